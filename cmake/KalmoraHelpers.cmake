@@ -1,0 +1,49 @@
+# Helpers shared by every area.
+include(GoogleTest)
+
+# kalmora_add_test(<name> SOURCES ... [LIBS ...] [GUI] [XVFB] [TIMEOUT s] [LABELS ...])
+#   Builds one GoogleTest program and registers its cases with CTest.
+#   GUI   : Qt widget test, run with QT_QPA_PLATFORM=offscreen; skipped when KALMORA_GUI=OFF.
+#   OWN_MAIN : the sources hold main() (for example to build a QApplication first).
+#   XVFB  : needs a real X server (OpenGL); the test script runs CTest under xvfb-run.
+function(kalmora_add_test name)
+  cmake_parse_arguments(T "GUI;XVFB;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT KALMORA_TESTS)
+    return()
+  endif()
+  if((T_GUI OR T_XVFB) AND NOT KALMORA_GUI)
+    return()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest Threads::Threads)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gmock_main)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE KALMORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                             KALMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(_labels ${T_LABELS})
+  set(_env "")
+  if(T_GUI)
+    list(APPEND _labels gui)
+    list(APPEND _env QT_QPA_PLATFORM=offscreen)
+  endif()
+  if(T_XVFB)
+    # The whole test run sits under one xvfb-run (scripts/test.sh), so these only
+    # need the X display it provides; they use the xcb platform for OpenGL.
+    list(APPEND _labels gui xvfb)
+    list(APPEND _env QT_QPA_PLATFORM=xcb)
+  endif()
+  set(_props TIMEOUT ${T_TIMEOUT})
+  if(_labels)
+    list(APPEND _props LABELS "${_labels}")
+  endif()
+  if(_env)
+    list(APPEND _props ENVIRONMENT "${_env}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props}
+    TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30)
+endfunction()

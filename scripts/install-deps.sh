@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests, the benchmarks and the demo need.
+# Idempotent: packages already present are left alone. Runs apt-get as root (or via sudo).
+set -euo pipefail
+
+PACKAGES=(
+  # tool chain
+  build-essential cmake ninja-build ccache pkg-config git
+  # Qt 5
+  qtbase5-dev qtmultimedia5-dev libqt5websockets5-dev libqt5opengl5-dev libqt5svg5-dev
+  qttools5-dev qttools5-dev-tools libqt5sql5-sqlite
+  # protocol, text and network libraries
+  libprotobuf-dev protobuf-compiler libtinyxml-dev libqrencode-dev libcurl4-openssl-dev
+  zlib1g-dev libcjson-dev libre-dev libsqlite3-dev libsodium-dev libssl-dev
+  # FFmpeg
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # network tools used by tests (namespaces, NAT rules, ping)
+  iproute2 nftables iputils-ping
+  # fonts for the GUI under Xvfb
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
