@@ -1,0 +1,61 @@
+#pragma once
+// Single-instance lock for one program and one user.
+//
+// The lock is an flock() on a per-user lock file. The kernel drops an flock
+// when its holder ends in any way (exit, crash, SIGKILL), so a crash can never
+// leave a stale lock behind: the file itself may stay, but it no longer locks.
+// The descriptor is close-on-exec, so programs started by the holder do not
+// keep the lock alive after it ends.
+//
+// Lock folder: $KALMORA_LOCK_DIR when set (tests), else $XDG_RUNTIME_DIR when it
+// is an absolute folder owned by us, else /tmp/kalmora-<uid>, created with mode
+// 0700 and accepted only when it is a real folder (no symlink) owned by us with
+// no access for others.
+#include <sys/types.h>
+
+#include <string>
+
+namespace os {
+
+class InstanceLock {
+ public:
+  // name: a plain file name (for example "Kalwatch"); the lock file is
+  // <lock folder>/<name>.lock.
+  explicit InstanceLock(const std::string& name);
+  // Lock file in the given folder (tests and special cases).
+  InstanceLock(const std::string& name, const std::string& folder);
+  ~InstanceLock();
+
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // Takes the lock without waiting. True when this object holds it now (also
+  // when it held it already); false when another process (or another
+  // InstanceLock object in this process) holds it, or the file cannot be opened.
+  bool tryLock();
+
+  // Releases the lock (the file stays).
+  void unlock();
+
+  bool isLocked() const { return fd_ >= 0; }
+
+  // The lock file's path; empty when no safe folder was found.
+  const std::string& path() const { return path_; }
+
+  // errno of the last failure of tryLock() (EWOULDBLOCK when held elsewhere).
+  int lastError() const { return error_; }
+
+  // The PID written into the lock file by its current holder, 0 when unknown
+  // or when the file is not locked by anyone (a stale file).
+  pid_t holderPid() const;
+
+  // The folder rules above, resolved now; empty when no safe folder exists.
+  static std::string defaultFolder();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+}  // namespace os

@@ -1,0 +1,142 @@
+#include "os/instance_lock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "os/process.h"
+
+namespace {
+
+class InstanceLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kalmora-lock-test-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  std::string dir_;
+};
+
+// A forked child that takes the lock, tells the parent, and waits to be killed.
+pid_t holdInChild(const std::string& dir) {
+  int p[2];
+  if (::pipe(p) != 0) return -1;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(p[0]);
+    os::InstanceLock lock("Kalwatch", dir);
+    char ok = lock.tryLock() ? '1' : '0';
+    if (::write(p[1], &ok, 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(p[1]);
+  char ok = 0;
+  ssize_t n = ::read(p[0], &ok, 1);
+  ::close(p[0]);
+  if (n != 1 || ok != '1') {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return child;
+}
+
+}  // namespace
+
+TEST_F(InstanceLockTest, SecondHolderIsRefusedUntilTheFirstReleases) {
+  os::InstanceLock a("Kalwatch", dir_);
+  os::InstanceLock b("Kalwatch", dir_);
+  EXPECT_EQ(a.path(), dir_ + "/Kalwatch.lock");
+  ASSERT_TRUE(a.tryLock());
+  EXPECT_TRUE(a.tryLock());  // holding already
+  EXPECT_FALSE(b.tryLock());
+  EXPECT_EQ(b.lastError(), EWOULDBLOCK);
+  EXPECT_EQ(b.holderPid(), ::getpid());
+  a.unlock();
+  EXPECT_FALSE(a.isLocked());
+  EXPECT_TRUE(b.tryLock());
+}
+
+TEST_F(InstanceLockTest, OtherNamesDoNotConflict) {
+  os::InstanceLock a("Kalwatch", dir_);
+  os::InstanceLock b("Kalmora", dir_);
+  EXPECT_TRUE(a.tryLock());
+  EXPECT_TRUE(b.tryLock());
+}
+
+TEST_F(InstanceLockTest, KilledHolderLeavesNoStaleLock) {
+  pid_t child = holdInChild(dir_);
+  ASSERT_GT(child, 0);
+  os::InstanceLock mine("Kalwatch", dir_);
+  EXPECT_FALSE(mine.tryLock());
+  EXPECT_EQ(mine.holderPid(), child);
+
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  // The lock file is still there, but it no longer locks.
+  struct stat st {};
+  EXPECT_EQ(::stat(mine.path().c_str(), &st), 0);
+  EXPECT_EQ(mine.holderPid(), 0);
+  EXPECT_TRUE(mine.tryLock());
+}
+
+TEST_F(InstanceLockTest, ProgramsStartedByTheHolderDoNotKeepTheLock) {
+  os::InstanceLock a("Kalwatch", dir_);
+  ASSERT_TRUE(a.tryLock());
+  auto r = os::spawnDetached("/bin/sleep", {"30"});
+  ASSERT_GT(r.pid, 0);
+  // fork+exec without closing descriptors: close-on-exec alone must drop it.
+  pid_t forked = ::fork();
+  if (forked == 0) {
+    ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  a.unlock();
+  os::InstanceLock b("Kalwatch", dir_);
+  EXPECT_TRUE(b.tryLock());
+  ::kill(r.pid, SIGKILL);
+  ::kill(forked, SIGKILL);
+  ::waitpid(r.pid, nullptr, 0);
+  ::waitpid(forked, nullptr, 0);
+}
+
+TEST_F(InstanceLockTest, RefusesUnsafeNames) {
+  for (const char* name : {"", "..", "../x", "a/b"}) {
+    os::InstanceLock lock(name, dir_);
+    EXPECT_EQ(lock.path(), "") << name;
+    EXPECT_FALSE(lock.tryLock()) << name;
+  }
+}
+
+TEST_F(InstanceLockTest, DefaultFolderFollowsTheEnvironment) {
+  std::string saved = std::getenv("KALMORA_LOCK_DIR") ? std::getenv("KALMORA_LOCK_DIR") : "";
+  std::string sub = dir_ + "/locks";
+  ::setenv("KALMORA_LOCK_DIR", sub.c_str(), 1);
+  EXPECT_EQ(os::InstanceLock::defaultFolder(), sub);
+  os::InstanceLock lock("Kalwatch");
+  EXPECT_EQ(lock.path(), sub + "/Kalwatch.lock");
+  EXPECT_TRUE(lock.tryLock());
+
+  ::unsetenv("KALMORA_LOCK_DIR");
+  std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+  EXPECT_EQ(os::InstanceLock::defaultFolder(), dir_);
+  ::setenv("XDG_RUNTIME_DIR", "relative/path", 1);
+  std::string fallback = "/tmp/kalmora-" + std::to_string(::geteuid());
+  EXPECT_EQ(os::InstanceLock::defaultFolder(), fallback);
+  struct stat st {};
+  ASSERT_EQ(::lstat(fallback.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  if (savedRuntime.empty())
+    ::unsetenv("XDG_RUNTIME_DIR");
+  else
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  if (!saved.empty()) ::setenv("KALMORA_LOCK_DIR", saved.c_str(), 1);
+}
