@@ -1,0 +1,79 @@
+// Quillmp4 MP4 writer: Annex B H.264/H.265 video and G.711/PCM/AAC audio into
+// an .mp4 file (libavformat).
+//
+// Choices:
+//  - Fragmented MP4 (a moov without samples at the start, then one moof+mdat
+//    fragment per key frame or per second, whichever comes first, and an
+//    mfra index at the end). Each fragment is handed to the kernel as soon as
+//    it is complete, so a crash or power cut leaves a file that plays up to
+//    the last complete fragment; a regular MP4 would keep its index only in
+//    memory until close and be unplayable after a crash. The file is flushed
+//    and fsync'ed on close.
+//  - Video: Annex B in. The file starts with the first key frame; frames
+//    before it are skipped (they cannot be decoded), reported as Skipped. The
+//    parameter sets come from that key frame (or from earlier frames or the
+//    header's codec data); width and height come from the SPS, never from the
+//    header. Frames keep their in-band parameter sets.
+//  - Time: input time stamps are milliseconds. The file's time line starts at
+//    0 with the first written frame. Time stamps never go backwards in the
+//    file: a frame whose time is not after the previous one of its track is
+//    moved just after it, and a jump back shifts the rest of the track.
+//    Frames are taken in decoding order with presentation = decoding time
+//    (camera streams without B-frames).
+//  - Audio: the mp4 container has no G.711 entry, so G.711 A-law, mu-law and
+//    PCM s16 are decoded and encoded to AAC-LC (FFmpeg's native encoder) at
+//    the stream's rate; AAC input (ADTS or raw) is written as it is. Audio
+//    before the first video key frame is dropped. The audio track is declared
+//    when the file starts, from the audio parameters given to open().
+//  - The file is created new: an existing file is never overwritten (open
+//    fails), so a finished recording cannot be lost to a name clash.
+//  - Every call is thread-safe; close() while another thread writes is safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vidaplay/media_params.h"
+
+namespace quillmp4 {
+
+enum class WriteResult {
+  Written,   // the frame is in the file
+  Skipped,   // not written on purpose: no key frame yet, or audio without an audio track
+  Error,     // bad frame or write failure
+};
+
+class Mp4Writer {
+ public:
+  Mp4Writer();
+  ~Mp4Writer();  // closes
+  Mp4Writer(const Mp4Writer &) = delete;
+  Mp4Writer &operator=(const Mp4Writer &) = delete;
+
+  // audio.codec None: a file without an audio track. Fails when a file is
+  // already open, the parameters are invalid or the path cannot be created.
+  bool open(const std::string &path, const vidaplay::VideoParams &video, const vidaplay::AudioParams &audio);
+  bool isOpen() const;
+
+  WriteResult writeVideo(const uint8_t *data, size_t size, int64_t timeMs, bool keyFrame);
+  WriteResult writeAudio(const uint8_t *data, size_t size, int64_t timeMs);
+
+  // Finishes the file. True when the file was finished without error (or
+  // nothing was open). A file that never got a key frame is removed.
+  bool close();
+
+  const std::string &lastError() const;
+  // Statistics of the open (or last) file.
+  int64_t videoFramesWritten() const;
+  int64_t audioFramesWritten() const;  // input frames taken
+  int64_t durationMs() const;          // time of the last video frame written
+  int width() const;
+  int height() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace quillmp4

@@ -1,0 +1,48 @@
+// Annex B byte streams of H.264 and H.265: NAL unit walking, key-frame
+// detection, parameter sets and the picture size from a sequence parameter
+// set. All functions take outside bytes and bounds-check every read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "vidaplay/media_params.h"
+
+namespace vidaplay {
+
+struct NalUnit {
+  const uint8_t *data = nullptr;  // first byte of the NAL header (after the start code)
+  size_t size = 0;                // bytes up to the next start code (trailing zeros removed)
+  int type = -1;                  // nal_unit_type
+};
+
+// Splits an Annex B buffer into its NAL units. Bytes before the first start
+// code are ignored; a buffer without a start code gives no units.
+std::vector<NalUnit> splitAnnexB(const uint8_t *data, size_t size, VideoCodec codec);
+
+// NAL type helpers.
+bool isParameterSetNal(VideoCodec codec, int type);  // H.264 SPS/PPS; H.265 VPS/SPS/PPS
+bool isKeyPictureNal(VideoCodec codec, int type);    // H.264 IDR; H.265 IRAP (BLA/IDR/CRA)
+bool isSpsNal(VideoCodec codec, int type);
+
+// True when the buffer holds a key picture (IDR / IRAP slice). MJPEG: always true.
+bool isKeyFrame(const uint8_t *data, size_t size, VideoCodec codec);
+
+// The parameter-set NAL units of the buffer, each with a 4-byte start code,
+// in stream order. Empty when there are none.
+std::vector<uint8_t> extractParameterSets(const uint8_t *data, size_t size, VideoCodec codec);
+
+// True when the parameter sets in the buffer are complete for the codec
+// (H.264: SPS and PPS; H.265: VPS, SPS and PPS).
+bool hasCompleteParameterSets(const uint8_t *data, size_t size, VideoCodec codec);
+
+// Picture size (after cropping) from the first SPS in an Annex B buffer.
+// False when there is no SPS or it is malformed or out of range.
+bool pictureSizeFromAnnexB(const uint8_t *data, size_t size, VideoCodec codec, int *width, int *height);
+
+// Picture size from one SPS NAL unit (header included, emulation prevention not removed).
+bool parseH264SpsSize(const uint8_t *nal, size_t size, int *width, int *height);
+bool parseH265SpsSize(const uint8_t *nal, size_t size, int *width, int *height);
+
+}  // namespace vidaplay
