@@ -1,0 +1,519 @@
+// Draws the client's own skin pictures: every picture the widgets name, in the
+// folders of the skin tree, plus the window icon and the busy animation.
+//
+//   skin_gen <output folder> [<qrc file> <extra file>...]
+//
+// Writes <output folder>/Skin/Default/<folder>/<name> and
+// <output folder>/kalmora.ico; with a qrc file name it also copies the extra
+// files (style sheets) into the output folder and writes a resource list naming
+// everything, relative to the output folder.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRect>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QStringList g_written;  // relative to the output folder
+QString g_out;
+
+bool save(const QImage& img, const QString& rel) {
+  const QString path = g_out + QLatin1Char('/') + rel;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QImageWriter writer(path);
+  if (!writer.write(img)) {
+    std::fprintf(stderr, "skin_gen: cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+    return false;
+  }
+  g_written << rel;
+  return true;
+}
+
+QImage canvas(int w, int h, QColor fill = Qt::transparent) {
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  img.fill(fill);
+  return img;
+}
+
+const QColor kGreen(28, 169, 54);
+const QColor kGreenLight(72, 196, 96);
+const QColor kBlue(40, 120, 210);
+const QColor kGrey(110, 110, 110);
+const QColor kLine(150, 150, 150);
+
+// ---- split-screen layout pictures --------------------------------------------
+
+struct Cell {
+  int x, y, w, h;  // in grid units
+};
+
+std::vector<Cell> layoutCells(int n, bool leftRight, int* gridOut) {
+  std::vector<Cell> cells;
+  auto uniform = [&](int g) {
+    *gridOut = g;
+    for (int r = 0; r < g; ++r)
+      for (int c = 0; c < g; ++c) cells.push_back({c, r, 1, 1});
+  };
+  auto bigPlus = [&](int g, int big) {  // one big cell top-left, the rest small
+    *gridOut = g;
+    cells.push_back({0, 0, big, big});
+    for (int r = 0; r < g; ++r)
+      for (int c = 0; c < g; ++c)
+        if (r >= big || c >= big) cells.push_back({c, r, 1, 1});
+  };
+  switch (n) {
+    case 1: uniform(1); break;
+    case 2:
+      *gridOut = 2;
+      if (leftRight) {
+        cells = {{0, 0, 1, 2}, {1, 0, 1, 2}};
+      } else {
+        cells = {{0, 0, 2, 1}, {0, 1, 2, 1}};
+      }
+      break;
+    case 4: uniform(2); break;
+    case 6: bigPlus(3, 2); break;
+    case 8: bigPlus(4, 3); break;
+    case 9: uniform(3); break;
+    case 10:
+      *gridOut = 4;
+      cells = {{0, 0, 2, 2}, {2, 0, 2, 2}};
+      for (int r = 2; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) cells.push_back({c, r, 1, 1});
+      break;
+    case 13:
+      *gridOut = 4;
+      cells.push_back({1, 1, 2, 2});
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+          if (!(r >= 1 && r <= 2 && c >= 1 && c <= 2)) cells.push_back({c, r, 1, 1});
+      break;
+    case 16: uniform(4); break;
+    case 25: uniform(5); break;
+    case 36: uniform(6); break;
+    case 49: uniform(7); break;
+    default: uniform(8); break;
+  }
+  return cells;
+}
+
+QImage splitPicture(int n, bool leftRight, bool active) {
+  const int size = 48;
+  QImage img = canvas(size, size);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QRect box(4, 4, 40, 40);
+  p.fillRect(box, active ? QColor(220, 238, 255) : QColor(250, 250, 250));
+  int g = 1;
+  const auto cells = layoutCells(n, leftRight, &g);
+  const double unit = 40.0 / g;
+  const QColor fill = active ? kBlue : QColor(170, 170, 170);
+  for (const Cell& c : cells) {
+    QRectF r(box.left() + c.x * unit, box.top() + c.y * unit, c.w * unit, c.h * unit);
+    r.adjust(1, 1, -1, -1);
+    p.fillRect(r, fill);
+  }
+  p.setPen(QPen(active ? kBlue.darker(130) : kGrey, 2));
+  p.drawRect(box.adjusted(0, 0, -1, -1));
+  return img;
+}
+
+// ---- page tiles ----------------------------------------------------------------
+
+QImage tilePicture(const std::function<void(QPainter&)>& draw) {
+  QImage img = canvas(64, 64);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  draw(p);
+  return img;
+}
+
+void drawMonitor(QPainter& p) {
+  p.drawRoundedRect(QRectF(8, 10, 48, 32), 4, 4);
+  p.drawLine(32, 42, 32, 52);
+  p.drawLine(20, 54, 44, 54);
+  p.setBrush(Qt::white);
+  QPainterPath play;
+  play.moveTo(27, 18);
+  play.lineTo(40, 26);
+  play.lineTo(27, 34);
+  play.closeSubpath();
+  p.drawPath(play);
+}
+
+void drawDevices(QPainter& p) {
+  for (int i = 0; i < 3; ++i) {
+    const int y = 10 + i * 16;
+    p.drawRoundedRect(QRectF(10, y, 44, 12), 3, 3);
+    p.save();
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(18, y + 6), 2, 2);
+    p.restore();
+  }
+}
+
+void drawFilm(QPainter& p) {
+  p.drawRoundedRect(QRectF(10, 10, 44, 44), 4, 4);
+  p.drawLine(20, 10, 20, 54);
+  p.drawLine(44, 10, 44, 54);
+  for (int y = 18; y <= 46; y += 14) {
+    p.drawLine(10, y, 20, y);
+    p.drawLine(44, y, 54, y);
+  }
+}
+
+void drawRemote(QPainter& p) {
+  QPainterPath cloud;
+  cloud.addEllipse(QRectF(12, 22, 20, 20));
+  cloud.addEllipse(QRectF(24, 14, 24, 24));
+  cloud.addRoundedRect(QRectF(10, 30, 44, 16), 8, 8);
+  p.drawPath(cloud.simplified());
+  p.drawLine(32, 46, 32, 56);
+  p.drawLine(26, 50, 32, 56);
+  p.drawLine(38, 50, 32, 56);
+}
+
+void drawCalendar(QPainter& p) {
+  p.drawRoundedRect(QRectF(10, 14, 44, 40), 4, 4);
+  p.drawLine(10, 24, 54, 24);
+  p.drawLine(22, 8, 22, 18);
+  p.drawLine(42, 8, 42, 18);
+  p.save();
+  p.setBrush(Qt::white);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) p.drawRect(QRectF(17 + c * 12, 31 + r * 11, 4, 4));
+  p.restore();
+}
+
+void drawGear(QPainter& p) {
+  const QPointF c(32, 32);
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * M_PI / 4;
+    p.drawLine(c + QPointF(std::cos(a) * 14, std::sin(a) * 14), c + QPointF(std::cos(a) * 22, std::sin(a) * 22));
+  }
+  p.drawEllipse(c, 14, 14);
+  p.drawEllipse(c, 5, 5);
+}
+
+// ---- buttons, strips, backgrounds ------------------------------------------------
+
+QImage buttonPicture(bool active) {
+  QImage img = canvas(96, 32);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QLinearGradient grad(0, 0, 0, 32);
+  grad.setColorAt(0, active ? kGreenLight.lighter(110) : QColor(252, 252, 252));
+  grad.setColorAt(1, active ? kGreen : QColor(222, 222, 222));
+  p.setBrush(grad);
+  p.setPen(QPen(active ? kGreen.darker(120) : kLine, 1));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 95, 31), 4, 4);
+  return img;
+}
+
+QImage closePicture(bool active) {
+  QImage img = canvas(24, 24);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  if (active) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(224, 67, 54));
+    p.drawRoundedRect(QRectF(1, 1, 22, 22), 3, 3);
+  }
+  p.setPen(QPen(active ? Qt::white : QColor(90, 90, 90), 2.2, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(7, 7), QPointF(17, 17));
+  p.drawLine(QPointF(17, 7), QPointF(7, 17));
+  return img;
+}
+
+QImage titleStrip() {
+  QImage img = canvas(400, 27);
+  QPainter p(&img);
+  QLinearGradient grad(0, 0, 0, 27);
+  grad.setColorAt(0, QColor(250, 250, 250));
+  grad.setColorAt(1, QColor(214, 222, 230));
+  p.fillRect(img.rect(), grad);
+  p.fillRect(QRect(0, 25, 400, 2), kGreen);
+  return img;
+}
+
+QImage tileBackground() {
+  QImage img = canvas(150, 87);
+  QPainter p(&img);
+  QLinearGradient grad(0, 0, 0, 87);
+  grad.setColorAt(0, kGreenLight);
+  grad.setColorAt(1, kGreen.darker(115));
+  p.fillRect(img.rect(), grad);
+  p.fillRect(QRect(0, 84, 150, 3), QColor(255, 200, 60));
+  return img;
+}
+
+QImage displayModePicture(bool fill, bool active) {
+  QImage img = canvas(32, 32);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(active ? kBlue : kGrey, 2));
+  p.drawRect(QRectF(5, 8, 22, 16));
+  if (fill) {
+    p.fillRect(QRectF(8, 11, 16, 10), active ? kBlue : kGrey);
+  } else {
+    p.drawLine(QPointF(10, 16), QPointF(22, 16));
+    p.drawLine(QPointF(16, 12), QPointF(16, 20));
+  }
+  return img;
+}
+
+QImage eyePicture(bool open, bool active) {
+  QImage img = canvas(24, 24);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor c = active ? kGreen : QColor(120, 120, 120);
+  p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap));
+  QPainterPath eye;
+  eye.moveTo(3, 12);
+  eye.quadTo(12, 3, 21, 12);
+  eye.quadTo(12, 21, 3, 12);
+  p.drawPath(eye);
+  p.setBrush(c);
+  p.drawEllipse(QPointF(12, 12), 3, 3);
+  if (!open) p.drawLine(QPointF(5, 19), QPointF(19, 5));
+  return img;
+}
+
+QImage appIcon(int size) {
+  QImage img = canvas(size, size);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double s = size / 64.0;
+  p.scale(s, s);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGreen);
+  p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(28, 32), 16, 16);
+  p.setBrush(kGreen.darker(140));
+  p.drawEllipse(QPointF(28, 32), 8, 8);
+  QPainterPath lens;
+  lens.moveTo(44, 24);
+  lens.lineTo(58, 16);
+  lens.lineTo(58, 48);
+  lens.lineTo(44, 40);
+  lens.closeSubpath();
+  p.setBrush(Qt::white);
+  p.drawPath(lens);
+  return img;
+}
+
+// ---- an animated GIF of a busy spinner ----------------------------------------------
+// Qt reads GIF but does not write it, so this is a small GIF89a writer: a fixed
+// 6x6x6 colour cube plus greys, one transparent index, and LZW data that resets
+// its table often enough that codes never grow past 9 bits.
+
+class BitWriter {
+ public:
+  void put(unsigned code, int bits) {
+    acc_ |= static_cast<uint32_t>(code) << n_;
+    n_ += bits;
+    while (n_ >= 8) {
+      bytes_.push_back(static_cast<unsigned char>(acc_ & 0xFF));
+      acc_ >>= 8;
+      n_ -= 8;
+    }
+  }
+  std::vector<unsigned char> finish() {
+    if (n_ > 0) bytes_.push_back(static_cast<unsigned char>(acc_ & 0xFF));
+    acc_ = 0;
+    n_ = 0;
+    return bytes_;
+  }
+
+ private:
+  std::vector<unsigned char> bytes_;
+  uint32_t acc_ = 0;
+  int n_ = 0;
+};
+
+int paletteIndex(QRgb px) {
+  if (qAlpha(px) < 128) return 255;
+  const QColor c = QColor::fromRgba(qUnpremultiply(px));
+  const int r = (c.red() * 5 + 127) / 255, g = (c.green() * 5 + 127) / 255, b = (c.blue() * 5 + 127) / 255;
+  return r * 36 + g * 6 + b;
+}
+
+bool writeGif(const std::vector<QImage>& frames, int delayCs, const QString& rel) {
+  const QString path = g_out + QLatin1Char('/') + rel;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  const int w = frames.front().width(), h = frames.front().height();
+  QByteArray out("GIF89a");
+  auto u16 = [&](int v) {
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>((v >> 8) & 0xFF));
+  };
+  u16(w);
+  u16(h);
+  out.append(static_cast<char>(0xF7));  // global colour table, 8 bits, 256 entries
+  out.append(static_cast<char>(255));   // background: the transparent index
+  out.append('\0');
+  for (int i = 0; i < 256; ++i) {
+    int r, g, b;
+    if (i < 216) {
+      r = (i / 36) * 51;
+      g = ((i / 6) % 6) * 51;
+      b = (i % 6) * 51;
+    } else {
+      r = g = b = (i - 216) * 6;
+    }
+    out.append(static_cast<char>(r));
+    out.append(static_cast<char>(g));
+    out.append(static_cast<char>(b));
+  }
+  out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
+  for (const QImage& frame : frames) {
+    out.append("\x21\xF9\x04", 3);
+    out.append(static_cast<char>(0x09));  // dispose to background, transparency on
+    u16(delayCs);
+    out.append(static_cast<char>(255));
+    out.append('\0');
+    out.append(',');
+    u16(0);
+    u16(0);
+    u16(w);
+    u16(h);
+    out.append('\0');
+    out.append(static_cast<char>(8));  // LZW minimum code size
+    BitWriter bits;
+    int run = 0;
+    bits.put(256, 9);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (run == 250) {
+          bits.put(256, 9);
+          run = 0;
+        }
+        bits.put(static_cast<unsigned>(paletteIndex(frame.pixel(x, y))), 9);
+        ++run;
+      }
+    bits.put(257, 9);
+    const std::vector<unsigned char> data = bits.finish();
+    for (size_t i = 0; i < data.size(); i += 255) {
+      const size_t n = std::min<size_t>(255, data.size() - i);
+      out.append(static_cast<char>(n));
+      out.append(reinterpret_cast<const char*>(data.data() + i), static_cast<int>(n));
+    }
+    out.append('\0');
+  }
+  out.append(';');
+  if (f.write(out) != out.size()) return false;
+  f.close();
+  g_written << rel;
+  return true;
+}
+
+std::vector<QImage> spinnerFrames() {
+  std::vector<QImage> frames;
+  const int n = 12;
+  for (int k = 0; k < n; ++k) {
+    QImage img = canvas(51, 51);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n;
+      const int age = (k - i + n) % n;  // 0: the head of the spinner
+      const int shade = std::min(255, 40 + age * 18);
+      p.setPen(QPen(age == 0 ? kGreen : QColor(shade, shade, shade), 4.5, Qt::SolidLine, Qt::RoundCap));
+      const QPointF c(25.5, 25.5);
+      p.drawLine(c + QPointF(std::sin(a) * 10, -std::cos(a) * 10), c + QPointF(std::sin(a) * 20, -std::cos(a) * 20));
+    }
+    frames.push_back(img);
+  }
+  return frames;
+}
+
+bool generate() {
+  bool ok = true;
+  const QString mw = QStringLiteral("Skin/Default/MainWinodw/");
+  const QString login = QStringLiteral("Skin/Default/Login/");
+  const int layouts[] = {1, 2, 4, 6, 8, 9, 10, 13, 16, 25, 36, 49, 64};
+  for (int n : layouts) {
+    ok &= save(splitPicture(n, false, false), mw + QStringLiteral("mvc_%1.png").arg(n));
+    ok &= save(splitPicture(n, false, true), mw + QStringLiteral("mvc_%1A.png").arg(n));
+  }
+  ok &= save(splitPicture(2, true, false), mw + QStringLiteral("mvc_2_lr.png"));
+  ok &= save(splitPicture(2, true, true), mw + QStringLiteral("mvc_2A_lr.png"));
+  ok &= save(displayModePicture(true, false), mw + QStringLiteral("mvc_fill.png"));
+  ok &= save(displayModePicture(true, true), mw + QStringLiteral("mvc_fillA.png"));
+  ok &= save(displayModePicture(false, false), mw + QStringLiteral("mvc_custom.png"));
+  ok &= save(displayModePicture(false, true), mw + QStringLiteral("mvc_customA.png"));
+
+  ok &= save(tilePicture(drawMonitor), mw + QStringLiteral("tp_MainView.png"));
+  ok &= save(tilePicture(drawDevices), mw + QStringLiteral("tp_DeviceManagement.png"));
+  ok &= save(tilePicture(drawFilm), mw + QStringLiteral("tp_Playback.png"));
+  ok &= save(tilePicture(drawRemote), mw + QStringLiteral("tp_RemotePlayback.png"));
+  ok &= save(tilePicture(drawCalendar), mw + QStringLiteral("tp_RecordSchedule.png"));
+  ok &= save(tilePicture(drawGear), mw + QStringLiteral("tp_SystemConfiguration.png"));
+  ok &= save(tileBackground(), mw + QStringLiteral("mw_back.png"));
+
+  ok &= save(buttonPicture(false), mw + QStringLiteral("mw_button.png"));
+  ok &= save(buttonPicture(true), mw + QStringLiteral("mw_buttonA.png"));
+  ok &= save(closePicture(false), mw + QStringLiteral("mw_close.png"));
+  ok &= save(closePicture(true), mw + QStringLiteral("mw_closeA.png"));
+  ok &= save(titleStrip(), mw + QStringLiteral("drop_title.png"));
+  ok &= writeGif(spinnerFrames(), 8, mw + QStringLiteral("wait.gif"));
+
+  ok &= save(eyePicture(true, false), login + QStringLiteral("lg_eye_open.png"));
+  ok &= save(eyePicture(true, true), login + QStringLiteral("lg_eye_openA.png"));
+  ok &= save(eyePicture(false, false), login + QStringLiteral("lg_eye_close.png"));
+  ok &= save(eyePicture(false, true), login + QStringLiteral("lg_eye_closeA.png"));
+
+  ok &= save(appIcon(64), QStringLiteral("kalmora.ico"));
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: skin_gen <output folder> [<qrc file> <extra file>...]\n");
+    return 2;
+  }
+  g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  QDir().mkpath(g_out);
+  if (!generate()) return 1;
+  if (argc >= 3) {
+    for (int i = 3; i < argc; ++i) {
+      const QString src = QString::fromLocal8Bit(argv[i]);
+      const QString name = QFileInfo(src).fileName();
+      const QString dst = g_out + QLatin1Char('/') + name;
+      QFile::remove(dst);
+      if (!QFile::copy(src, dst)) {
+        std::fprintf(stderr, "skin_gen: cannot copy %s\n", qPrintable(src));
+        return 1;
+      }
+      g_written << name;
+    }
+    QFile qrc(QString::fromLocal8Bit(argv[2]));
+    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 1;
+    QTextStream ts(&qrc);
+    ts << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    for (const QString& rel : g_written)
+      ts << "  <file alias=\"" << rel << "\">" << g_out << '/' << rel << "</file>\n";
+    ts << "</qresource>\n</RCC>\n";
+  }
+  return 0;
+}

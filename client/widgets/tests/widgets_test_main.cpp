@@ -1,0 +1,14 @@
+// Test entry for the widget tests: a QApplication first, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "core/globals.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  // Skin files are placed beside the programs by the build.
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  return RUN_ALL_TESTS();
+}
