@@ -1,0 +1,140 @@
+#pragma once
+// DeviceRegistry: the client's one table of device records.
+//
+// Two maps keyed by text (local kinds, and the cloud kinds 2 and 3), each
+// ordered by key; the groups of both kinds; and the set of registered records
+// that callback threads consult. Map keys: a device's key text; a channel
+// record's "<parent key>-CH-<n>".
+//
+// Ownership. The registry holds its records by shared pointer (DevInfoPtr).
+// delDevInfo drops the registry's reference; the record is destroyed when the
+// last holder lets go, so nobody deletes a registered record by hand. A callback
+// thread that was handed a record pointer as context resolves it with
+// acquireDevInfo(): the returned shared pointer keeps the record alive for as
+// long as the callback uses it, even if the GUI thread removes the device
+// meanwhile. (Better still, give the callback a std::weak_ptr from weakDevInfo()
+// as its context: a weak pointer can never be confused with a later record at a
+// reused address.)
+//
+// Look-ups "local first": the local map in key order, then the cloud map. The
+// raw-pointer look-ups return the registry's own record for use on the calling
+// thread; their shared forms (devInfo..., returning DevInfoPtr) are for use
+// across threads.
+//
+// Differences from the plain table worth knowing:
+// - a record enters the valid set only when addDevInfo stored it (a duplicate
+//   key gives -2 and the record is not registered);
+// - a handle of 0 means "no handle" and never matches;
+// - stored channel names are matched by their channel number, not by position;
+// - the row cache of loadRecentPlayStatus is kept per owner key.
+#include "core/dev_info.h"
+
+#include "ostradb/cms_db.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+class DeviceRegistry {
+ public:
+  using DevInfoMap = QMap<QString, ORV_DEV_INFO*>;
+  using DevInfoPtrMap = QMap<QString, DevInfoPtr>;
+
+  DeviceRegistry();
+  ~DeviceRegistry();
+  DeviceRegistry(const DeviceRegistry&) = delete;
+  DeviceRegistry& operator=(const DeviceRegistry&) = delete;
+
+  // The map key of channel c of the device with key text parentKey.
+  static QString channelMapKey(const QString& parentKey, int channel);
+
+  // Loading from the local database (owner keys from globals.h).
+  void load(bool cloud);         // loadGroups, then loadDevInfos
+  void loadGroups(bool cloud);
+  void loadDevInfos(bool cloud);
+
+  // 0 added; -1 null record; -2 key already taken (the record is not registered).
+  int addDevInfo(const QString& key, DevInfoPtr dev);
+  // 0 and *out = the new record; -1 null source; -2 empty key; -3 already
+  // registered (credentials and name updated, *out untouched).
+  int addDevInfoCopy(const ORV_DEV_INFO* src, ORV_DEV_INFO** out);
+  // The channel records of an NVR or multi-channel device: 0, or -1 for null or
+  // a device without channels.
+  int createChannelDevInfos(ORV_DEV_INFO* dev);
+  // Removes the entry of that key from the local and then the cloud map.
+  void delDevInfo(const QString& key);
+
+  int getDevInfo(const QString& key, ORV_DEV_INFO** out);
+  int findDevInfo(const QString& key, ORV_DEV_INFO** out, bool cloud);
+  int getDevInfoByKeyAndChannel(const char* key, int channel, ORV_DEV_INFO** out);
+  int getDevInfoByHandle(int handle, ORV_DEV_INFO** out);
+  int getAnyDevInfoByHandle(int handle, ORV_DEV_INFO** out);
+  int getDevInfoByDevId(const char* devId, ORV_DEV_INFO** out);
+  int getDevInfoByDevIdAndChannel(const char* devId, int channel, ORV_DEV_INFO** out);
+  int getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out);
+  int getDevInfoMap(DevInfoMap* out, bool cloud);
+
+  // Shared forms of the look-ups; null when nothing matches.
+  DevInfoPtr devInfo(const QString& key);
+  DevInfoPtr devInfoByKeyAndChannel(const char* key, int channel);
+  DevInfoPtr devInfoByHandle(int handle, bool includeChannels = false);
+  DevInfoPtr devInfoByDevId(const char* devId);
+  DevInfoPtr devInfoByDevIdAndChannel(const char* devId, int channel);
+  DevInfoPtr devInfoBySerial(const char* serial);
+  int getDevInfoPtrMap(DevInfoPtrMap* out, bool cloud);
+
+  bool isValidDevInfo(const ORV_DEV_INFO* dev);
+  // A strong reference to a registered record; null when dev is not registered.
+  DevInfoPtr acquireDevInfo(const ORV_DEV_INFO* dev);
+  std::weak_ptr<ORV_DEV_INFO> weakDevInfo(const ORV_DEV_INFO* dev);
+
+  // 0; -1 null record or stream not 0/1; -2 key not in the record's map.
+  int setStreamHandle(const QString& key, ORV_DEV_INFO* dev, int stream, int handle);
+  QList<int> getLowPowerCloudIds();
+
+  void loadRecentPlayStatus(ORV_DEV_INFO* dev);
+  void releaseDbDeviceCache();
+
+  int addGroup(DevGroupInfo group, bool cloud);
+  int removeGroup(const QString& name, bool cloud);
+  int getGroupList(QList<DevGroupInfo>* out, bool cloud);
+  bool getGroupInfo(const QString& name, DevGroupInfo* out, bool cloud);
+  void getGroupNames(QStringList* out, bool cloud);
+
+  // The record reset (see resetDevInfo); touches no registry state.
+  static int initDevInfo(ORV_DEV_INFO* dev);
+
+  // Number of registered records (both maps).
+  int count();
+
+  static constexpr int kMaxDeviceRows = 1024;
+  static constexpr int kMaxGroupRows = 1024;
+  static constexpr int kMaxChannelNameRows = 128;
+
+ private:
+  enum class HandleMatch { SkipChannels, Any };
+  template <class Pred>
+  DevInfoPtr findFirstLocked(Pred pred);
+  const std::vector<ORV_DEV_INFO*>& scanListLocked();
+  DevInfoPtr ptrForLocked(ORV_DEV_INFO* raw) const;
+
+  QMutex m_mapMutex;
+  DevInfoPtrMap m_local;
+  DevInfoPtrMap m_cloud;
+  QHash<const ORV_DEV_INFO*, DevInfoPtr> m_valid;
+  std::vector<ORV_DEV_INFO*> m_scan;  // local then cloud, key order; rebuilt after a change
+  bool m_scanDirty = true;
+
+  QMutex m_groupMutex;
+  QList<DevGroupInfo> m_localGroups;
+  QList<DevGroupInfo> m_cloudGroups;
+
+  // Row cache of loadRecentPlayStatus, per owner key; GUI thread only.
+  QHash<QByteArray, std::vector<DbDevInfo>> m_rowCache;
+};

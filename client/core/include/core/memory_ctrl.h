@@ -1,0 +1,77 @@
+#pragma once
+// CMemoryCtrl: the process-wide pool of raw memory blocks for large, short-lived
+// buffers (decoded pictures, snapshot pictures, log lines).
+//
+// Blocks are rounded up to multiples of 64 bytes. A freed block goes to a free
+// list keyed by size and is handed out again to a later request of at least half
+// its size (the smallest free block that is large enough; among equal sizes the
+// one freed first).
+//
+// Beyond the plain pool:
+// - a length below 0, or one whose rounded size exceeds maxBlockSize(), is
+//   refused with a null result (and a log line);
+// - giving a block back that is already free is ignored (logged), so a double
+//   free can never hand one block out twice;
+// - the free list holds at most freeListCap() bytes: when a freed block would
+//   exceed that, free blocks are returned to the system, largest first, so a
+//   change of picture size does not strand memory for the life of the process.
+#include <QMutex>
+#include <QObject>
+
+#include <cstdint>
+#include <map>
+
+class CMemoryCtrl : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int64_t kDefaultFreeListCap = 256LL * 1024 * 1024;
+  static constexpr int64_t kMaxBlockSize = 1LL << 30;
+
+  CMemoryCtrl();
+  ~CMemoryCtrl() override;
+
+  // The process-wide pool, created on first use (thread-safe) and kept until exit.
+  static CMemoryCtrl* getInstance();
+
+  // A block of at least len bytes whose first len bytes are zero; null when len is
+  // out of range or the system allocator fails.
+  char* allocMem(int len);
+  // Gives a block back; null is ignored; a block that did not come from this
+  // pool goes to the system's free; a block that is already free is ignored.
+  void freeMem(void* p);
+  // A block of at least len bytes holding the old contents; see the header notes.
+  char* reallocMem(char* p, int len);
+
+  // The rounded size for a request: a multiple of 64; -1 when len is out of range.
+  static int64_t roundedSize(int64_t len);
+
+  // Statistics and limits.
+  int64_t totalMemSize() const;   // every byte ever obtained from the system
+  int64_t bytesHeld() const;      // bytes of the blocks held now (in use and free)
+  int64_t freeBytes() const;      // bytes on the free list
+  int freeBlockCount() const;
+  int64_t freeListCap() const;
+  void setFreeListCap(int64_t bytes);
+  int64_t maxBlockSize() const;
+  void setMaxBlockSize(int64_t bytes);
+  // The recorded (rounded) size of a block of this pool, 0 for another pointer.
+  int64_t blockSize(const void* p) const;
+
+ private:
+  struct Block {
+    int64_t size = 0;
+    bool free = false;
+    std::multimap<int64_t, char*>::iterator freeIt;
+  };
+
+  void trimFreeListLocked(int64_t incoming, std::multimap<int64_t, char*>* released);
+
+  mutable QMutex m_mutex;
+  int64_t m_totalMemSize = 0;
+  int64_t m_bytesHeld = 0;
+  int64_t m_freeBytes = 0;
+  int64_t m_freeListCap = kDefaultFreeListCap;
+  int64_t m_maxBlockSize = kMaxBlockSize;
+  std::map<char*, Block> m_blocks;
+  std::multimap<int64_t, char*> m_free;
+};

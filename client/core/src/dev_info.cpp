@@ -1,0 +1,249 @@
+#include "core/dev_info.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+void LiveStreamSession::reset() {
+  iStreamHandle = 0;
+  iPlayPort = 0;
+  bPreviewing = false;
+  bStarted = false;
+  bManualRecord = false;
+  bEngineRecord = false;
+  bSound = false;
+  std::memset(mediaHeader, 0, sizeof(mediaHeader));
+  bPortStarted = false;
+  iRecordHandle = 0;
+  iRecordWeekday = 0;
+  iRealPlayResult = 0;
+}
+
+ORV_DEV_INFO::ORV_DEV_INFO() : recentlyPlayText(playStatusText), streams(stream), funcCodes(funCodeList) {
+  resetDevInfo(this);
+}
+
+DevInfoPtr makeDevInfo() { return std::make_shared<ORV_DEV_INFO>(); }
+
+int resetDevInfo(ORV_DEV_INFO* d) {
+  d->type = 0;
+  d->devType = 0;
+  d->dbId = 0;
+  d->dbState = 0;
+  std::memset(d->searchInfo, 0, sizeof(d->searchInfo));
+  std::memset(d->key, 0, sizeof(d->key));
+  d->addressChanged = false;
+  std::memset(d->newAddress, 0, sizeof(d->newAddress));
+  std::memset(d->devId, 0, sizeof(d->devId));
+  std::memset(d->devSn, 0, sizeof(d->devSn));
+  std::memset(d->user, 0, sizeof(d->user));
+  std::memset(d->password, 0, sizeof(d->password));
+  std::memset(d->groupName, 0, sizeof(d->groupName));
+  std::memset(d->devName, 0, sizeof(d->devName));
+  std::memset(d->versionText, 0, sizeof(d->versionText));
+  std::memset(d->fileSystemId, 0, sizeof(d->fileSystemId));
+  std::memset(d->deviceIdentify, 0, sizeof(d->deviceIdentify));
+
+  d->NetWorkMode = -1;
+  d->isVrnCard = 1;
+  d->rtspPort = 554;
+  d->devPort = 8091;
+  d->channelCount = 0;
+  d->channelNo = 0;
+  d->playStatus = 0;
+  d->FunctionLimt = 0;
+  d->comboType = 0;
+  d->isLifeFree = false;
+
+  d->devChannelStates.clear();
+  d->loginHandle = 0;
+  d->locateStatus = 0;
+  d->devIsOnline = 0;
+  d->onlineByPush = false;
+  d->nvrOnlineState = 0;
+
+  d->capStreamOnZel = false;
+  d->capAudioSupport = false;
+  d->audioSampleRate = 0;
+  d->audioSampleSize = 0;
+  d->audioChannels = 0;
+  d->channelProtocol = 0;
+  std::memset(d->sharePermission, 0, sizeof(d->sharePermission));
+  d->lastHeartTime = 0;
+  d->feature = 0;
+  d->devSubType = 0;
+  d->remind = 0;
+  d->purchaseTime = 0;
+  d->capMultipleIP = false;
+  d->capGb28181Nvr = false;
+  d->capGb28181AlarmInput = false;
+  d->capPtzOrbitLocusLocate = false;
+  d->capIotPtzControl = false;
+  d->capIotPtz232 = false;
+  d->capMaintainRestore = false;
+  d->capAgingDataReset = false;
+  d->capDateFormatV2 = false;
+  d->capRtspAdd = false;
+  d->capIotDriveAway = false;
+
+  d->stream[0].reset();
+  d->stream[1].reset();
+  d->funCodeList = QStringList();
+  return 0;
+}
+
+void fitText(char* field, size_t capacity, const char* text) {
+  if (!field || capacity == 0) return;
+  size_t n = text ? strnlen(text, capacity - 1) : 0;
+  // Do not end inside a UTF-8 sequence: step back over continuation bytes when
+  // the cut falls in the middle of a character.
+  if (text && n == capacity - 1 && text[n] != '\0') {
+    size_t cut = n;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    n = cut;
+  }
+  if (n) std::memcpy(field, text, n);
+  std::memset(field + n, 0, capacity - n);
+}
+
+void fitText(char* field, size_t capacity, const QByteArray& text) {
+  if (!field || capacity == 0) return;
+  QByteArray t = text;
+  int nul = t.indexOf('\0');
+  if (nul >= 0) t.truncate(nul);
+  fitText(field, capacity, t.constData());
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+bool isNvrType(int t) { return t == DEV_KIND_LOCAL_NVR || t == DEV_KIND_CLOUD_NVR; }
+bool isCloudType(int t) { return t == DEV_KIND_CLOUD || t == DEV_KIND_CLOUD_NVR; }
+bool isSingleType(int t) {
+  return t == DEV_KIND_LOCAL || t == DEV_KIND_CLOUD || t == DEV_KIND_ONVIF || t == DEV_KIND_RTSP;
+}
+bool lowPowerRule(int type, uint64_t feature, int netWorkMode) {
+  return type == DEV_KIND_CLOUD && (feature & DEV_FEATURE_BATTERY) && netWorkMode != 1;
+}
+// Steps 2 and 3 of the data-plan reminder rule, shared by both forms.
+bool dataPlanRule(int comboType, int isVrnCard, int netWorkMode, bool online4g, bool online, int remind) {
+  if (comboType == 1) return isVrnCard != 0 && (netWorkMode == 2 || online4g);
+  if (isVrnCard == 0) return false;
+  if (online && netWorkMode != 2) return false;
+  return needDataPlanRemindByState(remind, comboType);
+}
+bool shareRule(int type, int isBinder, const QString& permissions, const QString& permission) {
+  if (!isCloudType(type)) return true;
+  if (isBinder != 0) return true;
+  return permissions.contains(permission, Qt::CaseSensitive);
+}
+}  // namespace
+
+bool isNVRDevice(const ORV_DEV_INFO* dev) { return dev && isNvrType(dev->type); }
+bool isCloudDevice(const ORV_DEV_INFO* dev) { return dev && isCloudType(dev->type); }
+bool isSingleDevice(const ORV_DEV_INFO* dev) { return dev && isSingleType(dev->type); }
+bool isOnvifOrRtspDevice(const ORV_DEV_INFO* dev) {
+  return dev && (dev->type == DEV_KIND_ONVIF || dev->type == DEV_KIND_RTSP);
+}
+bool isMultiChannelDevice(const ORV_DEV_INFO* dev) {
+  return dev && isSingleType(dev->type) && (dev->feature & DEV_FEATURE_MULTI_CHANNEL);
+}
+bool is4GDevice(const ORV_DEV_INFO* dev) {
+  return dev && dev->type == DEV_KIND_CLOUD && dev->NetWorkMode == 2;
+}
+bool isLowPowerDevice(const ORV_DEV_INFO* dev) {
+  return dev && lowPowerRule(dev->type, dev->feature, dev->NetWorkMode);
+}
+bool isLowPowerDeviceSleeping(const ORV_DEV_INFO* dev) {
+  return isLowPowerDevice(dev) && dev->onlineStatus4g == 1 && dev->devIsOnline == 0;
+}
+bool supportsDriveAway(const ORV_DEV_INFO* dev) { return dev && dev->capIotDriveAway; }
+bool isChannelDevId(const char* id) { return id && std::strstr(id, "-CH-") != nullptr; }
+
+bool needDataPlanRemindByState(int remind, int comboType) {
+  return comboType == 1 || remind == 1 || remind == 2 || remind == 5;
+}
+
+bool needDataPlanReminder(const ORV_DEV_INFO* dev) {
+  if (!dev || !isCloudType(dev->type)) return false;
+  if (dev->devSubType != 3 && dev->devSubType != 6) return false;
+  return dataPlanRule(dev->comboType, dev->isVrnCard, dev->NetWorkMode, dev->onlineStatus4g != 0,
+                      dev->devIsOnline != 0, dev->remind);
+}
+
+bool hasSharePermission(const ORV_DEV_INFO* dev, const QString& permission) {
+  if (!dev) return false;
+  return shareRule(dev->type, dev->isBinder, QString::fromLatin1(fieldBytes(dev->sharePermission)),
+                   permission);
+}
+
+bool getDevSplitInfo(const ORV_DEV_INFO* dev, int* paneIndex, int* subStream) {
+  const uint32_t word = static_cast<uint32_t>(dev->playStatus);
+  if (paneIndex) *paneIndex = static_cast<int>(word & 0xFFFFu);
+  const int16_t state = static_cast<int16_t>(word >> 16);
+  if (state == 2 || state == 3) {
+    if (subStream) *subStream = state == 3 ? 1 : 0;
+    return true;
+  }
+  return false;
+}
+
+QString getDevIdWithoutChannel(const char* id) {
+  if (!id) return QString();
+  const QString text = QString::fromLatin1(id);
+  const int pos = text.indexOf(QLatin1String("-CH-"));
+  if (pos < 0) return text;
+  return text.left(qMin(pos, 20));
+}
+
+QString getDevIdFromXml(const QString& xml) {
+  QDomDocument doc;
+  doc.setContent(xml);
+  const QDomElement root = doc.documentElement();
+  if (!root.isNull() && root.tagName() == QLatin1String("DevId")) return root.text();
+  return QString();
+}
+
+bool isValidCloudId(const QString& id) {
+  if (id.isEmpty()) return false;
+  if (id.startsWith(QLatin1String("DV_"))) return false;
+  const QString head = id.left(8);
+  if (head == QLatin1String("FFFFFFFF") || head == QLatin1String("ffffffff") ||
+      head == QLatin1String("00000000"))
+    return false;
+  return true;
+}
+
+void applyChannelProtocol(ORV_DEV_INFO* dev, const QString& text) {
+  if (!dev) return;
+  if (text == QLatin1String("ZEL"))
+    dev->channelProtocol = 0;
+  else if (text == QLatin1String("ONVIF"))
+    dev->channelProtocol = 1;
+  else if (text == QLatin1String("RTSP"))
+    dev->channelProtocol = 2;
+}
+
+// ---------------------------------------------------------------------------
+
+bool isCloudPlayerDevice(const PlayerDeviceFields* d) { return d && isCloudType(d->type); }
+bool isNVRPlayerDeviceObj(const PlayerDeviceFields* d) { return d && isNvrType(d->type); }
+bool isMultiChannelPlayerDeviceObj(const PlayerDeviceFields* d) {
+  return d && isSingleType(d->type) && (d->feature & DEV_FEATURE_MULTI_CHANNEL);
+}
+bool is4GPlayerDeviceObj(const PlayerDeviceFields* d) {
+  return d && d->type == DEV_KIND_CLOUD && d->NetWorkMode == 2;
+}
+bool isLowPowerPlayerDeviceObj(const PlayerDeviceFields* d) {
+  return d && lowPowerRule(d->type, d->feature, d->NetWorkMode);
+}
+bool isLowPowerPlayerDeviceSleepingObj(const PlayerDeviceFields* d) {
+  return isLowPowerPlayerDeviceObj(d) && !d->online && d->online4g;
+}
+bool needDataPlanReminderForPlayerObj(const PlayerDeviceFields* d) {
+  if (!d || !isCloudType(d->type)) return false;
+  return dataPlanRule(d->comboType, d->isVrnCard, d->NetWorkMode, d->online4g, d->online, d->remind);
+}
+bool hasSharePermissionForPlayerObj(const PlayerDeviceFields* d, const QString& permission) {
+  if (!d) return false;
+  return shareRule(d->type, d->isBinder, d->sharePermission, permission);
+}

@@ -1,0 +1,532 @@
+#include "core/device_registry.h"
+
+#include "core/core_config.h"
+#include "core/dev_info_row.h"
+#include "core/globals.h"
+#include "core/log_writer.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* deviceOwner(bool cloud) { return cloud ? g_cloudUserName : g_localUserName; }
+
+template <size_t N>
+bool fieldEquals(const char (&field)[N], const char* text) {
+  return std::strncmp(field, text, N) == 0 && std::strlen(text) < N;
+}
+
+template <size_t N>
+QString groupNameText(const char (&field)[N]) {
+  return QString::fromUtf8(field, static_cast<int>(strnlen(field, N)));
+}
+
+bool isChannelOfMultiDevice(const ORV_DEV_INFO* d) {
+  return d->channelNo > 0 && (isNVRDevice(d) || isMultiChannelDevice(d));
+}
+
+bool handleMatches(const ORV_DEV_INFO* d, int handle) {
+  return d->loginHandle == handle || (d->stream[0].iStreamHandle != 0 && d->stream[0].iStreamHandle == handle) ||
+         (d->stream[1].iStreamHandle != 0 && d->stream[1].iStreamHandle == handle);
+}
+
+}  // namespace
+
+DeviceRegistry::DeviceRegistry() = default;
+DeviceRegistry::~DeviceRegistry() = default;
+
+QString DeviceRegistry::channelMapKey(const QString& parentKey, int channel) {
+  return QStringLiteral("%1-CH-%2").arg(parentKey).arg(channel);
+}
+
+int DeviceRegistry::initDevInfo(ORV_DEV_INFO* dev) { return dev ? resetDevInfo(dev) : -1; }
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void DeviceRegistry::load(bool cloud) {
+  loadGroups(cloud);
+  loadDevInfos(cloud);
+}
+
+void DeviceRegistry::loadGroups(bool cloud) {
+  std::vector<DevGroupInfo> rows(kMaxGroupRows);
+  std::memset(rows.data(), 0, rows.size() * sizeof(DevGroupInfo));
+  int count = kMaxGroupRows;
+  const char* owner = deviceOwner(cloud);
+  if (cms_db_loadDeviceGroup(owner, rows.data(), &count) != 0) return;
+  if (count < 0) count = 0;
+  if (count > kMaxGroupRows) count = kMaxGroupRows;
+  if (count == 0) {
+    DevGroupInfo group;
+    std::memset(&group, 0, sizeof(group));
+    fitText(group.name, coreConfig()->defaultGroupName().toUtf8());
+    if (cms_db_saveDeviceGroup(owner, &group, 1) == 0) addGroup(group, cloud);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    DevGroupInfo group;
+    std::memset(&group, 0, sizeof(group));
+    group.nodeType = rows[i].nodeType;
+    fitText(group.name, QByteArray(rows[i].name, static_cast<int>(strnlen(rows[i].name, sizeof(rows[i].name)))));
+    group.isAllRecording = rows[i].isAllRecording;
+    group.isAllPreviewing = rows[i].isAllPreviewing;
+    addGroup(group, cloud);
+  }
+}
+
+void DeviceRegistry::loadDevInfos(bool cloud) {
+  std::vector<DbDevInfo> rows(kMaxDeviceRows);
+  std::memset(rows.data(), 0, rows.size() * sizeof(DbDevInfo));
+  int count = kMaxDeviceRows;
+  const int ret = cms_db_getDevices(deviceOwner(cloud), rows.data(), &count, 0);
+  if (ret != 0) {
+    writeLog(0, "cms_db_getDevices return error code=%d,iCount=%d", ret, count);
+    return;
+  }
+  if (count > kMaxDeviceRows) count = kMaxDeviceRows;
+  const QString defaultGroup = coreConfig()->defaultGroupName();
+  for (int i = 0; i < count; ++i) {
+    DevInfoPtr dev = makeDevInfo();
+    devInfoFromRow(rows[i], dev.get(), defaultGroup);
+    // A second row of the same key is refused and its record released here.
+    addDevInfo(QString::fromUtf8(fieldBytes(dev->key)), dev);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+int DeviceRegistry::addDevInfo(const QString& key, DevInfoPtr dev) {
+  if (!dev) return -1;
+  QMutexLocker lock(&m_mapMutex);
+  DevInfoPtrMap& map = isCloudDevice(dev.get()) ? m_cloud : m_local;
+  auto it = map.find(key);
+  if (it != map.end() && it.value()) return -2;
+  if (m_valid.contains(dev.get())) return -2;  // the same record under a second key
+  map.insert(key, dev);
+  m_valid.insert(dev.get(), dev);
+  m_scanDirty = true;
+  return 0;
+}
+
+int DeviceRegistry::addDevInfoCopy(const ORV_DEV_INFO* src, ORV_DEV_INFO** out) {
+  if (!src) return -1;
+  if (src->key[0] == '\0') return -2;
+  const QString key = QString::fromUtf8(fieldBytes(src->key));
+  if (DevInfoPtr existing = devInfo(key)) {
+    fitText(existing->user, fieldBytes(src->user));
+    fitText(existing->password, fieldBytes(src->password));
+    fitText(existing->devName, fieldBytes(src->devName));
+    return -3;
+  }
+  DevInfoPtr d = makeDevInfo();
+  d->type = src->type;
+  d->devType = src->devType;
+  d->devIsOnline = src->devIsOnline;
+  d->onlineByPush = src->onlineByPush;
+  d->onlineStatus4g = src->onlineStatus4g;
+  d->isCorrectPassword = src->isCorrectPassword;
+  d->supportPlatform = src->supportPlatform;
+  d->isBindVersion = src->isBindVersion;
+  fitText(d->key, fieldBytes(src->key));
+  fitText(d->devId, fieldBytes(src->devId));
+  fitText(d->devSn, fieldBytes(src->devSn));
+  fitText(d->user, fieldBytes(src->user));
+  fitText(d->password, fieldBytes(src->password));
+  fitText(d->groupName, fieldBytes(src->groupName));
+  fitText(d->devName, fieldBytes(src->devName));
+  d->channelCount = src->channelCount;
+  d->playStatus = src->playStatus;
+  d->rtspPort = src->rtspPort;
+  d->devPort = src->devPort;
+  d->isBinder = src->isBinder;
+  d->seq = src->seq;
+  d->isTop = src->isTop;
+  d->groupId = src->groupId;
+  d->feature = src->feature;
+  d->lastHeartTime = src->lastHeartTime;
+  d->FunctionLimt = src->FunctionLimt;
+  d->devSubType = src->devSubType;
+  d->remind = src->remind;
+  d->comboType = src->comboType;
+  d->isLifeFree = src->isLifeFree;
+  d->purchaseTime = src->purchaseTime;
+  d->playStatusText = src->playStatusText;
+  d->devChannelStates = src->devChannelStates;
+  if (d->groupName[0] == '\0') fitText(d->groupName, coreConfig()->defaultGroupName().toUtf8());
+  if (d->devName[0] == '\0') fitText(d->devName, fieldBytes(d->key));
+  if (isNVRDevice(d.get())) {
+    d->devPort = 555;
+  } else if (isOnvifOrRtspDevice(d.get())) {
+    d->devPort = src->devPort;
+    d->rtspPort = src->rtspPort;
+  } else {
+    d->devPort = 8091;
+  }
+  const int ret = addDevInfo(key, d);
+  if (ret != 0) return ret == -2 ? -3 : ret;  // registered meanwhile under that key
+  if (out) *out = d.get();
+  return 0;
+}
+
+int DeviceRegistry::createChannelDevInfos(ORV_DEV_INFO* dev) {
+  if (!dev || !(isNVRDevice(dev) || (dev->feature & DEV_FEATURE_MULTI_CHANNEL))) return -1;
+
+  std::vector<DbChannelName> rows(kMaxChannelNameRows);
+  std::memset(rows.data(), 0, rows.size() * sizeof(DbChannelName));
+  int count = kMaxChannelNameRows;
+  const char* owner = isCloudDevice(dev) ? g_cloudOwnerText : g_localUserName;
+  char devId[sizeof(dev->devId)];
+  fitText(devId, fieldBytes(dev->devId));
+  const int ret = cms_db_getNVRChannelName(owner, devId, rows.data(), &count);
+  if (ret != 0) {
+    writeLog(0, "cms_db_getNVRChannelName return error code=%d,iCount=%d", ret, count);
+    count = 0;
+  }
+  if (count < 0) count = 0;
+  if (count > kMaxChannelNameRows) count = kMaxChannelNameRows;
+
+  const QString parentKey = QString::fromUtf8(fieldBytes(dev->key));
+  const bool cloud = isCloudDevice(dev);
+  for (int c = 1; c <= dev->channelCount; ++c) {
+    DevInfoPtr ch = makeDevInfo();
+    ch->type = dev->type;
+    ch->devType = isNVRDevice(dev) ? 201 : dev->devType;
+    const QString mapKey = channelMapKey(parentKey, c);
+    if (cloud)
+      fitText(ch->key, mapKey.toUtf8());
+    else
+      fitText(ch->key, fieldBytes(dev->key));
+    fitText(ch->devId, fieldBytes(dev->devId));
+    fitText(ch->devSn, fieldBytes(dev->devSn));
+    fitText(ch->user, fieldBytes(dev->user));
+    fitText(ch->password, fieldBytes(dev->password));
+    fitText(ch->groupName, fieldBytes(dev->groupName));
+
+    char name[sizeof(ch->devName)];
+    std::snprintf(name, sizeof(name), "%s%02d", "CH_", c);
+    fitText(ch->devName, name);
+    // Stored names are found by their channel number, wherever they stand.
+    for (int i = 0; i < count; ++i) {
+      if (rows[i].channel == c) {
+        const QByteArray stored(rows[i].name, static_cast<int>(strnlen(rows[i].name, sizeof(rows[i].name))));
+        if (!stored.isEmpty()) fitText(ch->devName, stored);
+        break;
+      }
+    }
+
+    ch->channelNo = c;
+    ch->channelCount = dev->channelCount;
+    ch->loginHandle = dev->loginHandle;
+    ch->isCorrectPassword = dev->isCorrectPassword;
+    ch->supportPlatform = dev->supportPlatform;
+    ch->isBinder = dev->isBinder;
+    ch->feature = dev->feature;
+    ch->lastHeartTime = dev->lastHeartTime;
+    ch->FunctionLimt = dev->FunctionLimt;
+    ch->devSubType = dev->devSubType;
+    if (dev->devIsOnline == 2) {
+      ch->devIsOnline = 2;
+    } else {
+      const size_t i = static_cast<size_t>(c - 1);
+      const char s = i < dev->devChannelStates.size() ? dev->devChannelStates[i] : '0';
+      ch->devIsOnline = (s == '1') ? 1 : (s == '2') ? 2 : (s == '3') ? 3 : 0;
+    }
+    ch->onlineByPush = false;
+    addDevInfo(mapKey, ch);
+  }
+  return 0;
+}
+
+void DeviceRegistry::delDevInfo(const QString& key) {
+  qDebug() << QStringLiteral("delDevInfo(%1)").arg(key);
+  QMutexLocker lock(&m_mapMutex);
+  for (DevInfoPtrMap* map : {&m_local, &m_cloud}) {
+    auto it = map->find(key);
+    if (it == map->end()) continue;
+    if (it.value()) m_valid.remove(it.value().get());
+    map->erase(it);
+    m_scanDirty = true;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Look-ups
+
+const std::vector<ORV_DEV_INFO*>& DeviceRegistry::scanListLocked() {
+  if (m_scanDirty) {
+    m_scan.clear();
+    m_scan.reserve(static_cast<size_t>(m_local.size() + m_cloud.size()));
+    for (auto it = m_local.cbegin(); it != m_local.cend(); ++it)
+      if (it.value()) m_scan.push_back(it.value().get());
+    for (auto it = m_cloud.cbegin(); it != m_cloud.cend(); ++it)
+      if (it.value()) m_scan.push_back(it.value().get());
+    m_scanDirty = false;
+  }
+  return m_scan;
+}
+
+DevInfoPtr DeviceRegistry::ptrForLocked(ORV_DEV_INFO* raw) const { return m_valid.value(raw); }
+
+template <class Pred>
+DevInfoPtr DeviceRegistry::findFirstLocked(Pred pred) {
+  for (ORV_DEV_INFO* d : scanListLocked())
+    if (pred(d)) return ptrForLocked(d);
+  return DevInfoPtr();
+}
+
+DevInfoPtr DeviceRegistry::devInfo(const QString& key) {
+  QMutexLocker lock(&m_mapMutex);
+  DevInfoPtr d = m_local.value(key);
+  if (!d) d = m_cloud.value(key);
+  return d;
+}
+
+int DeviceRegistry::getDevInfo(const QString& key, ORV_DEV_INFO** out) {
+  if (out) *out = nullptr;
+  DevInfoPtr d = devInfo(key);
+  if (out) *out = d.get();
+  return 0;
+}
+
+int DeviceRegistry::findDevInfo(const QString& key, ORV_DEV_INFO** out, bool cloud) {
+  if (out) *out = nullptr;
+  QMutexLocker lock(&m_mapMutex);
+  DevInfoPtr d = (cloud ? m_cloud : m_local).value(key);
+  if (out) *out = d.get();
+  return 0;
+}
+
+DevInfoPtr DeviceRegistry::devInfoByKeyAndChannel(const char* key, int channel) {
+  if (!key || channel < 0) return DevInfoPtr();
+  QMutexLocker lock(&m_mapMutex);
+  return findFirstLocked([&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->key, key); });
+}
+
+int DeviceRegistry::getDevInfoByKeyAndChannel(const char* key, int channel, ORV_DEV_INFO** out) {
+  if (out) *out = nullptr;
+  if (!key || channel < 0) return -2;
+  DevInfoPtr d = devInfoByKeyAndChannel(key, channel);
+  if (out) *out = d.get();
+  return d ? 0 : -1;
+}
+
+DevInfoPtr DeviceRegistry::devInfoByHandle(int handle, bool includeChannels) {
+  if (handle == 0) return DevInfoPtr();  // 0 is "no handle"
+  QMutexLocker lock(&m_mapMutex);
+  return findFirstLocked([&](const ORV_DEV_INFO* d) {
+    if (!includeChannels && isChannelOfMultiDevice(d)) return false;
+    return handleMatches(d, handle);
+  });
+}
+
+int DeviceRegistry::getDevInfoByHandle(int handle, ORV_DEV_INFO** out) {
+  if (out) *out = nullptr;
+  DevInfoPtr d = devInfoByHandle(handle, false);
+  if (out) *out = d.get();
+  return d ? 0 : -1;
+}
+
+int DeviceRegistry::getAnyDevInfoByHandle(int handle, ORV_DEV_INFO** out) {
+  if (out) *out = nullptr;
+  DevInfoPtr d = devInfoByHandle(handle, true);
+  if (out) *out = d.get();
+  return d ? 0 : -1;
+}
+
+DevInfoPtr DeviceRegistry::devInfoByDevId(const char* devId) {
+  if (!devId) return DevInfoPtr();
+  QMutexLocker lock(&m_mapMutex);
+  return findFirstLocked([&](const ORV_DEV_INFO* d) {
+    if (isNVRDevice(d) && d->channelNo > 0) return false;
+    return fieldEquals(d->devId, devId);
+  });
+}
+
+int DeviceRegistry::getDevInfoByDevId(const char* devId, ORV_DEV_INFO** out) {
+  if (out) *out = nullptr;
+  DevInfoPtr d = devInfoByDevId(devId);
+  if (out) *out = d.get();
+  return d ? 0 : -1;
+}
+
+DevInfoPtr DeviceRegistry::devInfoByDevIdAndChannel(const char* devId, int channel) {
+  if (!devId || channel < 0) return DevInfoPtr();
+  QMutexLocker lock(&m_mapMutex);
+  return findFirstLocked(
+      [&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->devId, devId); });
+}
+
+int DeviceRegistry::getDevInfoByDevIdAndChannel(const char* devId, int channel, ORV_DEV_INFO** out) {
+  if (out) *out = nullptr;
+  if (!devId || channel < 0) return -2;
+  DevInfoPtr d = devInfoByDevIdAndChannel(devId, channel);
+  if (out) *out = d.get();
+  return d ? 0 : -1;
+}
+
+DevInfoPtr DeviceRegistry::devInfoBySerial(const char* serial) {
+  if (!serial) return DevInfoPtr();
+  QMutexLocker lock(&m_mapMutex);
+  return findFirstLocked([&](const ORV_DEV_INFO* d) {
+    if (isNVRDevice(d) && d->channelNo > 0) return false;
+    return fieldEquals(d->devSn, serial);
+  });
+}
+
+int DeviceRegistry::getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out) {
+  if (out) *out = nullptr;
+  DevInfoPtr d = devInfoBySerial(serial);
+  if (out) *out = d.get();
+  return d ? 0 : -1;
+}
+
+int DeviceRegistry::getDevInfoMap(DevInfoMap* out, bool cloud) {
+  if (!out) return 0;
+  out->clear();
+  QMutexLocker lock(&m_mapMutex);
+  const DevInfoPtrMap& map = cloud ? m_cloud : m_local;
+  for (auto it = map.cbegin(); it != map.cend(); ++it) out->insert(it.key(), it.value().get());
+  return 0;
+}
+
+int DeviceRegistry::getDevInfoPtrMap(DevInfoPtrMap* out, bool cloud) {
+  if (!out) return 0;
+  QMutexLocker lock(&m_mapMutex);
+  *out = cloud ? m_cloud : m_local;
+  return 0;
+}
+
+bool DeviceRegistry::isValidDevInfo(const ORV_DEV_INFO* dev) {
+  if (!dev) return false;
+  QMutexLocker lock(&m_mapMutex);
+  return m_valid.contains(dev);
+}
+
+DevInfoPtr DeviceRegistry::acquireDevInfo(const ORV_DEV_INFO* dev) {
+  if (!dev) return DevInfoPtr();
+  QMutexLocker lock(&m_mapMutex);
+  return m_valid.value(dev);
+}
+
+std::weak_ptr<ORV_DEV_INFO> DeviceRegistry::weakDevInfo(const ORV_DEV_INFO* dev) {
+  return std::weak_ptr<ORV_DEV_INFO>(acquireDevInfo(dev));
+}
+
+int DeviceRegistry::count() {
+  QMutexLocker lock(&m_mapMutex);
+  return m_valid.size();
+}
+
+int DeviceRegistry::setStreamHandle(const QString& key, ORV_DEV_INFO* dev, int stream, int handle) {
+  if (!dev || stream < 0 || stream > 1) return -1;
+  QMutexLocker lock(&m_mapMutex);
+  const DevInfoPtrMap& map = isCloudDevice(dev) ? m_cloud : m_local;
+  DevInfoPtr target = map.value(key);
+  if (!target) return -2;
+  target->stream[stream].iStreamHandle = handle;
+  return 0;
+}
+
+QList<int> DeviceRegistry::getLowPowerCloudIds() {
+  QList<int> ids;
+  QMutexLocker lock(&m_mapMutex);
+  for (auto it = m_cloud.cbegin(); it != m_cloud.cend(); ++it) {
+    const ORV_DEV_INFO* d = it.value().get();
+    if (d && isLowPowerDevice(d)) ids.append(QString::fromLatin1(fieldBytes(d->key)).toInt());
+  }
+  return ids;
+}
+
+// ---------------------------------------------------------------------------
+// Recently played state
+
+void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
+  if (!dev) return;
+  const QByteArray owner(deviceOwner(isCloudDevice(dev)));
+  auto cached = m_rowCache.find(owner);
+  if (cached == m_rowCache.end()) {
+    std::vector<DbDevInfo> rows(kMaxDeviceRows);
+    std::memset(rows.data(), 0, rows.size() * sizeof(DbDevInfo));
+    int count = kMaxDeviceRows;
+    const int ret = cms_db_getDevices(owner.constData(), rows.data(), &count, 0);
+    if (ret != 0) {
+      writeLog(0, "cms_db_getDevices return error code=%d,iCount=%d", ret, count);
+      m_rowCache.insert(owner, std::vector<DbDevInfo>());  // no rows until released
+      return;
+    }
+    if (count < 0) count = 0;
+    if (count > kMaxDeviceRows) count = kMaxDeviceRows;
+    rows.resize(static_cast<size_t>(count));
+    cached = m_rowCache.insert(owner, std::move(rows));
+  }
+  // The row key column is narrower than the record's; compare what a row can hold.
+  char rowKey[sizeof(DbDevInfo::key)];
+  fitText(rowKey, fieldBytes(dev->key));
+  for (const DbDevInfo& row : cached.value()) {
+    if (std::strncmp(row.key, rowKey, sizeof(row.key)) == 0) {
+      dev->playStatusText =
+          std::string(row.playStatusText, strnlen(row.playStatusText, sizeof(row.playStatusText)));
+      dev->playStatus = row.playStatus;
+      return;
+    }
+  }
+}
+
+void DeviceRegistry::releaseDbDeviceCache() { m_rowCache.clear(); }
+
+// ---------------------------------------------------------------------------
+// Groups
+
+int DeviceRegistry::addGroup(DevGroupInfo group, bool cloud) {
+  QMutexLocker lock(&m_groupMutex);
+  QList<DevGroupInfo>& list = cloud ? m_cloudGroups : m_localGroups;
+  for (const DevGroupInfo& g : list)
+    if (std::strncmp(g.name, group.name, sizeof(g.name)) == 0) return 0;
+  group.name[sizeof(group.name) - 1] = '\0';
+  list.append(group);
+  return 0;
+}
+
+int DeviceRegistry::removeGroup(const QString& name, bool cloud) {
+  QMutexLocker lock(&m_groupMutex);
+  QList<DevGroupInfo>& list = cloud ? m_cloudGroups : m_localGroups;
+  for (int i = 0; i < list.size(); ++i) {
+    if (groupNameText(list[i].name) == name) {
+      list.removeAt(i);
+      break;
+    }
+  }
+  return 0;
+}
+
+int DeviceRegistry::getGroupList(QList<DevGroupInfo>* out, bool cloud) {
+  if (!out) return 0;
+  QMutexLocker lock(&m_groupMutex);
+  *out = cloud ? m_cloudGroups : m_localGroups;
+  return 0;
+}
+
+bool DeviceRegistry::getGroupInfo(const QString& name, DevGroupInfo* out, bool cloud) {
+  QMutexLocker lock(&m_groupMutex);
+  const QList<DevGroupInfo>& list = cloud ? m_cloudGroups : m_localGroups;
+  for (const DevGroupInfo& g : list) {
+    if (groupNameText(g.name) == name) {
+      if (out) std::memcpy(out, &g, sizeof(DevGroupInfo));
+      return true;
+    }
+  }
+  return false;
+}
+
+void DeviceRegistry::getGroupNames(QStringList* out, bool cloud) {
+  if (!out) return;
+  QMutexLocker lock(&m_groupMutex);
+  const QList<DevGroupInfo>& list = cloud ? m_cloudGroups : m_localGroups;
+  for (const DevGroupInfo& g : list) out->append(groupNameText(g.name));
+}

@@ -1,0 +1,20 @@
+#include "core/globals.h"
+
+#include <cstring>
+
+QString g_appDirPath;
+QString& g_appDir = g_appDirPath;
+QString g_appTitle = QStringLiteral("Kalmora");
+QString& g_productName = g_appTitle;
+int g_renderMode = 0;
+QWidget* g_mainWindow = nullptr;
+char g_localUserName[32] = {};
+char g_cloudUserName[32] = {};
+char g_cloudOwnerText[256] = {};
+
+void setOwnerKey(char* buffer, int capacity, const char* text) {
+  if (!buffer || capacity <= 0) return;
+  size_t n = text ? strnlen(text, static_cast<size_t>(capacity - 1)) : 0;
+  if (n) std::memcpy(buffer, text, n);
+  std::memset(buffer + n, 0, static_cast<size_t>(capacity) - n);
+}
