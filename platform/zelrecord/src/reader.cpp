@@ -1,0 +1,366 @@
+#include "reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelrecord {
+
+// Walks one channel's segments frame by frame. All offsets and lengths come
+// from the card and are checked against the file size before a read.
+class ChannelCursor {
+ public:
+  ChannelCursor(const std::vector<CardSegment>* segments, int end) : m_segments(segments), m_end(end) {}
+  ~ChannelCursor() { closeFile(); }
+
+  // Positions on the key frame at or before t (see zelrecord.h). False on a
+  // read error.
+  bool position(int t) {
+    m_havePeek = false;
+    m_done = false;
+    m_error = false;
+    m_segIndex = 0;
+    closeFile();
+    while (m_segIndex < m_segments->size() && (*m_segments)[m_segIndex].entry.last < t) ++m_segIndex;
+    while (m_segIndex < m_segments->size()) {
+      const CardSegment& seg = (*m_segments)[m_segIndex];
+      if (openSegment()) {
+        const std::vector<KeyEntry>& keys = keyList();
+        uint64_t offset = kFileHeaderSize;
+        if (!keys.empty()) {
+          // Last key at or before t, else the first key after it.
+          auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                                     [](int v, const KeyEntry& k) { return v < k.showTime; });
+          offset = (it == keys.begin()) ? keys.front().offset : std::prev(it)->offset;
+        }
+        (void)seg;
+        m_offset = offset;
+        return fill();
+      }
+      if (m_error) return false;
+      ++m_segIndex;
+    }
+    m_done = true;
+    return true;
+  }
+
+  bool done() const { return m_done; }
+  bool error() const { return m_error; }
+  const FrameRecord& peek() const { return m_peek; }
+  const std::vector<uint8_t>& peekData() const { return m_data; }
+
+  // Moves past the peeked frame. False on a read error.
+  bool advance() {
+    m_havePeek = false;
+    return fill();
+  }
+
+ private:
+  void closeFile() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_keys.clear();
+    m_keysLoaded = false;
+  }
+
+  bool openSegment() {
+    closeFile();
+    const CardSegment& seg = (*m_segments)[m_segIndex];
+    m_fd = ::open(seg.framePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) return false;  // a missing frame file loses its segment only
+    struct stat st {};
+    uint8_t header[kFileHeaderSize];
+    uint32_t version, ch, fileNo, r1, r2;
+    if (::fstat(m_fd, &st) != 0 || !readAt(0, header, sizeof header) ||
+        !decodeFileHeader(header, sizeof header, kFrameFileMagic, &version, &ch, &fileNo, &r1, &r2) ||
+        version != kVersion || fileNo != seg.entry.fileNo || int(ch) != seg.channel) {
+      closeFile();
+      return false;
+    }
+    m_fileSize = uint64_t(st.st_size);
+    return true;
+  }
+
+  bool readAt(uint64_t offset, void* buf, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+      ssize_t n = ::pread(m_fd, static_cast<uint8_t*>(buf) + done, length - done, off_t(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        m_error = true;
+        return false;
+      }
+      if (n == 0) return false;
+      done += size_t(n);
+    }
+    return true;
+  }
+
+  // Reads the frame record at `offset` into m_peek; false when none is there.
+  bool readRecord(uint64_t offset, FrameRecord* rec) {
+    if (offset < kFileHeaderSize || offset > m_fileSize || m_fileSize - offset < kFrameRecordSize)
+      return false;
+    uint8_t raw[kFrameRecordSize];
+    if (!readAt(offset, raw, sizeof raw)) return false;
+    if (!decodeFrameRecord(raw, sizeof raw, rec)) return false;
+    if (rec->type < 1 || rec->type > 3) return false;
+    if (m_fileSize - offset - kFrameRecordSize < rec->length) return false;
+    return true;
+  }
+
+  const std::vector<KeyEntry>& keyList() {
+    if (m_keysLoaded) return m_keys;
+    m_keysLoaded = true;
+    const CardSegment& seg = (*m_segments)[m_segIndex];
+    std::vector<uint8_t> bytes;
+    bool ok = false;
+    if (readWholeFile(seg.keyPath, kFileHeaderSize + size_t(seg.entry.frames + 1) * kKeyEntrySize,
+                      &bytes)) {
+      uint32_t version, fileNo, count, entrySize, r;
+      if (decodeFileHeader(bytes.data(), bytes.size(), kKeyIndexMagic, &version, &fileNo, &count,
+                           &entrySize, &r) &&
+          version == kVersion && fileNo == seg.entry.fileNo && entrySize == kKeyEntrySize &&
+          count <= (bytes.size() - kFileHeaderSize) / kKeyEntrySize) {
+        ok = true;
+        m_keys.resize(count);
+        for (uint32_t i = 0; i < count && ok; ++i) {
+          decodeKeyEntry(bytes.data() + kFileHeaderSize + size_t(i) * kKeyEntrySize, &m_keys[i]);
+          FrameRecord rec;
+          // Every entry must name a key frame record inside the file, in order.
+          if (m_keys[i].offset >= m_fileSize || (i > 0 && m_keys[i].showTime < m_keys[i - 1].showTime))
+            ok = false;
+          else if (!readRecord(m_keys[i].offset, &rec) || !isKeyFrame(rec.type, rec.subType) ||
+                   rec.showTime != m_keys[i].showTime)
+            ok = false;
+        }
+      }
+    }
+    if (!ok) rebuildKeys();
+    return m_keys;
+  }
+
+  // Scans the frame file for its key frames (index missing or damaged).
+  void rebuildKeys() {
+    m_keys.clear();
+    uint64_t off = kFileHeaderSize;
+    FrameRecord rec;
+    while (readRecord(off, &rec)) {
+      if (isKeyFrame(rec.type, rec.subType) && (m_keys.empty() || rec.showTime >= m_keys.back().showTime))
+        m_keys.push_back({rec.showTime, rec.frameNo, off, rec.timestamp});
+      off += kFrameRecordSize + rec.length;
+    }
+  }
+
+  // Loads the frame at m_offset, moving to later segments as needed.
+  bool fill() {
+    while (!m_done) {
+      if (m_fd >= 0) {
+        FrameRecord rec;
+        if (readRecord(m_offset, &rec)) {
+          m_data.resize(rec.length);
+          if (rec.length && !readAt(m_offset + kFrameRecordSize, m_data.data(), rec.length)) return false;
+          m_offset += kFrameRecordSize + rec.length;
+          if (crc32(m_data.data(), m_data.size()) != rec.dataCrc) continue;  // damaged data: skip
+          if (rec.showTime > m_end) {
+            m_done = true;
+            closeFile();
+            return true;
+          }
+          m_peek = rec;
+          m_havePeek = true;
+          return true;
+        }
+        if (m_error) return false;
+        // End of the file or a damaged record: the segment ends here.
+        closeFile();
+        ++m_segIndex;
+      }
+      if (m_segIndex >= m_segments->size()) {
+        m_done = true;
+        return true;
+      }
+      if (openSegment()) {
+        m_offset = kFileHeaderSize;
+      } else {
+        if (m_error) return false;
+        ++m_segIndex;
+      }
+    }
+    return true;
+  }
+
+  const std::vector<CardSegment>* m_segments;
+  int m_end;
+  size_t m_segIndex = 0;
+  int m_fd = -1;
+  uint64_t m_fileSize = 0;
+  uint64_t m_offset = 0;
+  bool m_keysLoaded = false;
+  std::vector<KeyEntry> m_keys;
+  bool m_havePeek = false;
+  bool m_done = true;
+  bool m_error = false;
+  FrameRecord m_peek;
+  std::vector<uint8_t> m_data;
+};
+
+Reader::Reader(std::shared_ptr<const Card> card, RecReaderHandle handle, int begin, int end,
+               int channel, RecFrameCallback callback)
+    : m_card(std::move(card)), m_handle(handle), m_begin(begin), m_end(end), m_callback(callback) {
+  for (int c = 0; c < m_card->channels; ++c)
+    if (channel < 0 || channel == c)
+      m_cursors.push_back(std::make_unique<ChannelCursor>(&m_card->segments[size_t(c)], end));
+}
+
+Reader::~Reader() {
+  if (m_thread.joinable()) {
+    if (std::this_thread::get_id() == m_thread.get_id())
+      m_thread.detach();
+    else
+      m_thread.join();
+  }
+}
+
+void Reader::start() {
+  auto self = shared_from_this();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // The thread holds the reader alive, so a release from inside the callback
+  // can return while the thread winds down on its own.
+  m_thread = std::thread([self] { self->run(); });
+  m_threadId = m_thread.get_id();
+}
+
+bool Reader::onDeliveryThread() const { return std::this_thread::get_id() == m_threadId; }
+
+void Reader::waitIdleCallback(std::unique_lock<std::mutex>& lock) {
+  if (onDeliveryThread()) return;
+  m_cv.wait(lock, [this] { return !m_inCallback; });
+}
+
+void Reader::seek(int time) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_seekTarget = std::min(std::max(time, m_begin), m_end);
+  m_seekPending = true;
+  m_cv.notify_all();
+  waitIdleCallback(lock);
+}
+
+void Reader::pause() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_paused = true;
+  m_cv.notify_all();
+  waitIdleCallback(lock);
+}
+
+void Reader::resume() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_paused = false;
+  if (!m_positioned && !m_seekPending) {
+    // Never positioned yet: start at the range's begin.
+    m_seekTarget = m_begin;
+    m_seekPending = true;
+  }
+  m_cv.notify_all();
+}
+
+void Reader::release() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_released = true;
+  m_cv.notify_all();
+  if (onDeliveryThread()) return;
+  waitIdleCallback(lock);
+  lock.unlock();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void Reader::position(int t) {
+  for (auto& c : m_cursors) c->position(t);
+}
+
+int Reader::next(RecFrameInfo* info, ChannelCursor** from) {
+  ChannelCursor* best = nullptr;
+  for (auto& c : m_cursors) {
+    if (c->error()) return ZELREC_CB_READ_ERROR;
+    if (c->done()) continue;
+    if (!best) {
+      best = c.get();
+      continue;
+    }
+    const FrameRecord& a = c->peek();
+    const FrameRecord& b = best->peek();
+    if (a.showTime < b.showTime || (a.showTime == b.showTime && a.timestamp < b.timestamp)) best = c.get();
+  }
+  if (!best) return m_deliveredSinceSeek ? ZELREC_CB_END : ZELREC_CB_NO_DATA;
+  const FrameRecord& r = best->peek();
+  info->iFrameType = int8_t(r.type);
+  info->iFrameSubType = r.subType;
+  info->iFrameChnid = r.channel;
+  info->reserved = 0;
+  info->iFrameNo = int32_t(r.frameNo);
+  info->iFrameLen = int32_t(r.length);
+  info->iTimeStamp = r.timestamp;
+  info->iShowTime = r.showTime;
+  info->pFrameData = best->peekData().data();
+  *from = best;
+  return ZELREC_CB_FRAME;
+}
+
+void Reader::run() {
+  // Frame bytes are copied out of the cursor so the cursor can move on.
+  std::vector<uint8_t> frameData;
+  ChannelCursor* pending = nullptr;
+  std::unique_lock<std::mutex> lock(m_mutex);
+  for (;;) {
+    m_cv.wait(lock, [this] { return m_released || m_seekPending || (m_running && !m_paused); });
+    if (m_released) break;
+    bool doSeek = m_seekPending;
+    int target = m_seekTarget;
+    m_seekPending = false;
+    lock.unlock();
+
+    if (doSeek) {
+      position(target);
+      m_deliveredSinceSeek = false;
+      pending = nullptr;
+    } else if (pending) {
+      pending->advance();
+      pending = nullptr;
+    }
+    RecFrameInfo info{};
+    ChannelCursor* from = nullptr;
+    int status = next(&info, &from);
+    if (status == ZELREC_CB_FRAME) {
+      frameData.assign(info.pFrameData, info.pFrameData + info.iFrameLen);
+      info.pFrameData = frameData.data();
+    }
+
+    lock.lock();
+    if (doSeek) {
+      m_running = true;
+      m_positioned = true;
+    }
+    // A seek, pause or release that arrived while the frame was read wins: the
+    // frame is not delivered now (a seek flushes what was read before it; a
+    // paused reader delivers it after the resume, as the cursor still holds it).
+    if (m_released) break;
+    if (m_seekPending || m_paused) continue;
+    pending = from;
+    m_inCallback = true;
+    lock.unlock();
+    m_callback(m_handle, status == ZELREC_CB_FRAME ? &info : nullptr, status);
+    lock.lock();
+    m_inCallback = false;
+    m_cv.notify_all();
+    if (status == ZELREC_CB_FRAME) {
+      m_deliveredSinceSeek = true;
+    } else {
+      m_running = false;  // wait for a seek or the release
+      pending = nullptr;
+    }
+  }
+  m_running = false;
+}
+
+}  // namespace zelrecord

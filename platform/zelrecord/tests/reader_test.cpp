@@ -1,0 +1,361 @@
+// Reader order, seek, pause and release guarantees over generated cards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "format.h"
+#include "test_util.h"
+#include "zelrecord/test_card.h"
+
+using namespace zelrecord;
+using zeltest::Collector;
+using zeltest::Delivered;
+using zeltest::TempDir;
+
+namespace {
+
+const int32_t kDay = localTime(2026, 5, 20, 0, 0, 0);
+const int32_t kA = kDay + 8 * 3600;           // 08:00:00, 60 s, H.264
+const int32_t kB = kDay + 8 * 3600 + 120;     // 08:02:00, 30 s, H.265 (after a gap)
+
+TestCardSpec readerSpec(int channels) {
+  TestCardSpec spec;
+  spec.channels = channels;
+  spec.width = 64;
+  spec.height = 64;
+  spec.fps = 5;
+  spec.gopSeconds = 2;
+  spec.distinctGops = 2;
+  TestSegment a;
+  a.start = kA;
+  a.seconds = 60;
+  spec.segments.push_back(a);
+  TestSegment b;
+  b.codec = 2;
+  b.start = kB;
+  b.seconds = 30;
+  spec.segments.push_back(b);
+  if (channels == 2) {
+    TestSegment c = a;
+    c.channel = 1;
+    c.audio = false;
+    spec.segments.push_back(c);
+  }
+  return spec;
+}
+
+class ZelReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string err;
+    ASSERT_TRUE(makeTestCard(dir.path(), readerSpec(channels()), &err)) << err;
+    ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
+  }
+  void TearDown() override {
+    if (handle) RecLibReleaseReader(handle);
+    RecLibUninit();
+  }
+  virtual int channels() const { return 1; }
+  RecReaderHandle open(int begin, int end, int channel = -1) {
+    handle = RecLibOpenReader(begin, end, channel, &Collector::callback);
+    return handle;
+  }
+  static std::vector<Delivered> frames(const std::vector<Delivered>& v) {
+    std::vector<Delivered> out;
+    for (const auto& d : v)
+      if (d.status == 0) out.push_back(d);
+    return out;
+  }
+
+  TempDir dir;
+  Collector col;
+  RecReaderHandle handle = nullptr;
+};
+
+class ZelReaderDual : public ZelReader {
+ protected:
+  int channels() const override { return 2; }
+};
+
+}  // namespace
+
+TEST_F(ZelReader, NothingIsDeliveredBeforeTheFirstSeek) {
+  ASSERT_TRUE(open(kA, kB + 40));
+  // A seek on another reader proves the library runs; ours stays silent.
+  EXPECT_TRUE(col.snapshot().empty());
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+}
+
+TEST_F(ZelReader, DeliversTheWholeRangeInStreamOrderThenEndsOnce) {
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  auto all = col.snapshot();
+  ASSERT_EQ(all.back().status, ZELREC_CB_END);
+  auto f = frames(all);
+  ASSERT_EQ(f.size() + 1, all.size());
+  // 90 s of video at 5 fps, 25 audio frames a second.
+  size_t video = 0, audio = 0;
+  for (const auto& d : f) (d.type == 3 ? audio : video)++;
+  EXPECT_EQ(video, 90u * 5);
+  EXPECT_EQ(audio, 90u * 25);
+  EXPECT_EQ(f.front().type, 1);
+  EXPECT_EQ(f.front().subType, 1);
+  for (size_t i = 1; i < f.size(); ++i) {
+    ASSERT_LE(f[i - 1].showTime, f[i].showTime);
+    ASSERT_LT(f[i - 1].frameNo, f[i].frameNo);
+  }
+  // The codec changes at the second segment.
+  auto firstH265 = std::find_if(f.begin(), f.end(), [](const Delivered& d) { return d.type == 2; });
+  ASSERT_NE(firstH265, f.end());
+  EXPECT_EQ(firstH265->showTime, kB);
+  EXPECT_EQ(firstH265->subType, 1);
+  // The end status comes once; the reader then waits for a seek.
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Delivered& d) { return d.status != 0; }), 1);
+}
+
+TEST_F(ZelReader, RangeEndIsInclusiveOfItsSecond) {
+  ASSERT_TRUE(open(kA + 10, kA + 19));
+  ASSERT_EQ(RecLibSeek(handle, kA + 10), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  auto f = frames(col.snapshot());
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f.front().showTime, kA + 10);  // key frame every 2 s at even offsets
+  EXPECT_EQ(f.back().showTime, kA + 19);
+}
+
+TEST_F(ZelReader, SeekLandsOnTheKeyFrameAtOrBeforeTheTime) {
+  struct Case { int32_t target; int32_t landing; int type; } cases[] = {
+      {kA + 5, kA + 4, 1},     // inside a GOP: the key two seconds back
+      {kA + 6, kA + 6, 1},     // exactly on a key frame
+      {kA + 70, kB, 2},        // in the gap: the next segment's first key frame
+      {kA - 100, kA, 1},       // before the range: clamped to its begin
+  };
+  ASSERT_TRUE(open(kA, kB + 40));
+  for (const auto& c : cases) {
+    // Seek while paused: nothing runs until the resume, so the first frame
+    // collected is the landing frame.
+    RecLibPause(handle);
+    col.clear();
+    ASSERT_EQ(RecLibSeek(handle, c.target), 0);
+    ASSERT_EQ(RecLibResume(handle), 0);
+    ASSERT_TRUE(col.waitFor([](const std::vector<Delivered>& v) { return !v.empty(); }));
+    auto first = col.snapshot().front();
+    EXPECT_EQ(first.status, 0) << c.target - kA;
+    EXPECT_EQ(first.type, c.type) << c.target - kA;
+    EXPECT_EQ(first.subType, 1) << c.target - kA;
+    EXPECT_EQ(first.showTime, c.landing) << c.target - kA;
+  }
+}
+
+TEST_F(ZelReader, SeekOnAPausedReaderWaitsForTheResume) {
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibPause(handle), 0);
+  ASSERT_EQ(RecLibSeek(handle, kA + 10), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(col.snapshot().empty());
+  ASSERT_EQ(RecLibResume(handle), 0);
+  ASSERT_TRUE(col.waitFor([](const std::vector<Delivered>& v) { return !v.empty(); }));
+  EXPECT_EQ(col.snapshot().front().showTime, kA + 10);
+}
+
+TEST_F(ZelReader, SeekPastTheLastFrameReportsNoData) {
+  ASSERT_TRUE(open(kB + 31, kB + 100));
+  ASSERT_EQ(RecLibSeek(handle, kB + 31), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_NO_DATA));
+  EXPECT_EQ(col.snapshot().size(), 1u);
+}
+
+TEST_F(ZelReader, SeekFlushesFramesReadBeforeIt) {
+  // The callback is slow, so frames are always waiting when the seek comes.
+  // Once the seek is called, at most the one callback already running may
+  // still carry a frame from before it; the next frame is the landing frame.
+  std::atomic<bool> seekCalled{false};
+  std::mutex m;
+  std::vector<int32_t> afterCall;
+  col.hook = [&](RecReaderHandle, const RecFrameInfo* f, int) {
+    if (seekCalled && f) {
+      std::lock_guard<std::mutex> lock(m);
+      afterCall.push_back(f->iShowTime * 4 + (f->iFrameSubType == 1 && f->iFrameType == 1 ? 1 : 0));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibSeek(handle, kA + 30), 0);
+  ASSERT_TRUE(col.waitFor([](const std::vector<Delivered>& v) { return v.size() >= 20; }));
+  seekCalled = true;
+  ASSERT_EQ(RecLibSeek(handle, kA + 1), 0);
+  ASSERT_TRUE(col.waitFor([&](const std::vector<Delivered>&) {
+    std::lock_guard<std::mutex> lock(m);
+    return afterCall.size() > 6;
+  }));
+  RecLibPause(handle);
+  std::lock_guard<std::mutex> lock(m);
+  size_t landing = afterCall[0] / 4 >= kA + 30 ? 1 : 0;  // one callback may have been running
+  ASSERT_LT(landing, afterCall.size());
+  EXPECT_EQ(afterCall[landing], kA * 4 + 1);  // the key frame at 08:00:00
+  for (size_t i = landing; i < afterCall.size(); ++i) EXPECT_LT(afterCall[i] / 4, kA + 30);
+}
+
+TEST_F(ZelReader, NoCallbackRunsAfterPauseReturnsAndResumeLosesNothing) {
+  col.hook = [](RecReaderHandle, const RecFrameInfo*, int) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  };
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitFor([](const std::vector<Delivered>& v) { return v.size() >= 30; }));
+  ASSERT_EQ(RecLibPause(handle), 0);
+  EXPECT_FALSE(col.inCallback.load());
+  size_t n = col.snapshot().size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(col.snapshot().size(), n);
+  ASSERT_EQ(RecLibResume(handle), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  auto f = frames(col.snapshot());
+  for (size_t i = 1; i < f.size(); ++i) ASSERT_EQ(f[i].frameNo, f[i - 1].frameNo + 1) << i;
+}
+
+TEST_F(ZelReader, NoCallbackRunsAfterReleaseAndHandlesAreNotReused) {
+  std::atomic<int> calls{0};
+  col.hook = [&calls](RecReaderHandle, const RecFrameInfo*, int) {
+    ++calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  RecReaderHandle first = open(kA, kB + 40);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(RecLibSeek(first, kA), 0);
+  ASSERT_TRUE(col.waitFor([](const std::vector<Delivered>& v) { return v.size() >= 5; }));
+  ASSERT_EQ(RecLibReleaseReader(first), 0);
+  handle = nullptr;
+  EXPECT_FALSE(col.inCallback.load());
+  int n = calls;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(calls.load(), n);
+  EXPECT_EQ(RecLibSeek(first, kA), -1);
+  EXPECT_EQ(RecLibPause(first), -1);
+  EXPECT_EQ(RecLibReleaseReader(first), -1);
+  RecReaderHandle second = open(kA, kB);
+  EXPECT_NE(second, first);
+}
+
+TEST_F(ZelReader, ReleaseFromInsideTheCallbackDoesNotDeadlock) {
+  std::atomic<bool> released{false};
+  col.hook = [&released](RecReaderHandle h, const RecFrameInfo*, int) {
+    if (!released.exchange(true)) RecLibReleaseReader(h);
+  };
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitFor([](const std::vector<Delivered>& v) { return !v.empty(); }));
+  handle = nullptr;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(col.snapshot().size(), 1u);
+}
+
+TEST_F(ZelReader, UninitReleasesOpenReaders) {
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  RecLibUninit();
+  EXPECT_FALSE(col.inCallback.load());
+  EXPECT_EQ(RecLibSeek(handle, kA), -1);
+  handle = nullptr;
+}
+
+TEST_F(ZelReader, DamagedDataIsSkippedAndDamagedRecordsEndTheSegment) {
+  RecLibUninit();
+  // Frame data of the second record (first audio frame) damaged: that frame goes.
+  std::string file = dir.sub("REC/CH0/00000001.ZFR");
+  FILE* f = std::fopen(file.c_str(), "r+b");
+  ASSERT_TRUE(f);
+  uint8_t rec[kFrameRecordSize];
+  ASSERT_EQ(std::fread(rec, 1, 32, f), 32u);
+  ASSERT_EQ(std::fread(rec, 1, sizeof rec, f), sizeof rec);
+  FrameRecord first;
+  ASSERT_TRUE(decodeFrameRecord(rec, sizeof rec, &first));
+  long second = long(kFileHeaderSize + kFrameRecordSize + first.length);
+  std::fseek(f, second + long(kFrameRecordSize) + 3, SEEK_SET);
+  std::fputc(0x00, f);
+  std::fputc(0x11, f);
+  // A record header in the middle of the segment damaged: the rest of it goes.
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  std::vector<uint8_t> all(static_cast<size_t>(size));
+  ASSERT_EQ(std::fread(all.data(), 1, all.size(), f), all.size());
+  long off = long(kFileHeaderSize), cut = -1;
+  int32_t cutTime = 0;
+  while (off < size) {
+    FrameRecord r;
+    if (!decodeFrameRecord(all.data() + off, kFrameRecordSize, &r)) break;
+    if (r.showTime >= kA + 40 && r.type == 1) {
+      cut = off;
+      cutTime = r.showTime;
+      break;
+    }
+    off += long(kFrameRecordSize + r.length);
+  }
+  ASSERT_GT(cut, 0);
+  std::fseek(f, cut + 9, SEEK_SET);
+  std::fputc(0xEE, f);
+  std::fclose(f);
+  ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  auto fr = frames(col.snapshot());
+  ASSERT_GE(fr.size(), 2u);
+  EXPECT_EQ(fr[1].frameNo, 3);  // frame 2 (damaged data) skipped
+  bool sawAfterCutInA = false, sawB = false;
+  for (const auto& d : fr) {
+    if (d.showTime >= cutTime && d.showTime < kB) sawAfterCutInA = true;
+    if (d.showTime >= kB) sawB = true;
+  }
+  EXPECT_FALSE(sawAfterCutInA);
+  EXPECT_TRUE(sawB);
+}
+
+TEST_F(ZelReader, MissingOrDamagedKeyIndexIsRebuilt) {
+  RecLibUninit();
+  std::remove(dir.sub("REC/CH0/00000001.ZKI").c_str());
+  FILE* f = std::fopen(dir.sub("REC/CH0/00000002.ZKI").c_str(), "r+b");
+  ASSERT_TRUE(f);
+  std::fseek(f, long(kFileHeaderSize + 8), SEEK_SET);  // first entry's offset
+  std::fputc(0x7F, f);
+  std::fclose(f);
+  ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
+  ASSERT_TRUE(open(kA, kB + 40));
+  for (int32_t t : {kA + 9, kB + 3}) {
+    RecLibPause(handle);
+    col.clear();
+    ASSERT_EQ(RecLibSeek(handle, t), 0);
+    ASSERT_EQ(RecLibResume(handle), 0);
+    ASSERT_TRUE(col.waitFor([](const std::vector<Delivered>& v) { return !v.empty(); }));
+    auto first = col.snapshot().front();
+    EXPECT_EQ(first.showTime, t - 1);
+    EXPECT_EQ(first.subType, 1);
+  }
+}
+
+TEST_F(ZelReaderDual, MergesBothChannelsInTimeOrderAndFiltersByChannel) {
+  ASSERT_TRUE(open(kA, kA + 20));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  auto f = frames(col.snapshot());
+  size_t ch1 = 0;
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i].channel == 1) ++ch1;
+    if (i) {
+      ASSERT_LE(f[i - 1].showTime, f[i].showTime);
+      if (f[i - 1].showTime == f[i].showTime) {
+        ASSERT_LE(f[i - 1].ts, f[i].ts);
+      }
+    }
+  }
+  EXPECT_EQ(ch1, 21u * 5);
+  RecLibReleaseReader(handle);
+  col.clear();
+  ASSERT_TRUE(open(kA, kA + 20, 1));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  for (const auto& d : frames(col.snapshot())) ASSERT_EQ(d.channel, 1);
+}
