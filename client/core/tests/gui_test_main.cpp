@@ -1,8 +1,11 @@
-// Test entry for the widget helpers: a QApplication (offscreen under CTest).
+// Test entry for the widget helpers: a QApplication, offscreen unless a
+// platform was chosen (test discovery runs without the test's environment).
 #include <QApplication>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
