@@ -1,0 +1,273 @@
+#include "analytics/staging_file.h"
+
+#include <cjson/cJSON.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "json_util.h"
+
+namespace sensors_analytics {
+
+namespace {
+
+bool readWhole(const std::string& path, std::string* out, bool* missing) {
+  *missing = false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *missing = errno == ENOENT;
+    return *missing;
+  }
+  out->clear();
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof(buf));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  size_t off = 0;
+  while (off < data.size()) {
+    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    off += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool isObjectText(const std::string& text) {
+  JsonPtr doc(cJSON_Parse(text.c_str()));
+  return doc && cJSON_IsObject(doc.get());
+}
+
+std::string trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+  return s.substr(b, e - b);
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::string& path, long timeoutMs) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto pause = std::chrono::microseconds(200);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(5000));
+  }
+  ::close(fd);
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+}
+
+StagingFile::StagingFile(std::string path) : path_(std::move(path)) {}
+
+int64_t StagingFile::TrackIdOf(const std::string& record) {
+  JsonPtr doc(cJSON_Parse(record.c_str()));
+  if (!doc) return 0;
+  const cJSON* id = cJSON_GetObjectItemCaseSensitive(doc.get(), "_track_id");
+  if (!cJSON_IsNumber(id)) return 0;
+  return static_cast<int64_t>(id->valuedouble);
+}
+
+std::vector<std::string> StagingFile::Parse(const std::string& content, std::vector<std::string>* bad) {
+  std::vector<std::string> records;
+  std::string body = trim(content);
+  if (body.empty()) return records;
+
+  // Our own layout first: "[", one object per line (with a trailing comma), "]".
+  if (body.size() >= 2 && body.front() == '[' && body.back() == ']' && body.find('\n') != std::string::npos) {
+    std::vector<std::string> lines;
+    std::vector<std::string> rejects;
+    size_t pos = 0;
+    bool ok = true;
+    while (pos <= body.size()) {
+      size_t nl = body.find('\n', pos);
+      std::string line = trim(body.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
+      pos = nl == std::string::npos ? body.size() + 1 : nl + 1;
+      if (line.empty() || line == "[" || line == "]") continue;
+      if (line.back() == ',') line.pop_back();
+      if (line.empty()) continue;
+      if (line.front() != '{') {
+        ok = false;
+        break;
+      }
+      if (isObjectText(line))
+        lines.push_back(line);
+      else
+        rejects.push_back(line);
+    }
+    if (ok) {
+      if (bad) bad->insert(bad->end(), rejects.begin(), rejects.end());
+      return lines;
+    }
+  }
+
+  // Any other JSON array (or a single object).
+  JsonPtr doc(cJSON_Parse(body.c_str()));
+  if (doc && cJSON_IsArray(doc.get())) {
+    const cJSON* item = nullptr;
+    cJSON_ArrayForEach(item, doc.get()) {
+      std::string text = detail::printCompact(item);
+      if (cJSON_IsObject(item))
+        records.push_back(text);
+      else if (bad)
+        bad->push_back(text);
+    }
+    return records;
+  }
+  if (doc && cJSON_IsObject(doc.get())) {
+    records.push_back(detail::printCompact(doc.get()));
+    return records;
+  }
+  if (bad) bad->push_back(content);
+  return records;
+}
+
+std::string StagingFile::Serialize(const std::vector<std::string>& records) {
+  std::string out = "[\n";
+  for (size_t i = 0; i < records.size(); ++i) {
+    out += records[i];
+    out += i + 1 < records.size() ? ",\n" : "\n";
+  }
+  out += "]\n";
+  return out;
+}
+
+bool StagingFile::ReadLocked(std::vector<std::string>* records) const {
+  std::string content;
+  bool missing = false;
+  if (!readWhole(path_, &content, &missing)) return false;
+  records->clear();
+  if (missing) return true;
+  std::vector<std::string> bad;
+  *records = Parse(content, &bad);
+  if (!bad.empty()) {
+    // Keep what we cannot read next to the file instead of dropping it.
+    std::string keep;
+    for (const auto& b : bad) keep += b + "\n";
+    int fd = ::open((path_ + ".corrupt").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      writeAll(fd, keep);
+      ::close(fd);
+    }
+    std::fprintf(stderr, "analytics: %zu unreadable staged entries kept in %s.corrupt\n", bad.size(),
+                 path_.c_str());
+    WriteLocked(*records);
+  }
+  return true;
+}
+
+bool StagingFile::WriteLocked(const std::vector<std::string>& records) const {
+  std::string tmp = path_ + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, Serialize(records)) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool StagingFile::Append(const std::vector<std::string>& records, size_t cap, long lockTimeoutMs,
+                         size_t* dropped) {
+  if (dropped) *dropped = 0;
+  FileLock lock(lockPath(), lockTimeoutMs);
+  if (!lock.locked()) return false;
+  std::vector<std::string> all;
+  if (!ReadLocked(&all)) return false;
+  all.insert(all.end(), records.begin(), records.end());
+  if (cap > 0 && all.size() > cap) {
+    size_t extra = all.size() - cap;
+    all.erase(all.begin(), all.begin() + static_cast<long>(extra));
+    if (dropped) *dropped = extra;
+  }
+  return WriteLocked(all);
+}
+
+bool StagingFile::Load(std::vector<std::string>* records, long lockTimeoutMs) const {
+  FileLock lock(lockPath(), lockTimeoutMs);
+  if (!lock.locked()) return false;
+  return ReadLocked(records);
+}
+
+bool StagingFile::Remove(const std::vector<std::string>& records, long lockTimeoutMs, size_t* removed) {
+  if (removed) *removed = 0;
+  FileLock lock(lockPath(), lockTimeoutMs);
+  if (!lock.locked()) return false;
+  std::vector<std::string> all;
+  if (!ReadLocked(&all)) return false;
+  std::vector<int64_t> pendingIds;
+  std::vector<std::string> pendingTexts;
+  for (const auto& r : records) {
+    int64_t id = TrackIdOf(r);
+    if (id != 0)
+      pendingIds.push_back(id);
+    else
+      pendingTexts.push_back(r);
+  }
+  std::vector<std::string> keep;
+  keep.reserve(all.size());
+  size_t count = 0;
+  for (auto& r : all) {
+    int64_t id = TrackIdOf(r);
+    bool gone = false;
+    if (id != 0) {
+      auto it = std::find(pendingIds.begin(), pendingIds.end(), id);
+      if (it != pendingIds.end()) {
+        pendingIds.erase(it);
+        gone = true;
+      }
+    } else {
+      auto it = std::find(pendingTexts.begin(), pendingTexts.end(), r);
+      if (it != pendingTexts.end()) {
+        pendingTexts.erase(it);
+        gone = true;
+      }
+    }
+    if (gone)
+      ++count;
+    else
+      keep.push_back(std::move(r));
+  }
+  if (removed) *removed = count;
+  if (count == 0) return true;
+  return WriteLocked(keep);
+}
+
+}  // namespace sensors_analytics
