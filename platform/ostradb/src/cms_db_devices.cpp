@@ -1,0 +1,195 @@
+// Device rows: stored per owner, found by (key, device ID), the password
+// sealed in the secret column.
+#include "db_state.h"
+#include "ostradb/cms_db.h"
+#include "row_checks.h"
+#include "sealed_fields.h"
+
+#include <cstring>
+
+using namespace ostradb;
+
+namespace {
+
+// A row that may be stored: every text terminated inside its field, a key.
+int checkDeviceRow(const DbDevInfo& r) {
+  if (!terminated(r.key) || !terminated(r.name) || !terminated(r.devId) || !terminated(r.groupName) ||
+      !terminated(r.user) || !terminated(r.password) || !terminated(r.playStatusText)) {
+    return CMS_DB_ERR_TOO_LONG;
+  }
+  if (r.key[0] == '\0') return CMS_DB_ERR_PARAM;
+  return CMS_DB_OK;
+}
+
+int checkDeviceKey(const DbDevInfo& r) {
+  if (!terminated(r.key) || !terminated(r.devId)) return CMS_DB_ERR_TOO_LONG;
+  return CMS_DB_OK;
+}
+
+// The row image as stored: id, status and password zeroed (the password goes
+// sealed into the secret column).
+DbDevInfo storedImage(const DbDevInfo& r) {
+  DbDevInfo img = r;
+  img.id = 0;
+  img.status = 0;
+  std::memset(img.password, 0, sizeof img.password);
+  return img;
+}
+
+}  // namespace
+
+extern "C" int cms_db_getDevices(const char* owner, DbDevInfo* rows, int* count, int reserved) {
+  int rc = checkCapacity(rows, count);
+  if (rc == CMS_DB_OK) rc = checkOwner(owner);
+  if (rc == CMS_DB_OK && reserved != 0) rc = CMS_DB_ERR_PARAM;
+  if (rc != CMS_DB_OK) {
+    if (count) *count = 0;
+    return rc;
+  }
+  int capacity = *count;
+  *count = 0;
+  Session session;
+  if (session.error()) return session.error();
+  DbState& s = session.db();
+  Stmt q(s, "SELECT id, row, secret FROM devices WHERE owner=?1 ORDER BY id LIMIT ?2");
+  if (!q.ok()) return sqliteError(q.prepareError());
+  q.bindKey(1, owner);
+  q.bindInt(2, capacity);
+  int n = 0, step;
+  while ((step = q.step()) == SQLITE_ROW) {
+    if (q.colBytes(1) != sizeof(DbDevInfo)) {
+      step = SQLITE_CORRUPT;
+      break;
+    }
+    DbDevInfo& out = rows[n];
+    std::memcpy(&out, q.colBlob(1), sizeof out);
+    out.id = static_cast<int32_t>(q.colInt(0));
+    out.status = 0;
+    restoreField(s, out.password, sizeof out.password, q.colBlob(2), q.colBytes(2), q.colIsNull(2));
+    ++n;
+  }
+  if (step != SQLITE_DONE) {
+    if (n > 0) sodium_memzero(rows, sizeof(DbDevInfo) * static_cast<size_t>(n));
+    return sqliteError(step);
+  }
+  *count = n;
+  return CMS_DB_OK;
+}
+
+extern "C" int cms_db_saveDevices(const char* owner, DbDevInfo* rows, int count, int reserved) {
+  int rc = checkRowsIn(rows, count);
+  if (rc == CMS_DB_OK) rc = checkOwner(owner);
+  if (rc == CMS_DB_OK && reserved != 0) rc = CMS_DB_ERR_PARAM;
+  if (rc != CMS_DB_OK) return rc;
+  // Malformed rows refuse the whole batch before anything is written.
+  int bad = CMS_DB_OK;
+  for (int i = 0; i < count; ++i) {
+    int r = checkDeviceRow(rows[i]);
+    if (r != CMS_DB_OK && bad == CMS_DB_OK) bad = r;
+  }
+  auto failAll = [&](int err) {
+    for (int i = 0; i < count; ++i) {
+      int r = checkDeviceRow(rows[i]);
+      rows[i].status = r != CMS_DB_OK ? r : CMS_DB_ERR_ABORTED;
+    }
+    return err;
+  };
+  if (bad != CMS_DB_OK) return failAll(bad);
+  if (count == 0) return CMS_DB_OK;
+
+  Session session;
+  if (session.error()) return failAll(session.error());
+  DbState& s = session.db();
+  Txn txn(s, true);
+  if (txn.error()) return failAll(txn.error());
+  std::vector<int32_t> ids(static_cast<size_t>(count), 0);
+  for (int i = 0; i < count; ++i) {
+    const DbDevInfo& r = rows[i];
+    DbDevInfo img = storedImage(r);
+    std::vector<unsigned char> sealed = sealField(s, r.password, sizeof r.password);
+    Stmt ins(s, "INSERT INTO devices(owner, dkey, dev_id, row, secret) VALUES(?1, ?2, ?3, ?4, ?5) "
+                "ON CONFLICT(owner, dkey, dev_id) DO NOTHING");
+    if (!ins.ok()) return failAll(sqliteError(ins.prepareError()));
+    ins.bindKey(1, owner);
+    ins.bindKey(2, r.key);
+    ins.bindKey(3, r.devId);
+    ins.bindBlob(4, &img, sizeof img);
+    ins.bindBlob(5, sealed);
+    int step = ins.step();
+    if (step != SQLITE_DONE) return failAll(sqliteError(step));
+    // No row added: the owner already has this key and device ID.
+    ids[static_cast<size_t>(i)] =
+        sqlite3_changes(s.conn) == 1 ? static_cast<int32_t>(sqlite3_last_insert_rowid(s.conn)) : 0;
+  }
+  rc = txn.commit();
+  if (rc != CMS_DB_OK) return failAll(rc);
+  for (int i = 0; i < count; ++i) {
+    int32_t id = ids[static_cast<size_t>(i)];
+    rows[i].status = id != 0 ? CMS_DB_OK : CMS_DB_ERR_DUPLICATE;
+    if (id != 0) rows[i].id = id;
+  }
+  return CMS_DB_OK;
+}
+
+extern "C" int cms_db_modifyDevice(const char* owner, const DbDevInfo* storedRow, const DbDevInfo* newRow,
+                                   int reserved) {
+  if (storedRow == nullptr || newRow == nullptr || reserved != 0) return CMS_DB_ERR_PARAM;
+  int rc = checkOwner(owner);
+  if (rc == CMS_DB_OK) rc = checkDeviceKey(*storedRow);
+  if (rc == CMS_DB_OK) rc = checkDeviceRow(*newRow);
+  if (rc != CMS_DB_OK) return rc;
+
+  Session session;
+  if (session.error()) return session.error();
+  DbState& s = session.db();
+  Txn txn(s, true);
+  if (txn.error()) return txn.error();
+  sqlite3_int64 id = 0;
+  {
+    Stmt find(s, "SELECT id FROM devices WHERE owner=?1 AND dkey=?2 AND dev_id=?3");
+    if (!find.ok()) return sqliteError(find.prepareError());
+    find.bindKey(1, owner);
+    find.bindKey(2, storedRow->key);
+    find.bindKey(3, storedRow->devId);
+    int step = find.step();
+    if (step == SQLITE_DONE) return CMS_DB_ERR_NOT_FOUND;
+    if (step != SQLITE_ROW) return sqliteError(step);
+    id = find.colInt(0);
+  }
+  DbDevInfo img = storedImage(*newRow);
+  std::vector<unsigned char> sealed = sealField(s, newRow->password, sizeof newRow->password);
+  Stmt up(s, "UPDATE devices SET dkey=?1, dev_id=?2, row=?3, secret=?4 WHERE id=?5");
+  if (!up.ok()) return sqliteError(up.prepareError());
+  up.bindKey(1, newRow->key);
+  up.bindKey(2, newRow->devId);
+  up.bindBlob(3, &img, sizeof img);
+  up.bindBlob(4, sealed);
+  up.bindInt(5, id);
+  int step = up.step();
+  if (step != SQLITE_DONE) return sqliteError(step);  // a constraint: the new key names another row
+  return txn.commit();
+}
+
+extern "C" int cms_db_delDevices(const char* owner, const DbDevInfo* rows, int count) {
+  int rc = checkRowsIn(rows, count);
+  if (rc == CMS_DB_OK) rc = checkOwner(owner);
+  for (int i = 0; rc == CMS_DB_OK && i < count; ++i) rc = checkDeviceKey(rows[i]);
+  if (rc != CMS_DB_OK) return rc;
+  if (count == 0) return CMS_DB_OK;
+
+  Session session;
+  if (session.error()) return session.error();
+  DbState& s = session.db();
+  Txn txn(s, true);
+  if (txn.error()) return txn.error();
+  for (int i = 0; i < count; ++i) {
+    Stmt del(s, "DELETE FROM devices WHERE owner=?1 AND dkey=?2 AND dev_id=?3");
+    if (!del.ok()) return sqliteError(del.prepareError());
+    del.bindKey(1, owner);
+    del.bindKey(2, rows[i].key);
+    del.bindKey(3, rows[i].devId);
+    int step = del.step();
+    if (step != SQLITE_DONE) return sqliteError(step);
+  }
+  return txn.commit();
+}

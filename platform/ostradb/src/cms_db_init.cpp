@@ -1,0 +1,36 @@
+// Opening and closing the process's database.
+#include "db_state.h"
+#include "ostradb/cms_db.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+using namespace ostradb;
+
+extern "C" int cms_db_init(const char* dbPath, int mode) {
+  if (dbPath == nullptr || dbPath[0] == '\0') return CMS_DB_ERR_PARAM;
+  if (mode != CMS_DB_MODE_ATTACH && mode != CMS_DB_MODE_CREATE) return CMS_DB_ERR_PARAM;
+  DbState& s = state();
+  std::lock_guard<std::mutex> lock(s.mu);
+  std::string path = resolveDbPath(dbPath);
+
+  bool openHere = s.conn != nullptr && s.pid == ::getpid();
+  struct stat st {};
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (openHere && exists && st.st_dev == s.dev && st.st_ino == s.ino) return CMS_DB_OK;  // already open
+  if (mode == CMS_DB_MODE_ATTACH) {
+    if (openHere) return CMS_DB_ERR_OTHER_OPEN;
+    if (!exists) return errno == ENOENT ? CMS_DB_ERR_NOT_FOUND : CMS_DB_ERR_IO;
+  }
+  return openDatabase(s, path, mode == CMS_DB_MODE_CREATE);
+}
+
+extern "C" int cms_db_uninit(void) {
+  DbState& s = state();
+  std::lock_guard<std::mutex> lock(s.mu);
+  closeDatabase(s);
+  return CMS_DB_OK;
+}

@@ -1,0 +1,408 @@
+#include "db_state.h"
+
+#include "ostradb/cms_db.h"
+#include "sealed_fields.h"
+#include "test_hooks.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace ostradb {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kApplicationId = 0x4F534442;  // "OSDB"
+
+testing::BeforeCommitHook g_beforeCommit = nullptr;
+
+const char* const kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS meta(
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS devices(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  owner BLOB NOT NULL,
+  dkey BLOB NOT NULL,
+  dev_id BLOB NOT NULL,
+  row BLOB NOT NULL,
+  secret BLOB);
+CREATE INDEX IF NOT EXISTS devices_by_owner ON devices(owner, id);
+CREATE UNIQUE INDEX IF NOT EXISTS devices_by_key ON devices(owner, dkey, dev_id);
+CREATE TABLE IF NOT EXISTS device_groups(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  owner BLOB NOT NULL,
+  name BLOB NOT NULL,
+  row BLOB NOT NULL,
+  UNIQUE(owner, name));
+CREATE INDEX IF NOT EXISTS device_groups_by_owner ON device_groups(owner, id);
+CREATE TABLE IF NOT EXISTS channel_names(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  owner BLOB NOT NULL,
+  dev_id BLOB NOT NULL,
+  channel INTEGER NOT NULL,
+  row BLOB NOT NULL,
+  UNIQUE(owner, dev_id, channel));
+CREATE TABLE IF NOT EXISTS users(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name BLOB NOT NULL UNIQUE,
+  row BLOB NOT NULL,
+  secret BLOB,
+  pwhash TEXT);
+CREATE TABLE IF NOT EXISTS record_schemes(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  owner BLOB NOT NULL,
+  name BLOB NOT NULL,
+  row BLOB NOT NULL,
+  UNIQUE(owner, name));
+CREATE INDEX IF NOT EXISTS record_schemes_by_owner ON record_schemes(owner, id);
+CREATE TABLE IF NOT EXISTS system_config(
+  owner BLOB PRIMARY KEY,
+  row BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS json_data(
+  jkey BLOB PRIMARY KEY,
+  value BLOB,
+  secret BLOB);
+CREATE TABLE IF NOT EXISTS siot(
+  name TEXT PRIMARY KEY,
+  value BLOB,
+  secret BLOB);
+)SQL";
+
+const char* const kOurTables[] = {"meta",  "devices",        "device_groups", "channel_names", "users",
+                                  "record_schemes", "system_config", "json_data", "siot", "sqlite_sequence"};
+
+int queryInt(sqlite3* conn, const char* sql, int& out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(conn, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return sqliteError(rc);
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return rc == SQLITE_ROW ? CMS_DB_OK : sqliteError(rc);
+}
+
+// True when the file holds tables that are not this layer's: then it is some
+// other program's database and is left alone.
+int hasForeignTables(sqlite3* conn, bool& foreign) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(conn, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return sqliteError(rc);
+  foreign = false;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    bool ours = false;
+    for (const char* t : kOurTables) ours = ours || (name && std::strcmp(name, t) == 0);
+    if (!ours) foreign = true;
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? CMS_DB_OK : sqliteError(rc);
+}
+
+int prepareSchema(sqlite3* conn) {
+  int rc = execSql(conn, "BEGIN IMMEDIATE");
+  if (rc != CMS_DB_OK) return rc;
+  int version = 0, appId = 0;
+  bool foreign = false;
+  rc = queryInt(conn, "PRAGMA user_version", version);
+  if (rc == CMS_DB_OK) rc = queryInt(conn, "PRAGMA application_id", appId);
+  if (rc == CMS_DB_OK && ((appId != 0 && appId != kApplicationId) || version > kSchemaVersion)) {
+    rc = CMS_DB_ERR_FORMAT;
+  }
+  if (rc == CMS_DB_OK && version == 0) {
+    rc = hasForeignTables(conn, foreign);
+    if (rc == CMS_DB_OK && foreign) rc = CMS_DB_ERR_FORMAT;
+  }
+  if (rc == CMS_DB_OK) rc = execSql(conn, kSchema);
+  if (rc == CMS_DB_OK && version == 0) {
+    char sql[96];
+    std::snprintf(sql, sizeof sql, "PRAGMA user_version=%d; PRAGMA application_id=%d", kSchemaVersion,
+                  kApplicationId);
+    rc = execSql(conn, sql);
+  }
+  if (rc == CMS_DB_OK) rc = execSql(conn, "COMMIT");
+  if (rc != CMS_DB_OK) execSql(conn, "ROLLBACK");
+  return rc;
+}
+
+// The key file must be the one the stored secrets were sealed with; a
+// replaced or lost key file leaves them unreadable, which is worth a line.
+int checkKeyFingerprint(sqlite3* conn, const SecretKey& key) {
+  std::string fp = keyFingerprint(key);
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(conn, "SELECT value FROM meta WHERE name='key_check'", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return sqliteError(rc);
+  rc = sqlite3_step(st);
+  bool same = false, present = false;
+  if (rc == SQLITE_ROW) {
+    present = true;
+    const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    same = v && fp == v;
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqliteError(rc);
+  if (same) return CMS_DB_OK;
+  if (present) warn("the key file does not belong to this database; secrets stored before cannot be read");
+  rc = sqlite3_prepare_v2(conn, "INSERT INTO meta(name, value) VALUES('key_check', ?1) "
+                                "ON CONFLICT(name) DO UPDATE SET value=excluded.value", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return sqliteError(rc);
+  sqlite3_bind_text(st, 1, fp.c_str(), -1, SQLITE_TRANSIENT);
+  rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? CMS_DB_OK : sqliteError(rc);
+}
+
+std::string dirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void registerForkHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    pthread_atfork([] { state().mu.lock(); }, [] { state().mu.unlock(); }, [] { state().mu.unlock(); });
+  });
+}
+
+}  // namespace
+
+
+namespace testing {
+void setBeforeCommitHook(BeforeCommitHook hook) { g_beforeCommit = hook; }
+}  // namespace testing
+
+DbState& state() {
+  static DbState* s = new DbState();  // never destroyed: calls may come during exit
+  return *s;
+}
+
+int sqliteError(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return CMS_DB_OK;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_SCHEMA:
+      return CMS_DB_ERR_FORMAT;
+    case SQLITE_CONSTRAINT:
+      return CMS_DB_ERR_DUPLICATE;
+    case SQLITE_TOOBIG:
+      return CMS_DB_ERR_TOO_LONG;
+    case SQLITE_MISUSE:
+    case SQLITE_RANGE:
+      return CMS_DB_ERR_PARAM;
+    default:
+      return CMS_DB_ERR_IO;
+  }
+}
+
+void warn(const char* what) { std::fprintf(stderr, "ostradb: %s\n", what); }
+
+int execSql(sqlite3* conn, const char* sql) {
+  return sqliteError(sqlite3_exec(conn, sql, nullptr, nullptr, nullptr));
+}
+
+Stmt::Stmt(DbState& s, const char* sql) {
+  auto it = s.stmts.find(sql);
+  if (it != s.stmts.end()) {
+    st_ = it->second;
+    return;
+  }
+  prepareRc_ = sqlite3_prepare_v3(s.conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr);
+  if (prepareRc_ != SQLITE_OK) {
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+    return;
+  }
+  s.stmts.emplace(sql, st_);
+}
+
+Stmt::~Stmt() {
+  if (st_) {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+  }
+}
+
+void Stmt::bindBlob(int i, const void* p, size_t n) {
+  static const char empty = 0;
+  sqlite3_bind_blob(st_, i, p ? p : &empty, static_cast<int>(n), SQLITE_TRANSIENT);
+}
+
+Session::Session() : s_(state()), lock_(s_.mu), error_(CMS_DB_OK) {
+  if (s_.conn == nullptr || s_.pid != ::getpid()) error_ = CMS_DB_ERR_NOT_OPEN;
+}
+
+Txn::Txn(DbState& s, bool write) : s_(s), write_(write) {
+  Stmt begin(s_, write ? "BEGIN IMMEDIATE" : "BEGIN");
+  if (!begin.ok()) {
+    error_ = sqliteError(begin.prepareError());
+    return;
+  }
+  int rc = begin.step();
+  if (rc != SQLITE_DONE) {
+    error_ = sqliteError(rc);
+    return;
+  }
+  open_ = true;
+}
+
+Txn::~Txn() {
+  if (!open_) return;
+  Stmt rollback(s_, "ROLLBACK");
+  if (rollback.ok()) rollback.step();
+}
+
+int Txn::commit() {
+  if (!open_) return error_ ? error_ : CMS_DB_ERR_IO;
+  if (write_ && g_beforeCommit) g_beforeCommit();
+  Stmt commitStmt(s_, "COMMIT");
+  if (!commitStmt.ok()) return sqliteError(commitStmt.prepareError());
+  int rc = commitStmt.step();
+  if (rc != SQLITE_DONE) return sqliteError(rc);  // the destructor rolls back
+  open_ = false;
+  return CMS_DB_OK;
+}
+
+// When the named file does not exist but exactly one file in its folder has
+// the same name apart from letter case, that file is meant (the client and
+// its playback module spell the database name differently).
+std::string resolveDbPath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return path;
+  std::string dir = dirOf(path);
+  size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return path;
+  std::string match;
+  int matches = 0;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+      match = e->d_name;
+      ++matches;
+    }
+  }
+  ::closedir(d);
+  if (matches != 1) return path;
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + match;
+}
+
+void closeDatabase(DbState& s) {
+  if (s.conn && s.pid == ::getpid()) {
+    for (auto& kv : s.stmts) sqlite3_finalize(kv.second);
+    sqlite3_close_v2(s.conn);
+  }
+  // A connection inherited over fork() belongs to the parent: it is dropped
+  // without closing, since closing could disturb the parent's locks and WAL.
+  s.stmts.clear();
+  s.conn = nullptr;
+  s.pid = 0;
+  s.path.clear();
+  s.dev = 0;
+  s.ino = 0;
+  sodium_memzero(s.key.data(), s.key.size());
+}
+
+int openDatabase(DbState& s, const std::string& dbPath, bool create) {
+  registerForkHandlers();
+  if (!initSodium()) return CMS_DB_ERR_CRYPTO;
+
+  // Create or open the file ourselves first, so that it is born 0600 (the
+  // WAL and shared-memory files take the database file's mode).
+  int fd = ::open(dbPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+  if (fd < 0) return errno == ENOENT && !create ? CMS_DB_ERR_NOT_FOUND : CMS_DB_ERR_IO;
+  struct stat st {};
+  int rc = CMS_DB_OK;
+  if (::fstat(fd, &st) != 0) {
+    rc = CMS_DB_ERR_IO;
+  } else if (!S_ISREG(st.st_mode)) {
+    rc = CMS_DB_ERR_PARAM;
+  } else if ((st.st_mode & 077) != 0) {
+    // Narrow a file others may read or write; refuse a world-writable one
+    // that is not ours to narrow.
+    if (st.st_uid == ::geteuid()) {
+      if (::fchmod(fd, 0600) != 0) rc = CMS_DB_ERR_IO;
+    } else if ((st.st_mode & 002) != 0) {
+      rc = CMS_DB_ERR_IO;
+    }
+  }
+  ::close(fd);
+  if (rc != CMS_DB_OK) return rc;
+
+  sqlite3* conn = nullptr;
+  int src = sqlite3_open_v2(dbPath.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+                            nullptr);
+  if (src != SQLITE_OK) {
+    sqlite3_close_v2(conn);
+    return sqliteError(src);
+  }
+  sqlite3_busy_timeout(conn, 5000);
+  sqlite3_extended_result_codes(conn, 1);
+
+  DbState fresh;
+  fresh.conn = conn;
+  fresh.pid = ::getpid();
+  fresh.path = dbPath;
+  fresh.dev = st.st_dev;
+  fresh.ino = st.st_ino;
+
+  // WAL keeps readers and the one writer apart and a crash mid-write away
+  // from the stored rows; FULL syncs every commit to disk before it returns.
+  sqlite3_stmt* jm = nullptr;
+  rc = sqliteError(sqlite3_prepare_v2(conn, "PRAGMA journal_mode=WAL", -1, &jm, nullptr));
+  if (rc == CMS_DB_OK) {
+    int step = sqlite3_step(jm);
+    if (step != SQLITE_ROW) {
+      rc = sqliteError(step);
+    } else {
+      const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(jm, 0));
+      if (!mode || ::strcasecmp(mode, "wal") != 0) rc = CMS_DB_ERR_IO;
+    }
+  }
+  sqlite3_finalize(jm);
+  if (rc == CMS_DB_OK) rc = execSql(conn, "PRAGMA synchronous=FULL; PRAGMA secure_delete=ON");
+  if (rc == CMS_DB_OK) rc = prepareSchema(conn);
+  if (rc == CMS_DB_OK) rc = loadOrCreateKey(keyFilePath(dbPath), fresh.key);
+  if (rc == CMS_DB_OK) rc = checkKeyFingerprint(conn, fresh.key);
+  bool migrated = false;
+  if (rc == CMS_DB_OK && migratePlainSecrets(fresh, migrated) != CMS_DB_OK) {
+    // The clear values stay readable as they are; the next open tries again.
+    warn("values stored in clear could not be sealed yet");
+    migrated = false;
+  }
+  if (rc == CMS_DB_OK && migrated) {
+    // Move the re-written pages into the main file and empty the WAL, so that
+    // the clear values do not linger in either.
+    sqlite3_wal_checkpoint_v2(conn, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
+  if (rc != CMS_DB_OK) {
+    closeDatabase(fresh);
+    return rc;
+  }
+
+  closeDatabase(s);
+  s.conn = fresh.conn;
+  s.pid = fresh.pid;
+  s.path = fresh.path;
+  s.dev = fresh.dev;
+  s.ino = fresh.ino;
+  s.key = fresh.key;
+  s.stmts = std::move(fresh.stmts);
+  sodium_memzero(fresh.key.data(), fresh.key.size());
+  fresh.conn = nullptr;
+  return CMS_DB_OK;
+}
+
+}  // namespace ostradb
