@@ -1,0 +1,339 @@
+#include "vidaplay/annexb.h"
+
+#include <cstring>
+
+namespace vidaplay {
+namespace {
+
+// Reads bits from an RBSP (emulation prevention bytes already removed).
+class BitReader {
+ public:
+  BitReader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+
+  bool ok() const { return ok_; }
+
+  uint32_t bits(int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 1) | bit();
+    return v;
+  }
+  uint32_t bit() {
+    if (pos_ >= size_ * 8) {
+      ok_ = false;
+      return 0;
+    }
+    uint32_t b = (data_[pos_ / 8] >> (7 - pos_ % 8)) & 1u;
+    ++pos_;
+    return b;
+  }
+  void skip(size_t n) {
+    if (pos_ + n > size_ * 8) {
+      ok_ = false;
+      pos_ = size_ * 8;
+    } else {
+      pos_ += n;
+    }
+  }
+  // Exp-Golomb unsigned; values above 2^31 - 2 mark the stream broken.
+  uint32_t ue() {
+    int zeros = 0;
+    while (ok_ && bit() == 0) {
+      if (++zeros > 31) {
+        ok_ = false;
+        return 0;
+      }
+    }
+    if (!ok_) return 0;
+    if (zeros == 0) return 0;
+    uint64_t v = (uint64_t{1} << zeros) - 1 + bits(zeros);
+    if (v > 0x7FFFFFFEu) {
+      ok_ = false;
+      return 0;
+    }
+    return static_cast<uint32_t>(v);
+  }
+  int32_t se() {
+    uint32_t k = ue();
+    return (k & 1) ? static_cast<int32_t>((k + 1) / 2) : -static_cast<int32_t>(k / 2);
+  }
+
+ private:
+  const uint8_t *data_;
+  size_t size_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+std::vector<uint8_t> toRbsp(const uint8_t *nal, size_t size, size_t headerBytes) {
+  std::vector<uint8_t> out;
+  if (size <= headerBytes) return out;
+  out.reserve(size);
+  int zeros = 0;
+  for (size_t i = headerBytes; i < size; ++i) {
+    uint8_t b = nal[i];
+    if (zeros >= 2 && b == 0x03) {
+      zeros = 0;
+      continue;
+    }
+    zeros = (b == 0) ? zeros + 1 : 0;
+    out.push_back(b);
+  }
+  return out;
+}
+
+int nalType(const uint8_t *nal, size_t size, VideoCodec codec) {
+  if (size < 1) return -1;
+  if (codec == VideoCodec::H265) return (nal[0] >> 1) & 0x3F;
+  return nal[0] & 0x1F;
+}
+
+bool sizeInRange(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide;
+}
+
+void skipScalingList(BitReader &br, int count) {
+  int last = 8, next = 8;
+  for (int j = 0; j < count && br.ok(); ++j) {
+    if (next != 0) {
+      int delta = br.se();
+      next = (last + delta + 256) % 256;
+    }
+    last = (next == 0) ? last : next;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Offset of the first byte after the next start code at or after pos, or size.
+size_t nextStartCode(const uint8_t *data, size_t size, size_t pos, size_t *codeStart) {
+  while (pos + 2 < size) {
+    const void *hit = std::memchr(data + pos + 2, 1, size - pos - 2);
+    if (!hit) break;
+    size_t one = static_cast<size_t>(static_cast<const uint8_t *>(hit) - data);
+    if (data[one - 1] == 0 && data[one - 2] == 0) {
+      *codeStart = one - 2;
+      return one + 1;
+    }
+    pos = one - 1;
+  }
+  *codeStart = size;
+  return size;
+}
+
+// Calls fn for each NAL unit in order until it returns false.
+template <typename Fn>
+void forEachNal(const uint8_t *data, size_t size, VideoCodec codec, Fn fn) {
+  if (!data || size < 3) return;
+  size_t codeStart = 0;
+  size_t start = nextStartCode(data, size, 0, &codeStart);
+  while (start < size) {
+    size_t nextCode = 0;
+    size_t next = nextStartCode(data, size, start, &nextCode);
+    size_t end = nextCode;
+    while (end > start && data[end - 1] == 0) --end;
+    if (end > start) {
+      NalUnit u{data + start, end - start, nalType(data + start, end - start, codec)};
+      if (!fn(u)) return;
+    }
+    start = next;
+  }
+}
+
+bool isVclNal(VideoCodec codec, int type) {
+  if (codec == VideoCodec::H264) return type >= 1 && type <= 5;
+  if (codec == VideoCodec::H265) return type >= 0 && type <= 31;
+  return false;
+}
+
+}  // namespace
+
+std::vector<NalUnit> splitAnnexB(const uint8_t *data, size_t size, VideoCodec codec) {
+  std::vector<NalUnit> units;
+  forEachNal(data, size, codec, [&](const NalUnit &u) {
+    units.push_back(u);
+    return true;
+  });
+  return units;
+}
+
+bool isParameterSetNal(VideoCodec codec, int type) {
+  if (codec == VideoCodec::H264) return type == 7 || type == 8;
+  if (codec == VideoCodec::H265) return type == 32 || type == 33 || type == 34;
+  return false;
+}
+
+bool isSpsNal(VideoCodec codec, int type) {
+  if (codec == VideoCodec::H264) return type == 7;
+  if (codec == VideoCodec::H265) return type == 33;
+  return false;
+}
+
+bool isKeyPictureNal(VideoCodec codec, int type) {
+  if (codec == VideoCodec::H264) return type == 5;
+  if (codec == VideoCodec::H265) return type >= 16 && type <= 21;
+  return false;
+}
+
+bool isKeyFrame(const uint8_t *data, size_t size, VideoCodec codec) {
+  if (codec == VideoCodec::MJPEG) return data && size > 0;
+  // The first slice decides; parameter sets and SEI come before it.
+  bool key = false;
+  forEachNal(data, size, codec, [&](const NalUnit &u) {
+    if (!isVclNal(codec, u.type)) return true;
+    key = isKeyPictureNal(codec, u.type);
+    return false;
+  });
+  return key;
+}
+
+std::vector<uint8_t> extractParameterSets(const uint8_t *data, size_t size, VideoCodec codec) {
+  std::vector<uint8_t> out;
+  for (const auto &n : splitAnnexB(data, size, codec)) {
+    if (!isParameterSetNal(codec, n.type)) continue;
+    static const uint8_t kStart[4] = {0, 0, 0, 1};
+    out.insert(out.end(), kStart, kStart + 4);
+    out.insert(out.end(), n.data, n.data + n.size);
+  }
+  return out;
+}
+
+bool hasCompleteParameterSets(const uint8_t *data, size_t size, VideoCodec codec) {
+  bool vps = false, sps = false, pps = false;
+  for (const auto &n : splitAnnexB(data, size, codec)) {
+    if (codec == VideoCodec::H264) {
+      sps |= n.type == 7;
+      pps |= n.type == 8;
+    } else if (codec == VideoCodec::H265) {
+      vps |= n.type == 32;
+      sps |= n.type == 33;
+      pps |= n.type == 34;
+    }
+  }
+  if (codec == VideoCodec::H264) return sps && pps;
+  if (codec == VideoCodec::H265) return vps && sps && pps;
+  return false;
+}
+
+bool parseH264SpsSize(const uint8_t *nal, size_t size, int *width, int *height) {
+  if (!nal || size < 4 || (nal[0] & 0x1F) != 7) return false;
+  std::vector<uint8_t> rbsp = toRbsp(nal, size, 1);
+  BitReader br(rbsp.data(), rbsp.size());
+  uint32_t profile = br.bits(8);
+  br.skip(8);  // constraint flags
+  br.skip(8);  // level
+  if (br.ue() > 31) return false;  // sps id
+  uint32_t chroma = 1;
+  bool separate = false;
+  switch (profile) {
+    case 100: case 110: case 122: case 244: case 44: case 83: case 86:
+    case 118: case 128: case 138: case 139: case 134: case 135: {
+      chroma = br.ue();
+      if (chroma > 3) return false;
+      if (chroma == 3) separate = br.bit() != 0;
+      if (br.ue() > 6) return false;  // bit depth luma - 8
+      if (br.ue() > 6) return false;  // bit depth chroma - 8
+      br.skip(1);  // qpprime_y_zero_transform_bypass
+      if (br.bit()) {  // seq_scaling_matrix_present
+        int lists = (chroma != 3) ? 8 : 12;
+        for (int i = 0; i < lists && br.ok(); ++i)
+          if (br.bit()) skipScalingList(br, i < 6 ? 16 : 64);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (br.ue() > 12) return false;  // log2_max_frame_num - 4
+  uint32_t pocType = br.ue();
+  if (pocType == 0) {
+    if (br.ue() > 12) return false;
+  } else if (pocType == 1) {
+    br.skip(1);
+    br.se();
+    br.se();
+    uint32_t cycle = br.ue();
+    if (cycle > 255) return false;
+    for (uint32_t i = 0; i < cycle && br.ok(); ++i) br.se();
+  } else if (pocType != 2) {
+    return false;
+  }
+  br.ue();     // max_num_ref_frames
+  br.skip(1);  // gaps_in_frame_num_allowed
+  int64_t mbsW = int64_t{br.ue()} + 1;
+  int64_t mapH = int64_t{br.ue()} + 1;
+  bool frameMbsOnly = br.bit() != 0;
+  if (!frameMbsOnly) br.skip(1);
+  br.skip(1);  // direct_8x8_inference
+  int64_t w = mbsW * 16;
+  int64_t h = (frameMbsOnly ? 1 : 2) * mapH * 16;
+  if (br.bit()) {  // frame_cropping
+    int64_t l = br.ue(), r = br.ue(), t = br.ue(), b = br.ue();
+    int64_t unitX = 1, unitY = frameMbsOnly ? 1 : 2;
+    if (!separate && chroma != 0) {
+      unitX = (chroma == 3) ? 1 : 2;
+      unitY *= (chroma == 1) ? 2 : 1;
+    }
+    w -= (l + r) * unitX;
+    h -= (t + b) * unitY;
+  }
+  if (!br.ok() || !sizeInRange(w, h)) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+bool parseH265SpsSize(const uint8_t *nal, size_t size, int *width, int *height) {
+  if (!nal || size < 4 || ((nal[0] >> 1) & 0x3F) != 33) return false;
+  std::vector<uint8_t> rbsp = toRbsp(nal, size, 2);
+  BitReader br(rbsp.data(), rbsp.size());
+  br.skip(4);  // vps id
+  uint32_t maxSubLayers = br.bits(3);
+  br.skip(1);  // temporal id nesting
+  // profile_tier_level: general part, 96 bits.
+  br.skip(96);
+  bool subProfile[8] = {}, subLevel[8] = {};
+  for (uint32_t i = 0; i < maxSubLayers; ++i) {
+    subProfile[i] = br.bit() != 0;
+    subLevel[i] = br.bit() != 0;
+  }
+  if (maxSubLayers > 0)
+    for (uint32_t i = maxSubLayers; i < 8; ++i) br.skip(2);
+  for (uint32_t i = 0; i < maxSubLayers; ++i) {
+    if (subProfile[i]) br.skip(88);
+    if (subLevel[i]) br.skip(8);
+  }
+  if (br.ue() > 15) return false;  // sps id
+  uint32_t chroma = br.ue();
+  if (chroma > 3) return false;
+  bool separate = false;
+  if (chroma == 3) separate = br.bit() != 0;
+  int64_t w = br.ue();
+  int64_t h = br.ue();
+  if (br.bit()) {  // conformance window
+    int64_t l = br.ue(), r = br.ue(), t = br.ue(), b = br.ue();
+    int64_t subW = 1, subH = 1;
+    if (!separate) {
+      subW = (chroma == 1 || chroma == 2) ? 2 : 1;
+      subH = (chroma == 1) ? 2 : 1;
+    }
+    w -= subW * (l + r);
+    h -= subH * (t + b);
+  }
+  if (!br.ok() || !sizeInRange(w, h)) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+bool pictureSizeFromAnnexB(const uint8_t *data, size_t size, VideoCodec codec, int *width, int *height) {
+  for (const auto &n : splitAnnexB(data, size, codec)) {
+    if (!isSpsNal(codec, n.type)) continue;
+    if (codec == VideoCodec::H264) return parseH264SpsSize(n.data, n.size, width, height);
+    if (codec == VideoCodec::H265) return parseH265SpsSize(n.data, n.size, width, height);
+  }
+  return false;
+}
+
+}  // namespace vidaplay
