@@ -201,6 +201,22 @@ RecReaderHandle RecLibOpenReader(int begin, int end, int channel, RecFrameCallba
   return handle;
 }
 
+int RecLibGetStreamInfo(int channel, int time, int* videoCodec, int* audioCodec) {
+  std::shared_ptr<const Card> card;
+  {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    card = lib().card;
+  }
+  if (!card || channel < 0 || channel >= card->channels) return -1;
+  for (const auto& seg : card->segments[size_t(channel)]) {
+    if (seg.entry.last < time) continue;
+    if (videoCodec) *videoCodec = seg.entry.video;
+    if (audioCodec) *audioCodec = seg.entry.audio;
+    return 0;
+  }
+  return -1;
+}
+
 int RecLibSeek(RecReaderHandle handle, int time) {
   auto r = takeReader(handle, false);
   if (!r) return -1;

@@ -208,3 +208,21 @@ TEST_F(ZelLibrary, SingleChannelCardIsNotDual) {
   EXPECT_EQ(RecLibIsDualChannel(), 0);
   EXPECT_EQ(RecLibOpenReader(0, 10, 1, &zeltest::Collector::callback), nullptr);  // no channel 1
 }
+
+TEST_F(ZelLibrary, StreamInfoNamesTheSegmentsCodecs) {
+  std::string err;
+  TestCardSpec spec = monthSpec(1);
+  spec.segments[1].audio = true;
+  ASSERT_TRUE(makeTestCard(dir.path(), spec, &err)) << err;
+  int v = 0, a = 0;
+  EXPECT_EQ(RecLibGetStreamInfo(0, localTime(2026, 3, 3, 8, 0, 5), &v, &a), -1);  // not initialised
+  ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
+  ASSERT_EQ(RecLibGetStreamInfo(0, localTime(2026, 3, 3, 8, 0, 5), &v, &a), 0);
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(a, 0);
+  ASSERT_EQ(RecLibGetStreamInfo(0, localTime(2026, 3, 3, 8, 30, 0), &v, &a), 0);  // in the gap: the next one
+  EXPECT_EQ(v, 2);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(RecLibGetStreamInfo(0, localTime(2026, 4, 1, 0, 0, 0), &v, &a), -1);
+  EXPECT_EQ(RecLibGetStreamInfo(1, localTime(2026, 3, 3, 8, 0, 5), &v, &a), -1);
+}

@@ -176,6 +176,11 @@ void RecLibFreeSegments(RecSegInfo* head);
 // channel the card does not hold, or a null callback.
 RecReaderHandle RecLibOpenReader(int begin, int end, int channel, RecFrameCallback callback);
 
+// The codecs of the channel's segment that holds `time` (or the first one
+// after it): videoCodec 1 H.264 or 2 H.265, audioCodec 0 none or 1 G.711 u-law.
+// Returns 0, or -1 without a ready card or such a segment.
+int RecLibGetStreamInfo(int channel, int time, int* videoCodec, int* audioCodec);
+
 int RecLibSeek(RecReaderHandle handle, int time);
 int RecLibPause(RecReaderHandle handle);
 int RecLibResume(RecReaderHandle handle);
