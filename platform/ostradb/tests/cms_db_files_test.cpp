@@ -1,0 +1,266 @@
+// The database on disk: opening, file modes, secrets at rest, torn writes and
+// rows written in clear by an older file.
+#include "db_fixture.h"
+#include "test_hooks.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+using namespace dbtest;
+
+namespace {
+
+// Runs SQL on the file directly, the way an older writer left it.
+void rawExec(const std::string& path, const std::string& sql, const std::vector<std::string>& blobs = {}) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  for (size_t i = 0; i < blobs.size(); ++i) {
+    sqlite3_bind_blob(st, static_cast<int>(i + 1), blobs[i].data(), static_cast<int>(blobs[i].size()),
+                      SQLITE_TRANSIENT);
+  }
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+template <typename T>
+std::string bytesOf(const T& v) {
+  return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+
+int g_hookFd = -1;
+void signalAndWait() {
+  char c = 'x';
+  if (::write(g_hookFd, &c, 1) != 1) _exit(3);
+  for (;;) ::pause();  // killed here, inside the write transaction
+}
+
+}  // namespace
+
+TEST_F(DbTest, InitIsIdempotentAndFindsTheFileWhateverTheLetterCase) {
+  DbDevInfo d = device("192.168.1.20", "DV_1");
+  ASSERT_EQ(cms_db_saveDevices("alice", &d, 1, 0), CMS_DB_OK);
+  EXPECT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  EXPECT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  std::string lower = dir_ + "/kalmora.db";  // the playback module's spelling
+  EXPECT_EQ(cms_db_init(lower.c_str(), CMS_DB_MODE_ATTACH), CMS_DB_OK);
+  EXPECT_EQ(cms_db_init(lower.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  EXPECT_EQ(devices("alice").size(), 1u);
+  EXPECT_NE(fileMode(dbPath_), 0u);
+  EXPECT_EQ(fileMode(lower), 0u);  // no second file was made
+
+  // A fresh process attaches to the existing file; reopening keeps the rows.
+  cms_db_uninit();
+  EXPECT_EQ(cms_db_init(lower.c_str(), CMS_DB_MODE_ATTACH), CMS_DB_OK);
+  EXPECT_EQ(devices("alice").size(), 1u);
+}
+
+TEST_F(DbTest, CreateSwitchesToAnotherFileAndAttachOpensOnlyExistingOnes) {
+  DbDevInfo d = device("192.168.1.20", "DV_1");
+  ASSERT_EQ(cms_db_saveDevices("alice", &d, 1, 0), CMS_DB_OK);
+  std::string other = dir_ + "/Other.db";
+  ASSERT_EQ(cms_db_init(other.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  EXPECT_TRUE(devices("alice").empty());
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  EXPECT_EQ(devices("alice").size(), 1u);
+  cms_db_uninit();
+  std::string missing = dir_ + "/Missing.db";
+  EXPECT_EQ(cms_db_init(missing.c_str(), CMS_DB_MODE_ATTACH), CMS_DB_ERR_NOT_FOUND);
+  EXPECT_EQ(fileMode(missing), 0u);
+}
+
+TEST_F(DbTest, FilesAreOwnerOnly) {
+  DbDevInfo d = device("192.168.1.20", "DV_1");
+  ASSERT_EQ(cms_db_saveDevices("alice", &d, 1, 0), CMS_DB_OK);
+  EXPECT_EQ(fileMode(dbPath_), 0600u);
+  EXPECT_EQ(fileMode(dbPath_ + "-wal"), 0600u);
+  EXPECT_EQ(fileMode(dir_ + "/Kalmora.key"), 0600u);
+
+  // Files an older install left open to others are narrowed on open.
+  cms_db_uninit();
+  ASSERT_EQ(::chmod(dbPath_.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod((dir_ + "/Kalmora.key").c_str(), 0644), 0);
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  EXPECT_EQ(fileMode(dbPath_), 0600u);
+  EXPECT_EQ(fileMode(dir_ + "/Kalmora.key"), 0600u);
+  std::vector<DbDevInfo> got = devices("alice");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_STREQ(got[0].password, "pw");
+}
+
+TEST_F(DbTest, SecretsAreNotReadableInTheFiles) {
+  const std::string devicePw = "DevPw-7f3a9c";
+  const std::string userPw = "UserPw-1b2c3d";
+  const std::string token = "IotToken-e5f6a7b8c9d0";
+  const std::string refresh = "RefreshTok-0a1b2c3d4e";
+  DbDevInfo d = device("192.168.1.20", "DV_1", "door", devicePw);
+  ASSERT_EQ(cms_db_saveDevices("alice", &d, 1, 0), CMS_DB_OK);
+  DbDevInfo changed = device("192.168.1.20", "DV_1", "door", devicePw + "x");
+  ASSERT_EQ(cms_db_modifyDevice("alice", &d, &changed, 0), CMS_DB_OK);
+  DbUserInfo u = user("admin", userPw, 0, 0);
+  ASSERT_EQ(cms_db_saveUser(&u, 1), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveSiotToken(token.c_str()), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveJsonData("SystemConfig", "{\"LoginConfig\":{\"ScanCodeUser\":{\"refreshToken\":\"" + refresh + "\"}}}"),
+            CMS_DB_OK);
+
+  auto check = [&] {
+    std::string raw = allDatabaseBytes();
+    ASSERT_FALSE(raw.empty());
+    EXPECT_TRUE(contains(raw, "192.168.1.20"));  // the file is readable as such
+    for (const std::string& secret : {devicePw, userPw, token, refresh, std::string("ScanCodeUser")}) {
+      EXPECT_FALSE(contains(raw, secret)) << secret;
+    }
+  };
+  check();
+  cms_db_uninit();  // closing checkpoints the WAL into the main file
+  check();
+
+  // And they all read back.
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  EXPECT_STREQ(devices("alice")[0].password, (devicePw + "x").c_str());
+  EXPECT_STREQ(users()[0].password, userPw.c_str());
+  EXPECT_EQ(cms_db_checkUser("admin", userPw.c_str()), CMS_DB_OK);
+  const char* t = nullptr;
+  ASSERT_EQ(cms_db_loadSiotTokenInfo(&t, nullptr), CMS_DB_OK);
+  EXPECT_EQ(std::string(t), token);
+}
+
+TEST_F(DbTest, ValuesWrittenInClearByAnOlderFileStillReadAndAreSealedOnTheNextOpen) {
+  // Rows as an older writer stored them: no secret column, no hash.
+  DbDevInfo d = device("192.168.1.20", "DV_1", "door", "PlainDevPw42");
+  DbUserInfo u = user("admin", "PlainUserPw7");
+  rawExec(dbPath_, "INSERT INTO devices(owner, dkey, dev_id, row, secret) VALUES(?1, ?2, ?3, ?4, NULL)",
+          {"alice", "192.168.1.20", "DV_1", bytesOf(d)});
+  rawExec(dbPath_, "INSERT INTO users(name, row, secret, pwhash) VALUES(?1, ?2, NULL, NULL)", {"admin", bytesOf(u)});
+  rawExec(dbPath_, "INSERT INTO json_data(jkey, value, secret) VALUES(?1, ?2, NULL)",
+          {"SystemConfig", "{\"PlainDoc\":1}"});
+  rawExec(dbPath_, "INSERT INTO siot(name, value, secret) VALUES('token', ?1, NULL)", {"PlainToken99"});
+
+  auto readsBack = [&] {
+    std::vector<DbDevInfo> got = devices("alice");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_STREQ(got[0].password, "PlainDevPw42");
+    std::vector<DbUserInfo> us = users();
+    ASSERT_EQ(us.size(), 1u);
+    EXPECT_STREQ(us[0].password, "PlainUserPw7");
+    EXPECT_EQ(cms_db_checkUser("admin", "PlainUserPw7"), CMS_DB_OK);
+    EXPECT_EQ(cms_db_checkUser("admin", "PlainUserPw8"), CMS_DB_ERR_MISMATCH);
+    std::string json;
+    ASSERT_EQ(cms_db_loadJsonData("SystemConfig", json), CMS_DB_OK);
+    EXPECT_EQ(json, "{\"PlainDoc\":1}");
+    const char* t = nullptr;
+    ASSERT_EQ(cms_db_loadSiotTokenInfo(&t, nullptr), CMS_DB_OK);
+    EXPECT_STREQ(t, "PlainToken99");
+  };
+  readsBack();  // as found
+
+  cms_db_uninit();
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  readsBack();  // sealed now
+  std::string raw = allDatabaseBytes();
+  for (const char* clear : {"PlainDevPw42", "PlainUserPw7", "PlainDoc", "PlainToken99"}) {
+    EXPECT_FALSE(contains(raw, clear)) << clear;
+  }
+}
+
+TEST_F(DbTest, AProcessKilledInsideAWriteLeavesTheOldRows) {
+  DbDevInfo old[2] = {device("192.168.1.20", "DV_1", "door", "pw1"), device("192.168.1.21", "DV_2", "yard", "pw2")};
+  ASSERT_EQ(cms_db_saveDevices("alice", old, 2, 0), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveJsonData("SystemConfig", std::string("old")), CMS_DB_OK);
+  std::vector<DbDevInfo> before = devices("alice");
+
+  // Each writer dies holding its write transaction, after all its statements ran.
+  const std::vector<std::function<void()>> writers = {
+      [] {
+        std::vector<DbDevInfo> batch;
+        for (int i = 0; i < 200; ++i) batch.push_back(device("10.9.0." + std::to_string(i), "N"));
+        cms_db_saveDevices("alice", batch.data(), static_cast<int>(batch.size()), 0);
+      },
+      [] {
+        DbDevInfo stored = device("192.168.1.20", "DV_1");
+        DbDevInfo changed = device("192.168.1.99", "DV_1", "moved", "pw9");
+        cms_db_modifyDevice("alice", &stored, &changed, 0);
+      },
+      [] {
+        DbDevInfo del[2] = {device("192.168.1.20", "DV_1"), device("192.168.1.21", "DV_2")};
+        cms_db_delDevices("alice", del, 2);
+      },
+      [] { cms_db_saveJsonData("SystemConfig", std::string("new")); },
+  };
+  for (size_t w = 0; w < writers.size(); ++w) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      g_hookFd = fds[1];
+      // The connection inherited from the parent is not used: reopen.
+      if (cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE) != CMS_DB_OK) _exit(2);
+      ostradb::testing::setBeforeCommitHook(signalAndWait);
+      writers[w]();
+      _exit(4);  // the hook never returns
+    }
+    ::close(fds[1]);
+    char c = 0;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1) << "writer " << w << " did not reach its commit";
+    ::close(fds[0]);
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::vector<DbDevInfo> after = devices("alice");
+    ASSERT_EQ(after.size(), before.size()) << "writer " << w;
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << "writer " << w << " row " << i;
+    }
+    std::string json;
+    ASSERT_EQ(cms_db_loadJsonData("SystemConfig", json), CMS_DB_OK);
+    EXPECT_EQ(json, "old");
+  }
+  // The database is still writable after the deaths.
+  DbDevInfo next = device("192.168.1.22", "DV_3");
+  EXPECT_EQ(cms_db_saveDevices("alice", &next, 1, 0), CMS_DB_OK);
+  EXPECT_EQ(devices("alice").size(), 3u);
+}
+
+TEST_F(DbTest, AReplacedKeyFileLeavesSecretsEmptyButTheRowsReadable) {
+  DbDevInfo d = device("192.168.1.20", "DV_1", "door", "pw1");
+  ASSERT_EQ(cms_db_saveDevices("alice", &d, 1, 0), CMS_DB_OK);
+  DbUserInfo u = user("admin", "907315");
+  ASSERT_EQ(cms_db_saveUser(&u, 1), CMS_DB_OK);
+  cms_db_uninit();
+  ASSERT_EQ(::unlink((dir_ + "/Kalmora.key").c_str()), 0);
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+
+  std::vector<DbDevInfo> got = devices("alice");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_STREQ(got[0].name, "door");
+  EXPECT_STREQ(got[0].password, "");
+  // The account hash does not depend on the key: the login still works.
+  EXPECT_EQ(cms_db_checkUser("admin", "907315"), CMS_DB_OK);
+  EXPECT_EQ(cms_db_checkUser("admin", ""), CMS_DB_ERR_MISMATCH);
+}
+
+TEST_F(DbTest, AFileOfAnotherProgramIsLeftAlone) {
+  std::string foreign = dir_ + "/foreign.db";
+  rawExec(foreign, "CREATE TABLE notes(x)");
+  std::string before = readFile(foreign);
+  EXPECT_EQ(cms_db_init(foreign.c_str(), CMS_DB_MODE_CREATE), CMS_DB_ERR_FORMAT);
+  std::string text = dir_ + "/text.db";
+  {
+    std::ofstream out(text);
+    out << "this is not a database, just some text that is long enough to be read as a header....";
+  }
+  EXPECT_EQ(cms_db_init(text.c_str(), CMS_DB_MODE_CREATE), CMS_DB_ERR_FORMAT);
+  // The database that was open stays open.
+  EXPECT_EQ(cms_db_saveJsonData("k", std::string("v")), CMS_DB_OK);
+}
