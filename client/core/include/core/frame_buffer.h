@@ -1,0 +1,62 @@
+#pragma once
+// FrameBuffer: one decoded picture copied out of the player's frame record into
+// a block of the buffer pool, so that it outlives the decode callback; and its
+// conversion to an RGB image.
+//
+// Layout of the block (what every reader expects): the luma plane at offset 0
+// with rows of width bytes; for format 0 the interleaved U/V plane at offset
+// width x height; for the other formats V at width x height and U at
+// width x height x 5 / 4.
+//
+// Sizes come from the decoder and are checked in 64 bits: a picture with a
+// negative size, a missing plane or more than kMaxPictureBytes is not copied,
+// and toImage() returns a null image unless the bytes it would read were
+// actually written (a short, unpacked or odd-sized picture).
+#include <QImage>
+#include <QMetaType>
+
+#include <cstdint>
+#include <memory>
+
+#include "vidaplay/vidaplay.h"
+
+struct FrameBuffer {
+  static constexpr int64_t kMaxPictureBytes = 256LL * 1024 * 1024;
+
+  FrameBuffer() = default;
+  ~FrameBuffer();
+  FrameBuffer(const FrameBuffer&) = delete;
+  FrameBuffer& operator=(const FrameBuffer&) = delete;
+
+  // Copies the picture of a decode callback (format 0: luma + interleaved chroma;
+  // any other value: three planes, stored luma, V, U).
+  void copyFrame(const YuvFrameInfo* frame, int format);
+  // Gives the block back to the pool; nothing when there is none.
+  void releaseData();
+  // The stored picture as an RGB888 image over a pooled pixel block returned in
+  // *rgbOut (the caller gives it to CMemoryCtrl::freeMem when done with the
+  // image). fixedPoint selects the painting formula, else the snapshot formula.
+  QImage toImage(char** rgbOut, bool fixedPoint) const;
+
+  // Bytes of the stored block that toImage reads for this picture; -1 when the
+  // picture has no valid size.
+  int64_t bytesNeededForImage() const;
+
+  int32_t format = -1;
+  int32_t width = -1;
+  int32_t height = -1;
+  int32_t pitch[4] = {0, 0, 0, 0};
+  char* data = nullptr;
+  int32_t capacity = 0;
+  int32_t used = 0;
+};
+
+using FrameBufferPtr = std::shared_ptr<FrameBuffer>;
+Q_DECLARE_METATYPE(FrameBufferPtr)
+
+// Registers FrameBufferPtr with the meta-type system under "FrameBufferPtr".
+void registerFrameBufferMetaType();
+
+// The two YUV to RGB formulas, one pixel (exposed for tests).
+void yuvToRgbFixed(int y, int u, int v, uint8_t* rgb);
+void yuvToRgbFloat(int y, int u, int v, uint8_t* rgb);

@@ -1,0 +1,182 @@
+#include "core/frame_buffer.h"
+
+#include "core/memory_ctrl.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+inline uint8_t clamp255(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+}  // namespace
+
+void yuvToRgbFixed(int y, int u, int v, uint8_t* rgb) {
+  rgb[0] = clamp255(y + (((v - 128) * 1436) >> 10));
+  rgb[1] = clamp255(y - ((352 * u + 731 * v - 138624) >> 10));
+  rgb[2] = clamp255(y + (((u - 128) * 1815) >> 10));
+}
+
+void yuvToRgbFloat(int y, int u, int v, uint8_t* rgb) {
+  const float fy = static_cast<float>(y);
+  const float fu = static_cast<float>(u) - 128.0f;
+  const float fv = static_cast<float>(v) - 128.0f;
+  rgb[0] = static_cast<uint8_t>(std::trunc(fmaxf(0.0f, fminf(255.0f, fv * 1.402f + fy)) + 0.5f));
+  rgb[1] = static_cast<uint8_t>(std::trunc(fmaxf(0.0f, fminf(255.0f, (fy - fu * 0.3441f) - fv * 0.7141f)) + 0.5f));
+  rgb[2] = static_cast<uint8_t>(std::trunc(fmaxf(0.0f, fminf(255.0f, fu * 1.772f + fy)) + 0.5f));
+}
+
+void registerFrameBufferMetaType() {
+  static const int id = qRegisterMetaType<FrameBufferPtr>("FrameBufferPtr");
+  (void)id;
+}
+
+FrameBuffer::~FrameBuffer() { releaseData(); }
+
+void FrameBuffer::releaseData() {
+  if (!data) return;
+  capacity = 0;
+  used = 0;
+  CMemoryCtrl::getInstance()->freeMem(data);
+  data = nullptr;
+}
+
+void FrameBuffer::copyFrame(const YuvFrameInfo* frame, int fmt) {
+  if (!frame) return;
+  format = fmt;
+  used = 0;
+  width = frame->width;
+  height = frame->height;
+  for (int i = 0; i < 4; ++i) pitch[i] = frame->pitch[i];
+
+  const int64_t h = height, w = width;
+  if (w <= 0 || h <= 0 || pitch[0] < 0 || pitch[1] < 0 || pitch[2] < 0) return;
+  const int64_t lumaBytes = h * pitch[0];
+  const int64_t chroma1Bytes = (h * pitch[1]) / 2;
+  const int64_t chroma2Bytes = (h * pitch[2]) / 2;
+  const int64_t total = lumaBytes + chroma1Bytes + chroma2Bytes;
+  if (total <= 0 || total > kMaxPictureBytes) return;
+
+  if (capacity < total) {
+    capacity = 0;
+    if (data) CMemoryCtrl::getInstance()->freeMem(data);
+    data = CMemoryCtrl::getInstance()->allocMem(static_cast<int>(total));
+    if (data) capacity = static_cast<int32_t>(total);
+  }
+  if (!data) return;
+  std::memset(data, 0, static_cast<size_t>(total));
+
+  const uint8_t* y = frame->plane[0];
+  const uint8_t* p1 = frame->plane[1];
+  const uint8_t* p2 = frame->plane[2];
+  const bool threePlanes = fmt != 0;
+  if (!y || !p1 || (threePlanes && !p2)) return;
+
+  char* out = data;
+  if (pitch[0] == width) {
+    std::memcpy(out, y, static_cast<size_t>(lumaBytes));
+    out += lumaBytes;
+    if (!threePlanes) {
+      std::memcpy(out, p1, static_cast<size_t>(chroma1Bytes));
+      out += chroma1Bytes;
+    } else {
+      std::memcpy(out, p2, static_cast<size_t>(chroma2Bytes));
+      out += chroma2Bytes;
+      std::memcpy(out, p1, static_cast<size_t>(chroma1Bytes));
+      out += chroma1Bytes;
+    }
+  } else if (pitch[0] > width) {
+    // Pack row by row; every row copied must lie inside its source plane.
+    const int64_t half = h / 2;
+    if (!threePlanes && pitch[1] < w) return;
+    if (threePlanes && (pitch[1] < w / 2 || pitch[2] < w / 2)) return;
+    for (int64_t j = 0; j < h; ++j) {
+      std::memcpy(out, y + j * pitch[0], static_cast<size_t>(w));
+      out += w;
+    }
+    if (!threePlanes) {
+      for (int64_t j = 0; j < half; ++j) {
+        std::memcpy(out, p1 + j * pitch[1], static_cast<size_t>(w));
+        out += w;
+      }
+    } else {
+      const int64_t cw = w / 2;
+      for (int64_t j = 0; j < half; ++j) {
+        std::memcpy(out, p2 + j * pitch[2], static_cast<size_t>(cw));
+        out += cw;
+      }
+      for (int64_t j = 0; j < half; ++j) {
+        std::memcpy(out, p1 + j * pitch[1], static_cast<size_t>(cw));
+        out += cw;
+      }
+    }
+  }
+  used = static_cast<int32_t>(out - data);
+}
+
+int64_t FrameBuffer::bytesNeededForImage() const {
+  const int64_t w = width, h = height;
+  if (w <= 0 || h <= 0) return -1;
+  const int64_t luma = w * h;
+  if (format == 0) {
+    // Reads chroma[c] and chroma[c + 1] with c = w * (j / 2) + (k & ~1).
+    const int64_t maxC = w * ((h - 1) / 2) + ((w - 1) & ~int64_t(1)) + 1;
+    return luma + maxC + 1;
+  }
+  // V at w*h, U at (w*h*5)/4, index c = (w/2) * (j/2) + k/2.
+  const int64_t maxC = (w / 2) * ((h - 1) / 2) + (w - 1) / 2;
+  const int64_t uOffset = (luma * 5) >> 2;
+  return uOffset + maxC + 1;
+}
+
+QImage FrameBuffer::toImage(char** rgbOut, bool fixedPoint) const {
+  if (rgbOut) *rgbOut = nullptr;
+  if (!data || !rgbOut) return QImage();
+  const int64_t need = bytesNeededForImage();
+  if (need < 0 || need > used || need > capacity) return QImage();
+  const int64_t w = width, h = height;
+  const int64_t rgbBytes = w * h * 3;
+  if (rgbBytes > FrameBuffer::kMaxPictureBytes || rgbBytes > INT32_MAX) return QImage();
+  char* rgb = CMemoryCtrl::getInstance()->allocMem(static_cast<int>(rgbBytes));
+  if (!rgb) return QImage();
+  *rgbOut = rgb;
+
+  const uint8_t* src = reinterpret_cast<const uint8_t*>(data);
+  const uint8_t* yPlane = src;
+  const int64_t luma = w * h;
+  uint8_t* dst = reinterpret_cast<uint8_t*>(rgb);
+  void (*convert)(int, int, int, uint8_t*) = fixedPoint ? yuvToRgbFixed : yuvToRgbFloat;
+
+  if (format == 0) {
+    const uint8_t* uv = src + luma;
+    for (int64_t j = 0; j < h; ++j) {
+      const uint8_t* yRow = yPlane + j * w;
+      const uint8_t* cRow = uv + w * (j / 2);
+      uint8_t* out = dst + 3 * j * w;
+      for (int64_t k = 0; k < w; ++k) {
+        const int64_t c = k & ~int64_t(1);
+        convert(yRow[k], cRow[c], cRow[c + 1], out + 3 * k);
+      }
+    }
+  } else {
+    const uint8_t* vPlane = src + luma;
+    const uint8_t* uPlane = src + ((luma * 5) >> 2);
+    const int64_t cw = w / 2;
+    for (int64_t j = 0; j < h; ++j) {
+      const uint8_t* yRow = yPlane + j * w;
+      const int64_t rowBase = cw * (j / 2);
+      uint8_t* out = dst + 3 * j * w;
+      if (fixedPoint) {
+        for (int64_t k = 0; k < w; ++k) {
+          const int64_t c = rowBase + (k >> 1);
+          yuvToRgbFixed(yRow[k], uPlane[c], vPlane[c], out + 3 * k);
+        }
+      } else {
+        for (int64_t k = 0; k < w; ++k) {
+          const int64_t c = rowBase + (k >> 1);
+          yuvToRgbFloat(yRow[k], uPlane[c], vPlane[c], out + 3 * k);
+        }
+      }
+    }
+  }
+  return QImage(reinterpret_cast<const uchar*>(rgb), static_cast<int>(w), static_cast<int>(h),
+                static_cast<int>(3 * w), QImage::Format_RGB888);
+}
