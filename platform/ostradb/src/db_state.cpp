@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace ostradb {
 
@@ -170,6 +171,12 @@ void registerForkHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
     pthread_atfork([] { state().mu.lock(); }, [] { state().mu.unlock(); }, [] { state().mu.unlock(); });
+    // Closing at exit checkpoints the WAL into the main file; a call still
+    // running finishes first, later calls get CMS_DB_ERR_NOT_OPEN.
+    std::atexit([] {
+      std::lock_guard<std::mutex> lock(state().mu);
+      closeDatabase(state());
+    });
   });
 }
 
