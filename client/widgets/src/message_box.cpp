@@ -78,6 +78,9 @@ void QNvrWebMessageBox::onbtnCancleClicked() {
 void QNvrWebMessageBox::closeEvent(QCloseEvent* event) {
   m_btnCancel->hide();
   m_cancelVisible = false;
+  // Settle the layout for the hidden button now, so a later layout pass does
+  // not undo the reset below.
+  if (layout()) layout()->activate();
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(188, 50);
@@ -85,6 +88,7 @@ void QNvrWebMessageBox::closeEvent(QCloseEvent* event) {
 }
 
 void QNvrWebMessageBox::showEvent(QShowEvent*) {
+  if (layout()) layout()->activate();
   adjustSize();
   const int screen = getScreenIndex(QCursor::pos());
   const QRect area = QApplication::desktop()->availableGeometry(screen);

@@ -13,6 +13,8 @@ class ComboboxwithButtondelegate : public QStyledItemDelegate {
   ~ComboboxwithButtondelegate() override;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
   // Where the icon of a row with this rectangle sits; empty when no icon loaded.
   QRect iconRect(const QRect& row) const;
@@ -20,10 +22,6 @@ class ComboboxwithButtondelegate : public QStyledItemDelegate {
 
  signals:
   void sigDeleteItem(int row);
-
- protected:
-  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
 
  private:
   QPixmap m_icon;
