@@ -1,0 +1,74 @@
+// The scratch pool.
+#include "mem.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "dbg.h"
+
+namespace zelrtc {
+
+namespace {
+void* g_buf = nullptr;
+uint32_t g_size = 0;
+uint32_t g_max = 2097152;
+uint32_t g_threshold = 4096;
+}  // namespace
+
+int mem_set_pool(uint32_t maximum, uint32_t threshold) {
+  if (maximum < 1024) {
+    dbg_printf(DBG_LV_ERROR, "mem: g_mempool_maxsize cannot be less than 1K");
+    return -1;
+  }
+  g_max = maximum;
+  if (threshold == 0 || threshold >= maximum) {
+    dbg_printf(DBG_LV_ERROR,
+               "mem: g_scalable_threshold must be greater than 0 and less than g_mempool_maxsize");
+    return -1;
+  }
+  g_threshold = threshold;
+  return 0;
+}
+
+void* mem_get_pool(uint32_t size) {
+  if (size == 0) return nullptr;
+  if (size > g_max) {
+    dbg_printf(DBG_LV_ERROR, "mem: Maximum memory pool limit exceeded: %u(%u)", g_max, size);
+    return nullptr;
+  }
+  if (!g_buf) {
+    void* p = calloc(size, 1);
+    if (!p) {
+      dbg_printf(DBG_LV_ERROR, "mem: calloc(%u bytes) failed", size);
+      return nullptr;
+    }
+    dbg_printf(DBG_LV_INFO, "mem: calloc(%u bytes) ok", size);
+    g_buf = p;
+    g_size = size;
+    return g_buf;
+  }
+  if (g_size >= size) {
+    if (!(size < g_threshold && g_threshold < g_size)) return g_buf;
+  }
+  void* p = realloc(g_buf, size);
+  if (!p) {
+    dbg_printf(DBG_LV_ERROR, "mem: realloc(%u bytes) failed", size);
+    return nullptr;
+  }
+  dbg_printf(DBG_LV_INFO, "mem: realloc(%u bytes) ok", size);
+  g_buf = p;
+  g_size = size;
+  return g_buf;
+}
+
+void mem_free_pool() {
+  free(g_buf);
+  g_buf = nullptr;
+  g_size = 0;
+}
+
+uint32_t mem_pool_size() { return g_size; }
+uint32_t mem_pool_max() { return g_max; }
+uint32_t mem_pool_threshold() { return g_threshold; }
+
+}  // namespace zelrtc

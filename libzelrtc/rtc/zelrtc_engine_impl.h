@@ -1,0 +1,80 @@
+#pragma once
+// The engine's socket layer over libre: starting and stopping the loop on the
+// engine thread, framed-socket records for TCP and UDP.
+//
+// Every function runs on the engine thread, except zelrtc_engine_destroy
+// (any thread) and zelrtc_engine_udp_send_any_thread (the wake-up datagram).
+
+#include <re.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zelrtc {
+
+typedef void (*EngineHandler)(void* arg);
+
+// The engine thread's body: runs the loop until it ends. 0 when a loop was
+// already running in the process (only init is called), -1 after a loop has
+// ended or failed to start (start is then still called, so a waiting thread
+// is released).
+int zelrtc_engine_init(EngineHandler init, EngineHandler start, void* arg);
+void zelrtc_engine_destroy();
+// AF_INET, AF_INET6 (with an optional %zone) or EINVAL.
+int zelrtc_engine_sa_family(const char* text);
+unsigned int zelrtc_engine_get_mtu_size();
+
+// ---- TCP ----------------------------------------------------------------
+struct EngineTcp {
+  int af = 0;
+  struct sa remote {};
+  struct tcp_conn* conn = nullptr;
+  int (*estab)(void* arg) = nullptr;
+  void (*recv)(const unsigned char* data, unsigned int length, void* arg) = nullptr;
+  int (*close)(int err, void* arg) = nullptr;
+  void* arg = nullptr;
+  size_t txqCapacity = 0;  // libre has no getter; the value we set
+};
+
+int zelrtc_engine_tcp_connect(EngineTcp* r, const char* host, uint16_t port, bool noDelay,
+                              int sendQueueCapacity, int receiveSize);
+// The send result (0 or errno). Never sends part of a buffer: when the
+// connection's send queue has no room for all of it, nothing is sent and
+// ENOSPC is returned with unsent = length. A buffer larger than the queue
+// capacity gives EMSGSIZE.
+int zelrtc_engine_tcp_send(EngineTcp* r, const unsigned char* data, unsigned int length,
+                           unsigned int* unsent);
+// Closes the socket without calling the close handler.
+void zelrtc_engine_tcp_close(EngineTcp* r);
+int zelrtc_engine_tcp_local_addr(EngineTcp* r, struct sa* out);
+unsigned int zelrtc_engine_tcp_get_txq_size(EngineTcp* r);
+unsigned int zelrtc_engine_tcp_get_txq_capacity(EngineTcp* r);
+int zelrtc_engine_tcp_set_txq_capacity(EngineTcp* r, unsigned int capacity);
+void zelrtc_engine_tcp_set_socket_buffer(EngineTcp* r, int sendSize, int receiveSize);
+
+// ---- UDP ----------------------------------------------------------------
+struct EngineUdp {
+  int af = 0;
+  struct sa local {};
+  struct sa remote {};  // the default destination (never connect()ed)
+  struct udp_sock* sock = nullptr;
+  void (*recv)(const struct sa* src, const unsigned char* data, unsigned int length,
+               void* arg) = nullptr;
+  void* arg = nullptr;
+};
+
+int zelrtc_engine_udp_connect(EngineUdp* r, const char* localHost, uint16_t localPort,
+                              const char* remoteHost, uint16_t remotePort, int sendBuffer,
+                              int receiveBuffer);
+int zelrtc_engine_udp_set_endpoint(EngineUdp* r, const char* host, uint16_t port);
+int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned char* data,
+                           unsigned int length);
+void zelrtc_engine_udp_close(EngineUdp* r);
+int zelrtc_engine_udp_local_addr(EngineUdp* r, struct sa* out);
+int zelrtc_engine_udp_get_ttl(EngineUdp* r);
+int zelrtc_engine_udp_set_ttl(EngineUdp* r, int ttl);
+
+// Broken-link errors of the platform that the framed client treats as 22.
+bool zelrtc_engine_is_broken_link(int err);
+
+}  // namespace zelrtc

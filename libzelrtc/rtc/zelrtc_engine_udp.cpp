@@ -1,0 +1,96 @@
+// UDP records over libre's udp_sock. The default destination is kept in the
+// record and passed to every send: the socket is never connect()ed, so that
+// answers from other addresses (NAT tests, hole punching) still arrive.
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+#include "dbg.h"
+#include "zelrtc_engine_impl.h"
+
+namespace zelrtc {
+
+namespace {
+void udp_recv_handler(const struct sa* src, struct mbuf* mb, void* arg) {
+  EngineUdp* r = static_cast<EngineUdp*>(arg);
+  const size_t left = mbuf_get_left(mb);
+  if (!left || !r->recv) return;
+  r->recv(src, mbuf_buf(mb), unsigned(left), r->arg);
+}
+}  // namespace
+
+int zelrtc_engine_udp_connect(EngineUdp* r, const char* localHost, uint16_t localPort,
+                              const char* remoteHost, uint16_t remotePort, int sendBuffer,
+                              int receiveBuffer) {
+  if (!r) return EINVAL;
+  const int af = r->af ? r->af : AF_INET;
+  if (sa_set_str(&r->local, localHost ? localHost : "", localPort)) {
+    sa_init(&r->local, af);
+    sa_set_port(&r->local, localPort);
+  }
+  if (remoteHost && *remoteHost) {
+    if (sa_set_str(&r->remote, remoteHost, remotePort)) sa_init(&r->remote, af);
+  }
+  struct udp_sock* us = nullptr;
+  const int err = udp_listen(&us, &r->local, udp_recv_handler, r);
+  if (err) {
+    dbg_printf(DBG_LV_ERROR, "zelrtc-udp: Failed to listen local UDP %s:%u",
+               localHost ? localHost : "", unsigned(localPort));
+    return err;
+  }
+  r->sock = us;
+  if (sendBuffer > 0) udp_setsockopt(us, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+  if (receiveBuffer > 0)
+    udp_setsockopt(us, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  udp_local_get(us, &r->local);
+  return 0;
+}
+
+int zelrtc_engine_udp_set_endpoint(EngineUdp* r, const char* host, uint16_t port) {
+  if (!r) return -1;
+  return sa_set_str(&r->remote, host ? host : "", port);
+}
+
+int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned char* data,
+                           unsigned int length) {
+  if (!r || !r->sock) return -1;
+  if (length > zelrtc_engine_get_mtu_size()) {
+    dbg_printf(DBG_LV_ERROR, "zelrtc-udp: Message is too long: %lu", (unsigned long)length);
+    return -1;
+  }
+  struct mbuf mb;
+  mb.buf = const_cast<uint8_t*>(data);
+  mb.size = length;
+  mb.pos = 0;
+  mb.end = length;
+  return udp_send(r->sock, dst ? dst : &r->remote, &mb);
+}
+
+void zelrtc_engine_udp_close(EngineUdp* r) {
+  if (!r || !r->sock) return;
+  dbg_printf(DBG_LV_INFO, "zelrtc-udp: Close the UDP connection");
+  r->sock = static_cast<struct udp_sock*>(mem_deref(r->sock));
+}
+
+int zelrtc_engine_udp_local_addr(EngineUdp* r, struct sa* out) {
+  if (!r || !r->sock || !out) return -1;
+  return udp_local_get(r->sock, out) ? -1 : 0;
+}
+
+int zelrtc_engine_udp_get_ttl(EngineUdp* r) {
+  if (!r || !r->sock) return -1;
+  const int fd = udp_sock_fd(r->sock, AF_INET);
+  if (fd < 0) return -1;
+  int ttl = 0;
+  socklen_t len = sizeof ttl;
+  if (getsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, &len) != 0) return -1;
+  return ttl;
+}
+
+int zelrtc_engine_udp_set_ttl(EngineUdp* r, int ttl) {
+  if (!r || !r->sock) return -1;
+  return udp_setsockopt(r->sock, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) ? -1 : 0;
+}
+
+}  // namespace zelrtc

@@ -1,0 +1,24 @@
+#pragma once
+// ZELRTC_MediaMetadata records in JSON (offers, answers, metadata messages).
+
+#include <cjson/cJSON.h>
+
+#include "zelrtc.h"
+
+static_assert(sizeof(ZELRTC_MediaMetadata) == 68, "ZELRTC_MediaMetadata is 68 packed bytes");
+static_assert(sizeof(ZELRTC_ConnectOptions) == 11, "ZELRTC_ConnectOptions is 11 packed bytes");
+
+namespace zelrtc {
+
+class MediaMetadata {
+ public:
+  // Appends one object to array (a new array when null); null on failure.
+  static cJSON* MediaMetadataToJson(const ZELRTC_MediaMetadata* record, cJSON* array);
+  // 0 when every key is present; the record is then filled.
+  static int JsonToMediaMetadata(const cJSON* object, ZELRTC_MediaMetadata* record);
+  // The "meta" array of a whole offer or answer: a new[] array (delete[] it)
+  // and its count, or null (count untouched).
+  static ZELRTC_MediaMetadata* JsonToMediaMetadataArray(const cJSON* object, int& count);
+};
+
+}  // namespace zelrtc

@@ -1,0 +1,413 @@
+#include "zelrtc_ringbuffer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace zelrtc {
+
+struct RingBuffer::Header {
+  int kind = 0;
+  uint8_t messageType = 0;
+  uint16_t a = 0;
+  uint16_t b = 0;
+  uint32_t timestamp = 0;
+  char media[36] = {0};
+  uint32_t zero = 0;
+  char data[24] = {0};
+  struct mbuf mb {};
+  uint32_t recSize = 0;  // contiguous mode: header + payload, aligned
+  std::atomic<uint8_t> taken{1};
+  std::atomic<uint8_t> valid{0};
+  Header* prev = nullptr;
+  Header* next = nullptr;
+};
+
+namespace {
+inline uint32_t align8(uint64_t v) { return uint32_t((v + 7u) & ~uint64_t(7u)); }
+}  // namespace
+
+unsigned int RingBuffer::HeaderSize() { return align8(sizeof(Header)); }
+
+RingBuffer::RingBuffer(unsigned int count, unsigned int size, unsigned int spaceThreshold)
+    : count_(count), size_(size), threshold_(spaceThreshold), contiguous_(count == 1) {}
+
+RingBuffer::~RingBuffer() { Release(); }
+
+void RingBuffer::AppendBuffer(unsigned int count, unsigned int size) {
+  Header* prevTail = nullptr;
+  for (unsigned int i = 0; i < count; ++i) {
+    Header* h = new Header;
+    h->mb.buf = size ? new uint8_t[size] : nullptr;
+    h->mb.size = size;
+    if (!first_) {
+      first_ = h;
+      h->next = h->prev = h;
+    } else {
+      Header* tail = prevTail ? prevTail : first_->prev;
+      h->prev = tail;
+      h->next = first_;
+      tail->next = h;
+      first_->prev = h;
+    }
+    prevTail = h;
+    ++allocated_;
+    memory_ += unsigned(sizeof(Header)) + size;
+  }
+}
+
+void RingBuffer::OnceInit() {
+  if (allocated_) return;
+  if (contiguous_) {
+    const unsigned int need = size_ < HeaderSize() * 2 ? HeaderSize() * 2 : size_;
+    block_ = new (std::nothrow) unsigned char[need];
+    if (!block_) {
+      fprintf(stderr, "Ringbuffer out of memory: %u\n", size_);
+      contiguous_ = false;
+      count_ = 10;
+      size_ = 1024;
+    } else {
+      size_ = need;
+      allocated_ = 1;
+      memory_ = need;
+      wpos_.store(0, std::memory_order_release);
+      rpos_.store(-1, std::memory_order_release);
+      return;
+    }
+  }
+  AppendBuffer(count_ < 2 ? 2 : count_, size_);
+  write_.store(first_, std::memory_order_release);
+  read_.store(nullptr, std::memory_order_release);
+}
+
+RingBuffer::Header* RingBuffer::At(int64_t off) const {
+  return reinterpret_cast<Header*>(block_ + off);
+}
+
+void RingBuffer::FillHeader(Header* h, const char* dataStreamId, int kind,
+                            unsigned char messageType, unsigned short a, unsigned short b,
+                            unsigned int timestamp, const char* mediaStreamId) {
+  h->kind = kind;
+  h->messageType = messageType;
+  h->a = a;
+  h->b = b;
+  h->timestamp = timestamp;
+  memset(h->media, 0, sizeof h->media);
+  memset(h->data, 0, sizeof h->data);
+  h->zero = 0;
+  if (mediaStreamId) strncpy(h->media, mediaStreamId, 35);
+  if (dataStreamId) strncpy(h->data, dataStreamId, 23);
+}
+
+int RingBuffer::PutImpl(const unsigned char* const* parts, const unsigned int* lengths, int nparts,
+                        const char* dataStreamId, int kind, unsigned char messageType,
+                        unsigned short a, unsigned short b, unsigned int timestamp,
+                        const char* mediaStreamId) {
+  uint64_t total = 0;
+  for (int i = 0; i < nparts; ++i) total += parts[i] ? lengths[i] : 0;
+  if (total == 0 || total > 0x7fffffffu) return -1;
+  OnceInit();
+  const unsigned int length = unsigned(total);
+
+  if (!contiguous_) {
+    Header* w = write_.load(std::memory_order_relaxed);
+    if (!w) return -1;
+    if (read_.load(std::memory_order_acquire) == w->next) return 1;
+    if (w->mb.size < length || w->mb.size > uint64_t(length) + threshold_) {
+      memory_ -= unsigned(w->mb.size);
+      delete[] w->mb.buf;
+      w->mb.buf = new uint8_t[length];
+      w->mb.size = length;
+      memory_ += length;
+    }
+    size_t off = 0;
+    for (int i = 0; i < nparts; ++i) {
+      if (!parts[i] || !lengths[i]) continue;
+      memcpy(w->mb.buf + off, parts[i], lengths[i]);
+      off += lengths[i];
+    }
+    w->mb.pos = 0;
+    w->mb.end = length;
+    FillHeader(w, dataStreamId, kind, messageType, a, b, timestamp, mediaStreamId);
+    w->taken.store(0, std::memory_order_relaxed);
+    w->valid.store(1, std::memory_order_release);
+    write_.store(w->next, std::memory_order_release);
+    if (!read_.load(std::memory_order_acquire)) read_.store(w, std::memory_order_release);
+    return 0;
+  }
+
+  if (!block_) return -1;
+  const uint32_t H = HeaderSize();
+  const uint64_t need = align8(uint64_t(H) + length);
+  const int64_t w = wpos_.load(std::memory_order_relaxed);
+  const int64_t r = rpos_.load(std::memory_order_acquire);
+  auto tailFits = [&](int64_t at) { return uint64_t(at) + need + H <= size_; };
+  int64_t at = -1;
+  if (r < 0) {
+    if (!tailFits(w)) return 1;
+    at = w;
+  } else if (r < w) {
+    if (tailFits(w)) {
+      at = w;
+    } else if (int64_t(need) < r) {
+      MarkTurnAround();
+      at = 0;
+    } else {
+      return 1;
+    }
+  } else if (r > w) {
+    if (w + int64_t(need) < r)
+      at = w;
+    else
+      return 1;
+  } else {
+    return 1;
+  }
+  Header* h = new (block_ + at) Header;
+  h->mb.buf = block_ + at + H;
+  h->mb.size = length;
+  size_t off = 0;
+  for (int i = 0; i < nparts; ++i) {
+    if (!parts[i] || !lengths[i]) continue;
+    memcpy(h->mb.buf + off, parts[i], lengths[i]);
+    off += lengths[i];
+  }
+  h->mb.pos = 0;
+  h->mb.end = length;
+  h->recSize = uint32_t(need);
+  FillHeader(h, dataStreamId, kind, messageType, a, b, timestamp, mediaStreamId);
+  h->taken.store(0, std::memory_order_relaxed);
+  h->valid.store(1, std::memory_order_release);
+  wpos_.store(at + int64_t(need), std::memory_order_release);
+  if (r < 0) rpos_.store(at, std::memory_order_release);
+  return 0;
+}
+
+void RingBuffer::MarkTurnAround() {
+  if (!block_) return;
+  const int64_t w = wpos_.load(std::memory_order_relaxed);
+  const int64_t r = rpos_.load(std::memory_order_acquire);
+  if (r >= 0 && r < w && uint64_t(w) + HeaderSize() <= size_) {
+    memset(block_ + w, 0, size_ - size_t(w));
+    new (block_ + w) Header;
+  }
+}
+
+int RingBuffer::Put(const unsigned char* data, unsigned int length, const char* dataStreamId,
+                    int kind, unsigned char messageType, unsigned short a, unsigned short b,
+                    unsigned int timestamp, const char* mediaStreamId) {
+  if (!data || !length) return -1;
+  const unsigned char* parts[1] = {data};
+  const unsigned int lens[1] = {length};
+  return PutImpl(parts, lens, 1, dataStreamId, kind, messageType, a, b, timestamp, mediaStreamId);
+}
+
+int RingBuffer::PutEx(const unsigned char* data, unsigned int length, const char* dataStreamId,
+                      int kind, unsigned char messageType, const unsigned char* prefix,
+                      unsigned short prefixLength, const unsigned char* suffix,
+                      unsigned short suffixLength, unsigned int timestamp,
+                      const char* mediaStreamId) {
+  if (length == 0 && prefixLength == 0 && suffixLength == 0) return -1;
+  if (!data && !prefix && !suffix) return -1;
+  const unsigned char* parts[3] = {prefix, data, suffix};
+  const unsigned int lens[3] = {prefix ? prefixLength : 0u, data ? length : 0u,
+                                suffix ? suffixLength : 0u};
+  return PutImpl(parts, lens, 3, dataStreamId, kind, messageType, prefix ? prefixLength : 0,
+                 suffix ? suffixLength : 0, timestamp, mediaStreamId);
+}
+
+int64_t RingBuffer::NextRecord(int64_t r) const {
+  const int64_t w = wpos_.load(std::memory_order_acquire);
+  const Header* h = At(r);
+  const int64_t next = r + h->recSize;
+  if (r < w) return next < w ? next : -1;
+  if (r > w) {
+    if (uint64_t(next) + HeaderSize() <= size_ && At(next)->valid.load(std::memory_order_acquire))
+      return next;
+    if (w > 0 && At(0)->valid.load(std::memory_order_acquire)) return 0;
+  }
+  return -1;
+}
+
+int RingBuffer::Get(struct mbuf** buffer, int& kind, unsigned char& messageType,
+                    unsigned short& a, unsigned short& b, unsigned int& timestamp,
+                    std::string& mediaStreamId, std::string& dataStreamId) {
+  Header* h = nullptr;
+  int64_t r = -1;
+  if (!contiguous_) {
+    h = read_.load(std::memory_order_acquire);
+  } else if (block_) {
+    r = rpos_.load(std::memory_order_acquire);
+    if (r >= 0) h = At(r);
+  }
+  if (!h || !h->valid.load(std::memory_order_acquire)) return 0;
+  if (!h->taken.load(std::memory_order_acquire)) {
+    h->taken.store(1, std::memory_order_release);
+    if (buffer) *buffer = &h->mb;
+    kind = h->kind;
+    messageType = h->messageType;
+    a = h->a;
+    b = h->b;
+    timestamp = h->timestamp;
+    mediaStreamId = h->media;
+    dataStreamId = h->data;
+  }
+  if (!contiguous_) {
+    Header* n = h->next;
+    if (n != write_.load(std::memory_order_acquire) && n->valid.load(std::memory_order_acquire)) {
+      read_.store(n, std::memory_order_release);
+      return 1;
+    }
+    return 0;
+  }
+  const int64_t n = NextRecord(r);
+  if (n >= 0) {
+    rpos_.store(n, std::memory_order_release);
+    return 1;
+  }
+  return 0;
+}
+
+bool RingBuffer::IsFull(unsigned int length) const {
+  if (!contiguous_) {
+    Header* w = write_.load(std::memory_order_acquire);
+    return w && read_.load(std::memory_order_acquire) == w->next;
+  }
+  if (!block_) return false;
+  const int64_t w = wpos_.load(std::memory_order_acquire);
+  const int64_t r = rpos_.load(std::memory_order_acquire);
+  if (r < 0) return false;
+  const uint64_t H = HeaderSize();
+  if (w < r) return uint64_t(w) + H + length >= uint64_t(r);
+  if (uint64_t(w) + length + 2 * H > size_) return H + length >= uint64_t(r);
+  return false;
+}
+
+template <typename F>
+void RingBuffer::ForWaiting(F f) const {
+  if (!contiguous_) {
+    Header* r = read_.load(std::memory_order_acquire);
+    Header* w = write_.load(std::memory_order_acquire);
+    if (!r) return;
+    for (Header* h = r; h != w; h = h->next) {
+      if (!h->valid.load(std::memory_order_acquire)) break;
+      if (!f(h)) break;
+    }
+    return;
+  }
+  if (!block_) return;
+  int64_t r = rpos_.load(std::memory_order_acquire);
+  for (unsigned guard = 0; r >= 0 && guard < size_; ++guard) {
+    Header* h = At(r);
+    if (!h->valid.load(std::memory_order_acquire)) break;
+    if (!f(h)) break;
+    r = NextRecord(r);
+  }
+}
+
+bool RingBuffer::IsReadPending() const {
+  if (!contiguous_) {
+    Header* r = read_.load(std::memory_order_acquire);
+    if (!r) return false;
+    return !r->taken.load(std::memory_order_acquire) ||
+           write_.load(std::memory_order_acquire) != r->next;
+  }
+  if (!block_) return false;
+  const int64_t r = rpos_.load(std::memory_order_acquire);
+  if (r < 0) return false;
+  const Header* h = At(r);
+  return (h->valid.load() && !h->taken.load()) || NextRecord(r) >= 0;
+}
+
+unsigned int RingBuffer::GetPendingLength() const {
+  if (!IsReadPending()) return 0;
+  const Header* h = nullptr;
+  if (!contiguous_)
+    h = read_.load(std::memory_order_acquire);
+  else
+    h = At(rpos_.load(std::memory_order_acquire));
+  if (!h) return 0;
+  return h->mb.end > h->mb.pos ? unsigned(h->mb.end - h->mb.pos) : 0;
+}
+
+double RingBuffer::CurrentCacheLevel() const {
+  if (!IsReadPending()) return 0.0;
+  if (!contiguous_) {
+    unsigned n = 0;
+    ForWaiting([&](Header*) { ++n; return true; });
+    return allocated_ ? double(n) / double(allocated_) : 0.0;
+  }
+  uint64_t bytes = 0;
+  ForWaiting([&](Header* h) { bytes += h->recSize; return true; });
+  return size_ ? double(bytes) / double(size_) : 0.0;
+}
+
+void RingBuffer::Reset() {
+  if (!contiguous_) {
+    Header* r = read_.load(std::memory_order_acquire);
+    Header* w = write_.load(std::memory_order_acquire);
+    if (!r) return;
+    Header* last = r;
+    for (Header* h = r; h != w; h = h->next) {
+      h->taken.store(1, std::memory_order_release);
+      last = h;
+      if (h->next == w || !h->next->valid.load(std::memory_order_acquire)) break;
+    }
+    read_.store(last, std::memory_order_release);
+    return;
+  }
+  if (!block_) return;
+  int64_t r = rpos_.load(std::memory_order_acquire);
+  int64_t last = r;
+  for (unsigned guard = 0; r >= 0 && guard < size_; ++guard) {
+    At(r)->taken.store(1, std::memory_order_release);
+    last = r;
+    r = NextRecord(r);
+  }
+  if (last >= 0) rpos_.store(last, std::memory_order_release);
+}
+
+void RingBuffer::Skip(const char* mediaStreamId) {
+  if (!mediaStreamId || !IsReadPending()) return;
+  char id[36] = {0};
+  strncpy(id, mediaStreamId, 35);
+  ForWaiting([&](Header* h) {
+    if (!h->taken.load(std::memory_order_acquire) && h->media[0] && strcmp(h->media, id) == 0)
+      h->taken.store(1, std::memory_order_release);
+    return true;
+  });
+}
+
+void RingBuffer::Skip(bool (*predicate)(int kind, void* arg), void* arg) {
+  if (!predicate || !IsReadPending()) return;
+  ForWaiting([&](Header* h) {
+    if (!h->taken.load(std::memory_order_acquire) && predicate(h->kind, arg))
+      h->taken.store(1, std::memory_order_release);
+    return true;
+  });
+}
+
+void RingBuffer::Release() {
+  if (block_) {
+    delete[] block_;
+    block_ = nullptr;
+  }
+  if (first_) {
+    Header* h = first_;
+    do {
+      Header* n = h->next;
+      delete[] h->mb.buf;
+      delete h;
+      h = n;
+    } while (h != first_);
+    first_ = nullptr;
+  }
+  write_.store(nullptr, std::memory_order_release);
+  read_.store(nullptr, std::memory_order_release);
+  wpos_.store(0, std::memory_order_release);
+  rpos_.store(-1, std::memory_order_release);
+  allocated_ = 0;
+  memory_ = 0;
+}
+
+}  // namespace zelrtc

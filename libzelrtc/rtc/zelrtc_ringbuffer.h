@@ -1,0 +1,99 @@
+#pragma once
+// The send queue of a connection: the host's threads put media frames and
+// data messages in, the engine thread takes them out one at a time.
+//
+// One writer and one reader at a time, no lock between them (writers are
+// serialised by the engine's connection lock). Entries are published with
+// release stores of their valid flag and of the write position.
+//
+// count 1 selects the contiguous mode (one block of `size` bytes holding a
+// header plus payload per record); any other count the list mode (a circle
+// of `count` entries whose payload buffers start at `size` bytes). Nothing is
+// allocated before the first put.
+
+#include <re.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace zelrtc {
+
+class RingBuffer {
+ public:
+  enum { kKindData = 5 };
+
+  RingBuffer(unsigned int count, unsigned int size, unsigned int spaceThreshold);
+  ~RingBuffer();
+  RingBuffer(const RingBuffer&) = delete;
+  RingBuffer& operator=(const RingBuffer&) = delete;
+
+  // 0 queued, 1 full, -1 bad arguments.
+  int Put(const unsigned char* data, unsigned int length, const char* dataStreamId, int kind,
+          unsigned char messageType, unsigned short a, unsigned short b, unsigned int timestamp,
+          const char* mediaStreamId);
+  // Payload = prefix + data + suffix; a and b record the prefix and suffix lengths.
+  int PutEx(const unsigned char* data, unsigned int length, const char* dataStreamId, int kind,
+            unsigned char messageType, const unsigned char* prefix, unsigned short prefixLength,
+            const unsigned char* suffix, unsigned short suffixLength, unsigned int timestamp,
+            const char* mediaStreamId);
+  // 1 when the read position moved on to a further entry, else 0. *buffer is
+  // set only when an entry not yet taken was handed out; it stays valid until
+  // that entry is written again or the ring is released.
+  int Get(struct mbuf** buffer, int& kind, unsigned char& messageType, unsigned short& a,
+          unsigned short& b, unsigned int& timestamp, std::string& mediaStreamId,
+          std::string& dataStreamId);
+
+  bool IsFull(unsigned int length) const;
+  bool IsReadPending() const;
+  unsigned int GetPendingLength() const;
+  double CurrentCacheLevel() const;
+  void Reset();
+  void Skip(const char* mediaStreamId);
+  void Skip(bool (*predicate)(int kind, void* arg), void* arg);
+  void Release();
+
+  unsigned int Allocated() const { return allocated_; }
+  unsigned int Memory() const { return memory_; }
+  bool Contiguous() const { return contiguous_; }
+  unsigned int Count() const { return count_; }
+
+  // Size of the in-memory record header (contiguous mode).
+  static unsigned int HeaderSize();
+
+ private:
+  struct Header;
+  void OnceInit();
+  void AppendBuffer(unsigned int count, unsigned int size);
+  void MarkTurnAround();
+  int PutImpl(const unsigned char* const* parts, const unsigned int* lengths, int nparts,
+              const char* dataStreamId, int kind, unsigned char messageType, unsigned short a,
+              unsigned short b, unsigned int timestamp, const char* mediaStreamId);
+  static void FillHeader(Header* h, const char* dataStreamId, int kind, unsigned char messageType,
+                         unsigned short a, unsigned short b, unsigned int timestamp,
+                         const char* mediaStreamId);
+  Header* At(int64_t off) const;
+  // Contiguous mode: the record after r as Get would move (or -1).
+  int64_t NextRecord(int64_t r) const;
+  template <typename F>
+  void ForWaiting(F f) const;
+
+  unsigned int count_;
+  unsigned int size_;
+  unsigned int threshold_;
+  bool contiguous_;
+  unsigned int allocated_ = 0;
+  unsigned int memory_ = 0;
+
+  // list mode
+  std::atomic<Header*> write_{nullptr};
+  std::atomic<Header*> read_{nullptr};
+  Header* first_ = nullptr;
+
+  // contiguous mode
+  unsigned char* block_ = nullptr;
+  std::atomic<int64_t> wpos_{0};
+  std::atomic<int64_t> rpos_{-1};
+};
+
+}  // namespace zelrtc

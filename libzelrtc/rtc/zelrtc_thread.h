@@ -1,0 +1,51 @@
+#pragma once
+// A named system thread that calls one function again and again while it
+// runs and the function returns true.
+//
+// Priority is best effort: when the system refuses a higher priority (no
+// CAP_SYS_NICE), a warning is logged and the thread runs at normal priority.
+// The stack size is a hint that std::thread cannot apply; 0 (system default)
+// is what the engine uses.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace zelrtc {
+
+class Thread {
+ public:
+  typedef bool (*Function)(void* arg);
+
+  Thread(const char* name, unsigned int stackSize);
+  ~Thread();
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  // false when already running or the thread cannot be created.
+  bool Start(Function fn, void* arg, bool highest, int priority);
+  // Clears the running flag and waits for the thread to end. Called on the
+  // thread itself it only clears the flag and detaches (waiting would never end).
+  void Stop();
+  void Detach();
+  bool IsRunning() const { return running_.load(); }
+  // The calling thread's system id.
+  static unsigned int GetThreadId();
+  // True when called on this Thread's own system thread.
+  bool IsCurrentThread() const;
+  const std::string& Name() const { return name_; }
+
+ private:
+  void Body();
+
+  std::string name_;
+  unsigned int stackSize_;
+  Function fn_ = nullptr;
+  void* arg_ = nullptr;
+  int priorityWanted_ = 0;  // 0 normal, 1 above normal, 2 highest
+  std::atomic<bool> running_{false};
+  std::thread thread_;
+  std::atomic<std::thread::id> id_{};
+};
+
+}  // namespace zelrtc
