@@ -1,0 +1,472 @@
+#include "core/device_registry.h"
+
+#include "core/dev_info_row.h"
+#include "core/globals.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+DbDevInfo row(const char* key, const char* devId, int type, const char* name = "", const char* group = "",
+              int devPort = 0, int rtspPort = 0, int channelMode = 1) {
+  DbDevInfo r;
+  std::memset(&r, 0, sizeof(r));
+  fitText(r.key, sizeof(r.key), key);
+  fitText(r.devId, sizeof(r.devId), devId);
+  fitText(r.name, sizeof(r.name), name);
+  fitText(r.groupName, sizeof(r.groupName), group);
+  fitText(r.user, sizeof(r.user), "admin");
+  fitText(r.password, sizeof(r.password), "pw");
+  r.type = type;
+  r.devPort = devPort;
+  r.rtspPort = rtspPort;
+  r.channelMode = channelMode;
+  return r;
+}
+
+DbChannelName channelName(const char* owner, const char* devId, int channel, const char* name) {
+  DbChannelName c;
+  std::memset(&c, 0, sizeof(c));
+  fitText(c.owner, sizeof(c.owner), owner);
+  fitText(c.devId, sizeof(c.devId), devId);
+  c.channel = channel;
+  fitText(c.name, sizeof(c.name), name);
+  return c;
+}
+
+// A real database file in a temporary folder, with owner keys set.
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("OSTRADB_PWHASH_LIMITS", "min", 1);
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(cms_db_init((dir.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+    setOwnerKey(g_localUserName, sizeof(g_localUserName), "alice");
+    setOwnerKey(g_cloudUserName, sizeof(g_cloudUserName), "alice@cloud");
+    setOwnerKey(g_cloudOwnerText, sizeof(g_cloudOwnerText), "owner-text");
+  }
+  void TearDown() override { cms_db_uninit(); }
+  void save(const char* owner, std::vector<DbDevInfo> rows) {
+    ASSERT_EQ(cms_db_saveDevices(owner, rows.data(), static_cast<int>(rows.size()), 0), 0);
+  }
+  static DevInfoPtr device(int type, const char* key, const char* devId = "") {
+    DevInfoPtr d = makeDevInfo();
+    d->type = type;
+    fitText(d->key, key);
+    fitText(d->devId, devId);
+    return d;
+  }
+  QTemporaryDir dir;
+  DeviceRegistry reg;
+};
+
+TEST_F(Registry, LoadAppliesTheRowRules) {
+  save("alice", {row("10.0.0.9", "A", 0, "first", "Yard"), row("10.0.0.9", "B", 0, "second"),
+                 row("10.0.0.5", "N1", 1, "nvr", "", 1234), row("10.0.0.6", "O1", 8, "onvif", "", 80, 0),
+                 row("10.0.0.7", "D1", 0, "dual", "", 0, 8554, 2), row("10.0.0.8", "X", 0, "other", "", 9999)});
+  save("bob", {row("10.9.9.9", "Z", 0)});
+  reg.load(false);
+
+  ORV_DEV_INFO* d = nullptr;
+  reg.getDevInfo("10.0.0.9", &d);
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->devName, "first");  // the first row of a key wins
+  EXPECT_STREQ(d->groupName, "Yard");
+  EXPECT_STREQ(d->password, "pw");
+  EXPECT_GT(d->dbId, 0);
+  EXPECT_EQ(reg.count(), 5);  // the duplicate is not registered
+
+  reg.getDevInfo("10.0.0.5", &d);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->devPort, 555);
+  EXPECT_STREQ(d->groupName, "Default");
+  reg.getDevInfo("10.0.0.6", &d);
+  EXPECT_EQ(d->devPort, 80);
+  EXPECT_EQ(d->rtspPort, 554);
+  reg.getDevInfo("10.0.0.7", &d);
+  EXPECT_EQ(d->feature, 1u);
+  EXPECT_EQ(d->channelCount, 2);
+  EXPECT_EQ(d->rtspPort, 8554);
+  EXPECT_TRUE(isMultiChannelDevice(d));
+  reg.getDevInfo("10.0.0.8", &d);
+  EXPECT_EQ(d->devPort, 8091);
+  reg.getDevInfo("10.9.9.9", &d);
+  EXPECT_EQ(d, nullptr);  // another owner's row
+}
+
+TEST_F(Registry, DefaultGroupIsMadeOnceAndSaved) {
+  reg.loadGroups(false);
+  QStringList names;
+  reg.getGroupNames(&names, false);
+  EXPECT_EQ(names, QStringList{"Default"});
+  DevGroupInfo rows[4];
+  int count = 4;
+  ASSERT_EQ(cms_db_loadDeviceGroup("alice", rows, &count), 0);
+  EXPECT_EQ(count, 1);
+
+  DevGroupInfo g{};
+  fitText(g.name, "Garage");
+  g.isAllRecording = 1;
+  ASSERT_EQ(cms_db_saveDeviceGroup("alice@cloud", &g, 1), 0);
+  reg.loadGroups(true);
+  names.clear();
+  reg.getGroupNames(&names, true);
+  EXPECT_EQ(names, QStringList{"Garage"});  // taken unchanged, no default group
+  DevGroupInfo out{};
+  EXPECT_TRUE(reg.getGroupInfo("Garage", &out, true));
+  EXPECT_EQ(out.isAllRecording, 1);
+  EXPECT_FALSE(reg.getGroupInfo("Garage", &out, false));
+}
+
+TEST_F(Registry, GroupListOperations) {
+  DevGroupInfo a{}, b{};
+  fitText(a.name, "A");
+  fitText(b.name, "B");
+  EXPECT_EQ(reg.addGroup(a, false), 0);
+  EXPECT_EQ(reg.addGroup(b, false), 0);
+  EXPECT_EQ(reg.addGroup(a, false), 0);  // existing name: unchanged
+  QList<DevGroupInfo> list;
+  reg.getGroupList(&list, false);
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(reg.removeGroup("missing", false), 0);
+  EXPECT_EQ(reg.removeGroup("A", false), 0);
+  QStringList names{"kept"};
+  reg.getGroupNames(&names, false);  // appends
+  EXPECT_EQ(names, (QStringList{"kept", "B"}));
+}
+
+TEST_F(Registry, CloudNvrChannels) {
+  DbChannelName names[] = {channelName("owner-text", "1001", 1, "Door"), channelName("owner-text", "1001", 2, "Hall"),
+                           channelName("owner-text", "1001", 4, "Gate")};
+  for (auto& n : names) ASSERT_EQ(cms_db_saveNVRChannelName(&n), 0);
+  DevInfoPtr nvr = device(DEV_KIND_CLOUD_NVR, "1001", "1001");
+  nvr->channelCount = 5;
+  nvr->devChannelStates = "1021";
+  nvr->devType = 200;
+  ASSERT_EQ(reg.addDevInfo("1001", nvr), 0);
+  ASSERT_EQ(reg.createChannelDevInfos(nvr.get()), 0);
+
+  const char* expectName[] = {"Door", "Hall", "CH_03", "Gate", "CH_05"};
+  const int expectOnline[] = {1, 0, 2, 1, 0};
+  for (int c = 1; c <= 5; ++c) {
+    ORV_DEV_INFO* ch = nullptr;
+    reg.findDevInfo(QString("1001-CH-%1").arg(c), &ch, true);
+    ASSERT_NE(ch, nullptr) << c;
+    EXPECT_EQ(QString(ch->key), QString("1001-CH-%1").arg(c));
+    EXPECT_EQ(ch->channelNo, c);
+    EXPECT_EQ(ch->devType, 201);
+    EXPECT_STREQ(ch->devName, expectName[c - 1]) << c;  // matched by channel number
+    EXPECT_EQ(ch->devIsOnline, expectOnline[c - 1]) << c;
+  }
+  // A second call leaves the first channel records in place.
+  ORV_DEV_INFO* before = nullptr;
+  reg.getDevInfo("1001-CH-1", &before);
+  EXPECT_EQ(reg.createChannelDevInfos(nvr.get()), 0);
+  ORV_DEV_INFO* after = nullptr;
+  reg.getDevInfo("1001-CH-1", &after);
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(reg.count(), 6);
+}
+
+TEST_F(Registry, ParentWithWrongPasswordAndFailures) {
+  DevInfoPtr nvr = device(DEV_KIND_CLOUD_NVR, "2002", "2002");
+  nvr->channelCount = 3;
+  nvr->devIsOnline = 2;
+  nvr->devChannelStates = "111";
+  reg.addDevInfo("2002", nvr);
+  reg.createChannelDevInfos(nvr.get());
+  for (int c = 1; c <= 3; ++c) {
+    ORV_DEV_INFO* ch = nullptr;
+    reg.getDevInfo(QString("2002-CH-%1").arg(c), &ch);
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(ch->devIsOnline, 2);
+    EXPECT_STREQ(ch->devName, QString("CH_%1").arg(c, 2, 10, QChar('0')).toUtf8().constData());
+  }
+  EXPECT_EQ(reg.createChannelDevInfos(nullptr), -1);
+  DevInfoPtr single = device(DEV_KIND_LOCAL, "10.1.1.1");
+  single->channelCount = 2;
+  EXPECT_EQ(reg.createChannelDevInfos(single.get()), -1);
+}
+
+TEST_F(Registry, LocalNvrChannelsAndHandles) {
+  DevInfoPtr nvr = device(DEV_KIND_LOCAL_NVR, "10.0.0.5", "NVR5");
+  nvr->channelCount = 4;
+  nvr->loginHandle = 77;
+  reg.addDevInfo("10.0.0.5", nvr);
+  reg.createChannelDevInfos(nvr.get());
+  ORV_DEV_INFO* ch3 = nullptr;
+  EXPECT_EQ(reg.getDevInfoByKeyAndChannel("10.0.0.5", 3, &ch3), 0);
+  ASSERT_NE(ch3, nullptr);
+  EXPECT_EQ(ch3->channelNo, 3);
+  EXPECT_STREQ(ch3->key, "10.0.0.5");
+  EXPECT_EQ(ch3->loginHandle, 77);
+  EXPECT_EQ(reg.getDevInfoByKeyAndChannel(nullptr, 3, &ch3), -2);
+  EXPECT_EQ(reg.getDevInfoByKeyAndChannel("10.0.0.5", -1, &ch3), -2);
+  EXPECT_EQ(reg.getDevInfoByKeyAndChannel("10.0.0.5", 9, &ch3), -1);
+  EXPECT_EQ(ch3, nullptr);
+
+  ORV_DEV_INFO* d = nullptr;
+  EXPECT_EQ(reg.getDevInfoByHandle(77, &d), 0);
+  EXPECT_EQ(d, nvr.get());  // the NVR, not a channel with the same handle
+  ORV_DEV_INFO* ch2 = nullptr;
+  reg.getDevInfo("10.0.0.5-CH-2", &ch2);
+  ASSERT_EQ(reg.setStreamHandle("10.0.0.5-CH-2", ch2, 1, 9001), 0);
+  EXPECT_EQ(ch2->stream[1].iStreamHandle, 9001);
+  EXPECT_EQ(reg.getDevInfoByHandle(9001, &d), -1);
+  EXPECT_EQ(reg.getAnyDevInfoByHandle(9001, &d), 0);
+  EXPECT_EQ(d, ch2);
+  EXPECT_EQ(reg.setStreamHandle("nope", ch2, 0, 1), -2);
+  EXPECT_EQ(reg.setStreamHandle("10.0.0.5-CH-2", nullptr, 0, 1), -1);
+  EXPECT_EQ(reg.setStreamHandle("10.0.0.5-CH-2", ch2, 2, 1), -1);
+
+  // Handle 0 means "no handle": it never matches a device that is not logged in.
+  reg.addDevInfo("10.0.0.50", device(DEV_KIND_LOCAL, "10.0.0.50"));
+  EXPECT_EQ(reg.getDevInfoByHandle(0, &d), -1);
+  EXPECT_EQ(reg.getAnyDevInfoByHandle(0, &d), -1);
+  EXPECT_EQ(d, nullptr);
+}
+
+TEST_F(Registry, IdSerialAndKeyLookups) {
+  DevInfoPtr dual = device(DEV_KIND_CLOUD, "3003", "3003");
+  fitText(dual->devSn, "SN3003");
+  dual->feature = DEV_FEATURE_MULTI_CHANNEL;
+  dual->channelCount = 2;
+  reg.addDevInfo("3003", dual);
+  reg.createChannelDevInfos(dual.get());
+  ORV_DEV_INFO* d = nullptr;
+  EXPECT_EQ(reg.getDevInfoByDevId("3003", &d), 0);
+  EXPECT_EQ(d, dual.get());  // its channel keys sort after it
+  EXPECT_EQ(reg.getDevInfoBySerial("SN3003", &d), 0);
+  EXPECT_EQ(d, dual.get());
+  EXPECT_EQ(reg.getDevInfoByDevIdAndChannel("3003", 2, &d), 0);
+  EXPECT_EQ(d->channelNo, 2);
+  EXPECT_EQ(reg.getDevInfoByDevIdAndChannel(nullptr, 2, &d), -2);
+  EXPECT_EQ(reg.getDevInfoByDevId("nope", &d), -1);
+
+  // A key present in both maps: the local record.
+  DevInfoPtr local = device(DEV_KIND_LOCAL, "3003", "L");
+  EXPECT_EQ(reg.addDevInfo("3003", local), 0);
+  reg.getDevInfo("3003", &d);
+  EXPECT_EQ(d, local.get());
+  reg.findDevInfo("3003", &d, true);
+  EXPECT_EQ(d, dual.get());
+  DeviceRegistry::DevInfoMap map;
+  reg.getDevInfoMap(&map, true);
+  EXPECT_EQ(map.keys(), (QStringList{"3003", "3003-CH-1", "3003-CH-2"}));
+}
+
+TEST_F(Registry, AddOnlyOnSuccessAndRemoval) {
+  EXPECT_EQ(reg.addDevInfo("k", nullptr), -1);
+  DevInfoPtr first = device(DEV_KIND_LOCAL, "k");
+  DevInfoPtr second = device(DEV_KIND_LOCAL, "k");
+  EXPECT_EQ(reg.addDevInfo("k", first), 0);
+  EXPECT_EQ(reg.addDevInfo("k", second), -2);
+  EXPECT_TRUE(reg.isValidDevInfo(first.get()));
+  EXPECT_FALSE(reg.isValidDevInfo(second.get()));
+  EXPECT_FALSE(reg.isValidDevInfo(nullptr));
+
+  // A callback holding a resolved record keeps it alive through the removal.
+  std::weak_ptr<ORV_DEV_INFO> weak = reg.weakDevInfo(first.get());
+  DevInfoPtr held = reg.acquireDevInfo(first.get());
+  ORV_DEV_INFO* raw = first.get();
+  first.reset();
+  reg.delDevInfo("k");
+  EXPECT_FALSE(reg.isValidDevInfo(raw));
+  EXPECT_EQ(reg.acquireDevInfo(raw), nullptr);
+  EXPECT_FALSE(weak.expired());
+  EXPECT_STREQ(held->key, "k");
+  held.reset();
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(Registry, AddCopy) {
+  ORV_DEV_INFO src;
+  EXPECT_EQ(reg.addDevInfoCopy(nullptr, nullptr), -1);
+  ORV_DEV_INFO* out = nullptr;
+  EXPECT_EQ(reg.addDevInfoCopy(&src, &out), -2);
+
+  src.type = DEV_KIND_RTSP;
+  fitText(src.key, "rtsp-cam");
+  fitText(src.user, "u");
+  fitText(src.password, "p");
+  src.devPort = 8080;
+  src.rtspPort = 10554;
+  src.playStatusText = "5";
+  src.devChannelStates = "1";
+  src.purchaseTime = 42;
+  ASSERT_EQ(reg.addDevInfoCopy(&src, &out), 0);
+  ASSERT_NE(out, nullptr);
+  EXPECT_STREQ(out->devName, "rtsp-cam");  // empty name becomes the key
+  EXPECT_STREQ(out->groupName, "Default");
+  EXPECT_EQ(out->devPort, 8080);
+  EXPECT_EQ(out->rtspPort, 10554);
+  EXPECT_EQ(out->playStatusText, "5");
+  EXPECT_EQ(out->purchaseTime, 42);
+  EXPECT_TRUE(reg.isValidDevInfo(out));
+
+  ORV_DEV_INFO again;
+  fitText(again.key, "rtsp-cam");
+  fitText(again.user, "u2");
+  fitText(again.password, "p2");
+  fitText(again.devName, "renamed");
+  ORV_DEV_INFO* untouched = reinterpret_cast<ORV_DEV_INFO*>(0x1);
+  EXPECT_EQ(reg.addDevInfoCopy(&again, &untouched), -3);
+  EXPECT_EQ(untouched, reinterpret_cast<ORV_DEV_INFO*>(0x1));
+  EXPECT_STREQ(out->password, "p2");
+  EXPECT_STREQ(out->devName, "renamed");
+
+  ORV_DEV_INFO nvr;
+  nvr.type = DEV_KIND_LOCAL_NVR;
+  fitText(nvr.key, "10.2.2.2");
+  nvr.devPort = 1;
+  ASSERT_EQ(reg.addDevInfoCopy(&nvr, &out), 0);
+  EXPECT_EQ(out->devPort, 555);
+  ORV_DEV_INFO cam;
+  fitText(cam.key, "10.2.2.3");
+  cam.devPort = 1;
+  ASSERT_EQ(reg.addDevInfoCopy(&cam, &out), 0);
+  EXPECT_EQ(out->devPort, 8091);
+}
+
+TEST_F(Registry, LowPowerIds) {
+  DevInfoPtr a = device(DEV_KIND_CLOUD, "500");
+  a->feature = DEV_FEATURE_BATTERY;
+  DevInfoPtr b = device(DEV_KIND_CLOUD, "400");
+  b->feature = DEV_FEATURE_BATTERY;
+  DevInfoPtr c = device(DEV_KIND_CLOUD, "abc");
+  c->feature = DEV_FEATURE_BATTERY;
+  DevInfoPtr d = device(DEV_KIND_CLOUD, "300");
+  d->feature = DEV_FEATURE_BATTERY;
+  d->NetWorkMode = 1;
+  for (auto& x : {a, b, c, d}) reg.addDevInfo(x->key, x);
+  EXPECT_EQ(reg.getLowPowerCloudIds(), (QList<int>{400, 500, 0}));
+}
+
+TEST_F(Registry, RecentPlayStatusCacheIsPerOwner) {
+  DbDevInfo r1 = row("7007", "7007", 2);
+  r1.playStatus = (3 << 16) | 2;
+  fitText(r1.playStatusText, sizeof(r1.playStatusText), "cloud-text");
+  save("alice@cloud", {r1});
+  DbDevInfo r2 = row("10.0.0.1", "L", 0);
+  fitText(r2.playStatusText, sizeof(r2.playStatusText), "local-text");
+  save("alice", {r2});
+
+  DevInfoPtr cloud = device(DEV_KIND_CLOUD, "7007");
+  DevInfoPtr local = device(DEV_KIND_LOCAL, "10.0.0.1");
+  reg.loadRecentPlayStatus(cloud.get());
+  reg.loadRecentPlayStatus(local.get());  // another owner: its own rows
+  EXPECT_EQ(cloud->playStatusText, "cloud-text");
+  EXPECT_EQ(cloud->playStatus, (3 << 16) | 2);
+  EXPECT_EQ(local->playStatusText, "local-text");
+
+  // Within a batch the cache is used; after the release the database is read again.
+  DbDevInfo stored = r1, changed = r1;
+  fitText(changed.playStatusText, sizeof(changed.playStatusText), "changed");
+  ASSERT_EQ(cms_db_modifyDevice("alice@cloud", &stored, &changed, 0), 0);
+  DevInfoPtr again = device(DEV_KIND_CLOUD, "7007");
+  reg.loadRecentPlayStatus(again.get());
+  EXPECT_EQ(again->playStatusText, "cloud-text");
+  reg.releaseDbDeviceCache();
+  reg.loadRecentPlayStatus(again.get());
+  EXPECT_EQ(again->playStatusText, "changed");
+}
+
+TEST_F(Registry, FailedReadsLeaveTheRegistryAlone) {
+  cms_db_uninit();
+  reg.load(false);
+  EXPECT_EQ(reg.count(), 0);
+  QStringList names;
+  reg.getGroupNames(&names, false);
+  EXPECT_TRUE(names.isEmpty());
+  DevInfoPtr nvr = device(DEV_KIND_LOCAL_NVR, "10.0.0.5", "N");
+  nvr->channelCount = 2;
+  reg.addDevInfo("10.0.0.5", nvr);
+  EXPECT_EQ(reg.createChannelDevInfos(nvr.get()), 0);
+  ORV_DEV_INFO* ch = nullptr;
+  reg.getDevInfo("10.0.0.5-CH-2", &ch);
+  ASSERT_NE(ch, nullptr);
+  EXPECT_STREQ(ch->devName, "CH_02");
+  ASSERT_EQ(cms_db_init((dir.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+}
+
+TEST_F(Registry, CallbackThreadsAgainstRemoval) {
+  std::atomic<bool> stop{false};
+  std::atomic<ORV_DEV_INFO*> current{nullptr};
+  std::atomic<long> reads{0};
+  std::thread callback([&] {
+    while (!stop) {
+      if (DevInfoPtr d = reg.acquireDevInfo(current.load())) {
+        reads += d->key[0] == 'c';
+      }
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    DevInfoPtr d = device(DEV_KIND_LOCAL, "cam");
+    current = d.get();
+    reg.addDevInfo("cam", d);
+    d.reset();
+    reg.delDevInfo("cam");
+  }
+  stop = true;
+  callback.join();
+  EXPECT_EQ(reg.count(), 0);
+}
+
+// ---- record <-> row ---------------------------------------------------------
+
+TEST(DevInfoRow, RoundTripAndNarrowColumns) {
+  ORV_DEV_INFO d;
+  d.type = DEV_KIND_LOCAL;
+  d.dbId = 12;
+  fitText(d.key, std::string(40, 'k').c_str());
+  fitText(d.devName, std::string(100, 'n').c_str());
+  fitText(d.password, "secret");
+  d.feature = DEV_FEATURE_MULTI_CHANNEL;
+  d.playStatus = 0x00030001;
+  d.playStatusText = "1";
+  d.devPort = 8091;
+  d.rtspPort = 554;
+  DbDevInfo r;
+  devInfoToRow(d, &r);
+  EXPECT_EQ(std::strlen(r.key), 31u);
+  EXPECT_EQ(std::strlen(r.name), 63u);
+  EXPECT_EQ(r.channelMode, 2);
+  EXPECT_EQ(r.id, 12);
+  EXPECT_EQ(r.playStatus, 0x00030001);
+  EXPECT_STREQ(r.playStatusText, "1");
+  EXPECT_EQ(std::strlen(d.devName), 100u);  // the record keeps the whole name
+
+  ORV_DEV_INFO back;
+  devInfoFromRow(r, &back, "G");
+  EXPECT_EQ(back.feature, 1u);
+  EXPECT_EQ(back.channelCount, 2);
+  EXPECT_STREQ(back.groupName, "G");
+  EXPECT_STREQ(back.password, "secret");
+  DbDevInfo again;
+  devInfoToRow(back, &again);
+  EXPECT_EQ(again.channelMode, 2);
+
+  ORV_DEV_INFO nvr;
+  nvr.type = DEV_KIND_CLOUD_NVR;
+  devInfoToRow(nvr, &r, ROW_CHANNEL_MODE_ZERO_FOR_NON_SINGLE);
+  EXPECT_EQ(r.channelMode, 0);
+  devInfoToRow(nvr, &r);
+  EXPECT_EQ(r.channelMode, 1);
+
+  r.status = CMS_DB_ERR_DUPLICATE;
+  applyRowSaveStatus(r, &nvr);
+  EXPECT_EQ(nvr.addResult, -1);
+  r.status = 0;
+  r.id = 99;
+  applyRowSaveStatus(r, &nvr);
+  EXPECT_EQ(nvr.addResult, 0);
+  EXPECT_EQ(nvr.dbId, 99);
+}
+
+}  // namespace
