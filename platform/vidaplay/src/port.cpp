@@ -59,6 +59,31 @@ int envFaultAfter() {
   return static_cast<int>(n);
 }
 
+struct RangeLuts {
+  uint8_t luma[256];
+  uint8_t chroma[256];
+  RangeLuts() {
+    for (int i = 0; i < 256; ++i) {
+      luma[i] = static_cast<uint8_t>(16 + (i * 219 + 127) / 255);
+      chroma[i] = static_cast<uint8_t>(128 + ((i - 128) * 224 + (i >= 128 ? 127 : -127)) / 255);
+    }
+  }
+};
+const RangeLuts &rangeLuts() {
+  static const RangeLuts luts;
+  return luts;
+}
+const uint8_t *lumaLut() { return rangeLuts().luma; }
+const uint8_t *chromaLut() { return rangeLuts().chroma; }
+
+// Full range (JPEG) to limited range, in place.
+void compressRange(uint8_t *plane, int pitch, int width, int rows, const uint8_t *lut) {
+  for (int y = 0; y < rows; ++y) {
+    uint8_t *l = plane + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < width; ++x) l[x] = lut[l[x]];
+  }
+}
+
 }  // namespace
 
 // The decode thread's codec state. Only the decode thread touches it.
@@ -245,11 +270,22 @@ class Decoders {
       // Anything else (10-bit, 4:2:2, 4:4:4, full-range JPEG formats, NV12 from
       // the decoder) is converted to the 8-bit 4:2:0 layout asked for.
       const AVPixelFormat dst = nv12 ? AV_PIX_FMT_NV12 : AV_PIX_FMT_YUV420P;
-      sws_ = sws_getCachedContext(sws_, w, h, fmt, w, h, dst, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      // JPEG formats are full range: name their layout and give the range explicitly.
+      AVPixelFormat src = fmt;
+      bool fullRange = frame_->color_range == AVCOL_RANGE_JPEG;
+      switch (fmt) {
+        case AV_PIX_FMT_YUVJ420P: src = AV_PIX_FMT_YUV420P; fullRange = true; break;
+        case AV_PIX_FMT_YUVJ422P: src = AV_PIX_FMT_YUV422P; fullRange = true; break;
+        case AV_PIX_FMT_YUVJ444P: src = AV_PIX_FMT_YUV444P; fullRange = true; break;
+        case AV_PIX_FMT_YUVJ440P: src = AV_PIX_FMT_YUV440P; fullRange = true; break;
+        default: break;
+      }
+      sws_ = sws_getCachedContext(sws_, w, h, src, w, h, dst, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (!sws_) {
         logMessage(VP_LOG_WARNING, "port %d: cannot convert pixel format %d", port_.id(), frame_->format);
         return;
       }
+
       const int yPitch = align32(w);
       const int cPitch = nv12 ? align32(2 * cw) : align32(cw);
       const size_t ySize = static_cast<size_t>(yPitch) * h;
@@ -259,6 +295,16 @@ class Decoders {
                              nullptr};
       int dstStride[4] = {yPitch, cPitch, nv12 ? 0 : cPitch, 0};
       if (sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dstData, dstStride) != h) return;
+      if (fullRange) {
+        // The unscaled converters copy values as they are: bring them to limited range here.
+        compressRange(dstData[0], dstStride[0], w, h, lumaLut());
+        if (nv12) {
+          compressRange(dstData[1], dstStride[1], 2 * cw, ch, chromaLut());
+        } else {
+          compressRange(dstData[1], dstStride[1], cw, ch, chromaLut());
+          compressRange(dstData[2], dstStride[2], cw, ch, chromaLut());
+        }
+      }
       for (int i = 0; i < 3; ++i) {
         info.plane[i] = dstData[i];
         info.pitch[i] = dstStride[i];
@@ -525,7 +571,7 @@ int Port::stop() {
   wake_.notify_all();
   if (onDecodeThread()) {
     // Called from this port's own callback: the thread ends when it returns.
-    thread_.detach();
+    if (thread_.joinable()) thread_.detach();
     return VP_OK;
   }
   if (thread_.joinable()) thread_.join();

@@ -56,6 +56,27 @@ const char *encoderName(VideoCodec codec) {
   }
 }
 
+// MJPEG pictures are full range: stretch the limited-range pattern so that a
+// decoder that converts back to limited range gives the pattern's values.
+void toFullRange(AVFrame *f, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    uint8_t *l = f->data[0] + static_cast<size_t>(y) * f->linesize[0];
+    for (int x = 0; x < w; ++x) {
+      int v = (l[x] - 16) * 255 / 219;
+      l[x] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+  }
+  for (int p = 1; p < 3; ++p) {
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+      uint8_t *l = f->data[p] + static_cast<size_t>(y) * f->linesize[p];
+      for (int x = 0; x < (w + 1) / 2; ++x) {
+        int v = (l[x] - 128) * 255 / 224 + 128;
+        l[x] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 const Patch &patch(int i) { return kPatches[i & 3]; }
@@ -220,6 +241,7 @@ bool TestVideoEncoder::encodeNext(EncodedFrame *out) {
   const int n = d->next++;
   drawPattern(d->frame->data[0], d->frame->linesize[0], d->frame->data[1], d->frame->linesize[1],
               d->frame->data[2], d->frame->linesize[2], d->width, d->height, n);
+  if (d->codec == VideoCodec::MJPEG) toFullRange(d->frame, d->width, d->height);
   d->frame->pts = n;
   d->frame->pict_type = (n % d->gop == 0) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
   int r = avcodec_send_frame(d->ctx, d->frame);

@@ -1,0 +1,560 @@
+#include "quillmp4/mp4_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "vidaplay/aac.h"
+#include "vidaplay/annexb.h"
+#include "vidaplay/g711.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+namespace quillmp4 {
+namespace {
+
+using vidaplay::AudioCodec;
+using vidaplay::VideoCodec;
+
+constexpr size_t kMaxFrameBytes = 64 * 1024 * 1024;
+constexpr int kIoBufferSize = 64 * 1024;
+
+std::string avError(int err) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
+  av_strerror(err, buf, sizeof(buf));
+  return buf;
+}
+
+// Keeps one track's times strictly increasing: a frame that is not after the
+// previous one moves just after it, and the rest of the track keeps the shift.
+class MonotonicClock {
+ public:
+  explicit MonotonicClock(int64_t maxStep = 1000) : maxStep_(maxStep) {}
+  int64_t map(int64_t t) {
+    if (!started_) {
+      started_ = true;
+      last_ = t;
+      return t;
+    }
+    int64_t out = t + offset_;
+    if (out <= last_) {
+      const int64_t step = step_ > 0 ? step_ : 1;
+      offset_ += last_ + step - out;
+      out = last_ + step;
+    } else {
+      step_ = std::min<int64_t>(out - last_, maxStep_);
+    }
+    last_ = out;
+    return out;
+  }
+  bool started() const { return started_; }
+  int64_t last() const { return last_; }
+
+ private:
+  int64_t maxStep_;
+  bool started_ = false;
+  int64_t last_ = 0;
+  int64_t offset_ = 0;
+  int64_t step_ = 0;
+};
+
+int writePacket(void *opaque, uint8_t *buf, int size) {
+  int fd = *static_cast<int *>(opaque);
+  int done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, buf + done, static_cast<size_t>(size - done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return AVERROR(errno);
+    }
+    done += static_cast<int>(n);
+  }
+  return size;
+}
+
+int64_t seekFile(void *opaque, int64_t offset, int whence) {
+  int fd = *static_cast<int *>(opaque);
+  if (whence == AVSEEK_SIZE) {
+    struct stat st;
+    return fstat(fd, &st) == 0 ? st.st_size : AVERROR(errno);
+  }
+  off_t r = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+  return r < 0 ? AVERROR(errno) : static_cast<int64_t>(r);
+}
+
+}  // namespace
+
+struct Mp4Writer::Impl {
+  mutable std::mutex mutex;
+  std::string path;
+  std::string error;
+  vidaplay::VideoParams video;
+  vidaplay::AudioParams audio;
+  bool open = false;
+
+  int fd = -1;
+  AVFormatContext *fmt = nullptr;
+  AVIOContext *io = nullptr;
+  AVStream *vst = nullptr;
+  AVStream *ast = nullptr;
+  AVPacket *pkt = nullptr;
+  bool headerWritten = false;
+  bool writeFailed = false;
+
+  std::vector<uint8_t> parameterSets;  // the latest seen before the first key frame
+  int width = 0, height = 0;
+
+  MonotonicClock videoClock, audioClock;
+  int64_t timeBase = 0;          // input time of the first written video frame
+  int64_t lastVideoMs = -1;
+  int64_t videoFrames = 0, audioFrames = 0;
+
+  vidaplay::AacEncoder aac;      // G.711 / PCM to AAC
+  int64_t audioSampleBase = -1;  // audio time (ms, file time) of encoder sample 0
+  int64_t samplesFed = 0;        // samples given to the encoder
+  int64_t firstAacPts = INT64_MIN;  // the encoder's first packet time (its priming delay)
+  std::vector<int16_t> pcm;
+
+  ~Impl() { closeLocked(); }
+
+  void fail(const std::string &text) { error = text; }
+
+  void releaseAll() {
+    if (fmt) {
+      fmt->pb = nullptr;
+      avformat_free_context(fmt);
+      fmt = nullptr;
+    }
+    if (io) {
+      av_freep(&io->buffer);
+      avio_context_free(&io);
+    }
+    av_packet_free(&pkt);
+    if (fd >= 0) {
+      ::close(fd);
+      fd = -1;
+    }
+    vst = ast = nullptr;
+    headerWritten = false;
+  }
+
+  bool startFile(const uint8_t *keyFrame, size_t keySize) {
+    std::vector<uint8_t> ps = vidaplay::extractParameterSets(keyFrame, keySize, video.codec);
+    if (!vidaplay::hasCompleteParameterSets(ps.data(), ps.size(), video.codec)) {
+      // Parameter sets sent ahead of the key frame, or given in the header.
+      std::vector<uint8_t> merged = parameterSets;
+      merged.insert(merged.end(), ps.begin(), ps.end());
+      if (vidaplay::hasCompleteParameterSets(merged.data(), merged.size(), video.codec)) {
+        ps = vidaplay::extractParameterSets(merged.data(), merged.size(), video.codec);
+      } else if (vidaplay::hasCompleteParameterSets(video.codecData.data(), video.codecData.size(), video.codec)) {
+        ps = vidaplay::extractParameterSets(video.codecData.data(), video.codecData.size(), video.codec);
+      } else {
+        return false;  // not startable yet
+      }
+    }
+    int w = 0, h = 0;
+    if (!vidaplay::pictureSizeFromAnnexB(ps.data(), ps.size(), video.codec, &w, &h)) {
+      fail("key frame without a readable sequence parameter set");
+      return false;
+    }
+    width = w;
+    height = h;
+
+    int r = avformat_alloc_output_context2(&fmt, nullptr, "mp4", nullptr);
+    if (r < 0 || !fmt) {
+      fail("mp4 muxer: " + avError(r));
+      return false;
+    }
+    uint8_t *buf = static_cast<uint8_t *>(av_malloc(kIoBufferSize));
+    io = buf ? avio_alloc_context(buf, kIoBufferSize, 1, &fd, nullptr, writePacket, seekFile) : nullptr;
+    if (!io) {
+      av_free(buf);
+      fail("out of memory");
+      releaseAll();
+      return false;
+    }
+    fmt->pb = io;
+    fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+
+    vst = avformat_new_stream(fmt, nullptr);
+    if (!vst) {
+      fail("out of memory");
+      releaseAll();
+      return false;
+    }
+    vst->time_base = AVRational{1, 1000};
+    AVCodecParameters *vp = vst->codecpar;
+    vp->codec_type = AVMEDIA_TYPE_VIDEO;
+    vp->codec_id = video.codec == VideoCodec::H265 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264;
+    if (video.codec == VideoCodec::H265) vp->codec_tag = MKTAG('h', 'v', 'c', '1');
+    vp->width = w;
+    vp->height = h;
+    vp->format = AV_PIX_FMT_YUV420P;
+    vp->extradata = static_cast<uint8_t *>(av_mallocz(ps.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!vp->extradata) {
+      fail("out of memory");
+      releaseAll();
+      return false;
+    }
+    std::memcpy(vp->extradata, ps.data(), ps.size());
+    vp->extradata_size = static_cast<int>(ps.size());
+    if (video.frameRate > 0 && video.frameRate <= 240) vst->avg_frame_rate = AVRational{video.frameRate, 1};
+
+    if (audio.codec != AudioCodec::None) {
+      ast = avformat_new_stream(fmt, nullptr);
+      if (!ast) {
+        fail("out of memory");
+        releaseAll();
+        return false;
+      }
+      AVCodecParameters *ap = ast->codecpar;
+      ap->codec_type = AVMEDIA_TYPE_AUDIO;
+      ap->codec_id = AV_CODEC_ID_AAC;
+      ap->sample_rate = audio.sampleRate;
+      av_channel_layout_default(&ap->ch_layout, audio.channels);
+      std::vector<uint8_t> asc;
+      if (audio.codec == AudioCodec::AAC) {
+        asc = vidaplay::aacLcAudioSpecificConfig(audio.sampleRate, audio.channels);
+      } else {
+        if (!aac.open(audio.sampleRate, audio.channels)) {
+          fail("audio encoder: " + aac.lastError());
+          releaseAll();
+          return false;
+        }
+        asc = aac.extradata();
+        ap->frame_size = aac.frameSize();
+        ap->initial_padding = 0;
+      }
+      ap->bit_rate = audio.sampleRate <= 16000 ? 32000 * audio.channels : 64000 * audio.channels;
+      ap->extradata = static_cast<uint8_t *>(av_mallocz(asc.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+      if (!ap->extradata) {
+        fail("out of memory");
+        releaseAll();
+        return false;
+      }
+      std::memcpy(ap->extradata, asc.data(), asc.size());
+      ap->extradata_size = static_cast<int>(asc.size());
+      ast->time_base = AVRational{1, audio.sampleRate};
+    }
+
+    AVDictionary *opts = nullptr;
+    av_dict_set(&opts, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    av_dict_set(&opts, "frag_duration", "1000000", 0);
+    r = avformat_write_header(fmt, &opts);
+    av_dict_free(&opts);
+    if (r < 0) {
+      fail("mp4 header: " + avError(r));
+      releaseAll();
+      return false;
+    }
+    avio_flush(io);
+    pkt = av_packet_alloc();
+    if (!pkt) {
+      fail("out of memory");
+      releaseAll();
+      return false;
+    }
+    headerWritten = true;
+    return true;
+  }
+
+  bool writePacketTo(AVStream *st, const uint8_t *data, size_t size, int64_t pts, int64_t duration,
+                     AVRational tb, bool key) {
+    if (av_new_packet(pkt, static_cast<int>(size)) < 0) {
+      fail("out of memory");
+      return false;
+    }
+    std::memcpy(pkt->data, data, size);
+    pkt->stream_index = st->index;
+    pkt->pts = pkt->dts = pts;
+    pkt->duration = duration;
+    if (key) pkt->flags |= AV_PKT_FLAG_KEY;
+    av_packet_rescale_ts(pkt, tb, st->time_base);
+    int r = av_write_frame(fmt, pkt);
+    av_packet_unref(pkt);
+    if (r < 0) {
+      fail("mp4 write: " + avError(r));
+      writeFailed = true;
+      return false;
+    }
+    avio_flush(io);  // hand each finished fragment to the kernel at once
+    if (io->error < 0) {
+      fail("mp4 write: " + avError(io->error));
+      writeFailed = true;
+      return false;
+    }
+    return true;
+  }
+
+  WriteResult writeVideoLocked(const uint8_t *data, size_t size, int64_t timeMs, bool keyFlag) {
+    if (!open) {
+      fail("no file open");
+      return WriteResult::Error;
+    }
+    if (!data || size == 0 || size > kMaxFrameBytes) {
+      fail("empty or oversized video frame");
+      return WriteResult::Error;
+    }
+    if (writeFailed) return WriteResult::Error;
+    const bool key = vidaplay::isKeyFrame(data, size, video.codec) || (keyFlag && !headerWritten &&
+                     vidaplay::hasCompleteParameterSets(data, size, video.codec));
+    if (!headerWritten) {
+      std::vector<uint8_t> ps = vidaplay::extractParameterSets(data, size, video.codec);
+      if (!ps.empty()) {
+        parameterSets.insert(parameterSets.end(), ps.begin(), ps.end());
+        if (parameterSets.size() > 4096) parameterSets.erase(parameterSets.begin(), parameterSets.end() - 4096);
+      }
+      if (!key) return WriteResult::Skipped;
+      error.clear();
+      if (!startFile(data, size)) return error.empty() ? WriteResult::Skipped : WriteResult::Error;
+      timeBase = timeMs;
+    }
+    int64_t t = videoClock.map(timeMs - timeBase);
+    if (t < 0) t = 0;
+    const int64_t duration = video.frameRate > 0 ? 1000 / video.frameRate : 40;
+    if (!writePacketTo(vst, data, size, t, duration, AVRational{1, 1000}, key)) return WriteResult::Error;
+    lastVideoMs = t;
+    ++videoFrames;
+    return WriteResult::Written;
+  }
+
+  WriteResult writeAudioLocked(const uint8_t *data, size_t size, int64_t timeMs) {
+    if (!open) {
+      fail("no file open");
+      return WriteResult::Error;
+    }
+    if (!data || size == 0 || size > kMaxFrameBytes) {
+      fail("empty or oversized audio frame");
+      return WriteResult::Error;
+    }
+    if (writeFailed) return WriteResult::Error;
+    if (!ast || !headerWritten) return WriteResult::Skipped;
+    int64_t fileMs = timeMs - timeBase;
+    if (audio.codec == AudioCodec::AAC) return writeAacLocked(data, size, fileMs);
+    // G.711 / PCM: decode, then encode to AAC. The encoder's sample clock
+    // gives the AAC frames their times; it starts at the first audio frame.
+    size_t samples = 0;
+    if (audio.codec == AudioCodec::G711A || audio.codec == AudioCodec::G711U) {
+      pcm.resize(size);
+      if (audio.codec == AudioCodec::G711A)
+        vidaplay::decodeAlaw(data, size, pcm.data());
+      else
+        vidaplay::decodeUlaw(data, size, pcm.data());
+      samples = size / static_cast<size_t>(audio.channels);
+    } else {
+      pcm.resize(size / 2);
+      std::memcpy(pcm.data(), data, (size / 2) * 2);
+      samples = (size / 2) / static_cast<size_t>(audio.channels);
+    }
+    if (samples == 0) return WriteResult::Skipped;
+    const int rate = audio.sampleRate;
+    if (audioSampleBase < 0) audioSampleBase = fileMs < 0 ? 0 : fileMs;
+    // A gap in the input (lost frames, a paused source) moves the clock on;
+    // otherwise the sample count alone keeps the times.
+    const int64_t expected = audioSampleBase + samplesFed * 1000 / rate;
+    if (fileMs > expected + 1000) audioSampleBase += fileMs - expected;
+    samplesFed += static_cast<int64_t>(samples);
+    bool ok = true;
+    bool encoded = aac.encode(pcm.data(), samples, [&](const uint8_t *p, size_t n, int64_t ptsSamples) {
+      if (ok) ok = writeEncodedAudio(p, n, ptsSamples);
+    });
+    if (!encoded) {
+      fail("audio encoder: " + aac.lastError());
+      return WriteResult::Error;
+    }
+    if (!ok) return WriteResult::Error;
+    ++audioFrames;
+    return WriteResult::Written;
+  }
+
+  bool writeEncodedAudio(const uint8_t *p, size_t n, int64_t ptsSamples) {
+    if (firstAacPts == INT64_MIN) firstAacPts = ptsSamples;
+    const int rate = audio.sampleRate;
+    int64_t pts = audioSampleBase * rate / 1000 + (ptsSamples - firstAacPts);
+    return writePacketTo(ast, p, n, audioClock.map(pts), aac.frameSize(), AVRational{1, rate}, true);
+  }
+
+  WriteResult writeAacLocked(const uint8_t *data, size_t size, int64_t fileMs) {
+    // ADTS frames (one or several) or one raw frame.
+    const int rate = audio.sampleRate;
+    size_t pos = 0;
+    bool any = false;
+    while (pos < size) {
+      vidaplay::AdtsHeader h;
+      const uint8_t *payload;
+      size_t payloadSize;
+      if (vidaplay::parseAdtsHeader(data + pos, size - pos, &h)) {
+        if (h.frameSize > size - pos) {
+          fail("truncated ADTS frame");
+          return any ? WriteResult::Written : WriteResult::Error;
+        }
+        payload = data + pos + h.headerSize;
+        payloadSize = h.frameSize - h.headerSize;
+        pos += h.frameSize;
+      } else if (pos == 0) {
+        payload = data;
+        payloadSize = size;
+        pos = size;
+      } else {
+        break;  // trailing bytes that are not a frame
+      }
+      if (payloadSize == 0) continue;
+      int64_t pts = (fileMs < 0 ? 0 : fileMs) * rate / 1000;
+      int64_t mapped = audioClock.map(pts);
+      if (!writePacketTo(ast, payload, payloadSize, mapped, 1024, AVRational{1, rate}, true))
+        return WriteResult::Error;
+      fileMs += 1024 * 1000 / rate;
+      any = true;
+    }
+    if (!any) return WriteResult::Skipped;
+    ++audioFrames;
+    return WriteResult::Written;
+  }
+
+  bool closeLocked() {
+    if (!open) return true;
+    bool ok = !writeFailed;
+    if (headerWritten) {
+      if (ast && aac.isOpen() && !writeFailed && samplesFed > 0) {
+        aac.flush([&](const uint8_t *p, size_t n, int64_t ptsSamples) {
+          if (ok) ok = writeEncodedAudio(p, n, ptsSamples);
+        });
+      }
+      int r = av_write_trailer(fmt);
+      if (r < 0) {
+        fail("mp4 trailer: " + avError(r));
+        ok = false;
+      }
+      avio_flush(io);
+      if (io->error < 0) ok = false;
+      if (fd >= 0 && ::fsync(fd) != 0) {
+        fail(std::string("fsync: ") + std::strerror(errno));
+        ok = false;
+      }
+    }
+    const bool empty = !headerWritten;
+    releaseAll();
+    if (empty) ::unlink(path.c_str());  // nothing playable was written
+    open = false;
+    return ok;
+  }
+};
+
+Mp4Writer::Mp4Writer() : d(new Impl) {}
+Mp4Writer::~Mp4Writer() {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  d->closeLocked();
+}
+
+bool Mp4Writer::open(const std::string &path, const vidaplay::VideoParams &video,
+                     const vidaplay::AudioParams &audio) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  if (d->open) {
+    d->fail("a file is already open");
+    return false;
+  }
+  std::string err;
+  if (path.empty()) {
+    d->fail("empty path");
+    return false;
+  }
+  if (video.codec != VideoCodec::H264 && video.codec != VideoCodec::H265) {
+    d->fail("video must be H264 or H265");
+    return false;
+  }
+  if (!vidaplay::validateVideoParams(video, &err)) {
+    d->fail(err);
+    return false;
+  }
+  if (audio.codec != AudioCodec::None) {
+    if (!vidaplay::validateAudioParams(audio, &err)) {
+      d->fail(err);
+      return false;
+    }
+    if (vidaplay::aacSampleRateIndex(audio.sampleRate) < 0 || audio.channels > 2) {
+      d->fail("audio rate or channel count not possible in AAC");
+      return false;
+    }
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    d->fail(path + ": " + std::strerror(errno));
+    return false;
+  }
+  Impl &s = *d;
+  s.path = path;
+  s.video = video;
+  s.audio = audio;
+  s.fd = fd;
+  s.open = true;
+  s.writeFailed = false;
+  s.parameterSets.clear();
+  s.width = s.height = 0;
+  s.videoClock = MonotonicClock(1000);
+  s.audioClock = MonotonicClock(audio.sampleRate > 0 ? audio.sampleRate : 1000);
+  s.samplesFed = 0;
+  s.firstAacPts = INT64_MIN;
+  s.timeBase = 0;
+  s.lastVideoMs = -1;
+  s.videoFrames = s.audioFrames = 0;
+  s.audioSampleBase = -1;
+  s.error.clear();
+  return true;
+}
+
+bool Mp4Writer::isOpen() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->open;
+}
+
+WriteResult Mp4Writer::writeVideo(const uint8_t *data, size_t size, int64_t timeMs, bool keyFrame) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->writeVideoLocked(data, size, timeMs, keyFrame);
+}
+
+WriteResult Mp4Writer::writeAudio(const uint8_t *data, size_t size, int64_t timeMs) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->writeAudioLocked(data, size, timeMs);
+}
+
+bool Mp4Writer::close() {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->closeLocked();
+}
+
+const std::string &Mp4Writer::lastError() const { return d->error; }
+int64_t Mp4Writer::videoFramesWritten() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->videoFrames;
+}
+int64_t Mp4Writer::audioFramesWritten() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->audioFrames;
+}
+int64_t Mp4Writer::durationMs() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->lastVideoMs < 0 ? 0 : d->lastVideoMs;
+}
+int Mp4Writer::width() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->width;
+}
+int Mp4Writer::height() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->height;
+}
+
+}  // namespace quillmp4
