@@ -40,6 +40,7 @@ void PromptWaiting_Dlg::setupUi() {
   lb_text = new QLabel(this);
   lb_text->setObjectName(QStringLiteral("lb_text"));
   lb_text->setGeometry(QRect(90, 30, 201, 51));
+  lb_text->setWordWrap(true);  // a long line wraps inside the fixed label instead of being cut
   setWindowTitle(tr("Waiting window"));
   lb_gif->setText(QString());
   lb_text->setText(tr("Uploading data, please wait..."));
