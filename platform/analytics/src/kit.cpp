@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <random>
 
@@ -276,6 +277,21 @@ void Kit::Shutdown() {
   state_->staging.reset();
   state_->loginId.clear();
   state_->superProperties.Clear();
+}
+
+const char kDefaultAnalyticsBase[] = "https://analytics.kalmora.invalid";
+
+std::string ProjectUrl(const std::string& base, bool testMode) {
+  std::string b = base;
+  while (!b.empty() && b.back() == '/') b.pop_back();
+  return b + (testMode ? "/sa?project=default" : "/sa?project=production");
+}
+
+std::string AnalyticsBase(const std::string& iniValue) {
+  const char* env = std::getenv("KALMORA_ANALYTICS_URL");
+  if (env && *env) return env;
+  if (!iniValue.empty()) return iniValue;
+  return kDefaultAnalyticsBase;
 }
 
 Kit& Sdk::Instance() {

@@ -156,6 +156,17 @@ class Kit {
   std::unique_ptr<State> state_;
 };
 
+// The URL of the analytics endpoint for a base URL ("https://host[:port]"):
+// base + "/sa?project=default" in test mode, base + "/sa?project=production"
+// otherwise. A trailing "/" of base is dropped.
+std::string ProjectUrl(const std::string& base, bool testMode);
+
+// The analytics base URL the programs use: $KALMORA_ANALYTICS_URL when set,
+// else iniValue when not empty, else kDefaultAnalyticsBase. (The ini key is
+// UI_CONFIG/AnalyticsHost in kalmora.ini; callers read it and pass it in.)
+extern const char kDefaultAnalyticsBase[];
+std::string AnalyticsBase(const std::string& iniValue);
+
 // The process-wide kit.
 class Sdk {
  public:

@@ -1,0 +1,81 @@
+#include "app_report.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include "analytics/sensors_analytics.h"
+
+namespace kalwatch {
+
+double runSecondsSince(const std::string& startTime) {
+  const QDateTime start =
+      QDateTime::fromString(QString::fromStdString(startTime).trimmed(), "yyyy-MM-dd HH:mm:ss");
+  if (!start.isValid()) return 0;
+  const qint64 ms = start.msecsTo(QDateTime::currentDateTime());
+  return ms > 0 ? static_cast<double>(ms) / 1000.0 : 0;
+}
+
+ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings, const std::string& reason,
+                             int flags, TraceLog* trace) {
+  ReportOutcome out;
+  if (ini.readInt("DataAcquision", "RecordAppCrash", 0) == 1) {
+    out.skippedAlreadyReported = true;
+    return out;
+  }
+  const std::string start = ini.readString("DataAcquision", "AppStartTime", "");
+  if (start.empty()) {
+    out.skippedNoStartTime = true;
+    return out;
+  }
+  const bool testMode = ini.readInt("UI_CONFIG", "TestMode", 0) != 0;
+  const std::string base = settings.analyticsBase.empty()
+                               ? sensors_analytics::AnalyticsBase(ini.readString("UI_CONFIG", "AnalyticsHost", ""))
+                               : settings.analyticsBase;
+  const std::string url = sensors_analytics::ProjectUrl(base, testMode);
+
+  sensors_analytics::Kit kit;
+  if (testMode) kit.EnableLog(true);
+  sensors_analytics::Limits limits;
+  limits.connectTimeoutMs = settings.connectTimeoutMs;
+  limits.transferTimeoutMs = settings.transferTimeoutMs;
+  limits.flushDeadlineMs = settings.flushDeadlineMs;
+  kit.SetLimits(limits);
+  kit.Init(settings.stagingFile, url, ini.readString("DataAcquision", "DistinctId", ""), false, 200);
+
+  const int localLogin = ini.readInt("DataAcquision", "LocalLogin", 0);
+  if (localLogin == 0) kit.Login(ini.readString("DataAcquision", "UserName", ""));
+  const std::string version = ini.readString("DataAcquision", "Version", "");
+  out.runSeconds = runSecondsSince(start);
+  if (out.runSeconds == 0 && trace) trace->write(1, "Kalwatch AppStartTime unreadable: %s\n", start.c_str());
+
+  sensors_analytics::PropertiesNode common;
+  common.SetString("qv_version", version);
+  common.SetNumber("is_local_login", localLogin);
+  kit.RegisterSuperProperties(common);
+
+  bool tracked = kit.IsInitialized();
+  if (flags & kReportCrash) {
+    sensors_analytics::PropertiesNode p;
+    p.SetString("$app_crashed_reason", reason);
+    p.SetNumber("$event_duration", out.runSeconds);
+    p.SetNumber("app_used_memery", -1);
+    p.SetNumber("free_memery_size", -1);
+    tracked = kit.Track("QVCrashed", p) && tracked;
+  }
+  if (flags & kReportEnd) {
+    sensors_analytics::PropertiesNode p;
+    p.SetNumber("$event_duration", out.runSeconds);
+    p.SetString("method", reason);
+    p.SetNumber("patrol_count", ini.readInt("DataAcquision", "PatrolCount", 0));
+    p.SetNumber("turn_page_count", ini.readInt("DataAcquision", "TurnPageCount", 0));
+    tracked = kit.Track("QVEnd", p) && tracked;
+  }
+  out.tracked = tracked;
+  out.uploaded = kit.Flush();
+  kit.Shutdown();
+  if (!out.uploaded && trace) trace->write(0, "Kalwatch report upload failed, events stay staged!\n");
+  ini.writeInt("DataAcquision", "RecordAppCrash", 1);
+  return out;
+}
+
+}  // namespace kalwatch

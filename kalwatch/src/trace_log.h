@@ -1,0 +1,30 @@
+#pragma once
+// The watchdog's trace file (Kalcrash.txt): one time-stamped line per message,
+// "YYYY/MM/DD hh:mm:ss <message>", at most 199 characters, the file opened for
+// appending and closed again for every message. Messages of a level above the
+// threshold are dropped (the default threshold 0 keeps level-0 messages only).
+// When the file cannot be opened, "Kalwatch Open logCrash.txt failured!" goes
+// to the standard output instead. Past 1 MiB the file is moved to
+// "Kalcrash.txt.1" (one old copy kept), so it cannot grow without bound.
+#include <cstdarg>
+#include <string>
+
+namespace kalwatch {
+
+class TraceLog {
+ public:
+  explicit TraceLog(std::string path, int threshold = 0) : path_(std::move(path)), threshold_(threshold) {}
+  void setThreshold(int threshold) { threshold_ = threshold; }
+  const std::string& path() const { return path_; }
+
+  void write(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void vwrite(int level, const char* format, va_list args);
+
+  static const long kMaxBytes = 1024 * 1024;
+
+ private:
+  std::string path_;
+  int threshold_;
+};
+
+}  // namespace kalwatch

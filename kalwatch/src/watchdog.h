@@ -1,0 +1,71 @@
+#pragma once
+// The watch loop: wait, then check the client every few seconds; start it again
+// when it has gone, kill and start it again when it hangs; report both.
+//
+// The watched program is found by executable path, never by bare name: it is
+// the file of the given name in the watchdog's own folder (see resolveProgram),
+// and only processes of our user running exactly that file count.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ini_file.h"
+#include "trace_log.h"
+#include "watch_platform.h"
+
+namespace kalwatch {
+
+struct WatchOptions {
+  std::string processName = "Kalmora";  // as given on the command line
+  std::string programDir;               // the watchdog's own folder
+  std::string iniPath;                  // the client's kalmora.ini
+  int64_t firstWaitMs = 40000;          // after start and after every restart
+  int64_t checkIntervalMs = 5000;       // between checks of a running client
+  int64_t probeTimeoutMs = 120000;      // how long the hang probe may wait
+  int64_t iniHangAgeMs = 120000;        // an ini older than this (with no answer) means a hang
+};
+
+// The file that a name means in a folder: the name itself when that file
+// exists; else, for a name ending in ".exe", the name without it; else the one
+// entry of the folder whose name matches either case-insensitively (sorted
+// first wins). When nothing matches, folder + "/" + name.
+std::string resolveProgram(const std::string& folder, const std::string& name);
+
+// True when the command-line name is acceptable: a plain file name (no "/",
+// no "..", no control characters) of at most 255 bytes, the longest file name
+// Linux has; a longer name is refused rather than cut.
+bool isAcceptableProgramName(const std::string& name);
+
+class Watchdog {
+ public:
+  using Reporter = std::function<void(const std::string& reason, int flags)>;
+
+  Watchdog(const WatchOptions& options, WatchPlatform* platform, HangProbe* probe, TraceLog* trace,
+           Reporter reporter);
+
+  // Runs until a stop signal; returns 0 then.
+  int run();
+
+  // One check of a running client, as the loop does it: true when it is still
+  // fine; false when it has gone or hangs (reported, killed when hung).
+  bool check();
+  // Starts the client: 0, -1 (the start failed) or -2 (the file is missing).
+  int restartProcess();
+  void forceKillProcess();
+
+  // The path of the watched program, resolved anew when the file is missing.
+  const std::string& programPath();
+
+ private:
+  WatchOptions options_;
+  WatchPlatform* platform_;
+  HangProbe* probe_;
+  TraceLog* trace_;
+  Reporter reporter_;
+  IniFile ini_;
+  std::string programPath_;
+};
+
+}  // namespace kalwatch

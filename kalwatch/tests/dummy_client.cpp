@@ -1,0 +1,76 @@
+// A stand-in for the client in the watchdog's tests. It lives in a test folder
+// next to a copy of kalwatch, records its starts in dummy.log, keeps its ini
+// young (as the client rewrites its ini while its user interface runs), and
+// obeys one command at a time from the file dummy.cmd (the file is removed
+// when the command is taken):
+//   exit          end with status 0 without telling the watchdog
+//   crash         abort()
+//   stop          SIGSTOP itself (a hang that answers nothing)
+//   quiet         stop touching the ini (a hang of the user interface)
+//   endwatch PID  the normal exit path: end the watchdog (SIGTERM), then exit 0
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string folder() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return ".";
+  std::string p(buf, static_cast<size_t>(n));
+  return p.substr(0, p.rfind('/'));
+}
+
+void note(const std::string& dir, const std::string& what) {
+  std::string line = what + " " + std::to_string(::getpid()) + "\n";
+  int fd = ::open((dir + "/dummy.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  ssize_t n = ::write(fd, line.data(), line.size());
+  (void)n;
+  ::close(fd);
+}
+
+}  // namespace
+
+int main() {
+  const std::string dir = folder();
+  const char* home = std::getenv("KALMORA_HOME");
+  const std::string ini = (home && *home ? std::string(home) : dir) + "/kalmora.ini";
+  const std::string cmdFile = dir + "/dummy.cmd";
+  struct rlimit noCore = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  note(dir, "start");
+
+  bool quiet = false;
+  for (int tick = 0;; ++tick) {
+    if (!quiet && tick % 2 == 0) ::utimensat(AT_FDCWD, ini.c_str(), nullptr, 0);
+    std::ifstream in(cmdFile);
+    if (in) {
+      std::string cmd, arg;
+      in >> cmd >> arg;
+      in.close();
+      ::unlink(cmdFile.c_str());
+      note(dir, cmd);
+      if (cmd == "exit") return 0;
+      if (cmd == "crash") std::abort();
+      if (cmd == "stop") ::raise(SIGSTOP);
+      if (cmd == "quiet") quiet = true;
+      if (cmd == "endwatch") {
+        ::kill(static_cast<pid_t>(std::atol(arg.c_str())), SIGTERM);
+        return 0;
+      }
+    }
+    ::usleep(50 * 1000);
+  }
+}

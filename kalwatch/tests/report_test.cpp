@@ -1,0 +1,182 @@
+// The crash and hang report against cloudsim's analytics endpoint.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "analytics/staging_file.h"
+#include "app_report.h"
+#include "cloudsim/testing/cloudsim_process.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kalwatch-report-test-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+    ini_path_ = dir_ + "/kalmora.ini";
+    std::string error;
+    ASSERT_TRUE(cloud_.Start(&error)) << error;
+    settings_.stagingFile = dir_ + "/staging_file/sensors_cached_data.json";
+    settings_.analyticsBase = cloud_.BaseUrl();
+    settings_.connectTimeoutMs = 500;
+    settings_.transferTimeoutMs = 800;
+    settings_.flushDeadlineMs = 1500;
+    start_ = QDateTime::currentDateTime().addSecs(-90).toString("yyyy-MM-dd HH:mm:ss");
+    writeIni({{"DataAcquision/RecordAppCrash", "0"},
+              {"DataAcquision/AppStartTime", start_},
+              {"DataAcquision/DistinctId", "00:11:22:33:44:55_SN1"},
+              {"DataAcquision/LocalLogin", "0"},
+              {"DataAcquision/UserName", "user@example.com"},
+              {"DataAcquision/Version", "1.0.0 build 2026-01-26"},
+              {"DataAcquision/PatrolCount", "3"},
+              {"DataAcquision/TurnPageCount", "4"},
+              {"UI_CONFIG/TestMode", "1"}});
+  }
+  void TearDown() override {
+    cloud_.Stop();
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  void writeIni(std::initializer_list<std::pair<QString, QString>> values) {
+    QSettings s(QString::fromStdString(ini_path_), QSettings::IniFormat);
+    s.setIniCodec("UTF-8");
+    for (const auto& v : values) s.setValue(v.first, v.second);
+    s.sync();
+  }
+  QString iniValue(const QString& key) {
+    QSettings s(QString::fromStdString(ini_path_), QSettings::IniFormat);
+    return s.value(key).toString();
+  }
+
+  QJsonObject received() {
+    auto reply = cloud_.Get("/_control/analytics");
+    return QJsonDocument::fromJson(QByteArray::fromStdString(reply.body)).object();
+  }
+
+  kalwatch::ReportOutcome report(const std::string& reason, int flags) {
+    kalwatch::IniFile ini(ini_path_);
+    return kalwatch::reportAppEvent(ini, settings_, reason, flags, nullptr);
+  }
+
+  std::string dir_;
+  std::string ini_path_;
+  QString start_;
+  kalwatch::ReportSettings settings_;
+  cloudsim_testing::CloudSimProcess cloud_;
+};
+
+}  // namespace
+
+TEST_F(ReportTest, VanishedClientSendsCrashThenEndAndMarksTheRun) {
+  auto out = report("程序未知原因闪退", kalwatch::kReportCrash | kalwatch::kReportEnd);
+  EXPECT_TRUE(out.tracked);
+  EXPECT_TRUE(out.uploaded);
+  EXPECT_NEAR(out.runSeconds, 90, 5);
+
+  QJsonObject r = received();
+  QJsonArray batches = r["batches"].toArray();
+  ASSERT_EQ(batches.size(), 1);
+  EXPECT_EQ(batches[0].toObject()["project"].toString(), "default");  // TestMode 1
+  QJsonArray records = r["records"].toArray();
+  ASSERT_EQ(records.size(), 2);
+  QJsonObject crash = records[0].toObject();
+  QJsonObject end = records[1].toObject();
+  EXPECT_EQ(crash["event"].toString(), "QVCrashed");
+  EXPECT_EQ(end["event"].toString(), "QVEnd");
+  EXPECT_EQ(crash["distinct_id"].toString(), "user@example.com");  // cloud login: the kit logged in
+  EXPECT_EQ(crash["anonymous_id"].toString(), "00:11:22:33:44:55_SN1");
+
+  QJsonObject cp = crash["properties"].toObject();
+  EXPECT_EQ(cp["$app_crashed_reason"].toString(), "程序未知原因闪退");
+  EXPECT_EQ(cp["app_used_memery"].toInt(), -1);
+  EXPECT_EQ(cp["free_memery_size"].toInt(), -1);
+  EXPECT_EQ(cp["qv_version"].toString(), "1.0.0 build 2026-01-26");
+  EXPECT_EQ(cp["is_local_login"].toInt(), 0);
+  QJsonObject ep = end["properties"].toObject();
+  EXPECT_EQ(ep["method"].toString(), "程序未知原因闪退");
+  EXPECT_EQ(ep["patrol_count"].toInt(), 3);
+  EXPECT_EQ(ep["turn_page_count"].toInt(), 4);
+  EXPECT_DOUBLE_EQ(ep["$event_duration"].toDouble(), cp["$event_duration"].toDouble());
+  EXPECT_NEAR(ep["$event_duration"].toDouble(), 90, 5);
+
+  EXPECT_EQ(iniValue("DataAcquision/RecordAppCrash"), "1");
+  // The same run is not reported twice.
+  auto again = report("程序未知原因闪退", 3);
+  EXPECT_TRUE(again.skippedAlreadyReported);
+  EXPECT_EQ(received()["records"].toArray().size(), 2);
+}
+
+TEST_F(ReportTest, HangSendsOnlyTheEndEvent) {
+  writeIni({{"DataAcquision/LocalLogin", "1"}, {"UI_CONFIG/TestMode", "0"}});
+  report("程序长时间未响应", kalwatch::kReportEnd);
+  QJsonObject r = received();
+  EXPECT_EQ(r["batches"].toArray()[0].toObject()["project"].toString(), "production");
+  QJsonArray records = r["records"].toArray();
+  ASSERT_EQ(records.size(), 1);
+  QJsonObject end = records[0].toObject();
+  EXPECT_EQ(end["event"].toString(), "QVEnd");
+  EXPECT_EQ(end["properties"].toObject()["method"].toString(), "程序长时间未响应");
+  EXPECT_EQ(end["properties"].toObject()["is_local_login"].toInt(), 1);
+  // A local login: no kit login, the distinct ID stays.
+  EXPECT_EQ(end["distinct_id"].toString(), "00:11:22:33:44:55_SN1");
+  EXPECT_FALSE(end.contains("login_id"));
+}
+
+TEST_F(ReportTest, NothingIsDoneWhenAlreadyReportedOrNotStarted) {
+  struct Case {
+    const char* key;
+    const char* value;
+    bool already;
+  } cases[] = {
+      {"DataAcquision/RecordAppCrash", "1", true},
+      {"DataAcquision/AppStartTime", "", false},
+  };
+  for (const auto& c : cases) {
+    writeIni({{"DataAcquision/RecordAppCrash", "0"}, {"DataAcquision/AppStartTime", start_}});
+    writeIni({{c.key, c.value}});
+    struct stat before {};
+    ::stat(ini_path_.c_str(), &before);
+    auto out = report("x", 3);
+    EXPECT_EQ(out.skippedAlreadyReported, c.already) << c.key;
+    EXPECT_EQ(out.skippedNoStartTime, !c.already) << c.key;
+    struct stat after {};
+    ::stat(ini_path_.c_str(), &after);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec) << "the ini must not be written";
+    EXPECT_EQ(received()["records"].toArray().size(), 0) << c.key;
+    struct stat st {};
+    EXPECT_NE(::stat(settings_.stagingFile.c_str(), &st), 0) << "the kit is not even set up";
+  }
+}
+
+TEST_F(ReportTest, DeadEndpointCostsBoundedTimeKeepsEventsAndStillMarksTheRun) {
+  ASSERT_EQ(cloud_.Post("/_control/script", R"({"path":"/sa","action":"hang","times":-1})").status, 200);
+  auto t0 = std::chrono::steady_clock::now();
+  auto out = report("程序未知原因闪退", 3);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 4s);
+  EXPECT_FALSE(out.uploaded);
+  EXPECT_EQ(iniValue("DataAcquision/RecordAppCrash"), "1");
+  std::vector<std::string> staged;
+  ASSERT_TRUE(sensors_analytics::StagingFile(settings_.stagingFile).Load(&staged, 1000));
+  EXPECT_EQ(staged.size(), 2u);
+}
+
+TEST(RunTime, ParsesTheClientsStartTime) {
+  const QDateTime now = QDateTime::currentDateTime();
+  EXPECT_NEAR(kalwatch::runSecondsSince(now.addSecs(-3600).toString("yyyy-MM-dd HH:mm:ss").toStdString()), 3600, 5);
+  EXPECT_EQ(kalwatch::runSecondsSince("garbage"), 0);
+  EXPECT_EQ(kalwatch::runSecondsSince("2026/01/26 10:00:00"), 0);
+  EXPECT_EQ(kalwatch::runSecondsSince(now.addSecs(3600).toString("yyyy-MM-dd HH:mm:ss").toStdString()), 0);
+}

@@ -1,0 +1,277 @@
+// The watch loop against a scripted platform: the order of checks, reports,
+// kills, restarts and waits, and the trace lines they leave.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "trace_log.h"
+#include "watchdog.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Trace lines without their time stamps.
+std::vector<std::string> messages(const std::string& path) {
+  std::vector<std::string> out;
+  std::stringstream ss(readFile(path));
+  std::string line;
+  while (std::getline(ss, line)) out.push_back(line.size() > 20 ? line.substr(20) : std::string());
+  return out;
+}
+
+class FakePlatform : public kalwatch::WatchPlatform {
+ public:
+  std::deque<pid_t> found;   // answers of findProcess, the last one repeats
+  int killError = 0;
+  int executableError = 0;
+  int spawnError = 0;
+  int sleepsLeft = 10;       // sleepFor returns false (stop) after these
+  std::vector<std::string> calls;
+
+  pid_t findProcess(const std::string& exePath) override {
+    calls.push_back("find " + exePath);
+    pid_t p = found.empty() ? 0 : found.front();
+    if (found.size() > 1) found.pop_front();
+    return p;
+  }
+  bool killProcess(pid_t pid, const std::string&, int* error) override {
+    calls.push_back("kill " + std::to_string(pid));
+    *error = killError;
+    return killError == 0;
+  }
+  int checkExecutable(const std::string&) override { return executableError; }
+  pid_t spawn(const std::string& exePath, int* error) override {
+    calls.push_back("spawn " + exePath);
+    *error = spawnError;
+    return spawnError ? -1 : 4242;
+  }
+  void reapChildren() override {}
+  bool sleepFor(int64_t ms) override {
+    calls.push_back("sleep " + std::to_string(ms));
+    return --sleepsLeft >= 0;
+  }
+  int stopSignal() const override { return 15; }
+};
+
+class WatchdogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kalwatch-loop-test-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+    options_.programDir = dir_;
+    options_.iniPath = dir_ + "/kalmora.ini";
+    options_.firstWaitMs = 40000;
+    options_.checkIntervalMs = 5000;
+    trace_path_ = dir_ + "/Kalcrash.txt";
+    std::ofstream(dir_ + "/kalmora") << "#!/bin/sh\n";
+    ::chmod((dir_ + "/kalmora").c_str(), 0755);
+    std::ofstream(options_.iniPath) << "[DataAcquision]\nRecordAppCrash=0\n";
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  void ageIni(int seconds) {
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, options_.iniPath.c_str(), times, 0);
+  }
+
+  int run() {
+    kalwatch::TraceLog trace(trace_path_);
+    kalwatch::NoWindowProbe probe;
+    kalwatch::Watchdog dog(options_, &platform_, &probe, &trace,
+                           [this](const std::string& reason, int flags) { reports_.emplace_back(reason, flags); });
+    return dog.run();
+  }
+
+  std::string dir_;
+  std::string trace_path_;
+  kalwatch::WatchOptions options_;
+  FakePlatform platform_;
+  std::vector<std::pair<std::string, int>> reports_;
+};
+
+}  // namespace
+
+TEST_F(WatchdogTest, GoneClientIsReportedAsCrashAndStartedAgain) {
+  platform_.found = {0, 77};
+  platform_.sleepsLeft = 3;
+  EXPECT_EQ(run(), 0);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].first, "程序未知原因闪退");
+  EXPECT_EQ(reports_[0].second, 3);
+  const std::string exe = dir_ + "/kalmora";
+  std::vector<std::string> expected = {"sleep 40000", "find " + exe, "spawn " + exe, "sleep 40000",
+                                       "find " + exe, "sleep 5000",  "find " + exe,  "sleep 5000"};
+  EXPECT_EQ(platform_.calls, expected);
+  std::vector<std::string> lines = {"Kalwatch First restartProcess!",
+                                    "Kalwatch restartProcess success retAC:0 retCP:1 path:" + exe + "!",
+                                    "Kalwatch stop daemon on signal 15!"};
+  EXPECT_EQ(messages(trace_path_), lines);
+}
+
+TEST_F(WatchdogTest, RunningClientWithYoungIniIsLeftAlone) {
+  platform_.found = {55};
+  platform_.sleepsLeft = 4;
+  run();
+  EXPECT_TRUE(reports_.empty());
+  for (const auto& c : platform_.calls) {
+    EXPECT_EQ(c.find("kill"), std::string::npos);
+    EXPECT_EQ(c.find("spawn"), std::string::npos);
+  }
+}
+
+TEST_F(WatchdogTest, OldOrMissingIniMeansHangKillAndRestart) {
+  for (bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "ini missing" : "ini old");
+    ::unlink(trace_path_.c_str());
+    reports_.clear();
+    platform_.calls.clear();
+    platform_.found = {55, 55, 0};
+    platform_.sleepsLeft = 1;
+    if (missing)
+      ::unlink(options_.iniPath.c_str());
+    else
+      ageIni(121);
+    run();
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].first, "程序长时间未响应");
+    EXPECT_EQ(reports_[0].second, 2);
+    const std::string exe = dir_ + "/kalmora";
+    std::vector<std::string> expected = {"sleep 40000", "find " + exe, "find " + exe, "kill 55", "spawn " + exe,
+                                         "sleep 40000"};
+    EXPECT_EQ(platform_.calls, expected);
+    std::vector<std::string> lines = {"Kalwatch forceKillProcess and restartProcess!",
+                                      "Kalwatch kill the process g_ProcessName:Kalmora id:55",
+                                      "Kalwatch restartProcess success retAC:0 retCP:1 path:" + exe + "!",
+                                      "Kalwatch stop daemon on signal 15!"};
+    EXPECT_EQ(messages(trace_path_), lines);
+  }
+}
+
+TEST_F(WatchdogTest, IniJustYoungerThanTheLimitIsAlive) {
+  options_.iniHangAgeMs = 120000;
+  ageIni(100);
+  platform_.found = {55};
+  platform_.sleepsLeft = 2;
+  run();
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(WatchdogTest, FailuresAreTracedAndTheLoopGoesOn) {
+  kalwatch::TraceLog trace(trace_path_);
+  kalwatch::NoWindowProbe probe;
+  kalwatch::Watchdog dog(options_, &platform_, &probe, &trace, [](const std::string&, int) {});
+  const std::string exe = dir_ + "/kalmora";
+
+  platform_.executableError = ENOENT;
+  EXPECT_EQ(dog.restartProcess(), -2);
+  platform_.executableError = 0;
+  platform_.spawnError = ENOMEM;
+  EXPECT_EQ(dog.restartProcess(), -1);
+  platform_.found = {55};
+  platform_.killError = ESRCH;
+  dog.forceKillProcess();
+  platform_.killError = EPERM;
+  dog.forceKillProcess();
+  platform_.found = {0};
+  dog.forceKillProcess();
+
+  std::vector<std::string> lines = {
+      "Kalwatch restartProcess failured _access: -1!",
+      "Kalwatch restartProcess failured _access lastError:2 path:" + exe + "!",
+      "Kalwatch restartProcess failured CreateProcess: 0!",
+      "Kalwatch restartProcess failured CreateProcess lastError:12 path:" + exe + "!",
+      "Kalwatch kill the process g_ProcessName:Kalmora id:55",
+      "Kalwatch OpenProcess failured lastError:3",
+      "Kalwatch kill the process g_ProcessName:Kalmora id:55",
+      "Kalwatch TerminateProcess failured ret:0 lastError:1",
+      "Kalwatch kill the process g_ProcessName:Kalmora id:0",
+  };
+  EXPECT_EQ(messages(trace_path_), lines);
+}
+
+TEST_F(WatchdogTest, ProgramNameResolvesInsideTheWatchdogFolder) {
+  std::ofstream(dir_ + "/Other.exe") << "x";
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"Kalmora", "kalmora"},      {"kalmora", "kalmora"},   {"Kalmora.exe", "kalmora"},
+      {"KALMORA.EXE", "kalmora"},  {"Other.exe", "Other.exe"}, {"Missing", "Missing"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(kalwatch::resolveProgram(dir_, c.name), dir_ + "/" + c.file) << c.name;
+  // An exact match wins over a case-insensitive one.
+  std::ofstream(dir_ + "/Kalmora") << "x";
+  EXPECT_EQ(kalwatch::resolveProgram(dir_, "Kalmora"), dir_ + "/Kalmora");
+  // A folder of that name is no program.
+  ::mkdir((dir_ + "/tool").c_str(), 0755);
+  EXPECT_EQ(kalwatch::resolveProgram(dir_, "Tool"), dir_ + "/Tool");
+}
+
+TEST(ProgramName, OnlyPlainNamesAreWatched) {
+  struct Case {
+    std::string name;
+    bool ok;
+  } cases[] = {
+      {"Kalmora", true},  {"Kalmora.exe", true},      {"", false},
+      {"../kalmora", false}, {"bin/kalmora", false}, {"/usr/bin/kalmora", false},
+      {"..", false},       {std::string(255, 'k'), true}, {std::string(256, 'k'), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kalwatch::isAcceptableProgramName(c.name), c.ok) << c.name;
+}
+
+TEST(TraceLogTest, LinesAreStampedCutAndFiltered) {
+  char tmpl[] = "/tmp/kalwatch-trace-test-XXXXXX";
+  std::string dir = ::mkdtemp(tmpl);
+  const std::string path = dir + "/Kalcrash.txt";
+  kalwatch::TraceLog trace(path);
+  trace.write(0, "Kalwatch start daemon %s %s_%s!\n", "Kalmora", "Jan 26 2026", "10:00:00");
+  trace.write(1, "Sleep 5s\n");
+  trace.write(0, "%s\n", std::string(400, 'x').c_str());
+  trace.setThreshold(1);
+  trace.write(1, "Sleep 40s\n");
+
+  const std::string text = readFile(path);
+  std::regex stamp(R"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} Kalwatch start daemon Kalmora Jan 26 2026_10:00:00!\n)");
+  EXPECT_TRUE(std::regex_search(text, stamp)) << text;
+  EXPECT_EQ(text.find("Sleep 5s"), std::string::npos);
+  EXPECT_NE(text.find("Sleep 40s"), std::string::npos);
+  // The long message is cut: 199 characters in all, without its line break.
+  size_t start = text.find("xxx") - 20;
+  size_t end = text.find("20", text.find("xxx"));
+  EXPECT_EQ(end - start, 199u);
+
+  // Past the size limit the file moves aside.
+  std::ofstream(path, std::ios::trunc) << std::string(kalwatch::TraceLog::kMaxBytes + 1, 'y');
+  trace.write(0, "after rotation\n");
+  EXPECT_NE(readFile(path).find("after rotation"), std::string::npos);
+  EXPECT_LT(readFile(path).size(), 100u);
+  EXPECT_GT(readFile(path + ".1").size(), static_cast<size_t>(kalwatch::TraceLog::kMaxBytes));
+
+  // A trace file that cannot be opened falls back to the standard output.
+  kalwatch::TraceLog broken(dir + "/no/such/folder/Kalcrash.txt");
+  testing::internal::CaptureStdout();
+  broken.write(0, "lost\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Kalwatch Open logCrash.txt failured!\n");
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
