@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "core/dev_info.h"
+#include "core/device_registry.h"
 #include "core/globals.h"
 #include "widgets/skin.h"
 
@@ -47,6 +48,14 @@ void PromptWaiting_Dlg::setupUi() {
 }
 
 void PromptWaiting_Dlg::setOnlineLookup(OnlineLookup lookup) { m_lookup = std::move(lookup); }
+
+PromptWaiting_Dlg::OnlineLookup PromptWaiting_Dlg::registryLookup(DeviceRegistry* registry) {
+  return [registry](const QString& key) {
+    ORV_DEV_INFO* dev = nullptr;
+    if (registry) registry->getDevInfo(key, &dev);
+    return dev ? dev->devIsOnline : kDeviceGone;
+  };
+}
 
 void PromptWaiting_Dlg::setText(QString text) { lb_text->setText(text); }
 QString PromptWaiting_Dlg::text() const { return lb_text->text(); }

@@ -17,6 +17,7 @@
 #include <map>
 
 #include "core/dev_info.h"
+#include "core/device_registry.h"
 #include "core/globals.h"
 #include "test_util.h"
 #include "widgets/line_edit_password.h"
@@ -205,6 +206,34 @@ TEST(PromptWaiting_Dlg, DeviceRemovedWhileWaitingEndsTheWait) {
   dlg.slotCheckTimeout();
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
   EXPECT_FALSE(dlg.isChecking());
+}
+
+TEST(PromptWaiting_Dlg, AsksTheDeviceRegistryByKey) {
+  DeviceRegistry registry;
+  DevInfoPtr dev = makeDevInfo();
+  fitText(dev->key, QStringLiteral("192.168.1.20"));
+  ASSERT_EQ(registry.addDevInfo(QStringLiteral("192.168.1.20"), dev), 0);
+  PromptWaiting_Dlg dlg;
+  dlg.setOnlineLookup(PromptWaiting_Dlg::registryLookup(&registry));
+  dlg.startCheck(dev.get(), 3000);
+  dlg.show();
+  dlg.slotCheckTimeout();
+  EXPECT_TRUE(dlg.isChecking());
+  EXPECT_EQ(dlg.pollCount(), 1);
+  // Removed from the registry (and released by everyone) while the prompt waits.
+  registry.delDevInfo(QStringLiteral("192.168.1.20"));
+  dev.reset();
+  dlg.slotCheckTimeout();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+
+  DevInfoPtr again = makeDevInfo();
+  fitText(again->key, QStringLiteral("cam"));
+  again->devIsOnline = 1;
+  ASSERT_EQ(registry.addDevInfo(QStringLiteral("cam"), again), 0);
+  dlg.startCheck(again.get(), 3000);
+  dlg.show();
+  dlg.slotCheckTimeout();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 TEST(PromptWaiting_Dlg, NullRecordStartsNothingAndTimerRunsTheCheck) {

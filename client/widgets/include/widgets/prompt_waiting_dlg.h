@@ -9,6 +9,7 @@ class QLabel;
 class QMovie;
 class QTimer;
 struct ORV_DEV_INFO;
+class DeviceRegistry;
 
 // Small modal dialog with a busy animation and a line of text that waits for a
 // device to come online. Every 300 ms it looks the device up by its key and
@@ -32,6 +33,8 @@ class PromptWaiting_Dlg : public QDialog {
   // How the dialog finds devices; the owner installs one that asks the device
   // registry. Without a lookup no poll can succeed.
   void setOnlineLookup(OnlineLookup lookup);
+  // A lookup that asks this registry (which must outlive the dialog) on the GUI thread.
+  static OnlineLookup registryLookup(DeviceRegistry* registry);
 
   void setText(QString text);
   QString text() const;
