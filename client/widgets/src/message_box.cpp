@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDesktopWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +91,11 @@ void QNvrWebMessageBox::closeEvent(QCloseEvent* event) {
 void QNvrWebMessageBox::showEvent(QShowEvent*) {
   if (layout()) layout()->activate();
   adjustSize();
+  // The desktop numbers its screens in the order of QGuiApplication::screens();
+  // no screen under the cursor (-1) means the default screen.
   const int screen = getScreenIndex(QCursor::pos());
-  const QRect area = QApplication::desktop()->availableGeometry(screen);
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QScreen* target = (screen >= 0 && screen < screens.size()) ? screens.at(screen) : QGuiApplication::primaryScreen();
+  const QRect area = target ? target->availableGeometry() : QRect(0, 0, width(), height());
   move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }

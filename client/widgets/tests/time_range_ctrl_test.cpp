@@ -229,7 +229,9 @@ TEST_F(TimeRangeFixture, MouseEditTable) {
     for (const TimeRangePtr& r : fresh.timeRanges()) got.push_back({int64_t(r->start) - ds(), int64_t(r->end) - ds()});
     EXPECT_EQ(show(got), show(c.expected)) << c.name;
     EXPECT_EQ(changed.count(), c.signalCount) << c.name;
-    if (changed.count() > 0) EXPECT_EQ(changed.at(0).at(0).toInt(), 5) << c.name;
+    if (changed.count() > 0) {
+      EXPECT_EQ(changed.at(0).at(0).toInt(), 5) << c.name;
+    }
     EXPECT_EQ(fresh.creatingRange(), nullptr) << c.name;
     EXPECT_EQ(fresh.editingRange(), nullptr) << c.name;
   }
