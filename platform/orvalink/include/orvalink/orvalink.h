@@ -1,0 +1,378 @@
+/*
+ * Orvalink device layer: the OL_ functions through which the client reaches
+ * its devices.
+ *
+ * Devices reached by address (kinds 0, 1, 4 and 8) are reached over our own
+ * protocol (orvalink/wire.h) on TCP: one control connection per login, one
+ * connection per live or replayed stream. tools/devsim speaks the device side.
+ *
+ * Choices this layer makes (the callers rely on them):
+ *  - Handles. Login, stream, replay, file and watch handles all come from one
+ *    process-wide counter. A handle is > 0, never 0 or negative, and is not
+ *    handed out again while it is alive. 0 from a call that returns a handle
+ *    means failure.
+ *  - Login is asynchronous. OL_Loc_Login / OL_Loc_LoginEx return a handle at
+ *    once and connect in the background; the outcome arrives as device events:
+ *      1  reachable (the device answered)      4  logged in
+ *      31 refused (bad credentials)            2  lost / unreachable
+ *      50 channel count of an NVR ("16"; counts outside 0..256 are dropped)
+ *      51 channel states of an NVR, one character a channel ('1' online,
+ *         '0' offline, '2' not logged in; longer than 256 is dropped)
+ *      6/7 talk-back opened / failed, 8/9 talk-back closed / close failed
+ *    Order on success: 1, 4, then 50 and 51 for an NVR. On refusal: 1, 31.
+ *    After a loss: 2, then the layer reconnects with backoff and reports
+ *    1, 4 (, 50, 51) again. A keep-alive ping runs on every login.
+ *  - Threads. Every login has its own reader thread, and so does every
+ *    stream. Device events and device messages of a login run on its thread,
+ *    stream data on the stream's thread: a callback that blocks slows only
+ *    its own connection (TCP flow control then slows the device).
+ *  - Callback slots. Setting a callback (null included) returns only when no
+ *    call of the previous one is running, except calls made by the setting
+ *    thread itself. OL_Loc_StopRealPlay and a replay stop return only when
+ *    that stream's callback is no longer running (same exception).
+ *  - Answers. Commands, searches and configuration requests return 0 when the
+ *    request went out (negative: not sent). The device's answer arrives later
+ *    through the device-message callback as (loginHandle, packedCode, text):
+ *    packedCode = (status << 24) | code, the status a signed byte, the text a
+ *    RESPONSE_PARAM element.
+ *  - Passwords never travel in the clear: the device sends a random nonce and
+ *    the layer answers with HMAC-SHA256(password, nonce || user). No log line
+ *    holds a password.
+ *  - Settings (OL_SetSetting or the environment) choose time-outs and the LAN
+ *    search targets, so that tests and the demo point everything at
+ *    127.0.0.1.
+ *
+ * Records that cross the API keep the byte layout the callers know
+ * (OL_MEDIA_HEADER and its parts, OL_SEARCH_DEV_INFO); records that hold
+ * pointers are plain structs with named fields.
+ */
+#ifndef ORVALINK_ORVALINK_H
+#define ORVALINK_ORVALINK_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- results ------------------------------------------------------------ */
+#define OL_OK 0
+#define OL_ERR_ARG (-1)          /* bad argument or unknown handle */
+#define OL_ERR_NOT_LOGGED_IN (-2) /* the login is not (yet) up */
+#define OL_ERR_UNREACHABLE (-3)   /* the device could not be reached */
+#define OL_ERR_TIMEOUT (-4)       /* no answer in time */
+#define OL_ERR_REFUSED (-5)       /* the device refused the request */
+#define OL_ERR_IO (-6)            /* file or socket error */
+#define OL_ERR_STATE (-7)         /* wrong state (e.g. already recording) */
+
+/* Login results a device reports (LOGIN_RESULT status, also the text of 31). */
+#define OL_LOGIN_BAD_CREDENTIALS (-301)
+#define OL_LOGIN_FACTORY_MODE (-305)
+
+/* Device event codes (see above). */
+#define OL_EVENT_ONLINE 1
+#define OL_EVENT_OFFLINE 2
+#define OL_EVENT_LOGGED_IN 4
+#define OL_EVENT_LOGGED_OUT 5
+#define OL_EVENT_TALK_OPENED 6
+#define OL_EVENT_TALK_OPEN_FAILED 7
+#define OL_EVENT_TALK_CLOSED 8
+#define OL_EVENT_TALK_CLOSE_FAILED 9
+#define OL_EVENT_PTZ_ANSWER 21
+#define OL_EVENT_REFUSED 31
+#define OL_EVENT_CHANNEL_COUNT 50
+#define OL_EVENT_CHANNEL_STATES 51
+
+#define OL_MAX_CHANNELS 256
+
+/* Stream data types handed to the data callbacks. */
+#define OL_DATA_VIDEO 0
+#define OL_DATA_AUDIO 1
+#define OL_DATA_MEDIA_HEADER 2
+
+/* Replay control codes of OL_Loc_ControlReplay. */
+#define OL_REPLAY_RESUME 1
+#define OL_REPLAY_PAUSE 2
+#define OL_REPLAY_STOP 3
+#define OL_REPLAY_FASTER 4
+#define OL_REPLAY_SLOWER 5
+#define OL_REPLAY_SEEK 6
+#define OL_REPLAY_SINGLE_FRAME 7
+
+/* Packed answer codes: low 24 bits the command, high 8 bits a signed status. */
+#define OL_PACK_CODE(status, code) ((int)((((uint32_t)(status)&0xFFu) << 24) | ((uint32_t)(code)&0xFFFFFFu)))
+#define OL_CODE_OF(packed) ((int)((uint32_t)(packed)&0xFFFFFFu))
+#define OL_STATUS_OF(packed) ((int)(int8_t)(((uint32_t)(packed) >> 24) & 0xFFu))
+
+/* ---- records ------------------------------------------------------------ */
+#pragma pack(push, 1)
+/* Video part of a media header (536 bytes). Codec names: "H264", "H265". */
+typedef struct OL_STREAM_VIDEO_DESC {
+    char codec[256];
+    int32_t width;            /* 256 */
+    int32_t height;           /* 260 */
+    int32_t reserved264;      /* 264 */
+    int32_t frameRate;        /* 268 */
+    int32_t bitRate;          /* 272, bits per second */
+    uint8_t codecData[256];   /* 276: Annex-B parameter sets (SPS/PPS, VPS) */
+    int32_t codecDataLength;  /* 532: 0..256; a device that states more is refused */
+} OL_STREAM_VIDEO_DESC;
+
+/* Audio part of a media header (276 bytes). Codec names: "G711A", "G711U", "AAC". */
+typedef struct OL_STREAM_AUDIO_DESC {
+    char codec[256];
+    int32_t sampleRate;     /* 256 */
+    int32_t bitsPerSample;  /* 260 */
+    int32_t channels;       /* 264 */
+    int32_t frameSamples;   /* 268: samples per frame */
+    int32_t bitRate;        /* 272 */
+} OL_STREAM_AUDIO_DESC;
+
+/* The 1360-byte media-header packet (data type 2). */
+typedef struct OL_MEDIA_HEADER {
+    uint8_t reserved0[24];
+    int32_t reserved24;             /* 0 */
+    int32_t reserved28;             /* 0 */
+    int16_t videoPresent;           /* 32 */
+    int16_t audioPresent;           /* 34 */
+    OL_STREAM_VIDEO_DESC video;     /* 36 */
+    OL_STREAM_AUDIO_DESC audio;     /* 572 */
+    uint8_t reserved848[512];
+} OL_MEDIA_HEADER;
+
+/* LAN search answer (3504 bytes); texts are NUL-terminated within their field. */
+typedef struct OL_SEARCH_DEV_INFO {
+    char deviceId[32];          /* 0 */
+    char model[2572];           /* 32: "IPC-...", "NVR-...", "ONVIF_IPNC" */
+    int32_t rtspPort;           /* 2604 */
+    int32_t reserved2608;
+    int32_t devicePort;         /* 2612: the port our protocol listens on */
+    int32_t reserved2616;
+    uint8_t netReserved[32];    /* 2620: start of the network block */
+    int32_t dhcp;               /* 2652 */
+    char ip[64];                /* 2656 */
+    char mask[64];              /* 2720 */
+    char gateway[64];           /* 2784 */
+    char dns1[64];              /* 2848 */
+    char dns2[64];              /* 2912 */
+    int32_t fullNetcomSupport;  /* 2976: 255 when supported */
+    int32_t fullNetcomOn;       /* 2980 */
+    uint8_t reserved2984[80];
+    int32_t extMarker;          /* 3064: 0x01020304 when cloudId is valid */
+    int32_t reserved3068;
+    char cloudId[32];           /* 3072 */
+    char channelNameHex[256];   /* 3104 */
+    char fsVersion[72];         /* 3360 */
+    uint32_t feature;           /* 3432: bit 0 several channels, bit 8 battery, bit 9 4G */
+    uint32_t feature2;          /* 3436 */
+    uint8_t paramBlock[64];     /* 3440: the device's change token, handed back to OL_ModifyNetParam */
+} OL_SEARCH_DEV_INFO;
+#pragma pack(pop)
+
+#define OL_FEATURE_MULTI_CHANNEL 0x1u
+#define OL_FEATURE_BATTERY 0x100u
+#define OL_FEATURE_4G 0x200u
+
+/* Frame information of the stream callbacks. */
+typedef struct OL_FRAME_INFO {
+    int32_t frameType;  /* 1 key frame, 0 other frame (audio: 0) */
+    double timeStamp;   /* ms: live = device clock; replay = ms since local midnight of the day */
+    void *user;         /* the stream block's user value / the replay callback's user value */
+    int32_t channel;    /* 0-based channel the packet belongs to */
+} OL_FRAME_INFO;
+
+/* Frame information of the watch-data (cloud) callback. */
+typedef struct OL_WATCH_FRAME_INFO {
+    int32_t frameType;
+    double timeStamp;
+    int32_t channel;
+} OL_WATCH_FRAME_INFO;
+
+typedef struct OL_LOGIN_INFO {
+    const char *address;   /* IPv4 address or host name, optionally "host:port" */
+    int32_t port;          /* device port (used when the address holds none) */
+    const char *user;
+    const char *password;
+    int32_t onvifOrRtsp;   /* 1 for ONVIF / RTSP kinds: same protocol, recorded only */
+    int32_t reserved;
+} OL_LOGIN_INFO;
+
+/* Stream block of OL_Loc_RealPlay / OL_Loc_RealPlayEx.
+ * streamCode: with bit 0x20000 set, an NVR channel: bits 0-7 the 0-based
+ * channel, bits 8-15 the stream (0 main, 1 sub). Without it: the stream index,
+ * and the channel is channelIndex (0-based) or the device itself (-1). */
+typedef struct OL_REALPLAY_PARAM {
+    int32_t rtspPort;
+    int32_t reserved;      /* 1 */
+    int32_t streamCode;
+    void *user;            /* comes back in every OL_FRAME_INFO */
+    int32_t channelIndex;
+} OL_REALPLAY_PARAM;
+#define OL_STREAM_CODE_NVR 0x20000
+
+/* One encoded talk-back block, passed by value; data is read during the call only. */
+typedef struct OL_TALK_FRAME {
+    int32_t length;
+    uint32_t timeStamp;   /* low 32 bits of the epoch in ms */
+    uint16_t sequence16;
+    uint16_t reserved;
+    int32_t sequence;
+    const unsigned char *data;
+} OL_TALK_FRAME;
+
+/* One adapter entry of OL_StartLanSearchEx. */
+typedef struct OL_LAN_ADAPTER {
+    const char *address;
+    int32_t reserved;
+} OL_LAN_ADAPTER;
+
+/* ---- callbacks ----------------------------------------------------------- */
+typedef void (*OL_LogCallBack)(int level, const char *text);
+typedef int (*OL_DevEventCallBack)(int loginHandle, int eventCode, const void *data, void *user);
+typedef int (*OL_DevMessageCallBack)(int loginHandle, int packedCode, const char *text, void *user);
+typedef int (*OL_AuxResponseCallBack)(int type, const char *data, int length);
+typedef int (*OL_SearchCallBack)(void *user, int resultIndex);
+typedef int (*OL_RealDataCallBack)(int handle, int dataType, const void *data, int length, OL_FRAME_INFO *info);
+typedef int (*OL_WatchDataCallBack)(const char *devId, int dataType, const void *data, int length,
+                                    OL_WATCH_FRAME_INFO *info);
+
+/* ---- start-up, settings, callbacks ---------------------------------------- */
+/* Starts the layer (idempotent); every other call starts it on first use too. */
+int OL_Init(void);
+/* Logs every device out, stops every stream, replay, search and file; the
+ * callbacks stay registered. */
+int OL_Cleanup(void);
+/* Settings (also read from the environment as ORVALINK_<KEY> with '.' as '_',
+ * upper case, at start-up):
+ *   keepalive.ms (2000), keepalive.misses (3), connect.timeout_ms (3000),
+ *   reconnect.min_ms (500), reconnect.max_ms (10000), answer.timeout_ms (3000),
+ *   search.targets ("127.0.0.1:9610", comma-separated host:port list),
+ *   search.interval_ms (1000), search.duration_ms (10000). 0 ok, -1 unknown key. */
+int OL_SetSetting(const char *key, const char *value);
+/* Log lines at or below level (0 error .. 3 debug) reach cb; null clears. */
+int OL_SetLogCallBack(OL_LogCallBack cb, int level);
+int OL_SetDevEventCallBack(OL_DevEventCallBack cb, void *user);
+int OL_SetDevMessageCallBack(OL_DevMessageCallBack cb, void *user);
+int OL_SetAuxResponseCallBack(OL_AuxResponseCallBack cb);
+int OL_SetSearchCallBack(OL_SearchCallBack cb, void *user);
+/* Cloud watch data; delivered by the cloud half of the layer. */
+int OL_SetWatchDataCallBack(OL_WatchDataCallBack cb);
+/* Replay data: handle is the replay handle (OL_Loc_StartReplayEx) or, for a
+ * replay started with OL_Loc_StartReplay, the login handle. info->user = user. */
+int OL_SetReplayDataCallBack(OL_RealDataCallBack cb, void *user);
+/* Frees what the layer allocated for the caller (record file frames). */
+void OL_Free(void *data);
+
+/* ---- login ---------------------------------------------------------------- */
+int OL_Loc_Login(const OL_LOGIN_INFO *info);
+int OL_Loc_LoginEx(const char *address, int port, const char *user, const char *password, int reserved,
+                   const char *reservedText, int channelArg);
+/* Closes the login and every stream and replay of it; no event follows. */
+int OL_Loc_Logout(int loginHandle);
+/* Logs out every device (the local account logs out). */
+int OL_Loc_Exit(void);
+/* 1 logged in, 0 not (yet), -1 unknown handle. */
+int OL_Loc_IsLoggedIn(int loginHandle);
+
+/* ---- live streams ---------------------------------------------------------- */
+int OL_Loc_RealPlay(int loginHandle, OL_RealDataCallBack cb, const OL_REALPLAY_PARAM *param);
+/* url: "zel://<address>" or the address text; user/password: accepted for
+ * the callers' shape, the login's credentials are used. */
+int OL_Loc_RealPlayEx(int loginHandle, const char *url, const char *user, const char *password,
+                      OL_RealDataCallBack cb, const OL_REALPLAY_PARAM *param, const char *reserved);
+/* 0 stopped; -1 for 0 or an unknown handle (harmless). */
+int OL_Loc_StopRealPlay(int streamHandle);
+/* Writes the stream to an MP4 file from its next key frame. maxSeconds ends
+ * the file after that length (0: no limit); reserved is kept, not read. */
+int OL_Loc_StartRecord(int streamHandle, const char *pathUtf8, int maxSeconds, int reserved);
+int OL_Loc_StopRecord(int streamHandle);
+/* Asks the device for a key frame on (stream, 1-based channel). */
+int OL_Loc_RecordKeyFrame(int loginHandle, int stream, int channel1);
+int OL_Loc_MakeKeyFrame(int loginHandle, int stream, int channel0, int reserved);
+
+/* ---- commands and configuration ---------------------------------------------- */
+int OL_Loc_SendCommand(int loginHandle, int code, int arg, const char *text, int channel);
+int OL_Loc_SendIotCommand(int loginHandle, int code, int arg, const char *data, int channel);
+int OL_Loc_SendHardwareCommand(int loginHandle, int code, int arg, const char *param);
+int OL_Loc_GetConfig(int loginHandle, int code, int arg, const char *request, int requestLength, int *answerInt,
+                     int channel);
+int OL_Loc_SetConfig(int loginHandle, int code, int arg, const char *xml, int xmlLength, int channel);
+/* PTZ XML, at most 511 bytes. */
+int OL_Loc_SendPTZXml(int loginHandle, const char *text);
+int OL_Loc_SetTimeSync(int loginHandle, int enable, int maxTimeError, int syncInterval);
+int OL_Loc_Reboot(int loginHandle);
+int OL_Loc_RestoreFactory(int loginHandle);
+
+/* ---- talk-back ------------------------------------------------------------ */
+/* Asks the device to open talk-back; event 6 (text "audiotype=0,samplerate=8000,
+ * bits=16,channels=1,") or 7 follows. */
+int OL_Loc_StartSpeak(int loginHandle, int arg);
+int OL_Loc_StopSpeak(int loginHandle, int arg);
+int OL_Loc_SendTalkData(int loginHandle, OL_TALK_FRAME frame);
+
+/* ---- device records and replay ------------------------------------------------ */
+/* channel1: 1-based channel (0 the device itself); day "yyyyMMdd".
+ * Answers: 3001 (ChannelId, Time, Stream: 1440 letters), 3017 (TimeSliceInfo
+ * "hhmmss-hhmmss-X,..."), 3016 (Time "yyyyMM", RecordData: a '0'/'1' per day). */
+int OL_Loc_SearchDayRecords(int loginHandle, int channel1, const char *day, int channelArg);
+int OL_Loc_SearchDayRecordsSec(int loginHandle, int channel1, const char *day, int channelArg);
+int OL_Loc_SearchMonthRecords(int loginHandle, int channel1, const char *month, int channelArg);
+/* Starts a replay at "yyyyMMddHHmmss" and waits for the device's answer
+ * (answer.timeout_ms). 0 started, else the device's status or an OL_ERR_.
+ * The replay's packets go to the replay data callback with the replay handle
+ * (Ex) or the login handle (plain form) as the first argument; the device's
+ * 3002 answer also arrives as a device message, and an interrupted replay
+ * as 3010 with a non-zero status. Several replays of one login (one per
+ * channel) run at once. */
+int OL_Loc_StartReplayEx(int loginHandle, int channel1, const char *time, int typeFlags, int channelArg,
+                         int *replayHandle);
+int OL_Loc_StartReplay(int loginHandle, int channel1, const char *time, int typeFlags, int channelArg);
+/* The replay of (login, channel1, channelArg). param: the speed for faster and
+ * slower (negative as 0); seekTime: "yyyyMMddHHmmss" for OL_REPLAY_SEEK (the
+ * time is text, never a pointer in an int). Stop returns when the replay's
+ * callback is no longer running. */
+int OL_Loc_ControlReplay(int loginHandle, int channel1, int code, int param, int fastFrame, const char *seekTime,
+                         int channelArg);
+int OL_Loc_ControlReplayEx(int replayHandle, int code, int param, int fastFrame, const char *seekTime);
+
+/* ---- local record files (MP4 files on this PC) --------------------------------- */
+int OL_Loc_OpenRecordFile(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STREAM_AUDIO_DESC *audio);
+/* 0 and a frame (data freed with OL_Free), non-zero at the end or on error.
+ * frameType 0 audio, 1 video; timeStamp ms from the start of the file;
+ * duration ms until the next frame of the same kind. */
+int OL_Loc_ReadRecordFrame(int fileHandle, int *frameType, unsigned char **data, int *length, int64_t *timeStamp,
+                           int64_t *duration, int *keyFlag);
+int OL_Loc_SeekRecordFile(int fileHandle, int seconds);
+/* From now on only key frames are read, until OL_Loc_ResetRecordFile. */
+int OL_Loc_FileNextKeyFrame(int fileHandle);
+int OL_Loc_ResetRecordFile(int fileHandle);
+int OL_Loc_CloseRecordFile(int fileHandle);
+/* Length of the file in whole seconds, negative on failure. */
+int OL_Loc_SearchHelper(const char *path);
+
+/* ---- LAN search ------------------------------------------------------------ */
+int OL_StartLanSearch(void);
+int OL_StartLanSearchEx(const OL_LAN_ADAPTER *adapters, int count, int reserved1, int reserved2);
+int OL_StopLanSearch(void);
+/* 1 while a search runs. */
+unsigned char OL_IsSearching(void);
+int OL_GetSearchCount(void);
+int OL_GetSearchResult(int index, OL_SEARCH_DEV_INFO *out);
+/* Sends the address, mask, gateway and DHCP flag of record to the device of
+ * result index; paramBlock must be the record's own block (the device's change
+ * token). 0 when the device confirmed. */
+int OL_ModifyNetParam(int index, const OL_SEARCH_DEV_INFO *record, const void *paramBlock);
+int OL_RestoreSearchedDevice(int index, const OL_SEARCH_DEV_INFO *record);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+static_assert(sizeof(OL_STREAM_VIDEO_DESC) == 536, "video desc layout");
+static_assert(sizeof(OL_STREAM_AUDIO_DESC) == 276, "audio desc layout");
+static_assert(sizeof(OL_MEDIA_HEADER) == 1360, "media header layout");
+static_assert(sizeof(OL_SEARCH_DEV_INFO) == 3504, "search record layout");
+#endif
+
+#endif

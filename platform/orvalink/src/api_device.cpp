@@ -1,0 +1,497 @@
+// The by-address functions: login, live streams, commands, searches,
+// replay and talk-back.
+#include <cstring>
+#include <set>
+
+#include "core.h"
+#include "recorder.h"
+#include "session.h"
+#include "stream.h"
+
+using namespace orvalink;
+using namespace orvalink::wire;
+
+namespace {
+
+// Delivers a login's events and answers to the registered callbacks.
+class LocListener : public SessionListener {
+public:
+    explicit LocListener(int handle) : handle_(handle) {}
+    void onDeviceEvent(int code, const std::string &text) override {
+        const char *data = text.empty() ? nullptr : text.c_str();
+        callbacks().devEvent.call(0, [&](OL_DevEventCallBack fn, void *user) { return fn(handle_, code, data, user); });
+    }
+    void onDeviceMessage(int packed, const std::string &text) override {
+        callbacks().devMessage.call(
+            0, [&](OL_DevMessageCallBack fn, void *user) { return fn(handle_, packed, text.c_str(), user); });
+    }
+
+private:
+    const int handle_;
+};
+
+struct LoginObj {
+    int handle = 0;
+    std::shared_ptr<LoginSession> session;
+};
+
+// Live stream: delivers to the caller's data callback with the stream handle.
+class LiveSink : public MediaSink {
+public:
+    LiveSink(int handle, OL_RealDataCallBack cb, void *user, int channel)
+        : handle_(handle), cb_(cb), user_(user), channel_(channel) {}
+
+    void onMediaHeader(const OL_MEDIA_HEADER &header) override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            header_ = header;
+            haveHeader_ = true;
+            if (recorder_) recorder_->onMediaHeader(header);
+        }
+        OL_FRAME_INFO info{0, 0.0, user_, channel_ < 0 ? 0 : channel_};
+        cb_(handle_, OL_DATA_MEDIA_HEADER, &header, static_cast<int>(sizeof header), &info);
+    }
+    void onFrame(const MediaFrame &f) override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (recorder_ && !recorder_->onFrame(f)) {
+                recorder_->close();
+                recorder_.reset();
+            }
+        }
+        OL_FRAME_INFO info{f.keyFlag ? 1 : 0, f.timeStamp, user_, channel_ < 0 ? 0 : channel_};
+        cb_(handle_, f.dataType == 1 ? OL_DATA_AUDIO : OL_DATA_VIDEO, f.payload, static_cast<int>(f.payloadLength),
+            &info);
+    }
+
+    int startRecord(const std::string &path, int maxSeconds) {
+        std::lock_guard<std::mutex> l(m_);
+        if (recorder_) return OL_ERR_STATE;
+        std::string error;
+        recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, maxSeconds, error);
+        if (!recorder_) {
+            logf(0, "record to %s: %s", path.c_str(), error.c_str());
+            return OL_ERR_IO;
+        }
+        return OL_OK;
+    }
+    int stopRecord() {
+        std::shared_ptr<StreamRecorder> r;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            r = std::move(recorder_);
+        }
+        if (!r) return OL_ERR_STATE;
+        return r->close();
+    }
+
+private:
+    const int handle_;
+    const OL_RealDataCallBack cb_;
+    void *const user_;
+    const int channel_;
+    std::mutex m_;
+    OL_MEDIA_HEADER header_{};
+    bool haveHeader_ = false;
+    std::shared_ptr<StreamRecorder> recorder_;
+};
+
+struct StreamObj {
+    int handle = 0;
+    int loginHandle = 0;
+    std::shared_ptr<LiveSink> sink;
+    std::shared_ptr<MediaStream> stream;
+};
+
+// Replay: delivers to the replay data callback with the replay's key.
+class ReplaySink : public MediaSink {
+public:
+    ReplaySink(int key, int channel, std::shared_ptr<SessionListener> listener)
+        : key_(key), channel_(channel), listener_(std::move(listener)) {}
+    void onMediaHeader(const OL_MEDIA_HEADER &header) override {
+        callbacks().replayData.call(0, [&](OL_RealDataCallBack fn, void *user) {
+            OL_FRAME_INFO info{0, 0.0, user, channel_};
+            return fn(key_, OL_DATA_MEDIA_HEADER, &header, static_cast<int>(sizeof header), &info);
+        });
+    }
+    void onFrame(const MediaFrame &f) override {
+        callbacks().replayData.call(0, [&](OL_RealDataCallBack fn, void *user) {
+            OL_FRAME_INFO info{f.keyFlag ? 1 : 0, f.timeStamp, user, channel_};
+            return fn(key_, f.dataType == 1 ? OL_DATA_AUDIO : OL_DATA_VIDEO, f.payload,
+                      static_cast<int>(f.payloadLength), &info);
+        });
+    }
+    void onOpened(int status, const std::string &answer) override {
+        if (listener_) listener_->onDeviceMessage(OL_PACK_CODE(status, 3002), answer);
+    }
+    void onEnded(int status, const std::string &answer) override {
+        if (listener_) listener_->onDeviceMessage(OL_PACK_CODE(status, 3010), answer);
+    }
+
+private:
+    const int key_;
+    const int channel_;
+    std::shared_ptr<SessionListener> listener_;
+};
+
+struct ReplayObj {
+    int handle = 0;
+    int loginHandle = 0;
+    int channel1 = 0;
+    int channelArg = -1;
+    std::shared_ptr<MediaStream> stream;
+};
+
+std::shared_ptr<LoginObj> findLogin(int h) { return handles().get<LoginObj>(h, HandleKind::Login); }
+
+int startLogin(const char *address, int port, const char *user, const char *password, int channelArg, int onvif) {
+    OL_Init();
+    if (!address || !*address || !user || !password) return 0;
+    Endpoint ep;
+    ep.port = port;
+    if (!splitHostPort(address, ep.host, ep.port)) {
+        logf(0, "login: bad address");
+        return 0;
+    }
+    if (ep.port <= 0 || ep.port > 65535) {
+        logf(0, "login %s: bad port %d", ep.host.c_str(), ep.port);
+        return 0;
+    }
+    if (channelArg < -1 || channelArg >= OL_MAX_CHANNELS) channelArg = -1;
+    auto obj = std::make_shared<LoginObj>();
+    const int h = handles().allocate(HandleKind::Login, obj);
+    obj->handle = h;
+    obj->session = std::make_shared<LoginSession>(ep, Credentials{user, password}, channelArg, onvif,
+                                                  std::make_shared<LocListener>(h));
+    logf(2, "login %s:%d as user '%s': handle %d", ep.host.c_str(), ep.port, user, h);
+    obj->session->start();
+    return h;
+}
+
+std::vector<int> streamsOfLogin(int lh) {
+    std::vector<int> out;
+    for (int h : handles().handlesOf(HandleKind::Stream)) {
+        auto s = handles().get<StreamObj>(h, HandleKind::Stream);
+        if (s && s->loginHandle == lh) out.push_back(h);
+    }
+    return out;
+}
+
+std::vector<int> replaysOfLogin(int lh) {
+    std::vector<int> out;
+    for (int h : handles().handlesOf(HandleKind::Replay)) {
+        auto r = handles().get<ReplayObj>(h, HandleKind::Replay);
+        if (r && r->loginHandle == lh) out.push_back(h);
+    }
+    return out;
+}
+
+int stopReplayHandle(int rh) {
+    auto obj = std::static_pointer_cast<ReplayObj>(handles().release(rh, HandleKind::Replay));
+    if (!obj) return OL_ERR_ARG;
+    obj->stream->sendControl(REPLAY_CONTROL, Json().set("code", OL_REPLAY_STOP).dump());
+    obj->stream->stop();
+    return OL_OK;
+}
+
+int sendCommand(int lh, const char *family, int code, int arg, const char *text, size_t length, int channel) {
+    auto login = findLogin(lh);
+    if (!login || code < 0 || code > 0xFFFFFF) return OL_ERR_ARG;
+    Json j;
+    j.set("family", family).set("code", code).set("arg", arg).set("channel", channel);
+    j.set("text", text ? std::string(text, length) : std::string());
+    return login->session->send(COMMAND, j.dump());
+}
+
+bool digitsOnly(const char *s, size_t n) {
+    if (!s || std::strlen(s) != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+std::shared_ptr<ReplayObj> findReplay(int lh, int ch1, int chArg) {
+    for (int h : handles().handlesOf(HandleKind::Replay)) {
+        auto r = handles().get<ReplayObj>(h, HandleKind::Replay);
+        if (r && r->loginHandle == lh && r->channel1 == ch1 && r->channelArg == chArg) return r;
+    }
+    return nullptr;
+}
+
+int controlReplay(const std::shared_ptr<ReplayObj> &r, int code, int param, int fastFrame, const char *seekTime) {
+    if (!r) return OL_ERR_ARG;
+    if (code == OL_REPLAY_STOP) return stopReplayHandle(r->handle);
+    Json j;
+    j.set("code", code).set("fastFrame", fastFrame);
+    switch (code) {
+    case OL_REPLAY_FASTER:
+    case OL_REPLAY_SLOWER:
+        j.set("param", param < 0 ? 0 : param);
+        break;
+    case OL_REPLAY_SEEK:
+        if (!digitsOnly(seekTime, 14)) return OL_ERR_ARG;
+        j.set("time", seekTime);
+        break;
+    default:
+        j.set("param", param);
+    }
+    return r->stream->sendControl(REPLAY_CONTROL, j.dump());
+}
+
+}  // namespace
+
+extern "C" {
+
+int OL_Loc_Login(const OL_LOGIN_INFO *info) {
+    if (!info) return 0;
+    return startLogin(info->address, info->port, info->user, info->password, -1, info->onvifOrRtsp);
+}
+
+int OL_Loc_LoginEx(const char *address, int port, const char *user, const char *password, int, const char *,
+                   int channelArg) {
+    return startLogin(address, port, user, password, channelArg, 0);
+}
+
+int OL_Loc_Logout(int loginHandle) {
+    auto obj = std::static_pointer_cast<LoginObj>(handles().release(loginHandle, HandleKind::Login));
+    if (!obj) return OL_ERR_ARG;
+    for (int h : streamsOfLogin(loginHandle)) OL_Loc_StopRealPlay(h);
+    for (int h : replaysOfLogin(loginHandle)) stopReplayHandle(h);
+    obj->session->stop();
+    logf(2, "logout of handle %d", loginHandle);
+    return OL_OK;
+}
+
+int OL_Loc_Exit(void) {
+    for (int h : handles().handlesOf(HandleKind::Login)) OL_Loc_Logout(h);
+    return OL_OK;
+}
+
+int OL_Loc_IsLoggedIn(int loginHandle) {
+    auto login = findLogin(loginHandle);
+    if (!login) return -1;
+    return login->session->loggedIn() ? 1 : 0;
+}
+
+int OL_Loc_RealPlay(int loginHandle, OL_RealDataCallBack cb, const OL_REALPLAY_PARAM *param) {
+    auto login = findLogin(loginHandle);
+    if (!login || !cb || !param) return 0;
+    StreamRequest req;
+    if (param->streamCode & OL_STREAM_CODE_NVR) {
+        req.channel = param->streamCode & 0xFF;
+        req.stream = (param->streamCode >> 8) & 0xFF;
+    } else {
+        req.stream = param->streamCode & 0xFFFF;
+        req.channel = param->channelIndex >= 0 ? param->channelIndex : login->session->channelArg();
+    }
+    if (req.stream < 0 || req.stream > 1 || req.channel >= OL_MAX_CHANNELS) return 0;
+    auto obj = std::make_shared<StreamObj>();
+    const int h = handles().allocate(HandleKind::Stream, obj);
+    obj->handle = h;
+    obj->loginHandle = loginHandle;
+    obj->sink = std::make_shared<LiveSink>(h, cb, param->user, req.channel);
+    obj->stream = std::make_shared<MediaStream>(login->session->endpoint(), login->session->credentials(),
+                                                login->session->channelArg(), req, obj->sink);
+    logf(2, "stream %d of login %d: channel %d stream %d", h, loginHandle, req.channel, req.stream);
+    obj->stream->start();
+    return h;
+}
+
+int OL_Loc_RealPlayEx(int loginHandle, const char *url, const char *, const char *, OL_RealDataCallBack cb,
+                      const OL_REALPLAY_PARAM *param, const char *) {
+    if (!url || !*url) return 0;
+    return OL_Loc_RealPlay(loginHandle, cb, param);
+}
+
+int OL_Loc_StopRealPlay(int streamHandle) {
+    if (streamHandle <= 0) return OL_ERR_ARG;
+    auto obj = std::static_pointer_cast<StreamObj>(handles().release(streamHandle, HandleKind::Stream));
+    if (!obj) return OL_ERR_ARG;
+    obj->stream->stop();
+    obj->sink->stopRecord();
+    logf(2, "stream %d stopped", streamHandle);
+    return OL_OK;
+}
+
+int OL_Loc_StartRecord(int streamHandle, const char *pathUtf8, int maxSeconds, int) {
+    auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
+    if (!obj || !pathUtf8 || !*pathUtf8) return OL_ERR_ARG;
+    return obj->sink->startRecord(pathUtf8, maxSeconds < 0 ? 0 : maxSeconds);
+}
+
+int OL_Loc_StopRecord(int streamHandle) {
+    auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
+    if (!obj) return OL_ERR_ARG;
+    return obj->sink->stopRecord();
+}
+
+int OL_Loc_RecordKeyFrame(int loginHandle, int stream, int channel1) {
+    auto login = findLogin(loginHandle);
+    if (!login) return OL_ERR_ARG;
+    return login->session->send(KEYFRAME, Json().set("stream", stream).set("channel", channel1 - 1).dump());
+}
+
+int OL_Loc_MakeKeyFrame(int loginHandle, int stream, int channel0, int) {
+    auto login = findLogin(loginHandle);
+    if (!login) return OL_ERR_ARG;
+    return login->session->send(KEYFRAME, Json().set("stream", stream).set("channel", channel0).dump());
+}
+
+int OL_Loc_SendCommand(int loginHandle, int code, int arg, const char *text, int channel) {
+    return sendCommand(loginHandle, "cmd", code, arg, text, text ? std::strlen(text) : 0, channel);
+}
+
+int OL_Loc_SendIotCommand(int loginHandle, int code, int arg, const char *data, int channel) {
+    return sendCommand(loginHandle, "iot", code, arg, data, data ? std::strlen(data) : 0, channel);
+}
+
+int OL_Loc_SendHardwareCommand(int loginHandle, int code, int arg, const char *param) {
+    return sendCommand(loginHandle, "hw", code, arg, param, param ? std::strlen(param) : 0, -1);
+}
+
+int OL_Loc_GetConfig(int loginHandle, int code, int arg, const char *request, int requestLength, int *answerInt,
+                     int channel) {
+    if (answerInt) *answerInt = 0;
+    size_t n = 0;
+    if (request) {
+        n = std::strlen(request);
+        if (requestLength >= 0 && static_cast<size_t>(requestLength) < n) n = static_cast<size_t>(requestLength);
+    }
+    return sendCommand(loginHandle, "get", code, arg, request, n, channel);
+}
+
+int OL_Loc_SetConfig(int loginHandle, int code, int arg, const char *xml, int xmlLength, int channel) {
+    size_t n = 0;
+    if (xml) {
+        n = std::strlen(xml);
+        if (xmlLength >= 0 && static_cast<size_t>(xmlLength) < n) n = static_cast<size_t>(xmlLength);
+    }
+    return sendCommand(loginHandle, "set", code, arg, xml, n, channel);
+}
+
+int OL_Loc_SendPTZXml(int loginHandle, const char *text) {
+    auto login = findLogin(loginHandle);
+    if (!login || !text || std::strlen(text) > 511) return OL_ERR_ARG;
+    return login->session->send(PTZ, Json().set("text", text).dump());
+}
+
+int OL_Loc_SetTimeSync(int loginHandle, int enable, int maxTimeError, int syncInterval) {
+    auto login = findLogin(loginHandle);
+    if (!login) return OL_ERR_ARG;
+    return login->session->send(
+        TIME_SYNC,
+        Json().set("enable", enable != 0).set("maxError", maxTimeError).set("interval", syncInterval).dump());
+}
+
+int OL_Loc_Reboot(int loginHandle) {
+    auto login = findLogin(loginHandle);
+    if (!login) return OL_ERR_ARG;
+    return login->session->send(REBOOT, "{}");
+}
+
+int OL_Loc_RestoreFactory(int loginHandle) {
+    auto login = findLogin(loginHandle);
+    if (!login) return OL_ERR_ARG;
+    return login->session->send(RESTORE, "{}");
+}
+
+int OL_Loc_StartSpeak(int loginHandle, int arg) {
+    auto login = findLogin(loginHandle);
+    if (!login) return OL_ERR_ARG;
+    return login->session->send(TALK_START, Json().set("arg", arg).dump());
+}
+
+int OL_Loc_StopSpeak(int loginHandle, int arg) {
+    auto login = findLogin(loginHandle);
+    if (!login) return OL_ERR_ARG;
+    return login->session->send(TALK_STOP, Json().set("arg", arg).dump());
+}
+
+int OL_Loc_SendTalkData(int loginHandle, OL_TALK_FRAME frame) {
+    auto login = findLogin(loginHandle);
+    if (!login || frame.length < 0 || frame.length > 65536 || (frame.length > 0 && !frame.data)) return OL_ERR_ARG;
+    TalkData t;
+    t.sequence = frame.sequence;
+    t.timeStamp = frame.timeStamp;
+    t.sequence16 = frame.sequence16;
+    t.payload = frame.data;
+    t.payloadLength = static_cast<uint32_t>(frame.length);
+    return login->session->sendBinary(TALK_DATA, encodeTalkBody(t));
+}
+
+int OL_Loc_SearchDayRecords(int loginHandle, int channel1, const char *day, int channelArg) {
+    auto login = findLogin(loginHandle);
+    if (!login || !digitsOnly(day, 8) || channel1 < 0 || channel1 > OL_MAX_CHANNELS) return OL_ERR_ARG;
+    return login->session->send(
+        SEARCH_DAY,
+        Json().set("channel", channel1).set("channelArg", channelArg).set("day", day).set("sec", false).dump());
+}
+
+int OL_Loc_SearchDayRecordsSec(int loginHandle, int channel1, const char *day, int channelArg) {
+    auto login = findLogin(loginHandle);
+    if (!login || !digitsOnly(day, 8) || channel1 < 0 || channel1 > OL_MAX_CHANNELS) return OL_ERR_ARG;
+    return login->session->send(
+        SEARCH_DAY,
+        Json().set("channel", channel1).set("channelArg", channelArg).set("day", day).set("sec", true).dump());
+}
+
+int OL_Loc_SearchMonthRecords(int loginHandle, int channel1, const char *month, int channelArg) {
+    auto login = findLogin(loginHandle);
+    if (!login || !(digitsOnly(month, 6) || digitsOnly(month, 8)) || channel1 < 0 || channel1 > OL_MAX_CHANNELS)
+        return OL_ERR_ARG;
+    return login->session->send(SEARCH_MONTH, Json()
+                                                  .set("channel", channel1)
+                                                  .set("channelArg", channelArg)
+                                                  .set("month", std::string(month, 6))
+                                                  .dump());
+}
+
+int OL_Loc_StartReplayEx(int loginHandle, int channel1, const char *time, int typeFlags, int channelArg,
+                         int *replayHandle) {
+    if (replayHandle) *replayHandle = 0;
+    auto login = findLogin(loginHandle);
+    if (!login || !digitsOnly(time, 14) || channel1 < 0 || channel1 > OL_MAX_CHANNELS) return OL_ERR_ARG;
+    // One replay per (login, channel): a new start replaces the old one.
+    if (auto old = findReplay(loginHandle, channel1, channelArg)) stopReplayHandle(old->handle);
+    StreamRequest req;
+    req.replay = true;
+    req.channel = channelArg >= 0 ? channelArg : (channel1 > 0 ? channel1 - 1 : login->session->channelArg());
+    req.time = time;
+    req.typeFlags = typeFlags;
+    auto obj = std::make_shared<ReplayObj>();
+    const int h = handles().allocate(HandleKind::Replay, obj);
+    obj->handle = h;
+    obj->loginHandle = loginHandle;
+    obj->channel1 = channel1;
+    obj->channelArg = channelArg;
+    const int key = replayHandle ? h : loginHandle;
+    auto sink = std::make_shared<ReplaySink>(key, req.channel < 0 ? 0 : req.channel, login->session->listener());
+    obj->stream = std::make_shared<MediaStream>(login->session->endpoint(), login->session->credentials(),
+                                                login->session->channelArg(), req, sink);
+    obj->stream->start();
+    const int status = obj->stream->waitOpened(settings().answerTimeoutMs.load() + settings().connectTimeoutMs.load());
+    if (status != 0) {
+        handles().release(h, HandleKind::Replay);
+        obj->stream->stop();
+        logf(1, "replay of login %d channel %d at %s: %d", loginHandle, channel1, time, status);
+        return status;
+    }
+    if (replayHandle) *replayHandle = h;
+    logf(2, "replay %d of login %d channel %d from %s", h, loginHandle, channel1, time);
+    return OL_OK;
+}
+
+int OL_Loc_StartReplay(int loginHandle, int channel1, const char *time, int typeFlags, int channelArg) {
+    return OL_Loc_StartReplayEx(loginHandle, channel1, time, typeFlags, channelArg, nullptr);
+}
+
+int OL_Loc_ControlReplay(int loginHandle, int channel1, int code, int param, int fastFrame, const char *seekTime,
+                         int channelArg) {
+    return controlReplay(findReplay(loginHandle, channel1, channelArg), code, param, fastFrame, seekTime);
+}
+
+int OL_Loc_ControlReplayEx(int replayHandle, int code, int param, int fastFrame, const char *seekTime) {
+    return controlReplay(handles().get<ReplayObj>(replayHandle, HandleKind::Replay), code, param, fastFrame, seekTime);
+}
+
+}  // extern "C"

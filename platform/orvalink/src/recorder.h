@@ -1,0 +1,28 @@
+// Writing a received stream to a file (OL_Loc_StartRecord).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orvalink/orvalink.h"
+#include "orvalink/wire.h"
+
+namespace orvalink {
+
+class StreamRecorder {
+public:
+    virtual ~StreamRecorder() = default;
+    virtual void onMediaHeader(const OL_MEDIA_HEADER &header) = 0;
+    // false once the recorder has finished (length reached or write error).
+    virtual bool onFrame(const wire::MediaFrame &frame) = 0;
+    // Finishes the file; 0 when it is complete.
+    virtual int close() = 0;
+};
+
+// An MP4 recorder writing to pathUtf8 from the next key frame on. header is
+// the stream's media header when one has been seen (else null). maxSeconds
+// ends the file after that length (0: no limit).
+std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
+                                                  int maxSeconds, std::string &error);
+
+}  // namespace orvalink

@@ -1,0 +1,305 @@
+#include "session.h"
+
+#include <chrono>
+
+#include "core.h"
+
+namespace orvalink {
+
+using namespace wire;
+
+bool validChannelCount(long long count) { return count >= 0 && count <= OL_MAX_CHANNELS; }
+
+bool validChannelStates(const std::string &states) { return states.size() <= OL_MAX_CHANNELS; }
+
+int openAuthenticated(const Endpoint &ep, const Credentials &cred, const char *purpose, int channelArg, int onvif,
+                      int &status, DeviceInfo &info, bool &reachable, std::string &error) {
+    reachable = false;
+    status = OL_ERR_UNREACHABLE;
+    int fd = connectTcp(ep.host, ep.port, settings().connectTimeoutMs.load(), error);
+    if (fd < 0) return -1;
+    const int answerMs = settings().answerTimeoutMs.load();
+    setRecvTimeout(fd, answerMs);
+    setSendTimeout(fd, 5000);
+    Header h;
+    std::vector<uint8_t> body;
+    if (!readMessage(fd, kMaxControlBody, h, body, error)) {
+        closeFd(fd);
+        return -1;
+    }
+    if (h.type != HELLO) {
+        error = "expected HELLO, got message type " + std::to_string(h.type);
+        closeFd(fd);
+        return -1;
+    }
+    Json hello = Json::parse(body.data(), body.size());
+    std::vector<uint8_t> nonce;
+    if (!hello.valid() || hello.getInt("proto", 0) != 1 || !fromHex(hello.getString("nonce"), nonce) ||
+        nonce.size() != kNonceSize) {
+        error = "malformed HELLO";
+        closeFd(fd);
+        return -1;
+    }
+    reachable = true;
+    info.deviceId = hello.getString("deviceId");
+    info.serial = hello.getString("serial");
+    info.model = hello.getString("model");
+    info.type = hello.getString("type");
+
+    Json login;
+    login.set("user", cred.user)
+        .set("mac", loginMac(cred.password, nonce.data(), nonce.size(), cred.user))
+        .set("purpose", purpose)
+        .set("channelArg", channelArg)
+        .set("onvif", onvif);
+    auto msg = buildMessage(LOGIN, 1, login.dump());
+    if (!sendAll(fd, msg.data(), msg.size())) {
+        error = "send failed";
+        closeFd(fd);
+        return -1;
+    }
+    if (!readMessage(fd, kMaxControlBody, h, body, error)) {
+        closeFd(fd);
+        return -1;
+    }
+    Json result = Json::parse(body.data(), body.size());
+    if (h.type != LOGIN_RESULT || !result.valid() || !result.has("status")) {
+        error = "malformed LOGIN_RESULT";
+        closeFd(fd);
+        return -1;
+    }
+    status = static_cast<int>(result.getInt("status", OL_ERR_REFUSED));
+    info.channels = static_cast<int>(result.getInt("channels", 0));
+    info.states = result.getString("states");
+    info.features = static_cast<unsigned>(result.getInt("features", 0));
+    setRecvTimeout(fd, 0);
+    return fd;
+}
+
+LoginSession::LoginSession(Endpoint ep, Credentials cred, int channelArg, int onvif,
+                           std::shared_ptr<SessionListener> listener)
+    : ep_(std::move(ep)),
+      cred_(std::move(cred)),
+      channelArg_(channelArg),
+      onvif_(onvif),
+      listener_(std::move(listener)) {}
+
+LoginSession::~LoginSession() {
+    stop();
+}
+
+void LoginSession::start() {
+    auto self = shared_from_this();
+    thread_ = std::thread([self] { self->run(); });
+}
+
+void LoginSession::stop() {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        stopping_ = true;
+        shutdownFd(fd_);
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) {
+        if (thread_.get_id() == std::this_thread::get_id())
+            thread_.detach();
+        else
+            thread_.join();
+    }
+}
+
+bool LoginSession::waitStop(int ms) {
+    std::unique_lock<std::mutex> l(m_);
+    return cv_.wait_for(l, std::chrono::milliseconds(ms), [&] { return stopping_.load(); });
+}
+
+void LoginSession::emit(int code, const std::string &text) {
+    if (stopping_) return;
+    if (listener_) listener_->onDeviceEvent(code, text);
+}
+
+DeviceInfo LoginSession::info() {
+    std::lock_guard<std::mutex> l(m_);
+    return info_;
+}
+
+int LoginSession::sendBinary(uint16_t type, const std::vector<uint8_t> &body) {
+    auto msg = buildMessage(type, nextRequest_++, body.data(), body.size());
+    std::lock_guard<std::mutex> w(writeMutex_);
+    int fd;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        fd = fd_;
+    }
+    if (!loggedIn_ || fd < 0) return OL_ERR_NOT_LOGGED_IN;
+    if (!sendAll(fd, msg.data(), msg.size())) {
+        shutdownFd(fd);  // the reader notices and reconnects
+        return OL_ERR_IO;
+    }
+    return OL_OK;
+}
+
+int LoginSession::send(uint16_t type, const std::string &json) {
+    std::vector<uint8_t> body(json.begin(), json.end());
+    return sendBinary(type, body);
+}
+
+void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &body) {
+    switch (h.type) {
+    case PONG:
+        return;
+    case EVENT: {
+        Json j = Json::parse(body.data(), body.size());
+        if (!j.valid()) {
+            logf(1, "login %s:%d: malformed event ignored", ep_.host.c_str(), ep_.port);
+            return;
+        }
+        const int code = static_cast<int>(j.getInt("code", -1));
+        const std::string text = j.getString("text");
+        if (code == OL_EVENT_CHANNEL_COUNT) {
+            char *end = nullptr;
+            long long n = std::strtoll(text.c_str(), &end, 10);
+            if (text.empty() || (end && *end) || !validChannelCount(n)) {
+                logf(1, "device %s:%d reported a channel count outside 0..%d; ignored", ep_.host.c_str(), ep_.port,
+                     OL_MAX_CHANNELS);
+                return;
+            }
+            std::lock_guard<std::mutex> l(m_);
+            info_.channels = static_cast<int>(n);
+        } else if (code == OL_EVENT_CHANNEL_STATES) {
+            if (!validChannelStates(text)) {
+                logf(1, "device %s:%d reported channel states for more than %d channels; ignored", ep_.host.c_str(),
+                     ep_.port, OL_MAX_CHANNELS);
+                return;
+            }
+            std::lock_guard<std::mutex> l(m_);
+            info_.states = text;
+        }
+        emit(code, text);
+        return;
+    }
+    case RESPONSE: {
+        Json j = Json::parse(body.data(), body.size());
+        if (!j.valid()) {
+            logf(1, "login %s:%d: malformed answer ignored", ep_.host.c_str(), ep_.port);
+            return;
+        }
+        if (!stopping_ && listener_)
+            listener_->onDeviceMessage(static_cast<int>(j.getInt("packed", 0)), j.getString("text"));
+        return;
+    }
+    default:
+        logf(3, "login %s:%d: message type %u ignored", ep_.host.c_str(), ep_.port, h.type);
+    }
+}
+
+void LoginSession::run() {
+    enum class Reported { None, Offline, Reachable, Refused, LoggedIn };
+    Reported reported = Reported::None;
+    int backoff = settings().reconnectMinMs.load();
+    while (!stopping_) {
+        int status = 0;
+        DeviceInfo info;
+        bool reachable = false;
+        std::string error;
+        int fd = openAuthenticated(ep_, cred_, "control", channelArg_, onvif_, status, info, reachable, error);
+        if (stopping_) {
+            closeFd(fd);
+            break;
+        }
+        if (reachable && (reported == Reported::None || reported == Reported::Offline)) {
+            emit(OL_EVENT_ONLINE, "");
+            reported = Reported::Reachable;
+        }
+        if (fd < 0 || status != 0) {
+            closeFd(fd);
+            if (!reachable) {
+                logf(2, "login %s:%d: %s", ep_.host.c_str(), ep_.port, error.c_str());
+                if (reported != Reported::Offline) {
+                    emit(OL_EVENT_OFFLINE, "");
+                    reported = Reported::Offline;
+                }
+            } else if (fd < 0) {
+                logf(1, "login %s:%d: %s", ep_.host.c_str(), ep_.port, error.c_str());
+            } else {
+                logf(1, "login %s:%d as user '%s' refused (status %d)", ep_.host.c_str(), ep_.port, cred_.user.c_str(),
+                     status);
+                if (reported != Reported::Refused) {
+                    emit(OL_EVENT_REFUSED, std::to_string(status));
+                    reported = Reported::Refused;
+                }
+            }
+            if (waitStop(backoff)) break;
+            backoff = std::min(backoff * 2, settings().reconnectMaxMs.load());
+            continue;
+        }
+
+        // Logged in.
+        if (!validChannelCount(info.channels)) {
+            logf(1, "device %s:%d reported %d channels; more than %d are not accepted", ep_.host.c_str(), ep_.port,
+                 info.channels, OL_MAX_CHANNELS);
+            info.channels = 0;
+        }
+        if (!validChannelStates(info.states)) info.states.clear();
+        {
+            std::lock_guard<std::mutex> l(m_);
+            fd_ = fd;
+            info_ = info;
+            if (stopping_) shutdownFd(fd_);
+        }
+        loggedIn_ = true;
+        backoff = settings().reconnectMinMs.load();
+        logf(2, "login %s:%d as user '%s': logged in", ep_.host.c_str(), ep_.port, cred_.user.c_str());
+        emit(OL_EVENT_LOGGED_IN, "");
+        reported = Reported::LoggedIn;
+        if (info.type == "nvr") {
+            if (info.channels > 0) emit(OL_EVENT_CHANNEL_COUNT, std::to_string(info.channels));
+            if (!info.states.empty()) emit(OL_EVENT_CHANNEL_STATES, info.states);
+        }
+
+        int missed = 0;
+        const int keepMs = settings().keepaliveMs.load();
+        const int maxMissed = settings().keepaliveMisses.load();
+        std::string why;
+        for (;;) {
+            if (stopping_) break;
+            int r = waitReadable(fd, keepMs);
+            if (r < 0) {
+                why = "poll failed";
+                break;
+            }
+            if (r == 0) {
+                if (++missed >= maxMissed) {
+                    why = "keep-alive: no answer";
+                    break;
+                }
+                auto ping = buildMessage(PING, 0, std::string("{}"));
+                std::lock_guard<std::mutex> w(writeMutex_);
+                if (!sendAll(fd, ping.data(), ping.size())) {
+                    why = "send failed";
+                    break;
+                }
+                continue;
+            }
+            Header h;
+            std::vector<uint8_t> body;
+            if (!readMessage(fd, kMaxControlBody, h, body, why)) break;
+            missed = 0;
+            handleMessage(h, body);
+        }
+        loggedIn_ = false;
+        {
+            std::lock_guard<std::mutex> w(writeMutex_);
+            std::lock_guard<std::mutex> l(m_);
+            closeFd(fd_);
+        }
+        if (stopping_) break;
+        logf(1, "login %s:%d: connection lost (%s)", ep_.host.c_str(), ep_.port, why.c_str());
+        emit(OL_EVENT_OFFLINE, "");
+        reported = Reported::Offline;
+        if (waitStop(backoff)) break;
+    }
+    loggedIn_ = false;
+}
+
+}  // namespace orvalink

@@ -1,0 +1,107 @@
+// The control connection of one login: connect, challenge and response,
+// keep-alive, reconnection with backoff, events and answers.
+//
+// The session knows nothing of handles or of the OL_ callbacks: it reports
+// through a SessionListener. The by-address functions bind a listener that
+// calls the device-event and device-message callbacks with the login handle;
+// the cloud half binds its own (a cloud device ID mapped to an endpoint).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "orvalink/wire.h"
+
+namespace orvalink {
+
+struct Endpoint {
+    std::string host;
+    int port = 0;
+};
+
+struct Credentials {
+    std::string user;
+    std::string password;  // kept in memory only, for reconnecting
+};
+
+class SessionListener {
+public:
+    virtual ~SessionListener() = default;
+    virtual void onDeviceEvent(int code, const std::string &text) = 0;
+    virtual void onDeviceMessage(int packedCode, const std::string &text) = 0;
+};
+
+// What a device said about itself at login.
+struct DeviceInfo {
+    std::string deviceId;
+    std::string serial;
+    std::string model;
+    std::string type;  // "camera", "nvr", "multi"
+    int channels = 0;
+    std::string states;
+    unsigned features = 0;
+};
+
+// Connects, reads HELLO, answers the challenge and reads LOGIN_RESULT.
+// Returns the fd (>= 0) and fills status (0 = logged in, else the device's
+// refusal), or -1 with error when the device could not be reached or spoke
+// nonsense. reachable is set once HELLO was read.
+int openAuthenticated(const Endpoint &ep, const Credentials &cred, const char *purpose, int channelArg, int onvif,
+                      int &status, DeviceInfo &info, bool &reachable, std::string &error);
+
+class LoginSession : public std::enable_shared_from_this<LoginSession> {
+public:
+    LoginSession(Endpoint ep, Credentials cred, int channelArg, int onvif, std::shared_ptr<SessionListener> listener);
+    ~LoginSession();
+
+    void start();
+    // Stops the session; no event follows once it returns (when called from
+    // the session's own thread, from the moment it returns to the session).
+    void stop();
+
+    bool loggedIn() const { return loggedIn_.load(); }
+    // Sends one control message; OL_ERR_NOT_LOGGED_IN when the session is down.
+    int send(uint16_t type, const std::string &json);
+    int sendBinary(uint16_t type, const std::vector<uint8_t> &body);
+
+    const Endpoint &endpoint() const { return ep_; }
+    const Credentials &credentials() const { return cred_; }
+    int channelArg() const { return channelArg_; }
+    int onvif() const { return onvif_; }
+    DeviceInfo info();
+    std::shared_ptr<SessionListener> listener() const { return listener_; }
+
+private:
+    void run();
+    bool waitStop(int ms);
+    void emit(int code, const std::string &text);
+    void handleMessage(const wire::Header &h, const std::vector<uint8_t> &body);
+
+    const Endpoint ep_;
+    const Credentials cred_;
+    const int channelArg_;
+    const int onvif_;
+    std::shared_ptr<SessionListener> listener_;
+
+    std::thread thread_;
+    std::mutex m_;  // guards fd_, info_, stop_ waits
+    std::condition_variable cv_;
+    std::mutex writeMutex_;
+    int fd_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> loggedIn_{false};
+    std::atomic<uint32_t> nextRequest_{1};
+    DeviceInfo info_;
+};
+
+// Checks a channel count or channel-state text a device reported.
+bool validChannelCount(long long count);
+bool validChannelStates(const std::string &states);
+
+}  // namespace orvalink

@@ -1,0 +1,77 @@
+// One media connection: a live stream (reconnects by itself) or a replay
+// (ends with its connection), with its own reader thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "orvalink/orvalink.h"
+#include "orvalink/wire.h"
+#include "session.h"
+
+namespace orvalink {
+
+struct StreamRequest {
+    bool replay = false;
+    int channel = -1;  // 0-based channel; -1 the device itself
+    int stream = 0;    // 0 main, 1 sub
+    std::string time;  // replay start "yyyyMMddHHmmss"
+    int typeFlags = 0;
+};
+
+class MediaSink {
+public:
+    virtual ~MediaSink() = default;
+    virtual void onMediaHeader(const OL_MEDIA_HEADER &header) = 0;
+    virtual void onFrame(const wire::MediaFrame &frame) = 0;
+    // The device's answer to the open (replay: the 3002 answer text).
+    virtual void onOpened(int status, const std::string &answer) {}
+    // The stream ended (replay end, or a replay connection lost: status != 0).
+    virtual void onEnded(int status, const std::string &answer) {}
+};
+
+// Builds the fixed-layout header from the device's description; false (and
+// error) when the description does not fit (codec data over 256 bytes, ...).
+bool buildMediaHeader(const wire::Json &desc, OL_MEDIA_HEADER &out, std::string &error);
+
+class MediaStream : public std::enable_shared_from_this<MediaStream> {
+public:
+    MediaStream(Endpoint ep, Credentials cred, int channelArg, StreamRequest req, std::shared_ptr<MediaSink> sink);
+    ~MediaStream();
+
+    void start();
+    // For a replay: waits up to timeoutMs for the device's answer. Returns its
+    // status, or OL_ERR_UNREACHABLE / OL_ERR_TIMEOUT.
+    int waitOpened(int timeoutMs);
+    // Stops; once it returns no sink call runs (except one from this thread).
+    void stop();
+    int sendControl(uint16_t type, const std::string &json);
+    const StreamRequest &request() const { return req_; }
+
+private:
+    void run();
+    bool waitStop(int ms);
+    void setOpened(int status);
+
+    const Endpoint ep_;
+    const Credentials cred_;
+    const int channelArg_;
+    const StreamRequest req_;
+    std::shared_ptr<MediaSink> sink_;
+
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::mutex writeMutex_;
+    int fd_ = -1;
+    std::atomic<bool> stopping_{false};
+    bool openedKnown_ = false;
+    int openedStatus_ = 0;
+};
+
+}  // namespace orvalink

@@ -1,0 +1,644 @@
+// One accepted connection: the challenge, then a control session or one
+// stream (live or replay).
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "devsim.h"
+
+namespace devsim {
+
+using namespace orvalink::wire;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+long long nowEpochMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+int packed(int status, int code) { return static_cast<int>(((static_cast<uint32_t>(status) & 0xFF) << 24) | (code & 0xFFFFFF)); }
+
+// Seconds of the day of "yyyyMMddHHmmss"; -1 when malformed.
+int secondsOfDay(const std::string &t) {
+    if (t.size() != 14) return -1;
+    return parseHms(t.substr(8, 6));
+}
+
+std::string mediaHeaderJson(const Device &dev, const EncodedLoop &loop, bool bad) {
+    Json v;
+    v.set("codec", loop.codec).set("width", loop.width).set("height", loop.height).set("bitrate", 512000);
+    if (bad) {
+        std::vector<uint8_t> extra(300, 0x42);
+        v.set("fps", 100000).set("extra", toHex(extra.data(), extra.size()));
+    } else {
+        v.set("fps", loop.fps).set("extra", toHex(loop.codecData.data(), loop.codecData.size()));
+    }
+    Json h;
+    h.setObject("video", std::move(v));
+    if (dev.config().audio) {
+        Json a;
+        a.set("codec", "G711A").set("rate", 8000).set("bits", 16).set("channels", 1).set("frameSamples", 320);
+        h.setObject("audio", std::move(a));
+    }
+    return h.dump();
+}
+
+}  // namespace
+
+Connection::~Connection() { closeFd(fd_); }
+
+bool Connection::sendRaw(const std::vector<uint8_t> &msg) {
+    std::lock_guard<std::mutex> l(writeMutex_);
+    return sendAll(fd_, msg.data(), msg.size());
+}
+
+bool Connection::send(uint16_t type, const std::string &json, uint32_t requestId) {
+    return sendRaw(buildMessage(type, requestId, json));
+}
+
+void Connection::shutdown() { shutdownFd(fd_); }
+
+bool Connection::handshake(std::string &purpose) {
+    uint8_t nonce[kNonceSize];
+    randomBytes(nonce, sizeof nonce);
+    Json hello;
+    hello.set("proto", 1)
+        .set("nonce", toHex(nonce, sizeof nonce))
+        .set("deviceId", dev_.config().id)
+        .set("serial", dev_.config().serial)
+        .set("model", dev_.config().model)
+        .set("type", dev_.config().type);
+    if (!send(HELLO, hello.dump())) return false;
+    setRecvTimeout(fd_, 10000);
+    Header h;
+    std::vector<uint8_t> body;
+    std::string error;
+    if (!readMessage(fd_, kMaxControlBody, h, body, error) || h.type != LOGIN) {
+        dev_.counters.badFrames++;
+        return false;
+    }
+    Json login = Json::parse(body.data(), body.size());
+    if (!login.valid()) {
+        dev_.counters.badFrames++;
+        return false;
+    }
+    purpose = login.getString("purpose", "control");
+    channelArg_ = static_cast<int>(login.getInt("channelArg", -1));
+    const std::string user = login.getString("user");
+    const std::string expected = loginMac(dev_.config().password, nonce, sizeof nonce, dev_.config().user);
+    const bool ok = !dev_.refusePassword && user == dev_.config().user &&
+                    constantTimeEqual(login.getString("mac"), expected);
+    Json result;
+    result.set("status", ok ? 0 : -301)
+        .set("type", dev_.config().type)
+        .set("channels", dev_.isNvr() ? dev_.channelCount() : (dev_.config().type == "multi" ? dev_.channelCount() : 0))
+        .set("states", dev_.isNvr() ? dev_.states() : std::string())
+        .set("features", static_cast<long long>(dev_.features()));
+    send(LOGIN_RESULT, result.dump());
+    setRecvTimeout(fd_, 0);
+    if (!ok) {
+        if (purpose == "control") dev_.counters.loginsRefused++;
+        return false;
+    }
+    if (purpose == "control") dev_.counters.loginsOk++;
+    return true;
+}
+
+void Connection::run() {
+    std::string purpose;
+    if (handshake(purpose)) {
+        if (purpose == "control") {
+            control_ = true;
+            dev_.counters.controlSessions++;
+            controlLoop();
+            dev_.counters.controlSessions--;
+        } else {
+            setRecvTimeout(fd_, 10000);
+            Header h;
+            std::vector<uint8_t> body;
+            std::string error;
+            if (readMessage(fd_, kMaxControlBody, h, body, error) && h.type == OPEN_STREAM) {
+                setRecvTimeout(fd_, 0);
+                Json open = Json::parse(body.data(), body.size());
+                if (open.valid()) {
+                    dev_.counters.streamSessions++;
+                    streamLoop(open);
+                    dev_.counters.streamSessions--;
+                }
+            } else {
+                dev_.counters.badFrames++;
+            }
+        }
+    }
+    dev_.unregisterConnection(this);
+    shutdownFd(fd_);
+}
+
+void Connection::answer(int code, int status, const std::string &text, uint32_t requestId) {
+    const int delay = dev_.delayMs.load();
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    send(RESPONSE, Json().set("packed", packed(status, code)).set("text", text).dump(), requestId);
+}
+
+void Connection::handleCommand(const Json &j, uint32_t requestId) {
+    dev_.counters.commands++;
+    const std::string family = j.getString("family", "cmd");
+    const int code = static_cast<int>(j.getInt("code", -1));
+    const std::string text = j.getString("text");
+    const int channel = static_cast<int>(j.getInt("channel", -1));
+    const DeviceConfig &cfg = dev_.config();
+    std::string stored;
+    if (family == "set") {
+        dev_.setParam(code, text);
+        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+        return;
+    }
+    if (family == "get" || family == "iot" || family == "hw") {
+        if (dev_.param(code, stored))
+            answer(code, 0, stored, requestId);
+        else
+            answer(code, -1, "<RESPONSE_PARAM/>", requestId);
+        return;
+    }
+    switch (code) {
+    case 1020: {
+        std::string s = "dev_type=" + cfg.type + ";channels=" + std::to_string(dev_.channelCount());
+        if (cfg.replaySec) s += ";replay_support_sec";
+        if (cfg.alarmRecType) s += ";AlarmRecType_Set";
+        if (cfg.battery) s += ";battery_powered";
+        if (cfg.fourG) s += ";support_4g";
+        answer(code, 0, "<RESPONSE_PARAM SystemConfigString=\"" + xmlEscape(s) + "\"/>", requestId);
+        return;
+    }
+    case 1800: {
+        std::string s = "talk_back";
+        if (cfg.ptz) s += ",iot_ptz_control";
+        answer(code, 0, "<RESPONSE_PARAM CapabilityV2List=\"" + xmlEscape(s) + "\"/>", requestId);
+        return;
+    }
+    case 1019:
+        answer(code, 0, "<RESPONSE_PARAM SerialNo=\"" + xmlEscape(cfg.serial.empty() ? cfg.id : cfg.serial) + "\"/>",
+               requestId);
+        return;
+    case 1030:
+        answer(code, 0, "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\"/>", requestId);
+        return;
+    case 1012:
+        answer(code, 0, "<RESPONSE_PARAM Version=\"V1.0.0-sim\"/>", requestId);
+        return;
+    case 1005:
+        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+        return;
+    case 1007:
+        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+        dev_.counters.reboots++;
+        dev_.dropAll();
+        return;
+    case 3000:
+        answer(code, 0,
+               "<RESPONSE_PARAM ChannelCount=\"" + std::to_string(dev_.channelCount()) + "\" DeviceId=\"" +
+                   xmlEscape(cfg.id) + "\"/>",
+               requestId);
+        return;
+    case 3500:
+        answer(code, 0,
+               "<RESPONSE_PARAM ChannelId=\"" + std::to_string(channel) +
+                   "\" DiskNum=\"1\" DiskSize=\"1000000\" DiskFree=\"500000\"/>",
+               requestId);
+        return;
+    case 1021: {
+        // Paged record files of one channel, 10 a page.
+        const std::string start = attribute(text, "StartTime"), end = attribute(text, "EndTime");
+        const int page = std::atoi(attribute(text, "Page").c_str());
+        const int ch = channel >= 0 ? channel : (channelArg_ >= 0 ? channelArg_ : 0);
+        if (start.size() < 8 || end.size() < 8 || page < 0) {
+            answer(code, -1, "<RESPONSE_PARAM/>", requestId);
+            return;
+        }
+        struct File {
+            std::string path;
+            int duration;
+        };
+        std::vector<File> files;
+        // Days from start to end (at most 31).
+        tm t{};
+        t.tm_year = std::atoi(start.substr(0, 4).c_str()) - 1900;
+        t.tm_mon = std::atoi(start.substr(4, 2).c_str()) - 1;
+        t.tm_mday = std::atoi(start.substr(6, 2).c_str());
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        for (int i = 0; i < 31; ++i) {
+            tm d = t;
+            d.tm_mday += i;
+            mktime(&d);
+            char day[16];
+            strftime(day, sizeof day, "%Y%m%d", &d);
+            if (std::string(day) > end.substr(0, 8)) break;
+            if (!dev_.isRecordDay(day)) continue;
+            for (const Slice &s : dev_.slices(ch)) {
+                if (s.type == 'C') continue;
+                for (int f = s.start; f < s.end; f += 1800) {
+                    const int e = std::min(s.end, f + 1800);
+                    files.push_back({"/mnt/sd0/" + std::string(day) + "/" + hms(f) + "-" + hms(e) + "-" + s.type +
+                                         ".h264",
+                                     e - f});
+                }
+            }
+        }
+        std::string xml = "<RESPONSE_PARAM FileCount=\"" + std::to_string(files.size()) + "\" Page=\"" +
+                          std::to_string(page) + "\"";
+        const size_t first = static_cast<size_t>(page) * 10;
+        if (first >= files.size()) {
+            answer(code, 0, xml + "/>", requestId);
+            return;
+        }
+        xml += ">\n";
+        for (size_t i = first; i < files.size() && i < first + 10; ++i)
+            xml += "<File FilePath=\"" + xmlEscape(files[i].path) + "\" FileLength=\"" +
+                   std::to_string(files[i].duration * 64000) + "\" FileDuration=\"" +
+                   std::to_string(files[i].duration) + "\"/>\n";
+        answer(code, 0, xml + "</RESPONSE_PARAM>", requestId);
+        return;
+    }
+    default:
+        if (dev_.param(code, stored))
+            answer(code, 0, stored, requestId);
+        else
+            answer(code, -1, "<RESPONSE_PARAM/>", requestId);
+    }
+}
+
+void Connection::controlLoop() {
+    for (;;) {
+        Header h;
+        std::vector<uint8_t> body;
+        std::string error;
+        if (!readMessage(fd_, kMaxMediaBody, h, body, error)) return;
+        if (h.type == TALK_DATA) {
+            TalkData t;
+            if (!decodeTalkData(body.data(), body.size(), t, error)) {
+                dev_.counters.badFrames++;
+                return;
+            }
+            dev_.talkFrame(t);
+            continue;
+        }
+        if (body.size() > kMaxControlBody) {
+            dev_.counters.badFrames++;
+            return;
+        }
+        Json j = Json::parse(body.data(), body.size());
+        if (!j.valid()) {
+            dev_.counters.badFrames++;
+            return;
+        }
+        const DeviceConfig &cfg = dev_.config();
+        switch (h.type) {
+        case PING:
+            send(PONG, "{}", h.requestId);
+            break;
+        case COMMAND:
+            handleCommand(j, h.requestId);
+            break;
+        case PTZ:
+            dev_.counters.ptz++;
+            break;
+        case TIME_SYNC:
+            dev_.counters.timeSync++;
+            break;
+        case KEYFRAME:
+            dev_.requestKeyFrame(static_cast<int>(j.getInt("channel", 0)), static_cast<int>(j.getInt("stream", 0)));
+            break;
+        case TALK_START:
+            dev_.counters.talkStarts++;
+            if (cfg.audio)
+                send(EVENT, Json().set("code", 6).set("text", "audiotype=0,samplerate=8000,bits=16,channels=1,").dump());
+            else
+                send(EVENT, Json().set("code", 7).set("text", "").dump());
+            break;
+        case TALK_STOP:
+            dev_.counters.talkStops++;
+            send(EVENT, Json().set("code", 8).set("text", "").dump());
+            break;
+        case REBOOT:
+            dev_.counters.reboots++;
+            dev_.dropAll();
+            return;
+        case RESTORE:
+            dev_.restoreFactory();
+            break;
+        case SEARCH_DAY: {
+            const int ch1 = static_cast<int>(j.getInt("channel", 0));
+            const int chArg = static_cast<int>(j.getInt("channelArg", -1));
+            const int ch = chArg >= 0 ? chArg : (ch1 > 0 ? ch1 - 1 : 0);
+            const std::string day = j.getString("day");
+            const bool sec = j.getInt("sec", 0) != 0 || j.getString("sec") == "true";
+            const int code = sec ? 3017 : 3001;
+            const std::string chText = std::to_string(chArg >= 0 ? chArg : ch1);
+            if (dev_.noPermission(ch)) {
+                answer(code, -12, "<RESPONSE_PARAM ChannelId=\"" + chText + "\" Time=\"" + xmlEscape(day) + "\"/>",
+                       h.requestId);
+                break;
+            }
+            const bool recorded = dev_.isRecordDay(day);
+            const auto slices = dev_.slices(ch);
+            if (sec) {
+                std::string info;
+                if (recorded)
+                    for (const Slice &s : slices)
+                        if (s.type != 'C') {
+                            if (!info.empty()) info += ",";
+                            info += hms(s.start) + "-" + hms(s.end) + "-" + s.type;
+                        }
+                answer(code, 0,
+                       "<RESPONSE_PARAM ChannelId=\"" + chText + "\" Time=\"" + xmlEscape(day) + "\" TimeSliceInfo=\"" +
+                           info + "\"/>",
+                       h.requestId);
+            } else {
+                std::string map(1440, 'C');
+                if (recorded)
+                    for (const Slice &s : slices)
+                        for (int m = s.start / 60; m < s.end / 60 && m < 1440; ++m) map[static_cast<size_t>(m)] = s.type;
+                answer(code, 0,
+                       "<RESPONSE_PARAM ChannelId=\"" + chText + "\" Time=\"" + xmlEscape(day) + "\" Stream=\"" + map +
+                           "\"/>",
+                       h.requestId);
+            }
+            break;
+        }
+        case SEARCH_MONTH: {
+            const int ch1 = static_cast<int>(j.getInt("channel", 0));
+            const int chArg = static_cast<int>(j.getInt("channelArg", -1));
+            const std::string month = j.getString("month");
+            if (month.size() != 6) {
+                answer(3016, -1, "<RESPONSE_PARAM/>", h.requestId);
+                break;
+            }
+            tm t{};
+            t.tm_year = std::atoi(month.substr(0, 4).c_str()) - 1900;
+            t.tm_mon = std::atoi(month.substr(4, 2).c_str()) - 1;
+            std::string flags;
+            for (int d = 1; d <= 31; ++d) {
+                tm x = t;
+                x.tm_mday = d;
+                x.tm_hour = 12;
+                x.tm_isdst = -1;
+                mktime(&x);
+                if (x.tm_mon != t.tm_mon) break;
+                char day[16];
+                strftime(day, sizeof day, "%Y%m%d", &x);
+                flags += dev_.isRecordDay(day) ? '1' : '0';
+            }
+            answer(3016, 0,
+                   "<RESPONSE_PARAM ChannelId=\"" + std::to_string(chArg >= 0 ? chArg : ch1) + "\" Time=\"" +
+                       xmlEscape(month) + "\" RecordData=\"" + flags + "\"/>",
+                   h.requestId);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void Connection::streamLoop(const Json &open) {
+    const bool replay = open.getString("kind") == "replay";
+    int channel = static_cast<int>(open.getInt("channel", -1));
+    if (channel < 0) channel = channelArg_ >= 0 ? channelArg_ : 0;
+    const int stream = static_cast<int>(open.getInt("stream", 0));
+    const DeviceConfig &cfg = dev_.config();
+    auto refuse = [&](int status) {
+        send(STREAM_OPENED, Json().set("status", status).set("answer", "<RESPONSE_PARAM Result=\"" +
+                                                                           std::to_string(status) + "\"/>").dump());
+    };
+    if (channel >= dev_.channelCount() || stream < 0 || stream > 1) {
+        refuse(-10);
+        return;
+    }
+    if (dev_.isNvr()) {
+        const std::string st = dev_.states();
+        if (static_cast<size_t>(channel) < st.size() && st[static_cast<size_t>(channel)] != '1') {
+            refuse(-11);
+            return;
+        }
+    }
+    std::string error;
+    auto loop = dev_.loopFor(channel, stream, error);
+    if (!loop) {
+        refuse(-20);
+        return;
+    }
+    const int frameMs = 1000 / std::max(1, loop->fps);
+    const int gop = std::max(1, dev_.loops.gop);
+    const int loopLen = static_cast<int>(loop->frames.size());
+
+    // Replay state.
+    std::vector<Slice> slices;
+    int position = 0;  // ms of the day
+    if (replay) {
+        const std::string time = open.getString("time");
+        const int sec = secondsOfDay(time);
+        const std::string day = time.substr(0, std::min<size_t>(8, time.size()));
+        for (const Slice &s : dev_.slices(channel))
+            if (s.type != 'C') slices.push_back(s);
+        int startSec = -1;
+        if (sec >= 0 && dev_.isRecordDay(day))
+            for (const Slice &s : slices) {
+                if (sec < s.end) {
+                    startSec = std::max(sec, s.start);
+                    break;
+                }
+            }
+        if (startSec < 0) {
+            refuse(-1);
+            return;
+        }
+        position = startSec * 1000;
+    }
+    const std::string chText = std::to_string(channel);
+    send(STREAM_OPENED,
+         Json().set("status", 0).set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText + "\" Result=\"0\"/>").dump());
+    send(MEDIA_HEADER, mediaHeaderJson(dev_, *loop, dev_.badHeader.load()));
+
+    long long audioSample = 0;  // A-law tone, 40 ms frames
+
+    int index = 0;
+    bool paused = false;
+    int speed = 1;
+    int singleSteps = 0;
+    auto next = Clock::now();
+    auto nextAudio = Clock::now();
+    const long long epochStart = nowEpochMs();
+    long long liveFrames = 0;
+
+    auto sendFrame = [&](const EncodedFrame &f, double ts, uint8_t type) -> bool {
+        MediaFrame mf;
+        mf.dataType = type;
+        mf.keyFlag = f.key ? 1 : 0;
+        mf.channel = static_cast<uint16_t>(channel);
+        mf.frameType = f.key ? 1 : 0;
+        mf.timeStamp = ts;
+        mf.payloadLength = static_cast<uint32_t>(f.data.size());
+        std::vector<uint8_t> msg(kHeaderSize + kMediaFrameHead + f.data.size());
+        Header h;
+        h.type = MEDIA_FRAME;
+        h.bodyLength = static_cast<uint32_t>(kMediaFrameHead + f.data.size());
+        encodeHeader(msg.data(), h);
+        encodeMediaFrameHead(msg.data() + kHeaderSize, mf);
+        std::memcpy(msg.data() + kHeaderSize + kMediaFrameHead, f.data.data(), f.data.size());
+        return sendRaw(msg);
+    };
+
+    for (;;) {
+        auto now = Clock::now();
+        const bool flood = dev_.flood.load();
+        int waitMs;
+        const bool stopped = replay ? (paused && singleSteps == 0) : dev_.streamPaused(channel, stream);
+        if (stopped)
+            waitMs = 100;
+        else if (flood)
+            waitMs = 0;
+        else
+            waitMs = static_cast<int>(std::max<long long>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(std::min(next, nextAudio) - now).count()));
+        int r = waitReadable(fd_, waitMs);
+        if (r < 0) return;
+        if (r > 0) {
+            Header h;
+            std::vector<uint8_t> body;
+            if (!readMessage(fd_, kMaxControlBody, h, body, error)) return;
+            Json j = Json::parse(body.data(), body.size());
+            if (!j.valid()) {
+                dev_.counters.badFrames++;
+                return;
+            }
+            if (h.type == PING) {
+                send(PONG, "{}");
+            } else if (h.type == KEYFRAME) {
+                index = ((index + gop - 1) / gop) * gop % loopLen;
+            } else if (h.type == REPLAY_CONTROL && replay) {
+                dev_.counters.replayControls++;
+                const int code = static_cast<int>(j.getInt("code", 0));
+                switch (code) {
+                case 1: paused = false; break;
+                case 2: paused = true; break;
+                case 3: return;
+                case 4: speed = std::max(1, std::min(16, static_cast<int>(j.getInt("param", 2)))); break;
+                case 5: speed = 1; break;
+                case 6: {
+                    const int sec = secondsOfDay(j.getString("time"));
+                    int target = -1;
+                    for (const Slice &s : slices)
+                        if (sec >= 0 && sec < s.end) {
+                            target = std::max(sec, s.start);
+                            break;
+                        }
+                    if (target >= 0) {
+                        position = target * 1000;
+                        index = 0;  // restart at a key frame
+                    }
+                    break;
+                }
+                case 7:
+                    paused = true;
+                    singleSteps++;
+                    break;
+                default: break;
+                }
+                next = Clock::now();
+            }
+            continue;
+        }
+        now = Clock::now();
+        if (stopped) {
+            next = now;
+            nextAudio = now;
+            continue;
+        }
+        if (!replay) {
+            // A resolution change: a new media header, then frames of the new size.
+            auto current = dev_.loopFor(channel, stream, error);
+            if (current && current != loop) {
+                loop = current;
+                index = 0;
+                send(MEDIA_HEADER, mediaHeaderJson(dev_, *loop, dev_.badHeader.load()));
+            }
+            if (dev_.takeKeyFrameRequest(channel, stream)) index = ((index + gop - 1) / gop) * gop % loopLen;
+        }
+        if (flood || now >= next) {
+            const EncodedFrame &f = loop->frames[static_cast<size_t>(index)];
+            double ts;
+            if (replay) {
+                ts = position;
+            } else {
+                ts = static_cast<double>(epochStart + liveFrames * frameMs);
+            }
+            if (!sendFrame(f, ts, 0)) return;
+            dev_.counters.framesSent++;
+            ++liveFrames;
+            if (replay) {
+                if (singleSteps > 0) singleSteps--;
+                const bool keyOnly = speed > 4;
+                const int step = keyOnly ? gop : 1;
+                index = (index + step) % loopLen;
+                if (keyOnly) index = (index / gop) * gop;
+                position += frameMs * step;
+                // Skip gaps; stop at the end of the day's recordings.
+                const int sec = position / 1000;
+                bool inside = false;
+                for (const Slice &s : slices) {
+                    if (sec < s.start) {
+                        position = s.start * 1000;
+                        index = 0;
+                        inside = true;
+                        break;
+                    }
+                    if (sec < s.end) {
+                        inside = true;
+                        break;
+                    }
+                }
+                const int fail = dev_.replayFailStatus.load();
+                if (fail != 0) {
+                    send(STREAM_END, Json().set("status", fail).set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText +
+                                                                                   "\" Result=\"" +
+                                                                                   std::to_string(fail) + "\"/>")
+                                         .dump());
+                    return;
+                }
+                if (!inside) {
+                    send(STREAM_END,
+                         Json().set("status", 0).set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText + "\"/>").dump());
+                    return;
+                }
+                const int interval = keyOnly ? std::max(1, gop * frameMs / speed) : std::max(1, frameMs / speed);
+                next += std::chrono::milliseconds(interval);
+            } else {
+                index = (index + 1) % loopLen;
+                next += std::chrono::milliseconds(frameMs);
+            }
+            if (now - next > std::chrono::seconds(1)) next = now;  // do not burst after a stall
+        }
+        if (!replay && cfg.audio && (flood || now >= nextAudio)) {
+            int16_t pcm[320];
+            makeTone(1000.0, 8000, audioSample, 320, 8000.0, pcm);
+            audioSample += 320;
+            EncodedFrame af;
+            af.data.resize(320);
+            for (int i = 0; i < 320; ++i) af.data[static_cast<size_t>(i)] = alawEncode(pcm[i]);
+            if (!sendFrame(af, static_cast<double>(epochStart + audioSample / 8), 1)) return;
+            dev_.counters.audioSent++;
+            nextAudio += std::chrono::milliseconds(40);
+            if (now - nextAudio > std::chrono::seconds(1)) nextAudio = now;
+        }
+    }
+}
+
+}  // namespace devsim

@@ -1,0 +1,369 @@
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+#include "devsim.h"
+
+namespace devsim {
+
+using namespace orvalink::wire;
+
+std::shared_ptr<EncodedLoop> LoopCache::get(const std::string &codec, int width, int height, int fps,
+                                            std::string &error) {
+    const std::string key = codec + ":" + std::to_string(width) + "x" + std::to_string(height) + "@" +
+                            std::to_string(fps);
+    std::lock_guard<std::mutex> l(m_);
+    auto it = loops_.find(key);
+    if (it != loops_.end()) return it->second;
+    auto loop = encodeLoop(codec, width, height, fps, frames, gop, error);
+    if (loop) loops_[key] = loop;
+    return loop;
+}
+
+std::string xmlEscape(const std::string &s) {
+    std::string o;
+    for (char c : s) {
+        switch (c) {
+        case '<': o += "&lt;"; break;
+        case '>': o += "&gt;"; break;
+        case '&': o += "&amp;"; break;
+        case '"': o += "&quot;"; break;
+        case '\'': o += "&apos;"; break;
+        default: o += c;
+        }
+    }
+    return o;
+}
+
+std::string attribute(const std::string &xml, const std::string &name) {
+    size_t pos = 0;
+    while ((pos = xml.find(name, pos)) != std::string::npos) {
+        const bool boundary = pos == 0 || std::isspace(static_cast<unsigned char>(xml[pos - 1]));
+        size_t p = pos + name.size();
+        while (p < xml.size() && std::isspace(static_cast<unsigned char>(xml[p]))) ++p;
+        if (boundary && p < xml.size() && xml[p] == '=') {
+            ++p;
+            while (p < xml.size() && std::isspace(static_cast<unsigned char>(xml[p]))) ++p;
+            if (p < xml.size() && (xml[p] == '"' || xml[p] == '\'')) {
+                const char q = xml[p];
+                const size_t e = xml.find(q, p + 1);
+                if (e != std::string::npos) return xml.substr(p + 1, e - p - 1);
+            }
+        }
+        pos += name.size();
+    }
+    return std::string();
+}
+
+std::string todayText(int offsetDays) {
+    time_t t = time(nullptr) + static_cast<time_t>(offsetDays) * 86400;
+    tm lt;
+    localtime_r(&t, &lt);
+    char buf[16];
+    strftime(buf, sizeof buf, "%Y%m%d", &lt);
+    return buf;
+}
+
+int parseHms(const std::string &s) {
+    if (s.size() != 6) return -1;
+    for (char c : s)
+        if (c < '0' || c > '9') return -1;
+    const int h = std::stoi(s.substr(0, 2)), m = std::stoi(s.substr(2, 2)), sec = std::stoi(s.substr(4, 2));
+    if (h == 24 && m == 0 && sec == 0) return 86400;
+    if (h > 23 || m > 59 || sec > 59) return -1;
+    return h * 3600 + m * 60 + sec;
+}
+
+std::string hms(int seconds) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    return buf;
+}
+
+std::vector<Slice> parseSchedule(const std::string &text) {
+    std::vector<Slice> out;
+    std::stringstream ss(text);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        if (item.size() < 15 || item[6] != '-' || item[13] != '-') continue;
+        Slice s;
+        s.start = parseHms(item.substr(0, 6));
+        s.end = parseHms(item.substr(7, 6));
+        s.type = item.back();
+        if (s.start < 0 || s.end <= s.start) continue;
+        out.push_back(s);
+    }
+    return out;
+}
+
+Device::Device(DeviceConfig cfg, LoopCache &l) : loops(l), cfg_(std::move(cfg)) {
+    if (cfg_.channels < 1) cfg_.channels = 1;
+    states_ = cfg_.states;
+    if (states_.empty() && isNvr()) states_.assign(static_cast<size_t>(cfg_.channels), '1');
+    store_ = cfg_.params;
+    uint8_t t[16];
+    randomBytes(t, sizeof t);
+    token_ = toHex(t, sizeof t);
+}
+
+Device::~Device() { stop(); }
+
+int Device::channelCount() const { return isNvr() || cfg_.type == "multi" ? cfg_.channels : 1; }
+
+unsigned Device::features() const {
+    unsigned f = 0;
+    if (cfg_.type == "multi") f |= 0x1;
+    if (cfg_.battery) f |= 0x100;
+    if (cfg_.fourG) f |= 0x200;
+    return f;
+}
+
+bool Device::start(std::string &error) {
+    listenFd_ = listenTcp("127.0.0.1", cfg_.port, port_, error);
+    if (listenFd_ < 0) return false;
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+    return true;
+}
+
+void Device::stop() {
+    if (stopping_.exchange(true)) return;
+    shutdownFd(listenFd_);
+    if (acceptThread_.joinable()) acceptThread_.join();
+    closeFd(listenFd_);
+    dropAll();
+}
+
+void Device::acceptLoop() {
+    for (;;) {
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (stopping_) return;
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        setNoDelay(fd);
+        auto c = std::make_shared<Connection>(*this, fd);
+        registerConnection(c);
+        std::thread([c] { c->run(); }).detach();
+    }
+}
+
+void Device::registerConnection(const std::shared_ptr<Connection> &c) {
+    std::lock_guard<std::mutex> l(m_);
+    conns_.erase(std::remove_if(conns_.begin(), conns_.end(), [](const std::weak_ptr<Connection> &w) {
+                     return w.expired();
+                 }),
+                 conns_.end());
+    conns_.push_back(c);
+}
+
+void Device::unregisterConnection(const Connection *c) {
+    std::lock_guard<std::mutex> l(m_);
+    conns_.erase(std::remove_if(conns_.begin(), conns_.end(),
+                                [c](const std::weak_ptr<Connection> &w) {
+                                    auto s = w.lock();
+                                    return !s || s.get() == c;
+                                }),
+                 conns_.end());
+}
+
+void Device::dropAll() {
+    std::vector<std::shared_ptr<Connection>> all;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        for (auto &w : conns_)
+            if (auto s = w.lock()) all.push_back(s);
+    }
+    for (auto &c : all) c->shutdown();
+}
+
+void Device::broadcastEvent(int code, const std::string &text) {
+    std::vector<std::shared_ptr<Connection>> all;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        for (auto &w : conns_)
+            if (auto s = w.lock())
+                if (s->isControl()) all.push_back(s);
+    }
+    const std::string body = Json().set("code", code).set("text", text).dump();
+    for (auto &c : all) c->send(EVENT, body);
+}
+
+void Device::setStates(const std::string &states) {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        states_ = states;
+    }
+    broadcastEvent(51, states);
+}
+
+std::string Device::states() {
+    std::lock_guard<std::mutex> l(m_);
+    return states_;
+}
+
+void Device::pauseStream(int channel, int stream, bool paused) {
+    std::lock_guard<std::mutex> l(m_);
+    if (paused)
+        paused_.insert({channel, stream});
+    else
+        paused_.erase({channel, stream});
+}
+
+bool Device::streamPaused(int channel, int stream) {
+    std::lock_guard<std::mutex> l(m_);
+    return paused_.count({channel, stream}) != 0;
+}
+
+bool Device::setResolution(int channel, int stream, int width, int height, std::string &error) {
+    if (!loops.get(cfg_.codec, width, height, cfg_.fps, error)) return false;
+    std::lock_guard<std::mutex> l(m_);
+    resolution_[{channel, stream}] = StreamConfig{width, height};
+    return true;
+}
+
+std::shared_ptr<EncodedLoop> Device::loopFor(int channel, int stream, std::string &error) {
+    StreamConfig sc = stream == 0 ? cfg_.main : cfg_.sub;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        auto it = resolution_.find({channel, stream});
+        if (it != resolution_.end()) sc = it->second;
+    }
+    return loops.get(cfg_.codec, sc.width, sc.height, cfg_.fps, error);
+}
+
+void Device::requestKeyFrame(int channel, int stream) {
+    counters.keyframes++;
+    std::lock_guard<std::mutex> l(m_);
+    keyRequests_.insert({channel, stream});
+}
+
+bool Device::takeKeyFrameRequest(int channel, int stream) {
+    std::lock_guard<std::mutex> l(m_);
+    return keyRequests_.erase({channel, stream}) != 0;
+}
+
+bool Device::isRecordDay(const std::string &day) const {
+    if (!cfg_.recordDayList.empty()) {
+        for (auto &d : cfg_.recordDayList)
+            if (d == day) return true;
+        return false;
+    }
+    for (int i = 0; i < cfg_.recordDays; ++i)
+        if (todayText(-i) == day) return true;
+    return false;
+}
+
+std::vector<Slice> Device::slices(int channel) const {
+    if (channel >= 0 && static_cast<size_t>(channel) < cfg_.channelSchedules.size() &&
+        !cfg_.channelSchedules[static_cast<size_t>(channel)].empty())
+        return parseSchedule(cfg_.channelSchedules[static_cast<size_t>(channel)]);
+    return parseSchedule(cfg_.schedule);
+}
+
+bool Device::param(int code, std::string &out) {
+    std::lock_guard<std::mutex> l(m_);
+    auto it = store_.find(code);
+    if (it == store_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+void Device::setParam(int code, const std::string &text) {
+    std::lock_guard<std::mutex> l(m_);
+    store_[code] = text;
+}
+
+void Device::restoreFactory() {
+    counters.restores++;
+    std::lock_guard<std::mutex> l(m_);
+    store_ = cfg_.params;
+    ip_ = "127.0.0.1";
+    mask_ = "255.0.0.0";
+    gateway_ = "127.0.0.1";
+    dhcp_ = false;
+}
+
+Json Device::netJson() {
+    Json j;
+    std::lock_guard<std::mutex> l(m_);
+    std::string model = cfg_.model;
+    if (model.empty()) model = isNvr() ? "NVR-SIM" : (cfg_.type == "multi" ? "IPC-SIM-2CH" : "IPC-SIM");
+    j.set("deviceId", cfg_.id)
+        .set("model", model)
+        .set("ip", ip_)
+        .set("mask", mask_)
+        .set("gateway", gateway_)
+        .set("dns1", std::string("127.0.0.1"))
+        .set("dhcp", dhcp_ ? 1 : 0)
+        .set("port", port_)
+        .set("rtspPort", 554)
+        .set("channels", channelCount())
+        .set("feature", static_cast<long long>(features()))
+        .set("fsVersion", std::string("V1.0.0-sim"))
+        .set("cloudId", cfg_.cloudId)
+        .set("token", token_);
+    return j;
+}
+
+bool Device::modifyNet(const Json &req) {
+    if (!constantTimeEqual(req.getString("token"), token_)) return false;
+    counters.netChanges++;
+    std::lock_guard<std::mutex> l(m_);
+    dhcp_ = req.getInt("dhcp", 0) != 0;
+    if (req.has("ip")) ip_ = req.getString("ip");
+    if (req.has("mask")) mask_ = req.getString("mask");
+    if (req.has("gateway")) gateway_ = req.getString("gateway");
+    return true;
+}
+
+void Device::talkFrame(const TalkData &t) {
+    counters.talkFrames++;
+    std::lock_guard<std::mutex> l(m_);
+    if (lastTalkSeq_ >= 0 && t.sequence != lastTalkSeq_ + 1) counters.talkSeqErrors++;
+    if (t.sequence16 != static_cast<uint16_t>(t.sequence)) counters.talkSeqErrors++;
+    lastTalkSeq_ = t.sequence;
+    for (uint32_t i = 0; i < t.payloadLength; ++i) talkPcm_.push_back(alawDecode(t.payload[i]));
+    if (talkPcm_.size() > 16000) talkPcm_.erase(talkPcm_.begin(), talkPcm_.end() - 16000);
+}
+
+std::string Device::statsJson() {
+    Json j;
+    j.set("id", cfg_.id)
+        .set("logins_ok", counters.loginsOk.load())
+        .set("logins_refused", counters.loginsRefused.load())
+        .set("control_sessions", counters.controlSessions.load())
+        .set("stream_sessions", counters.streamSessions.load())
+        .set("commands", counters.commands.load())
+        .set("frames_sent", counters.framesSent.load())
+        .set("audio_sent", counters.audioSent.load())
+        .set("ptz", counters.ptz.load())
+        .set("time_sync", counters.timeSync.load())
+        .set("keyframes", counters.keyframes.load())
+        .set("talk_frames", counters.talkFrames.load())
+        .set("talk_seq_errors", counters.talkSeqErrors.load())
+        .set("talk_starts", counters.talkStarts.load())
+        .set("talk_stops", counters.talkStops.load())
+        .set("replay_controls", counters.replayControls.load())
+        .set("reboots", counters.reboots.load())
+        .set("restores", counters.restores.load())
+        .set("net_changes", counters.netChanges.load())
+        .set("bad_frames", counters.badFrames.load());
+    std::lock_guard<std::mutex> l(m_);
+    j.set("talk_last_seq", lastTalkSeq_);
+    j.set("talk_freq", talkPcm_.size() >= 800 ? dominantFrequency(talkPcm_.data(), talkPcm_.size(), 8000) : 0.0);
+    j.set("talk_rms", rms(talkPcm_.data(), talkPcm_.size()));
+    j.set("ip", ip_);
+    std::string last;
+    return j.dump();
+}
+
+}  // namespace devsim

@@ -1,0 +1,191 @@
+// The device simulator: many simulated devices in one process, each on its
+// own TCP port on 127.0.0.1, speaking our Orvalink protocol (orvalink/wire.h).
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "media.h"
+#include "orvalink/wire.h"
+
+namespace devsim {
+
+struct StreamConfig {
+    int width = 352, height = 288;
+};
+
+struct DeviceConfig {
+    std::string id;
+    std::string type = "camera";  // camera, nvr, multi
+    int channels = 1;
+    std::string user = "admin";
+    std::string password;  // required; never built in
+    int port = 0;
+    std::string serial;
+    std::string model;
+    std::string codec = "H264";
+    bool audio = true;
+    StreamConfig main{640, 360};
+    StreamConfig sub{352, 288};
+    int fps = 25;
+    bool battery = false;
+    bool fourG = false;
+    bool replaySec = true;
+    bool alarmRecType = true;
+    bool ptz = true;
+    std::string cloudId;
+    std::string states;  // NVR channel states; default all '1'
+    std::string schedule = "000000-013000-A,013000-080000-C,080000-083000-B,083000-240000-D";
+    std::vector<std::string> channelSchedules;  // per 0-based channel, overrides schedule
+    int recordDays = 7;                         // the last N days, today included
+    std::vector<std::string> recordDayList;     // or explicit "yyyyMMdd" days
+    std::set<int> noPermission;                 // 0-based channels answering -12 to searches
+    std::map<int, std::string> params;          // seed of the parameter store: code -> answer XML
+};
+
+struct Slice {
+    int start = 0, end = 0;  // seconds of the day
+    char type = 'C';
+};
+
+class Connection;
+
+// Loops of encoded frames, shared by every stream of the same size and codec.
+class LoopCache {
+public:
+    std::shared_ptr<EncodedLoop> get(const std::string &codec, int width, int height, int fps, std::string &error);
+    int frames = 250;
+    int gop = 25;
+
+private:
+    std::mutex m_;
+    std::map<std::string, std::shared_ptr<EncodedLoop>> loops_;
+};
+
+struct Counters {
+    std::atomic<long long> loginsOk{0}, loginsRefused{0}, controlSessions{0}, streamSessions{0}, commands{0},
+        framesSent{0}, audioSent{0}, ptz{0}, timeSync{0}, keyframes{0}, talkFrames{0}, talkSeqErrors{0},
+        talkStarts{0}, talkStops{0}, replayControls{0}, reboots{0}, restores{0}, netChanges{0}, badFrames{0};
+};
+
+class Device {
+public:
+    Device(DeviceConfig cfg, LoopCache &loops);
+    ~Device();
+    bool start(std::string &error);
+    void stop();
+
+    const DeviceConfig &config() const { return cfg_; }
+    int port() const { return port_; }
+    bool isNvr() const { return cfg_.type == "nvr"; }
+    int channelCount() const;
+    unsigned features() const;
+
+    // Faults and run-time changes (control port).
+    std::atomic<bool> refusePassword{false};
+    std::atomic<int> delayMs{0};
+    std::atomic<bool> badHeader{false};
+    std::atomic<bool> flood{false};
+    std::atomic<int> replayFailStatus{0};
+    void setStates(const std::string &states);
+    std::string states();
+    void pauseStream(int channel, int stream, bool paused);
+    bool streamPaused(int channel, int stream);
+    bool setResolution(int channel, int stream, int width, int height, std::string &error);
+    std::shared_ptr<EncodedLoop> loopFor(int channel, int stream, std::string &error);
+    void requestKeyFrame(int channel, int stream);
+    bool takeKeyFrameRequest(int channel, int stream);
+    void broadcastEvent(int code, const std::string &text);
+    void dropAll();
+    std::string statsJson();
+
+    // Talk-back sink.
+    void talkFrame(const orvalink::wire::TalkData &t);
+
+    // Records.
+    bool isRecordDay(const std::string &day) const;
+    std::vector<Slice> slices(int channel) const;
+    bool noPermission(int channel) const { return cfg_.noPermission.count(channel) != 0; }
+
+    // Parameter store.
+    bool param(int code, std::string &out);
+    void setParam(int code, const std::string &text);
+    void restoreFactory();
+
+    // LAN search.
+    std::string token() const { return token_; }
+    orvalink::wire::Json netJson();
+    bool modifyNet(const orvalink::wire::Json &req);
+
+    Counters counters;
+    LoopCache &loops;
+
+    void registerConnection(const std::shared_ptr<Connection> &c);
+    void unregisterConnection(const Connection *c);
+
+private:
+    void acceptLoop();
+
+    DeviceConfig cfg_;
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::thread acceptThread_;
+    std::atomic<bool> stopping_{false};
+
+    mutable std::mutex m_;
+    std::string states_;
+    std::set<std::pair<int, int>> paused_;
+    std::map<std::pair<int, int>, StreamConfig> resolution_;
+    std::set<std::pair<int, int>> keyRequests_;
+    std::map<int, std::string> store_;
+    std::vector<std::weak_ptr<Connection>> conns_;
+    std::string token_;
+    std::string ip_ = "127.0.0.1", mask_ = "255.0.0.0", gateway_ = "127.0.0.1";
+    bool dhcp_ = false;
+
+    // Talk sink state.
+    int lastTalkSeq_ = -1;
+    std::vector<int16_t> talkPcm_;
+};
+
+// One accepted connection of a device (control or stream), run on its own thread.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(Device &dev, int fd) : dev_(dev), fd_(fd) {}
+    ~Connection();
+    void run();
+    bool send(uint16_t type, const std::string &json, uint32_t requestId = 0);
+    bool sendRaw(const std::vector<uint8_t> &msg);
+    void shutdown();
+    bool isControl() const { return control_; }
+
+private:
+    bool handshake(std::string &purpose);
+    void controlLoop();
+    void streamLoop(const orvalink::wire::Json &open);
+    void handleCommand(const orvalink::wire::Json &j, uint32_t requestId);
+    void answer(int code, int status, const std::string &text, uint32_t requestId);
+
+    Device &dev_;
+    int fd_;
+    std::mutex writeMutex_;
+    bool control_ = false;
+    int channelArg_ = -1;
+};
+
+// Answer texts (shared by control connections and tests).
+std::string xmlEscape(const std::string &s);
+std::string attribute(const std::string &xml, const std::string &name);
+std::string todayText(int offsetDays = 0);
+// Seconds of the day "hhmmss" (240000 allowed); -1 when malformed.
+int parseHms(const std::string &s);
+std::vector<Slice> parseSchedule(const std::string &text);
+std::string hms(int seconds);
+
+}  // namespace devsim

@@ -1,0 +1,417 @@
+// devsim: simulated cameras, NVRs and multi-channel devices on 127.0.0.1.
+//
+//   devsim [--config FILE.json] [--device SPEC]... [--search-port N]
+//          [--control-port N] [--loop-frames N] [--gop N]
+//
+// SPEC is key=value pairs separated by ',' (schedule slices separated by '/'):
+//   id=CAM1,type=camera|nvr|multi,channels=N,user=admin,password-file=PATH
+//   (or password=TEXT), port=N, serial=..., model=..., codec=H264|H265,
+//   audio=g711a|none, main=WxH, sub=WxH, fps=25, battery=1, 4g=1, ptz=0|1,
+//   replay-sec=0|1, states=1101, record-days=N, days=yyyyMMdd/yyyyMMdd,
+//   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID
+// The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
+// "search_port":N, "control_port":N}. A device needs a password: none is
+// built in.
+//
+// On start it prints one JSON line per device ({"event":"device","id",
+// "type","port","channels"}) and then {"event":"ready","search_port",
+// "control_port","loop_frames","gop"}. Ports 0 pick free ones.
+//
+// Control port (one command a line, one JSON line back):
+//   stats DEV | pause-stream DEV CH STREAM | resume-stream DEV CH STREAM |
+//   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
+//   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
+//   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
+//   replay-fail DEV STATUS | quit
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <cjson/cJSON.h>
+
+#include "devsim.h"
+
+using namespace devsim;
+using namespace orvalink::wire;
+
+namespace {
+
+std::vector<std::unique_ptr<Device>> g_devices;
+std::atomic<bool> g_quit{false};
+
+[[noreturn]] void fail(const std::string &msg) {
+    std::fprintf(stderr, "devsim: %s\n", msg.c_str());
+    std::exit(2);
+}
+
+bool parseSize(const std::string &s, StreamConfig &out) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    out.width = std::atoi(s.substr(0, x).c_str());
+    out.height = std::atoi(s.substr(x + 1).c_str());
+    return out.width >= 16 && out.height >= 16 && out.width <= 4096 && out.height <= 4096 && out.width % 2 == 0 &&
+           out.height % 2 == 0;
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) fail("cannot read " + path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> split(const std::string &s, char sep) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    std::string item;
+    while (std::getline(ss, item, sep))
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+bool truthy(const std::string &v) { return v == "1" || v == "true" || v == "on" || v == "yes"; }
+
+void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
+    if (k == "id") d.id = v;
+    else if (k == "type") d.type = v;
+    else if (k == "channels") d.channels = std::atoi(v.c_str());
+    else if (k == "user") d.user = v;
+    else if (k == "password") d.password = v;
+    else if (k == "password-file" || k == "password_file") {
+        d.password = readFile(v);
+        while (!d.password.empty() && (d.password.back() == '\n' || d.password.back() == '\r')) d.password.pop_back();
+    } else if (k == "port") d.port = std::atoi(v.c_str());
+    else if (k == "serial") d.serial = v;
+    else if (k == "model") d.model = v;
+    else if (k == "codec") d.codec = v == "H265" || v == "h265" || v == "hevc" ? "H265" : "H264";
+    else if (k == "audio") d.audio = v != "none" && v != "0";
+    else if (k == "main") {
+        if (!parseSize(v, d.main)) fail("bad size " + v);
+    } else if (k == "sub") {
+        if (!parseSize(v, d.sub)) fail("bad size " + v);
+    } else if (k == "fps") d.fps = std::max(1, std::min(60, std::atoi(v.c_str())));
+    else if (k == "battery") d.battery = truthy(v);
+    else if (k == "4g") d.fourG = truthy(v);
+    else if (k == "ptz") d.ptz = truthy(v);
+    else if (k == "replay-sec" || k == "replay_sec") d.replaySec = truthy(v);
+    else if (k == "states") d.states = v;
+    else if (k == "record-days" || k == "record_days") d.recordDays = std::atoi(v.c_str());
+    else if (k == "days") d.recordDayList = split(v, '/');
+    else if (k == "schedule") {
+        std::string s = v;
+        for (char &c : s)
+            if (c == '/') c = ',';
+        d.schedule = s;
+    } else if (k == "no-permission" || k == "no_permission") {
+        for (auto &c : split(v, '/')) d.noPermission.insert(std::atoi(c.c_str()));
+    } else if (k == "cloud-id" || k == "cloud_id") d.cloudId = v;
+    else fail("unknown device key " + k);
+}
+
+DeviceConfig parseSpec(const std::string &spec) {
+    DeviceConfig d;
+    for (auto &kv : split(spec, ',')) {
+        auto eq = kv.find('=');
+        if (eq == std::string::npos) fail("bad device option " + kv);
+        applyKey(d, kv.substr(0, eq), kv.substr(eq + 1));
+    }
+    return d;
+}
+
+void loadConfig(const std::string &path, std::vector<DeviceConfig> &devices, int &searchPort, int &controlPort) {
+    const std::string text = readFile(path);
+    cJSON *root = cJSON_ParseWithLength(text.data(), text.size());
+    if (!root || !cJSON_IsObject(root)) fail("config is not a JSON object: " + path);
+    if (cJSON *p = cJSON_GetObjectItem(root, "search_port"); cJSON_IsNumber(p)) searchPort = p->valueint;
+    if (cJSON *p = cJSON_GetObjectItem(root, "control_port"); cJSON_IsNumber(p)) controlPort = p->valueint;
+    cJSON *list = cJSON_GetObjectItem(root, "devices");
+    if (!cJSON_IsArray(list)) fail("config has no \"devices\" array");
+    cJSON *dev;
+    cJSON_ArrayForEach(dev, list) {
+        if (!cJSON_IsObject(dev)) fail("a device entry is not an object");
+        DeviceConfig d;
+        cJSON *item;
+        cJSON_ArrayForEach(item, dev) {
+            const std::string key = item->string ? item->string : "";
+            if (key == "params" && cJSON_IsObject(item)) {
+                cJSON *p;
+                cJSON_ArrayForEach(p, item) {
+                    if (cJSON_IsString(p) && p->string) d.params[std::atoi(p->string)] = p->valuestring;
+                }
+                continue;
+            }
+            if (cJSON_IsArray(item)) {
+                std::vector<std::string> values;
+                cJSON *v;
+                cJSON_ArrayForEach(v, item) {
+                    if (cJSON_IsString(v)) values.push_back(v->valuestring);
+                    else if (cJSON_IsNumber(v)) values.push_back(std::to_string(v->valueint));
+                }
+                if (key == "channel_schedules") {
+                    d.channelSchedules = values;
+                } else {
+                    std::string joined;
+                    for (auto &x : values) joined += (joined.empty() ? "" : "/") + x;
+                    applyKey(d, key, joined);
+                }
+                continue;
+            }
+            std::string v;
+            if (cJSON_IsString(item)) v = item->valuestring;
+            else if (cJSON_IsNumber(item)) v = std::to_string(item->valueint);
+            else if (cJSON_IsBool(item)) v = cJSON_IsTrue(item) ? "1" : "0";
+            else continue;
+            if (key == "audio" && v == "0") v = "none";
+            if (key == "schedule") {
+                d.schedule = v;
+                continue;
+            }
+            applyKey(d, key, v);
+        }
+        devices.push_back(d);
+    }
+    cJSON_Delete(root);
+}
+
+void writeLine(int fd, const std::string &s) {
+    std::string line = s + "\n";
+    sendAll(fd, line.data(), line.size());
+}
+
+Device *findDevice(const std::string &id) {
+    for (auto &d : g_devices)
+        if (d->config().id == id) return d.get();
+    return nullptr;
+}
+
+std::string handleControl(const std::string &line) {
+    std::stringstream ss(line);
+    std::string cmd, id;
+    ss >> cmd;
+    auto err = [](const std::string &m) { return Json().set("ok", false).set("error", m).dump(); };
+    auto ok = [] { return Json().set("ok", true).dump(); };
+    if (cmd == "quit") {
+        g_quit = true;
+        return ok();
+    }
+    ss >> id;
+    if (cmd == "drop" && id == "all") {
+        for (auto &d : g_devices) d->dropAll();
+        return ok();
+    }
+    Device *d = findDevice(id);
+    if (!d) return err("unknown device '" + id + "'");
+    if (cmd == "stats") return d->statsJson();
+    if (cmd == "drop") {
+        d->dropAll();
+        return ok();
+    }
+    if (cmd == "pause-stream" || cmd == "resume-stream") {
+        int ch = 0, st = 0;
+        if (!(ss >> ch >> st)) return err("usage: " + cmd + " DEV CH STREAM");
+        d->pauseStream(ch, st, cmd == "pause-stream");
+        return ok();
+    }
+    if (cmd == "resolution") {
+        int ch = 0, st = 0;
+        std::string size;
+        StreamConfig sc;
+        if (!(ss >> ch >> st >> size) || !parseSize(size, sc)) return err("usage: resolution DEV CH STREAM WxH");
+        std::string e;
+        if (!d->setResolution(ch, st, sc.width, sc.height, e)) return err(e);
+        return ok();
+    }
+    std::string v;
+    ss >> v;
+    if (cmd == "refuse-password") {
+        d->refusePassword = v == "on";
+        return ok();
+    }
+    if (cmd == "delay") {
+        d->delayMs = std::max(0, std::atoi(v.c_str()));
+        return ok();
+    }
+    if (cmd == "bad-header") {
+        d->badHeader = v == "on";
+        return ok();
+    }
+    if (cmd == "flood") {
+        d->flood = v == "on";
+        return ok();
+    }
+    if (cmd == "states") {
+        d->setStates(v);
+        return ok();
+    }
+    if (cmd == "channels") {
+        d->broadcastEvent(50, v);
+        return ok();
+    }
+    if (cmd == "event") {
+        std::string text;
+        std::getline(ss, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        d->broadcastEvent(std::atoi(v.c_str()), text);
+        return ok();
+    }
+    if (cmd == "replay-fail") {
+        d->replayFailStatus = std::atoi(v.c_str());
+        return ok();
+    }
+    return err("unknown command '" + cmd + "'");
+}
+
+void controlServer(int listenFd) {
+    for (;;) {
+        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        std::thread([fd] {
+            std::string buf;
+            char c;
+            for (;;) {
+                ssize_t n = ::recv(fd, &c, 1, 0);
+                if (n <= 0) break;
+                if (c == '\n') {
+                    if (!buf.empty() && buf.back() == '\r') buf.pop_back();
+                    writeLine(fd, handleControl(buf));
+                    buf.clear();
+                    if (g_quit) break;
+                } else if (buf.size() < 4096) {
+                    buf.push_back(c);
+                }
+            }
+            ::close(fd);
+            if (g_quit) std::_Exit(0);
+        }).detach();
+    }
+}
+
+void searchResponder(int fd) {
+    std::vector<uint8_t> buf(65536);
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t len = sizeof from;
+        ssize_t n = recvfrom(fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr *>(&from), &len);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        Header h;
+        std::string error;
+        if (n < static_cast<ssize_t>(kHeaderSize) || !decodeHeader(buf.data(), kMaxControlBody, h, error) ||
+            h.bodyLength != static_cast<uint32_t>(n) - kHeaderSize)
+            continue;
+        auto reply = [&](uint16_t type, const std::string &body) {
+            auto msg = buildMessage(type, h.requestId, body);
+            sendto(fd, msg.data(), msg.size(), 0, reinterpret_cast<sockaddr *>(&from), len);
+        };
+        if (h.type == PROBE) {
+            for (auto &d : g_devices) reply(PROBE_ANSWER, d->netJson().dump());
+            continue;
+        }
+        Json j = Json::parse(buf.data() + kHeaderSize, h.bodyLength);
+        if (!j.valid()) continue;
+        Device *d = findDevice(j.getString("deviceId"));
+        if (h.type == MODIFY_NET) {
+            const bool done = d && d->modifyNet(j);
+            reply(MODIFY_ACK, Json().set("status", done ? 0 : -1).dump());
+        } else if (h.type == RESTORE_SEARCHED) {
+            const bool done = d && constantTimeEqual(j.getString("token"), d->token());
+            if (done) d->restoreFactory();
+            reply(RESTORE_ACK, Json().set("status", done ? 0 : -1).dump());
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    signal(SIGPIPE, SIG_IGN);
+    // SIGTERM and SIGINT are taken by sigwait below, on the main thread only.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::vector<DeviceConfig> configs;
+    int searchPort = 0, controlPort = 0, loopFrames = 250, gop = 25;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) fail("missing value for " + a);
+            return argv[++i];
+        };
+        if (a == "--config") loadConfig(value(), configs, searchPort, controlPort);
+        else if (a == "--device") configs.push_back(parseSpec(value()));
+        else if (a == "--search-port") searchPort = std::atoi(value().c_str());
+        else if (a == "--control-port") controlPort = std::atoi(value().c_str());
+        else if (a == "--loop-frames") loopFrames = std::max(2, std::min(20000, std::atoi(value().c_str())));
+        else if (a == "--gop") gop = std::max(1, std::min(250, std::atoi(value().c_str())));
+        else if (a == "--help" || a == "-h") {
+            std::printf("usage: devsim [--config FILE] [--device SPEC]... [--search-port N] [--control-port N]\n");
+            return 0;
+        } else
+            fail("unknown option " + a);
+    }
+    if (configs.empty()) fail("no device configured (use --device or --config)");
+    if (loopFrames % gop) loopFrames += gop - loopFrames % gop;
+
+    LoopCache loops;
+    loops.frames = loopFrames;
+    loops.gop = gop;
+    for (auto &c : configs) {
+        if (c.id.empty()) fail("a device has no id");
+        if (c.password.empty()) fail("device " + c.id + " has no password (password= or password-file=)");
+        if (c.type != "camera" && c.type != "nvr" && c.type != "multi") fail("device " + c.id + ": bad type " + c.type);
+        if (c.type == "multi" && c.channels < 2) c.channels = 2;
+        if (c.type == "camera") c.channels = 1;
+        std::string error;
+        if (!loops.get(c.codec, c.main.width, c.main.height, c.fps, error) ||
+            !loops.get(c.codec, c.sub.width, c.sub.height, c.fps, error))
+            fail("device " + c.id + ": " + error);
+        auto dev = std::make_unique<Device>(c, loops);
+        if (!dev->start(error)) fail("device " + c.id + ": " + error);
+        g_devices.push_back(std::move(dev));
+    }
+    std::string error;
+    int boundSearch = 0, boundControl = 0;
+    int sfd = bindUdp("127.0.0.1", searchPort, boundSearch, error);
+    if (sfd < 0) fail("search port: " + error);
+    int cfd = listenTcp("127.0.0.1", controlPort, boundControl, error);
+    if (cfd < 0) fail("control port: " + error);
+    std::thread(searchResponder, sfd).detach();
+    std::thread(controlServer, cfd).detach();
+
+    for (auto &d : g_devices) {
+        Json j;
+        j.set("event", "device")
+            .set("id", d->config().id)
+            .set("type", d->config().type)
+            .set("port", d->port())
+            .set("channels", d->channelCount());
+        std::printf("%s\n", j.dump().c_str());
+    }
+    Json ready;
+    ready.set("event", "ready")
+        .set("search_port", boundSearch)
+        .set("control_port", boundControl)
+        .set("loop_frames", loopFrames)
+        .set("gop", gop);
+    std::printf("%s\n", ready.dump().c_str());
+    std::fflush(stdout);
+
+    int sig = 0;
+    sigwait(&set, &sig);
+    std::_Exit(0);
+}
