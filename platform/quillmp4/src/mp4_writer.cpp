@@ -125,7 +125,6 @@ struct Mp4Writer::Impl {
   vidaplay::AacEncoder aac;      // G.711 / PCM to AAC
   int64_t audioSampleBase = -1;  // audio time (ms, file time) of encoder sample 0
   int64_t samplesFed = 0;        // samples given to the encoder
-  int64_t firstAacPts = INT64_MIN;  // the encoder's first packet time (its priming delay)
   std::vector<int16_t> pcm;
 
   ~Impl() { closeLocked(); }
@@ -229,14 +228,9 @@ struct Mp4Writer::Impl {
       if (audio.codec == AudioCodec::AAC) {
         asc = vidaplay::aacLcAudioSpecificConfig(audio.sampleRate, audio.channels);
       } else {
-        if (!aac.open(audio.sampleRate, audio.channels)) {
-          fail("audio encoder: " + aac.lastError());
-          releaseAll();
-          return false;
-        }
-        asc = aac.extradata();
-        ap->frame_size = aac.frameSize();
-        ap->initial_padding = 0;
+        // The encoder starts with the first audio frame; its configuration is plain AAC-LC.
+        asc = vidaplay::aacLcAudioSpecificConfig(audio.sampleRate, audio.channels);
+        ap->frame_size = 1024;
       }
       ap->bit_rate = audio.sampleRate <= 16000 ? 32000 * audio.channels : 64000 * audio.channels;
       ap->extradata = static_cast<uint8_t *>(av_mallocz(asc.size() + AV_INPUT_BUFFER_PADDING_SIZE));
@@ -360,6 +354,10 @@ struct Mp4Writer::Impl {
       samples = (size / 2) / static_cast<size_t>(audio.channels);
     }
     if (samples == 0) return WriteResult::Skipped;
+    if (!aac.isOpen() && !aac.open(audio.sampleRate, audio.channels)) {
+      fail("audio encoder: " + aac.lastError());
+      return WriteResult::Error;
+    }
     const int rate = audio.sampleRate;
     if (audioSampleBase < 0) audioSampleBase = fileMs < 0 ? 0 : fileMs;
     // A gap in the input (lost frames, a paused source) moves the clock on;
@@ -380,11 +378,17 @@ struct Mp4Writer::Impl {
     return WriteResult::Written;
   }
 
+  // ptsSamples is the encoder's time: the packet decodes to input samples
+  // [ptsSamples, ptsSamples + 1024) (its first packet, negative, holds only the
+  // encoder's priming). A packet that would start before the file is dropped;
+  // the last one lasts only as long as the real samples in it.
   bool writeEncodedAudio(const uint8_t *p, size_t n, int64_t ptsSamples) {
-    if (firstAacPts == INT64_MIN) firstAacPts = ptsSamples;
     const int rate = audio.sampleRate;
-    int64_t pts = audioSampleBase * rate / 1000 + (ptsSamples - firstAacPts);
-    return writePacketTo(ast, p, n, audioClock.map(pts), aac.frameSize(), AVRational{1, rate}, true);
+    int64_t pts = audioSampleBase * rate / 1000 + ptsSamples;
+    if (pts < 0) return true;
+    int64_t duration = std::min<int64_t>(aac.frameSize(), samplesFed - ptsSamples);
+    if (duration < 1) duration = 1;
+    return writePacketTo(ast, p, n, audioClock.map(pts), duration, AVRational{1, rate}, true);
   }
 
   WriteResult writeAacLocked(const uint8_t *data, size_t size, int64_t fileMs) {
@@ -447,6 +451,7 @@ struct Mp4Writer::Impl {
     }
     const bool empty = !headerWritten;
     releaseAll();
+    aac.close();
     if (empty) ::unlink(path.c_str());  // nothing playable was written
     open = false;
     return ok;
@@ -506,7 +511,6 @@ bool Mp4Writer::open(const std::string &path, const vidaplay::VideoParams &video
   s.videoClock = MonotonicClock(1000);
   s.audioClock = MonotonicClock(audio.sampleRate > 0 ? audio.sampleRate : 1000);
   s.samplesFed = 0;
-  s.firstAacPts = INT64_MIN;
   s.timeBase = 0;
   s.lastVideoMs = -1;
   s.videoFrames = s.audioFrames = 0;

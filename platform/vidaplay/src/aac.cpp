@@ -163,6 +163,7 @@ bool AacEncoder::open(int sampleRate, int channels, int bitRate) {
 }
 
 bool AacEncoder::isOpen() const { return d->ctx != nullptr; }
+void AacEncoder::close() { d->release(); }
 int AacEncoder::sampleRate() const { return d->ctx ? d->ctx->sample_rate : 0; }
 int AacEncoder::channels() const { return d->ctx ? d->ctx->ch_layout.nb_channels : 0; }
 int AacEncoder::frameSize() const { return d->ctx ? d->ctx->frame_size : 0; }

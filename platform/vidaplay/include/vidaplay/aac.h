@@ -38,6 +38,7 @@ class AacEncoder {
   // bitRate 0 chooses one from the rate and channel count.
   bool open(int sampleRate, int channels, int bitRate = 0);
   bool isOpen() const;
+  void close();  // drops any samples not yet encoded
   int sampleRate() const;
   int channels() const;
   int frameSize() const;  // samples per channel per AAC frame (1024)
