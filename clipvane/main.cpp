@@ -1,16 +1,19 @@
+// Clipvane: previews a camera's record card and exports time ranges to MP4.
 #include <QApplication>
-#include <QTimer>
+#include <QIcon>
 
-#include <cstdio>
-#include <cstring>
+#include "app_paths.h"
+#include "clipvane_window.h"
 
 int main(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("Clipvane 1.0.0\n");
-      return 0;
-    }
+  Q_INIT_RESOURCE(clipvane);
   QApplication app(argc, argv);
-  QTimer::singleShot(0, &app, &QApplication::quit);
-  return app.exec();
+  QApplication::setWindowIcon(QIcon(clipvane::skinFolder() + "Export.ico"));
+  int code;
+  {
+    Clipvane window;
+    window.show();
+    code = app.exec();
+  }
+  return code;
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The export worker: lives on the export thread, opens a record reader over
+// the chosen range and writes the frames it receives into MP4 files split by
+// the configured length. Progress, the end and failures reach the main window
+// as posted MyEvents (types 1001 to 1007).
+//
+// What it guarantees beyond the plain flow:
+//  - The channel and the two-channel naming are fixed when the export starts,
+//    so a channel switch in the window never mixes channels in one file.
+//  - A file opens only on a key frame of the selected channel. After a split
+//    the worker drops every frame until the reader's answer to the seek
+//    arrives: the first key frame at or before the splitting frame that lies
+//    after the previous file's start. Time therefore never runs backwards in
+//    a file, and every split makes progress.
+//  - Stop pauses the reader (which returns only when no frame callback runs),
+//    then closes the file under the worker's lock, then releases the reader.
+//  - One failure event per export; an end of range without any file written
+//    reports "no data" (1005), never success.
+//  - A reader that cannot be opened reports 1005, so the window leaves its
+//    exporting state.
+#include <QObject>
+#include <QString>
+
+#include "quillmp4/quillmp4.h"
+#include "zelrecord/zelrecord.h"
+
+// The MP4 writer calls, replaceable by tests.
+struct Mp4Api {
+  int (*create)(const char* path, VideoMediaHeader video, AudioMediaHeader audio);
+  int (*write)(const unsigned char* data, int length, int isVideo, long long timestampMs, int isKeyFrame);
+  int (*close)();
+};
+void SetMp4ApiForTest(const Mp4Api* api);  // null restores the real writer
+
+class ClipvaneThreadWorkFunc : public QObject {
+  Q_OBJECT
+ public:
+  ClipvaneThreadWorkFunc();
+  ~ClipvaneThreadWorkFunc() override;
+
+  static int ExporCallBackFunc(RecReaderHandle hDataPopper, const RecFrameInfo* pFrameInfo, int status);
+  static void GetUniqueFileName(QString path, QString& result);
+  static void BuildMp4Headers(VideoMediaHeader& video, AudioMediaHeader& audio, const RecFrameInfo* frame);
+  static bool IsKeyFrame(const RecFrameInfo* frame);
+
+ public slots:
+  // channel and dualChannel are the selection at the moment the export starts.
+  void OnStartExpor(QString strPath, long tStartSeekTime, long tEndSeekTime, long splitTime, int channel,
+                    bool dualChannel);
+  void OnStopExpor();
+  void OnExportSeek(long time);
+
+ private:
+  int CreateExporHandle(long start, long end, int channel);
+  void ReleaseExporHandle();
+
+  RecReaderHandle m_exporHandle = nullptr;
+};

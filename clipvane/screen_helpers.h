@@ -1,0 +1,14 @@
+#pragma once
+// Screen geometry helpers of the main window and the preview.
+#include <QPoint>
+#include <QRect>
+
+int GetScreenIndexAt(QPoint pos);
+int GetCursorScreenHeight();
+int GetCursorScreenWidth();
+QRect GetCursorScreenAvailableGeometry();
+int GetAvailableHeight();
+int GetAvailableWidth();
+int GetScreenHeight();
+int GetScreenWidth();
+QRect GetScreenRectAt(QPoint pos);

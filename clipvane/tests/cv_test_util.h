@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the Clipvane tests: generated cards, polls with a deadline, an
+// answerer for modal boxes and ffprobe.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "zelrecord/test_card.h"
+
+namespace cvtest {
+
+// Runs the event loop until pred() holds or ms pass; returns pred().
+bool waitUntil(const std::function<bool()>& pred, int ms = 20000);
+
+// Answers modal dialogs while alive: records each box's title and text and
+// presses `answer` (a QMessageBox::StandardButton) or the first button.
+class ModalAnswerer : public QObject {
+ public:
+  explicit ModalAnswerer(int answer = 0);
+  QStringList texts;
+  QStringList titles;
+  int answer;
+
+ private:
+  QTimer m_timer;
+};
+
+// Writes a card; fails the test on error.
+std::string makeCard(const QString& dir, const zelrecord::TestCardSpec& spec);
+
+// ffprobe -show_streams -show_format as JSON; empty object when ffprobe fails.
+QJsonObject probe(const QString& file);
+
+}  // namespace cvtest
