@@ -1,0 +1,43 @@
+#pragma once
+// Operating-system services of the client: start with the desktop session,
+// starting and ending the watchdog, ending a process, file digests, free disk
+// space, folders, and showing folders in the file manager.
+//
+// Linux forms: the autostart entry is an XDG autostart file with the program
+// path quoted; the watchdog is started by its absolute path in the application
+// folder and ended by the PID it was started with (or, when this process did
+// not start it, by the PID of a process of ours running that very executable),
+// never by a name alone; processes of other users are never touched.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+extern bool autoStartEnabled;
+
+void setAutoStart();
+void removeAutoStart();
+void readAutoStart();
+
+// The watchdog program: <application folder>/kalwatch.
+QString watchdogPath();
+void startWatchdog();
+void killWatchdog();
+// 0 after a termination attempt, -1 when there is no such process of ours.
+int killProcessById(uint32_t pid);
+void enableShutdownPrivilege();
+
+QString getFileMd5(QString path);
+bool getDiskFreeSpaceGB(QString path, qint64* freeGB);
+bool makeDir(const char* path);
+QStringList listFilesModifiedAfter(QString folder, QDateTime since);
+void openInExplorer(QString path);
+bool openWithDesktopServices(QString path);
+
+// Where the failure messages of openInExplorer go; by default a critical
+// message box titled "failure". Null restores the message box.
+void setFailureMessageHandler(std::function<void(const QString&)> handler);
+// How a folder is opened (default: xdg-open); returns 0 or an errno value.
+void setFolderOpener(std::function<int(const QString&)> opener);

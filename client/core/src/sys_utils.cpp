@@ -1,0 +1,237 @@
+#include "core/sys_utils.h"
+
+#include "core/globals.h"
+#include "os/autostart.h"
+#include "os/data_root.h"
+#include "os/net_adapters.h"
+#include "os/process.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMutex>
+#include <QSet>
+#include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+bool autoStartEnabled = false;
+
+namespace {
+
+const char kAutostartName[] = "Kalmora";
+QMutex g_hooks;
+std::function<void(const QString&)> g_failureHandler;
+std::function<int(const QString&)> g_folderOpener;
+pid_t g_watchdogPid = 0;
+
+void showFailure(const QString& text) {
+  std::function<void(const QString&)> h;
+  {
+    QMutexLocker lock(&g_hooks);
+    h = g_failureHandler;
+  }
+  if (h) {
+    h(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QObject::tr("failure"), text, QMessageBox::Ok);
+  box.exec();
+}
+
+int openFolder(const QString& folder) {
+  std::function<int(const QString&)> o;
+  {
+    QMutexLocker lock(&g_hooks);
+    o = g_folderOpener;
+  }
+  if (o) return o(folder);
+  int err = 0;
+  return os::openFolderInFileManager(folder.toStdString(), &err) ? 0 : (err ? err : EIO);
+}
+
+QString appDir() {
+  if (!g_appDirPath.isEmpty()) return g_appDirPath;
+  return QString::fromStdString(os::executableDir());
+}
+
+// Steps 1 to 3 shared by both openers: the cleaned path, or empty after a message.
+QString checkedPath(QString path) {
+  if (path.isEmpty()) {
+    showFailure(QObject::tr("Path is empty"));
+    return QString();
+  }
+  path = path.trimmed();
+  if (path.size() >= 2 && path.startsWith('"') && path.endsWith('"')) path = path.mid(1, path.size() - 2);
+  if (!QFileInfo::exists(path)) {
+    showFailure(QObject::tr("Path does not exist:") + path);
+    return QString();
+  }
+  return path;
+}
+
+QString errorText(int err) {
+  switch (err) {
+    case ENOENT: return QObject::tr("The system cannot find the specified file");
+    case ENOTDIR: return QObject::tr("The system cannot find the specified path");
+    case EACCES:
+    case EPERM: return QObject::tr("Access denied");
+    case ENOMEM: return QObject::tr("Insufficient storage space, unable to process this command");
+    case EINVAL: return QObject::tr("Parameter error");
+    default: return QObject::tr("Unknown error: %1").arg(err);
+  }
+}
+
+void listInto(const QString& folder, const QDateTime& since, QStringList* out, QSet<QString>* visited) {
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  if (canonical.isEmpty() || visited->contains(canonical)) return;  // link cycles end here
+  visited->insert(canonical);
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort);
+  for (const QFileInfo& e : entries) {
+    if (e.isDir()) {
+      listInto(e.absoluteFilePath(), since, out, visited);
+    } else {
+      qDebug() << e.absoluteFilePath() << e.lastModified() << since;
+      if (e.lastModified() > since) out->append(e.absoluteFilePath());
+    }
+  }
+}
+
+}  // namespace
+
+void setFailureMessageHandler(std::function<void(const QString&)> handler) {
+  QMutexLocker lock(&g_hooks);
+  g_failureHandler = std::move(handler);
+}
+
+void setFolderOpener(std::function<int(const QString&)> opener) {
+  QMutexLocker lock(&g_hooks);
+  g_folderOpener = std::move(opener);
+}
+
+void setAutoStart() { os::setAutostart(kAutostartName, os::executablePath()); }
+
+void removeAutoStart() { os::removeAutostart(kAutostartName); }
+
+void readAutoStart() {
+  std::string exe;
+  if (!os::readAutostart(kAutostartName, &exe, 200)) return;
+  autoStartEnabled = !exe.empty();
+}
+
+QString watchdogPath() { return appDir() + QStringLiteral("/kalwatch"); }
+
+void startWatchdog() {
+  const std::string exe = watchdogPath().toStdString();
+  const std::string self = os::executablePath();
+  const std::string selfName = self.substr(self.rfind('/') + 1);
+  if (self.empty()) return;
+  os::SpawnOptions opt;
+  opt.workingDir = appDir().toStdString();
+  const os::SpawnResult r = os::spawnDetached(exe, {selfName}, opt);
+  if (r.pid > 0) g_watchdogPid = r.pid;
+}
+
+void killWatchdog() {
+  const std::string exe = watchdogPath().toStdString();
+  pid_t pid = 0;
+  if (g_watchdogPid > 0 && os::processExePath(g_watchdogPid) == exe) pid = g_watchdogPid;
+  if (pid == 0) {
+    const std::vector<pid_t> found = os::findByExePath(exe);
+    if (!found.empty()) pid = found.front();
+  }
+  enableShutdownPrivilege();
+  std::printf("the process's id which you want to kill: %d\n", static_cast<int>(pid));
+  if (pid == 0) return;
+  const bool ok = os::killProcessWithExe(pid, exe, SIGTERM);
+  std::printf("TerminateProcess ret:%d lastError:%d\n", ok ? 1 : 0, ok ? 0 : errno);
+  if (pid == g_watchdogPid) {
+    os::waitForExit(pid, std::chrono::milliseconds(2000));
+    os::reapChild(pid);
+    g_watchdogPid = 0;
+  }
+}
+
+int killProcessById(uint32_t pid) {
+  os::ProcessInfo info;
+  if (pid <= 1 || !os::readProcess(static_cast<pid_t>(pid), &info) || info.uid != ::getuid()) {
+    std::printf("OpenProcess failured:%d\n", ESRCH);
+    return -1;
+  }
+  const bool ok = os::killProcess(static_cast<pid_t>(pid), SIGTERM);
+  std::printf("TerminateProcess ret:%d lastError:%d\n", ok ? 1 : 0, ok ? 0 : errno);
+  return 0;
+}
+
+void enableShutdownPrivilege() {}
+
+QString getFileMd5(QString path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  QCryptographicHash hash(QCryptographicHash::Md5);
+  char buf[8192];
+  for (;;) {
+    const qint64 n = f.read(buf, sizeof(buf));
+    if (n < 0) return QString();
+    if (n == 0) break;
+    hash.addData(buf, static_cast<int>(n));
+  }
+  return QString::fromLatin1(hash.result().toHex());
+}
+
+bool getDiskFreeSpaceGB(QString path, qint64* freeGB) {
+  uint64_t bytes = 0;
+  if (!os::diskFreeBytes(path.toStdString(), &bytes)) return false;
+  if (freeGB) *freeGB = static_cast<qint64>(bytes >> 30);
+  return true;
+}
+
+bool makeDir(const char* path) {
+  if (!path || !*path) return false;
+  const QString p = QString::fromUtf8(path);
+  if (QFileInfo::exists(p)) return true;
+  return QDir().mkpath(p);
+}
+
+QStringList listFilesModifiedAfter(QString folder, QDateTime since) {
+  QStringList out;
+  if (!QDir(folder).exists()) {
+    qDebug() << "Directory does not exist:" << folder;
+    return out;
+  }
+  QSet<QString> visited;
+  listInto(folder, since, &out, &visited);
+  return out;
+}
+
+void openInExplorer(QString original) {
+  const QString path = checkedPath(original);
+  if (path.isEmpty()) return;
+  const QFileInfo info(path);
+  // The Linux file managers take a folder: a file is shown by opening its folder.
+  const QString folder = QDir::toNativeSeparators(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+  const int err = openFolder(folder);
+  if (err == 0) return;
+  if (openWithDesktopServices(original)) return;
+  showFailure(QObject::tr("Unable to open File Explorer\nError code: %1 (%2)\nShellExecute return: %3")
+                  .arg(err)
+                  .arg(errorText(err))
+                  .arg(-1));
+}
+
+bool openWithDesktopServices(QString original) {
+  const QString path = checkedPath(original);
+  if (path.isEmpty()) return false;
+  const QFileInfo info(path);
+  const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::toNativeSeparators(folder)));
+}
