@@ -212,6 +212,7 @@ void LoginSession::run() {
             reported = Reported::Reachable;
         }
         if (fd < 0 || status != 0) {
+            const bool answered = fd >= 0;
             closeFd(fd);
             if (!reachable) {
                 logf(2, "login %s:%d: %s", ep_.host.c_str(), ep_.port, error.c_str());
@@ -219,7 +220,7 @@ void LoginSession::run() {
                     emit(OL_EVENT_OFFLINE, "");
                     reported = Reported::Offline;
                 }
-            } else if (fd < 0) {
+            } else if (!answered) {
                 logf(1, "login %s:%d: %s", ep_.host.c_str(), ep_.port, error.c_str());
             } else {
                 logf(1, "login %s:%d as user '%s' refused (status %d)", ep_.host.c_str(), ep_.port, cred_.user.c_str(),
