@@ -513,3 +513,35 @@ TEST_F(PortTest, StopAndFreeFromInsideTheCallbackDoNotDeadlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The environment switch lets a test of another program (which cannot call
+// VP_InjectDecodeFault) make every new port fail after n packets.
+TEST(PortFaultInjection, EnvironmentVariableMakesNewPortsFail) {
+  const Stream &s = stream(VideoCodec::H264, 352, 288, 30);
+  ASSERT_EQ(30u, s.frames.size());
+  setenv("VP_FAULT_EVENT9", "5", 1);
+  int port = VP_GetPort();
+  unsetenv("VP_FAULT_EVENT9");
+  Collector collector;
+  VideoStreamHeader hdr = vidaplay::testsrc::makeVideoStreamHeader(VideoCodec::H264, 352, 288, 25);
+  ASSERT_EQ(VP_OK, VP_OpenStream(port, &hdr, sizeof(hdr), VP_STREAM_VIDEO, 40));
+  VP_SetDecodeCallBack(port, Collector::callback, &collector);
+  VP_SetPlayEventCallBack(port, Collector::eventCallback, &collector);
+  VP_Play(port, nullptr);
+  for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(VP_OK, VP_InputVideoData(port, s.frames[i].data.data(), (int)s.frames[i].data.size(), s.frames[i].key, i));
+  ASSERT_TRUE(collector.waitFor([&] { return !collector.events.empty(); }));
+  VP_SetPlayEventCallBack(port, nullptr, nullptr);
+  VP_Stop(port);
+  VP_FreePort(port);
+  EXPECT_EQ(VP_EVENT_DECODE_FAILED, collector.events[0].event);
+  EXPECT_EQ(5u, collector.pictures.size());
+  // A port made after the variable is gone decodes normally.
+  int clean = VP_GetPort();
+  ASSERT_EQ(VP_OK, VP_InjectDecodeFault(clean, -1));
+  VP_FreePort(clean);
+}
+
+}  // namespace

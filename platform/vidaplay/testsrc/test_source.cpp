@@ -339,3 +339,9 @@ double rms(const int16_t *pcm, size_t count) {
 
 }  // namespace testsrc
 }  // namespace vidaplay
+
+// libx265 keeps some encoder allocations until process exit; under
+// LeakSanitizer (the sanitizer build of the tests) they are not ours to report.
+extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_suppressions() {
+  return "leak:libx265.so\n";
+}
