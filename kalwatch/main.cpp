@@ -15,6 +15,8 @@
 //   --version
 // Ends cleanly on SIGTERM, SIGINT or SIGHUP. Exit codes: 0 after a stop
 // signal, -1 (255) when another instance runs, 2 for bad arguments.
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -54,6 +56,24 @@ int main(int argc, char* argv[]) {
     std::printf("Kalwatch 1.0.0\n");
     return 0;
   }
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf(
+        "Usage: kalwatch [options] [program name]\n"
+        "Keeps the program of that name in kalwatch's own folder running (default Kalmora).\n"
+        "  --first-wait-ms N      wait after start and after a restart (40000)\n"
+        "  --check-ms N           time between checks (5000)\n"
+        "  --hang-ms N            ini age that counts as a hang (120000)\n"
+        "  --probe-ms N           hang probe time-out (120000)\n"
+        "  --report-timeout-ms N  limit of one analytics upload (10000)\n"
+        "  --trace-file PATH      trace file (<data root>/Kalcrash.txt)\n"
+        "  --verbose              write level-1 trace messages too\n"
+        "Each option can also be given as KALWATCH_FIRST_WAIT_MS, KALWATCH_CHECK_MS, KALWATCH_HANG_MS,\n"
+        "KALWATCH_PROBE_MS, KALWATCH_REPORT_TIMEOUT_MS, KALWATCH_TRACE_FILE, KALWATCH_VERBOSE=1.\n");
+    return 0;
+  }
+  // A peer closing during an upload must not end the watchdog; programs it
+  // starts get default signal dispositions again.
+  std::signal(SIGPIPE, SIG_IGN);
 
   kalwatch::WatchOptions options;
   int64_t reportTimeoutMs = 10000;

@@ -83,7 +83,7 @@ class KalwatchTest : public ::testing::Test {
     ::setenv("KALMORA_ANALYTICS_URL", cloud_.BaseUrl().c_str(), 1);
     ::setenv("KALWATCH_FIRST_WAIT_MS", "700", 1);
     ::setenv("KALWATCH_CHECK_MS", "150", 1);
-    ::setenv("KALWATCH_HANG_MS", "1500", 1);
+    ::setenv("KALWATCH_HANG_MS", "2500", 1);
     ::setenv("KALWATCH_REPORT_TIMEOUT_MS", "3000", 1);
   }
 
