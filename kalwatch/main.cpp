@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
   }
   // A peer closing during an upload must not end the watchdog; programs it
   // starts get default signal dispositions again.
-  std::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGPIPE, SIG_IGN);
 
   kalwatch::WatchOptions options;
   int64_t reportTimeoutMs = 10000;
