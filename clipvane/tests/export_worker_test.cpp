@@ -1,0 +1,357 @@
+// The export worker over generated cards: file names, splits at the rule's
+// boundary, codec changes, channels, failures; every MP4 checked with ffprobe.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QProcess>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <mutex>
+
+#include "cv_test_util.h"
+#include "export_worker.h"
+#include "globals.h"
+#include "my_event.h"
+#include "quillmp4/mp4_reader.h"
+
+using cvtest::waitUntil;
+using zelrecord::localTime;
+
+namespace {
+
+const int32_t kT0 = localTime(2026, 6, 1, 8, 0, 0);
+
+// Plays the main window's part: records the events and answers a split with
+// the seek.
+class Receiver : public QObject {
+ public:
+  ClipvaneThreadWorkFunc* worker = nullptr;
+  std::vector<std::pair<int, int>> events;
+  std::function<void(int, int)> onEvent;
+  void customEvent(QEvent* e) override {
+    auto* ev = static_cast<MyEvent*>(e);
+    events.emplace_back(int(ev->m_eventType), ev->m_param2);
+    if (ev->m_eventType == MYEVENT_SPLIT) {
+      const long t = ev->m_param2;
+      QMetaObject::invokeMethod(worker, [w = worker, t] { w->OnExportSeek(t); }, Qt::QueuedConnection);
+    }
+    if (onEvent) onEvent(int(ev->m_eventType), ev->m_param2);
+  }
+  bool has(int type) const {
+    for (auto& e : events)
+      if (e.first == type) return true;
+    return false;
+  }
+  int count(int type) const {
+    int n = 0;
+    for (auto& e : events) n += e.first == type;
+    return n;
+  }
+  bool finished() const {
+    for (auto& e : events)
+      if (e.first >= MYEVENT_END && e.first != MYEVENT_SPLIT) return true;
+    return false;
+  }
+};
+
+zelrecord::TestSegment seg(int ch, int codec, int32_t start, int seconds, bool audio = true) {
+  zelrecord::TestSegment s;
+  s.channel = ch;
+  s.codec = codec;
+  s.start = start;
+  s.seconds = seconds;
+  s.audio = audio;
+  return s;
+}
+
+class ExportWorker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out = QDir(tmp.path()).filePath("out/");
+    QDir().mkpath(out);
+    thread.start();
+    worker = new ClipvaneThreadWorkFunc;
+    worker->moveToThread(&thread);
+    receiver.worker = worker;
+    g_mainWindow = &receiver;
+  }
+  void TearDown() override {
+    stop();
+    QMetaObject::invokeMethod(worker, [w = worker] { delete w; }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    g_mainWindow = nullptr;
+    SetMp4ApiForTest(nullptr);
+    RecLibUninit();
+  }
+  void card(const zelrecord::TestCardSpec& spec) {
+    const QString dir = QDir(tmp.path()).filePath("card");
+    cvtest::makeCard(dir, spec);
+    ASSERT_EQ(RecLibInit(dir.toUtf8().constData(), 0), 0);
+  }
+  static zelrecord::TestCardSpec spec(int channels) {
+    zelrecord::TestCardSpec s;
+    s.channels = channels;
+    s.width = 320;
+    s.height = 180;
+    s.fps = 10;
+    s.gopSeconds = 1;
+    s.distinctGops = 2;
+    return s;
+  }
+  void start(int32_t from, int32_t to, int split, int channel = 0, bool dual = false) {
+    QString dir = out;
+    QMetaObject::invokeMethod(worker, [=] { worker->OnStartExpor(dir, from, to, split, channel, dual); },
+                              Qt::QueuedConnection);
+  }
+  void stop() { QMetaObject::invokeMethod(worker, [w = worker] { w->OnStopExpor(); }, Qt::BlockingQueuedConnection); }
+  bool runToEnd() {
+    bool ok = waitUntil([this] { return receiver.finished(); }, 60000);
+    stop();
+    return ok;
+  }
+  QStringList files() const { return QDir(out).entryList({"*.mp4"}, QDir::Files, QDir::Name); }
+  static QString name(int32_t t, const QString& prefix = QString()) {
+    return prefix + QDateTime::fromSecsSinceEpoch(t).toString("yyyyMMdd_hhmmss") + ".mp4";
+  }
+  QJsonObject stream(const QString& file, const QString& kind) {
+    QJsonObject p = cvtest::probe(QDir(out).filePath(file));
+    for (const auto& s : p["streams"].toArray())
+      if (s.toObject()["codec_type"].toString() == kind) return s.toObject();
+    return QJsonObject();
+  }
+  double duration(const QString& file) {
+    return cvtest::probe(QDir(out).filePath(file))["format"].toObject()["duration"].toString().toDouble();
+  }
+  // Video frames of a file, checking that time never runs backwards and the
+  // file starts with a key frame.
+  int videoFrames(const QString& file) {
+    quillmp4::Mp4Reader r;
+    EXPECT_TRUE(r.open(QDir(out).filePath(file).toStdString())) << file.toStdString();
+    quillmp4::Mp4Frame f;
+    int n = 0;
+    int64_t last = -1;
+    while (r.readFrame(&f)) {
+      if (!f.isVideo) continue;
+      if (n == 0) EXPECT_TRUE(f.keyFrame) << file.toStdString();
+      EXPECT_GT(f.timeMs, last) << file.toStdString();
+      last = f.timeMs;
+      ++n;
+    }
+    return n;
+  }
+
+  QTemporaryDir tmp;
+  QString out;
+  QThread thread;
+  ClipvaneThreadWorkFunc* worker = nullptr;
+  Receiver receiver;
+};
+
+}  // namespace
+
+TEST_F(ExportWorker, SplitsOnTheFirstKeyFrameMoreThanSplitPlusFourSecondsIn) {
+  auto s = spec(1);
+  s.segments.push_back(seg(0, 1, kT0, 70));
+  card(s);
+  start(kT0, kT0 + 69, 20);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(receiver.has(MYEVENT_END));
+  // Key frames every second: +24 does not split (24 > 24 fails), +25 does and
+  // the next file starts at the key frame 3 s earlier.
+  EXPECT_EQ(files(), QStringList({name(kT0), name(kT0 + 22), name(kT0 + 44), name(kT0 + 66)}));
+  std::vector<int> splits;
+  for (auto& e : receiver.events)
+    if (e.first == MYEVENT_SPLIT) splits.push_back(e.second);
+  EXPECT_EQ(splits, (std::vector<int>{kT0 + 22, kT0 + 44, kT0 + 66}));
+  for (int i = 0; i < 3; ++i) {
+    const QString f = files()[i];
+    EXPECT_NEAR(duration(f), 25.0, 0.3) << f.toStdString();
+    EXPECT_EQ(videoFrames(f), 250) << f.toStdString();
+  }
+  EXPECT_NEAR(duration(files()[3]), 4.0, 0.3);
+  QJsonObject v = stream(files()[0], "video");
+  EXPECT_EQ(v["codec_name"].toString(), "h264");
+  EXPECT_EQ(v["width"].toInt(), 320);  // the stream's size, not a fixed one
+  EXPECT_EQ(v["height"].toInt(), 180);
+  QJsonObject a = stream(files()[0], "audio");
+  EXPECT_EQ(a["codec_name"].toString(), "aac");
+  EXPECT_EQ(a["sample_rate"].toString(), "8000");
+  EXPECT_NEAR(a["duration"].toString().toDouble(), 25.0, 0.5);
+  // Progress at most once per recorded second, never for a later time first.
+  int last = 0, progress = 0;
+  for (auto& e : receiver.events)
+    if (e.first == MYEVENT_PROGRESS) {
+      EXPECT_NE(e.second, last);
+      last = e.second;
+      ++progress;
+    }
+  EXPECT_GE(progress, 70);
+}
+
+TEST_F(ExportWorker, CodecChangeStartsANewFileFromThatFrame) {
+  auto s = spec(1);
+  s.segments.push_back(seg(0, 1, kT0, 20));
+  s.segments.push_back(seg(0, 2, kT0 + 20, 10));
+  card(s);
+  start(kT0, kT0 + 29, 1800);
+  ASSERT_TRUE(runToEnd());
+  ASSERT_EQ(files(), QStringList({name(kT0), name(kT0 + 20)}));
+  EXPECT_EQ(stream(files()[0], "video")["codec_name"].toString(), "h264");
+  EXPECT_EQ(stream(files()[1], "video")["codec_name"].toString(), "hevc");
+  EXPECT_EQ(stream(files()[1], "video")["width"].toInt(), 320);
+  EXPECT_NEAR(duration(files()[0]), 20.0, 0.3);
+  EXPECT_NEAR(duration(files()[1]), 10.0, 0.3);
+  EXPECT_EQ(videoFrames(files()[0]), 200);
+  EXPECT_EQ(videoFrames(files()[1]), 100);
+}
+
+TEST_F(ExportWorker, DualChannelExportKeepsTheChannelFixedAtStart) {
+  auto s = spec(2);
+  s.segments.push_back(seg(0, 1, kT0, 30, true));
+  s.segments.push_back(seg(1, 1, kT0, 30, false));
+  card(s);
+  g_selectedChannel = 1;
+  // A switch in the window during the export changes nothing.
+  receiver.onEvent = [](int type, int) {
+    if (type == MYEVENT_PROGRESS) g_selectedChannel = 0;
+  };
+  start(kT0, kT0 + 29, 1800, 1, true);
+  ASSERT_TRUE(runToEnd());
+  g_selectedChannel = 0;
+  ASSERT_EQ(files(), QStringList({name(kT0, "Ball_Channel_")}));
+  EXPECT_EQ(videoFrames(files()[0]), 300);
+  EXPECT_TRUE(stream(files()[0], "audio").isEmpty());  // channel 1 records no sound
+}
+
+TEST_F(ExportWorker, SecondExportOfTheSameRangeGetsNumberedNames) {
+  auto s = spec(1);
+  s.segments.push_back(seg(0, 1, kT0, 12));
+  card(s);
+  start(kT0, kT0 + 11, 1800);
+  ASSERT_TRUE(runToEnd());
+  receiver.events.clear();
+  start(kT0, kT0 + 11, 1800);
+  ASSERT_TRUE(runToEnd());
+  receiver.events.clear();
+  start(kT0, kT0 + 11, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(files(), QStringList({name(kT0).replace(".mp4", "(1).mp4"), name(kT0).replace(".mp4", "(2).mp4"), name(kT0)}));
+  QString r;
+  ClipvaneThreadWorkFunc::GetUniqueFileName(QDir(out).filePath("fresh.mp4"), r);
+  EXPECT_EQ(r, QDir(out).filePath("fresh.mp4"));
+}
+
+TEST_F(ExportWorker, NothingToExportIsReportedAsNoDataNotSuccess) {
+  auto s = spec(1);
+  s.segments.push_back(seg(0, 1, kT0, 10));
+  card(s);
+  start(kT0 + 100, kT0 + 200, 1800);  // after the last frame
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(receiver.has(MYEVENT_NO_DATA));
+  EXPECT_FALSE(receiver.has(MYEVENT_END));
+  EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(ExportWorker, AReaderThatCannotOpenEndsTheExportWithAnEvent) {
+  RecLibUninit();  // no card
+  start(kT0, kT0 + 100, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(receiver.events, (std::vector<std::pair<int, int>>{{MYEVENT_NO_DATA, 0}}));
+}
+
+namespace {
+std::atomic<int> g_creates{0}, g_writes{0}, g_closes{0}, g_failWrites{0};
+std::atomic<bool> g_open{false}, g_writeWhileClosed{false};
+int fakeCreate(const char*, VideoMediaHeader, AudioMediaHeader) {
+  ++g_creates;
+  g_open = true;
+  return 0;
+}
+int failingCreate(const char*, VideoMediaHeader, AudioMediaHeader) {
+  ++g_creates;
+  return -2;
+}
+int fakeWrite(const unsigned char*, int, int, long long, int) {
+  if (!g_open) g_writeWhileClosed = true;
+  int n = ++g_writes;
+  std::this_thread::sleep_for(std::chrono::microseconds(300));
+  if (!g_open) g_writeWhileClosed = true;
+  return n <= g_failWrites ? 0 : 1;
+}
+int fakeClose() {
+  ++g_closes;
+  g_open = false;
+  return 0;
+}
+void resetFake() {
+  g_creates = g_writes = g_closes = g_failWrites = 0;
+  g_open = false;
+  g_writeWhileClosed = false;
+}
+}  // namespace
+
+TEST_F(ExportWorker, CreateFailureIsReportedOnce) {
+  auto s = spec(1);
+  s.segments.push_back(seg(0, 1, kT0, 10));
+  card(s);
+  resetFake();
+  static const Mp4Api api = {&failingCreate, &fakeWrite, &fakeClose};
+  SetMp4ApiForTest(&api);
+  start(kT0, kT0 + 9, 1800);
+  ASSERT_TRUE(waitUntil([this] { return receiver.has(MYEVENT_CREATE_FAILED); }));
+  QThread::msleep(200);
+  QCoreApplication::sendPostedEvents();
+  stop();
+  EXPECT_EQ(receiver.count(MYEVENT_CREATE_FAILED), 1);
+  EXPECT_EQ(g_creates.load(), 1);
+  EXPECT_EQ(g_writes.load(), 0);
+}
+
+TEST_F(ExportWorker, WriteFailuresAreToleratedUpTo250InARow) {
+  auto s = spec(1);
+  s.segments.push_back(seg(0, 1, kT0, 20));
+  card(s);
+  static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose};
+  SetMp4ApiForTest(&api);
+
+  resetFake();
+  g_failWrites = 250;  // then good ones: no event
+  start(kT0, kT0 + 19, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(receiver.has(MYEVENT_END));
+  EXPECT_FALSE(receiver.has(MYEVENT_WRITE_FAILED));
+
+  receiver.events.clear();
+  resetFake();
+  g_failWrites = 1 << 30;  // every write fails: the 251st reports, once
+  start(kT0, kT0 + 19, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(receiver.count(MYEVENT_WRITE_FAILED), 1);
+  EXPECT_EQ(g_writes.load(), 251);
+}
+
+TEST_F(ExportWorker, StopNeverClosesTheFileUnderARunningWrite) {
+  auto s = spec(1);
+  s.segments.push_back(seg(0, 1, kT0, 60));
+  card(s);
+  static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose};
+  SetMp4ApiForTest(&api);
+  for (int round = 0; round < 5; ++round) {
+    resetFake();
+    receiver.events.clear();
+    start(kT0, kT0 + 59, 1800);
+    ASSERT_TRUE(waitUntil([] { return g_writes > 20 + 7 * 0; }));
+    stop();
+    const int writes = g_writes;
+    QThread::msleep(20);
+    EXPECT_EQ(g_writes.load(), writes);  // nothing after the stop returned
+    EXPECT_FALSE(g_writeWhileClosed.load());
+    EXPECT_GE(g_closes.load(), 1);
+  }
+  stop();  // a second stop only resets
+}
