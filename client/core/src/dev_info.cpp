@@ -3,6 +3,13 @@
 #include <QDomDocument>
 #include <QDomElement>
 
+#include <sys/mman.h>
+
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
 void LiveStreamSession::reset() {
   iStreamHandle = 0;
   iPlayPort = 0;
@@ -22,7 +29,85 @@ ORV_DEV_INFO::ORV_DEV_INFO() : recentlyPlayText(playStatusText), streams(stream)
   resetDevInfo(this);
 }
 
-DevInfoPtr makeDevInfo() { return std::make_shared<ORV_DEV_INFO>(); }
+namespace {
+
+// Records come from large chunks backed by huge pages where the system allows
+// it: a registry scan over many thousands of records then touches few pages.
+// Freed slots are reused; chunks are kept for the life of the process.
+class RecordArena {
+ public:
+  void* allocate(size_t size) {
+    size = (size + 63) & ~size_t(63);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<void*>& freeList = m_free[size];
+    if (!freeList.empty()) {
+      void* p = freeList.back();
+      freeList.pop_back();
+      return p;
+    }
+    if (m_next + size > m_end) {
+      constexpr size_t kChunk = 16u << 20, kHuge = 2u << 20;
+      void* raw = ::mmap(nullptr, kChunk + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (raw == MAP_FAILED) throw std::bad_alloc();
+      char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kHuge - 1) & ~(uintptr_t(kHuge) - 1));
+      ::madvise(aligned, kChunk, MADV_HUGEPAGE);
+      m_next = aligned;
+      m_end = aligned + kChunk;
+    }
+    void* p = m_next;
+    m_next += size;
+    return p;
+  }
+  void release(void* p, size_t size) {
+    size = (size + 63) & ~size_t(63);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_free[size].push_back(p);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::unordered_map<size_t, std::vector<void*>> m_free;
+  char* m_next = nullptr;
+  char* m_end = nullptr;
+};
+
+RecordArena& recordArena() {
+  static RecordArena* arena = new RecordArena;
+  return *arena;
+}
+
+template <class T>
+struct ArenaAllocator {
+  using value_type = T;
+  ArenaAllocator() = default;
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+    return static_cast<T*>(recordArena().allocate(sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) {
+    if (n != 1) {
+      ::operator delete(p);
+      return;
+    }
+    recordArena().release(p, sizeof(T));
+  }
+  template <class U>
+  bool operator==(const ArenaAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const ArenaAllocator<U>&) const { return false; }
+};
+
+}  // namespace
+
+DevInfoPtr makeDevInfo() {
+#if defined(__SANITIZE_ADDRESS__)
+  return std::make_shared<ORV_DEV_INFO>();  // keep the sanitizer's view of every record
+#else
+  return std::allocate_shared<ORV_DEV_INFO>(ArenaAllocator<ORV_DEV_INFO>());
+#endif
+}
 
 int resetDevInfo(ORV_DEV_INFO* d) {
   d->type = 0;

@@ -275,8 +275,22 @@ DevInfoPtr DeviceRegistry::ptrForLocked(ORV_DEV_INFO* raw) const { return m_vali
 
 template <class Pred>
 DevInfoPtr DeviceRegistry::findFirstLocked(Pred pred) {
-  for (ORV_DEV_INFO* d : scanListLocked())
-    if (pred(d)) return ptrForLocked(d);
+  // The records are large and scattered; fetching the fields the tests read a
+  // few records ahead keeps a scan of many thousands of records short.
+  const std::vector<ORV_DEV_INFO*>& scan = scanListLocked();
+  const size_t n = scan.size();
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const ORV_DEV_INFO* next = scan[i + kAhead];
+      __builtin_prefetch(&next->type);
+      __builtin_prefetch(&next->devSn);
+      __builtin_prefetch(&next->channelNo);
+      __builtin_prefetch(&next->loginHandle);
+      __builtin_prefetch(&next->stream[1].iStreamHandle);
+    }
+    if (pred(scan[i])) return ptrForLocked(scan[i]);
+  }
   return DevInfoPtr();
 }
 

@@ -162,18 +162,28 @@ QImage FrameBuffer::toImage(char** rgbOut, bool fixedPoint) const {
     const int64_t cw = w / 2;
     for (int64_t j = 0; j < h; ++j) {
       const uint8_t* yRow = yPlane + j * w;
-      const int64_t rowBase = cw * (j / 2);
+      const uint8_t* uRow = uPlane + cw * (j / 2);
+      const uint8_t* vRow = vPlane + cw * (j / 2);
       uint8_t* out = dst + 3 * j * w;
       if (fixedPoint) {
-        for (int64_t k = 0; k < w; ++k) {
-          const int64_t c = rowBase + (k >> 1);
-          yuvToRgbFixed(yRow[k], uPlane[c], vPlane[c], out + 3 * k);
+        // The chroma terms do not depend on Y: one computation per pixel pair.
+        int64_t k = 0;
+        for (; k + 1 < w; k += 2) {
+          const int u = uRow[k >> 1], v = vRow[k >> 1];
+          const int rd = ((v - 128) * 1436) >> 10;
+          const int gd = (352 * u + 731 * v - 138624) >> 10;
+          const int bd = ((u - 128) * 1815) >> 10;
+          for (int64_t x = k; x < k + 2; ++x) {
+            const int y = yRow[x];
+            uint8_t* px = out + 3 * x;
+            px[0] = clamp255(y + rd);
+            px[1] = clamp255(y - gd);
+            px[2] = clamp255(y + bd);
+          }
         }
+        for (; k < w; ++k) yuvToRgbFixed(yRow[k], uRow[k >> 1], vRow[k >> 1], out + 3 * k);
       } else {
-        for (int64_t k = 0; k < w; ++k) {
-          const int64_t c = rowBase + (k >> 1);
-          yuvToRgbFloat(yRow[k], uPlane[c], vPlane[c], out + 3 * k);
-        }
+        for (int64_t k = 0; k < w; ++k) yuvToRgbFloat(yRow[k], uRow[k >> 1], vRow[k >> 1], out + 3 * k);
       }
     }
   }

@@ -31,12 +31,7 @@ int64_t CMemoryCtrl::roundedSize(int64_t len) {
 
 char* CMemoryCtrl::allocMem(int len) {
   const int64_t size = roundedSize(len);
-  int64_t maxBlock;
-  {
-    QMutexLocker lock(&m_mutex);
-    maxBlock = m_maxBlockSize;
-  }
-  if (size < 0 || size > maxBlock) {
+  if (size < 0 || size > m_maxBlockSize.load(std::memory_order_relaxed)) {
     writeLog(0, "allocMem refused length %d", len);
     return nullptr;
   }
@@ -193,14 +188,8 @@ void CMemoryCtrl::setFreeListCap(int64_t bytes) {
   }
   for (auto& r : released) std::free(r.second);
 }
-int64_t CMemoryCtrl::maxBlockSize() const {
-  QMutexLocker lock(&m_mutex);
-  return m_maxBlockSize;
-}
-void CMemoryCtrl::setMaxBlockSize(int64_t bytes) {
-  QMutexLocker lock(&m_mutex);
-  m_maxBlockSize = bytes;
-}
+int64_t CMemoryCtrl::maxBlockSize() const { return m_maxBlockSize.load(); }
+void CMemoryCtrl::setMaxBlockSize(int64_t bytes) { m_maxBlockSize.store(bytes); }
 int64_t CMemoryCtrl::blockSize(const void* p) const {
   QMutexLocker lock(&m_mutex);
   auto it = m_blocks.find(const_cast<char*>(static_cast<const char*>(p)));

@@ -18,6 +18,7 @@
 #include <QMutex>
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 
@@ -71,7 +72,7 @@ class CMemoryCtrl : public QObject {
   int64_t m_bytesHeld = 0;
   int64_t m_freeBytes = 0;
   int64_t m_freeListCap = kDefaultFreeListCap;
-  int64_t m_maxBlockSize = kMaxBlockSize;
+  std::atomic<int64_t> m_maxBlockSize{kMaxBlockSize};
   std::map<char*, Block> m_blocks;
   std::multimap<int64_t, char*> m_free;
 };
