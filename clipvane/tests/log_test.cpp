@@ -1,0 +1,143 @@
+// The log writer's line format and level rules, and the log folder clean-up.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include "log.h"
+
+namespace {
+
+LogClock fixedClock() { return {5, 3, 14, 7, 9, 42}; }
+
+class LogWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LogSetClockForTest(&fixedClock);
+    path = QDir(dir.path()).filePath("day.log");
+    LogInit(2, path.toUtf8().constData());
+  }
+  void TearDown() override {
+    LogSetClockForTest(nullptr);
+    LogInit(0, "");
+  }
+  QByteArray content() {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QTemporaryDir dir;
+  QString path;
+};
+
+void touch(const QString& p) {
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+}  // namespace
+
+TEST_F(LogWriter, LinesCarryLevelNameDayMonthAndMilliseconds) {
+  LogPrint(LOG_LEVEL_DEBUG, "VideoWnd:: StartPlay() Enter");
+  LogPrint(LOG_LEVEL_ERROR, "x = %d", 7);
+  LogPrint(LOG_LEVEL_ALLLOG, "dropped at level 2");
+  EXPECT_EQ(content(), QByteArray(" [DEBUG][05/03 14:07:09.042]VideoWnd:: StartPlay() Enter\r\n"
+                                  " [ERROR][05/03 14:07:09.042]x = 7\r\n"));
+}
+
+TEST_F(LogWriter, LevelRules) {
+  LogSetLevel(7);  // ignored
+  EXPECT_EQ(LogGetLevel(), 2);
+  LogSetLevel(3);
+  LogPrint(LOG_LEVEL_ALLLOG, "trace");
+  EXPECT_TRUE(content().contains("[ALLLOG]"));
+  LogPrint(4, "never");
+  EXPECT_FALSE(content().contains("never"));
+  LogSetLevel(0);
+  QFile::remove(path);
+  LogPrint(LOG_LEVEL_ERROR, "off");
+  EXPECT_FALSE(QFile::exists(path));  // nothing written, no file created
+  LogSetLevel(-1);                    // negative turns logging off as well
+  LogPrint(LOG_LEVEL_ERROR, "off");
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(LogWriter, NothingIsWrittenBeforeAPathIsSet) {
+  LogInit(3, "");
+  LogPrint(LOG_LEVEL_ERROR, "lost");
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(LogWriter, LongPathsAreCutAt259Bytes) {
+  std::string longPath = dir.path().toStdString() + "/" + std::string(400, 'a');
+  LogInit(2, longPath.c_str());
+  EXPECT_EQ(LogGetPath().toUtf8().size(), 259);
+  LogPrint(LOG_LEVEL_DEBUG, "to the cut name");
+  EXPECT_TRUE(QFile::exists(LogGetPath()));
+}
+
+TEST_F(LogWriter, ConcurrentLinesStayWhole) {
+  auto writer = [](char c) {
+    std::string text(2000, c);
+    for (int i = 0; i < 200; ++i) LogPrint(LOG_LEVEL_DEBUG, "%s", text.c_str());
+  };
+  std::thread a(writer, 'a'), b(writer, 'b');
+  a.join();
+  b.join();
+  const QList<QByteArray> lines = content().split('\n');
+  int whole = 0;
+  for (const QByteArray& l : lines) {
+    if (l.isEmpty()) continue;
+    ASSERT_TRUE(l.endsWith('\r'));
+    const QByteArray body = l.mid(28, l.size() - 29);
+    ASSERT_EQ(body.size(), 2000);
+    ASSERT_TRUE(body == QByteArray(2000, 'a') || body == QByteArray(2000, 'b'));
+    ++whole;
+  }
+  EXPECT_EQ(whole, 400);
+}
+
+TEST_F(LogWriter, OverlongLinesAreCut) {
+  std::string text(60000, 'z');
+  LogPrint(LOG_LEVEL_DEBUG, "%s", text.c_str());
+  EXPECT_EQ(content().size(), 51198 + 2);
+}
+
+TEST(LogCleanUp, KeepsTheTwoNewestLogsAndDeletesEverythingElse) {
+  QTemporaryDir root;
+  const QString d = QDir(root.path()).filePath("Log_Dir/");
+  QDir().mkpath(d + "sub/deeper");
+  for (const char* n : {"2024-01-01.log", "2024-01-02.log", "2024-01-03.log", "notes.txt", "old.LOG", ".hidden"})
+    touch(d + n);
+  touch(d + "sub/deeper/x.log");
+  CleanLogDir(d);
+  EXPECT_EQ(QDir(d).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({"2024-01-02.log", "2024-01-03.log"}));
+}
+
+TEST(LogCleanUp, CreatesTheFolderAndNeverFollowsLinks) {
+  QTemporaryDir root;
+  const QString d = QDir(root.path()).filePath("Log_Dir/");
+  CleanLogDir(d);
+  EXPECT_TRUE(QDir(d).exists());
+
+  // Links inside the folder: neither followed nor removed.
+  const QString outside = QDir(root.path()).filePath("precious");
+  QDir().mkpath(outside);
+  touch(outside + "/keep.txt");
+  touch(outside + "/a.log");
+  ASSERT_TRUE(QFile::link(outside, d + "linkdir"));
+  ASSERT_TRUE(QFile::link(outside + "/keep.txt", d + "linkfile.txt"));
+  CleanLogDir(d);
+  EXPECT_TRUE(QFile::exists(outside + "/keep.txt"));
+  EXPECT_TRUE(QFile::exists(outside + "/a.log"));
+  EXPECT_TRUE(QFileInfo(d + "linkdir").isSymLink());
+
+  // A log folder that is itself a link is left alone.
+  const QString linked = QDir(root.path()).filePath("Log_Link");
+  ASSERT_TRUE(QFile::link(outside, linked));
+  CleanLogDir(linked + "/");
+  EXPECT_TRUE(QFile::exists(outside + "/keep.txt"));
+}
