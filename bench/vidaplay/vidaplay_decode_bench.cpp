@@ -4,6 +4,7 @@
 // one luma byte per picture.
 //
 //   vidaplay_decode_bench [frames] [rounds]     (defaults 300 and 5)
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -67,20 +68,25 @@ double rawDecode(const std::vector<EncodedFrame> &frames, int *decoded) {
 struct Counter {
   std::mutex m;
   std::condition_variable cv;
-  int pictures = 0;
+  std::atomic<int> pictures{0};
+  int target = 0;
 };
 
+// Wakes the waiting thread only for the last picture, so the measurement does
+// not pay for a wake-up per picture that the raw loop does not have.
 int onPicture(int, YuvFrameInfo *f, void *user) {
   auto *c = static_cast<Counter *>(user);
   g_sink += f->plane[0][0];
-  std::lock_guard<std::mutex> lock(c->m);
-  ++c->pictures;
-  c->cv.notify_all();
+  if (++c->pictures == c->target) {
+    std::lock_guard<std::mutex> lock(c->m);
+    c->cv.notify_all();
+  }
   return -1;
 }
 
 double portDecode(const std::vector<EncodedFrame> &frames, int width, int height, int *decoded) {
   Counter counter;
+  counter.target = static_cast<int>(frames.size());
   int port = VP_GetPort();
   VideoStreamHeader hdr = vidaplay::testsrc::makeVideoStreamHeader(VideoCodec::H264, width, height, 25);
   VP_OpenStream(port, &hdr, sizeof(hdr), VP_STREAM_VIDEO, 40);
