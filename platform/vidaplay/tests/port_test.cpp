@@ -262,6 +262,27 @@ TEST_F(PortTest, GarbageAndTruncatedFramesGiveNoPictureAndNoCrash) {
   }));
   VP_Stop(port);
   EXPECT_EQ(29, collector.pictures.back().patternNumber);
+  EXPECT_TRUE(collector.events.empty());  // a few bad frames are no failure of the decoder
+}
+
+TEST_F(PortTest, AStreamThatNeverDecodesRaisesEvent9Once) {
+  // MJPEG refuses bad frames outright; a hundred in a row is a failed stream.
+  const Stream &s = stream(VideoCodec::MJPEG, 320, 240, 30);
+  ASSERT_EQ(30u, s.frames.size());
+  openVideo(VideoCodec::MJPEG, 320, 240, 25, 400);
+  VP_SetDecodeCallBack(port, Collector::callback, &collector);
+  VP_SetPlayEventCallBack(port, Collector::eventCallback, &collector);
+  VP_Play(port, nullptr);
+  std::vector<uint8_t> bad(2000, 0x11);
+  for (int i = 0; i < 250; ++i) ASSERT_EQ(VP_OK, VP_InputVideoData(port, bad.data(), (int)bad.size(), 1, i));
+  ASSERT_TRUE(collector.waitFor([&] { return !collector.events.empty(); }));
+  // Good pictures afterwards decode, and the decoder may report a new failure later.
+  feed(std::vector<EncodedFrame>(s.frames.begin(), s.frames.begin() + 5));
+  ASSERT_TRUE(collector.waitPictures(5));
+  VP_Stop(port);
+  ASSERT_EQ(1u, collector.events.size());
+  EXPECT_EQ(VP_EVENT_DECODE_FAILED, collector.events[0].event);
+  EXPECT_EQ(2, collector.events[0].v1);  // decoding failed (1 open, 3 internal, 4 injected)
 }
 
 TEST_F(PortTest, ArgumentAndStateErrors) {
