@@ -148,6 +148,9 @@ uint64_t tmr_next_timeout(struct list* tmrl) {
   return rest <= 100 ? rest : 10;
 }
 
+void tmr_poll() { zelrtc::tmr_poll(&g_tmrl); }
+uint64_t tmr_next_timeout() { return zelrtc::tmr_next_timeout(&g_tmrl); }
+
 uint64_t tmr_get_expire(const tmr* t) {
   if (!t || !t->th) return 0;
   const uint64_t now = tmr_jiffies();

@@ -47,10 +47,14 @@ inline void tmr_start(tmr* t, uint64_t delayMs, tmr_h* th, void* arg, const char
   tmr_start_real(t, delayMs, th, arg, name);
 }
 void tmr_cancel(tmr* t);
-// Runs the due timers of the list (called by the loop each turn).
+// Runs the due timers of the list (called by the loop each turn). The
+// forms without argument use the loop's list (and avoid the clash with
+// libre's own declarations under argument-dependent lookup).
 void tmr_poll(struct list* tmrl);
+void tmr_poll();
 // Milliseconds the loop may wait: 1 when empty or due, the rest when <= 100, else 10.
 uint64_t tmr_next_timeout(struct list* tmrl);
+uint64_t tmr_next_timeout();
 // Milliseconds left; 0 when due or stopped.
 uint64_t tmr_get_expire(const tmr* t);
 // -1 for null, 1 pending, 0 not.

@@ -1,0 +1,134 @@
+// The log: level filter, host handler, files, rotation and re-entry.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dbg.h"
+#include "zelrtc.h"
+
+using namespace zelrtc;
+
+namespace {
+std::string slurp(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+class DbgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zelrtc-dbg-XXXXXX";
+    dir = mkdtemp(tmpl);
+    dbg_reset_for_tests();
+    dbg_handler_set(nullptr, nullptr);
+    lines().clear();
+  }
+  void TearDown() override {
+    dbg_reset_for_tests();
+    dbg_handler_set(nullptr, nullptr);
+    dbg_init(3, DBG_FLAG_ANSI);
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0) {
+    }
+  }
+  static std::vector<std::pair<int, std::string>>& lines() {
+    static std::vector<std::pair<int, std::string>> l;
+    return l;
+  }
+  static void handler(int level, const char* text, int len, void*) {
+    lines().emplace_back(level, std::string(text, size_t(len)));
+  }
+  std::string dir;
+};
+}  // namespace
+
+TEST_F(DbgTest, LevelFilterAndFilePrefix) {
+  dbg_init(3, DBG_FLAG_TIME | DBG_FLAG_ANSI);
+  const std::string base = dir + "/zelrtc";
+  ASSERT_EQ(dbg_logfile_set(base.c_str()), 0);
+  const std::string file = dbg_current_file_for_tests();
+  EXPECT_EQ(file.rfind(base + ".", 0), 0u);
+  EXPECT_NE(file.find(".log"), std::string::npos);
+  dbg_printf(4, "RTCMGR: hidden debug line");
+  dbg_printf(2, "RTCMGR: a warning %d", 42);
+  dbg_printf(3, "RTCMGR: ends in newline\n");
+  dbg_close();
+  const std::string text = slurp(file);
+  EXPECT_NE(text.find("===== Log Started: "), std::string::npos);
+  EXPECT_EQ(text.find("hidden debug line"), std::string::npos);
+  EXPECT_NE(text.find("] [WARN] RTCMGR: a warning 42\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 16), "ends in newline\n") << text;
+  EXPECT_EQ(text.find("ends in newline\n\n"), std::string::npos);
+}
+
+TEST_F(DbgTest, OffDropsEverything) {
+  dbg_init(-1, 3);
+  dbg_handler_set(&DbgTest::handler, nullptr);
+  dbg_printf(0, "alert");
+  EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(DbgTest, HandlerGetsTheBareTextAndMayNotReenter) {
+  dbg_init(5, 3);
+  static int nested = 0;
+  nested = 0;
+  dbg_handler_set(
+      [](int level, const char* text, int len, void* arg) {
+        handler(level, text, len, arg);
+        // A handler that logs back: the nested line is dropped, no deadlock.
+        ++nested;
+        dbg_printf(3, "from inside the handler");
+        ZELRTC_WriteLog(3, "also from inside");
+      },
+      nullptr);
+  dbg_printf(3, "TcpClient: [%u] hello", 7u);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].first, 3);
+  EXPECT_EQ(lines()[0].second, "TcpClient: [7] hello");
+  EXPECT_EQ(nested, 1);
+}
+
+TEST_F(DbgTest, WriteLogMapsLevelsAndLongMessagesAreDropped) {
+  dbg_init(5, 3);
+  dbg_handler_set(&DbgTest::handler, nullptr);
+  ZELRTC_WriteLog(0, "zero");
+  ZELRTC_WriteLog(9, "nine");
+  ZELRTC_WriteLog(5, "five");
+  ASSERT_EQ(lines().size(), 3u);
+  EXPECT_EQ(lines()[0].first, 3);
+  EXPECT_EQ(lines()[1].first, 3);
+  EXPECT_EQ(lines()[2].first, 5);
+  lines().clear();
+  const std::string big(10240, 'x');
+  dbg_printf(3, "%s", big.c_str());
+  EXPECT_TRUE(lines().empty());
+  dbg_printf(3, "%s", big.substr(0, 10239).c_str());
+  EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(DbgTest, RotationAndTheFirstBasePathSticks) {
+  dbg_init(3, 3);
+  dbg_set_rotate_size_for_tests(200);
+  const std::string base = dir + "/first";
+  ASSERT_EQ(dbg_logfile_set(base.c_str()), 0);
+  const std::string f0 = dbg_current_file_for_tests();
+  for (int i = 0; i < 10; ++i) dbg_printf(3, "line %d with some padding text", i);
+  const std::string f1 = dbg_current_file_for_tests();
+  EXPECT_NE(f0, f1);
+  EXPECT_TRUE(std::regex_search(f1, std::regex("\\.[0-9]{8}\\.[1-9][0-9]*\\.log$"))) << f1;
+  // A second, different path still writes under the first base.
+  ASSERT_EQ(dbg_logfile_set((dir + "/second").c_str()), 0);
+  EXPECT_EQ(std::string(dbg_current_file_for_tests()).rfind(base, 0), 0u);
+  // A directory that does not exist is not created.
+  dbg_reset_for_tests();
+  EXPECT_NE(dbg_logfile_set((dir + "/missing/dir/zelrtc").c_str()), 0);
+}

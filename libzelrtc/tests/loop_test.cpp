@@ -1,0 +1,307 @@
+// Timers (with the test clock), the loop's time-out rule, the cross-thread
+// ring, the descriptor table and the scratch pool.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dbg.h"
+#include "main.h"
+#include "mem.h"
+#include "tmr.h"
+
+namespace zelrtc {
+namespace {
+
+// Captures log lines through the host-handler path.
+struct LogCapture {
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> l;
+    return l;
+  }
+  static void handler(int, const char* text, int len, void*) {
+    lines().emplace_back(text, size_t(len));
+  }
+  LogCapture() {
+    lines().clear();
+    dbg_init(5, 0);
+    dbg_handler_set(&handler, nullptr);
+  }
+  ~LogCapture() {
+    dbg_handler_set(nullptr, nullptr);
+    dbg_init(3, DBG_FLAG_ANSI);
+  }
+  int count(const std::string& needle) const {
+    int n = 0;
+    for (const auto& l : lines()) n += l.find(needle) != std::string::npos;
+    return n;
+  }
+};
+
+class TimerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_clock_enable(1000000);
+    tmr_reset_state_for_tests();
+    tmr_cancel_all(false);
+  }
+  void TearDown() override {
+    for (auto& t : timers) tmr_cancel(&t);
+    test_clock_disable();
+    tmr_reset_state_for_tests();
+  }
+  tmr timers[8]{};
+  static std::vector<int>& fired() {
+    static std::vector<int> f;
+    return f;
+  }
+  static void record(void* arg) { fired().push_back(int(reinterpret_cast<intptr_t>(arg))); }
+  void start(int i, uint64_t delay) {
+    tmr_start(&timers[i], delay, &TimerTest::record, reinterpret_cast<void*>(intptr_t(i)),
+              "TimerTest::record");
+  }
+};
+
+}  // namespace
+
+TEST_F(TimerTest, EqualExpiryFiresInStartOrder) {
+  fired().clear();
+  start(0, 50);
+  start(1, 50);
+  start(2, 0);
+  start(3, 0);
+  start(4, 20);
+  test_clock_advance(49);
+  tmr_poll();
+  EXPECT_EQ(fired(), (std::vector<int>{2, 3, 4}));
+  test_clock_advance(1);
+  tmr_poll();
+  EXPECT_EQ(fired(), (std::vector<int>{2, 3, 4, 0, 1}));
+  EXPECT_EQ(tmr_is_pending(&timers[0]), 0);
+  EXPECT_EQ(tmr_is_pending(nullptr), -1);
+}
+
+TEST_F(TimerTest, RestartCancelAndExpire) {
+  fired().clear();
+  start(0, 100);
+  EXPECT_EQ(tmr_get_expire(&timers[0]), 100u);
+  start(0, 300);  // restart replaces the old expiry
+  test_clock_advance(150);
+  tmr_poll();
+  EXPECT_TRUE(fired().empty());
+  EXPECT_EQ(tmr_get_expire(&timers[0]), 150u);
+  tmr_cancel(&timers[0]);
+  EXPECT_EQ(tmr_get_expire(&timers[0]), 0u);
+  EXPECT_STREQ(timers[0].name, "NULL");
+  test_clock_advance(1000);
+  tmr_poll();
+  EXPECT_TRUE(fired().empty());
+  // A null handler only stops the timer.
+  start(1, 10);
+  tmr_start(&timers[1], 10, nullptr, nullptr, nullptr);
+  EXPECT_EQ(tmr_is_pending(&timers[1]), 0);
+}
+
+TEST_F(TimerTest, NextTimeoutRule) {
+  EXPECT_EQ(tmr_next_timeout(), 1u);
+  start(0, 250);
+  EXPECT_EQ(tmr_next_timeout(), 10u);
+  start(1, 40);
+  EXPECT_EQ(tmr_next_timeout(), 40u);
+  test_clock_advance(60);
+  EXPECT_EQ(tmr_next_timeout(), 1u);
+}
+
+TEST_F(TimerTest, BackwardClockMovesPendingTimersEarlier) {
+  LogCapture log;
+  fired().clear();
+  // Seen time 1,000,000; timers at +10,000 and +20,000.
+  tmr_poll();
+  start(0, 10000);
+  start(1, 20000);
+  test_clock_advance(-5000);  // the clock jumps back 5 s
+  tmr_poll();
+  EXPECT_EQ(log.count("tmr: Adjust the clock to an earlier time"), 1);
+  // The remaining delays stay the same.
+  EXPECT_EQ(tmr_get_expire(&timers[0]), 10000u);
+  EXPECT_EQ(tmr_get_expire(&timers[1]), 20000u);
+  test_clock_advance(9999);
+  tmr_poll();
+  EXPECT_TRUE(fired().empty());
+  test_clock_advance(1);
+  tmr_poll();
+  EXPECT_EQ(fired(), (std::vector<int>{0}));
+}
+
+TEST_F(TimerTest, LongTimeoutsFireWithoutWaiting) {
+  fired().clear();
+  start(0, 60ull * 60 * 1000);  // one hour
+  test_clock_advance(60ll * 60 * 1000 - 1);
+  tmr_poll();
+  EXPECT_TRUE(fired().empty());
+  test_clock_advance(1);
+  tmr_poll();
+  EXPECT_EQ(fired().size(), 1u);
+}
+
+TEST_F(TimerTest, CancelFlagDropsTheFirstDueTimer) {
+  fired().clear();
+  start(0, 0);
+  start(1, 0);
+  tmr_cancel_all(true);
+  test_clock_advance(1);
+  tmr_poll();
+  EXPECT_TRUE(fired().empty());
+  tmr_cancel_all(false);
+  tmr_poll();
+  EXPECT_EQ(fired(), (std::vector<int>{1}));
+}
+
+namespace {
+struct SelfFreeing {
+  tmr t{};
+  static void fire(void* arg) { delete static_cast<SelfFreeing*>(arg); }
+};
+struct Slow {
+  static void fire(void*) { test_clock_advance(150); }
+};
+}  // namespace
+
+TEST_F(TimerTest, HandlerMayFreeItsTimerAndSlowHandlersAreNamed) {
+  LogCapture log;
+  // The handler frees the record that holds the timer; under ASan a read of
+  // the timer's name after the call would be caught.
+  SelfFreeing* s = new SelfFreeing;
+  tmr_start(&s->t, 0, &SelfFreeing::fire, s, "SelfFreeing::fire");
+  tmr_start(&timers[0], 0, &Slow::fire, nullptr, "Slow::fire");
+  test_clock_advance(1);
+  tmr_poll();
+  EXPECT_EQ(log.count("tmr: long async blocking: 150>100 ms (h=Slow::fire)"), 1);
+}
+
+TEST(Loop, DescriptorLimitsAndMethods) {
+  LogCapture log;
+  EXPECT_EQ(fd_listen(-1, FDF_READ, nullptr, nullptr, "x"), EBADF);
+  EXPECT_EQ(fd_listen(20000, FDF_READ, [](int, void*) {}, nullptr, "x"), EMFILE);
+  EXPECT_EQ(log.count("main: fd_listen: fd=20000 flags=0x01 - Max 20000 fds"), 1);
+  EXPECT_EQ(poll_method_set(METHOD_EPOLLING), EINVAL);
+  EXPECT_EQ(poll_method_set(METHOD_SEL), 0);
+  EXPECT_STREQ(poll_method_name(METHOD_SEL), "select");
+  EXPECT_STREQ(poll_method_name(9), "???");
+  EXPECT_EQ(re_thread_init(), ENOSYS);
+}
+
+TEST(Loop, DescriptorsAbove1024Work) {
+  // select() could not watch these; the poll loop can.
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  const int high = fcntl(sv[0], F_DUPFD, 1500);
+  if (high < 0) GTEST_SKIP() << "descriptor limit below 1500";
+  static std::atomic<int> got{0};
+  got = 0;
+  ASSERT_EQ(fd_listen(high, FDF_READ,
+                      [](int flags, void* arg) {
+                        char c;
+                        if (read(*static_cast<int*>(arg), &c, 1) == 1) got = flags;
+                        re_cancel();
+                      },
+                      const_cast<int*>(&high), "high_fd_handler"),
+            0);
+  ASSERT_EQ(write(sv[1], "x", 1), 1);
+  std::thread t([] { re_main(nullptr, nullptr); });
+  t.join();
+  EXPECT_EQ(got.load(), FDF_READ);
+  fd_close(high);
+  close(high);
+  close(sv[0]);
+  close(sv[1]);
+}
+
+TEST(Loop, RingRulesAndMainLoopAlreadyPolling) {
+  LogCapture log;
+  EXPECT_EQ(re_async_send([](void*) {}, nullptr), -1);  // no loop run
+  static std::vector<int> order;
+  order.clear();
+  static std::mutex m;
+  static std::condition_variable cv;
+  static bool started = false;
+  started = false;
+  static std::atomic<bool> hold{true};
+  hold = true;
+  static std::atomic<int> second{0};
+  std::thread t([] {
+    re_main(
+        [](void*) {
+          std::lock_guard<std::mutex> g(m);
+          started = true;
+          cv.notify_all();
+        },
+        nullptr);
+  });
+  {
+    std::unique_lock<std::mutex> g(m);
+    ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(5), [] { return started; }));
+  }
+  EXPECT_EQ(re_async_send(nullptr, nullptr), -1);
+  // The first entry blocks the loop until we let it go, so the reader stays
+  // on slot 0 while we fill slots 1 and 2.
+  ASSERT_EQ(re_async_send(
+                [](void*) {
+                  order.push_back(0);
+                  while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                },
+                nullptr),
+            0);
+  // Wait until the loop took it.
+  for (int i = 0; i < 5000 && order.empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_EQ(re_async_send([](void*) { order.push_back(1); }, nullptr), 0);
+  EXPECT_EQ(re_async_send([](void*) { order.push_back(2); }, nullptr), 0);
+  EXPECT_EQ(re_async_send([](void*) { order.push_back(3); }, nullptr), 1);  // ring full
+  // A second loop on another thread is refused.
+  second = re_main(nullptr, nullptr);
+  EXPECT_EQ(second.load(), EALREADY);
+  EXPECT_EQ(log.count("main: main loop already polling"), 1);
+  hold = false;
+  for (int i = 0; i < 5000 && order.size() < 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  re_cancel();
+  t.join();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(re_async_send([](void*) {}, nullptr), -1);  // the run has returned
+}
+
+TEST(Pool, LimitsGrowthAndShrink) {
+  LogCapture log;
+  EXPECT_EQ(mem_set_pool(512, 100), -1);
+  EXPECT_EQ(mem_pool_max(), 2097152u);
+  EXPECT_EQ(mem_set_pool(4096, 4096), -1);
+  EXPECT_EQ(mem_pool_max(), 4096u);
+  ASSERT_EQ(mem_set_pool(2097152, 18432), 0);
+  EXPECT_EQ(mem_get_pool(0), nullptr);
+  EXPECT_NE(mem_get_pool(2097152), nullptr);
+  EXPECT_EQ(mem_get_pool(2097153), nullptr);
+  EXPECT_EQ(log.count("mem: Maximum memory pool limit exceeded: 2097152(2097153)"), 1);
+  mem_free_pool();
+  ASSERT_NE(mem_get_pool(100000), nullptr);
+  EXPECT_NE(mem_get_pool(20000), nullptr);
+  EXPECT_EQ(mem_pool_size(), 100000u);
+  EXPECT_NE(mem_get_pool(10000), nullptr);
+  EXPECT_EQ(mem_pool_size(), 10000u);
+  EXPECT_NE(mem_get_pool(50000), nullptr);
+  EXPECT_EQ(mem_pool_size(), 50000u);
+  mem_free_pool();
+}
+
+}  // namespace zelrtc

@@ -1,0 +1,257 @@
+// The send ring buffer (both modes), the state-machine helper and threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zelrtc_fsm.h"
+#include "zelrtc_ringbuffer.h"
+#include "zelrtc_thread.h"
+
+using namespace zelrtc;
+
+namespace {
+struct Got {
+  struct mbuf* mb = nullptr;
+  int kind = -1;
+  unsigned char type = 0;
+  unsigned short a = 0, b = 0;
+  unsigned int ts = 0;
+  std::string media, data;
+  int moved = 0;
+  std::string payload() const {
+    return mb ? std::string(reinterpret_cast<char*>(mb->buf + mb->pos), mb->end - mb->pos) : "";
+  }
+};
+Got get(RingBuffer& r) {
+  Got g;
+  g.moved = r.Get(&g.mb, g.kind, g.type, g.a, g.b, g.ts, g.media, g.data);
+  return g;
+}
+int put(RingBuffer& r, const std::string& s, const char* media = "cam", int kind = 1) {
+  return r.Put(reinterpret_cast<const unsigned char*>(s.data()), unsigned(s.size()), "d", kind, 7,
+               1, 2, 99, media);
+}
+}  // namespace
+
+TEST(RingList, OneEntryStaysEmpty) {
+  RingBuffer r(100, 1024, 102400);
+  EXPECT_EQ(r.Allocated(), 0u);
+  for (int i = 0; i < 99; ++i) ASSERT_EQ(put(r, "x" + std::to_string(i)), 0) << i;
+  EXPECT_EQ(put(r, "full"), 1);
+  EXPECT_TRUE(r.IsFull(1));
+  Got g = get(r);
+  EXPECT_EQ(g.payload(), "x0");
+  EXPECT_EQ(g.moved, 1);
+  EXPECT_EQ(put(r, "one more"), 0);
+  EXPECT_EQ(put(r, "no more"), 1);
+}
+
+TEST(RingList, GetSemanticsAndFields) {
+  RingBuffer r(100, 1024, 102400);
+  EXPECT_EQ(get(r).moved, 0);
+  ASSERT_EQ(put(r, "first"), 0);
+  Got g = get(r);
+  ASSERT_NE(g.mb, nullptr);
+  EXPECT_EQ(g.moved, 0);
+  EXPECT_EQ(g.payload(), "first");
+  EXPECT_EQ(g.kind, 1);
+  EXPECT_EQ(g.type, 7);
+  EXPECT_EQ(g.a, 1);
+  EXPECT_EQ(g.b, 2);
+  EXPECT_EQ(g.ts, 99u);
+  EXPECT_EQ(g.media, "cam");
+  EXPECT_EQ(g.data, "d");
+  // The only entry was handed out: nothing, and no buffer.
+  g = get(r);
+  EXPECT_EQ(g.mb, nullptr);
+  EXPECT_EQ(g.moved, 0);
+  ASSERT_EQ(put(r, "second"), 0);
+  g = get(r);
+  EXPECT_EQ(g.mb, nullptr);
+  EXPECT_EQ(g.moved, 1);
+  g = get(r);
+  EXPECT_EQ(g.payload(), "second");
+  EXPECT_EQ(g.moved, 0);
+}
+
+TEST(RingList, BufferFittingAndIdTruncation) {
+  RingBuffer r(4, 1024, 102400);
+  std::string big(5000, 'a');
+  ASSERT_EQ(put(r, big), 0);
+  EXPECT_EQ(get(r).payload(), big);
+  // Ids are cut to 35 (media) and 23 (data) characters.
+  const std::string longId(40, 'm');
+  r.Put(reinterpret_cast<const unsigned char*>("z"), 1, std::string(30, 'd').c_str(), 1, 0, 0, 0,
+        0, longId.c_str());
+  Got g;
+  while (!g.mb) g = get(r);
+  EXPECT_EQ(g.media, std::string(35, 'm'));
+  EXPECT_EQ(g.data, std::string(23, 'd'));
+}
+
+TEST(RingList, OversizedBuffersShrinkOnlyPastTheThreshold) {
+  // Two entries cycling: each put lands in an entry whose buffer we know.
+  RingBuffer r(3, 16, 102400);
+  ASSERT_EQ(put(r, std::string(200000, 'a')), 0);
+  get(r);
+  const unsigned before = r.Memory();
+  ASSERT_EQ(put(r, std::string(100000, 'b')), 0);  // entry 2: 16 -> 100000
+  get(r);
+  get(r);
+  ASSERT_EQ(put(r, std::string(200, 'c')), 0);  // entry 3: 16 -> 200
+  get(r);
+  get(r);
+  ASSERT_EQ(put(r, std::string(200, 'd')), 0);  // entry 1: 200000 > 200 + 102400 -> 200
+  EXPECT_LT(r.Memory(), before);
+  const unsigned afterShrink = r.Memory();
+  get(r);
+  get(r);
+  ASSERT_EQ(put(r, std::string(200, 'e')), 0);  // entry 2: 100000 <= 200 + 102400, kept
+  EXPECT_EQ(r.Memory(), afterShrink);
+}
+
+TEST(RingList, PutExJoinsThePieces) {
+  RingBuffer r(10, 64, 102400);
+  const unsigned char pre[] = {'<', '<'};
+  const unsigned char suf[] = {'>'};
+  const unsigned char mid[] = {'m', 'i', 'd'};
+  ASSERT_EQ(r.PutEx(mid, 3, nullptr, 2, 0, pre, 2, suf, 1, 5, "v"), 0);
+  Got g = get(r);
+  EXPECT_EQ(g.payload(), "<<mid>");
+  EXPECT_EQ(g.a, 2);
+  EXPECT_EQ(g.b, 1);
+  EXPECT_EQ(r.PutEx(nullptr, 0, nullptr, 2, 0, nullptr, 0, nullptr, 0, 0, "v"), -1);
+  EXPECT_EQ(r.Put(nullptr, 3, nullptr, 1, 0, 0, 0, 0, "v"), -1);
+  EXPECT_EQ(r.Put(mid, 0, nullptr, 1, 0, 0, 0, 0, "v"), -1);
+}
+
+TEST(RingList, SkipAndLevels) {
+  RingBuffer r(10, 64, 102400);
+  EXPECT_EQ(r.CurrentCacheLevel(), 0.0);
+  EXPECT_FALSE(r.IsReadPending());
+  put(r, "a1", "a");
+  put(r, "b1", "b");
+  r.Put(reinterpret_cast<const unsigned char*>("data"), 4, "chan", RingBuffer::kKindData, 0, 0, 0,
+        0, nullptr);
+  put(r, "a2", "a");
+  EXPECT_TRUE(r.IsReadPending());
+  EXPECT_EQ(r.GetPendingLength(), 2u);
+  EXPECT_DOUBLE_EQ(r.CurrentCacheLevel(), 0.4);
+  r.Skip("a");
+  std::vector<std::string> out;
+  for (int i = 0; i < 10; ++i) {
+    Got g = get(r);
+    if (g.mb) out.push_back(g.payload());
+  }
+  EXPECT_EQ(out, (std::vector<std::string>{"b1", "data"}));
+}
+
+TEST(RingList, ReleaseAndRebuild) {
+  RingBuffer r(10, 64, 102400);
+  put(r, "x");
+  EXPECT_GT(r.Allocated(), 0u);
+  r.Release();
+  EXPECT_EQ(r.Allocated(), 0u);
+  EXPECT_EQ(r.Memory(), 0u);
+  EXPECT_EQ(put(r, "y"), 0);
+  EXPECT_EQ(get(r).payload(), "y");
+}
+
+TEST(RingList, OneWriterOneReaderAcrossThreads) {
+  RingBuffer r(64, 256, 102400);
+  const int n = 20000;
+  std::thread w([&] {
+    for (int i = 0; i < n;) {
+      const std::string s = std::to_string(i);
+      if (put(r, s) == 0) ++i;
+      else std::this_thread::yield();
+    }
+  });
+  int next = 0;
+  while (next < n) {
+    Got g = get(r);
+    if (g.mb) {
+      ASSERT_EQ(g.payload(), std::to_string(next));
+      ++next;
+    } else if (!g.moved) {
+      std::this_thread::yield();
+    }
+  }
+  w.join();
+}
+
+TEST(RingContiguous, RecordsWrapAroundTheBlock) {
+  RingBuffer r(1, 4096, 0);
+  EXPECT_EQ(put(r, "hello"), 0);
+  EXPECT_TRUE(r.Contiguous());
+  EXPECT_EQ(get(r).payload(), "hello");
+  int sent = 1, got = 1;
+  for (int round = 0; round < 200; ++round) {
+    const std::string s(100 + round % 50, char('a' + round % 26));
+    if (put(r, s) == 0) ++sent;
+    for (int k = 0; k < 3; ++k) {
+      Got g = get(r);
+      if (g.mb) {
+        EXPECT_EQ(g.payload()[0], g.payload().back());
+        ++got;
+      }
+    }
+  }
+  EXPECT_GT(sent, 100);
+  EXPECT_GE(got, sent - 1);
+  // A record larger than the block never fits.
+  EXPECT_EQ(put(r, std::string(5000, 'z')), 1);
+}
+
+namespace {
+std::vector<std::string> g_trace;
+void StateA(unsigned int e, void* u);
+void StateB(unsigned int e, void* u) { g_trace.push_back("B" + std::to_string(e)); }
+void StateFinal(unsigned int e, void* u) { g_trace.push_back("F"); }
+void StateA(unsigned int e, void* u) {
+  g_trace.push_back("A" + std::to_string(e));
+  if (e == 1) ZelrtcFsm::Change(static_cast<Fsm*>(u), &StateB);
+}
+}  // namespace
+
+TEST(Fsm, TransitChangeAndFinal) {
+  Fsm f;
+  g_trace.clear();
+  EXPECT_EQ(ZelrtcFsm::Transit(&f, 1), -1);
+  ZelrtcFsm::Initialize(&f, &StateA, &StateFinal, &f);
+  EXPECT_EQ(ZelrtcFsm::Transit(&f, 0), 0);
+  EXPECT_EQ(ZelrtcFsm::GetCurrent(&f), &StateA);
+  EXPECT_EQ(ZelrtcFsm::Transit(&f, 1), 0);
+  EXPECT_EQ(ZelrtcFsm::GetCurrent(&f), &StateB);
+  // A change outside a transit takes effect after the next one.
+  ZelrtcFsm::Change(&f, &StateFinal);
+  EXPECT_TRUE(ZelrtcFsm::InOrEntering(&f, &StateFinal));
+  EXPECT_EQ(ZelrtcFsm::Transit(&f, 2), 0);
+  EXPECT_EQ(ZelrtcFsm::GetCurrent(&f), &StateFinal);
+  EXPECT_EQ(ZelrtcFsm::Transit(&f, 3), -1);  // final: nothing called
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"A0", "A1", "B2"}));
+  ZelrtcFsm::Dispose(&f);
+  EXPECT_EQ(ZelrtcFsm::GetCurrent(&f), nullptr);
+  EXPECT_EQ(ZelrtcFsm::Transit(nullptr, 0), -1);
+}
+
+TEST(ThreadTest, RunsUntilFalseAndPriorityIsBestEffort) {
+  static std::atomic<int> calls{0};
+  calls = 0;
+  Thread t("", 0);
+  EXPECT_EQ(t.Name(), "ZELRTC_THREAD_DEF");
+  // "highest" needs CAP_SYS_NICE; without it the thread still starts.
+  ASSERT_TRUE(t.Start([](void*) -> bool { return ++calls < 5; }, nullptr, true, 0));
+  EXPECT_FALSE(t.Start([](void*) -> bool { return false; }, nullptr, false, 0));
+  for (int i = 0; i < 5000 && calls < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(calls.load(), 5);
+  EXPECT_TRUE(t.IsRunning());  // until Stop
+  t.Stop();
+  EXPECT_FALSE(t.IsRunning());
+  ASSERT_TRUE(t.Start([](void*) -> bool { return false; }, nullptr, false, 1));
+  t.Stop();
+}
