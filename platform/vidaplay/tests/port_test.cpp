@@ -566,3 +566,32 @@ TEST(PortFaultInjection, EnvironmentVariableMakesNewPortsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VidaplayLog, MessagesReachTheLogCallback) {
+  struct Sink {
+    std::mutex m;
+    std::vector<std::pair<int, std::string>> lines;
+  };
+  static Sink sink;
+  ASSERT_EQ(VP_OK, VP_SetLogCallBack(
+                       [](int level, const char *text, void *user) {
+                         auto *s = static_cast<Sink *>(user);
+                         std::lock_guard<std::mutex> lock(s->m);
+                         s->lines.emplace_back(level, text);
+                       },
+                       &sink));
+  int port = VP_GetPort();
+  VideoStreamHeader h = vidaplay::testsrc::makeVideoStreamHeader(VideoCodec::H264, 352, 288, 25);
+  h.width = -1;
+  EXPECT_EQ(VP_ERR_HEADER, VP_OpenStream(port, &h, sizeof(h), VP_STREAM_VIDEO, 40));
+  VP_FreePort(port);
+  VP_SetLogCallBack(nullptr, nullptr);
+  std::lock_guard<std::mutex> lock(sink.m);
+  ASSERT_FALSE(sink.lines.empty());
+  EXPECT_EQ(VP_LOG_WARNING, sink.lines.back().first);
+  EXPECT_NE(std::string::npos, sink.lines.back().second.find("picture size out of range"));
+}
+
+}  // namespace

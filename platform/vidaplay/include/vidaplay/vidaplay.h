@@ -30,6 +30,9 @@
  *    also recognised from the stream itself (IDR / IRAP NAL units), so a caller
  *    whose frame types mean something else still works. After an open or a
  *    VP_ResetPort, video is dropped until the first key frame.
+ *  - VP_InputVideoData(port, NULL, 0, 0, 0) marks the end of a stream: the
+ *    decoder hands out every picture it still holds (a decoder with several
+ *    threads keeps some back), then takes new frames as usual.
  *  - Time stamps are passed through unchanged: each decoded picture or PCM
  *    block carries the time stamp given with its input frame.
  *  - Output: I420 (three planes, V pitch non-zero). With VP_SetHwAccel(port, 1)
