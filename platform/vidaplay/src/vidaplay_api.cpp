@@ -1,4 +1,5 @@
 // The VP_ C functions: the port registry and the talk-back encoders.
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -9,6 +10,16 @@
 #include "vidaplay/aac.h"
 #include "vidaplay/g711.h"
 #include "vidaplay/vidaplay.h"
+
+// The integer part of the decoded-frame record keeps the offsets its readers know.
+static_assert(offsetof(YuvFrameInfo, width) == 0, "YuvFrameInfo layout");
+static_assert(offsetof(YuvFrameInfo, height) == 4, "YuvFrameInfo layout");
+static_assert(offsetof(YuvFrameInfo, timeStamp) == 8, "YuvFrameInfo layout");
+static_assert(offsetof(YuvFrameInfo, frameRate) == 16, "YuvFrameInfo layout");
+static_assert(offsetof(YuvFrameInfo, mediaKind) == 20, "YuvFrameInfo layout");
+static_assert(offsetof(YuvFrameInfo, pitch) == 24, "YuvFrameInfo layout");
+static_assert(offsetof(YuvFrameInfo, pcmLength) == 40, "YuvFrameInfo layout");
+static_assert(offsetof(YuvFrameInfo, plane) % alignof(uint8_t *) == 0, "YuvFrameInfo layout");
 
 namespace vidaplay {
 namespace {
