@@ -143,8 +143,17 @@ void Connection::run() {
 
 void Connection::answer(int code, int status, const std::string &text, uint32_t requestId) {
     const int delay = dev_.delayMs.load();
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    send(RESPONSE, Json().set("packed", packed(status, code)).set("text", text).dump(), requestId);
+    std::string body = Json().set("packed", packed(status, code)).set("text", text).dump();
+    if (delay <= 0) {
+        send(RESPONSE, body, requestId);
+        return;
+    }
+    // A slow device still answers keep-alives while an answer is pending.
+    auto self = shared_from_this();
+    std::thread([self, delay, body, requestId] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        self->send(RESPONSE, body, requestId);
+    }).detach();
 }
 
 void Connection::handleCommand(const Json &j, uint32_t requestId) {
@@ -339,7 +348,7 @@ void Connection::controlLoop() {
             const int chArg = static_cast<int>(j.getInt("channelArg", -1));
             const int ch = chArg >= 0 ? chArg : (ch1 > 0 ? ch1 - 1 : 0);
             const std::string day = j.getString("day");
-            const bool sec = j.getInt("sec", 0) != 0 || j.getString("sec") == "true";
+            const bool sec = j.getBool("sec");
             const int code = sec ? 3017 : 3001;
             const std::string chText = std::to_string(chArg >= 0 ? chArg : ch1);
             if (dev_.noPermission(ch)) {

@@ -318,7 +318,7 @@ bool Device::modifyNet(const Json &req) {
     if (!constantTimeEqual(req.getString("token"), token_)) return false;
     counters.netChanges++;
     std::lock_guard<std::mutex> l(m_);
-    dhcp_ = req.getInt("dhcp", 0) != 0;
+    dhcp_ = req.getBool("dhcp");
     if (req.has("ip")) ip_ = req.getString("ip");
     if (req.has("mask")) mask_ = req.getString("mask");
     if (req.has("gateway")) gateway_ = req.getString("gateway");

@@ -445,6 +445,14 @@ double Json::getDouble(const char *key, double fallback) const {
     return (i && cJSON_IsNumber(i)) ? i->valuedouble : fallback;
 }
 
+bool Json::getBool(const char *key, bool fallback) const {
+    cJSON *i = item(p_, key);
+    if (!i) return fallback;
+    if (cJSON_IsBool(i)) return cJSON_IsTrue(i);
+    if (cJSON_IsNumber(i)) return i->valuedouble != 0;
+    return fallback;
+}
+
 std::string Json::getString(const char *key, const std::string &fallback) const {
     cJSON *i = item(p_, key);
     return (i && cJSON_IsString(i) && i->valuestring) ? std::string(i->valuestring) : fallback;

@@ -343,8 +343,10 @@ int OL_Loc_OpenRecordFile(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STRE
 int OL_Loc_ReadRecordFrame(int fileHandle, int *frameType, unsigned char **data, int *length, int64_t *timeStamp,
                            int64_t *duration, int *keyFlag);
 int OL_Loc_SeekRecordFile(int fileHandle, int seconds);
-/* From now on only key frames are read, until OL_Loc_ResetRecordFile. */
+/* The next frame read is the next video key frame (frames before it are
+ * skipped); before the first read it does nothing. */
 int OL_Loc_FileNextKeyFrame(int fileHandle);
+/* Reading goes on frame by frame (a skip already made stays made). */
 int OL_Loc_ResetRecordFile(int fileHandle);
 int OL_Loc_CloseRecordFile(int fileHandle);
 /* Length of the file in whole seconds, negative on failure. */

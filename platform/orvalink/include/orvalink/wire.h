@@ -156,6 +156,8 @@ public:
     bool has(const char *key) const;
     long long getInt(const char *key, long long fallback = 0) const;
     double getDouble(const char *key, double fallback = 0) const;
+    // true for a JSON true or a non-zero number.
+    bool getBool(const char *key, bool fallback = false) const;
     std::string getString(const char *key, const std::string &fallback = std::string()) const;
     Json &set(const char *key, long long value);
     Json &set(const char *key, int value) { return set(key, static_cast<long long>(value)); }

@@ -1,0 +1,199 @@
+// Recording a stream to MP4 and reading the PC's MP4 record files, on quillmp4.
+#include <cstdlib>
+#include <cstring>
+
+#include "core.h"
+#include "quillmp4/mp4_reader.h"
+#include "quillmp4/mp4_writer.h"
+#include "recorder.h"
+#include "vidaplay/media_params.h"
+
+using namespace orvalink;
+
+namespace {
+
+class Mp4Recorder : public StreamRecorder {
+public:
+    Mp4Recorder(std::string path, int maxSeconds) : path_(std::move(path)), maxMs_(int64_t(maxSeconds) * 1000) {}
+
+    bool openWith(const OL_MEDIA_HEADER &h, std::string &error) {
+        vidaplay::VideoParams v;
+        vidaplay::AudioParams a;
+        std::string e;
+        if (!h.videoPresent || !vidaplay::parseVideoHeader(&h.video, sizeof h.video, &v, &e)) {
+            error = "stream has no usable video: " + e;
+            return false;
+        }
+        if (!h.audioPresent || !vidaplay::parseAudioHeader(&h.audio, sizeof h.audio, &a, &e)) a = vidaplay::AudioParams{};
+        if (!h.audioPresent) a.codec = vidaplay::AudioCodec::None;
+        if (!writer_.open(path_, v, a)) {
+            error = writer_.lastError();
+            return false;
+        }
+        return true;
+    }
+
+    void onMediaHeader(const OL_MEDIA_HEADER &header) override {
+        std::lock_guard<std::mutex> l(m_);
+        if (writer_.isOpen() || done_) return;  // a new header mid-file keeps the file's tracks
+        std::string error;
+        if (!openWith(header, error)) {
+            logf(0, "record %s: %s", path_.c_str(), error.c_str());
+            done_ = true;
+        }
+    }
+
+    bool onFrame(const wire::MediaFrame &f) override {
+        std::lock_guard<std::mutex> l(m_);
+        if (done_) return false;
+        if (!writer_.isOpen()) return true;  // waiting for the header
+        const int64_t t = static_cast<int64_t>(f.timeStamp);
+        quillmp4::WriteResult r = f.dataType == 1
+                                      ? writer_.writeAudio(f.payload, f.payloadLength, t)
+                                      : writer_.writeVideo(f.payload, f.payloadLength, t, f.keyFlag != 0);
+        if (r == quillmp4::WriteResult::Error && f.dataType == 0) {
+            logf(0, "record %s: %s", path_.c_str(), writer_.lastError().c_str());
+            done_ = true;
+            return false;
+        }
+        if (maxMs_ > 0 && writer_.durationMs() >= maxMs_) {
+            done_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    int close() override {
+        std::lock_guard<std::mutex> l(m_);
+        done_ = true;
+        if (!writer_.isOpen()) return OL_OK;
+        return writer_.close() ? OL_OK : OL_ERR_IO;
+    }
+
+private:
+    std::mutex m_;
+    const std::string path_;
+    const int64_t maxMs_;
+    quillmp4::Mp4Writer writer_;
+    bool done_ = false;
+};
+
+struct RecordFile {
+    std::mutex m;
+    quillmp4::Mp4Reader reader;
+    bool started = false;
+};
+
+std::shared_ptr<RecordFile> findFile(int h) { return handles().get<RecordFile>(h, HandleKind::File); }
+
+void copyName(char *dst, size_t size, const char *name) {
+    std::memset(dst, 0, size);
+    std::strncpy(dst, name, size - 1);
+}
+
+}  // namespace
+
+namespace orvalink {
+
+std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
+                                                  int maxSeconds, std::string &error) {
+    auto r = std::make_shared<Mp4Recorder>(pathUtf8, maxSeconds);
+    if (header && !r->openWith(*header, error)) return nullptr;
+    return r;
+}
+
+void recordFilesShutdown() {
+    for (int h : handles().handlesOf(HandleKind::File)) handles().release(h, HandleKind::File);
+}
+
+}  // namespace orvalink
+
+extern "C" {
+
+int OL_Loc_OpenRecordFile(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STREAM_AUDIO_DESC *audio) {
+    if (!path || !*path) return 0;
+    auto f = std::make_shared<RecordFile>();
+    if (!f->reader.open(path)) {
+        logf(1, "record file %s: %s", path, f->reader.lastError().c_str());
+        return 0;
+    }
+    const vidaplay::VideoParams &v = f->reader.video();
+    const vidaplay::AudioParams &a = f->reader.audio();
+    if (v.codecData.size() > sizeof(OL_STREAM_VIDEO_DESC::codecData)) {
+        logf(1, "record file %s: parameter sets of %zu bytes exceed the 256-byte field", path, v.codecData.size());
+        return 0;
+    }
+    if (video) {
+        std::memset(video, 0, sizeof *video);
+        if (v.codec != vidaplay::VideoCodec::None) {
+            copyName(video->codec, sizeof video->codec, vidaplay::videoCodecName(v.codec));
+            video->width = v.width;
+            video->height = v.height;
+            video->frameRate = v.frameRate;
+            video->bitRate = v.bitRate;
+            if (!v.codecData.empty()) std::memcpy(video->codecData, v.codecData.data(), v.codecData.size());
+            video->codecDataLength = static_cast<int32_t>(v.codecData.size());
+        }
+    }
+    if (audio) {
+        std::memset(audio, 0, sizeof *audio);
+        if (a.codec != vidaplay::AudioCodec::None) {
+            copyName(audio->codec, sizeof audio->codec, vidaplay::audioCodecName(a.codec));
+            audio->sampleRate = a.sampleRate;
+            audio->bitsPerSample = a.bitsPerSample;
+            audio->channels = a.channels;
+            audio->bitRate = a.bitRate;
+        }
+    }
+    return handles().allocate(HandleKind::File, f);
+}
+
+int OL_Loc_ReadRecordFrame(int fileHandle, int *frameType, unsigned char **data, int *length, int64_t *timeStamp,
+                           int64_t *duration, int *keyFlag) {
+    auto f = findFile(fileHandle);
+    if (!f || !data || !length) return OL_ERR_ARG;
+    std::lock_guard<std::mutex> l(f->m);
+    quillmp4::Mp4Frame fr;
+    if (!f->reader.readFrame(&fr)) return f->reader.atEnd() ? 1 : OL_ERR_IO;
+    f->started = true;
+    auto *copy = static_cast<unsigned char *>(std::malloc(fr.data.empty() ? 1 : fr.data.size()));
+    if (!copy) return OL_ERR_IO;
+    if (!fr.data.empty()) std::memcpy(copy, fr.data.data(), fr.data.size());
+    *data = copy;
+    *length = static_cast<int>(fr.data.size());
+    if (frameType) *frameType = fr.isVideo ? 1 : 0;
+    if (timeStamp) *timeStamp = fr.timeMs;
+    if (duration) *duration = fr.durationMs;
+    if (keyFlag) *keyFlag = fr.keyFrame ? 1 : 0;
+    return OL_OK;
+}
+
+int OL_Loc_SeekRecordFile(int fileHandle, int seconds) {
+    auto f = findFile(fileHandle);
+    if (!f || seconds < 0) return OL_ERR_ARG;
+    std::lock_guard<std::mutex> l(f->m);
+    return f->reader.seekToKeyFrame(int64_t(seconds) * 1000) ? OL_OK : OL_ERR_IO;
+}
+
+int OL_Loc_FileNextKeyFrame(int fileHandle) {
+    auto f = findFile(fileHandle);
+    if (!f) return OL_ERR_ARG;
+    std::lock_guard<std::mutex> l(f->m);
+    if (!f->started) return OL_OK;
+    return f->reader.skipToNextKeyFrame() ? OL_OK : 1;
+}
+
+int OL_Loc_ResetRecordFile(int fileHandle) { return findFile(fileHandle) ? OL_OK : OL_ERR_ARG; }
+
+int OL_Loc_CloseRecordFile(int fileHandle) {
+    return handles().release(fileHandle, HandleKind::File) ? OL_OK : OL_ERR_ARG;
+}
+
+int OL_Loc_SearchHelper(const char *path) {
+    if (!path || !*path) return OL_ERR_ARG;
+    const int64_t ms = quillmp4::Mp4Reader::probeDurationMs(path);
+    if (ms < 0) return OL_ERR_IO;
+    return static_cast<int>(ms / 1000);
+}
+
+}  // extern "C"
