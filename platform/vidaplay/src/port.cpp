@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kMaxInputBytes = 64 * 1024 * 1024;
 constexpr int kMaxQueueFrames = 10000;
+// Bytes a port may hold waiting, whatever the frame count (a flood of huge frames).
+constexpr size_t kMaxQueuedBytes = 128u * 1024 * 1024;
 constexpr int kFailAfterErrors = 100;
 
 // Reasons carried in value1 of event 9.
@@ -476,6 +478,7 @@ void Port::clearQueueLocked(int kind) {
     if (kind < 0 || it->kind == kind) {
       if (it->kind == VP_STREAM_VIDEO) --queuedVideo_;
       else --queuedAudio_;
+      if (it->pkt) queuedBytes_ -= static_cast<size_t>(it->pkt->size);
       freeItem(*it);
       it = queue_.erase(it);
     } else {
@@ -608,7 +611,7 @@ int Port::input(int kind, const void *data, int length, int frameType, uint32_t 
     if (kind == VP_STREAM_VIDEO) {
       if (!config_.videoOpen) {
         result = VP_ERR_NOT_OPEN;
-      } else if (queuedVideo_ >= capVideo_) {
+      } else if (queuedVideo_ >= capVideo_ || queuedBytes_ + static_cast<size_t>(length) > kMaxQueuedBytes) {
         result = VP_ERR_QUEUE_FULL;
       } else if (waitKey_ && !endOfStream) {
         if (frameType != 0 || isKeyFrame(pkt->data, pkt->size, config_.video.codec))
@@ -620,7 +623,7 @@ int Port::input(int kind, const void *data, int length, int frameType, uint32_t 
     } else {
       if (!config_.audioOpen)
         result = VP_ERR_NOT_OPEN;
-      else if (queuedAudio_ >= capAudio_)
+      else if (queuedAudio_ >= capAudio_ || queuedBytes_ + static_cast<size_t>(length) > kMaxQueuedBytes)
         result = VP_ERR_QUEUE_FULL;
       item.config = config_.audioConfig;
     }
@@ -632,6 +635,7 @@ int Port::input(int kind, const void *data, int length, int frameType, uint32_t 
     queue_.push_back(item);
     if (kind == VP_STREAM_VIDEO) ++queuedVideo_;
     else ++queuedAudio_;
+    if (pkt) queuedBytes_ += static_cast<size_t>(pkt->size);
   }
   wake_.notify_one();
   return VP_OK;
@@ -737,6 +741,7 @@ void Port::run() {
       queue_.pop_front();
       if (item.kind == VP_STREAM_VIDEO) --queuedVideo_;
       else --queuedAudio_;
+      if (item.pkt) queuedBytes_ -= static_cast<size_t>(item.pkt->size);
       // Copy the configuration only when it changed (the codec data is small).
       if (cfg.videoConfig != config_.videoConfig || cfg.videoOpen != config_.videoOpen) {
         cfg.video = config_.video;

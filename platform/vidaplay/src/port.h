@@ -83,6 +83,7 @@ class Port : public std::enable_shared_from_this<Port> {
   std::deque<Item> queue_;
   int queuedVideo_ = 0;
   int queuedAudio_ = 0;
+  size_t queuedBytes_ = 0;  // payload bytes waiting, both kinds
   int capVideo_ = 40;
   int capAudio_ = 40;
   Snapshot config_;
