@@ -1,23 +1,119 @@
+// The client program's entry: start-up values, configuration, the single
+// instance, the crash dumper, the window and the event loop, and the restart
+// when the loop ends with the restart code.
+//
+// Hook for tests (environment):
+//   KALMORA_TEST_RESTART_ONCE=<file>  when the file exists once the event loop
+//                                     runs, it is removed and the program asks
+//                                     for a restart, as a change of user does.
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstring>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include "app/app_start.h"
+#include "app/client_config.h"
+#include "app/mini_dumper.h"
+#include "app/single_application.h"
+#include "core/log_writer.h"
+#include "core/module_signal_ctrl.h"
+#include "core/screen_utils.h"
+#include "core/text_utils.h"
 #include "os/data_root.h"
+#include "os/process.h"
+#include "placeholder_window.h"
+#include "resources/client_resources.h"
+
+namespace {
+
+// Hands the call-stack text of a crash to the crash report. Until the usage
+// analytics are part of the build, the report is the log line and the ini's
+// crash flag of the run that crashed.
+void crashCallback(const QString& callStack) {
+  writeLog(0, "The previous run crashed. %s", callStack.toUtf8().constData());
+  if (ClientConfig* config = ClientConfig::getInstance()) config->setRecordAppCrash(1);
+}
+
+// The start values of the ini section DataAcquision, which the watchdog reads.
+// The usage analytics' start report writes the same values once it is part of
+// the build.
+void writeStartValues() {
+  ClientConfig* config = ClientConfig::getInstance();
+  if (!config) return;
+  config->setAppStartTime(QDateTime::currentDateTime());
+  config->setLocalLogin(-1);
+  config->setRecordAppCrash(0);
+  config->setVersion(QStringLiteral(KALMORA_VERSION));
+}
+
+void armRestartHook() {
+  const QString flag = qEnvironmentVariable("KALMORA_TEST_RESTART_ONCE");
+  if (flag.isEmpty()) return;
+  QTimer::singleShot(0, [flag]() {
+    if (QFile::exists(flag) && QFile::remove(flag)) emit ModuleSignalCtrl::getInstance()->signalCloseApp(true, QString());
+  });
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("Kalmora %s\n", KALMORA_VERSION);
-      return 0;
-    }
+  // The application folder and the configuration kept in it.
+  const std::string& dataRoot = os::dataRoot();
+  if (!dataRoot.empty()) {
+    g_appDir = QString::fromStdString(dataRoot);
+    initClientConfig(dataRoot);
   }
-  QApplication app(argc, argv);
-  QApplication::setOrganizationName("Ondrix");
-  QApplication::setApplicationName("Kalmora");
-  std::printf("Kalmora %s, data root %s\n", KALMORA_VERSION, os::dataRoot().c_str());
-  // Until the main window exists the program starts and leaves its event loop at once.
-  QTimer::singleShot(0, &app, &QApplication::quit);
-  return app.exec();
+  const RenderModeChoice render = applyRenderModeFromConfig();
+  if (render.shareOpenGLContexts) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+  ClientConfig* config = ClientConfig::getInstance();
+  if (config) setLogLevel(config->getLogLevel());
+
+  loadAppTitle();
+  QCoreApplication::setApplicationName(g_productName);
+  QCoreApplication::setOrganizationName(QStringLiteral("Ondrix"));
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+
+  QString restartPath;
+  int result = 0;
+  {
+    // Returns only in the single running instance.
+    SingleApplication app(argc, argv);
+
+    // The crash handlers, then the report of crashes of earlier runs (unless
+    // the watchdog reported that run already), then this run's start values.
+    MiniDumper* dumper = TSingleton<MiniDumper>::getInstance();
+    dumper->setCrashCallback(crashCallback);
+    const bool reportedByWatchdog = config && config->getRecordAppCrash() == 1;
+    dumper->reportPendingCrashes(!reportedByWatchdog);
+    writeStartValues();
+
+    initClientResources();
+    const QString icon = QCoreApplication::applicationDirPath() + QStringLiteral("/kalmora.ico");
+    QApplication::setWindowIcon(QIcon(QFileInfo::exists(icon) ? icon : QStringLiteral(":/kalmora.ico")));
+    restartPath = QCoreApplication::applicationFilePath();
+    QApplication::setFont(applicationFont(getPrimaryScreenWidth()));
+
+    PlaceholderWindow window;
+    window.show();
+
+    armRestartHook();
+    QTimer::singleShot(0, []() {
+      std::printf("%s %s: running (pid %d, data folder %s)\n", g_productName.toUtf8().constData(), KALMORA_VERSION,
+                  static_cast<int>(::getpid()), g_appDir.toUtf8().constData());
+      std::fflush(stdout);
+    });
+    result = app.exec();
+  }
+  // The guard is released here, so the new process can take it.
+  if (result == kRestartExitCode) {
+    os::SpawnOptions options;
+    os::spawnDetached(restartPath.toStdString(), {}, options);
+  }
+  return result;
 }

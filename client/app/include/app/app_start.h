@@ -1,0 +1,45 @@
+#pragma once
+// Start-up values and steps of the client program that more than main() needs.
+//
+// Names: the application folder is g_appDir (also g_appDirPath), the product
+// name g_productName (also g_appTitle); both live in core/globals.h, as does
+// g_renderMode. The product name is read from UI_CONFIG/AppTitle by
+// loadAppTitle() (core/text_utils.h) once the configuration object exists.
+// On Linux the application folder is the data root
+// (os::dataRoot(): KALMORA_HOME, a writable program folder, or
+// ~/.local/share/Kalmora): it holds kalmora.ini, Kalmora.db, the logs and the
+// crash folder. Files that ship with the program (translations, the icon)
+// are looked up beside the executable, then in the compiled-in resources.
+#include <QString>
+
+#include "core/globals.h"
+
+// Frame-image rendering inside the OpenGL video widgets.
+extern bool g_frameImageRender;
+
+// The exit code with which the event loop asks main() to start the program again.
+constexpr int kRestartExitCode = 777;
+
+// Ends the event loop with kRestartExitCode. GUI thread, while the loop runs.
+void restartApplication();
+
+// What a configured render mode (BasicConfig::renderMode) selects.
+struct RenderModeChoice {
+  int renderMode;          // g_renderMode: 0 OpenGL widgets, 1 Direct3D 9 stand-in
+  bool frameImageRender;   // g_frameImageRender
+  bool shareOpenGLContexts;  // Qt::AA_ShareOpenGLContexts
+};
+RenderModeChoice renderModeChoice(int configuredMode);
+
+// Sets g_renderMode and g_frameImageRender from item 3 (the main window's
+// constructor does this again); returns the choice.
+RenderModeChoice applyRenderModeFromConfig();
+
+// The instance key: organisation name then application name, every character
+// outside word characters, '-', '.' and ' ' removed.
+QString instanceKey(const QString& organization, const QString& application);
+
+// The application font: "Arial", 12 pixels, or 12 points on a primary screen
+// at least 2560 pixels wide.
+class QFont;
+QFont applicationFont(int primaryScreenWidth);

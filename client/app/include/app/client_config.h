@@ -1,0 +1,228 @@
+#pragma once
+// The client's configuration object: sixteen numbered configuration items
+// kept in one system-configuration record of the local database (always under
+// the user name "admin"), the "DefaultConfig" document of that database, and
+// the ini file kalmora.ini in the data folder.
+//
+// - Items are read and written through getConfigItem / setConfigItem /
+//   setConfigItemNoSave with the item numbers of ConfigItem (items 2, 6, 7 and
+//   9 are named in core/core_config.h, which the core services read).
+// - The record is written whole; a failed write leaves the change in memory
+//   and the next successful save stores it.
+// - Every text copied into a record or an item is cut to its field and
+//   terminated.
+// - All state is guarded by one mutex, so items may be read and written from
+//   any thread (the decoder set-up reads items 6, 7 and 9 on stream threads).
+// - Ini accessors build their own QSettings per call (no codec), so every
+//   write reaches the file at once and every read sees the file as it is; the
+//   watchdog reads the same file.
+#include <QDateTime>
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "core/core_config.h"
+#include "ostradb/cms_db.h"
+
+// Item 2.
+struct ClientConfigPaths {
+  char videoPath[300];    // manual recordings
+  char picturePath[300];  // snapshots
+  char recordPath[300];   // recordings made on the PC
+  int reserved;           // stored in the record, never read back
+};
+
+// Item 3.
+struct BasicConfig {
+  int language;           // 0 Chinese, 1 English, 2 Turkish, 3 Russian
+  int reservedValue;      // default 10, carried
+  bool hangUpReminder;
+  int renderMode;         // 0 OpenGL, 1 Direct3D 9 stand-in, 2 frame image (default)
+  int playMode;           // 0 "Delay", 1 "A Little Delay", 2 "Real Time"
+  int hwaccel;            // 1 hardware decoding
+  int multiThreadDecode;  // non-zero: multi-thread decoding (default 1)
+  int nvrFastFrame;       // 0 "All Frame", 1 "Only I Frame"
+  int netSegmentAdapt;    // 1 change the address of added LAN devices automatically
+  bool devNameSynOSD;
+  bool synchronousReplay;
+};
+
+// Item 4.
+struct TimeSyncConfig {
+  bool enable;            // default 1
+  int syncInterval;       // default 60
+  int maxTimeError;       // default 10
+};
+
+// Item 1.
+struct ClientConfigAll {
+  ClientConfigPaths paths;
+  BasicConfig basic;
+  TimeSyncConfig timeSync;
+};
+
+// Item 5.
+struct LiveViewConfig {
+  int fullScreen;
+  int patrolOn;
+  int customDisplay;
+};
+
+// Item 16.
+struct LoginConfigBlock {
+  int autoStart;
+  int autoLogin;
+  char lastUser[32];
+  int runModeFlags;
+};
+
+// Item numbers. CFG_ITEM_PATHS (2), CFG_ITEM_HWACCEL (6),
+// CFG_ITEM_MULTI_THREAD_DECODE (7) and CFG_ITEM_PLAY_MODE (9) come from
+// core/core_config.h.
+enum ConfigItem : int {
+  CFG_ITEM_ALL = 1,
+  CFG_ITEM_BASIC = 3,
+  CFG_ITEM_TIME_SYNC = 4,
+  CFG_ITEM_LIVE_VIEW = 5,
+  CFG_ITEM_NVR_FAST_FRAME = 8,
+  CFG_ITEM_NET_SEGMENT_ADAPT = 10,
+  CFG_ITEM_AUTO_START = 11,
+  CFG_ITEM_AUTO_LOGIN = 12,
+  CFG_ITEM_LAST_USER = 13,  // char[32]
+  CFG_ITEM_RUN_MODE = 14,
+  CFG_ITEM_LANGUAGE = 15,
+  CFG_ITEM_LOGIN = 16,
+};
+
+// runModeFlags: bits 0 to 3 factory mode, bit 4 "do not remind me again".
+constexpr int kRunModeFactoryMask = 0xF;
+constexpr int kRunModeNoRemind = 0x10;
+
+// timeSyncWord of the defaults: interval 60, error 10.
+constexpr int kDefaultTimeSyncWord = (60 << 12) | 10;
+
+// Reads item 1 to 16 into out: 0, or -1 for another number or a null out.
+int getConfigItem(int item, void* out);
+// Stores item 1 to 5 or 11 to 16 and saves the record: the database result
+// (0 on success); -1 for items 6 to 10, other numbers or a null in.
+int setConfigItem(int item, const void* in);
+// The same in memory only (neither the record nor "DefaultConfig" is written).
+int setConfigItemNoSave(int item, const void* in);
+// ClientConfig::init on the object.
+int initClientConfig(const std::string& dataDir);
+// True once an init found a stored record.
+bool isConfigLoadedFromDatabase();
+
+class ClientConfig {
+ public:
+  // The process-wide object, created on first use and never freed. Its
+  // creation also makes it the configuration source of the core services.
+  static ClientConfig* getInstance();
+
+  // Opens kalmora.ini and Kalmora.db in dataDir and loads (or creates) the
+  // stored record. -1 for an empty folder; otherwise the result of reading the
+  // stored record (0 when one was found).
+  int init(const std::string& dataDir);
+  // Restores every default in memory; 0.
+  int reset();
+
+  int getItem(int item, void* out);
+  int setItem(int item, const void* in, bool save);
+
+  int setBasicConfig(const BasicConfig* in, bool save);
+  int setTimeSyncConfig(const TimeSyncConfig* in, bool save);
+  int setPathsConfig(const ClientConfigPaths* in, bool save);
+  int setAllConfig(const ClientConfigAll* in, bool save);
+
+  bool isHangUpReminder();
+  bool isDevNameSynOSD();
+  bool isSynchronousReplay();
+  bool isLoadedFromDatabase();
+
+  // The "DefaultConfig" document: a JSON object whose keys mark settings that
+  // were saved at least once.
+  bool readDefaultConfig(const QString& key, QJsonValue* out);
+  void writeDefaultConfig(const QString& key, const QJsonValue& value);
+
+  // One ini key ("SECTION/Key").
+  QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
+  void setValue(const QString& key, const QVariant& value);
+
+  QString iniPath();
+  std::string dataDir();
+  // A copy of the record as it stands in memory.
+  DbSystemConfig record();
+
+  // Receives the three folders of item 2 when init has loaded a stored record
+  // (the playback module installs it to create its folders). The receiver may
+  // read items; it is called without further locking.
+  using PathsReceiver = std::function<void(const ClientConfigPaths&)>;
+  void setPathsReceiver(PathsReceiver receiver);
+
+  // ---- kalmora.ini (sections UI_CONFIG, DataAcquision, DEFAULT_CONFIG) ----
+  QString getAppTitle();
+  int getLanguageType();
+  bool isFacMode();
+  bool isInstall();
+  void setInstall(bool install);
+  int getTestMode();
+  int getLogLevel();
+  int getUpdateIntervalTime();
+  void setUpdateIntervalTime(int ms);
+  int getIgnoreVersion();
+  void setIgnoreVersion(int version);
+  QString getDefaultGroupName();
+
+  QDateTime getAppStartTime();
+  void setAppStartTime(const QDateTime& time);
+  void setAppAliveTime();
+  QString getVersion();
+  void setVersion(const QString& version);
+  int getLocalLogin();
+  void setLocalLogin(int localLogin);
+  void setUserName(const QString& name);
+  void setDistinctId(const QString& id);
+  int getRecordAppCrash();
+  void setRecordAppCrash(int recorded);
+  void setPatrolCount(int count);
+  void setTurnPageCount(int count);
+
+  // The date-time pattern of AppStartTime and AppAliveTime.
+  static const char* const kDateTimePattern;
+
+ private:
+  ClientConfig();
+  ~ClientConfig() = default;
+  ClientConfig(const ClientConfig&) = delete;
+  ClientConfig& operator=(const ClientConfig&) = delete;
+
+  int saveRecordLocked();
+  int setBasicLocked(const BasicConfig* in, bool save);
+  int setTimeSyncLocked(const TimeSyncConfig* in, bool save);
+  int setPathsLocked(const ClientConfigPaths* in, bool save);
+  void fillDefaultPathsLocked();
+  void copyRecordPathsToConfigLocked();
+  bool readDefaultConfigLocked(const QString& key, QJsonValue* out);
+  void writeDefaultConfigLocked(const QString& key, const QJsonValue& value);
+  void resetLocked();
+
+  std::recursive_mutex m_mutex;
+  std::string m_dataDir;
+  QString m_iniPath;
+  DbSystemConfig m_record;
+  ClientConfigAll m_config;
+  bool m_loadedFromDatabase = false;
+  PathsReceiver m_pathsReceiver;
+};
+
+// Set once a local account's password has been accepted; never cleared.
+extern std::atomic<bool> g_localAccountLogin;
+
+// Copies text into a fixed field of capacity bytes: cut to capacity - 1
+// bytes (never inside a UTF-8 sequence), terminated, the rest zero.
+void copyConfigText(char* field, size_t capacity, const char* text);

@@ -1,0 +1,80 @@
+#pragma once
+// The single-instance guard and link of one program and one user.
+//
+// - Guard: an flock on "<lock folder>/<name>.lock" (os::InstanceLock). The
+//   kernel drops it when the holder ends in any way, so a crashed or killed
+//   instance never blocks the next start; the file names the holder's PID.
+// - Link: a local socket "<lock folder>/<name>.sock" on which the holder
+//   listens. The lock folder is private to the user (mode 0700), so only the
+//   same user's programs can connect. A connection that ends without a
+//   request makes the holder emit showUp(); a connection that sends the line
+//   "quit" is answered with "ok <pid>" and makes the holder emit
+//   quitRequested(), after which it is expected to close itself cleanly.
+// - <name> is the instance key reduced to a plain file name: characters other
+//   than ASCII letters, digits, '_', '-' and '.' become '_', followed by '-' and
+//   eight hexadecimal digits of the key's SHA-1, so two keys never share a lock.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <sys/types.h>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace os {
+class InstanceLock;
+}
+
+class InstanceGuard : public QObject {
+  Q_OBJECT
+ public:
+  // folder empty: the user's lock folder (os::InstanceLock::defaultFolder()).
+  explicit InstanceGuard(const QString& key, const QString& folder = QString(), QObject* parent = nullptr);
+  ~InstanceGuard() override;
+
+  QString key() const { return m_key; }
+  // The file name stem of the lock and socket files.
+  static QString fileStem(const QString& key);
+  QString lockPath() const;
+  QString serverPath() const;
+
+  // Takes the guard without waiting; true when this object holds it.
+  bool tryAcquire();
+  bool isHeld() const;
+  // Polls tryAcquire() every intervalMs until it succeeds or timeoutMs have
+  // passed (at least one try).
+  bool acquireWithin(int timeoutMs, int intervalMs);
+  // The PID of the process holding the guard, 0 when it is free or unknown.
+  pid_t holderPid() const;
+
+  // Holder: listens on the server path (a socket left by an ended holder is
+  // removed first). False when listening fails; the guard is kept then.
+  bool listen();
+  bool isListening() const;
+  // Holder: closes the server, removes its socket file and drops the guard.
+  void release();
+
+  // Another start: connects to the holder within timeoutMs and disconnects
+  // at once; true when the connection was made.
+  bool contactRunning(int timeoutMs);
+  // Another start: asks the holder to quit. True when it answered "ok";
+  // *answerPid gets the PID it named.
+  bool requestQuit(int timeoutMs, pid_t* answerPid = nullptr);
+
+ signals:
+  void showUp();
+  void quitRequested();
+
+ private slots:
+  void onNewConnection();
+
+ private:
+  void handleSocket(QLocalSocket* socket);
+
+  QString m_key;
+  QString m_folder;
+  std::unique_ptr<os::InstanceLock> m_lock;
+  QLocalServer* m_server = nullptr;
+};

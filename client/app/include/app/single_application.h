@@ -1,0 +1,67 @@
+#pragma once
+// The client's application object.
+//
+// Its constructor, in this order: builds the QApplication, points g_appDir at
+// the data root, installs the translators of the configured language, and
+// takes the single-instance guard (InstanceGuard, keyed by instanceKey() of
+// the organisation and application names, which the caller must have set).
+// A start that cannot take the guard waits up to five seconds for it (the
+// previous instance may still be ending), then contacts the running instance
+// (which emits showUp()) and asks the user whether to end it and start anew.
+// "Yes" asks the running instance over the link to close itself cleanly and
+// waits for the guard; only when it is still held after that does it end the
+// holder of the guard by its PID (SIGTERM, then SIGKILL), and only when that
+// process runs an executable of the same file name. Every start that does not
+// end up holding the guard ends the process inside the constructor with exit
+// code 0, so the code after the constructor only runs in the single instance.
+//
+// The running instance turns a quit request of a replacing start, and SIGTERM,
+// SIGINT or SIGHUP, into ModuleSignalCtrl::signalCloseApp(false, ""): the
+// main window's clean close.
+//
+// Hooks for tests (environment):
+//   KALMORA_TEST_INSTANCE_ANSWER  "yes" or "no": answers the "already running"
+//                                 question without showing it; warnings go to
+//                                 standard error instead of a message box.
+//   KALMORA_TEST_GUARD_WAIT_MS    the wait for the guard before the running
+//                                 instance is contacted (default 5000).
+#include <QApplication>
+
+#include <memory>
+
+class InstanceGuard;
+struct SingleApplicationPrivate;
+
+class SingleApplication : public QApplication {
+  Q_OBJECT
+ public:
+  SingleApplication(int& argc, char** argv);
+  ~SingleApplication() override;
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // The guard this instance holds.
+  InstanceGuard* guard() const;
+
+ signals:
+  void showUp();
+
+ private slots:
+  void slotConnectionEstablished();
+  void slotQuitRequested();
+
+ private:
+  std::unique_ptr<SingleApplicationPrivate> d;
+};
+
+// Installs the translators of the start-up language on the running
+// application and sets item 15 (in memory) to it. Language: UI_CONFIG/
+// LanguageType while UI_CONFIG/Install is set; else item 15 when a stored
+// record was loaded; else defaultLanguage. Files: kalmora_zh.qm with Qt's own
+// qt_zh_CN.qm (0), kalmora_turkey.qm (2), kalmora_ru.qm (3), none for English
+// (1), looked up beside the executable, in its translations folder and in the
+// compiled-in resources (":/translations"). Returns the language.
+int loadTranslators(int defaultLanguage);
+
+// The Install flag as loadTranslators read it (the main window reads it).
+bool installFlagAtStart();

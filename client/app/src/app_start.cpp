@@ -1,0 +1,43 @@
+#include "app/app_start.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QRegExp>
+
+#include "app/client_config.h"
+
+bool g_frameImageRender = true;
+
+void restartApplication() { QCoreApplication::exit(kRestartExitCode); }
+
+RenderModeChoice renderModeChoice(int configuredMode) {
+  switch (configuredMode) {
+    case 0: return {0, false, true};
+    case 1: return {1, false, false};
+    case 2: return {0, true, true};
+    default: return {configuredMode, false, false};
+  }
+}
+
+RenderModeChoice applyRenderModeFromConfig() {
+  BasicConfig basic{};
+  // When the item cannot be read, the frame-image mode the program starts with holds.
+  if (getConfigItem(CFG_ITEM_BASIC, &basic) != 0) basic.renderMode = 2;
+  const RenderModeChoice choice = renderModeChoice(basic.renderMode);
+  g_renderMode = choice.renderMode;
+  g_frameImageRender = choice.frameImageRender;
+  return choice;
+}
+
+QString instanceKey(const QString& organization, const QString& application) {
+  QString key = organization + application;
+  key.replace(QRegExp(QStringLiteral("[^\\w\\-. ]"), Qt::CaseSensitive, QRegExp::RegExp), QString());
+  return key;
+}
+
+QFont applicationFont(int primaryScreenWidth) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(12);
+  if (primaryScreenWidth >= 2560) font.setPointSize(12);
+  return font;
+}

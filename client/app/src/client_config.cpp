@@ -1,0 +1,531 @@
+#include "app/client_config.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstring>
+#include <new>
+
+std::atomic<bool> g_localAccountLogin{false};
+
+namespace {
+
+const char* const kAdmin = "admin";
+const char* const kDefaultConfigDoc = "DefaultConfig";
+const char* const kKeyDevNameSynOSD = "DevNameSyn_OSD";
+const char* const kKeySetSynTime = "SetSynTime";
+
+// The configuration as the core services read it.
+class CoreConfigAdapter : public CoreConfig {
+ public:
+  explicit CoreConfigAdapter(ClientConfig* config) : m_config(config) {}
+  QString defaultGroupName() override { return m_config->getDefaultGroupName(); }
+  QString appTitle() override { return m_config->getAppTitle(); }
+  int configItemInt(int item, int* out) override { return getConfigItem(item, out); }
+  QString videoPath() override {
+    ClientConfigPaths paths;
+    if (m_config->getItem(CFG_ITEM_PATHS, &paths) != 0) return QString();
+    return QString::fromUtf8(paths.videoPath);
+  }
+  int logLevel() override { return m_config->getLogLevel(); }
+
+ private:
+  ClientConfig* m_config;
+};
+
+// Copies a whole field that may lack a terminator into a terminated field of
+// the same size.
+template <size_t N>
+void copyField(char (&dst)[N], const char (&src)[N]) {
+  char tmp[N];
+  std::memcpy(tmp, src, N);
+  tmp[N - 1] = '\0';
+  copyConfigText(dst, N, tmp);
+}
+
+}  // namespace
+
+void copyConfigText(char* field, size_t capacity, const char* text) {
+  if (!field || capacity == 0) return;
+  size_t n = text ? strnlen(text, capacity - 1) : 0;
+  if (text && n == capacity - 1 && text[n] != '\0') {
+    // Cut: never leave half of a UTF-8 sequence at the end.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  }
+  if (n) std::memmove(field, text, n);
+  std::memset(field + n, 0, capacity - n);
+}
+
+const char* const ClientConfig::kDateTimePattern = "yyyy-MM-dd hh:mm:ss";
+
+ClientConfig* ClientConfig::getInstance() {
+  static std::atomic<ClientConfig*> instance{nullptr};
+  static std::mutex creation;
+  ClientConfig* p = instance.load(std::memory_order_acquire);
+  if (p) return p;
+  std::lock_guard<std::mutex> lock(creation);
+  p = instance.load(std::memory_order_relaxed);
+  if (!p) {
+    p = new (std::nothrow) ClientConfig();
+    if (p) {
+      static CoreConfigAdapter* adapter = new (std::nothrow) CoreConfigAdapter(p);
+      if (adapter) setCoreConfig(adapter);
+      instance.store(p, std::memory_order_release);
+    }
+  }
+  return p;
+}
+
+ClientConfig::ClientConfig() { resetLocked(); }
+
+int ClientConfig::reset() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  resetLocked();
+  return 0;
+}
+
+void ClientConfig::resetLocked() {
+  std::memset(&m_record, 0, sizeof(m_record));
+  std::memset(&m_config, 0, sizeof(m_config));
+  BasicConfig& b = m_config.basic;
+  b.language = m_record.language = 0;
+  b.reservedValue = m_record.reservedValue = 10;
+  b.renderMode = m_record.renderMode = 2;
+  b.hwaccel = m_record.hwaccel = 0;
+  b.multiThreadDecode = m_record.multiThreadDecode = 1;
+  b.playMode = m_record.playMode = 0;
+  b.nvrFastFrame = m_record.nvrFastFrame = 0;
+  b.netSegmentAdapt = m_record.netSegmentAdapt = 0;
+  m_config.timeSync.enable = true;
+  m_config.timeSync.syncInterval = 60;
+  m_config.timeSync.maxTimeError = 10;
+  m_record.timeSyncEnable = 1;
+  m_record.timeSyncWord = kDefaultTimeSyncWord;
+  m_record.patrolOn = 0;
+  m_record.customDisplay = 0;
+  m_loadedFromDatabase = false;
+}
+
+int ClientConfig::init(const std::string& dataDir) {
+  if (dataDir.empty()) return -1;
+  bool handPaths = false;
+  ClientConfigPaths pathsForReceiver;
+  PathsReceiver receiver;
+  int ret;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_dataDir = dataDir;
+    m_iniPath = QString::fromStdString(dataDir) + QStringLiteral("/kalmora.ini");
+    cms_db_init((dataDir + "/Kalmora.db").c_str(), CMS_DB_MODE_CREATE);
+
+    // The stored record is read before anything is written, so factory mode
+    // and the first-run defaults apply to what was stored.
+    DbSystemConfig* buffer = new (std::nothrow) DbSystemConfig;
+    if (!buffer) {
+      ret = -1;
+    } else {
+      std::memset(buffer, 0, sizeof(*buffer));
+      ret = cms_db_getSystemConfig(kAdmin, buffer);
+      if (ret != 0) {
+        m_config.basic.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
+        setBasicLocked(&m_config.basic, true);
+      } else {
+        m_record = *buffer;
+        // Texts of a stored record are used as terminated texts from here on.
+        copyField(m_record.picturePath, buffer->picturePath);
+        copyField(m_record.videoPath, buffer->videoPath);
+        copyField(m_record.recordPath, buffer->recordPath);
+        copyField(m_record.lastUser, buffer->lastUser);
+
+        BasicConfig& b = m_config.basic;
+        b.language = m_record.language;
+        b.reservedValue = m_record.reservedValue;
+        b.renderMode = m_record.renderMode;
+        b.playMode = m_record.playMode;
+        b.hwaccel = m_record.hwaccel;
+        b.multiThreadDecode = m_record.multiThreadDecode;
+        b.nvrFastFrame = m_record.nvrFastFrame;
+        b.netSegmentAdapt = m_record.netSegmentAdapt;
+        b.hangUpReminder = m_record.hangUpReminder == 0 || m_record.hangUpReminder == 2;
+        b.devNameSynOSD = (static_cast<uint32_t>(m_record.devNameSynOSD) & 1u) != 0;
+        b.synchronousReplay = m_record.synchronousReplay != 0;
+
+        if (!readDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), nullptr)) {
+          b.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
+          setBasicLocked(&b, true);
+        }
+
+        TimeSyncConfig& t = m_config.timeSync;
+        const uint32_t word = static_cast<uint32_t>(m_record.timeSyncWord);
+        t.enable = m_record.timeSyncEnable != 0;
+        t.syncInterval = static_cast<int>(word >> 12);
+        t.maxTimeError = static_cast<int>(word & 0xFFF);
+        if (!t.enable && t.syncInterval == 0 && t.maxTimeError == 0) {
+          t.enable = true;
+          t.syncInterval = 60;
+          t.maxTimeError = 10;
+        }
+        if (!t.enable && !readDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), nullptr)) {
+          t.enable = true;
+          t.syncInterval = 60;
+          t.maxTimeError = 10;
+          m_record.timeSyncEnable = 1;
+          m_record.timeSyncWord = kDefaultTimeSyncWord;
+          setTimeSyncLocked(&t, true);
+        }
+
+        // The folders as this object held them before this call.
+        pathsForReceiver = m_config.paths;
+        receiver = m_pathsReceiver;
+        handPaths = true;
+        m_loadedFromDatabase = true;
+      }
+      delete buffer;
+    }
+
+    if (isFacMode()) {
+      m_record.runModeFlags |= kRunModeFactoryMask;
+      saveRecordLocked();
+    }
+
+    fillDefaultPathsLocked();
+    copyRecordPathsToConfigLocked();
+  }
+  if (handPaths && receiver) receiver(pathsForReceiver);
+  return ret;
+}
+
+int ClientConfig::saveRecordLocked() { return cms_db_saveSystemConfig(kAdmin, &m_record); }
+
+void ClientConfig::fillDefaultPathsLocked() {
+  struct {
+    char* field;
+    const char* suffix;
+  } defaults[] = {{m_record.videoPath, "/video"}, {m_record.picturePath, "/picture"},
+                  {m_record.recordPath, "/record"}};
+  for (auto& d : defaults) {
+    if (d.field[0] != '\0') continue;
+    const std::string path = m_dataDir + d.suffix;
+    // A default that does not fit its field stays empty rather than cut into
+    // another folder's name.
+    if (m_dataDir.empty() || path.size() >= sizeof(m_record.videoPath)) continue;
+    copyConfigText(d.field, sizeof(m_record.videoPath), path.c_str());
+  }
+}
+
+void ClientConfig::copyRecordPathsToConfigLocked() {
+  copyField(m_config.paths.videoPath, m_record.videoPath);
+  copyField(m_config.paths.picturePath, m_record.picturePath);
+  copyField(m_config.paths.recordPath, m_record.recordPath);
+}
+
+int ClientConfig::setBasicLocked(const BasicConfig* in, bool save) {
+  if (!in) return -1;
+  const BasicConfig b = *in;  // in may be the working copy itself
+  m_config.basic = b;
+  m_record.language = b.language;
+  m_record.renderMode = b.renderMode;
+  m_record.playMode = b.playMode;
+  m_record.hwaccel = b.hwaccel;
+  m_record.multiThreadDecode = b.multiThreadDecode;
+  m_record.nvrFastFrame = b.nvrFastFrame;
+  m_record.netSegmentAdapt = b.netSegmentAdapt;
+  m_record.reservedValue = b.reservedValue;
+  m_record.hangUpReminder = b.hangUpReminder ? 2 : 1;
+  m_record.synchronousReplay = b.synchronousReplay ? 1 : 0;
+  m_record.devNameSynOSD = b.devNameSynOSD ? 1 : 0;
+  if (!save) return 0;
+  int ret = saveRecordLocked();
+  writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(b.devNameSynOSD));
+  return ret;
+}
+
+int ClientConfig::setTimeSyncLocked(const TimeSyncConfig* in, bool save) {
+  if (!in) return -1;
+  const TimeSyncConfig t = *in;
+  m_config.timeSync = t;
+  m_record.timeSyncEnable = t.enable ? 1 : 0;
+  const uint32_t word = (static_cast<uint32_t>(t.maxTimeError) & 0xFFFu) | (static_cast<uint32_t>(t.syncInterval) << 12);
+  m_record.timeSyncWord = static_cast<int32_t>(word);
+  if (!save) return 0;
+  int ret = saveRecordLocked();
+  writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(t.enable));
+  return ret;
+}
+
+int ClientConfig::setPathsLocked(const ClientConfigPaths* in, bool save) {
+  if (!in) return -1;
+  ClientConfigPaths p;
+  copyField(p.videoPath, in->videoPath);
+  copyField(p.picturePath, in->picturePath);
+  copyField(p.recordPath, in->recordPath);
+  p.reserved = in->reserved;
+  m_config.paths = p;
+  copyField(m_record.videoPath, p.videoPath);
+  copyField(m_record.picturePath, p.picturePath);
+  copyField(m_record.recordPath, p.recordPath);
+  m_record.pathsReserved = p.reserved;
+  fillDefaultPathsLocked();
+  copyRecordPathsToConfigLocked();
+  return save ? saveRecordLocked() : 0;
+}
+
+int ClientConfig::setBasicConfig(const BasicConfig* in, bool save) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return setBasicLocked(in, save);
+}
+
+int ClientConfig::setTimeSyncConfig(const TimeSyncConfig* in, bool save) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return setTimeSyncLocked(in, save);
+}
+
+int ClientConfig::setPathsConfig(const ClientConfigPaths* in, bool save) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return setPathsLocked(in, save);
+}
+
+int ClientConfig::setAllConfig(const ClientConfigAll* in, bool save) {
+  if (!in) return -1;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  const ClientConfigAll all = *in;
+  // Every field reaches the record, as when items 2, 3 and 4 are set one by one.
+  setPathsLocked(&all.paths, false);
+  setBasicLocked(&all.basic, false);
+  setTimeSyncLocked(&all.timeSync, false);
+  if (!save) return 0;
+  int ret = saveRecordLocked();
+  writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(all.basic.devNameSynOSD));
+  writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(all.timeSync.enable));
+  return ret;
+}
+
+int ClientConfig::getItem(int item, void* out) {
+  if (!out) return -1;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  switch (item) {
+    case CFG_ITEM_ALL:
+      *static_cast<ClientConfigAll*>(out) = m_config;
+      return 0;
+    case CFG_ITEM_PATHS:
+      *static_cast<ClientConfigPaths*>(out) = m_config.paths;
+      return 0;
+    case CFG_ITEM_BASIC:
+      *static_cast<BasicConfig*>(out) = m_config.basic;
+      return 0;
+    case CFG_ITEM_TIME_SYNC:
+      *static_cast<TimeSyncConfig*>(out) = m_config.timeSync;
+      return 0;
+    case CFG_ITEM_LIVE_VIEW: {
+      LiveViewConfig* v = static_cast<LiveViewConfig*>(out);
+      v->fullScreen = m_record.fullScreen;
+      v->patrolOn = m_record.patrolOn;
+      v->customDisplay = m_record.customDisplay;
+      return 0;
+    }
+    case CFG_ITEM_HWACCEL: *static_cast<int*>(out) = m_config.basic.hwaccel; return 0;
+    case CFG_ITEM_MULTI_THREAD_DECODE: *static_cast<int*>(out) = m_config.basic.multiThreadDecode; return 0;
+    case CFG_ITEM_NVR_FAST_FRAME: *static_cast<int*>(out) = m_config.basic.nvrFastFrame; return 0;
+    case CFG_ITEM_PLAY_MODE: *static_cast<int*>(out) = m_config.basic.playMode; return 0;
+    case CFG_ITEM_NET_SEGMENT_ADAPT: *static_cast<int*>(out) = m_config.basic.netSegmentAdapt; return 0;
+    case CFG_ITEM_AUTO_START: *static_cast<int*>(out) = m_record.autoStart; return 0;
+    case CFG_ITEM_AUTO_LOGIN: *static_cast<int*>(out) = m_record.autoLogin; return 0;
+    case CFG_ITEM_LAST_USER: copyConfigText(static_cast<char*>(out), 32, m_record.lastUser); return 0;
+    case CFG_ITEM_RUN_MODE: *static_cast<int*>(out) = m_record.runModeFlags; return 0;
+    case CFG_ITEM_LANGUAGE: *static_cast<int*>(out) = m_record.language; return 0;
+    case CFG_ITEM_LOGIN: {
+      LoginConfigBlock* l = static_cast<LoginConfigBlock*>(out);
+      l->autoStart = m_record.autoStart;
+      l->autoLogin = m_record.autoLogin;
+      copyConfigText(l->lastUser, sizeof(l->lastUser), m_record.lastUser);
+      l->runModeFlags = m_record.runModeFlags;
+      return 0;
+    }
+    default:
+      return -1;
+  }
+}
+
+int ClientConfig::setItem(int item, const void* in, bool save) {
+  if (!in) return -1;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  switch (item) {
+    case CFG_ITEM_ALL: return setAllConfig(static_cast<const ClientConfigAll*>(in), save);
+    case CFG_ITEM_PATHS: return setPathsLocked(static_cast<const ClientConfigPaths*>(in), save);
+    case CFG_ITEM_BASIC: return setBasicLocked(static_cast<const BasicConfig*>(in), save);
+    case CFG_ITEM_TIME_SYNC: return setTimeSyncLocked(static_cast<const TimeSyncConfig*>(in), save);
+    case CFG_ITEM_LIVE_VIEW: {
+      const LiveViewConfig v = *static_cast<const LiveViewConfig*>(in);
+      m_record.fullScreen = v.fullScreen;
+      m_record.patrolOn = v.patrolOn;
+      m_record.customDisplay = v.customDisplay;
+      break;
+    }
+    case CFG_ITEM_AUTO_START: m_record.autoStart = *static_cast<const int*>(in); break;
+    case CFG_ITEM_AUTO_LOGIN: m_record.autoLogin = *static_cast<const int*>(in); break;
+    case CFG_ITEM_LAST_USER: {
+      char name[32];
+      std::memcpy(name, in, sizeof(name));
+      name[sizeof(name) - 1] = '\0';
+      copyConfigText(m_record.lastUser, sizeof(m_record.lastUser), name);
+      break;
+    }
+    case CFG_ITEM_RUN_MODE: m_record.runModeFlags = *static_cast<const int*>(in); break;
+    case CFG_ITEM_LANGUAGE: {
+      const int language = *static_cast<const int*>(in);
+      m_record.language = language;
+      m_config.basic.language = language;
+      break;
+    }
+    case CFG_ITEM_LOGIN: {
+      LoginConfigBlock l = *static_cast<const LoginConfigBlock*>(in);
+      l.lastUser[sizeof(l.lastUser) - 1] = '\0';
+      m_record.autoStart = l.autoStart;
+      m_record.autoLogin = l.autoLogin;
+      copyConfigText(m_record.lastUser, sizeof(m_record.lastUser), l.lastUser);
+      m_record.runModeFlags = l.runModeFlags;
+      break;
+    }
+    default:
+      return -1;
+  }
+  return save ? saveRecordLocked() : 0;
+}
+
+bool ClientConfig::isHangUpReminder() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_config.basic.hangUpReminder;
+}
+
+bool ClientConfig::isDevNameSynOSD() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_config.basic.devNameSynOSD;
+}
+
+bool ClientConfig::isSynchronousReplay() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_config.basic.synchronousReplay;
+}
+
+bool ClientConfig::isLoadedFromDatabase() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_loadedFromDatabase;
+}
+
+bool ClientConfig::readDefaultConfig(const QString& key, QJsonValue* out) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return readDefaultConfigLocked(key, out);
+}
+
+void ClientConfig::writeDefaultConfig(const QString& key, const QJsonValue& value) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  writeDefaultConfigLocked(key, value);
+}
+
+bool ClientConfig::readDefaultConfigLocked(const QString& key, QJsonValue* out) {
+  std::string text;
+  if (cms_db_loadJsonData(kDefaultConfigDoc, text) != 0 || text.empty()) return false;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+  if (!doc.isObject()) return false;
+  const QJsonObject obj = doc.object();
+  if (!obj.contains(key)) return false;
+  if (out) *out = obj.value(key);
+  return true;
+}
+
+void ClientConfig::writeDefaultConfigLocked(const QString& key, const QJsonValue& value) {
+  std::string text;
+  QByteArray newText;
+  if (cms_db_loadJsonData(kDefaultConfigDoc, text) != 0 || text.empty()) {
+    QJsonObject obj;
+    obj.insert(key, value);
+    newText = QJsonDocument(obj).toJson(QJsonDocument::Compact);
+  } else {
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+    if (doc.isObject()) {
+      QJsonObject obj = doc.object();
+      obj.insert(key, value);
+      newText = QJsonDocument(obj).toJson(QJsonDocument::Indented);
+    } else {
+      newText = QByteArray::fromStdString(text);  // not ours to repair: kept as stored
+    }
+  }
+  cms_db_saveJsonData(kDefaultConfigDoc, newText.toStdString());
+}
+
+QString ClientConfig::iniPath() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_iniPath;
+}
+
+std::string ClientConfig::dataDir() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_dataDir;
+}
+
+DbSystemConfig ClientConfig::record() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_record;
+}
+
+void ClientConfig::setPathsReceiver(PathsReceiver receiver) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_pathsReceiver = std::move(receiver);
+}
+
+// ---- free functions -------------------------------------------------------
+
+int getConfigItem(int item, void* out) {
+  ClientConfig* config = ClientConfig::getInstance();
+  if (config) return config->getItem(item, out);
+  if (!out) return -1;
+  // The object could not be made: the values a caller can work with.
+  switch (item) {
+    case CFG_ITEM_TIME_SYNC: {
+      TimeSyncConfig* t = static_cast<TimeSyncConfig*>(out);
+      t->enable = true;
+      t->syncInterval = 60;
+      t->maxTimeError = 10;
+      break;
+    }
+    case CFG_ITEM_LIVE_VIEW: {
+      LiveViewConfig* v = static_cast<LiveViewConfig*>(out);
+      v->fullScreen = v->patrolOn = v->customDisplay = 0;
+      break;
+    }
+    case CFG_ITEM_MULTI_THREAD_DECODE: *static_cast<int*>(out) = 1; break;
+    case CFG_ITEM_PLAY_MODE: *static_cast<int*>(out) = g_localAccountLogin ? 2 : 0; break;
+    case CFG_ITEM_HWACCEL:
+    case CFG_ITEM_NVR_FAST_FRAME:
+    case CFG_ITEM_NET_SEGMENT_ADAPT:
+    case CFG_ITEM_AUTO_START:
+    case CFG_ITEM_AUTO_LOGIN:
+    case CFG_ITEM_RUN_MODE:
+    case CFG_ITEM_LANGUAGE:
+      *static_cast<int*>(out) = 0;
+      break;
+    default:
+      break;
+  }
+  return -1;
+}
+
+int setConfigItem(int item, const void* in) {
+  ClientConfig* config = ClientConfig::getInstance();
+  return config ? config->setItem(item, in, true) : -1;
+}
+
+int setConfigItemNoSave(int item, const void* in) {
+  ClientConfig* config = ClientConfig::getInstance();
+  return config ? config->setItem(item, in, false) : -1;
+}
+
+int initClientConfig(const std::string& dataDir) {
+  ClientConfig* config = ClientConfig::getInstance();
+  return config ? config->init(dataDir) : -1;
+}
+
+bool isConfigLoadedFromDatabase() {
+  ClientConfig* config = ClientConfig::getInstance();
+  return config && config->isLoadedFromDatabase();
+}

@@ -1,0 +1,94 @@
+// The keys of kalmora.ini. Each accessor opens the file through its own
+// QSettings object and drops it before returning.
+#include <QCoreApplication>
+#include <QSettings>
+
+#include "app/client_config.h"
+
+QVariant ClientConfig::value(const QString& key, const QVariant& defaultValue) {
+  const QString path = iniPath();
+  if (path.isEmpty()) return defaultValue;
+  QSettings settings(path, QSettings::IniFormat);
+  return settings.value(key, defaultValue);
+}
+
+void ClientConfig::setValue(const QString& key, const QVariant& value) {
+  const QString path = iniPath();
+  if (path.isEmpty()) return;
+  QSettings settings(path, QSettings::IniFormat);
+  settings.setValue(key, value);
+  settings.sync();
+}
+
+// ---- UI_CONFIG ---------------------------------------------------------------
+
+QString ClientConfig::getAppTitle() { return value(QStringLiteral("UI_CONFIG/AppTitle"), QString()).toString(); }
+
+int ClientConfig::getLanguageType() { return value(QStringLiteral("UI_CONFIG/LanguageType"), 0).toInt(); }
+
+bool ClientConfig::isFacMode() { return value(QStringLiteral("UI_CONFIG/FacMode"), 0).toInt() != 0; }
+
+bool ClientConfig::isInstall() { return value(QStringLiteral("UI_CONFIG/Install"), false).toBool(); }
+
+void ClientConfig::setInstall(bool install) { setValue(QStringLiteral("UI_CONFIG/Install"), install); }
+
+int ClientConfig::getTestMode() { return value(QStringLiteral("UI_CONFIG/TestMode"), 0).toInt(); }
+
+int ClientConfig::getLogLevel() { return value(QStringLiteral("UI_CONFIG/LogLevel"), 0).toInt(); }
+
+int ClientConfig::getUpdateIntervalTime() { return value(QStringLiteral("UI_CONFIG/UpdateIntervalTime"), 40).toInt(); }
+
+void ClientConfig::setUpdateIntervalTime(int ms) { setValue(QStringLiteral("UI_CONFIG/UpdateIntervalTime"), ms); }
+
+int ClientConfig::getIgnoreVersion() { return value(QStringLiteral("UI_CONFIG/IgnoreVersion"), 0).toInt(); }
+
+void ClientConfig::setIgnoreVersion(int version) { setValue(QStringLiteral("UI_CONFIG/IgnoreVersion"), version); }
+
+QString ClientConfig::getDefaultGroupName() {
+  const QString stored = value(QStringLiteral("UI_CONFIG/DefaultGroupName"), QString()).toString();
+  if (stored.isEmpty()) return QCoreApplication::translate("QObject", "Default");
+  // The file is read without a codec: UTF-8 bytes arrive one character each.
+  // A value that Qt itself escaped holds wider characters and is taken as it is.
+  for (const QChar c : stored) {
+    if (c.unicode() > 0xFF) return stored;
+  }
+  return QString::fromUtf8(stored.toLatin1());
+}
+
+// ---- DataAcquision -------------------------------------------------------------
+
+QDateTime ClientConfig::getAppStartTime() {
+  const QString text = value(QStringLiteral("DataAcquision/AppStartTime"), QString()).toString();
+  return QDateTime::fromString(text, QString::fromLatin1(kDateTimePattern));
+}
+
+void ClientConfig::setAppStartTime(const QDateTime& time) {
+  setValue(QStringLiteral("DataAcquision/AppStartTime"), time.toString(QString::fromLatin1(kDateTimePattern)));
+}
+
+void ClientConfig::setAppAliveTime() {
+  setValue(QStringLiteral("DataAcquision/AppAliveTime"),
+           QDateTime::currentDateTime().toString(QString::fromLatin1(kDateTimePattern)));
+}
+
+QString ClientConfig::getVersion() { return value(QStringLiteral("DataAcquision/Version"), QString()).toString(); }
+
+void ClientConfig::setVersion(const QString& version) { setValue(QStringLiteral("DataAcquision/Version"), version); }
+
+int ClientConfig::getLocalLogin() { return value(QStringLiteral("DataAcquision/LocalLogin"), -1).toInt(); }
+
+void ClientConfig::setLocalLogin(int localLogin) { setValue(QStringLiteral("DataAcquision/LocalLogin"), localLogin); }
+
+void ClientConfig::setUserName(const QString& name) { setValue(QStringLiteral("DataAcquision/UserName"), name); }
+
+void ClientConfig::setDistinctId(const QString& id) { setValue(QStringLiteral("DataAcquision/DistinctId"), id); }
+
+int ClientConfig::getRecordAppCrash() { return value(QStringLiteral("DataAcquision/RecordAppCrash"), 1).toInt(); }
+
+void ClientConfig::setRecordAppCrash(int recorded) {
+  setValue(QStringLiteral("DataAcquision/RecordAppCrash"), recorded);
+}
+
+void ClientConfig::setPatrolCount(int count) { setValue(QStringLiteral("DataAcquision/PatrolCount"), count); }
+
+void ClientConfig::setTurnPageCount(int count) { setValue(QStringLiteral("DataAcquision/TurnPageCount"), count); }

@@ -1,0 +1,45 @@
+#include "app/mini_dumper.h"
+
+#include <QDir>
+
+#include "core/globals.h"
+#include "os/crash_dump.h"
+#include "os/data_root.h"
+
+MiniDumper::MiniDumper(QObject* parent) : QObject(parent) {
+  QString root = g_appDir;
+  if (root.isEmpty()) root = QString::fromStdString(os::dataRoot());
+  setDumpRoot(root);
+}
+
+MiniDumper::~MiniDumper() = default;  // the handlers stay installed
+
+void MiniDumper::setCrashCallback(CrashCallback callback) { m_callback = callback; }
+
+bool MiniDumper::setDumpRoot(const QString& root) {
+  if (root.isEmpty()) return false;
+  const QString folder = QDir::fromNativeSeparators(root) + QStringLiteral("/CrashDir");
+  if (!os::installCrashHandlers(folder.toStdString())) return false;
+  m_dumpRoot = root;
+  return true;
+}
+
+QString MiniDumper::crashFolder() const { return QString::fromStdString(os::crashFolder()); }
+
+int MiniDumper::writeDump(const QString& kind) {
+  os::writeCrashDump(kind.toUtf8().constData());
+  return 1;
+}
+
+QString MiniDumper::getCallStack(const QString& dumpPath) {
+  return QString::fromStdString(os::callStackText(dumpPath.toStdString()));
+}
+
+int MiniDumper::reportPendingCrashes(bool send) {
+  const std::vector<os::PendingCrash> pending = os::takePendingCrashes(os::crashFolder());
+  for (const os::PendingCrash& crash : pending) {
+    if (!send || !m_callback || !os::exceptionInfoKind(crash.kind)) continue;
+    m_callback(getCallStack(QString::fromStdString(crash.dumpPath)));
+  }
+  return static_cast<int>(pending.size());
+}

@@ -1,0 +1,252 @@
+#include "app/single_application.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app_start.h"
+#include "app/client_config.h"
+#include "app/instance_guard.h"
+#include "core/module_signal_ctrl.h"
+#include "os/data_root.h"
+#include "os/process.h"
+#include "translations/client_translations.h"
+
+namespace {
+
+std::atomic<bool> g_installAtStart{false};
+
+// The write end of the pipe that the termination signals write to.
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  ssize_t ignored = ::write(g_signalPipe[1], &byte, 1);
+  (void)ignored;
+  errno = saved;
+}
+
+enum class TestAnswer { Ask, Yes, No };
+
+TestAnswer testAnswer() {
+  const QByteArray v = qgetenv("KALMORA_TEST_INSTANCE_ANSWER").toLower();
+  if (v == "yes") return TestAnswer::Yes;
+  if (v == "no") return TestAnswer::No;
+  return TestAnswer::Ask;
+}
+
+int guardWaitMs() {
+  bool ok = false;
+  const int v = qEnvironmentVariableIntValue("KALMORA_TEST_GUARD_WAIT_MS", &ok);
+  return ok && v >= 0 ? v : 5000;
+}
+
+[[noreturn]] void leave(int code) {
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+QString programFolder() { return QString::fromStdString(os::executableDir()); }
+
+QIcon programIcon() {
+  const QString onDisk = programFolder() + QStringLiteral("/kalmora.ico");
+  return QIcon(QFileInfo::exists(onDisk) ? onDisk : QStringLiteral(":/kalmora.ico"));
+}
+
+}  // namespace
+
+struct SingleApplicationPrivate {
+  std::unique_ptr<InstanceGuard> guard;
+  QSocketNotifier* signalNotifier = nullptr;
+};
+
+SingleApplication::SingleApplication(int& argc, char** argv)
+    : QApplication(argc, argv), d(new SingleApplicationPrivate) {
+  const QString key = instanceKey(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+  d->guard.reset(new InstanceGuard(key));
+  QElapsedTimer started;
+  started.start();
+
+  // The application folder: where the ini, the database, the logs and the crash folder live.
+  g_appDir = QDir::fromNativeSeparators(QString::fromStdString(os::dataRoot()));
+
+  // Before the guard, so that the questions below come in the configured language.
+  loadTranslators(0);
+
+  const TestAnswer answer = testAnswer();
+  auto warn = [answer](const QString& title, const QString& text) {
+    if (answer != TestAnswer::Ask) {
+      std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
+      return;
+    }
+    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+  };
+
+  bool held = d->guard->tryAcquire();
+  if (!held) {
+    const int wait = guardWaitMs();
+    while (!held && started.elapsed() <= wait) {
+      QThread::msleep(50);
+      held = d->guard->tryAcquire();
+    }
+  }
+
+  if (!held) {
+    if (!d->guard->contactRunning(100)) leave(0);  // no answer: nothing to ask about
+
+    bool replace = answer == TestAnswer::Yes;
+    if (answer == TestAnswer::Ask) {
+      QMessageBox box;
+      box.setWindowTitle(tr("Application Already Running"));
+      box.setText(tr("The application is already running."));
+      box.setInformativeText(tr("Do you want to close the existing process and start a new one?"));
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::No);
+      box.setButtonText(QMessageBox::Yes, tr("Yes"));
+      box.setButtonText(QMessageBox::No, tr("Cancel"));
+      box.setIcon(QMessageBox::Question);
+      box.setWindowIcon(programIcon());
+      replace = box.exec() == QMessageBox::Yes;
+    }
+    if (!replace) leave(0);
+
+    // First the clean way: the running instance closes itself.
+    if (d->guard->requestQuit(2000)) held = d->guard->acquireWithin(10000, 50);
+
+    if (!held) {
+      // It did not close: end the holder of the guard, if it is a copy of this program.
+      const pid_t pid = d->guard->holderPid();
+      if (pid > 1 && pid != ::getpid()) {
+        const std::string exe = os::processExePath(pid);
+        const QString ours = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        const QString theirs = QFileInfo(QString::fromStdString(exe)).fileName();
+        bool ended = false;
+        if (!exe.empty() && theirs.compare(ours, Qt::CaseInsensitive) == 0) {
+          if (os::killProcessWithExe(pid, exe, SIGTERM))
+            ended = os::waitForExit(pid, std::chrono::milliseconds(2000));
+          if (!ended && os::killProcessWithExe(pid, exe, SIGKILL))
+            ended = os::waitForExit(pid, std::chrono::milliseconds(2000));
+          if (!ended) ended = !os::isAlive(pid);
+        }
+        if (!ended) {
+          warn(tr("Close Failed"), tr("Unable to close the existing process, please close it manually and try again."));
+          leave(0);
+        }
+      }
+      QThread::msleep(500);
+      for (int attempt = 0; attempt < 10 && !held; ++attempt) {
+        held = d->guard->tryAcquire();
+        if (!held) QThread::msleep(200);
+      }
+      if (!held) {
+        warn(tr("Startup Failed"),
+             tr("Unable to start new kalmora, please try again later.\n(If multiple attempts still fail, please restart your computer)"));
+        leave(0);
+      }
+    }
+  }
+
+  d->guard->listen();
+  connect(d->guard.get(), &InstanceGuard::showUp, this, &SingleApplication::slotConnectionEstablished);
+  connect(d->guard.get(), &InstanceGuard::quitRequested, this, &SingleApplication::slotQuitRequested);
+
+  // SIGTERM, SIGINT and SIGHUP close the program the same way as a quit request.
+  if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    struct sigaction sa {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+  }
+  if (g_signalPipe[0] >= 0) {
+    d->signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(d->signalNotifier, &QSocketNotifier::activated, this, [this]() {
+      char buf[16];
+      while (::read(g_signalPipe[0], buf, sizeof(buf)) > 0) {
+      }
+      slotQuitRequested();
+    });
+  }
+}
+
+SingleApplication::~SingleApplication() {
+  if (d->signalNotifier) d->signalNotifier->setEnabled(false);
+  d->guard->release();
+}
+
+bool SingleApplication::notify(QObject* receiver, QEvent* event) { return QApplication::notify(receiver, event); }
+
+InstanceGuard* SingleApplication::guard() const { return d->guard.get(); }
+
+void SingleApplication::slotConnectionEstablished() { emit showUp(); }
+
+void SingleApplication::slotQuitRequested() {
+  // Queued, so that a request that arrives while start-up is still running
+  // reaches the main window once the event loop runs.
+  QTimer::singleShot(0, this, []() { emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, QString()); });
+}
+
+// ---- translators ------------------------------------------------------------
+
+namespace {
+
+bool installTranslation(const QString& fileName, const QStringList& folders) {
+  for (const QString& folder : folders) {
+    auto* translator = new QTranslator();
+    if (translator->load(fileName, folder)) {
+      QCoreApplication::installTranslator(translator);
+      return true;
+    }
+    delete translator;
+  }
+  return false;
+}
+
+}  // namespace
+
+int loadTranslators(int defaultLanguage) {
+  ClientConfig* config = ClientConfig::getInstance();
+  const bool install = config && config->isInstall();
+  int language = defaultLanguage;
+  if (install) {
+    language = config->getLanguageType();
+  } else if (isConfigLoadedFromDatabase()) {
+    getConfigItem(CFG_ITEM_LANGUAGE, &language);
+  }
+
+  initClientTranslations();
+  const QString program = programFolder();
+  const QStringList ours = {program, program + QStringLiteral("/translations"), QStringLiteral(":/translations")};
+  switch (language) {
+    case 0:
+      installTranslation(QStringLiteral("kalmora_zh.qm"), ours);
+      installTranslation(QStringLiteral("qt_zh_CN.qm"),
+                         {program + QStringLiteral("/translations"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)});
+      break;
+    case 2: installTranslation(QStringLiteral("kalmora_turkey.qm"), ours); break;
+    case 3: installTranslation(QStringLiteral("kalmora_ru.qm"), ours); break;
+    default: break;  // English: the texts as written
+  }
+  setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
+  g_installAtStart = install;
+  return language;
+}
+
+bool installFlagAtStart() { return g_installAtStart; }
