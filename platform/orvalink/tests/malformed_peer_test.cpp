@@ -1,0 +1,213 @@
+// A fake device that speaks malformed frames: the layer closes the
+// connection, reports it and goes on, without a crash.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <functional>
+
+#include "devsim_process.h"
+#include "stream_collector.h"
+
+using namespace oltest;
+using namespace orvalink::wire;
+
+namespace {
+
+// Accepts connections and runs script(fd, index) on each; then waits for the
+// client to close and counts that.
+class FakePeer {
+public:
+    explicit FakePeer(std::function<void(int fd, int index)> script) : script_(std::move(script)) {
+        std::string error;
+        fd_ = listenTcp("127.0.0.1", 0, port, error);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~FakePeer() {
+        stop_ = true;
+        shutdownFd(fd_);
+        thread_.join();
+        closeFd(fd_);
+    }
+    int port = 0;
+    std::atomic<int> accepted{0};
+    std::atomic<int> closedByClient{0};
+
+private:
+    void run() {
+        for (;;) {
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            const int index = accepted++;
+            script_(c, index);
+            // The client must close: read until EOF (bounded).
+            char buf[4096];
+            for (;;) {
+                if (waitReadable(c, 5000) <= 0) break;
+                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) {
+                    if (n == 0) closedByClient++;
+                    break;
+                }
+            }
+            ::close(c);
+            if (stop_) return;
+        }
+    }
+    std::function<void(int, int)> script_;
+    int fd_ = -1;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};
+
+void sendMsg(int fd, uint16_t type, const std::string &body) {
+    auto m = buildMessage(type, 0, body);
+    sendAll(fd, m.data(), m.size());
+}
+
+void hello(int fd) {
+    sendMsg(fd, HELLO, Json().set("proto", 1).set("nonce", std::string(32, 'a')).set("type", "camera").dump());
+}
+
+// Reads one message (the client's LOGIN or OPEN_STREAM).
+void expectMessage(int fd) {
+    Header h;
+    std::vector<uint8_t> body;
+    std::string error;
+    readMessage(fd, kMaxControlBody, h, body, error);
+}
+
+void loggedIn(int fd) {
+    hello(fd);
+    expectMessage(fd);
+    sendMsg(fd, LOGIN_RESULT, Json().set("status", 0).dump());
+}
+
+void rawHeader(int fd, uint32_t magic, uint16_t version, uint16_t type, uint32_t length) {
+    uint8_t h[16];
+    std::memcpy(h, &magic, 4);
+    std::memcpy(h + 4, &version, 2);
+    std::memcpy(h + 6, &type, 2);
+    uint32_t zero = 0;
+    std::memcpy(h + 8, &zero, 4);
+    std::memcpy(h + 12, &length, 4);
+    sendAll(fd, h, sizeof h);
+}
+
+struct Case {
+    const char *name;
+    std::function<void(int)> script;
+    bool reachable;  // the layer got far enough to report event 1
+};
+
+class MalformedPeer : public ::testing::TestWithParam<int> {};
+
+const std::vector<Case> &cases() {
+    static const std::vector<Case> c = {
+        {"garbage instead of a hello", [](int fd) { sendAll(fd, "GET / HTTP/1.0\r\n\r\n", 18); }, false},
+        {"wrong magic", [](int fd) { rawHeader(fd, 0x12345678, 1, HELLO, 10); }, false},
+        {"wrong version", [](int fd) { rawHeader(fd, kMagic, 7, HELLO, 10); }, false},
+        {"a 1 GiB hello", [](int fd) { rawHeader(fd, kMagic, 1, HELLO, 1u << 30); }, false},
+        {"a hello that is not JSON", [](int fd) { sendMsg(fd, HELLO, "{nonce"); }, false},
+        {"a hello without a nonce", [](int fd) { sendMsg(fd, HELLO, Json().set("proto", 1).dump()); }, false},
+        {"a short nonce", [](int fd) { sendMsg(fd, HELLO, Json().set("proto", 1).set("nonce", "abcd").dump()); },
+         false},
+        {"a login answer that is not JSON",
+         [](int fd) {
+             hello(fd);
+             expectMessage(fd);
+             sendMsg(fd, LOGIN_RESULT, "[1,2]");
+         },
+         true},
+        {"a message cut short after login",
+         [](int fd) {
+             loggedIn(fd);
+             rawHeader(fd, kMagic, 1, EVENT, 100);
+             sendAll(fd, "{\"code\":", 8);
+             ::shutdown(fd, SHUT_WR);
+         },
+         true},
+        {"an oversized event after login",
+         [](int fd) {
+             loggedIn(fd);
+             rawHeader(fd, kMagic, 1, EVENT, 64u << 20);
+         },
+         true},
+        {"garbage after login",
+         [](int fd) {
+             loggedIn(fd);
+             std::vector<uint8_t> junk(4096, 0xAB);
+             sendAll(fd, junk.data(), junk.size());
+         },
+         true},
+    };
+    return c;
+}
+
+TEST_P(MalformedPeer, ClosesTheConnectionAndReportsIt) {
+    const Case &c = cases()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(c.name);
+    fastSettings();
+    Recorder::instance().install();
+    FakePeer peer([&](int fd, int index) {
+        if (index == 0) c.script(fd);  // later attempts get nothing and time out
+    });
+    const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
+    ASSERT_GT(h, 0);
+    ASSERT_TRUE(waitUntil([&] { return peer.closedByClient >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_OFFLINE) || c.reachable; }));
+    auto codes = Recorder::instance().codes(h);
+    if (!c.reachable) {
+        EXPECT_EQ(codes, (std::vector<int>{OL_EVENT_OFFLINE}));
+    } else {
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes[0], OL_EVENT_ONLINE);
+    }
+    EXPECT_EQ(OL_Loc_IsLoggedIn(h), 0);
+    // The layer keeps working: it tries again.
+    ASSERT_TRUE(waitUntil([&] { return peer.accepted >= 2; }));
+    EXPECT_EQ(OL_Loc_Logout(h), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, MalformedPeer, ::testing::Range(0, 11));
+
+// A stream whose device sends a frame with a wrong payload length.
+TEST(MalformedStream, BadMediaFrameClosesOnlyThatStream) {
+    fastSettings();
+    Recorder::instance().install();
+    std::atomic<int> streams{0};
+    FakePeer peer([&](int fd, int) {
+        loggedIn(fd);
+        Header h;
+        std::vector<uint8_t> body;
+        std::string error;
+        // A control session gets nothing more; a stream session gets a frame.
+        if (waitReadable(fd, 300) <= 0 || !readMessage(fd, kMaxControlBody, h, body, error) || h.type != OPEN_STREAM)
+            return;
+        streams++;
+        sendMsg(fd, STREAM_OPENED, Json().set("status", 0).dump());
+        MediaFrame f;
+        f.payloadLength = 1000;  // but only 10 bytes follow
+        std::vector<uint8_t> b(kMediaFrameHead + 10);
+        encodeMediaFrameHead(b.data(), f);
+        auto m = buildMessage(MEDIA_FRAME, 0, b.data(), b.size());
+        sendAll(fd, m.data(), m.size());
+    });
+    const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
+    StreamCollector c;
+    OL_REALPLAY_PARAM p{554, 1, 0, &c, -1};
+    const int sh = OL_Loc_RealPlay(h, &StreamCollector::callback, &p);
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitUntil([&] { return streams >= 2; }));  // closed and opened again
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto &l : Recorder::instance().logs())
+            if (l.find("does not match") != std::string::npos) return true;
+        return false;
+    }));
+    EXPECT_EQ(c.videoCount(), 0);
+    EXPECT_EQ(OL_Loc_StopRealPlay(sh), 0);
+    OL_Cleanup();
+}
+
+}  // namespace
