@@ -25,6 +25,16 @@ void setAppFolder(const QString& folder) {
   while (overrideFolder().size() > 1 && overrideFolder().endsWith('/')) overrideFolder().chop(1);
 }
 
-QString skinFolder() { return QCoreApplication::applicationDirPath() + "/Skin/Clipvane/"; }
+QString& skinOverride() {
+  static QString f;
+  return f;
+}
+
+QString skinFolder() {
+  if (!skinOverride().isEmpty()) return skinOverride();
+  return QCoreApplication::applicationDirPath() + "/Skin/Clipvane/";
+}
+
+void setSkinFolder(const QString& folder) { skinOverride() = folder; }
 
 }  // namespace clipvane

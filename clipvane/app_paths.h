@@ -13,5 +13,7 @@ QString appFolder();
 void setAppFolder(const QString& folder);
 // The executable's folder + "/Skin/Clipvane/".
 QString skinFolder();
+// Test hook: take the skin from another folder.
+void setSkinFolder(const QString& folder);
 
 }  // namespace clipvane

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopWidget>
 
+#include "app_paths.h"
 #include "audio_player.h"
 #include "log.h"
 
@@ -39,7 +40,7 @@ VideoControlWidget::VideoControlWidget(QWidget* parent) : QWidget(parent) {
 }
 
 QString VideoControlWidget::ButtonStyle(const QString& normal, const QString& hover) const {
-  const QString skin = m_appDir + "/Skin/Clipvane/";
+  const QString skin = clipvane::skinFolder();
   return "QPushButton {border-image:url(" + skin + normal +
          "); font-size:25px;} QPushButton:hover:pressed {border-image:url(" + skin + hover +
          ");font-size:25px;} QPushButton:hover:!pressed {border-image:url(" + skin + hover + ");font-size:25px;} ";
