@@ -1,5 +1,6 @@
 #include "zelrecord/test_card.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -40,7 +41,7 @@ uint8_t linearToUlaw(int16_t sample) {
 
 namespace {
 
-void drawPicture(AVFrame* f, int index, int channel, int fps) {
+void drawPicture(AVFrame* f, int index, int channel, int fps, bool noise) {
   const int w = f->width, h = f->height;
   // Colour bars, a box that moves one step per frame and a seconds counter
   // as eight blocks along the bottom (one bit each).
@@ -60,6 +61,16 @@ void drawPicture(AVFrame* f, int index, int channel, int fps) {
       v[x] = b[2];
     }
   }
+  if (noise) {
+    uint32_t seed = 2654435761u * uint32_t(index + 1);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = f->data[0] + y * f->linesize[0];
+      for (int x = 0; x < w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        row[x] = uint8_t(std::min(235, std::max(16, int(row[x]) + int(seed >> 27) - 16)));
+      }
+    }
+  }
   int box = h / 4;
   int bx = (index * 4) % (w - box), by = h / 3;
   for (int y = by; y < by + box; ++y)
@@ -76,7 +87,7 @@ void drawPicture(AVFrame* f, int index, int channel, int fps) {
 }  // namespace
 
 bool encodeTestVideo(int codec, int width, int height, int fps, int gop, int bitrate, int count,
-                     int channel, std::vector<EncodedFrame>* out, std::string* error) {
+                     int channel, std::vector<EncodedFrame>* out, std::string* error, bool noise) {
   const char* name = codec == 2 ? "libx265" : "libx264";
   const AVCodec* enc = avcodec_find_encoder_by_name(name);
   if (!enc) {
@@ -139,7 +150,7 @@ bool encodeTestVideo(int codec, int width, int height, int fps, int gop, int bit
   };
   for (int i = 0; i < count && ok; ++i) {
     av_frame_make_writable(frame);
-    drawPicture(frame, i, channel, fps);
+    drawPicture(frame, i, channel, fps, noise);
     frame->pts = i;
     frame->pict_type = (i % gop == 0) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     if (avcodec_send_frame(ctx, frame) < 0) ok = false;
@@ -172,7 +183,7 @@ bool makeTestCard(const std::string& root, const TestCardSpec& spec, std::string
     std::vector<EncodedFrame>& frames = cache[seg.codec][seg.channel];
     if (frames.empty()) {
       if (!encodeTestVideo(seg.codec, spec.width, spec.height, spec.fps, gop, spec.bitrate,
-                           gop * spec.distinctGops, seg.channel, &frames, error))
+                           gop * spec.distinctGops, seg.channel, &frames, error, spec.noise))
         return false;
       if (frames.empty() || !frames.front().key) {
         *error = "encoder gave no key frame first";

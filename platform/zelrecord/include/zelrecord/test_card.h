@@ -28,6 +28,7 @@ struct TestCardSpec {
   int gopSeconds = 2;
   int bitrate = 0;        // bit/s; 0 for a fixed quality
   int distinctGops = 3;   // GOPs encoded per segment before they repeat
+  bool noise = false;     // grain over the picture, so a bit rate target is reached
   std::vector<TestSegment> segments;  // written in this order
 };
 
@@ -46,7 +47,7 @@ struct EncodedFrame {
 // Encodes `count` frames of the moving test picture (channel picks the colours).
 // False with a message when the encoder is missing.
 bool encodeTestVideo(int codec, int width, int height, int fps, int gop, int bitrate, int count,
-                     int channel, std::vector<EncodedFrame>* out, std::string* error);
+                     int channel, std::vector<EncodedFrame>* out, std::string* error, bool noise = false);
 
 // G.711 u-law of one 16-bit sample.
 uint8_t linearToUlaw(int16_t sample);
