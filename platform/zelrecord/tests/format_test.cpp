@@ -75,3 +75,7 @@ TEST(ZelFormat, UlawEncoderMatchesG711) {
   EXPECT_EQ(linearToUlaw(32767), 0x80);
   EXPECT_EQ(linearToUlaw(-32768), 0x00);
 }
+
+// libx265 keeps a few allocations of its encoder to the end of the process
+// (its own, not ours); the leak checker of sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265\n"; }

@@ -173,11 +173,11 @@ TEST_F(ZelReader, SeekFlushesFramesReadBeforeIt) {
   // still carry a frame from before it; the next frame is the landing frame.
   std::atomic<bool> seekCalled{false};
   std::mutex m;
-  std::vector<int32_t> afterCall;
+  std::vector<int64_t> afterCall;
   col.hook = [&](RecReaderHandle, const RecFrameInfo* f, int) {
     if (seekCalled && f) {
       std::lock_guard<std::mutex> lock(m);
-      afterCall.push_back(f->iShowTime * 4 + (f->iFrameSubType == 1 && f->iFrameType == 1 ? 1 : 0));
+      afterCall.push_back(int64_t(f->iShowTime) * 4 + (f->iFrameSubType == 1 && f->iFrameType == 1 ? 1 : 0));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   };
@@ -194,7 +194,7 @@ TEST_F(ZelReader, SeekFlushesFramesReadBeforeIt) {
   std::lock_guard<std::mutex> lock(m);
   size_t landing = afterCall[0] / 4 >= kA + 30 ? 1 : 0;  // one callback may have been running
   ASSERT_LT(landing, afterCall.size());
-  EXPECT_EQ(afterCall[landing], kA * 4 + 1);  // the key frame at 08:00:00
+  EXPECT_EQ(afterCall[landing], int64_t(kA) * 4 + 1);  // the key frame at 08:00:00
   for (size_t i = landing; i < afterCall.size(); ++i) EXPECT_LT(afterCall[i] / 4, kA + 30);
 }
 
