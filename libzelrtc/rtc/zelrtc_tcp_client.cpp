@@ -493,20 +493,25 @@ void TcpClient::OnRetransmit() {
     ClearRetransmissionQueue();
     return;
   }
-  RetransmissionPacket* p = retransmitQueue_.front();
-  unsigned int unsent = p->remaining;
-  const int err = zelrtc_engine_tcp_send(&tcp_, p->cursor, p->remaining, &unsent);
-  if (err == 0) {
-    retransmitQueue_.pop_front();
-    delete p;
-  } else if (err == ENOSPC) {
-    // Nothing of it went out (or only a head, should a layer below ever send
-    // part): the rest stays at the front.
-    if (unsent > 0 && unsent < p->remaining) {
-      p->cursor = p->data + (p->size - unsent);
-      p->remaining = unsent;
+  // Send what the socket queue takes now, oldest first, each packet whole.
+  while (!retransmitQueue_.empty()) {
+    RetransmissionPacket* p = retransmitQueue_.front();
+    unsigned int unsent = p->remaining;
+    const int err = zelrtc_engine_tcp_send(&tcp_, p->cursor, p->remaining, &unsent);
+    if (err == 0) {
+      retransmitQueue_.pop_front();
+      delete p;
+      continue;
     }
-  } else {
+    if (err == ENOSPC) {
+      // Nothing of it went out (or only a head, should a layer below ever
+      // send part): the rest stays at the front.
+      if (unsent > 0 && unsent < p->remaining) {
+        p->cursor = p->data + (p->size - unsent);
+        p->remaining = unsent;
+      }
+      break;
+    }
     // Skipping bytes would tear the stream apart: close the link instead.
     dbg_printf(DBG_LV_WARNING, "TcpClient: [%u] TCP send error: %d", GetConnID(), err);
     ClearRetransmissionQueue();

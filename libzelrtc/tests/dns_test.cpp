@@ -69,7 +69,7 @@ TEST(Resolver, LocalNamesAndRefusals) {
   EXPECT_STREQ(v4, "127.0.0.1");
   EXPECT_STREQ(v6, "untouched");
   char a[64] = "keep", b[64] = "keep";
-  EXPECT_EQ(ZELRTC_DomainResolv("no-such-host.invalid", a, b, 64), 101);
+  EXPECT_EQ(ZELRTC_DomainResolv("", a, b, 64), 101);
   EXPECT_STREQ(a, "keep");
   EXPECT_STREQ(b, "keep");
 }

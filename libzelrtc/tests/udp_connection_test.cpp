@@ -1,1 +1,134 @@
+// The UDP connection: strict one-datagram-one-frame check, session item,
+// the 1500-byte limit, the default destination and the wake-up frame.
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dbg.h"
+#include "test_loop.h"
+#include "zelrtc_udp_client.h"
+#include "zelrtc_utils.h"
+
+using zelrtc_test::LoopThread;
+using zelrtc_test::WaitFor;
+
+namespace {
+class Sink : public zelrtc::UdpConnection {
+ public:
+  explicit Sink(const std::string& session) : UdpConnection(session) {}
+  void HandleMessage(const struct sa* from, unsigned short type, const unsigned char* ext,
+                     unsigned int extLength, const unsigned char* payload,
+                     unsigned int payloadLength) override {
+    std::lock_guard<std::mutex> g(lock);
+    got.push_back(std::to_string(type) + ":" + std::to_string(extLength) + ":" +
+                  std::to_string(payloadLength));
+    UdpConnection::HandleMessage(from, type, ext, extLength, payload, payloadLength);
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> g(lock);
+    return got.size();
+  }
+  std::mutex lock;
+  std::vector<std::string> got;
+};
+
+int raw_send(unsigned short port, const std::string& bytes) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const ssize_t n = sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  close(fd);
+  return int(n);
+}
+
+std::vector<std::string>& logs() {
+  static std::vector<std::string> l;
+  return l;
+}
+std::mutex g_logLock;
+}  // namespace
+
+TEST(UdpConnection, StrictFramesSessionItemAndLimits) {
+  zelrtc::dbg_init(5, 0);
+  zelrtc::dbg_handler_set(
+      [](int, const char* t, int n, void*) {
+        std::lock_guard<std::mutex> g(g_logLock);
+        logs().emplace_back(t, size_t(n));
+      },
+      nullptr);
+  LoopThread loop;
+  Sink* rx = nullptr;
+  Sink* tx = nullptr;
+  std::string ip;
+  unsigned short port = 0;
+  loop.Run([&] {
+    rx = new Sink("");
+    ASSERT_EQ(rx->Connect("127.0.0.1", 0, "", 0), 0);
+    ASSERT_EQ(rx->GetLocalAddr(ip, port), 0);
+    tx = new Sink("0123456789");
+    ASSERT_EQ(tx->Connect("127.0.0.1", 0, "127.0.0.1", port), 0);
+    EXPECT_EQ(tx->GetHost(), "127.0.0.1");
+    EXPECT_EQ(tx->GetPort(), port);
+    // A second Connect keeps the socket and only moves the destination.
+    std::string lip;
+    unsigned short lport = 0, lport2 = 0;
+    tx->GetLocalAddr(lip, lport);
+    EXPECT_EQ(tx->Connect("127.0.0.1", 0, "127.0.0.1", port), 0);
+    tx->GetLocalAddr(lip, lport2);
+    EXPECT_EQ(lport, lport2);
+    EXPECT_EQ(tx->Send(3, nullptr), 0);  // 18 bytes: 6 header + item of 12
+    const unsigned char data[4] = {1, 2, 3, 4};
+    EXPECT_EQ(tx->Send(4, data, 4, nullptr), 0);
+    std::vector<unsigned char> big(1501, 0);
+    EXPECT_EQ(tx->Send(big.data(), 1501, nullptr), -1);
+  });
+  ASSERT_TRUE(WaitFor([&] { return rx->Count() == 2; }));
+  EXPECT_EQ(rx->got[0], "3:12:0");
+  EXPECT_EQ(rx->got[1], "4:12:4");
+
+  // Raw datagrams: a valid bare frame (the wake-up), one with a trailing
+  // byte, a flagged empty payload, a 4-byte one.
+  raw_send(port, std::string("$ZEL\x00", 5));
+  raw_send(port, std::string("$ZEL\x00", 5) + "x");
+  raw_send(port, std::string("$ZEL\x01\x00\x00\x00\x00", 9));
+  raw_send(port, "$ZEL");
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> g(g_logLock);
+    int n = 0;
+    for (auto& l : logs()) n += l.find("Illegal packet received") != std::string::npos;
+    return n >= 3;
+  }));
+  EXPECT_EQ(rx->Count(), 3u);
+  {
+    std::lock_guard<std::mutex> g(g_logLock);
+    int wake = 0, small = 0, too = 0;
+    for (auto& l : logs()) {
+      wake += l == "UdpConnection: Received UDP wakeup packet";
+      small += l.find("packet too small") != std::string::npos;
+      too += l.find("zelrtc-udp: Message is too long: 1501") != std::string::npos;
+    }
+    EXPECT_EQ(wake, 1);
+    EXPECT_EQ(small, 1);
+    EXPECT_EQ(too, 1);
+  }
+  // The wake-up frame may be sent from another thread.
+  loop.Run([&] { rx->SetEndpoint("127.0.0.1", port); });
+  EXPECT_EQ(rx->SendWakeup(), 0);
+  ASSERT_TRUE(WaitFor([&] { return rx->Count() == 4; }));
+  loop.Run([&] {
+    delete rx;
+    delete tx;
+  });
+  zelrtc::dbg_handler_set(nullptr, nullptr);
+  zelrtc::dbg_init(3, zelrtc::DBG_FLAG_ANSI);
+}
