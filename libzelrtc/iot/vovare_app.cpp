@@ -50,25 +50,7 @@ int IotApp::Login() {
 int IotApp::Write(unsigned char kind, const std::string& deviceSn,
                   const std::string& deviceGatewayId, const char* data, unsigned len,
                   const std::string& messageId, unsigned char option, unsigned char feedback) {
-  if (deviceSn.empty()) return -1;
-  const FrameItems items =
-      AppMessageItems(kind, deviceSn, deviceGatewayId, messageId, option, feedback);
-  const unsigned payload = data && len ? len : 0;
-  const uint32_t size = FullFrameSize(items, payload);
-  if (!size) {
-    dbg_printf(DBG_LV_ERROR, "IotApp: Message texts do not fit the extension header");
-    return -1;
-  }
-  unsigned char* buf = TakeBuffer(size);
-  if (!buf) return -1;
-  const uint32_t n = WriteFullFrame(buf, kFrameAppMessage, items, data, payload);
-  if (!messageId.empty())
-    dbg_printf(DBG_LV_DEBUG, "IotApp: Send message(%s) to %s, dgw:%s", messageId.c_str(),
-               deviceSn.c_str(), deviceGatewayId.c_str());
-  else
-    dbg_printf(DBG_LV_DEBUG, "IotApp: Send message to %s, dgw:%s", deviceSn.c_str(),
-               deviceGatewayId.c_str());
-  return SendFrame(buf, n);
+  return AppWrite(kind, deviceSn, deviceGatewayId, data, len, messageId, option, feedback);
 }
 
 void IotApp::OnRoleMessage(unsigned short type, const unsigned char* ext, unsigned extLength,

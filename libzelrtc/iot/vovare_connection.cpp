@@ -311,6 +311,54 @@ int IotConnection::Write(const std::string& peerId, const std::string& gatewayId
   return SendFrame(buf, n);
 }
 
+// The app and device message writers live here: sending does not look at the
+// link's role, so either message can go out on either link.
+int IotConnection::AppWrite(unsigned char kind, const std::string& deviceSn,
+                  const std::string& deviceGatewayId, const char* data, unsigned len,
+                  const std::string& messageId, unsigned char option, unsigned char feedback) {
+  if (deviceSn.empty()) return -1;
+  const FrameItems items =
+      AppMessageItems(kind, deviceSn, deviceGatewayId, messageId, option, feedback);
+  const unsigned payload = data && len ? len : 0;
+  const uint32_t size = FullFrameSize(items, payload);
+  if (!size) {
+    dbg_printf(DBG_LV_ERROR, "IotApp: Message texts do not fit the extension header");
+    return -1;
+  }
+  unsigned char* buf = TakeBuffer(size);
+  if (!buf) return -1;
+  const uint32_t n = WriteFullFrame(buf, kFrameAppMessage, items, data, payload);
+  if (!messageId.empty())
+    dbg_printf(DBG_LV_DEBUG, "IotApp: Send message(%s) to %s, dgw:%s", messageId.c_str(),
+               deviceSn.c_str(), deviceGatewayId.c_str());
+  else
+    dbg_printf(DBG_LV_DEBUG, "IotApp: Send message to %s, dgw:%s", deviceSn.c_str(),
+               deviceGatewayId.c_str());
+  return SendFrame(buf, n);
+}
+
+int IotConnection::DeviceWrite(const std::string& userId, const std::string& appGatewayId,
+                                char gturn, const char* data, unsigned len, const std::string& messageId) {
+  if (userId.empty() || appGatewayId.empty()) return -1;
+  const FrameItems items = DeviceMessageItems(userId, appGatewayId, gturn, messageId);
+  const unsigned payload = data && len ? len : 0;
+  const uint32_t size = FullFrameSize(items, payload);
+  if (!size) {
+    dbg_printf(DBG_LV_ERROR, "IotTcpDevice: Message texts do not fit the extension header");
+    return -1;
+  }
+  unsigned char* buf = TakeBuffer(size);
+  if (!buf) return -1;
+  const uint32_t n = WriteFullFrame(buf, kFrameDeviceMessage, items, data, payload);
+  if (!messageId.empty())
+    dbg_printf(DBG_LV_DEBUG, "IotTcpDevice: Send message(%s) to %s, agw:%s", messageId.c_str(),
+               userId.c_str(), appGatewayId.c_str());
+  else
+    dbg_printf(DBG_LV_DEBUG, "IotTcpDevice: Send message to %s, agw:%s", userId.c_str(),
+               appGatewayId.c_str());
+  return SendFrame(buf, n);
+}
+
 int IotConnection::SendLogin(const std::string& json, const std::string& maskedJson) {
   dbg_printf(DBG_LV_INFO, "%s: Send handshake message: %s", name_, maskedJson.c_str());
   Send(int(kFrameLogin), reinterpret_cast<const unsigned char*>(json.data()),

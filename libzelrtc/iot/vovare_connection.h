@@ -46,6 +46,13 @@ class IotConnection : public zelrtc::TcpClient {
   virtual int Write(const std::string& peerId, const std::string& gatewayId, const char* data,
                     unsigned len, const std::string& messageId, unsigned char feedback);
 
+  // App message (frame type 3) and device message (frame type 4) writers.
+  int AppWrite(unsigned char kind, const std::string& deviceSn, const std::string& deviceGatewayId,
+               const char* data, unsigned len, const std::string& messageId, unsigned char option,
+               unsigned char feedback);
+  int DeviceWrite(const std::string& userId, const std::string& appGatewayId, char gturn,
+                  const char* data, unsigned len, const std::string& messageId);
+
   void UpdateToken(const std::string& token, int keyIndex);
   // The login answer (frame type 1): 0 success, -1 failure (the link closes).
   int OnHandshake(const unsigned char* payload, unsigned len);

@@ -104,14 +104,50 @@ int IotPlatform::Send(int kind, const std::string& deviceSn, const std::string& 
                       const char* data, unsigned len, const std::string& messageId,
                       unsigned char option, unsigned char feedback) {
   if (!client_ || !client_->LoggedIn()) return -1;
-  // Sending does not look at the role: an app message goes out on either link.
-  IotApp* app = dynamic_cast<IotApp*>(client_);
-  if (app)
-    return app->Write(static_cast<unsigned char>(kind), deviceSn, deviceGatewayId, data, len,
-                      messageId, option, feedback);
-  IotApp writer(nullptr, std::string(), 0, std::string(), 0, IotConnection::kHeartbeatMs);
-  (void)writer;
-  return SendAs<IotApp>(kind, deviceSn, deviceGatewayId, data, len, messageId, option, feedback);
+  return client_->AppWrite(static_cast<unsigned char>(kind), deviceSn, deviceGatewayId, data, len,
+                           messageId, option, feedback);
+}
+
+int IotPlatform::Send(const std::string& userId, const std::string& appGatewayId, char gturn,
+                      const char* data, unsigned len, const std::string& messageId) {
+  if (!client_ || !client_->LoggedIn()) return -1;
+  return client_->DeviceWrite(userId, appGatewayId, gturn, data, len, messageId);
+}
+
+int IotPlatform::Send(const char* data, unsigned len, int flag) {
+  if (!client_) return -1;
+  return client_->Write(data, len, flag);
+}
+
+int IotPlatform::Send(const std::string& peerId, const std::string& gatewayId, const char* data,
+                      unsigned len, const std::string& messageId, unsigned char feedback) {
+  if (!client_) return -1;
+  return client_->Write(peerId, gatewayId, data, len, messageId, feedback);
+}
+
+int IotPlatform::RedirectAccess(const std::string& host, unsigned short port) {
+  if (!client_) return -1;
+  Config& cfg = Config::Instance();
+  client_->UpdateToken(cfg.GetToken(), cfg.GetKeyIndex());
+  const bool sameEndpoint = host == client_->GetHostName() && port == client_->GetPortNumber();
+  const int r = client_->SetEndpoint(host, port, client_->NoDelay(), true,
+                                     IotConnection::kHeartbeatMs);
+  if (r != 0) {
+    if (sameEndpoint && client_->Up()) {
+      // Still connected to this very server: the link stays up and the new
+      // token is kept for the next login.
+      dbg_printf(DBG_LV_INFO, "IotPlatform: Redirected to the current endpoint, link kept");
+      return 0;
+    }
+    Config::Instance().ClearToken();
+    client_->Reconnect(true);
+  }
+  return 0;
+}
+
+void IotPlatform::ReconnectImmediately() {
+  dbg_printf(DBG_LV_INFO, "IotPlatform: Reconnect immediately!");
+  if (client_) client_->Reconnect(true);
 }
 
 }  // namespace vovare

@@ -52,24 +52,7 @@ int IotTcpDevice::Login() {
 
 int IotTcpDevice::Write(const std::string& userId, const std::string& appGatewayId, char gturn,
                         const char* data, unsigned len, const std::string& messageId) {
-  if (userId.empty() || appGatewayId.empty()) return -1;
-  const FrameItems items = DeviceMessageItems(userId, appGatewayId, gturn, messageId);
-  const unsigned payload = data && len ? len : 0;
-  const uint32_t size = FullFrameSize(items, payload);
-  if (!size) {
-    dbg_printf(DBG_LV_ERROR, "IotTcpDevice: Message texts do not fit the extension header");
-    return -1;
-  }
-  unsigned char* buf = TakeBuffer(size);
-  if (!buf) return -1;
-  const uint32_t n = WriteFullFrame(buf, kFrameDeviceMessage, items, data, payload);
-  if (!messageId.empty())
-    dbg_printf(DBG_LV_DEBUG, "IotTcpDevice: Send message(%s) to %s, agw:%s", messageId.c_str(),
-               userId.c_str(), appGatewayId.c_str());
-  else
-    dbg_printf(DBG_LV_DEBUG, "IotTcpDevice: Send message to %s, agw:%s", userId.c_str(),
-               appGatewayId.c_str());
-  return SendFrame(buf, n);
+  return DeviceWrite(userId, appGatewayId, gturn, data, len, messageId);
 }
 
 void IotTcpDevice::OnRoleMessage(unsigned short type, const unsigned char* ext,
