@@ -7,7 +7,9 @@
 //     --network-mode N      connect option: 0 automatic, 1 P2P only, 2 relay only
 //     --relays LIST         relay list of the call ("host:port[:network],...")
 //     --token TEXT          relay token of the call
-//     --channel ID:DIR      open a channel (DIR 1 send, 0 receive) once set up
+//     --channel ID:DIR      a local channel given with the call or answer
+//                           (DIR 1 send, 0 receive); announced in the offer
+//     --open-channel ID:DIR open a channel on the call once it is made
 //     --send-data TEXT      queue data once set up (send class 0)
 //     --send-frames N       queue N video frames on the first channel
 //     --exit-after-event E  exit once event E was seen (default 15)
@@ -50,6 +52,7 @@ std::condition_variable g_doneCv;
 bool g_done = false;
 std::atomic<int> g_setupSeen{0};
 std::vector<ZELRTC_MediaMetadata> g_channels;
+std::vector<ZELRTC_MediaMetadata> g_openLater;
 
 void emit(cJSON* o) {
   char* t = cJSON_PrintUnformatted(o);
@@ -220,7 +223,8 @@ int main(int argc, char** argv) {
       const size_t eq = v.find('=');
       if (eq == std::string::npos) { fprintf(stderr, "zrtc-peer: --prop N=VALUE\n"); return 2; }
       props.emplace_back(unsigned(atoi(v.substr(0, eq).c_str())), v.substr(eq + 1));
-    } else if (a == "--channel") {
+    } else if (a == "--channel" || a == "--open-channel") {
+      const bool later = a == "--open-channel";
       next(v);
       const size_t c = v.rfind(':');
       ZELRTC_MediaMetadata m{};
@@ -235,7 +239,7 @@ int main(int argc, char** argv) {
       m.audioFreq = 8000;
       m.audioChannels = 1;
       m.audioEnable = 1;
-      g_channels.push_back(m);
+      (later ? g_openLater : g_channels).push_back(m);
     } else {
       fprintf(stderr, "zrtc-peer: unknown option %s (see the head of zrtc_peer.cpp)\n", a.c_str());
       return 2;
@@ -291,13 +295,15 @@ int main(int argc, char** argv) {
     opts.remoteNetworkOperator = 127;
     h = ZELRTC_ConnectPeer(connect.c_str(), connect.c_str(), on_event, on_data,
                            relays.empty() ? nullptr : relays.c_str(),
-                           token.empty() ? nullptr : token.c_str(), 0, nullptr, nullptr, 0, &opts);
+                           token.empty() ? nullptr : token.c_str(), 0, nullptr,
+                           g_channels.empty() ? nullptr : g_channels.data(), int(g_channels.size()),
+                           &opts);
     cJSON* o = cJSON_CreateObject();
     cJSON_AddStringToObject(o, "ev", "connect");
     cJSON_AddNumberToObject(o, "handle", double(reinterpret_cast<intptr_t>(h)));
     emit(o);
-    if (h && !g_channels.empty())
-      ZELRTC_OpenMediaChannel(h, g_channels.data(), int(g_channels.size()), on_channel, nullptr);
+    if (h && !g_openLater.empty())
+      ZELRTC_OpenMediaChannel(h, g_openLater.data(), int(g_openLater.size()), on_channel, nullptr);
     if (h && !sendData.empty()) {
       const int r = ZELRTC_SendData(h, reinterpret_cast<const unsigned char*>(sendData.data()),
                                     int(sendData.size()), 0, nullptr);
