@@ -6,6 +6,8 @@
 //   KALMORA_TEST_RESTART_ONCE=<file>  when the file exists once the event loop
 //                                     runs, it is removed and the program asks
 //                                     for a restart, as a change of user does.
+//   KALMORA_TEST_CRASH=1              the program crashes (a write through a
+//                                     null pointer) once the event loop runs.
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,7 +65,25 @@ void armRestartHook() {
 
 }  // namespace
 
+// Global and not inlined, so that a crash dump names it.
+__attribute__((noinline)) void crashForTests() {
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+
+namespace {
+
+void armCrashHook() {
+  if (qEnvironmentVariable("KALMORA_TEST_CRASH") != QLatin1String("1")) return;
+  QTimer::singleShot(0, [] { crashForTests(); });
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // A closed pipe or socket is an error to handle where it happens, not a reason to end.
+  ::signal(SIGPIPE, SIG_IGN);
+
   // The application folder and the configuration kept in it.
   const std::string& dataRoot = os::dataRoot();
   if (!dataRoot.empty()) {
@@ -103,6 +124,7 @@ int main(int argc, char* argv[]) {
     window.show();
 
     armRestartHook();
+    armCrashHook();
     QTimer::singleShot(0, []() {
       std::printf("%s %s: running (pid %d, data folder %s)\n", g_productName.toUtf8().constData(), KALMORA_VERSION,
                   static_cast<int>(::getpid()), g_appDir.toUtf8().constData());
@@ -110,7 +132,8 @@ int main(int argc, char* argv[]) {
     });
     result = app.exec();
   }
-  // The guard is released here, so the new process can take it.
+  // The guard is released here, so the new process can take it. The process's
+  // exit status keeps the low eight bits of the result (777 reads as 9).
   if (result == kRestartExitCode) {
     os::SpawnOptions options;
     os::spawnDetached(restartPath.toStdString(), {}, options);

@@ -37,19 +37,18 @@ class CoreConfigAdapter : public CoreConfig {
 // the same size.
 template <size_t N>
 void copyField(char (&dst)[N], const char (&src)[N]) {
-  char tmp[N];
-  std::memcpy(tmp, src, N);
-  tmp[N - 1] = '\0';
-  copyConfigText(dst, N, tmp);
+  copyConfigText(dst, N, src);
 }
 
 }  // namespace
 
 void copyConfigText(char* field, size_t capacity, const char* text) {
   if (!field || capacity == 0) return;
-  size_t n = text ? strnlen(text, capacity - 1) : 0;
-  if (text && n == capacity - 1 && text[n] != '\0') {
-    // Cut: never leave half of a UTF-8 sequence at the end.
+  // Reads at most capacity bytes of text: enough to know whether it fits.
+  size_t n = text ? strnlen(text, capacity) : 0;
+  if (n == capacity) {
+    // Cut, and never inside a UTF-8 sequence: text[n] is the first byte left out.
+    n = capacity - 1;
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   }
   if (n) std::memmove(field, text, n);
@@ -364,10 +363,7 @@ int ClientConfig::setItem(int item, const void* in, bool save) {
     case CFG_ITEM_AUTO_START: m_record.autoStart = *static_cast<const int*>(in); break;
     case CFG_ITEM_AUTO_LOGIN: m_record.autoLogin = *static_cast<const int*>(in); break;
     case CFG_ITEM_LAST_USER: {
-      char name[32];
-      std::memcpy(name, in, sizeof(name));
-      name[sizeof(name) - 1] = '\0';
-      copyConfigText(m_record.lastUser, sizeof(m_record.lastUser), name);
+      copyConfigText(m_record.lastUser, sizeof(m_record.lastUser), static_cast<const char*>(in));
       break;
     }
     case CFG_ITEM_RUN_MODE: m_record.runModeFlags = *static_cast<const int*>(in); break;
@@ -378,8 +374,7 @@ int ClientConfig::setItem(int item, const void* in, bool save) {
       break;
     }
     case CFG_ITEM_LOGIN: {
-      LoginConfigBlock l = *static_cast<const LoginConfigBlock*>(in);
-      l.lastUser[sizeof(l.lastUser) - 1] = '\0';
+      const LoginConfigBlock l = *static_cast<const LoginConfigBlock*>(in);
       m_record.autoStart = l.autoStart;
       m_record.autoLogin = l.autoLogin;
       copyConfigText(m_record.lastUser, sizeof(m_record.lastUser), l.lastUser);

@@ -32,7 +32,7 @@ QString InstanceGuard::fileStem(const QString& key) {
   const QByteArray utf8 = key.toUtf8();
   for (const char c : utf8) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '-' || c == '.';
+                       c == '-';
     stem += plain ? QLatin1Char(c) : QLatin1Char('_');
   }
   if (stem.size() > 64) stem.truncate(64);

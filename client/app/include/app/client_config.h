@@ -224,5 +224,6 @@ class ClientConfig {
 extern std::atomic<bool> g_localAccountLogin;
 
 // Copies text into a fixed field of capacity bytes: cut to capacity - 1
-// bytes (never inside a UTF-8 sequence), terminated, the rest zero.
+// bytes (never inside a UTF-8 sequence), terminated, the rest zero. Reads at
+// most capacity bytes of text, so text may be a full field without a terminator.
 void copyConfigText(char* field, size_t capacity, const char* text);

@@ -11,7 +11,7 @@
 //   "quit" is answered with "ok <pid>" and makes the holder emit
 //   quitRequested(), after which it is expected to close itself cleanly.
 // - <name> is the instance key reduced to a plain file name: characters other
-//   than ASCII letters, digits, '_', '-' and '.' become '_', followed by '-' and
+//   than ASCII letters, digits, '_' and '-' become '_', followed by '-' and
 //   eight hexadecimal digits of the key's SHA-1, so two keys never share a lock.
 #include <QElapsedTimer>
 #include <QObject>

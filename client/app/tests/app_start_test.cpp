@@ -1,0 +1,110 @@
+// Start-up helpers: render mode, instance key, application font, the crash
+// dumper's report of earlier crashes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QTimer>
+
+#include <fstream>
+#include <vector>
+
+#include "app/app_start.h"
+#include "app/mini_dumper.h"
+#include "os/crash_dump.h"
+#include "test_util.h"
+
+namespace {
+
+TEST(AppStart, RenderModeChoice) {
+  const struct {
+    int configured;
+    int renderMode;
+    bool frameImage;
+    bool share;
+  } cases[] = {{0, 0, false, true}, {1, 1, false, false}, {2, 0, true, true}, {5, 5, false, false}, {-1, -1, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.configured);
+    const RenderModeChoice r = renderModeChoice(c.configured);
+    EXPECT_EQ(r.renderMode, c.renderMode);
+    EXPECT_EQ(r.frameImageRender, c.frameImage);
+    EXPECT_EQ(r.shareOpenGLContexts, c.share);
+  }
+}
+
+TEST(AppStart, InstanceKeyKeepsWordCharactersHyphensDotsAndSpaces) {
+  const struct {
+    const char* org;
+    const char* app;
+    const char* key;
+  } cases[] = {
+      {"Ondrix", "Kalmora", "OndrixKalmora"},
+      {"Ondrix", "Kalmora Pro 2.0", "OndrixKalmora Pro 2.0"},
+      {"On/drix:", "[Kal-mora]_x!", "OndrixKal-mora_x"},
+      {"Ондрикс", "看门", "Ондрикс看门"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(instanceKey(QString::fromUtf8(c.org), QString::fromUtf8(c.app)), QString::fromUtf8(c.key)) << c.app;
+  }
+}
+
+TEST(AppStart, FontIsTwelvePixelsOrTwelvePointsOnWideScreens) {
+  const QFont narrow = applicationFont(2559);
+  EXPECT_EQ(narrow.family(), "Arial");
+  EXPECT_EQ(narrow.pixelSize(), 12);
+  const QFont wide = applicationFont(2560);
+  EXPECT_EQ(wide.pointSize(), 12);
+  EXPECT_EQ(wide.pixelSize(), -1);
+  EXPECT_EQ(applicationFont(0).pixelSize(), 12);
+}
+
+TEST(AppStart, RestartEndsTheLoopWithTheRestartCode) {
+  QTimer::singleShot(0, [] { restartApplication(); });
+  // QCoreApplication::exit ends the application's loop; run that one.
+  EXPECT_EQ(QCoreApplication::exec(), kRestartExitCode);
+}
+
+std::vector<QString> g_reported;
+void collect(const QString& text) { g_reported.push_back(text); }
+
+TEST(MiniDumperTest, EarlierFaultsReachTheCallbackOnce) {
+  TempDir dir;
+  MiniDumper* dumper = TSingleton<MiniDumper>::getInstance();
+  ASSERT_EQ(dumper, TSingleton<MiniDumper>::getInstance());
+  ASSERT_TRUE(dumper->setDumpRoot(dir.qpath()));
+  EXPECT_EQ(dumper->crashFolder(), dir.qpath() + "/CrashDir");
+
+  const std::string crashDir = dir.path() + "/CrashDir";
+  const std::string fault = crashDir + "/fault.dmp";
+  const std::string abortDump = crashDir + "/abort.dmp";
+  std::ofstream(fault) << "Kalmora crash dump\nCall stack:\n/k(_Z4workv+0x4) [0x104]\nEnd of dump\n";
+  std::ofstream(abortDump) << "Kalmora crash dump\nCall stack:\n/lib/libc.so.6(abort+0x10) [0x210]\nEnd of dump\n";
+  std::ofstream(crashDir + "/crash.flag") << "Unhandled\t" << fault << "\nsignal_6\t" << abortDump << "\n";
+
+  g_reported.clear();
+  dumper->setCrashCallback(collect);
+  EXPECT_EQ(dumper->reportPendingCrashes(), 2);
+  ASSERT_EQ(g_reported.size(), 1u) << "only a fault carries its context";
+  EXPECT_EQ(g_reported[0], "Call stack:\n0: work() (0x100)");
+  EXPECT_EQ(dumper->reportPendingCrashes(), 0) << "the flag was taken";
+  EXPECT_EQ(g_reported.size(), 1u);
+
+  // Taken without sending (the watchdog reported that run already).
+  std::ofstream(crashDir + "/crash.flag") << "Unhandled\t" << fault << "\n";
+  EXPECT_EQ(dumper->reportPendingCrashes(false), 1);
+  EXPECT_EQ(g_reported.size(), 1u);
+
+  // A dump on request goes under the crash folder and is flagged.
+  EXPECT_EQ(dumper->writeDump("hang"), 1);
+  const std::vector<os::PendingCrash> flagged = os::readPendingCrashes(crashDir);
+  ASSERT_EQ(flagged.size(), 1u);
+  EXPECT_EQ(flagged[0].kind, "hang");
+  EXPECT_EQ(flagged[0].dumpPath.rfind(crashDir + "/", 0), 0u);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(flagged[0].dumpPath)));
+
+  dumper->setCrashCallback(nullptr);
+  EXPECT_EQ(dumper->crashCallback(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The keys of kalmora.ini, read and written through a real file.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <functional>
+#include <vector>
+
+#include "app/client_config.h"
+#include "test_util.h"
+
+namespace {
+
+class ClientSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cfg = ClientConfig::getInstance();
+    cfg->reset();
+    cfg->init(dir.path());
+    // The configuration's own first start may have written nothing to the ini;
+    // start each case from no file at all.
+    QFile::remove(ini());
+  }
+  QString ini() const { return dir.qpath() + "/kalmora.ini"; }
+  QString raw() const { return QString::fromUtf8(readFileBytes(ini())); }
+
+  TempDir dir;
+  ClientConfig* cfg = nullptr;
+};
+
+TEST_F(ClientSettingsTest, MissingFileGivesTheDefaults) {
+  EXPECT_EQ(cfg->getUpdateIntervalTime(), 40);
+  EXPECT_EQ(cfg->getLocalLogin(), -1);
+  EXPECT_EQ(cfg->getRecordAppCrash(), 1);
+  EXPECT_EQ(cfg->getTestMode(), 0);
+  EXPECT_EQ(cfg->getLogLevel(), 0);
+  EXPECT_EQ(cfg->getLanguageType(), 0);
+  EXPECT_EQ(cfg->getIgnoreVersion(), 0);
+  EXPECT_FALSE(cfg->isFacMode());
+  EXPECT_FALSE(cfg->isInstall());
+  EXPECT_TRUE(cfg->getAppTitle().isEmpty());
+  EXPECT_TRUE(cfg->getVersion().isEmpty());
+  EXPECT_EQ(cfg->getDefaultGroupName(), "Default");
+  EXPECT_FALSE(cfg->getAppStartTime().isValid());
+  EXPECT_FALSE(QFile::exists(ini())) << "reading created the file";
+}
+
+TEST_F(ClientSettingsTest, SettersReachTheFileAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    const char* section;
+    const char* line;
+    std::function<bool()> check;
+  };
+  const std::vector<Case> cases = {
+      {"Install", [&] { cfg->setInstall(true); }, "UI_CONFIG", "Install=true", [&] { return cfg->isInstall(); }},
+      {"UpdateIntervalTime", [&] { cfg->setUpdateIntervalTime(25); }, "UI_CONFIG", "UpdateIntervalTime=25",
+       [&] { return cfg->getUpdateIntervalTime() == 25; }},
+      {"IgnoreVersion", [&] { cfg->setIgnoreVersion(10203); }, "UI_CONFIG", "IgnoreVersion=10203",
+       [&] { return cfg->getIgnoreVersion() == 10203; }},
+      {"Version", [&] { cfg->setVersion("1.2.3"); }, "DataAcquision", "Version=1.2.3",
+       [&] { return cfg->getVersion() == "1.2.3"; }},
+      {"LocalLogin", [&] { cfg->setLocalLogin(1); }, "DataAcquision", "LocalLogin=1",
+       [&] { return cfg->getLocalLogin() == 1; }},
+      {"RecordAppCrash", [&] { cfg->setRecordAppCrash(0); }, "DataAcquision", "RecordAppCrash=0",
+       [&] { return cfg->getRecordAppCrash() == 0; }},
+      {"UserName", [&] { cfg->setUserName("alice"); }, "DataAcquision", "UserName=alice",
+       [&] { return cfg->value("DataAcquision/UserName").toString() == "alice"; }},
+      {"DistinctId", [&] { cfg->setDistinctId("d-42"); }, "DataAcquision", "DistinctId=d-42",
+       [&] { return cfg->value("DataAcquision/DistinctId").toString() == "d-42"; }},
+      {"PatrolCount", [&] { cfg->setPatrolCount(3); }, "DataAcquision", "PatrolCount=3",
+       [&] { return cfg->value("DataAcquision/PatrolCount").toInt() == 3; }},
+      {"TurnPageCount", [&] { cfg->setTurnPageCount(8); }, "DataAcquision", "TurnPageCount=8",
+       [&] { return cfg->value("DataAcquision/TurnPageCount").toInt() == 8; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    const QString text = raw();
+    EXPECT_TRUE(text.contains(QString("[%1]").arg(c.section))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.line) + "\n")) << text.toStdString();
+    EXPECT_TRUE(c.check());
+  }
+}
+
+TEST_F(ClientSettingsTest, StartTimeIsWrittenInTheWatchdogsPattern) {
+  const QDateTime t(QDate(2024, 5, 17), QTime(14, 30, 45));
+  cfg->setAppStartTime(t);
+  EXPECT_TRUE(raw().contains("AppStartTime=2024-05-17 14:30:45\n")) << raw().toStdString();
+  EXPECT_EQ(cfg->getAppStartTime(), t);
+
+  cfg->setAppAliveTime();
+  const QRegularExpression alive("AppAliveTime=\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n");
+  EXPECT_TRUE(alive.match(raw()).hasMatch()) << raw().toStdString();
+}
+
+TEST_F(ClientSettingsTest, ValuesThatDoNotConvertGiveZeroOrInvalid) {
+  writeFileBytes(ini(), "[UI_CONFIG]\nUpdateIntervalTime=abc\nFacMode=yes\nLogLevel=3\n"
+                        "[DataAcquision]\nAppStartTime=17.05.2024 14:30\n");
+  EXPECT_EQ(cfg->getUpdateIntervalTime(), 0);
+  EXPECT_FALSE(cfg->isFacMode());
+  EXPECT_EQ(cfg->getLogLevel(), 3);
+  EXPECT_FALSE(cfg->getAppStartTime().isValid());
+}
+
+TEST_F(ClientSettingsTest, DefaultGroupNameComesBackAsWritten) {
+  // An installer writes the name as UTF-8 bytes.
+  writeFileBytes(ini(), QByteArray("[UI_CONFIG]\nDefaultGroupName=") + QString::fromUtf8("默认分组").toUtf8() +
+                            "\nAppTitle=Kalmora Pro\n");
+  EXPECT_EQ(cfg->getDefaultGroupName(), QString::fromUtf8("默认分组"));
+  EXPECT_EQ(cfg->getAppTitle(), "Kalmora Pro");
+  // Written by Qt (escaped), it comes back too.
+  cfg->setValue("UI_CONFIG/DefaultGroupName", QString::fromUtf8("Группа"));
+  EXPECT_EQ(cfg->getDefaultGroupName(), QString::fromUtf8("Группа"));
+}
+
+TEST_F(ClientSettingsTest, TwoObjectsOnTheFileSeeEachOthersWrites) {
+  // Another program (the watchdog) writes the file between two reads.
+  cfg->setRecordAppCrash(0);
+  {
+    QSettings other(ini(), QSettings::IniFormat);
+    other.setValue("DataAcquision/RecordAppCrash", 1);
+  }
+  EXPECT_EQ(cfg->getRecordAppCrash(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The single-instance guard and its link, within one process.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocalServer>
+#include <QSignalSpy>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+#include "app/instance_guard.h"
+#include "test_util.h"
+
+namespace {
+
+TEST(InstanceGuardTest, FileStemIsAPlainNameThatTellsKeysApart) {
+  const QString a = InstanceGuard::fileStem("OndrixKalmora");
+  EXPECT_TRUE(a.startsWith("OndrixKalmora-"));
+  EXPECT_EQ(a.size(), QString("OndrixKalmora-").size() + 8);
+  const QString b = InstanceGuard::fileStem("Ondrix Kalmora");
+  const QString c = InstanceGuard::fileStem("Ondrix_Kalmora");
+  EXPECT_TRUE(b.startsWith("Ondrix_Kalmora-"));
+  EXPECT_NE(b, c);
+  const QString d = InstanceGuard::fileStem(QString::fromUtf8("Ондрикс.."));
+  EXPECT_FALSE(d.contains('/'));
+  EXPECT_FALSE(d.contains(".."));
+}
+
+class InstanceGuardPair : public ::testing::Test {
+ protected:
+  TempDir dir;
+  InstanceGuard first{"OndrixKalmora", dir.qpath()};
+  InstanceGuard second{"OndrixKalmora", dir.qpath()};
+};
+
+TEST_F(InstanceGuardPair, OneHolderAtATime) {
+  ASSERT_TRUE(first.tryAcquire());
+  EXPECT_FALSE(second.tryAcquire());
+  EXPECT_FALSE(second.acquireWithin(120, 20));
+  EXPECT_EQ(second.holderPid(), ::getpid());
+  // Another key is another guard.
+  InstanceGuard other("OndrixKalmora Pro", dir.qpath());
+  EXPECT_TRUE(other.tryAcquire());
+  first.release();
+  EXPECT_TRUE(second.tryAcquire());
+}
+
+TEST_F(InstanceGuardPair, AContactMakesTheHolderShowUpOnce) {
+  ASSERT_TRUE(first.tryAcquire());
+  ASSERT_TRUE(first.listen());
+  QSignalSpy shown(&first, &InstanceGuard::showUp);
+  QSignalSpy quit(&first, &InstanceGuard::quitRequested);
+  EXPECT_TRUE(second.contactRunning(100));
+  ASSERT_TRUE(waitUntil([&] { return shown.count() > 0; }, 3000));
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(shown.count(), 1);
+  EXPECT_EQ(quit.count(), 0);
+}
+
+TEST_F(InstanceGuardPair, QuitRequestIsAnsweredWithThePid) {
+  ASSERT_TRUE(first.tryAcquire());
+  ASSERT_TRUE(first.listen());
+  QSignalSpy quit(&first, &InstanceGuard::quitRequested);
+  QSignalSpy shown(&first, &InstanceGuard::showUp);
+  bool answered = false;
+  pid_t pid = 0;
+  std::thread asker([&] { answered = second.requestQuit(3000, &pid); });
+  const bool got = waitUntil([&] { return quit.count() > 0; }, 3000);
+  asker.join();
+  EXPECT_TRUE(got);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(pid, ::getpid());
+  EXPECT_EQ(shown.count(), 0);
+}
+
+TEST_F(InstanceGuardPair, NothingToContactWithoutAHolder) {
+  EXPECT_FALSE(second.contactRunning(100));
+  pid_t pid = 1;
+  EXPECT_FALSE(second.requestQuit(200, &pid));
+  EXPECT_EQ(pid, 1);
+  // Holding the guard but not listening: a contact finds no one either.
+  ASSERT_TRUE(first.tryAcquire());
+  EXPECT_FALSE(second.contactRunning(100));
+}
+
+TEST_F(InstanceGuardPair, ASocketLeftByAnEndedHolderIsReplaced) {
+  // A bound socket file with no listener, as a killed holder leaves it.
+  const QByteArray path = first.serverPath().toUtf8();
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.constData(), sizeof(addr.sun_path) - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  ::close(fd);
+  ASSERT_TRUE(QFile::exists(first.serverPath()));
+
+  EXPECT_FALSE(first.listen()) << "only the holder listens";
+  ASSERT_TRUE(first.tryAcquire());
+  ASSERT_TRUE(first.listen());
+  EXPECT_TRUE(second.contactRunning(100));
+  first.release();
+  EXPECT_FALSE(QFile::exists(first.serverPath()));
+  EXPECT_FALSE(first.isHeld());
+}
+
+}  // namespace

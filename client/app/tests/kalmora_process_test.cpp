@@ -1,0 +1,261 @@
+// Real kalmora processes: start-up, the single instance, crashes and the
+// restart. Each case has its own data folder (KALMORA_HOME) and lock folder
+// (KALMORA_LOCK_DIR), so cases may run side by side.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/app_start.h"
+#include "app/instance_guard.h"
+#include "os/crash_dump.h"
+#include "os/process.h"
+#include "ostradb/cms_db.h"
+#include "test_util.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(KALMORA_BIN_DIR "/kalmora");
+
+class KalmoraProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFile::exists(kProgram)) << kProgram.toStdString();
+    ::chmod(locks.path().c_str(), 0700);
+  }
+
+  void TearDown() override {
+    for (auto& p : processes) {
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(3000);
+      }
+    }
+    for (pid_t pid : strays) {
+      if (os::isAlive(pid) && os::processExePath(pid) == kProgram.toStdString()) os::killProcess(pid, SIGKILL);
+    }
+  }
+
+  QProcessEnvironment env(const QString& answer = QString(), int guardWaitMs = -1) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("KALMORA_HOME", home.qpath());
+    e.insert("KALMORA_LOCK_DIR", locks.qpath());
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    e.insert("KALMORA_LOG_PORT", "9");  // the discard port: nothing listens, nothing answers
+    e.remove("KALMORA_TEST_INSTANCE_ANSWER");
+    e.remove("KALMORA_TEST_GUARD_WAIT_MS");
+    e.remove("KALMORA_TEST_RESTART_ONCE");
+    if (!answer.isEmpty()) e.insert("KALMORA_TEST_INSTANCE_ANSWER", answer);
+    if (guardWaitMs >= 0) e.insert("KALMORA_TEST_GUARD_WAIT_MS", QString::number(guardWaitMs));
+    return e;
+  }
+
+  QProcess* start(const QProcessEnvironment& e) {
+    processes.emplace_back(new QProcess);
+    QProcess* p = processes.back().get();
+    p->setProcessEnvironment(e);
+    p->setProcessChannelMode(QProcess::SeparateChannels);
+    p->start(kProgram, QStringList());
+    EXPECT_TRUE(p->waitForStarted(5000));
+    return p;
+  }
+
+  // Waits for the line a running instance prints once its event loop runs.
+  bool waitRunning(QProcess* p, int timeoutMs = 10000) {
+    return waitUntil(
+        [&] {
+          output[p] += p->readAllStandardOutput();
+          return output[p].contains(": running (pid ") || p->state() == QProcess::NotRunning;
+        },
+        timeoutMs) &&
+           output[p].contains(": running (pid ");
+  }
+
+  // The exit code, or -1 when it did not end normally within the time.
+  int waitExit(QProcess* p, int timeoutMs = 10000) {
+    if (!waitUntil([&] { return p->state() == QProcess::NotRunning; }, timeoutMs)) return -1;
+    if (p->exitStatus() != QProcess::NormalExit) return -2;
+    return p->exitCode();
+  }
+
+  void terminate(QProcess* p) { ::kill(static_cast<pid_t>(p->processId()), SIGTERM); }
+
+  pid_t holder(const QString& appName = "Kalmora") {
+    return InstanceGuard(instanceKey("Ondrix", appName), locks.qpath()).holderPid();
+  }
+  QString serverPath(const QString& appName = "Kalmora") {
+    return InstanceGuard(instanceKey("Ondrix", appName), locks.qpath()).serverPath();
+  }
+
+  QString ini() const { return home.qpath() + "/kalmora.ini"; }
+
+  TempDir home;
+  TempDir locks;
+  std::vector<std::unique_ptr<QProcess>> processes;
+  std::map<QProcess*, QByteArray> output;
+  std::vector<pid_t> strays;
+};
+
+TEST_F(KalmoraProcessTest, ComesUpReadsItsFilesAndEndsCleanlyOnSigterm) {
+  {
+    QSettings s(ini(), QSettings::IniFormat);
+    s.setValue("UI_CONFIG/AppTitle", "Kalmora Lab");
+  }
+  QProcess* p = start(env());
+  ASSERT_TRUE(waitRunning(p)) << output[p].toStdString() << p->readAllStandardError().toStdString();
+  // The title from the ini names the program, and the single-instance key follows it.
+  EXPECT_TRUE(output[p].startsWith("Kalmora Lab 1.")) << output[p].toStdString();
+  EXPECT_EQ(holder("Kalmora Lab"), static_cast<pid_t>(p->processId()));
+  EXPECT_EQ(holder("Kalmora"), 0);
+
+  // The start values for the watchdog.
+  QSettings s(ini(), QSettings::IniFormat);
+  const QString started = s.value("DataAcquision/AppStartTime").toString();
+  EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(started).hasMatch())
+      << started.toStdString();
+  EXPECT_EQ(s.value("DataAcquision/LocalLogin").toInt(), -1);
+  EXPECT_EQ(s.value("DataAcquision/RecordAppCrash").toInt(), 0);
+  EXPECT_FALSE(s.value("DataAcquision/Version").toString().isEmpty());
+
+  // The configuration record it stored.
+  ASSERT_EQ(cms_db_init((home.path() + "/Kalmora.db").c_str(), CMS_DB_MODE_ATTACH), 0);
+  DbSystemConfig r{};
+  EXPECT_EQ(cms_db_getSystemConfig("admin", &r), 0);
+  EXPECT_EQ(r.renderMode, 2);
+  cms_db_uninit();
+
+  terminate(p);
+  EXPECT_EQ(waitExit(p), 0);
+  EXPECT_EQ(holder("Kalmora Lab"), 0) << "the guard outlived the program";
+  EXPECT_FALSE(QFile::exists(serverPath("Kalmora Lab")));
+}
+
+TEST_F(KalmoraProcessTest, SecondStartIsRefusedWhenTheUserDeclines) {
+  QProcess* first = start(env());
+  ASSERT_TRUE(waitRunning(first));
+  QProcess* second = start(env("no", 200));
+  EXPECT_EQ(waitExit(second), 0);
+  EXPECT_FALSE(output[second].contains("running")) << output[second].toStdString();
+  EXPECT_FALSE(second->readAllStandardOutput().contains("running"));
+  EXPECT_EQ(first->state(), QProcess::Running);
+  EXPECT_EQ(holder(), static_cast<pid_t>(first->processId()));
+  terminate(first);
+  EXPECT_EQ(waitExit(first), 0);
+}
+
+TEST_F(KalmoraProcessTest, ReplacingAsksTheRunningInstanceToQuitCleanly) {
+  QProcess* first = start(env());
+  ASSERT_TRUE(waitRunning(first));
+  QProcess* second = start(env("yes", 200));
+  // The first one closes itself (exit code 0, no signal) ...
+  EXPECT_EQ(waitExit(first, 15000), 0);
+  // ... and the second one takes over.
+  ASSERT_TRUE(waitRunning(second, 15000)) << second->readAllStandardError().toStdString();
+  EXPECT_EQ(holder(), static_cast<pid_t>(second->processId()));
+  terminate(second);
+  EXPECT_EQ(waitExit(second), 0);
+}
+
+TEST_F(KalmoraProcessTest, AStartWaitsForAnInstanceThatIsEnding) {
+  QProcess* first = start(env());
+  ASSERT_TRUE(waitRunning(first));
+  QProcess* second = start(env("no", 5000));
+  terminate(first);
+  EXPECT_EQ(waitExit(first), 0);
+  // The guard became free within the wait: no question, the second one runs.
+  ASSERT_TRUE(waitRunning(second, 10000)) << second->readAllStandardError().toStdString();
+  terminate(second);
+  EXPECT_EQ(waitExit(second), 0);
+}
+
+TEST_F(KalmoraProcessTest, AKilledInstanceLeavesNothingThatBlocks) {
+  QProcess* first = start(env());
+  ASSERT_TRUE(waitRunning(first));
+  first->kill();  // SIGKILL: nothing is cleaned up
+  first->waitForFinished(5000);
+  EXPECT_TRUE(QFile::exists(serverPath())) << "expected the socket file to stay behind";
+
+  const auto t0 = std::chrono::steady_clock::now();
+  QProcess* second = start(env("no"));  // the default five-second wait
+  ASSERT_TRUE(waitRunning(second, 10000)) << second->readAllStandardError().toStdString();
+  const auto waited = std::chrono::steady_clock::now() - t0;
+  EXPECT_LT(waited, std::chrono::seconds(4)) << "the stale lock made the start wait";
+  // Its link works: a third start reaches it and is refused.
+  QProcess* third = start(env("no", 100));
+  EXPECT_EQ(waitExit(third), 0);
+  EXPECT_EQ(second->state(), QProcess::Running);
+  terminate(second);
+  EXPECT_EQ(waitExit(second), 0);
+}
+
+TEST_F(KalmoraProcessTest, ExitCode777StartsTheProgramAgain) {
+  const QString flag = home.qpath() + "/restart-once";
+  ASSERT_TRUE(writeFileBytes(flag, "1"));
+  QProcessEnvironment e = env("no", 200);
+  e.insert("KALMORA_TEST_RESTART_ONCE", flag);
+  QProcess* first = start(e);
+  const pid_t firstPid = static_cast<pid_t>(first->processId());
+  // An exit status has eight bits: 777 arrives as 9.
+  EXPECT_EQ(waitExit(first, 15000), kRestartExitCode & 0xFF);
+  EXPECT_FALSE(QFile::exists(flag));
+
+  // The new process is not our child; it is found through the guard it holds.
+  pid_t next = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        next = holder();
+        return next > 0 && next != firstPid;
+      },
+      10000));
+  strays.push_back(next);
+  EXPECT_EQ(os::processExePath(next), kProgram.toStdString());
+  EXPECT_TRUE(waitUntil([&] { return QFile::exists(serverPath()); }, 5000));
+  ASSERT_TRUE(os::killProcess(next, SIGTERM));
+  EXPECT_TRUE(os::waitForExit(next, std::chrono::milliseconds(10000)));
+  EXPECT_EQ(holder(), 0);
+}
+
+TEST_F(KalmoraProcessTest, ACrashLeavesOneDumpAndIsTakenByTheNextStart) {
+  QProcessEnvironment e = env();
+  e.insert("KALMORA_TEST_CRASH", "1");
+  QProcess* crashing = start(e);
+  EXPECT_EQ(waitExit(crashing, 15000), 1);
+
+  const std::string crashDir = home.path() + "/CrashDir";
+  std::vector<os::PendingCrash> flagged = os::readPendingCrashes(crashDir);
+  ASSERT_EQ(flagged.size(), 1u);
+  EXPECT_EQ(flagged[0].kind, "Unhandled");
+  QDir days(QString::fromStdString(crashDir));
+  const QStringList dayFolders = days.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(dayFolders.size(), 1);
+  const QStringList dumps = QDir(days.filePath(dayFolders[0])).entryList(QDir::Files);
+  ASSERT_EQ(dumps.size(), 1);
+  EXPECT_TRUE(QRegularExpression("^Unhandled-\\d{8}_\\d{6}\\.dmp$").match(dumps[0]).hasMatch())
+      << dumps[0].toStdString();
+  // The dump names the function that crashed (the program exports its symbols).
+  const std::string stack = os::callStackText(flagged[0].dumpPath);
+  EXPECT_NE(stack.find("crashForTests"), std::string::npos) << stack;
+
+  // The next start takes the flag and starts a new run.
+  QProcess* next = start(env());
+  ASSERT_TRUE(waitRunning(next));
+  EXPECT_TRUE(os::readPendingCrashes(crashDir).empty());
+  QSettings s(ini(), QSettings::IniFormat);
+  EXPECT_EQ(s.value("DataAcquision/RecordAppCrash").toInt(), 0);
+  terminate(next);
+  EXPECT_EQ(waitExit(next), 0);
+}
+
+}  // namespace
