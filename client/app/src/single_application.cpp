@@ -207,11 +207,12 @@ void SingleApplication::slotQuitRequested() {
 
 namespace {
 
-bool installTranslation(const QString& fileName, const QStringList& folders) {
+bool installTranslation(const QString& fileName, const QStringList& folders, QList<QTranslator*>* installed) {
   for (const QString& folder : folders) {
     auto* translator = new QTranslator();
     if (translator->load(fileName, folder)) {
       QCoreApplication::installTranslator(translator);
+      if (installed) installed->append(translator);
       return true;
     }
     delete translator;
@@ -221,7 +222,7 @@ bool installTranslation(const QString& fileName, const QStringList& folders) {
 
 }  // namespace
 
-int loadTranslators(int defaultLanguage) {
+int loadTranslators(int defaultLanguage, QList<QTranslator*>* installed) {
   ClientConfig* config = ClientConfig::getInstance();
   const bool install = config && config->isInstall();
   int language = defaultLanguage;
@@ -236,12 +237,13 @@ int loadTranslators(int defaultLanguage) {
   const QStringList ours = {program, program + QStringLiteral("/translations"), QStringLiteral(":/translations")};
   switch (language) {
     case 0:
-      installTranslation(QStringLiteral("kalmora_zh.qm"), ours);
+      installTranslation(QStringLiteral("kalmora_zh.qm"), ours, installed);
       installTranslation(QStringLiteral("qt_zh_CN.qm"),
-                         {program + QStringLiteral("/translations"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)});
+                         {program + QStringLiteral("/translations"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)},
+                         installed);
       break;
-    case 2: installTranslation(QStringLiteral("kalmora_turkey.qm"), ours); break;
-    case 3: installTranslation(QStringLiteral("kalmora_ru.qm"), ours); break;
+    case 2: installTranslation(QStringLiteral("kalmora_turkey.qm"), ours, installed); break;
+    case 3: installTranslation(QStringLiteral("kalmora_ru.qm"), ours, installed); break;
     default: break;  // English: the texts as written
   }
   setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);

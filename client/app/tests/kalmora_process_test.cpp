@@ -130,7 +130,8 @@ TEST_F(KalmoraProcessTest, ComesUpReadsItsFilesAndEndsCleanlyOnSigterm) {
   EXPECT_FALSE(s.value("DataAcquision/Version").toString().isEmpty());
 
   // The configuration record it stored.
-  ASSERT_EQ(cms_db_init((home.path() + "/Kalmora.db").c_str(), CMS_DB_MODE_ATTACH), 0);
+  ASSERT_TRUE(QFile::exists(home.qpath() + "/Kalmora.db"));
+  ASSERT_EQ(cms_db_init((home.path() + "/Kalmora.db").c_str(), CMS_DB_MODE_CREATE), 0);
   DbSystemConfig r{};
   EXPECT_EQ(cms_db_getSystemConfig("admin", &r), 0);
   EXPECT_EQ(r.renderMode, 2);

@@ -60,8 +60,10 @@ class SingleApplication : public QApplication {
 // record was loaded; else defaultLanguage. Files: kalmora_zh.qm with Qt's own
 // qt_zh_CN.qm (0), kalmora_turkey.qm (2), kalmora_ru.qm (3), none for English
 // (1), looked up beside the executable, in its translations folder and in the
-// compiled-in resources (":/translations"). Returns the language.
-int loadTranslators(int defaultLanguage);
+// compiled-in resources (":/translations"). Returns the language; the
+// translators installed are appended to *installed when it is given.
+class QTranslator;
+int loadTranslators(int defaultLanguage, QList<QTranslator*>* installed = nullptr);
 
 // The Install flag as loadTranslators read it (the main window reads it).
 bool installFlagAtStart();
