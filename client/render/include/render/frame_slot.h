@@ -1,0 +1,56 @@
+#pragma once
+// Hand-off of decoded pictures from decoder threads to a view, and helpers
+// every renderer shares.
+//
+// FrameSlot holds one picture: the decoder thread replaces it with the newest
+// copy, the GUI thread takes it when it paints. Nothing queues up behind a
+// slow paint; a picture never drawn is freed when the next one replaces it.
+// The picture stays in the slot after it is drawn (the mask editor reads its
+// size) until the next one replaces it or the view goes.
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+
+#include "core/frame_buffer.h"
+
+// A new FrameBufferPtr holding a copy of the picture in the given layout (0
+// luma + interleaved chroma, 1 three planes). Its deleter gives the pixel block
+// back to the pool. Null when the picture could not be copied.
+FrameBufferPtr makeFrameBuffer(const YuvFrameInfo* frame, int format);
+
+// The layout code of a decoder picture: 1 when the V pitch is non-zero or the
+// luma or U pitch is not positive, else 0.
+int yuvStyleOf(const YuvFrameInfo* frame);
+
+class FrameSlot {
+ public:
+  // Replaces the picture and marks it new.
+  void put(FrameBufferPtr frame);
+  // The picture and whether it was new (the flag is cleared).
+  FrameBufferPtr take(bool* wasNew);
+  // Clears the new flag (the waiting picture will not be drawn).
+  void clearNew();
+  // The picture now held, new or not.
+  FrameBufferPtr current() const;
+  bool hasNew() const;
+
+ private:
+  mutable QMutex m_mutex;
+  FrameBufferPtr m_pending;
+  bool m_hasNew = false;
+};
+
+// Writes a snapshot of a picture. A path whose suffix is ".yuv" (any case)
+// gets the raw planes (luma, then chroma as stored), written over any old
+// file; *rawDump is set. Any other path gets an image whose format follows
+// the suffix, converted with the snapshot formula. True when written.
+bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump);
+
+// The clock of the renderers' wait and time-out checks, in milliseconds since
+// the epoch; tests replace it.
+qint64 renderNowMs();
+void setRenderClock(std::function<qint64()> clock);  // null restores the wall clock
+
+// The wait animation of a skin folder ("MainWinodw" or "Playback").
+QString waitMoviePath(const char* skinFolder);

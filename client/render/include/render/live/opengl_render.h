@@ -1,0 +1,125 @@
+#pragma once
+// OpenglRender: one live stream in a QOpenGLWidget (render modes 0 and 2).
+//
+// Decoder threads hand pictures in through DisplayYuvBuffer; the pane keeps
+// only the newest (FrameSlot) and its owner's repaint draws it on the GUI
+// thread: by the YUV shader (mode 0) or as an RGB QImage painted with
+// QPainter (mode 2, renderFrameImage). Over the picture it draws the overlay
+// editors, the selection frame, the positioning rectangle and the masks. It
+// shows a wait animation when pictures stop, reports the start and loss of
+// pictures (sigIsRealPlaying), a render time-out after 10 s without a picture
+// (renderTimeout), and saves snapshots (captured).
+//
+// Every repaint draws the last picture again (its textures, or its converted
+// image, are kept), so overlays never smear over an old picture.
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+
+#include <atomic>
+
+#include "core/frame_buffer.h"
+#include "render/frame_slot.h"
+#include "render/live/overlay_editors.h"
+#include "render/play_statistics.h"
+#include "render/yuv_gl_program.h"
+
+class QLabel;
+class QMovie;
+class QTimer;
+struct ORV_DEV_INFO;
+
+class OpenglRender : public QOpenGLWidget, protected QOpenGLFunctions, public OverlayEditors {
+  Q_OBJECT
+ public:
+  explicit OpenglRender(QWidget* parent = nullptr);
+  ~OpenglRender() override;
+
+  // Decoder threads: one call per picture (under the stream's pane-list mutex).
+  void DisplayYuvBuffer(YuvFrameInfo* frame, int yuvStyle);
+
+  void setStopRender(bool stop);
+  void startWaiting();
+  bool isWaitHidden() const;
+  bool isRealPlaying() const { return realPlaying; }
+  void setChecked(bool v);
+  bool isChecked() const { return paneChecked; }
+  // The next drawn picture is saved to path (".yuv": raw planes, no signal).
+  bool capture(const char* path);
+
+  // Written directly by the owners.
+  int displayMode = 3;
+  float zoomScale = 1.0f;
+  ORV_DEV_INFO* device = nullptr;
+  int viewIndex = -1;
+
+  // Read by the owners and tests.
+  PlayStatistics playStatistics;
+  int viewWidth = 0, viewHeight = 0;
+  QRect viewRect;
+  std::atomic<bool> stopped{true};
+  std::atomic<bool> glReady{false};
+  int setupWidth = 0, setupHeight = 0;
+  int yuvStyle = 1;
+  bool paneChecked = false;  // the selected pane (the signal checked() announces a selecting click)
+  bool captureRequested = false;
+  QString capturePath;
+  qint64 lastFrameMs = 0;
+  bool realPlaying = false;
+  bool glInitialized = false;
+  int frameWidth = 0, frameHeight = 0;
+  FrameSlot frameSlot;  // pendingFrame / hasNewFrame
+  // Counters for the benchmark and tests.
+  std::atomic<int64_t> framesReceived{0};
+  int64_t framesDrawn = 0;
+
+  QLabel* waitLabel = nullptr;
+  QMovie* waitMovie = nullptr;
+  QLabel* messageLabel = nullptr;
+  QTimer* timeoutTimer = nullptr;
+
+ signals:
+  void updateSurface();
+  void checked();
+  void captured(bool success, QString path, int viewIndex);
+  void renderTimeout(int index);
+  void sigIsRealPlaying(QWidget* videoForm, bool isRealPlaying);
+
+ public slots:
+  void cleanup();
+  void onUpdate();
+
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void initializeGL() override;
+  void resizeGL(int w, int h) override;
+
+  // OverlayEditors
+  int overlayWidth() const override { return width(); }
+  int overlayHeight() const override { return height(); }
+  void overlaySelect() override;
+  void overlayRepaint() override { update(); }
+  bool maskPictureSize(int* w, int* h) const override;
+  bool overlayViewKnown() const override { return setupWidth != 0 && setupHeight != 0; }
+  bool gridLetterboxed() const override { return true; }
+  bool gridSizeKnown(int* w, int* h) const override { return maskPictureSize(w, h); }
+
+ private:
+  bool setupGraphics(int w, int h);
+  void onUpdateSurface(QPainter& painter);
+  void drawFrame(QPainter& painter, FrameBuffer& picture);
+  void drawLastPicture(QPainter& painter);
+  void drawPlaced(QPainter& painter);
+  void saveCapture(QPainter& painter, const FrameBuffer& picture);
+  void clearToBlack();
+  void drawOverlays(QPainter& painter);
+
+  YuvGlProgram m_program{true};
+  QImage m_lastImage;        // frame-image mode: the last converted picture
+  char* m_lastImageRgb = nullptr;
+  bool m_lastWasImage = false;
+  bool m_havePicture = false;
+};

@@ -1,0 +1,207 @@
+#include "render/d3d_presenter.h"
+
+#include "core/log_writer.h"
+#include "render/live/overlay_editors.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace d3d9;
+
+D3dPresenter::D3dPresenter() = default;
+
+D3dPresenter::~D3dPresenter() {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  releaseLocked();
+}
+
+int D3dPresenter::createDevice(int w, int h, int style) {
+  if (m_ready) return -1;
+  if (!IsWindow(m_window)) return -2;
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (m_ready) return -1;
+  releaseLocked();  // whatever a failed attempt left
+  m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  if (!m_d3d) return -3;
+  D3DDISPLAYMODE mode;
+  D3DCAPS9 caps;
+  m_d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+  m_d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps);
+  m_params = D3DPRESENT_PARAMETERS();
+  m_params.BackBufferWidth = static_cast<unsigned>(std::max(0, w));
+  m_params.BackBufferHeight = static_cast<unsigned>(std::max(0, h));
+  m_params.BackBufferFormat = mode.Format;
+  m_params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  m_params.Windowed = true;
+  const unsigned vp = (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+                                                                       : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+  if (FAILED(m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window, vp, &m_params, &m_device))) {
+    releaseLocked();
+    return -4;
+  }
+  if (FAILED(D3DXCreateLine(m_device, &m_line))) {
+    releaseLocked();
+    return -5;
+  }
+  const D3DFORMAT fmt = style == 1 ? D3DFMT_YV12 : D3DFMT_NV12;
+  if (FAILED(m_device->CreateOffscreenPlainSurface(m_params.BackBufferWidth, m_params.BackBufferHeight, fmt,
+                                                   D3DPOOL_DEFAULT, &m_surface, nullptr))) {
+    releaseLocked();
+    return -6;
+  }
+  m_ready = true;
+  ++m_recreations;
+  m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  return 0;
+}
+
+void D3dPresenter::releaseLocked() {
+  if (m_line) m_line->Release();
+  if (m_surface) m_surface->Release();
+  if (m_device) m_device->Release();
+  if (m_d3d) m_d3d->Release();
+  m_line = nullptr;
+  m_surface = nullptr;
+  m_device = nullptr;
+  m_d3d = nullptr;
+  m_ready = false;
+}
+
+bool D3dPresenter::releaseDevice() {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!m_ready) return false;
+  releaseLocked();
+  return true;
+}
+
+void D3dPresenter::forgetFormat() {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  m_surfaceWidth = 0;
+  m_surfaceHeight = 0;
+}
+
+void D3dPresenter::ensureFormat(int w, int h, int style) {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (w == m_surfaceWidth && h == m_surfaceHeight && style == m_surfaceStyle) return;
+  releaseDevice();
+  createDevice(w, h, style);
+  m_surfaceWidth = w;
+  m_surfaceHeight = h;
+  m_surfaceStyle = style;
+}
+
+bool D3dPresenter::ensureSurface() {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!m_ready) createDevice(m_surfaceWidth, m_surfaceHeight, m_surfaceStyle);
+  return m_surface != nullptr;
+}
+
+int D3dPresenter::copyPlanes(const YuvFrameInfo* f, int style, const BurnHook& burn) {
+  D3DLOCKED_RECT locked;
+  HRESULT hr = m_surface->LockRect(&locked, nullptr, D3DLOCK_DONOTWAIT);
+  for (int i = 0; FAILED(hr) && i < kLockRetries; ++i) hr = m_surface->LockRect(&locked, nullptr, D3DLOCK_DONOTWAIT);
+  if (FAILED(hr)) {
+    ++m_lockFailCount;
+    if (m_lockFailCount > m_lockFailLimit) {
+      releaseLocked();
+      m_lockFailLimit += kLockFailLimitStep;
+      m_lockFailCount = 0;
+      writeLog(3, "D3DRender::DisplayYuvBuffer() lock buffer return error, hResult=%d", hr);
+    }
+    return kLockFailed;
+  }
+  uint8_t* dst = static_cast<uint8_t*>(locked.pBits);
+  const int P = locked.Pitch;
+  const int rows = std::min(f->height, m_surfaceHeight);
+  const int width = std::min(f->width, m_surfaceWidth);
+  // Each row copies what both sides hold: never more than the surface's pitch
+  // or the decoder's pitch, whatever the decoder reports.
+  auto copyRows = [](uint8_t* out, int outPitch, const uint8_t* in, int inPitch, int n, int count) {
+    const int len = std::min({n, outPitch, inPitch});
+    if (!in || len <= 0) return;
+    for (int j = 0; j < count; ++j)
+      std::memcpy(out + static_cast<size_t>(j) * outPitch, in + static_cast<size_t>(j) * inPitch, len);
+  };
+  YuvPlanes planes;
+  planes.width = width;
+  planes.height = rows;
+  planes.y = dst;
+  planes.yPitch = P;
+  copyRows(dst, P, f->plane[0], f->pitch[0], width, rows);
+  uint8_t* chroma = dst + static_cast<size_t>(P) * m_surfaceHeight;
+  if (style == 1) {
+    uint8_t* vOut = chroma;
+    uint8_t* uOut = chroma + static_cast<size_t>(P / 2) * (m_surfaceHeight / 2);
+    copyRows(vOut, P / 2, f->plane[2], f->pitch[2], width / 2, rows / 2);
+    copyRows(uOut, P / 2, f->plane[1], f->pitch[1], width / 2, rows / 2);
+    planes.u = uOut;
+    planes.uPitch = P / 2;
+    planes.v = vOut;
+    planes.vPitch = P / 2;
+  } else {
+    copyRows(chroma, P, f->plane[1], f->pitch[1], width, rows / 2);
+    planes.u = chroma;
+    planes.uPitch = P;
+    planes.interleaved = true;
+  }
+  if (burn) burn(planes);
+  m_surface->UnlockRect();
+  return kOk;
+}
+
+int D3dPresenter::drawFrame(const YuvFrameInfo* frame, int style, const RECT& dest, const LineHook& lines,
+                            const RECT* srcRect, const BurnHook& burn) {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!frame) return kNoPicture;
+  if (!m_surface) return kNoSurface;
+  const int copied = copyPlanes(frame, style, burn);
+  if (copied != kOk) return copied;
+  if (!m_device) return kNoDevice;
+  const HRESULT level = m_device->TestCooperativeLevel();
+  if (level == D3DERR_DEVICELOST) return kDeviceLost;
+  if (level == D3DERR_DEVICENOTRESET) {
+    releaseLocked();
+    if (createDevice(m_surfaceWidth, m_surfaceHeight, m_surfaceStyle) != 0) return kRecreateFailed;
+  }
+  m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  m_device->BeginScene();
+  IDirect3DSurface9* back = nullptr;
+  m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  if (back) m_device->StretchRect(m_surface, nullptr, back, &dest, D3DTEXF_LINEAR);
+  if (lines && m_line) lines(m_line, static_cast<int>(m_params.BackBufferWidth), static_cast<int>(m_params.BackBufferHeight));
+  m_device->EndScene();
+  const HRESULT hr = m_device->Present(srcRect, nullptr, 0, nullptr);
+  if (back) back->Release();
+  if (hr == D3DERR_DEVICELOST) {
+    ++m_presentFailCount;
+    if (m_presentFailCount > kPresentFailLimit) {
+      releaseLocked();
+      m_presentFailCount = 0;
+      writeLog(3, "D3DRender::DisplayYuvBuffer() present return error, hResult=%d", hr);
+    }
+    return kPresentLost;
+  }
+  m_presentFailCount = 0;
+  return kOk;
+}
+
+int D3dPresenter::repaint(const RECT& dest) {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!m_device || !m_surface) return kNoSurface;
+  m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  m_device->BeginScene();
+  IDirect3DSurface9* back = nullptr;
+  m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  if (back) m_device->StretchRect(m_surface, nullptr, back, &dest, D3DTEXF_LINEAR);
+  m_device->EndScene();
+  const HRESULT hr = m_device->Present(nullptr, nullptr, 0, nullptr);
+  if (back) back->Release();
+  return hr == D3D_OK ? kOk : kPresentLost;
+}
+
+void D3dPresenter::clearToBlack(bool present) {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (!m_device) return;
+  m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  if (present) m_device->Present(nullptr, nullptr, 0, nullptr);
+}
