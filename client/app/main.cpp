@@ -66,7 +66,7 @@ void armRestartHook() {
 }  // namespace
 
 // Global and not inlined, so that a crash dump names it.
-__attribute__((noinline)) void crashForTests() {
+__attribute__((noinline, no_sanitize_undefined)) void crashForTests() {
   volatile int* volatile nowhere = nullptr;
   *nowhere = 1;
 }

@@ -78,7 +78,11 @@ volatile int g_zero = 0;
 volatile int g_one = 7;
 volatile int g_sink = 0;
 char* volatile g_keep = nullptr;
-__attribute__((noinline)) int divide(int a, int b) { return a / b; }
+// Not instrumented: the sanitizers would stop these faults before they happen.
+__attribute__((noinline, no_sanitize_undefined)) int divide(int a, int b) { return a / b; }
+__attribute__((noinline, no_sanitize_undefined, no_sanitize_address)) void writeNull(int value) {
+  *static_cast<volatile int*>(nullptr) = value;
+}
 
 void throwInNoexcept() noexcept { throw std::runtime_error("no one catches this"); }
 
@@ -117,7 +121,7 @@ struct CrashCase {
 
 TEST_F(CrashDumpTest, EachFailureLeavesOneDumpOfItsKindAndTheFlag) {
   const std::vector<CrashCase> cases = {
-      {"null pointer write", "Unhandled", [] { *static_cast<volatile int*>(nullptr) = 1; }},
+      {"null pointer write", "Unhandled", [] { writeNull(1); }},
       {"raised SIGSEGV", "signal_11", [] { ::raise(SIGSEGV); }},
       {"abort", "signal_6", [] { std::abort(); }},
       {"SIGBUS sent by kill", "signal_7", [] { ::kill(::getpid(), SIGBUS); }},
@@ -131,7 +135,7 @@ TEST_F(CrashDumpTest, EachFailureLeavesOneDumpOfItsKindAndTheFlag) {
       {"pure virtual call", "purecall", [] { __cxa_pure_virtual(); }},
       {"fault on another thread", "Unhandled",
        [] {
-         std::thread t([] { *static_cast<volatile int*>(nullptr) = 2; });
+         std::thread t([] { writeNull(2); });
          t.join();
        }},
       {"stack overflow", "overflow", [] { recurse(0); }},
