@@ -78,10 +78,12 @@ volatile int g_zero = 0;
 volatile int g_one = 7;
 volatile int g_sink = 0;
 char* volatile g_keep = nullptr;
+volatile int* volatile g_nowhere = nullptr;
+
 // Not instrumented: the sanitizers would stop these faults before they happen.
 __attribute__((noinline, no_sanitize_undefined)) int divide(int a, int b) { return a / b; }
 __attribute__((noinline, no_sanitize_undefined, no_sanitize_address)) void writeNull(int value) {
-  *static_cast<volatile int*>(nullptr) = value;
+  *g_nowhere = value;
 }
 
 void throwInNoexcept() noexcept { throw std::runtime_error("no one catches this"); }
