@@ -118,21 +118,11 @@ void ring_reset() {
   l.rpos.store(-1, std::memory_order_release);
 }
 
-// Reader side: at most one entry a turn.
-void ring_step() {
+// Reader side: moves the read position as the writer left it.
+void ring_move() {
   Loop& l = L();
   const int r = l.rpos.load(std::memory_order_acquire);
   if (r < 0) return;
-  async_h* fn = nullptr;
-  void* arg = nullptr;
-  async_entry& e = l.ring[r];
-  if (e.valid.load(std::memory_order_acquire)) {
-    if (!e.taken.load(std::memory_order_acquire)) {
-      fn = e.fn.load(std::memory_order_relaxed);
-      arg = e.arg.load(std::memory_order_relaxed);
-      e.taken.store(1, std::memory_order_release);
-    }
-  }
   const int w = l.wpos.load(std::memory_order_acquire);
   if (r < w) {
     if (r + 1 < w) l.rpos.store(r + 1, std::memory_order_release);
@@ -141,6 +131,29 @@ void ring_step() {
       l.rpos.store(r + 1, std::memory_order_release);
     else if (w > 0 && l.ring[0].valid.load(std::memory_order_acquire))
       l.rpos.store(0, std::memory_order_release);
+  }
+}
+
+// Reader side: at most one entry a turn. When the entry under the read
+// position ran already (the last one stays there until a newer arrives),
+// the position moves on first, so a new entry runs in the turn that finds it.
+void ring_step() {
+  Loop& l = L();
+  int r = l.rpos.load(std::memory_order_acquire);
+  if (r < 0) return;
+  if (l.ring[r].valid.load(std::memory_order_acquire) &&
+      l.ring[r].taken.load(std::memory_order_acquire)) {
+    ring_move();
+    r = l.rpos.load(std::memory_order_acquire);
+  }
+  async_h* fn = nullptr;
+  void* arg = nullptr;
+  async_entry& e = l.ring[r];
+  if (e.valid.load(std::memory_order_acquire) && !e.taken.load(std::memory_order_acquire)) {
+    fn = e.fn.load(std::memory_order_relaxed);
+    arg = e.arg.load(std::memory_order_relaxed);
+    e.taken.store(1, std::memory_order_release);
+    ring_move();
   }
   if (fn) fn(arg);
 }
