@@ -159,11 +159,27 @@ TEST_F(KalmoraProcessTest, SecondStartIsRefusedWhenTheUserDeclines) {
 TEST_F(KalmoraProcessTest, ReplacingAsksTheRunningInstanceToQuitCleanly) {
   QProcess* first = start(env());
   ASSERT_TRUE(waitRunning(first));
+  const auto t0 = std::chrono::steady_clock::now();
   QProcess* second = start(env("yes", 200));
-  // The first one closes itself (exit code 0, no signal) ...
+  // The first one closes itself (exit code 0, no signal), well before the
+  // replacing start would end it ...
   EXPECT_EQ(waitExit(first, 15000), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
   // ... and the second one takes over.
   ASSERT_TRUE(waitRunning(second, 15000)) << second->readAllStandardError().toStdString();
+  EXPECT_EQ(holder(), static_cast<pid_t>(second->processId()));
+  terminate(second);
+  EXPECT_EQ(waitExit(second), 0);
+}
+
+TEST_F(KalmoraProcessTest, AnInstanceThatDoesNotAnswerIsEndedByItsPid) {
+  QProcess* first = start(env());
+  ASSERT_TRUE(waitRunning(first));
+  const pid_t firstPid = static_cast<pid_t>(first->processId());
+  ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);  // hangs: it can neither answer nor close
+  QProcess* second = start(env("yes", 200));
+  ASSERT_TRUE(waitRunning(second, 30000)) << second->readAllStandardError().toStdString();
+  EXPECT_EQ(waitExit(first, 5000), -2) << "expected the hung instance to be killed";
   EXPECT_EQ(holder(), static_cast<pid_t>(second->processId()));
   terminate(second);
   EXPECT_EQ(waitExit(second), 0);
