@@ -241,8 +241,9 @@ TEST_F(SignalingTest, AnswerFlagsMetaAndExtension) {
   int n = 0;
   ZELRTC_MediaMetadata* back = MediaMetadata::JsonToMediaMetadataArray(o, n);
   ASSERT_EQ(n, 1);
-  EXPECT_EQ(back[0].ssrc, 0xDEADBEEFu);
-  EXPECT_EQ(back[0].audioFreq, 44100u);
+  const uint32_t ssrc = back[0].ssrc, freq = back[0].audioFreq;  // packed: copy first
+  EXPECT_EQ(ssrc, 0xDEADBEEFu);
+  EXPECT_EQ(freq, 44100u);
   EXPECT_STREQ(back[0].streamId, "cam0");
   delete[] back;
   cJSON_Delete(o);
