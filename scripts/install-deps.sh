@@ -18,6 +18,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # network tools used by tests (namespaces, NAT rules, ping)
   iproute2 nftables iputils-ping
+  tshark  # decodes RTP packets in the payload kit tests
   # fonts for the GUI under Xvfb
   fonts-dejavu-core
 )
