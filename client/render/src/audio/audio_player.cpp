@@ -91,7 +91,7 @@ void AudioPlayer::onStartPlay(int identity) {
   }
   connect(m_output.get(), &AudioSink::stateChanged, this, &AudioPlayer::handleStateChanged);
   if (m_generator->isOpen()) m_generator->close();
-  m_generator->open(QIODevice::ReadOnly);
+  m_generator->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   if (!m_output->start(m_generator)) {
     writeLog(0, "AudioPlayer: the audio output could not be started");
     m_output.reset();

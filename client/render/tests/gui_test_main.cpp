@@ -1,0 +1,12 @@
+// Test entry: a QApplication on the platform the test was registered with
+// (offscreen unless one was chosen; the OpenGL tests run under Xvfb on xcb).
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

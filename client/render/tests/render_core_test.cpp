@@ -1,0 +1,170 @@
+// Placement, the picture slot, snapshots, play statistics and the render switches.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "render/frame_slot.h"
+#include "render/placement.h"
+#include "render/play_statistics.h"
+#include "render/render_switches.h"
+#include "render_test_util.h"
+
+namespace {
+
+TEST(Placement, OpenGlModes) {
+  struct Case {
+    int mode, W, H, w, h;
+    float zoom;
+    int ox, oy;
+    Placement expect;
+  } cases[] = {
+      // The playback example: 1280 x 720 view (kept as 1279 x 719), 704 x 576 picture.
+      {4, 1279, 719, 704, 576, 1.0f, 0, 0, {true, 200, 0, 878, 719}},
+      {4, 1279, 719, 704, 576, 0.5f, 10, 20, {true, 210, 20, 439, 359}},
+      {1, 1279, 719, 704, 576, 1.0f, 0, 0, {true, 201, 1, 876, 717}},
+      {1, 400, 719, 704, 576, 1.0f, 0, 0, {true, 1, 196, 398, 325}},
+      {3, 639, 479, 352, 288, 1.0f, 0, 0, {true, 0, 0, 639, 479}},
+      {0, 639, 479, 352, 288, 1.0f, 0, 0, {true, 143, 95, 352, 288}},  // natural size, centred
+      {2, 300, 200, 352, 288, 1.0f, 0, 0, {true, 0, 0, 300, 200}},     // larger than the view: cut
+      {5, 300, 200, 352, 288, 1.0f, 0, 0, {false, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const Placement p = placePicture(c.mode, c.W, c.H, c.w, c.h, c.zoom, c.ox, c.oy);
+    EXPECT_EQ(c.expect.placed, p.placed) << "mode " << c.mode;
+    if (!p.placed) continue;
+    EXPECT_EQ(c.expect.rect(), p.rect()) << "mode " << c.mode << " W " << c.W;
+  }
+}
+
+TEST(Placement, BackBufferModes) {
+  // A 640 x 360 window over a 352 x 288 picture: fitted, the picture keeps its
+  // look after the back buffer is stretched over the window.
+  const BackBufferRect fit = placeInBackBuffer(1, 640, 360, 352, 288);
+  ASSERT_TRUE(fit.placed);
+  const double rx = 640.0 / 352, ry = 360.0 / 288, s = std::min(rx, ry);
+  EXPECT_EQ(static_cast<long>((640 - 352 * s) / rx / 2), fit.left);
+  EXPECT_EQ(0, fit.top);
+  // On screen the placed part is as wide as the picture scaled by s.
+  EXPECT_NEAR(352 * s, (fit.right - fit.left) * rx, rx + 1);
+  const BackBufferRect paved = placeInBackBuffer(3, 640, 360, 352, 288);
+  EXPECT_EQ(0, paved.left);
+  EXPECT_EQ(352, paved.right);
+  EXPECT_EQ(288, paved.bottom);
+  const BackBufferRect half = placeInBackBuffer(4, 640, 360, 352, 288, 0.5f);
+  EXPECT_EQ(fit.left, half.left);
+  EXPECT_NEAR((fit.right - fit.left) / 2.0, half.right - half.left, 1);
+  EXPECT_FALSE(placeInBackBuffer(7, 640, 360, 352, 288).placed);
+}
+
+TEST(FrameSlot, NewestWinsAndTheOlderIsFreed) {
+  rt::TestPicture a(32, 16, false, rt::kRed, rt::kRed), b(32, 16, false, rt::kBlue, rt::kBlue);
+  FrameSlot slot;
+  FrameBufferPtr first = makeFrameBuffer(a.frame(), 1);
+  ASSERT_TRUE(first);
+  std::weak_ptr<FrameBuffer> watch = first;
+  slot.put(std::move(first));
+  slot.put(makeFrameBuffer(b.frame(), 1));
+  EXPECT_TRUE(watch.expired()) << "a picture never drawn is freed when replaced";
+  bool isNew = false;
+  FrameBufferPtr got = slot.take(&isNew);
+  EXPECT_TRUE(isNew);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(static_cast<char>(rt::kBlue.y), got->data[0]);
+  slot.take(&isNew);
+  EXPECT_FALSE(isNew) << "a repaint without a new picture draws none";
+  EXPECT_TRUE(slot.current()) << "the picture stays for the mask editor";
+}
+
+TEST(FrameSlot, TheCopyOwnsItsPixels) {
+  // A paused pane keeps showing what it copied, whatever the decoder does
+  // with its buffers afterwards.
+  rt::TestPicture pic(32, 16, true, rt::kRed, rt::kBlue);
+  FrameBufferPtr copy = makeFrameBuffer(pic.frame(), 0);
+  ASSERT_TRUE(copy);
+  pic.scribble();
+  EXPECT_EQ(static_cast<char>(rt::kRed.y), copy->data[0]);
+  EXPECT_EQ(1, yuvStyleOf(rt::TestPicture(8, 8, false, rt::kRed, rt::kRed).frame()));
+  EXPECT_EQ(0, yuvStyleOf(pic.frame()));
+}
+
+TEST(Snapshot, OnlyTheYuvSuffixMakesARawDump) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath("yuval"));
+  rt::TestPicture pic(32, 16, false, rt::kRed, rt::kBlue);
+  FrameBufferPtr copy = makeFrameBuffer(pic.frame(), 1);
+  ASSERT_TRUE(copy);
+
+  // A folder whose name holds "yuv" still gets a picture.
+  const QString png = dir.path() + "/yuval/shot.png";
+  bool raw = true;
+  EXPECT_TRUE(saveSnapshot(*copy, png, &raw));
+  EXPECT_FALSE(raw);
+  QImage img(png);
+  ASSERT_FALSE(img.isNull());
+  EXPECT_TRUE(rt::isRedish(img.pixel(2, 2)));
+  EXPECT_TRUE(rt::isBlueish(img.pixel(30, 2)));
+
+  // ".yuv" (any case) writes the planes, over a longer old file.
+  const QString dump = dir.path() + "/frame.YUV";
+  {
+    QFile old(dump);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+  }
+  EXPECT_TRUE(saveSnapshot(*copy, dump, &raw));
+  EXPECT_TRUE(raw);
+  EXPECT_EQ(32 * 16 * 3 / 2, QFileInfo(dump).size());
+  EXPECT_FALSE(saveSnapshot(*copy, dir.path() + "/no/such/folder/x.png", &raw));
+}
+
+TEST(PlayStatistics, CountsGapsOnlyWhileRunningAndReportsLongRuns) {
+  qint64 now = 1000;
+  PlayStatistics stats;
+  stats.setClock([&] { return now; });
+  std::vector<PlayStatistics::Result> reported;
+  PlayStatistics::setReporter([&](const PlayStatistics::Result& r) { reported.push_back(r); });
+  stats.onFrame(false);  // no run: not counted
+  EXPECT_EQ(0, stats.snapshot().frames);
+  stats.start(0);
+  now += 300;
+  stats.onFrame(false);
+  now += 40;
+  stats.onFrame(false);
+  now += 250;
+  stats.onFrame(false);  // a long gap
+  now += 900;
+  stats.onFrame(true);   // paused pictures end no gap
+  now += 900;
+  stats.onFrame(false);
+  EXPECT_EQ(5, stats.snapshot().frames);
+  EXPECT_EQ(1, stats.snapshot().longGaps);
+  EXPECT_EQ(300, stats.snapshot().firstFrameMs);
+  now += 1000;
+  stats.finishPlayBack("dev1", "");
+  EXPECT_TRUE(reported.empty()) << "runs of 5 s or less are not reported";
+  stats.start(0);
+  now += 6000;
+  stats.finishPlayBack("dev2", "stopped");
+  ASSERT_EQ(1u, reported.size());
+  EXPECT_EQ("dev2", reported[0].devId);
+  EXPECT_EQ(6000, reported[0].durationMs);
+  PlayStatistics::setReporter(nullptr);
+}
+
+TEST(RenderSwitches, FromTheRenderMode) {
+  applyRenderMode(0);
+  EXPECT_FALSE(renderWithDirect3D);
+  EXPECT_FALSE(renderFrameImage);
+  applyRenderMode(1);
+  EXPECT_TRUE(renderWithDirect3D);
+  EXPECT_FALSE(renderFrameImage);
+  applyRenderMode(7);
+  EXPECT_EQ(2, currentRenderMode());
+  applyRenderMode(2);
+}
+
+}  // namespace
