@@ -6,6 +6,7 @@
 namespace orvalink {
 void lanSearchShutdown();
 void recordFilesShutdown();
+void cloudShutdown();
 }  // namespace orvalink
 
 using namespace orvalink;
@@ -23,6 +24,7 @@ int OL_Cleanup(void) {
     OL_Loc_Exit();
     lanSearchShutdown();
     recordFilesShutdown();
+    cloudShutdown();
     return OL_OK;
 }
 

@@ -377,4 +377,7 @@ static_assert(sizeof(OL_MEDIA_HEADER) == 1360, "media header layout");
 static_assert(sizeof(OL_SEARCH_DEV_INFO) == 3504, "search record layout");
 #endif
 
+/* The cloud half: account session, cloud requests, devices by cloud ID. */
+#include "orvalink_cloud.h"
+
 #endif

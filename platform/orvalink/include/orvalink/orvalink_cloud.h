@@ -1,0 +1,361 @@
+/*
+ * Orvalink cloud layer: the cloud account session, cloud HTTP requests and
+ * the devices reached by cloud ID (kinds 2 and 3).
+ *
+ * Hosts. A host is either a bare name ("api.example.com"), reached over
+ * HTTPS with certificate and host-name checks, or a full base URL
+ * ("https://api.example.com:8443", "http://127.0.0.1:18080") taken as it
+ * stands, so that tests and the demo point the layer at the local cloud.
+ * Mode 0 (account service) uses ClientInfo.authHost, then authHostBackup;
+ * mode 1 (business service) the business domain of OL_SetCloudSession, then
+ * its backup; mode 3 (upgrade service) the host of OL_SetUpgradeHost. Mode 2
+ * is not used. The backup host is tried when the first one gives no HTTP
+ * answer (connection, TLS or time-out failure, or an answer without a body).
+ *
+ * OL_HttpRequest. Any HTTP answer with a body is handed back as the answer
+ * text whatever its status: the JSON "code" decides. The call never returns
+ * 0 without an answer: with *answer null its result is one of the negative
+ * OL_HTTP_ERR_ codes. The answer is malloc'd, NUL-terminated and released
+ * with OL_Free. Requests to modes 0 and 1 carry "Authorization: Bearer
+ * <access token>" while a session is held; mode 3 never does. Time-outs are
+ * bounded (settings below). No log line holds a token, a password or the
+ * request parameters; only the method, the mode, the path, the HTTP status
+ * and the time taken are logged.
+ *
+ * OL_EncodePassword writes the lower-case hexadecimal SHA-256 of the UTF-8
+ * password: the cloud never sees the password itself.
+ *
+ * Session. OL_SetCloudSession holds the tokens and the business domains.
+ * Before the access token expires the layer renews it with the refresh grant
+ * and hands the token answer to the AUX-response callback as type 8272 (the
+ * same JSON as the token endpoint's). After OL_SetIotToken with an empty IoT
+ * token the layer asks the cloud for one and hands it over as type 8275 (the
+ * token text). OL_CloudLogout ends the session: tokens, user data, device
+ * connections and the renewal stop.
+ *
+ * Devices by cloud ID. A device ID is the cloud's decimal device ID; a
+ * channel record's key "ID-CH-n" names channel n (1-based) of device ID. The
+ * layer asks the cloud's relay directory (mode 1, GET
+ * /kalmora-relay/relay/device/address?devId=ID) where the device is reached
+ * and with which credentials, then speaks the device protocol of
+ * orvalink.h to it. What comes back:
+ *  - OL_AddWatch: AUX 8196 (OL_STREAM_START_INFO) before the first frame of
+ *    the stream, then the frames through the watch-data callbacks. A watch
+ *    that cannot start gets an 8196 whose errorCode is not 0.
+ *  - OL_StartReplay: AUX 8227 (OL_CLOUD_ANSWER, the start result), 8218
+ *    (OL_MEDIA_SOURCE_INFO) before the first frame, then the frames through
+ *    the watch-data callbacks.
+ *  - Day search: 8217 (minute map at byte 36); with seconds: 8249 (time
+ *    slices at byte 296, OL_CLOUD_SLICES_ANSWER); month search: 8229
+ *    ("yyyyMM:" and a '0'/'1' per day at byte 36).
+ *  - Commands, configuration, PTZ: the AUX type is the command code, the
+ *    text "<DevId>key</DevId>" followed by the device's RESPONSE_PARAM.
+ *  - Talk-back: 8198 (start) and 8199 (stop) as OL_TALK_ANSWER.
+ *  - Download: 8237 progress (RESPONSE_PARAM DownloadPos/Timestamp text at
+ *    byte 36), 8236 result (0, or -10 when the range held no video).
+ *  The key text in every answer is the key the request named.
+ *  OL_StopWatch stops both streams of a key; OL_StopWatchEx one of them.
+ *
+ * Push link. OL_BuildPushUrl makes the notification link's URL: wss://
+ * unless the layer is configured for plain ws:// (setting push.plain_ws,
+ * for tests and the demo), with the token and client ID percent-encoded.
+ *
+ * Settings (OL_SetCloudSetting, or ORVALINK_CLOUD_<KEY> in the environment
+ * with '.' as '_', upper case):
+ *   http.connect_timeout_ms (5000), http.timeout_ms (15000),
+ *   http.ca_file (""; empty: the system's trust store),
+ *   session.refresh_margin_s (120), push.plain_ws (0).
+ */
+#ifndef ORVALINK_ORVALINK_CLOUD_H
+#define ORVALINK_ORVALINK_CLOUD_H
+
+#include <stdint.h>
+
+#include "orvalink.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- results of OL_HttpRequest without an answer ------------------------- */
+#define OL_HTTP_ERR_ARG (-1)        /* bad method, mode, path or parameters */
+#define OL_HTTP_ERR_NO_HOST (-2)    /* no host for the mode (no session for mode 1) */
+#define OL_HTTP_ERR_CONNECT (-3)    /* no host could be reached */
+#define OL_HTTP_ERR_TIMEOUT (-4)    /* no answer in time */
+#define OL_HTTP_ERR_TLS (-8)        /* certificate or TLS failure */
+#define OL_HTTP_ERR_EMPTY (-9)      /* an HTTP answer without a body */
+#define OL_HTTP_ERR_CANCELLED (-10) /* stopped by OL_StopAll, OL_CloudLogout or OL_Cleanup */
+#define OL_HTTP_ERR_TOO_LARGE (-11) /* answer over 16 MiB */
+
+#define OL_HTTP_GET 0
+#define OL_HTTP_POST 1
+#define OL_MODE_ACCOUNT 0
+#define OL_MODE_BUSINESS 1
+#define OL_MODE_UPGRADE 3
+
+/* ---- AUX response types produced by the cloud layer ------------------------ */
+#define OL_AUX_STREAM_START 8196
+#define OL_AUX_TALK_START 8198
+#define OL_AUX_TALK_STOP 8199
+#define OL_AUX_DAY_MINUTES 8217
+#define OL_AUX_REPLAY_SOURCE 8218
+#define OL_AUX_REPLAY_START 8227
+#define OL_AUX_MONTH_RECORDS 8229
+#define OL_AUX_DOWNLOAD_RESULT 8236
+#define OL_AUX_DOWNLOAD_PROGRESS 8237
+#define OL_AUX_DAY_SLICES 8249
+#define OL_AUX_TOKEN 8272
+#define OL_AUX_IOT_TOKEN 8275
+
+/* ---- records ------------------------------------------------------------- */
+#pragma pack(push, 1)
+/* The client description (448 bytes); every field a NUL-terminated UTF-8 text. */
+typedef struct OL_CLIENT_INFO {
+    char platform[32];       /* 0 */
+    char language[32];       /* 32 */
+    char osName[32];         /* 64 */
+    char osVersion[32];      /* 96 */
+    char appType[32];        /* 128 */
+    char appVersion[32];     /* 160 */
+    char clientId[64];       /* 192 */
+    char authHost[64];       /* 256 */
+    char authHostBackup[64]; /* 320 */
+    char reserved[64];       /* 384 */
+} OL_CLIENT_INFO;
+
+/* The decoder's video stream header (316 bytes). */
+typedef struct OL_VIDEO_STREAM_HEADER {
+    int32_t streamIndex;    /* 0: 0 main, 1 sub (in a stream start answer) */
+    char codec[32];         /* 4: not necessarily NUL-terminated */
+    int32_t width;          /* 36 */
+    int32_t height;         /* 40 */
+    int32_t frameRate;      /* 44 */
+    int32_t frameRateX4;    /* 48 */
+    int32_t bitRate;        /* 52 */
+    uint8_t codecData[256]; /* 56 */
+    int32_t codecDataLength; /* 312 */
+} OL_VIDEO_STREAM_HEADER;
+
+/* The decoder's audio stream header (56 bytes). */
+typedef struct OL_AUDIO_STREAM_HEADER {
+    int32_t reserved0;      /* 0 */
+    char codec[32];         /* 4 */
+    int32_t sampleRate;     /* 36 */
+    int32_t bitsPerSample;  /* 40 */
+    int32_t channels;       /* 44 */
+    int32_t bitRate;        /* 48 */
+    int32_t frameSamples;   /* 52 */
+} OL_AUDIO_STREAM_HEADER;
+
+/* AUX 8196: a cloud stream started (or failed to). 448 bytes. */
+typedef struct OL_STREAM_START_INFO {
+    char devId[32];                 /* 0: the key the watch was added with */
+    int32_t errorCode;              /* 32: 0 started */
+    uint8_t reserved36[16];
+    int32_t mediaKind;              /* 52: 1 video, 256 audio, 257 both */
+    uint8_t reserved56[20];
+    OL_VIDEO_STREAM_HEADER video;   /* 76 */
+    OL_AUDIO_STREAM_HEADER audio;   /* 392 */
+} OL_STREAM_START_INFO;
+
+/* AUX 8218: the media of a cloud replay (1884 bytes). header holds the first
+ * 848 bytes of an OL_MEDIA_HEADER (up to and including its audio part). */
+typedef struct OL_MEDIA_SOURCE_INFO {
+    char devId[32];         /* 0 */
+    char path[1004];        /* 32: empty for a cloud replay */
+    uint8_t header[848];    /* 1036 */
+} OL_MEDIA_SOURCE_INFO;
+
+/* AUX 8217, 8227, 8229, 8236, 8237: the key, a result and (8217, 8229,
+ * 8236, 8237) a NUL-terminated text at byte 36. */
+typedef struct OL_CLOUD_ANSWER {
+    char devId[32];
+    int32_t result;
+    char text[1];           /* 36: variable length */
+} OL_CLOUD_ANSWER;
+
+/* AUX 8249: the key, the device's result and the time slices at byte 296. */
+typedef struct OL_CLOUD_SLICES_ANSWER {
+    char devId[32];
+    int32_t result;
+    uint8_t reserved36[260];
+    char text[1];           /* 296: variable length */
+} OL_CLOUD_SLICES_ANSWER;
+
+/* AUX 8198 / 8199: talk-back opened or closed (104 bytes). */
+typedef struct OL_TALK_ANSWER {
+    char devId[32];
+    int32_t result;         /* 32: 0 success */
+    uint8_t reserved36[24];
+    char codec[32];         /* 60: "G711A", "G711U", "AAC" */
+    int32_t sampleRate;     /* 92 */
+    int32_t bitsPerSample;  /* 96 */
+    int32_t channels;       /* 100 */
+} OL_TALK_ANSWER;
+#pragma pack(pop)
+
+/* Watch data with the stream it belongs to (0 main, 1 sub, 2 replay,
+ * 3 download); called beside the plain watch-data callback of orvalink.h. */
+typedef int (*OL_WatchStreamCallBack)(const char *devId, int stream, int dataType, const void *data, int length,
+                                      const OL_WATCH_FRAME_INFO *info, void *user);
+
+/* ---- start-up and settings ------------------------------------------------- */
+/* Starts the cloud layer (idempotent). */
+int OL_Start176(void);
+/* 0 ok, -1 unknown key or bad value. */
+int OL_SetCloudSetting(const char *key, const char *value);
+/* Takes the client description (the auth hosts among it); the two texts are
+ * accepted for the callers' shape. -1 for a null record. */
+int OL_SetClientInfo(const OL_CLIENT_INFO *info, const char *reserved1, const char *reserved2);
+int OL_SetUpgradeHost(const char *host);
+/* 0 keeps the normal log; non-zero also logs each answer's size. */
+int OL_SetOption106(int value);
+
+/* ---- cloud requests ------------------------------------------------------------ */
+/* method 0 GET / 1 POST; params: the query without "?" (GET) or the body (POST). */
+int OL_HttpRequest(int method, int mode, const char *path, const char *params, char **answer);
+/* out: at least 1024 bytes, receives a NUL-terminated text. 0 ok, -1 bad arguments. */
+int OL_EncodePassword(const char *password, char *out);
+/* Percent-encodes text (every byte but A-Z a-z 0-9 - . _ ~) into out; returns
+ * the length written, or -1 when out (size bytes with the NUL) is too small. */
+int OL_UrlEncode(const char *text, char *out, int size);
+
+/* ---- account session ------------------------------------------------------------ */
+/* 0 accepted; -1 a missing access token or a host text that is no host. */
+int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
+                       const char *bizDomainBackup, const char *reserved, int expiresAt);
+int OL_SetIotToken(const char *instanceId, const char *iotToken);
+/* dataJson: the user-info "data" object. 0 accepted, -1 not a JSON object. */
+int OL_SetUserInfo(const char *dataJson);
+/* buf: 1024 bytes. The token's length, or -1 when no session is held. */
+int OL_GetAccessToken(char *buf);
+/* 0 and {"connect_type":"..."} in buf for a device the layer has reached; else non-zero. */
+int OL_GetConnectInfo(const char *devKey, char *buf, int size);
+/* Three 256-byte buffers: user name, user ID, owner key of the account. 0 with a session and user info. */
+int OL_GetCloudText(char *userName, char *userId, char *ownerKey);
+/* Starts the session keeper (token renewal) after a login. */
+int OL_Call154(void);
+/* Stops the device connections and the session keeper before a logout. */
+int OL_Call198(void);
+int OL_CloudLogout(void);
+/* Stops every stream: cloud watches, replays, downloads and records, and the
+ * live streams and replays of devices reached by address. */
+int OL_StopAll(void);
+/* The account's device records (a JSON array, the cloud list's records). */
+int OL_SetCloudDeviceList(const char *json);
+/* Asks the cloud to wake or release a battery device; the request runs in the
+ * background, the result is not reported. 0 queued, -1 bad ID. */
+int OL_WakeLowPowerDevice(const char *devId);
+int OL_ReleaseLowPowerDevice(const char *devId);
+/* The push link's URL: "wss://host:port?token=..&clientId=.." (ws:// with
+ * push.plain_ws). Returns the length, -1 bad arguments or too small. */
+int OL_BuildPushUrl(const char *host, int port, const char *token, const char *clientId, char *out, int size);
+
+/* ---- devices by cloud ID ------------------------------------------------------------ */
+int OL_SetWatchStreamCallBack(OL_WatchStreamCallBack cb, void *user);
+/* stream 0 main, 1 sub. 0: the watch is being started (8196 follows). */
+int OL_AddWatch(const char *devId, int stream, int option, int reserved);
+int OL_StopWatch(const char *devId);
+int OL_StopWatchEx(const char *devId, int stream);
+/* time "yyyyMMddHHmmss". 0 started, else the device's refusal or an OL_ERR_. */
+int OL_StartReplay(const char *devId, const char *time, int typeFlags, int reserved);
+/* code as OL_Loc_ControlReplay; seekTime "yyyyMMddHHmmss" for OL_REPLAY_SEEK, else null. */
+int OL_ControlReplay(const char *devId, int code, int param, const char *seekTime);
+int OL_SearchDayRecords(const char *devId, const char *day);
+int OL_SearchDayRecordsSec(const char *devId, const char *day);
+/* month "yyyyMM" (or a day "yyyyMMdd", whose month is searched). */
+int OL_SearchMonthRecords(const char *devId, const char *month);
+/* Commands: 0 when queued or sent; negative when not. channel0 -1: the device. */
+int OL_SendCommand(const char *devId, int code, const char *text);
+int OL_SendCommandByChannel(const char *devId, int code, const char *text, int channel0);
+int OL_SendIotCommand(const char *devId, int code, const char *data);
+int OL_SendIotCommandByChannel(const char *devId, int code, const char *data, int channel0);
+int OL_GetConfig(const char *devId, int code, const char *request, int channel0);
+int OL_SetConfig(const char *devId, int code, const char *xml, int channel0);
+int OL_SendPTZXml(const char *devId, const char *text);
+int OL_SendPTZXmlByChannel(const char *devId, const char *text, int channel0);
+int OL_StartSpeak(const char *devId, int arg);
+int OL_StopSpeak(const char *devId, int arg);
+int OL_SendTalkData(const char *devId, OL_TALK_FRAME frame);
+int OL_MakeKeyFrame(const char *devId, int stream);
+/* Records the key's running stream (replay, else main, else sub) to an MP4
+ * file: path is the file, or a folder (existing, or ending in '/') that gets
+ * "<key>_<yyyyMMddHHmmss>.mp4". reserved is kept, not read. */
+int OL_StartRecord(const char *devId, const char *path, int reserved);
+int OL_StopRecord(const char *devId);
+/* Copies the recordings between start and end ("yyyyMMddHHmmss", one day)
+ * into the MP4 file path. 0 started (8237 progress and 8236 follow). */
+int OL_StartDownload(const char *devId, const char *start, const char *end, const char *path);
+int OL_StopDownload(const char *devId);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+static_assert(sizeof(OL_CLIENT_INFO) == 448, "client info layout");
+static_assert(sizeof(OL_VIDEO_STREAM_HEADER) == 316, "video stream header layout");
+static_assert(sizeof(OL_AUDIO_STREAM_HEADER) == 56, "audio stream header layout");
+static_assert(sizeof(OL_STREAM_START_INFO) == 448, "stream start layout");
+static_assert(sizeof(OL_MEDIA_SOURCE_INFO) == 1884, "media source layout");
+static_assert(sizeof(OL_TALK_ANSWER) == 104, "talk answer layout");
+
+#include <string>
+
+namespace orvalink {
+namespace cloud {
+
+// The paging rule for the cloud device list (pages of pageSize records).
+// The server's "pages" alone is not trusted: paging stops after an empty
+// page, at ceil(total / pageSize) when a total was given, and at maxPages.
+class DeviceListPager {
+public:
+    explicit DeviceListPager(int pageSize = 100, int maxPages = 1000) : size_(pageSize), max_(maxPages) {}
+    int page() const { return page_; }
+    // Reports the current page's answer; ok is false for a page that gave no
+    // records because it failed. Returns true when another page is to be asked.
+    bool next(bool ok, long long pages, long long total, bool haveTotal, int records) {
+        if (ok) {
+            if (records == 0) done_ = true;
+            known_ = pages;
+            if (haveTotal && total >= 0) {
+                const long long byTotal = (total + size_ - 1) / size_;
+                if (byTotal < known_) known_ = byTotal;
+            }
+        }
+        ++page_;
+        if (done_ || page_ > max_ || page_ > known_) return false;
+        return true;
+    }
+
+private:
+    int size_;
+    int max_;
+    int page_ = 1;
+    long long known_ = -1;
+    bool done_ = false;
+};
+
+// Percent-encodes every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~).
+inline std::string percentEncode(const std::string &in) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(in.size() * 3);
+    for (unsigned char c : in) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+}  // namespace cloud
+}  // namespace orvalink
+#endif
+
+#endif

@@ -1,0 +1,90 @@
+// HTTP for the cloud layer (libcurl), its settings, and the background
+// worker that runs the layer's own cloud jobs.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "orvalink/orvalink_cloud.h"
+
+namespace orvalink {
+namespace cloud {
+
+struct CloudSettings {
+    std::atomic<int> connectTimeoutMs{5000};
+    std::atomic<int> timeoutMs{15000};
+    std::atomic<int> refreshMarginS{120};
+    std::atomic<bool> plainWs{false};
+    std::mutex mutex;
+    std::string caFile;
+
+    std::string ca() {
+        std::lock_guard<std::mutex> l(mutex);
+        return caFile;
+    }
+};
+CloudSettings &cloudSettings();
+bool applyCloudSetting(const std::string &key, const std::string &value);
+
+// Turns a host text into a base URL without a trailing '/': a bare host name
+// (optionally with ":port") becomes "https://host", a full http(s) URL stays.
+// False for anything else (other schemes, spaces, a query, user info).
+bool baseUrlOf(const std::string &host, std::string &base);
+
+struct HttpAnswer {
+    int rc = 0;           // 0 with an answer, else an OL_HTTP_ERR_ code
+    long status = 0;      // HTTP status when an answer came
+    std::string body;
+};
+
+// One request. headers: "Name: value" lines. The transfer ends early with
+// OL_HTTP_ERR_CANCELLED once cancelEpoch() moves past the value it had at the
+// start (OL_StopAll, OL_CloudLogout, OL_Cleanup).
+HttpAnswer httpPerform(const char *method, const std::string &url, const std::string &body,
+                       const std::vector<std::string> &headers);
+
+uint64_t cancelEpoch();
+void cancelInFlight();
+
+// Masks a URL's query values for a log line ("?a=***&b=***").
+std::string maskedUrl(const std::string &url);
+
+// Runs jobs at their due time on one thread of its own; a job never runs
+// after cancel(tag) or stop() returned (except one already running, which
+// stop() waits for).
+class Worker {
+public:
+    ~Worker();
+    void post(const std::string &tag, int delayMs, std::function<void()> job);
+    void cancel(const std::string &tag);
+    void cancelAll();
+    // Waits until the queue is empty and no job runs (tests).
+    bool idle(int timeoutMs);
+    void stop();
+
+private:
+    void run();
+    struct Job {
+        std::string tag;
+        std::function<void()> fn;
+    };
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::multimap<std::chrono::steady_clock::time_point, Job> jobs_;
+    std::thread thread_;
+    bool running_ = false;
+    bool stopping_ = false;
+    bool busy_ = false;
+    std::thread::id runner_;
+};
+Worker &worker();
+
+}  // namespace cloud
+}  // namespace orvalink

@@ -1,0 +1,532 @@
+// The cloud account session: client description, hosts, tokens, user data,
+// cloud requests, token renewal (AUX 8272) and the IoT token (AUX 8275).
+#include "cloud_session.h"
+
+#include <cjson/cJSON.h>
+#include <sodium.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+#include "core.h"
+
+namespace orvalink {
+namespace cloud {
+
+namespace {
+
+const char *kTokenPath = "/kalmora-member-auth/oauth/token";
+const char *kIotTokenPath = "/kalmora-iot/iot/token";
+
+std::string field(const char *p, size_t n) {
+    size_t len = 0;
+    while (len < n && p[len]) ++len;
+    return std::string(p, len);
+}
+
+void copyField(char *dst, size_t n, const std::string &v) {
+    std::memset(dst, 0, n);
+    std::memcpy(dst, v.data(), std::min(v.size(), n - 1));
+}
+
+int64_t nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool validHostText(const char *h) {
+    if (!h || !*h) return true;  // empty: no host
+    std::string base;
+    return baseUrlOf(h, base);
+}
+
+void scheduleRenewal(uint64_t generation);
+void scheduleIotToken(uint64_t generation);
+
+// Renews the access token with the refresh grant; the answer goes to the
+// AUX callback as 8272 and the layer takes the new tokens itself too.
+void renewToken(uint64_t generation) {
+    std::string refresh;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        if (s.generation != generation || s.refresh.empty()) return;
+        refresh = s.refresh;
+    }
+    HttpAnswer a;
+    const int rc = cloudRequest(OL_HTTP_POST, OL_MODE_ACCOUNT, kTokenPath,
+                                "grant_type=kalmora_refresh_token&refresh_token=" + percentEncode(refresh), a);
+    cJSON *root = rc == 0 ? cJSON_Parse(a.body.c_str()) : nullptr;
+    const cJSON *code = root ? cJSON_GetObjectItemCaseSensitive(root, "code") : nullptr;
+    const cJSON *access = root ? cJSON_GetObjectItemCaseSensitive(root, "access_token") : nullptr;
+    const bool ok = cJSON_IsObject(root) && cJSON_IsNumber(code) && code->valueint == 200 &&
+                    cJSON_IsString(access) && access->valuestring[0];
+    if (!ok) {
+        cJSON_Delete(root);
+        logf(1, "cloud session: token renewal failed (%d, HTTP %ld); retrying later", rc, a.status);
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        if (s.generation == generation && s.keeper)
+            worker().post("renew", 30000, [generation] { renewToken(generation); });
+        return;
+    }
+    uint64_t next;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        if (s.generation != generation) {
+            cJSON_Delete(root);
+            return;
+        }
+        s.access = access->valuestring;
+        const cJSON *r = cJSON_GetObjectItemCaseSensitive(root, "refresh_token");
+        if (cJSON_IsString(r)) s.refresh = r->valuestring;
+        const cJSON *e = cJSON_GetObjectItemCaseSensitive(root, "expires_in");
+        s.expiresAt = cJSON_IsNumber(e) ? nowSeconds() + static_cast<int64_t>(e->valuedouble) : 0;
+        const cJSON *b = cJSON_GetObjectItemCaseSensitive(root, "bizDomain");
+        if (cJSON_IsString(b) && validHostText(b->valuestring)) s.biz = b->valuestring;
+        const cJSON *bb = cJSON_GetObjectItemCaseSensitive(root, "bizDomainBackup");
+        if (cJSON_IsString(bb) && validHostText(bb->valuestring)) s.bizBackup = bb->valuestring;
+        next = ++s.generation;
+    }
+    cJSON_Delete(root);
+    logf(2, "cloud session: access token renewed");
+    deliverAux(OL_AUX_TOKEN, a.body.c_str(), a.body.size() + 1);
+    scheduleRenewal(next);
+}
+
+void scheduleRenewal(uint64_t generation) {
+    Session &s = session();
+    int64_t due;
+    {
+        std::lock_guard<std::mutex> l(s.m);
+        if (s.generation != generation || !s.keeper || s.refresh.empty() || s.expiresAt <= 0) return;
+        due = s.expiresAt - cloudSettings().refreshMarginS.load() - nowSeconds();
+    }
+    if (due < 1) due = 1;
+    if (due > 24 * 3600) due = 24 * 3600;
+    worker().cancel("renew");
+    worker().post("renew", static_cast<int>(due * 1000), [generation] { renewToken(generation); });
+}
+
+void fetchIotToken(uint64_t generation) {
+    std::string clientId, instance;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        if (s.generation != generation || s.access.empty() || !s.iotToken.empty() || s.iotInstance.empty()) return;
+        clientId = field(s.client.clientId, sizeof s.client.clientId);
+        instance = s.iotInstance;
+    }
+    HttpAnswer a;
+    const int rc = cloudRequest(OL_HTTP_GET, OL_MODE_BUSINESS, kIotTokenPath,
+                                "clientId=" + percentEncode(clientId) + "&instanceId=" + percentEncode(instance), a);
+    cJSON *root = rc == 0 ? cJSON_Parse(a.body.c_str()) : nullptr;
+    const cJSON *code = root ? cJSON_GetObjectItemCaseSensitive(root, "code") : nullptr;
+    const cJSON *data = root ? cJSON_GetObjectItemCaseSensitive(root, "data") : nullptr;
+    const cJSON *tok = cJSON_IsObject(data) ? cJSON_GetObjectItemCaseSensitive(data, "iotToken") : nullptr;
+    std::string token = cJSON_IsNumber(code) && code->valueint == 200 && cJSON_IsString(tok) ? tok->valuestring : "";
+    cJSON_Delete(root);
+    if (token.empty()) {
+        logf(1, "cloud session: no IoT token (%d, HTTP %ld)", rc, a.status);
+        return;
+    }
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        if (s.generation != generation) return;
+        s.iotToken = token;
+    }
+    deliverAux(OL_AUX_IOT_TOKEN, token.c_str(), token.size() + 1);
+}
+
+void scheduleIotToken(uint64_t generation) {
+    worker().cancel("iot");
+    worker().post("iot", 0, [generation] { fetchIotToken(generation); });
+}
+
+void clearSession(Session &s) {
+    s.access.clear();
+    s.refresh.clear();
+    s.biz.clear();
+    s.bizBackup.clear();
+    s.expiresAt = 0;
+    s.userInfo.clear();
+    s.userName.clear();
+    s.userId.clear();
+    s.keeper = false;
+    ++s.generation;
+}
+
+}  // namespace
+
+Session &session() {
+    static Session *s = new Session;
+    return *s;
+}
+
+std::string jsonText(const std::string &json, const char *member) {
+    cJSON *root = cJSON_Parse(json.c_str());
+    const cJSON *v = root ? cJSON_GetObjectItemCaseSensitive(root, member) : nullptr;
+    std::string out;
+    if (cJSON_IsString(v))
+        out = v->valuestring;
+    else if (cJSON_IsNumber(v))
+        out = std::to_string(static_cast<long long>(v->valuedouble));
+    cJSON_Delete(root);
+    return out;
+}
+
+void deliverAux(int type, const void *data, size_t length) {
+    const char *p = static_cast<const char *>(data);
+    const int len = static_cast<int>(length);
+    callbacks().auxResponse.call(0, [&](OL_AuxResponseCallBack fn, void *) { return fn(type, p, len); });
+}
+
+int cloudRequest(int method, int mode, const std::string &path, const std::string &params, HttpAnswer &out) {
+    out = HttpAnswer();
+    if ((method != OL_HTTP_GET && method != OL_HTTP_POST) || path.empty() || path[0] != '/' ||
+        path.find_first_of("?# \r\n") != std::string::npos)
+        return out.rc = OL_HTTP_ERR_ARG;
+    if (method == OL_HTTP_GET)
+        for (char c : params)
+            if (static_cast<unsigned char>(c) <= ' ' || c == '#') return out.rc = OL_HTTP_ERR_ARG;
+    std::string hosts[2], token, clientId, appVersion;
+    int option;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        switch (mode) {
+        case OL_MODE_ACCOUNT:
+            hosts[0] = field(s.client.authHost, sizeof s.client.authHost);
+            hosts[1] = field(s.client.authHostBackup, sizeof s.client.authHostBackup);
+            token = s.access;
+            break;
+        case OL_MODE_BUSINESS:
+            hosts[0] = s.biz;
+            hosts[1] = s.bizBackup;
+            token = s.access;
+            break;
+        case OL_MODE_UPGRADE:
+            hosts[0] = s.upgradeHost;
+            break;
+        default:
+            return out.rc = OL_HTTP_ERR_ARG;
+        }
+        clientId = field(s.client.clientId, sizeof s.client.clientId);
+        appVersion = field(s.client.appVersion, sizeof s.client.appVersion);
+        option = s.option106;
+    }
+    std::vector<std::string> headers{"Accept: application/json"};
+    if (method == OL_HTTP_POST) {
+        const bool json = !params.empty() && (params[0] == '{' || params[0] == '[');
+        headers.push_back(json ? "Content-Type: application/json; charset=utf-8"
+                               : "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    }
+    if (!token.empty()) headers.push_back("Authorization: Bearer " + token);
+    if (!clientId.empty()) headers.push_back("X-Client-Id: " + percentEncode(clientId));
+    headers.push_back("User-Agent: kalmora-pc/" + (appVersion.empty() ? std::string("0") : percentEncode(appVersion)));
+    const char *verb = method == OL_HTTP_POST ? "POST" : "GET";
+    int rc = OL_HTTP_ERR_NO_HOST;
+    for (const std::string &host : hosts) {
+        if (host.empty()) continue;
+        std::string base;
+        if (!baseUrlOf(host, base)) {
+            logf(1, "cloud %s mode %d %s: host setting is no host", verb, mode, path.c_str());
+            continue;
+        }
+        std::string url = base + path;
+        if (method == OL_HTTP_GET && !params.empty()) url += "?" + params;
+        const auto t0 = std::chrono::steady_clock::now();
+        HttpAnswer a = httpPerform(verb, url, method == OL_HTTP_POST ? params : std::string(), headers);
+        const long ms = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+        if (a.rc == 0) {
+            if (option)
+                logf(2, "cloud %s mode %d %s -> HTTP %ld, %zu bytes (%ld ms)", verb, mode, path.c_str(), a.status,
+                     a.body.size(), ms);
+            else
+                logf(3, "cloud %s mode %d %s -> HTTP %ld (%ld ms)", verb, mode, path.c_str(), a.status, ms);
+            out = std::move(a);
+            return 0;
+        }
+        logf(1, "cloud %s mode %d %s: no answer from %s (%d)", verb, mode, path.c_str(),
+             &host == &hosts[0] ? "the host" : "the backup host", a.rc);
+        rc = a.rc;
+        if (rc == OL_HTTP_ERR_CANCELLED) break;
+    }
+    return out.rc = rc;
+}
+
+}  // namespace cloud
+
+using namespace cloud;
+
+void cloudShutdown() {
+    cancelInFlight();
+    worker().cancelAll();
+    devicesStopAll();
+    devicesForgetSession();
+}
+
+}  // namespace orvalink
+
+using namespace orvalink;
+using namespace orvalink::cloud;
+
+extern "C" {
+
+int OL_Start176(void) {
+    OL_Init();
+    cloudSettings();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (sodium_init() < 0) logf(0, "cloud: libsodium did not start");
+    });
+    return OL_OK;
+}
+
+int OL_SetCloudSetting(const char *key, const char *value) {
+    if (!key || !value) return -1;
+    cloudSettings();
+    return applyCloudSetting(key, value) ? 0 : -1;
+}
+
+int OL_SetClientInfo(const OL_CLIENT_INFO *info, const char *, const char *) {
+    if (!info) return -1;
+    OL_CLIENT_INFO copy = *info;
+    // Every field is a text: make sure each one ends inside its field.
+    copy.platform[sizeof copy.platform - 1] = 0;
+    copy.language[sizeof copy.language - 1] = 0;
+    copy.osName[sizeof copy.osName - 1] = 0;
+    copy.osVersion[sizeof copy.osVersion - 1] = 0;
+    copy.appType[sizeof copy.appType - 1] = 0;
+    copy.appVersion[sizeof copy.appVersion - 1] = 0;
+    copy.clientId[sizeof copy.clientId - 1] = 0;
+    copy.authHost[sizeof copy.authHost - 1] = 0;
+    copy.authHostBackup[sizeof copy.authHostBackup - 1] = 0;
+    if (!validHostText(copy.authHost) || !validHostText(copy.authHostBackup)) {
+        logf(0, "cloud: the authentication host setting is no host");
+        return -1;
+    }
+    Session &s = session();
+    std::lock_guard<std::mutex> l(s.m);
+    s.client = copy;
+    return 0;
+}
+
+int OL_SetUpgradeHost(const char *host) {
+    if (!host || !validHostText(host)) return -1;
+    Session &s = session();
+    std::lock_guard<std::mutex> l(s.m);
+    s.upgradeHost = host;
+    return 0;
+}
+
+int OL_SetOption106(int value) {
+    Session &s = session();
+    std::lock_guard<std::mutex> l(s.m);
+    s.option106 = value;
+    return 0;
+}
+
+int OL_HttpRequest(int method, int mode, const char *path, const char *params, char **answer) {
+    if (!answer) return OL_HTTP_ERR_ARG;
+    *answer = nullptr;
+    if (!path) return OL_HTTP_ERR_ARG;
+    HttpAnswer a;
+    const int rc = cloudRequest(method, mode, path, params ? params : "", a);
+    if (rc != 0) return rc;
+    char *text = static_cast<char *>(std::malloc(a.body.size() + 1));
+    if (!text) return OL_HTTP_ERR_TOO_LARGE;
+    std::memcpy(text, a.body.data(), a.body.size());
+    text[a.body.size()] = 0;
+    *answer = text;
+    return 0;
+}
+
+int OL_EncodePassword(const char *password, char *out) {
+    if (!password || !out) return -1;
+    OL_Start176();
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char *>(password), std::strlen(password));
+    static const char hex[] = "0123456789abcdef";
+    for (size_t i = 0; i < sizeof digest; ++i) {
+        out[2 * i] = hex[digest[i] >> 4];
+        out[2 * i + 1] = hex[digest[i] & 15];
+    }
+    out[2 * sizeof digest] = 0;
+    sodium_memzero(digest, sizeof digest);
+    return 0;
+}
+
+int OL_UrlEncode(const char *text, char *out, int size) {
+    if (!text || !out || size <= 0) return -1;
+    const std::string enc = percentEncode(text);
+    if (enc.size() + 1 > static_cast<size_t>(size)) return -1;
+    std::memcpy(out, enc.c_str(), enc.size() + 1);
+    return static_cast<int>(enc.size());
+}
+
+int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
+                       const char *bizDomainBackup, const char *, int expiresAt) {
+    if (!accessToken || !*accessToken || !validHostText(bizDomain) || !validHostText(bizDomainBackup)) return -1;
+    uint64_t generation;
+    bool keeper, needIot;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        const bool same = s.access == accessToken && s.refresh == (refreshToken ? refreshToken : "") &&
+                          s.biz == (bizDomain ? bizDomain : "") && s.bizBackup == (bizDomainBackup ? bizDomainBackup : "") &&
+                          s.expiresAt == expiresAt;
+        if (same) return 0;  // the answer the layer itself renewed, handed back
+        if (s.access != accessToken) {
+            s.userInfo.clear();
+            s.userName.clear();
+            s.userId.clear();
+        }
+        s.access = accessToken;
+        s.refresh = refreshToken ? refreshToken : "";
+        s.biz = bizDomain ? bizDomain : "";
+        s.bizBackup = bizDomainBackup ? bizDomainBackup : "";
+        s.expiresAt = expiresAt;
+        s.keeper = true;
+        generation = ++s.generation;
+        keeper = s.keeper;
+        needIot = s.iotToken.empty() && !s.iotInstance.empty();
+    }
+    logf(2, "cloud session: taken (expires at %d)", expiresAt);
+    if (keeper) scheduleRenewal(generation);
+    if (needIot) scheduleIotToken(generation);
+    return 0;
+}
+
+int OL_SetIotToken(const char *instanceId, const char *iotToken) {
+    if (!instanceId) return -1;
+    uint64_t generation;
+    bool fetch;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        s.iotInstance = instanceId;
+        s.iotToken = iotToken ? iotToken : "";
+        fetch = s.iotToken.empty() && !s.access.empty() && !s.iotInstance.empty();
+        generation = s.generation;
+    }
+    if (fetch) scheduleIotToken(generation);
+    return 0;
+}
+
+int OL_SetUserInfo(const char *dataJson) {
+    if (!dataJson) return -1;
+    cJSON *root = cJSON_Parse(dataJson);
+    if (!cJSON_IsObject(root)) {
+        cJSON_Delete(root);
+        return -1;
+    }
+    auto text = [&](const char *k) {
+        const cJSON *v = cJSON_GetObjectItemCaseSensitive(root, k);
+        if (cJSON_IsString(v)) return std::string(v->valuestring);
+        if (cJSON_IsNumber(v)) return std::to_string(static_cast<long long>(v->valuedouble));
+        return std::string();
+    };
+    std::string name = text("userName"), id = text("userId");
+    if (id.empty()) id = text("id");
+    cJSON_Delete(root);
+    Session &s = session();
+    std::lock_guard<std::mutex> l(s.m);
+    if (s.access.empty()) return -2;
+    s.userInfo = dataJson;
+    s.userName = name;
+    s.userId = id;
+    return 0;
+}
+
+int OL_GetAccessToken(char *buf) {
+    if (!buf) return -1;
+    Session &s = session();
+    std::lock_guard<std::mutex> l(s.m);
+    buf[0] = 0;
+    if (s.access.empty() || s.access.size() >= 1024) return -1;
+    std::memcpy(buf, s.access.c_str(), s.access.size() + 1);
+    return static_cast<int>(s.access.size());
+}
+
+int OL_GetCloudText(char *userName, char *userId, char *ownerKey) {
+    Session &s = session();
+    std::lock_guard<std::mutex> l(s.m);
+    if (s.access.empty() || s.userInfo.empty()) return -2;
+    if (userName) copyField(userName, 256, s.userName);
+    if (userId) copyField(userId, 256, s.userId);
+    if (ownerKey) copyField(ownerKey, 256, s.userId.empty() ? s.userName : s.userId);
+    return 0;
+}
+
+int OL_Call154(void) {
+    uint64_t generation;
+    bool needIot;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        if (s.access.empty()) return 0;  // a local login: nothing to keep
+        s.keeper = true;
+        generation = s.generation;
+        needIot = s.iotToken.empty() && !s.iotInstance.empty();
+    }
+    scheduleRenewal(generation);
+    if (needIot) scheduleIotToken(generation);
+    return 0;
+}
+
+int OL_Call198(void) {
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        s.keeper = false;
+    }
+    worker().cancel("renew");
+    worker().cancel("iot");
+    devicesStopAll();
+    return 0;
+}
+
+int OL_CloudLogout(void) {
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        clearSession(s);
+    }
+    worker().cancel("renew");
+    worker().cancel("iot");
+    cancelInFlight();
+    devicesStopAll();
+    devicesForgetSession();
+    logf(2, "cloud session: logged out");
+    return 0;
+}
+
+int OL_SetCloudDeviceList(const char *json) {
+    if (!json) return -1;
+    bool ok = false;
+    devicesSetList(json, ok);
+    return ok ? 0 : -1;
+}
+
+int OL_BuildPushUrl(const char *host, int port, const char *token, const char *clientId, char *out, int size) {
+    if (!host || !*host || !token || !clientId || !out || size <= 0 || port <= 0 || port > 65535) return -1;
+    for (const char *p = host; *p; ++p) {
+        const char c = *p;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']'))
+            return -1;
+    }
+    const bool plain = cloudSettings().plainWs.load();
+    const std::string url = std::string(plain ? "ws://" : "wss://") + host + ":" + std::to_string(port) +
+                            "?token=" + percentEncode(token) + "&clientId=" + percentEncode(clientId);
+    if (url.size() + 1 > static_cast<size_t>(size)) return -1;
+    std::memcpy(out, url.c_str(), url.size() + 1);
+    return static_cast<int>(url.size());
+}
+
+}  // extern "C"

@@ -1,0 +1,50 @@
+// The cloud account session the layer holds, and the request path every
+// cloud call of the layer takes.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "cloud_http.h"
+#include "orvalink/orvalink_cloud.h"
+
+namespace orvalink {
+namespace cloud {
+
+struct Session {
+    std::mutex m;
+    OL_CLIENT_INFO client{};
+    std::string upgradeHost;
+    std::string access, refresh, biz, bizBackup;
+    int64_t expiresAt = 0;
+    std::string iotInstance, iotToken;
+    std::string userInfo;  // compact JSON of the user-info data
+    std::string userName, userId;
+    int option106 = 0;
+    bool keeper = false;      // token renewal armed
+    uint64_t generation = 1;  // moves with every new session and every logout
+};
+Session &session();
+
+// One cloud request through the hosts of mode, with the session's token.
+// Returns 0 with out filled by an answer, else an OL_HTTP_ERR_ code.
+int cloudRequest(int method, int mode, const std::string &path, const std::string &params, HttpAnswer &out);
+
+// Hands one answer to the AUX-response callback.
+void deliverAux(int type, const void *data, size_t length);
+
+// Text of a JSON member (empty when absent or not a string).
+std::string jsonText(const std::string &json, const char *member);
+
+// The device half (cloud_devices.cpp).
+void devicesStopAll();
+void devicesForgetSession();
+void devicesSetList(const std::string &json, bool &ok);
+
+}  // namespace cloud
+
+// Called by OL_Cleanup.
+void cloudShutdown();
+
+}  // namespace orvalink
