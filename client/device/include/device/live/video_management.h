@@ -1,0 +1,82 @@
+#pragma once
+// VideoManagement: the live stream manager, and the live data path (the
+// stream, watch, start-answer, decoded-frame and player-event callbacks).
+//
+// It works on the two LiveStreamSession slots (0 main, 1 sub) of the device
+// records of the DeviceRegistry. Field names of the slot as this layer uses
+// them: bStarted is "the manager opened this stream" (opening), bEngineRecord
+// "the recording engine holds it", bSound "a pane plays its sound",
+// mediaHeader the saved media-header packet, iRealPlayResult the last cloud
+// stream-start error; bPreviewing belongs to the live pane.
+//
+// Choices beyond the plain manager (each mends a fault of the plain form):
+//  - a failed login (0 or negative) is stored as "no handle" (0), never as a
+//    handle that later tests would take for a login;
+//  - a cloud device has at most one open watch: the watch stop has no stream
+//    argument, so opening the other stream moves the panes of the open one
+//    over (as switchAllStream does) instead of running two watches that one
+//    stop would end together;
+//  - an open cloud slot's handle is the device ID's leading number, or 1 when
+//    the ID has none, so an open slot never looks closed;
+//  - a pane is listed at most once in a slot (replaceStreamWnd too), so a
+//    removed pane never keeps receiving pictures;
+//  - the recording path is UTF-8 from end to end;
+//  - the handle, port and flag fields of a slot are changed under a per-slot
+//    lock that is never held across an SDK call that waits for a callback.
+#include <QObject>
+
+#include "core/dev_info.h"
+#include "orvalink/orvalink.h"
+#include "vidaplay/vidaplay.h"
+
+class QMutex;
+
+class VideoManagement : public QObject {
+  Q_OBJECT
+ public:
+  VideoManagement();
+  ~VideoManagement() override;
+
+  int startVideo(ORV_DEV_INFO *dev, void *wnd, int stream);
+  int stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool mayRelease);
+  int switchStream(ORV_DEV_INFO *dev, void *wnd, int stream);
+  int switchAllStream(ORV_DEV_INFO *dev, int stream);
+  int replaceStreamWnd(ORV_DEV_INFO *dev, void *oldWnd, void *newWnd, int stream);
+  int startRecordStream(ORV_DEV_INFO *dev, int stream);
+  int stopRecordStream(ORV_DEV_INFO *dev, int stream);
+  // pathUtf8: the file to write, UTF-8.
+  int startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8);
+  int stopRecord(ORV_DEV_INFO *dev, int stream);
+  int login(ORV_DEV_INFO *dev);
+  int logout(ORV_DEV_INFO *dev);
+  int setTimeSync(ORV_DEV_INFO *dev, bool enable, int interval, int maxError);
+  int setAudioFormat(ORV_DEV_INFO *dev);
+  int startAudioPlay();
+  int stopAudioPlay();
+  int addWatch(ORV_DEV_INFO *dev, int stream);
+
+  // AUX response 8196 (cloud stream started or failed). length: the bytes at
+  // data; a record shorter than kStreamStartInfoSize is refused (-1).
+  static int onStreamStartInfo(const char *data, int length);
+  static constexpr int kStreamStartInfoSize = 448;
+
+  // The stream code, URL and channel index of a record reached by address
+  // (exposed for tests).
+  struct PlayTarget {
+    QByteArray url;
+    int streamCode = 0;
+    int channelIndex = -1;
+  };
+  static PlayTarget playTarget(const ORV_DEV_INFO *dev, int stream);
+
+  // The SDK entry points (registered with the SDKs by this layer and by the
+  // client core).
+  static int funRealDataCallBack(int streamHandle, int dataType, const void *data, int length, OL_FRAME_INFO *info);
+  static int funWatchDataCallBack(const char *devId, int dataType, const void *data, int length,
+                                  OL_WATCH_FRAME_INFO *info);
+  static int funDecodeCallBack(int port, YuvFrameInfo *frame, void *dev);
+  static int funPlayEventCallBack(int port, int event, int value1, int value2, void *dev);
+
+  // The lock that serialises the handle, port and flag changes of one slot.
+  static QMutex *slotLock(const ORV_DEV_INFO *dev, int stream);
+};

@@ -1,0 +1,111 @@
+#pragma once
+// Global: the playback module's registry of PlayerDevice entries (one
+// device-playback registry and one local-playback registry, each with cloud
+// and local devices and channels), its data folders and database path, and
+// its two request tasks.
+//
+// Choices beyond the plain registry:
+//  - every map access is guarded by one read-write lock, because SDK callback
+//    threads look entries up (findDevice) while the GUI thread changes them;
+//    the lock is never held while a page, an entry or the SDK is called;
+//  - the database file is never made writable for others: an existing file
+//    is set to owner read and write only;
+//  - adding a device does not drop the login-handle entry that was just
+//    registered for it (the local-playback twin's old login is reset in
+//    place).
+#include <QReadWriteLock>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "device/playback/orvalink_task.h"
+#include "device/playback/player_device.h"
+
+struct ORV_DEV_INFO;
+class PlaybackPage;
+
+class Global {
+ public:
+  using DeviceMap = std::map<std::string, PlayerDevicePtr>;
+
+  static std::shared_ptr<Global> getInstance();
+  ~Global();
+
+  void init();
+  // The configured video, picture and record paths (empty: default folder).
+  void setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath);
+  bool makeDataFolders();
+  void shutdown();
+  void setRecordWnd(PlaybackPage *page);
+  void setLocalVideoReplayWnd(PlaybackPage *page);
+  PlaybackPage *recordWnd() const { return m_recordWnd; }
+  PlaybackPage *localVideoReplayWnd() const { return m_localWnd; }
+
+  PlayerDevicePtr findDevice(const char *id);
+  PlayerDevicePtr findLocalDevice(const char *id);
+  DeviceMap getDevices(bool isCloud);
+  DeviceMap getLocalDevices(bool isCloud);
+
+  void storeDevice(PlayerDevicePtr dev, bool notify);
+  void storeLocalDevice(PlayerDevicePtr dev, bool notify);
+  void syncChannels(PlayerDevicePtr dev);
+  void syncLocalChannels(PlayerDevicePtr dev);
+  void removeDevice(PlayerDevicePtr dev);
+  void removeLocalDevice(PlayerDevicePtr dev);
+  void removeAllDevices(bool isCloud);
+
+  void notifyDevStatusChange(PlayerDevicePtr dev);
+  void notifyLocalDevStatusChange(PlayerDevicePtr dev);
+  void addGroup(const char *name, int seq, bool isCloud);
+  void delGroup(const char *name, bool isCloud);
+
+  void postDeviceEvent(int loginHandle, int eventCode, const char *text);
+  void postDeviceResponse(int loginHandle, int packedCode, const char *xml);
+  void postCloudResponse(int responseType, const void *record, int length);
+  void postDevicePlaybackRequest(int kind, int devId, int param2, int param3);
+  void postLocalPlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text);
+
+  // Synchronisation with the client's device records.
+  void addDevice(ORV_DEV_INFO *rec);
+  void delDevice(ORV_DEV_INFO *rec);
+  void updateDeviceInfo(ORV_DEV_INFO *rec);
+  void updateDeviceGroup(ORV_DEV_INFO *rec);
+  void updateSharePermission(ORV_DEV_INFO *channelRecord, int channel);
+  void addChannel(ORV_DEV_INFO *rec, int channel);
+  void updateDeviceId(ORV_DEV_INFO *rec, const std::string &newId);
+
+  // Folders (no trailing separator for the defaults).
+  std::string appDir() const { return m_appDir; }
+  std::string dbPath() const { return m_dbPath; }
+  std::string pictureFolder() const { return m_pictureFolder; }
+  std::string recordFolder() const { return m_recordFolder; }
+  std::string videoFolder() const { return m_videoFolder; }
+  // Re-roots the folders (start-up and tests); the data root by default.
+  void setAppDir(const std::string &dir);
+
+  OrvalinkTask *firstTask() { return m_task1; }
+  OrvalinkTask *secondTask() { return m_task2; }
+
+  // The channel copy from a source entry (device ID, login texts, key,
+  // ports, kind, name, serial, group).
+  static void copyChannelFields(PlayerDevice &dst, const PlayerDevice &src);
+
+ private:
+  Global();
+  PlayerDevicePtr findIn(std::initializer_list<DeviceMap *> maps, const std::string &id);
+  void eraseFrom(std::initializer_list<DeviceMap *> maps, const std::string &id);
+  void insertChannels(PlayerDevicePtr dev, DeviceMap &map);
+  void secureDatabaseFile();
+
+  std::string m_appDir, m_dbPath, m_pictureFolder, m_recordFolder, m_videoFolder;
+  QString m_cfgVideo, m_cfgPicture, m_cfgRecord;
+  OrvalinkTask *m_task1 = nullptr;
+  OrvalinkTask *m_task2 = nullptr;
+  PlaybackPage *m_recordWnd = nullptr;
+  PlaybackPage *m_localWnd = nullptr;
+
+  QReadWriteLock m_lock;
+  DeviceMap m_dpCloud, m_dpCloudCh, m_lpCloud, m_lpCloudCh, m_dpLocal, m_dpLocalCh, m_lpLocal, m_lpLocalCh;
+};

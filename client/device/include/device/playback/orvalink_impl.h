@@ -1,0 +1,106 @@
+#pragma once
+// OrvalinkImpl: the playback module's gateway to the device SDK, its data
+// path (live, replay, cloud and local-file packets into decoder ports,
+// decoded pictures to the entry's view) and its local record file access.
+//
+// Three maps lead from SDK handles back to entries: decoder port, login
+// handle, and data source (a live play handle, a device replay's own replay
+// handle, or a local file handle; the SDK hands all of them out from one
+// counter). portDevices and streamDevices are read on SDK and decoder
+// threads, under `mutex`; loginDevices is read on the GUI thread and on the
+// SDK's answer threads, under its own lock.
+//
+// Choices beyond the plain wrapper:
+//  - a device replay is started with its own replay handle and controlled
+//    through it, so several channels of one NVR replay at the same time;
+//  - the seek target travels as text ("yyyyMMddHHmmss"), never as a pointer
+//    in an int;
+//  - a decoded picture of an entry whose live view has stopped asks the GUI
+//    thread, once, to stop the entry's cloud watch (cloud kinds only);
+//  - replay headers compare their codec data byte for byte;
+//  - cloud answer records are checked against their length before any field
+//    is read (8218 must hold a whole media header).
+#include <QMutex>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "device/playback/player_device.h"
+#include "orvalink/orvalink.h"
+#include "vidaplay/vidaplay.h"
+
+class OrvalinkImpl {
+ public:
+  static std::shared_ptr<OrvalinkImpl> getInstance();
+
+  int init();
+  int uninit();
+  static bool moduleExiting();
+
+  int login(PlayerDevicePtr dev);
+  int logout(PlayerDevicePtr dev);
+  void setLoginHandle(int loginHandle, PlayerDevicePtr dev);
+  void clearLoginHandle(PlayerDevicePtr dev);
+  PlayerDevicePtr getDeviceByLoginHandle(int loginHandle);
+
+  int startRealPlay(PlayerDevicePtr dev);
+  int stopRealPlay(PlayerDevicePtr dev);
+  int startReplay(PlayerDevicePtr dev, const char *time);
+  // Codes 1 pause, 2 resume, 3 faster, 4 slower, 5 seek (to seekTime), 6 single frame, 7 stop.
+  int controlReplay(PlayerDevicePtr dev, int code, int param, const char *seekTime = nullptr);
+  int stopReplay(PlayerDevicePtr dev);
+  int searchDayRecords(PlayerDevicePtr dev);
+  int searchMonthRecords(PlayerDevicePtr dev, const char *month);
+  int searchLocalDayRecords(PlayerDevicePtr dev);
+  int searchLocalMonthRecords(PlayerDevicePtr dev, const char *month);
+  int sendXmlCommand(PlayerDevicePtr dev, int code, const char *xml);
+  int sendRequest3500(PlayerDevicePtr dev);
+  int onDevGroupChange() { return 0; }
+  int onDevListChange() { return 0; }
+  int onRecordConfigChange() { return 0; }
+
+  // Local record files.
+  int openLocalFile(PlayerDevicePtr dev, const char *path);
+  int readLocalFrame(PlayerDevicePtr dev);
+  int seekLocalFile(PlayerDevicePtr dev, int seconds);
+  int localFileNextKeyFrame(PlayerDevicePtr dev);
+  int closeLocalFile(PlayerDevicePtr dev);
+  int getRecordTimeFromFile(const char *path);
+
+  // SDK entry points.
+  static int RealData_CB(int playHandle, int dataType, const void *data, int length, OL_FRAME_INFO *info);
+  static int RealData_CB_Cloud(const char *devId, int dataType, const void *data, int length,
+                               OL_WATCH_FRAME_INFO *info);
+  static int ReplayData_CB(int handle, int dataType, const void *data, int length, OL_FRAME_INFO *info);
+  static int ReplayData_CB_Cloud(int messageType, const char *data, int length);
+  static int decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user);
+  static int onDeviceStatus(int loginHandle, int packedCode, const char *text, void *user);
+  static int onAuxResponse(int type, const char *data, int length);
+  static int onDeviceEvent(int loginHandle, int eventCode, const char *text, void *user);
+  int handleDeviceStatus(int loginHandle, int packedCode, const char *text);
+
+  // Look-ups (also for tests).
+  PlayerDevicePtr deviceByStream(qint64 handle, bool *found = nullptr);
+  PlayerDevicePtr deviceByPort(qint64 port);
+
+  // The record-type flags of a remote replay start from the entry's switches.
+  static int recordTypeFlags(const PlayerDevice &dev);
+  // Maps a client control code to the SDK's.
+  static int sdkControlCode(int code);
+
+ private:
+  OrvalinkImpl() = default;
+  enum class PortKind { Live, Replay };
+  int openPortFromHeader(PlayerDevicePtr dev, const OL_MEDIA_HEADER *h, PortKind kind, bool compare);
+  int inputVideoWithRetries(PlayerDevicePtr dev, int port, const void *data, int length, int frameType, double ts,
+                            int attempts, bool onlyQueueFull, bool replay);
+  void erasePort(qint64 port);
+
+  QMutex mutex;
+  std::map<qint64, PlayerDevicePtr> portDevices;
+  std::map<qint64, PlayerDevicePtr> streamDevices;
+  QMutex loginMutex;
+  std::map<qint64, PlayerDevicePtr> loginDevices;
+};

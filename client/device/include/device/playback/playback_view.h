@@ -1,0 +1,48 @@
+#pragma once
+// What the playback module needs of a playback view (the OpenGL view and its
+// Direct3D twin implement it) and of a playback page (the device playback page
+// and the local playback page implement it). The module reaches a view only
+// through this interface, so it does not depend on the renderers.
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "vidaplay/vidaplay.h"
+
+class PlayerDevice;
+using PlayerDevicePtr = std::shared_ptr<PlayerDevice>;
+
+class PlaybackView {
+ public:
+  virtual ~PlaybackView() = default;
+  // Called on the decoder thread; the frame is valid only during the call.
+  virtual int displayFrame(YuvFrameInfo *frame, int yuvStyle) = 0;
+  // GUI thread.
+  virtual void setStopRender(bool stop) = 0;
+  virtual void recordPlayVideo() {}
+  virtual void recordStopVideo(const std::string &devId, const QString &failReason) {}
+  virtual void setDevId(const QString &devId) {}
+  virtual void setOsdText(const QString &text) {}
+  virtual void setPaused(bool paused) {}
+  virtual void setCheckWaitEnabled(bool enabled) {}
+  virtual int capture(const char *path) { return -1; }
+};
+
+// A playback page as the registry tells it of changes. Every call runs on the
+// GUI thread; a page emits its own signals from them.
+class PlaybackPage {
+ public:
+  virtual ~PlaybackPage() = default;
+  // The object that receives the answer copies of the page's request task.
+  virtual QObject *answerReceiver() = 0;
+  virtual void devDataChange(PlayerDevicePtr oldDev, PlayerDevicePtr dev) {}
+  virtual void devDataChange() {}
+  virtual void devStatusChange(PlayerDevicePtr dev) {}
+  virtual void devStatusChange() {}
+  virtual void devSNChange(const QString &oldDevSN, PlayerDevicePtr dev) {}
+  virtual void addTreeGroup(const QString &name, int seq, bool isCloud) {}
+  virtual void delTreeGroup(const QString &name, bool isCloud) {}
+  virtual int removeDevice(PlayerDevicePtr dev) { return 0; }
+};

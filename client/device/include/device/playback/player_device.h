@@ -1,0 +1,284 @@
+#pragma once
+// PlayerDevice: one entry of the playback module (a device, an NVR, or one
+// channel of either), its record calendar and replay control, and the thread
+// that replays a recording file of this PC.
+//
+// Ownership. An entry is owned by PlayerDevicePtr from the moment it is made:
+// use PlayerDevice::create(). It has no Qt parent (a Qt parent would delete
+// it a second time). The last PlayerDevicePtr may be dropped on any thread (an
+// SDK callback, the entry's own replay thread); the deleter then hands the
+// deletion to the entry's own (GUI) thread, so the QObject is never destroyed
+// elsewhere and the destructor never waits for its own thread.
+//
+// Threads. The entry belongs to the GUI thread. The stream and decoder
+// callbacks read the flags, handles, ports and views and call onFrameTime;
+// the replay thread reads and writes the local-file members. Those members
+// are atomics; the record calendar is guarded by recordsMutex.
+//
+// Choices beyond the plain entry:
+//  - the built-in login of a new entry comes from the setting of
+//    defaultDeviceUser()/defaultDevicePassword() (default "admin"/"907315");
+//  - a device replay has its own replay handle (several channels of one NVR
+//    replay at once), kept in replayHandle;
+//  - the local-file loop paces by deadlines (next = previous deadline +
+//    duration / speed), so read and decode time do not add up to a drift;
+//  - the end-of-recording notice is posted once per recording, when the
+//    position first reaches its end;
+//  - startRecordReplay of a path on this PC replays the file (local entries);
+//    a device entry refuses a path (-1) instead of sending it as a time.
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/dev_info.h"
+#include "device/playback/archive.h"
+#include "device/playback/playback_view.h"
+#include "orvalink/orvalink.h"
+#include "vidaplay/stream_headers.h"
+
+// The SDK's device-information record inside an entry (2948 bytes).
+struct PlayerLoginInfo {
+  static constexpr int kSize = 2948;
+  unsigned char bytes[kSize] = {};
+
+  std::string text(int offset, int size) const;
+  void setText(int offset, int size, const std::string &value);  // cut to size - 1 bytes
+  int32_t word(int offset) const;
+  void setWord(int offset, int32_t value);
+
+  std::string deviceId() const { return text(0, 32); }
+  void setDeviceId(const std::string &v) { setText(0, 32, v); }
+  std::string user() const { return text(164, 40); }
+  void setUser(const std::string &v) { setText(164, 40, v); }
+  std::string password() const { return text(204, 40); }
+  void setPassword(const std::string &v) { setText(204, 40, v); }
+  std::string keyText() const { return text(2620, 64); }
+  void setKeyText(const std::string &v) { setText(2620, 64, v); }
+  int rtspPort() const { return word(2568); }
+  void setRtspPort(int v) { setWord(2568, v); }
+  int devicePort() const { return word(2576); }
+  void setDevicePort(int v) { setWord(2576, v); }
+};
+
+// The description of an open local file: device ID, source path and the
+// file's media header (2396 bytes; callers check cloud records against this).
+#pragma pack(push, 1)
+struct MediaSourceInfo {
+  char deviceId[32];
+  char sourcePath[1004];
+  OL_MEDIA_HEADER header;
+};
+#pragma pack(pop)
+static_assert(sizeof(MediaSourceInfo) == 2396, "device id, path and a whole media header");
+
+class PlayerDevice : public QThread, public PlayerDeviceFields, public std::enable_shared_from_this<PlayerDevice> {
+  Q_OBJECT
+ public:
+  static PlayerDevicePtr create();
+  ~PlayerDevice() override;
+
+  PlayerDevicePtr self() { return shared_from_this(); }
+
+  // Identity.
+  std::string getDevId() const { return id; }
+  std::string getDisplayName() const;
+  std::string getRecordFolderName() const;
+  static std::string makeChannelId(const char *devId, int channel);
+  void setChannelName(const QString &name) { channelName = name; }
+  void setMediaSourceInfo(const MediaSourceInfo *info);
+
+  // Kind predicates.
+  bool isMultiChannelDevice() const;
+  bool isMultiChannelChannel() const;
+  bool isSingleDevice() const;
+  bool isNvr() const;
+  bool isNvrChannel() const;
+  bool isOnvifOrRtsp() const;
+  bool isOnline() const;
+
+  // Channels.
+  void addChannel(PlayerDevicePtr ch);
+  PlayerDevicePtr getChannel(int channel) const;
+  std::vector<std::pair<std::string, PlayerDevicePtr>> getChannels() const;
+  void applyChannelStatus(bool loggedIn);
+  void renameChannels(const std::string &newId);
+  void release();
+
+  // Login and live view.
+  int login();
+  int logout();
+  int startRealPlay();
+  int stopRealPlay();
+  int capture(const char *path);
+
+  // Sound.
+  void setAudioParam(const void *header);
+  void stopAudio();
+  void setAudioPaused(bool pause);
+
+  // Searches.
+  int searchLocalDayRecords();
+  int searchRemoteDayRecords();
+  int searchRecordFiles(const char *startTime, const char *endTime, const char *mediaType, int streamIndex, int page);
+  // After a 1021 answer (its parse result and text): asks for the next page
+  // when the paging rules allow; true when a request went out.
+  bool continueRecordFileSearch(int parseResult, const QByteArray &answer);
+  int searchMonthRecords(const char *month = nullptr);
+  int sendRequest3500();
+
+  // Replay.
+  int startReplay(const char *time);
+  int startRecordReplay(const char *recordPath);
+  int restartReplay();
+  int stopReplay();
+  // value: codes 3/4 the speed; code 5 the seconds into a local file, or the
+  // address of a NUL-terminated "yyyyMMddHHmmss" text for a device replay.
+  int controlReplay(int code, intptr_t value);
+  // Seek of a device replay to a time text (the typed form of code 5).
+  int seekReplayTo(const char *time);
+  void setPlaySpeed(int speed);
+  void onFrameTime(double timeStamp);
+  qint64 getPlayTime();
+  bool isReplayAboutToFinish();
+  bool playNextRecord();
+
+  // Local-file replay.
+  int startLocalReplay(const char *file);
+  int stopLocalReplay();
+  int controlLocalReplay(int code, intptr_t value);
+
+  // Record calendar.
+  void addDayRecord(ArchiveRecordPtr rec, const char *day = nullptr);
+  void clearDayRecords(const char *day = nullptr);
+  std::vector<ArchiveRecordPtr> getDayRecords(const char *day = nullptr);
+  ArchiveRecordPtr getDayRecord(int index);
+  int indexOfRecordAt(qint64 time);
+  int findRecordIndex(qint64 time);
+  void setMonthRecordFlags(const char *month, const char *dayFlags);
+  std::string getMonthRecordFlags(const char *month) const;
+  void setCurrentRecord(ArchiveRecordPtr rec, int index);
+  ArchiveRecordPtr getCurrentRecord();
+
+  // The view of the render family in force (null when none).
+  PlaybackView *view() const;
+
+  // Texts the device answered (set on the GUI thread).
+  const std::string &systemConfigText() const { return m_systemConfigText; }
+  void setSystemConfigText(const std::string &t) { m_systemConfigText = t; }
+  const std::string &capabilityText() const { return m_capabilityText; }
+  void setCapabilityText(const std::string &t) { m_capabilityText = t; }
+
+  // ---- members (see the class notes) ----
+  std::string id;
+  std::string name;
+  std::string serial;
+  qint64 seq = 0;
+  bool isTop = false;
+  qint64 groupId = 0;
+  std::string groupName;
+  PlayerLoginInfo loginInfo;
+  bool passwordCorrect = true;
+  bool isBindVersion = false;
+  std::atomic<bool> isLive{false};
+  std::atomic<bool> isReplay{false};
+  std::atomic<bool> isReplayActive{false};
+  std::atomic<bool> pictureShown{false};
+  std::atomic<bool> surfaceAcked{false};
+  std::atomic<bool> borrowedLogin{false};
+  std::atomic<qint64> loginHandle{0};
+  std::atomic<qint64> playHandle{-1};
+  std::atomic<qint64> livePort{-1};
+  std::atomic<qint64> replayPort{-1};
+  std::atomic<int> replayHandle{0};
+  std::atomic<int> playState{-1};
+  std::atomic<int> speed{0};
+  std::atomic<int> fastFrame{0};
+  std::atomic<int> viewIndex{-1};
+  int streamIndex = 1;
+  int watchOption = 0;
+  std::atomic<bool> keyFramesOnly{false};
+  int service4g = 1;
+  bool isLifeFree = false;
+  qint64 lastHeartTime = 0;
+  int devSubType = 0;
+  qint64 lastRemindTime = 0;
+  std::atomic<double> position{0};
+  double replayBaseTime = 0;
+  std::atomic<bool> aboutToFinish{false};
+  std::atomic<PlaybackView *> glView{nullptr};
+  std::atomic<PlaybackView *> d3dView{nullptr};
+  std::string user;
+  std::string password;
+  // Saved stream headers of the replay (written by the callbacks).
+  VideoStreamHeader savedVideoHeader{};
+  AudioStreamHeader savedAudioHeader{};
+  std::atomic<int> headerPresence{0};
+  std::string replayTime;
+  int replayMarker = 0;
+  std::string channelStates;
+  int streamFilter = 0;
+  int channelFilter = 0;
+  std::string currentDay;
+  qint64 dayStartTime = 0;
+  std::unique_ptr<ArchiveQuery> archiveQuery;
+  PlayerDevicePtr parentDevice;  // a channel entry's device entry
+  int channel = -1;
+  QString channelName;
+  std::atomic<bool> localSource{false};
+  std::string filePath;
+  std::atomic<int> fileHandle{0};
+  std::atomic<bool> stopRequested{false};
+  std::atomic<int> lastKeyFlag{0};
+  std::atomic<int> lastFrameType{0};
+  std::atomic<qint64> lastFrameDuration{0};
+  std::atomic<qint64> lastFrameTime{0};
+  std::atomic<int> localReplayState{7};
+  std::atomic<qint64> lastPaceTime{0};
+  std::atomic<int> traceFlag{0};
+  bool recordTypeSwitches[11] = {true, true, true, true, true, true, true, true, true, true, true};
+  AudioStreamHeader audioParam{};
+  MediaSourceInfo mediaSourceInfo{};
+  QString failReason;
+  // Set when a channel filter of a multi-channel entry should let packets of
+  // any channel through.
+  std::atomic<bool> acceptAnyChannel{false};
+  // A stop of the cloud watch has been handed to the GUI thread (decoded
+  // pictures that arrive after the live view stopped ask for it once).
+  std::atomic<bool> liveStopPosted{false};
+
+  std::mutex recordsMutex;
+  std::mutex replayMutex;
+  std::condition_variable replayWake;
+
+ public slots:
+  void slotPausePlay(int port, bool bPausePlay);
+  void slotSkipPlay(int port, double timestamp);
+
+ protected:
+  void run() override;
+
+ private:
+  PlayerDevice();
+  void localReplayLoop();
+  std::vector<ArchiveRecordPtr> &dayListLocked(const std::string &day);
+
+  std::vector<std::pair<std::string, PlayerDevicePtr>> m_channels;
+  std::map<std::string, std::vector<ArchiveRecordPtr>> m_dayRecords;
+  std::map<std::string, std::string> m_monthFlags;
+  ArchiveRecordPtr m_currentRecord;
+  int m_currentRecordIndex = -1;
+  std::string m_systemConfigText;
+  std::string m_capabilityText;
+  uint64_t m_wakeCount = 0;  // under replayMutex
+  std::atomic<bool> m_endNoticePosted{false};
+};

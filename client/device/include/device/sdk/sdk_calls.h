@@ -1,0 +1,103 @@
+#pragma once
+// The device SDK (OL_) and player SDK (VP_) calls this layer makes, gathered
+// in two tables of function pointers.
+//
+// By default every entry points at our own layers (platform/orvalink and
+// platform/vidaplay). Tests replace single entries with recording fakes when
+// the order of calls is the contract (for example "a reused port is reset,
+// never reopened"); the end-to-end tests keep the real ones and talk to devsim.
+//
+// Cloud calls. The by-ID half of the device SDK (watch, cloud replay and
+// search, by-ID commands and PTZ) is not part of our device layer yet. Its
+// entries default to stubs that do nothing and return
+// DEVICE_CLOUD_UNAVAILABLE; the cloud layer installs the real calls with
+// setOrvalinkCalls() once it exists. stopWatchStream is the per-stream stop
+// (the plain watch stop has no stream argument).
+#include <cstdint>
+
+#include "orvalink/orvalink.h"
+#include "vidaplay/vidaplay.h"
+
+// Result of a cloud call while the cloud layer is not installed.
+constexpr int DEVICE_CLOUD_UNAVAILABLE = -9;
+
+struct OrvalinkCalls {
+  // Devices reached by address.
+  int (*locLogin)(const OL_LOGIN_INFO *info);
+  int (*locLoginEx)(const char *address, int port, const char *user, const char *password, int reserved,
+                    const char *reservedText, int channelArg);
+  int (*locLogout)(int loginHandle);
+  int (*locRealPlay)(int loginHandle, OL_RealDataCallBack cb, const OL_REALPLAY_PARAM *param);
+  int (*locRealPlayEx)(int loginHandle, const char *url, const char *user, const char *password,
+                       OL_RealDataCallBack cb, const OL_REALPLAY_PARAM *param, const char *reserved);
+  int (*locStopRealPlay)(int streamHandle);
+  int (*locStartRecord)(int streamHandle, const char *pathUtf8, int maxSeconds, int reserved);
+  int (*locStopRecord)(int streamHandle);
+  int (*locRecordKeyFrame)(int loginHandle, int stream, int channel1);
+  int (*locSetTimeSync)(int loginHandle, int enable, int interval, int maxError);
+  int (*locSendCommand)(int loginHandle, int code, int arg, const char *text, int channel);
+  int (*locSendPTZXml)(int loginHandle, const char *text);
+  int (*locSearchDayRecords)(int loginHandle, int channel1, const char *day, int channelArg);
+  int (*locSearchDayRecordsSec)(int loginHandle, int channel1, const char *day, int channelArg);
+  int (*locSearchMonthRecords)(int loginHandle, int channel1, const char *month, int channelArg);
+  int (*locStartReplayEx)(int loginHandle, int channel1, const char *time, int typeFlags, int channelArg,
+                          int *replayHandle);
+  int (*locControlReplayEx)(int replayHandle, int code, int param, int fastFrame, const char *seekTime);
+  int (*setReplayDataCallBack)(OL_RealDataCallBack cb, void *user);
+  // Record files on this PC.
+  int (*locOpenRecordFile)(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STREAM_AUDIO_DESC *audio);
+  int (*locReadRecordFrame)(int fileHandle, int *frameType, unsigned char **data, int *length, int64_t *timeStamp,
+                            int64_t *duration, int *keyFlag);
+  int (*locSeekRecordFile)(int fileHandle, int seconds);
+  int (*locFileNextKeyFrame)(int fileHandle);
+  int (*locResetRecordFile)(int fileHandle);
+  int (*locCloseRecordFile)(int fileHandle);
+  int (*locSearchHelper)(const char *path);
+  void (*freeData)(void *data);
+
+  // Cloud devices, by device ID.
+  int (*addWatch)(const char *devId, int stream, int option, int flag);
+  int (*stopWatch)(const char *devId);
+  int (*stopWatchStream)(const char *devId, int stream);
+  int (*startRecord)(const char *devId, const char *pathUtf8, int reserved);
+  int (*stopRecord)(const char *devId);
+  int (*makeKeyFrame)(const char *devId, int stream);
+  int (*releaseLowPowerDevice)(const char *devId);
+  int (*sendCommand)(const char *devId, int code, const char *text);
+  int (*sendCommandByChannel)(const char *devId, int code, const char *text, int channel0);
+  int (*sendPTZXml)(const char *devId, const char *text);
+  int (*sendPTZXmlByChannel)(const char *devId, const char *text, int channel0);
+  int (*startReplay)(const char *devId, const char *time, int typeFlags, int reserved);
+  int (*controlReplay)(const char *devId, int code, int param, const char *seekTime);
+  int (*searchDayRecords)(const char *devId, const char *day);
+  int (*searchDayRecordsSec)(const char *devId, const char *day);
+  int (*searchMonthRecords)(const char *devId, const char *month);
+};
+
+struct VidaplayCalls {
+  int (*getPort)();
+  int (*resetPort)(int port);
+  int (*freePort)(int port);
+  int (*openStream)(int port, const void *header, int length, int kind, int bufferFrames);
+  int (*setDecodeCallBack)(int port, VP_DecodeCallBack cb, void *user);
+  int (*setPlayEventCallBack)(int port, VP_PlayEventCallBack cb, void *user);
+  int (*play)(int port, void *window);
+  int (*stop)(int port);
+  int (*inputVideoData)(int port, const void *data, int length, int frameType, uint32_t timeStamp);
+  int (*inputAudioData)(int port, const void *data, int length, uint32_t timeStamp);
+  int (*setPlayMode)(int port, int mode);
+};
+
+// The tables in force (never null entries).
+const OrvalinkCalls &ol();
+const VidaplayCalls &vp();
+
+// The default tables (our own layers; the cloud stubs).
+OrvalinkCalls defaultOrvalinkCalls();
+VidaplayCalls defaultVidaplayCalls();
+
+// Installs a table; null entries keep the default. Not thread-safe against
+// running calls: install before the streams start (start-up, test set-up).
+void setOrvalinkCalls(const OrvalinkCalls &calls);
+void setVidaplayCalls(const VidaplayCalls &calls);
+void resetSdkCalls();

@@ -1,0 +1,557 @@
+#include "device/live/video_management.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/decoder_options.h"
+#include "core/device_registry.h"
+#include "core/log_writer.h"
+#include "core/module_signal_ctrl.h"
+#include "device/device_host.h"
+#include "device/live/play_management.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
+#include "device/sdk/sdk_calls.h"
+
+namespace {
+
+// A registered record kept alive for the duration of a callback; null when the
+// client core is exiting, has no registry, or the record is gone.
+DevInfoPtr guardRecord(const ORV_DEV_INFO *dev) {
+  DeviceHost &host = DeviceHost::instance();
+  if (host.exiting() || !dev) return nullptr;
+  DeviceRegistry *reg = host.registry();
+  if (!reg) return nullptr;
+  return reg->acquireDevInfo(dev);
+}
+
+int paneCount(LiveStreamSession &s) {
+  QMutexLocker l(&s.mtxStreamWnd);
+  return s.lstStreamWnd.size();
+}
+
+bool removePane(LiveStreamSession &s, void *wnd) {
+  QMutexLocker l(&s.mtxStreamWnd);
+  return s.lstStreamWnd.removeAll(wnd) > 0;
+}
+
+void appendPaneOnce(LiveStreamSession &s, void *wnd) {
+  QMutexLocker l(&s.mtxStreamWnd);
+  if (!s.lstStreamWnd.contains(wnd)) s.lstStreamWnd.append(wnd);
+}
+
+int cloudHandleOf(const ORV_DEV_INFO *dev) {
+  const long v = std::strtol(fieldBytes(dev->key).constData(), nullptr, 10);
+  return v > 0 && v <= 0x7fffffff ? static_cast<int>(v) : 1;
+}
+
+// Configures and starts a freshly opened live port.
+void startLivePort(ORV_DEV_INFO *dev, int port, bool withEvents) {
+  applyHwaccelMode(port);
+  applyMultiThreadDecode(port);
+  vp().setDecodeCallBack(port, &VideoManagement::funDecodeCallBack, dev);
+  if (withEvents) vp().setPlayEventCallBack(port, &VideoManagement::funPlayEventCallBack, dev);
+  applyPlayMode(port, isCloudDevice(dev));
+  PlayManagement::getInstance()->startPlay(port, 0);
+}
+
+// Releases the slot's port (callback cleared first); caller holds the slot lock.
+void releasePortLocked(LiveStreamSession &s) {
+  const int port = s.iPlayPort;
+  if (port > 0) {
+    vp().setDecodeCallBack(port, nullptr, nullptr);
+    PlayManagement::getInstance()->stopPlayPort(port);
+    PlayManagement::getInstance()->freePlayPort(port);
+  }
+  s.iPlayPort = 0;
+  s.bPortStarted = false;
+}
+
+// Opens the slot's port from a media header (saved or just received).
+int openPortFromMediaHeader(ORV_DEV_INFO *dev, int stream, const OL_MEDIA_HEADER *h, bool withEvents,
+                            const char *who) {
+  LiveStreamSession &s = dev->stream[stream];
+  QMutexLocker l(VideoManagement::slotLock(dev, stream));
+  releasePortLocked(s);
+  const int port = PlayManagement::getInstance()->getPlayPort(h->videoPresent ? &h->video : nullptr,
+                                                              h->audioPresent ? &h->audio : nullptr);
+  if (port < 1) {
+    writeLog(0, "%s getPlayPort failed portId=%d \n", who, port);
+    return -1;
+  }
+  s.iPlayPort = port;
+  startLivePort(dev, port, withEvents);
+  s.bPortStarted = true;
+  return 0;
+}
+
+// Closes a slot whatever panes it still holds (the other stream of a switch).
+void closeSlot(ORV_DEV_INFO *dev, int o) {
+  LiveStreamSession &s = dev->stream[o];
+  int handle;
+  {
+    QMutexLocker l(VideoManagement::slotLock(dev, o));
+    releasePortLocked(s);
+    handle = s.iStreamHandle;
+    s.iStreamHandle = 0;
+    s.bStarted = false;
+  }
+  if (isCloudDevice(dev)) {
+    if (handle != 0) ol().stopWatch(dev->key);
+  } else {
+    ol().locStopRealPlay(handle);
+  }
+}
+
+}  // namespace
+
+QMutex *VideoManagement::slotLock(const ORV_DEV_INFO *dev, int stream) {
+  static QMutex locks[64];
+  const uintptr_t h = (reinterpret_cast<uintptr_t>(dev) >> 4) * 2 + static_cast<uintptr_t>(stream & 1);
+  return &locks[h % 64];
+}
+
+VideoManagement::VideoManagement() {
+  if (AudioSink *a = DeviceHost::instance().liveAudio()) a->setIdentity(1);
+}
+
+VideoManagement::~VideoManagement() = default;
+
+VideoManagement::PlayTarget VideoManagement::playTarget(const ORV_DEV_INFO *dev, int stream) {
+  PlayTarget t;
+  const QByteArray key = fieldBytes(dev->key);
+  if (dev->type == DEV_KIND_LOCAL_NVR && dev->channelNo > 0) {
+    t.url = "zel://" + key;
+    t.streamCode = (dev->channelNo - 1) | (stream << 8) | OL_STREAM_CODE_NVR;
+    return t;
+  }
+  t.url = dev->type == DEV_KIND_LOCAL ? "zel://" + key : key;
+  t.streamCode = stream;
+  if (dev->type == DEV_KIND_LOCAL && isMultiChannelDevice(dev) && dev->channelNo > 0) t.channelIndex = dev->channelNo - 1;
+  return t;
+}
+
+int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
+  if (!dev || stream < 0 || stream > 1) return -1;
+  dev->eWatchError = ol().addWatch(dev->key, stream, 0, 1);
+  {
+    QMutexLocker l(slotLock(dev, stream));
+    dev->stream[stream].iStreamHandle = cloudHandleOf(dev);
+  }
+  qDebug("OL_AddWatch, devID=%s, stream=%ld, pDevInfo->eWatchError=%d", dev->key,
+         static_cast<long>(dev->stream[stream].iStreamHandle), dev->eWatchError);
+  if (dev->type == DEV_KIND_CLOUD_NVR) {
+    PlayerDevicePtr entry = Global::getInstance()->findDevice(dev->key);
+    if (entry && entry->systemConfigText().empty()) {
+      ol().sendCommandByChannel(dev->key, 1020, "", dev->channelNo - 1);
+      ol().sendCommand(dev->key, 1800, "");
+    }
+  }
+  return 0;
+}
+
+int VideoManagement::startVideo(ORV_DEV_INFO *dev, void *wnd, int stream) {
+  if (!dev || !wnd || stream < 0 || stream > 1) return -1;
+  LiveStreamSession &s = dev->stream[stream];
+  QList<void *> moved;
+  if (s.iStreamHandle == 0) {
+    const int o = stream == 1 ? 0 : 1;
+    if (isCloudDevice(dev) && dev->stream[o].iStreamHandle != 0) {
+      // One watch per cloud device: the other stream's panes come along.
+      {
+        QMutexLocker l(&dev->stream[o].mtxStreamWnd);
+        moved = dev->stream[o].lstStreamWnd;
+        dev->stream[o].lstStreamWnd.clear();
+      }
+      closeSlot(dev, o);
+    }
+    s.bStarted = true;
+    // The panes join before the open, so the first packets find them.
+    appendPaneOnce(s, wnd);
+    for (void *p : moved) appendPaneOnce(s, p);
+    if (isCloudDevice(dev)) {
+      addWatch(dev, stream);
+    } else {
+      const PlayTarget t = playTarget(dev, stream);
+      OL_REALPLAY_PARAM p{dev->rtspPort, 1, t.streamCode, dev, t.channelIndex};
+      int handle;
+      {
+        // Held across the open (which does not wait for callbacks): a packet
+        // that arrives before the handle is stored waits here for it.
+        QMutexLocker l(slotLock(dev, stream));
+        handle = ol().locRealPlayEx(dev->loginHandle, t.url.constData(), dev->user, dev->password,
+                                    &VideoManagement::funRealDataCallBack, &p, "");
+        s.iStreamHandle = handle;
+      }
+      if (DeviceRegistry *reg = DeviceHost::instance().registry())
+        reg->setStreamHandle(fieldText(dev->key), dev, stream, handle);
+      qDebug("startVideo: loginHandle=%d, url=%s, user=%s, stream=%d, handle=%d", dev->loginHandle,
+             t.url.constData(), dev->user, stream, handle);
+    }
+  } else if (!s.bPortStarted) {
+    QMutexLocker l(slotLock(dev, stream));
+    if (!s.bPortStarted) {
+      PlayManagement::getInstance()->freePlayPort(s.iPlayPort);
+      s.iPlayPort = 0;
+      OL_MEDIA_HEADER h;
+      std::memcpy(&h, s.mediaHeader, sizeof h);
+      const int port = PlayManagement::getInstance()->getPlayPort(h.videoPresent ? &h.video : nullptr,
+                                                                  h.audioPresent ? &h.audio : nullptr);
+      if (port < 1) return -1;
+      s.iPlayPort = port;
+      applyHwaccelMode(port);
+      applyMultiThreadDecode(port);
+      vp().setDecodeCallBack(port, &VideoManagement::funDecodeCallBack, dev);
+      applyPlayMode(port, isCloudDevice(dev));
+      PlayManagement::getInstance()->startPlay(port, 0);
+      s.bPortStarted = true;
+    }
+  }
+  appendPaneOnce(s, wnd);
+  for (void *p : moved) appendPaneOnce(s, p);
+  return 0;
+}
+
+int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool mayRelease) {
+  if (!dev || stream < 0 || stream > 1) return -1;
+  LiveStreamSession &s = dev->stream[stream];
+  const int entryHandle = s.iStreamHandle;
+  qDebug() << "[stopVideo] ENTER: dev=" << dev->key << " type=" << stream << " widget=" << wnd
+           << " lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle;
+  removePane(s, wnd);
+  if (paneCount(s) == 0) {
+    int handle;
+    {
+      QMutexLocker l(slotLock(dev, stream));
+      s.bStarted = false;
+      if (s.iPlayPort > 0) {
+        qDebug() << "PlayManagementSingleton.stop" << s.iPlayPort;
+        releasePortLocked(s);
+        s.iRealPlayResult = 0;
+      }
+      handle = s.iStreamHandle;
+      s.iStreamHandle = 0;
+      s.bPortStarted = false;
+    }
+    if (handle != 0) {
+      if (isCloudDevice(dev)) {
+        qDebug() << "OL_StopWatch" << dev->key;
+        ol().stopWatch(dev->key);
+        const bool netOk = dev->NetWorkMode == 0 || (dev->NetWorkMode == 2 && dev->onlineStatus4g == 1);
+        if (mayRelease && isLowPowerDevice(dev) && !DeviceHost::instance().patrolOn() && netOk)
+          ol().releaseLowPowerDevice(dev->devId);
+      } else {
+        ol().locStopRealPlay(handle);
+      }
+    }
+  }
+  qDebug() << "[stopVideo] EXIT: lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle
+           << " OL_Loc_StopRealPlay/OL_StopWatch called=" << (s.iStreamHandle == 0);
+  return 0;
+}
+
+int VideoManagement::switchStream(ORV_DEV_INFO *dev, void *wnd, int stream) {
+  if (!dev || !wnd || stream < 0 || stream > 1) return -1;
+  const int o = stream == 1 ? 0 : 1;
+  removePane(dev->stream[o], wnd);
+  closeSlot(dev, o);
+  return startVideo(dev, wnd, stream);
+}
+
+int VideoManagement::switchAllStream(ORV_DEV_INFO *dev, int stream) {
+  if (!dev || stream < 0 || stream > 1) return -1;
+  const int o = stream == 1 ? 0 : 1;
+  QList<void *> moved;
+  {
+    QMutexLocker l(&dev->stream[o].mtxStreamWnd);
+    moved = dev->stream[o].lstStreamWnd;
+    dev->stream[o].lstStreamWnd.clear();
+  }
+  closeSlot(dev, o);
+  int r = 0;
+  for (void *p : moved) r = startVideo(dev, p, stream);
+  return r;
+}
+
+int VideoManagement::replaceStreamWnd(ORV_DEV_INFO *dev, void *oldWnd, void *newWnd, int stream) {
+  if (!dev || !oldWnd || !newWnd || stream < 0 || stream > 1) return -1;
+  LiveStreamSession &s = dev->stream[stream];
+  QMutexLocker l(&s.mtxStreamWnd);
+  const int at = s.lstStreamWnd.indexOf(oldWnd);
+  s.lstStreamWnd.removeAll(oldWnd);
+  if (!s.lstStreamWnd.contains(newWnd)) {
+    if (at >= 0 && at <= s.lstStreamWnd.size())
+      s.lstStreamWnd.insert(at, newWnd);
+    else
+      s.lstStreamWnd.append(newWnd);
+  }
+  return 0;
+}
+
+int VideoManagement::startRecordStream(ORV_DEV_INFO *dev, int stream) {
+  // Set first, so a media header arriving meanwhile sees the engine's hold.
+  const bool wasHeld = dev && stream >= 0 && stream <= 1 && dev->stream[stream].bEngineRecord;
+  if (dev && stream >= 0 && stream <= 1) dev->stream[stream].bEngineRecord = true;
+  const int r = startVideo(dev, dev, stream);
+  if (r != 0 && dev && stream >= 0 && stream <= 1 && !wasHeld) dev->stream[stream].bEngineRecord = false;
+  if (dev) DeviceHost::instance().updateDeviceStatus(dev);
+  return r;
+}
+
+int VideoManagement::stopRecordStream(ORV_DEV_INFO *dev, int stream) {
+  const int r = stopVideo(dev, dev, stream, true);
+  if (dev && stream >= 0 && stream <= 1) dev->stream[stream].bEngineRecord = false;
+  if (dev) DeviceHost::instance().updateDeviceStatus(dev);
+  return r;
+}
+
+int VideoManagement::startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8) {
+  if (!pathUtf8 || !dev || stream < 0 || stream > 1) return -1;
+  int r;
+  if (isCloudDevice(dev)) {
+    r = ol().startRecord(dev->key, pathUtf8, 10);
+    ol().makeKeyFrame(dev->key, 0);
+  } else {
+    r = ol().locStartRecord(dev->stream[stream].iStreamHandle, pathUtf8, 1800, 6000);
+    ol().locRecordKeyFrame(dev->loginHandle, stream, dev->channelNo);
+  }
+  if (r == 0) dev->stream[stream].bManualRecord = true;
+  return r;
+}
+
+int VideoManagement::stopRecord(ORV_DEV_INFO *dev, int stream) {
+  if (!dev || stream < 0 || stream > 1) return -1;
+  const int r = isCloudDevice(dev) ? ol().stopRecord(dev->key) : ol().locStopRecord(dev->stream[stream].iStreamHandle);
+  dev->stream[stream].bManualRecord = false;
+  emit ModuleSignalCtrl::getInstance()->signalStopManualRecord();
+  return r;
+}
+
+int VideoManagement::login(ORV_DEV_INFO *dev) {
+  if (!dev) return -1;
+  if (isCloudDevice(dev)) return 0;
+  OL_LOGIN_INFO info{dev->key, dev->devPort, dev->user, dev->password, isOnvifOrRtspDevice(dev) ? 1 : 0, 0};
+  const int h = ol().locLogin(&info);
+  dev->loginHandle = h > 0 ? h : 0;
+  auto *rec = new DeviceEventRecord{dev->loginHandle, 2, nullptr, 0};
+  if (!DeviceHost::instance().postToMainWindow(kEventNvrChannels, reinterpret_cast<qint64>(rec), 0)) delete rec;
+  return 0;
+}
+
+int VideoManagement::logout(ORV_DEV_INFO *dev) {
+  if (!dev) return -1;
+  if (isCloudDevice(dev)) return 0;
+  if (dev->loginHandle > 0) {
+    ol().locLogout(dev->loginHandle);
+    dev->loginHandle = 0;
+  }
+  return 0;
+}
+
+int VideoManagement::setTimeSync(ORV_DEV_INFO *dev, bool enable, int interval, int maxError) {
+  if (!dev) return -1;
+  if (isCloudDevice(dev)) return 0;
+  ol().locSetTimeSync(dev->loginHandle, enable ? 1 : 0, interval, maxError);
+  return 0;
+}
+
+int VideoManagement::setAudioFormat(ORV_DEV_INFO *dev) {
+  if (!dev) return -1;
+  AudioSink *a = DeviceHost::instance().liveAudio();
+  if (a && dev->audioSampleRate != 0) a->setAudioFormat(dev->audioSampleRate, dev->audioSampleSize, dev->audioChannels);
+  return 0;
+}
+
+int VideoManagement::startAudioPlay() {
+  if (AudioSink *a = DeviceHost::instance().liveAudio()) a->startPlay(1);
+  return 0;
+}
+
+int VideoManagement::stopAudioPlay() {
+  if (AudioSink *a = DeviceHost::instance().liveAudio()) a->stopPlay(1);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The data path.
+
+int VideoManagement::funRealDataCallBack(int streamHandle, int dataType, const void *data, int length,
+                                         OL_FRAME_INFO *info) {
+  if (!info || !data) return -1;
+  auto *dev = static_cast<ORV_DEV_INFO *>(info->user);
+  DevInfoPtr keep = guardRecord(dev);
+  if (!keep) return -1;
+  int idx = -1;
+  if (streamHandle != 0) {
+    if (dev->stream[0].iStreamHandle == streamHandle)
+      idx = 0;
+    else if (dev->stream[1].iStreamHandle == streamHandle)
+      idx = 1;
+  }
+  if (idx < 0 && streamHandle != 0) {
+    // A stream being opened right now: its handle is stored under the slot lock.
+    for (int i = 0; i < 2 && idx < 0; ++i) {
+      if (!dev->stream[i].bStarted) continue;
+      QMutexLocker l(slotLock(dev, i));
+      if (dev->stream[i].iStreamHandle == streamHandle) idx = i;
+    }
+  }
+  if (idx < 0) return -2;
+  LiveStreamSession &s = dev->stream[idx];
+  const int panes = paneCount(s);
+  if (panes == 0) return -3;
+  switch (dataType) {
+    case OL_DATA_MEDIA_HEADER: {
+      if (length < static_cast<int>(sizeof(OL_MEDIA_HEADER))) return -1;
+      OL_MEDIA_HEADER h;
+      std::memcpy(&h, data, sizeof h);
+      {
+        QMutexLocker l(slotLock(dev, idx));
+        std::memcpy(s.mediaHeader, &h, sizeof h);
+      }
+      if (s.bEngineRecord && panes == 1) return 0;
+      if (h.audioPresent) {
+        dev->audioSampleRate = h.audio.sampleRate;
+        dev->audioSampleSize = h.audio.bitsPerSample;
+        dev->audioChannels = h.audio.channels;
+        dev->capAudioSupport = true;
+      }
+      return openPortFromMediaHeader(dev, idx, &h, true, "funRealDataCallBack");
+    }
+    case OL_DATA_VIDEO: {
+      if (s.bEngineRecord) {
+        if (RecordStreamSink *e = DeviceHost::instance().recordEngine()) e->inputRealStreamData(dev, 0, data, length, info);
+        if (panes == 1) return 0;
+      }
+      const int port = s.iPlayPort;
+      const int code = PlayManagement::getInstance()->inputVideoData(port, data, length, info->frameType, info->timeStamp);
+      if (code != 0)
+        writeLog(0, "funRealDataCallBack() VP_InputVideoData return error code=%d\xEF\xBC\x8ClPlayPort=%d\n", code, port);
+      return 0;
+    }
+    case OL_DATA_AUDIO: {
+      if (s.bEngineRecord) {
+        if (RecordStreamSink *e = DeviceHost::instance().recordEngine()) e->inputRealStreamData(dev, 1, data, length, info);
+        if (panes == 1) return 0;
+      }
+      if (s.bSound) {
+        const int port = s.iPlayPort;
+        const int code = vp().inputAudioData(port, data, length, static_cast<uint32_t>(static_cast<int64_t>(info->timeStamp)));
+        if (code != 0) writeLog(0, "funRealDataCallBack() VP_InputAudioData return error code=%d,lPlayPort=%d,", code, port);
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+int VideoManagement::funWatchDataCallBack(const char *devId, int dataType, const void *data, int length,
+                                          OL_WATCH_FRAME_INFO *info) {
+  if (!devId || !data || !info) return -1;
+  DeviceHost &host = DeviceHost::instance();
+  if (host.exiting() || !host.registry()) return -1;
+  DevInfoPtr keep = host.registry()->devInfo(QString::fromLatin1(devId, static_cast<int>(strnlen(devId, 64))));
+  if (!keep) return -1;
+  ORV_DEV_INFO *dev = keep.get();
+  int idx = dev->stream[0].iStreamHandle > 0 ? 0 : (dev->stream[1].iStreamHandle > 0 ? 1 : -1);
+  if (idx < 0) return -2;
+  LiveStreamSession &s = dev->stream[idx];
+  if (paneCount(s) == 0) return -3;
+  if (dataType == OL_DATA_VIDEO) {
+    const int port = s.iPlayPort;
+    const int code = PlayManagement::getInstance()->inputVideoData(port, data, length, info->frameType, info->timeStamp);
+    if (code != 0) writeLog(0, "VP_InputVideoData return error code=%d,lPlayPort=%d\n", code, port);
+  } else if (dataType == OL_DATA_AUDIO) {
+    if (s.bSound) {
+      const int code =
+          vp().inputAudioData(s.iPlayPort, data, length, static_cast<uint32_t>(static_cast<int64_t>(info->timeStamp)));
+      if (code != 0) writeLog(0, "VP_InputAudioData return error code=%d,", code);
+    } else if (dev->channelNo == 1 && isMultiChannelDevice(dev)) {
+      char key[100];
+      std::snprintf(key, sizeof key, "%s-CH-2", dev->devId);
+      return funWatchDataCallBack(key, OL_DATA_AUDIO, data, length, info);
+    }
+  }
+  return 0;
+}
+
+int VideoManagement::onStreamStartInfo(const char *data, int length) {
+  if (!data || length < kStreamStartInfoSize) return -1;
+  DeviceHost &host = DeviceHost::instance();
+  if (!host.registry()) return -1;
+  char devId[33] = {};
+  std::memcpy(devId, data, 32);
+  DevInfoPtr keep = host.registry()->devInfo(QString::fromLatin1(devId));
+  if (!keep) return -1;
+  ORV_DEV_INFO *dev = keep.get();
+  int32_t err, kind;
+  std::memcpy(&err, data + 32, 4);
+  std::memcpy(&kind, data + 52, 4);
+  VideoStreamHeader v;
+  AudioStreamHeader a;
+  std::memcpy(&v, data + 76, sizeof v);
+  std::memcpy(&a, data + 392, sizeof a);
+  if (err != 0) {
+    dev->stream[0].iRealPlayResult = err;
+    return err;
+  }
+  if (v.streamIndex != 0 && v.streamIndex != 1) return -2;
+  if (v.codecDataLength < 0 || v.codecDataLength > static_cast<int>(sizeof v.codecData)) return -1;
+  const int idx = v.streamIndex;
+  LiveStreamSession &s = dev->stream[idx];
+  const int panes = paneCount(s);
+  if (s.iStreamHandle <= 0 || panes == 0) return -3;
+  if (s.bEngineRecord && panes == 1) return 0;
+  s.iRealPlayResult = 0;
+  const bool audio = kind == 256 || kind == 257;
+  if (audio) {
+    dev->audioSampleRate = a.sampleRate;
+    dev->audioSampleSize = a.bitsPerSample;
+    dev->audioChannels = a.channels;
+    dev->capAudioSupport = true;
+  }
+  QMutexLocker l(slotLock(dev, idx));
+  releasePortLocked(s);
+  const int port = PlayManagement::getInstance()->openPlayPort(&v, audio ? &a : nullptr);
+  if (port < 1) return -1;
+  s.iPlayPort = port;
+  startLivePort(dev, port, true);
+  s.bPortStarted = true;
+  return 0;
+}
+
+int VideoManagement::funDecodeCallBack(int port, YuvFrameInfo *frame, void *user) {
+  auto *dev = static_cast<ORV_DEV_INFO *>(user);
+  DevInfoPtr keep = guardRecord(dev);
+  if (!keep || !frame) return -1;
+  if (frame->mediaKind == VP_MEDIA_AUDIO) {
+    if (AudioSink *a = DeviceHost::instance().liveAudio()) a->inputData(1, frame);
+    return 0;
+  }
+  int idx = dev->stream[0].iPlayPort == port ? 0 : (dev->stream[1].iPlayPort == port ? 1 : -1);
+  if (idx < 0 || port <= 0) return -1;
+  const int style = (frame->pitch[0] > 0 && frame->pitch[1] > 0 && frame->pitch[2] == 0) ? 0 : 1;
+  LiveStreamSession &s = dev->stream[idx];
+  QMutexLocker l(&s.mtxStreamWnd);
+  for (void *pane : s.lstStreamWnd) {
+    if (pane == dev) continue;
+    DeviceHost::instance().displayOnLivePane(pane, frame, style);
+  }
+  return 0;
+}
+
+int VideoManagement::funPlayEventCallBack(int port, int event, int value1, int value2, void *user) {
+  auto *dev = static_cast<ORV_DEV_INFO *>(user);
+  DevInfoPtr keep = guardRecord(dev);
+  if (!keep) return -1;
+  if (port <= 0 || (dev->stream[0].iPlayPort != port && dev->stream[1].iPlayPort != port)) return -1;
+  auto *rec = new PlayerExceptionRecord{port, event, value1, value2, dev};
+  if (!DeviceHost::instance().postToMainWindow(kEventPlayerException, reinterpret_cast<qint64>(rec), 0)) delete rec;
+  return 0;
+}

@@ -1,0 +1,582 @@
+#include "device/playback/global.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QReadLocker>
+#include <QWriteLocker>
+
+#include "core/dev_info.h"
+#include "core/globals.h"
+#include "device/playback/orvalink_impl.h"
+#include "device/playback/playback_view.h"
+#include "os/data_root.h"
+
+#ifdef KALMORA_HAVE_CLIENT_APP
+#include "app/client_config.h"
+#endif
+
+namespace {
+
+std::string recDevId(const ORV_DEV_INFO *rec) { return fieldBytes(rec->devId).toStdString(); }
+
+bool isCloudType(int t) { return t == 2 || t == 3; }
+
+// Fields of a device-playback entry from a record (new entry).
+void fillCommon(PlayerDevice &e, const ORV_DEV_INFO *rec) {
+  e.name = fieldBytes(rec->devName).toStdString();
+  e.serial = fieldBytes(rec->devSn).toStdString();
+  e.groupName = fieldBytes(rec->groupName).toStdString();
+  e.user = fieldBytes(rec->user).toStdString();
+  e.password = fieldBytes(rec->password).toStdString();
+  e.loginInfo.setUser(e.user);
+  e.loginInfo.setPassword(e.password);
+  e.online = rec->devIsOnline != 0;
+  if (isCloudType(rec->type)) e.passwordCorrect = rec->devIsOnline != 2 && rec->isCorrectPassword;
+  e.isBindVersion = rec->isBindVersion;
+  e.feature = static_cast<uint32_t>(rec->feature);
+  e.lastHeartTime = rec->lastHeartTime;
+  e.devSubType = rec->devSubType;
+  e.NetWorkMode = rec->NetWorkMode;
+  e.online4g = rec->onlineStatus4g == 1;
+}
+
+void fillIdentity(PlayerDevice &e, const ORV_DEV_INFO *rec) {
+  e.id = recDevId(rec);
+  e.type = rec->type;
+  e.seq = rec->seq;
+  e.isTop = rec->isTop;
+  e.groupId = rec->groupId;
+  e.loginInfo.setDeviceId(e.id);
+  e.loginInfo.setKeyText(fieldBytes(rec->key).toStdString());
+  e.loginInfo.setRtspPort(rec->rtspPort);
+  e.loginInfo.setDevicePort(rec->devPort);
+  e.loginHandle.store(rec->loginHandle > 0 ? rec->loginHandle : 0);
+}
+
+void fillPlan(PlayerDevice &e, const ORV_DEV_INFO *rec) {
+  e.remind = rec->remind;
+  e.comboType = rec->comboType;
+  e.isLifeFree = rec->isLifeFree;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::shared_ptr<Global> Global::getInstance() {
+  static std::shared_ptr<Global> instance(new Global);
+  return instance;
+}
+
+Global::Global() {
+  setAppDir(g_appDirPath.isEmpty() ? os::dataRoot() : g_appDirPath.toStdString());
+  m_task1 = new OrvalinkTask;
+  m_task2 = new OrvalinkTask;
+}
+
+Global::~Global() {
+  QWriteLocker l(&m_lock);
+  for (DeviceMap *m : {&m_dpCloud, &m_dpCloudCh, &m_lpCloud, &m_lpCloudCh, &m_dpLocal, &m_dpLocalCh, &m_lpLocal,
+                       &m_lpLocalCh})
+    m->clear();
+  // The tasks are QObjects of the GUI thread; at process exit they go with it.
+}
+
+void Global::setAppDir(const std::string &dir) {
+  m_appDir = dir;
+  m_dbPath = dir + "/kalmora.db";
+  m_pictureFolder = dir + "/picture";
+  m_recordFolder = dir + "/record";
+  m_videoFolder = dir + "/video";
+  secureDatabaseFile();
+}
+
+void Global::secureDatabaseFile() {
+  // The database holds device credentials: owner read and write only.
+  const QString path = QString::fromStdString(m_dbPath);
+  if (!QFile::exists(path)) return;
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                  QFileDevice::WriteUser);
+}
+
+void Global::init() {
+  m_task1->resume();
+  m_task2->resume();
+#ifdef KALMORA_HAVE_CLIENT_APP
+  ClientConfigAll all{};
+  if (getConfigItem(CFG_ITEM_ALL, &all) == 0) {
+    m_cfgVideo = QString::fromUtf8(all.paths.videoPath, static_cast<int>(strnlen(all.paths.videoPath, 300)));
+    m_cfgPicture = QString::fromUtf8(all.paths.picturePath, static_cast<int>(strnlen(all.paths.picturePath, 300)));
+    m_cfgRecord = QString::fromUtf8(all.paths.recordPath, static_cast<int>(strnlen(all.paths.recordPath, 300)));
+  }
+#endif
+  makeDataFolders();
+}
+
+void Global::setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath) {
+  m_cfgVideo = videoPath;
+  m_cfgPicture = picturePath;
+  m_cfgRecord = recordPath;
+  makeDataFolders();
+}
+
+bool Global::makeDataFolders() {
+  auto apply = [](const QString &cfg, std::string &folder) {
+    if (cfg.isEmpty()) return;
+    QString f = cfg;
+    if (!f.endsWith('/') && !f.endsWith('\\')) f += '/';
+    folder = f.toStdString();
+  };
+  apply(m_cfgPicture, m_pictureFolder);
+  apply(m_cfgRecord, m_recordFolder);
+  apply(m_cfgVideo, m_videoFolder);
+  for (const std::string &f : {m_pictureFolder, m_recordFolder, m_videoFolder})
+    if (!QDir().mkpath(QString::fromStdString(f))) return false;
+  return true;
+}
+
+void Global::shutdown() {
+  std::vector<PlayerDevicePtr> all;
+  {
+    QReadLocker l(&m_lock);
+    for (DeviceMap *m : {&m_dpCloudCh, &m_dpLocalCh, &m_dpCloud, &m_dpLocal})
+      for (auto &kv : *m) all.push_back(kv.second);
+  }
+  for (auto &d : all) d->release();
+  m_task1->stop();
+  m_task2->stop();
+}
+
+void Global::setRecordWnd(PlaybackPage *page) {
+  m_recordWnd = page;
+  m_task1->setReceiver(page ? page->answerReceiver() : nullptr);
+}
+
+void Global::setLocalVideoReplayWnd(PlaybackPage *page) {
+  m_localWnd = page;
+  m_task2->setReceiver(page ? page->answerReceiver() : nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Look-ups
+
+PlayerDevicePtr Global::findIn(std::initializer_list<DeviceMap *> maps, const std::string &id) {
+  QReadLocker l(&m_lock);
+  for (DeviceMap *m : maps) {
+    auto it = m->find(id);
+    if (it != m->end()) return it->second;
+  }
+  return nullptr;
+}
+
+void Global::eraseFrom(std::initializer_list<DeviceMap *> maps, const std::string &id) {
+  QWriteLocker l(&m_lock);
+  for (DeviceMap *m : maps) m->erase(id);
+}
+
+PlayerDevicePtr Global::findDevice(const char *id) {
+  if (!id) return nullptr;
+  return findIn({&m_dpCloud, &m_dpCloudCh, &m_dpLocal, &m_dpLocalCh}, id);
+}
+
+PlayerDevicePtr Global::findLocalDevice(const char *id) {
+  if (!id) return nullptr;
+  return findIn({&m_lpLocal, &m_lpLocalCh, &m_lpCloud, &m_lpCloudCh}, id);
+}
+
+Global::DeviceMap Global::getDevices(bool isCloud) {
+  QReadLocker l(&m_lock);
+  return isCloud ? m_dpCloud : m_dpLocal;
+}
+
+Global::DeviceMap Global::getLocalDevices(bool isCloud) {
+  QReadLocker l(&m_lock);
+  return isCloud ? m_lpCloud : m_lpLocal;
+}
+
+// ---------------------------------------------------------------------------
+// Storing and removing
+
+void Global::storeDevice(PlayerDevicePtr dev, bool notify) {
+  if (!dev) return;
+  PlayerDevicePtr stored;
+  {
+    QWriteLocker l(&m_lock);
+    DeviceMap &m = isCloudPlayerDevicePtr(dev) ? m_dpCloud : m_dpLocal;
+    auto it = m.find(dev->id);
+    if (it == m.end())
+      m[dev->id] = dev;
+    else
+      stored = it->second;
+  }
+  if (!stored) {
+    if (notify && m_recordWnd) m_recordWnd->devDataChange(dev, nullptr);
+    return;
+  }
+  if (m_recordWnd) m_recordWnd->devDataChange(stored, dev);
+  if (stored == dev) return;
+  PlayerDevice &e = *stored;
+  const PlayerDevice &s = *dev;
+  e.loginInfo.setDeviceId(s.loginInfo.deviceId());
+  e.type = s.type;
+  e.loginInfo.setKeyText(s.loginInfo.keyText());
+  e.loginInfo.setUser(s.loginInfo.user());
+  e.loginInfo.setPassword(s.loginInfo.password());
+  e.loginInfo.setRtspPort(s.loginInfo.rtspPort());
+  e.loginInfo.setDevicePort(s.loginInfo.devicePort());
+  e.name = s.name;
+  e.serial = s.serial;
+  e.groupName = s.groupName;
+  e.id = s.id;
+  e.online = s.online;
+  e.feature = s.feature;
+  e.lastHeartTime = s.lastHeartTime;
+  e.devSubType = s.devSubType;
+  e.remind = s.remind;
+  e.comboType = s.comboType;
+  e.isLifeFree = s.isLifeFree;
+  e.lastRemindTime = s.lastRemindTime;
+  e.passwordCorrect = s.passwordCorrect;
+  e.isBindVersion = s.isBindVersion;
+}
+
+void Global::storeLocalDevice(PlayerDevicePtr dev, bool notify) {
+  if (!dev) return;
+  PlayerDevicePtr stored;
+  {
+    QWriteLocker l(&m_lock);
+    DeviceMap &m = isCloudPlayerDevicePtr(dev) ? m_lpCloud : m_lpLocal;
+    auto it = m.find(dev->id);
+    if (it == m.end())
+      m[dev->id] = dev;
+    else
+      stored = it->second;
+  }
+  if (!stored) {
+    if (notify) {
+      if (m_localWnd) m_localWnd->devDataChange(dev, nullptr);
+      if (m_recordWnd) m_recordWnd->devDataChange(dev, nullptr);
+    }
+    return;
+  }
+  if (m_localWnd) m_localWnd->devDataChange(stored, dev);
+  if (stored == dev) return;
+  PlayerDevice &e = *stored;
+  const PlayerDevice &s = *dev;
+  e.loginInfo.setDeviceId(s.loginInfo.deviceId());
+  e.type = s.type;
+  e.loginInfo.setKeyText(s.loginInfo.keyText());
+  e.loginInfo.setUser(s.loginInfo.user());
+  e.loginInfo.setPassword(s.loginInfo.password());
+  e.loginInfo.setRtspPort(s.loginInfo.rtspPort());
+  e.loginInfo.setDevicePort(s.loginInfo.devicePort());
+  e.name = s.name;
+  e.serial = s.serial;
+  e.seq = s.seq;
+  e.isTop = s.isTop;
+  e.groupId = s.groupId;
+  e.groupName = s.groupName;
+  e.id = s.id;
+  e.feature = s.feature;
+  e.lastHeartTime = s.lastHeartTime;
+  e.devSubType = s.devSubType;
+  e.isBindVersion = s.isBindVersion;
+}
+
+void Global::insertChannels(PlayerDevicePtr dev, DeviceMap &map) {
+  QWriteLocker l(&m_lock);
+  for (auto &kv : dev->getChannels())
+    if (!map.count(kv.first)) map[kv.first] = kv.second;
+}
+
+void Global::syncChannels(PlayerDevicePtr dev) {
+  if (!dev) return;
+  insertChannels(dev, isCloudPlayerDevicePtr(dev) ? m_dpCloudCh : m_dpLocalCh);
+  if (m_recordWnd) m_recordWnd->devDataChange();
+  notifyDevStatusChange(dev);
+  PlayerDevicePtr l = findLocalDevice(dev->id.c_str());
+  if (!l) return;
+  const auto chans = dev->getChannels();
+  for (size_t i = 0; i < chans.size(); ++i) {
+    const PlayerDevice &c = *chans[i].second;
+    PlayerDevicePtr m = l->getChannel(c.channel);
+    const bool isNew = !m;
+    if (isNew) m = PlayerDevice::create();
+    copyChannelFields(*m, c);
+    m->channel = c.channel;
+    m->online = c.online;
+    m->feature = c.feature;
+    m->lastHeartTime = c.lastHeartTime;
+    m->isBindVersion = c.isBindVersion;
+    m->devSubType = c.devSubType;
+    m->remind = c.remind;
+    m->comboType = c.comboType;
+    m->isLifeFree = c.isLifeFree;
+    m->lastRemindTime = c.lastRemindTime;
+    m->localSource.store(l->localSource.load());
+    if (isNew) m->id = PlayerDevice::makeChannelId(l->id.c_str(), static_cast<int>(i));
+    l->addChannel(m);
+  }
+  syncLocalChannels(l);
+  if (m_localWnd) m_localWnd->devStatusChange();
+}
+
+void Global::syncLocalChannels(PlayerDevicePtr dev) {
+  if (!dev) return;
+  insertChannels(dev, isCloudPlayerDevicePtr(dev) ? m_lpCloudCh : m_lpLocalCh);
+  if (m_localWnd) m_localWnd->devDataChange();
+}
+
+void Global::removeDevice(PlayerDevicePtr dev) {
+  if (!dev) return;
+  dev->release();
+  notifyDevStatusChange(dev);
+  if (m_recordWnd) m_recordWnd->removeDevice(dev);
+  if (isCloudPlayerDevicePtr(dev))
+    eraseFrom({&m_dpCloudCh, &m_dpCloud}, dev->id);
+  else
+    eraseFrom({&m_dpLocalCh, &m_dpLocal}, dev->id);
+}
+
+void Global::removeLocalDevice(PlayerDevicePtr dev) {
+  if (!dev) return;
+  dev->release();
+  notifyLocalDevStatusChange(dev);
+  if (m_localWnd) m_localWnd->removeDevice(dev);
+  if (isCloudPlayerDevicePtr(dev))
+    eraseFrom({&m_lpCloudCh, &m_lpCloud}, dev->id);
+  else
+    eraseFrom({&m_lpLocalCh, &m_lpLocal}, dev->id);
+}
+
+void Global::removeAllDevices(bool isCloud) {
+  DeviceMap all = getDevices(isCloud);
+  for (auto &kv : all) {
+    kv.second->release();
+    notifyDevStatusChange(kv.second);
+    if (m_recordWnd) m_recordWnd->removeDevice(kv.second);
+  }
+  QWriteLocker l(&m_lock);
+  (isCloud ? m_dpCloud : m_dpLocal).clear();
+}
+
+void Global::notifyDevStatusChange(PlayerDevicePtr dev) {
+  if (dev && m_recordWnd) m_recordWnd->devStatusChange(dev);
+}
+
+void Global::notifyLocalDevStatusChange(PlayerDevicePtr dev) {
+  if (dev && m_localWnd) m_localWnd->devStatusChange(dev);
+}
+
+void Global::addGroup(const char *name, int seq, bool isCloud) {
+  const QString n = QString::fromUtf8(name ? name : "");
+  if (m_recordWnd) m_recordWnd->addTreeGroup(n, seq, isCloud);
+  if (m_localWnd) m_localWnd->addTreeGroup(n, seq, isCloud);
+}
+
+void Global::delGroup(const char *name, bool isCloud) {
+  const QString n = QString::fromUtf8(name ? name : "");
+  if (m_recordWnd) m_recordWnd->delTreeGroup(n, isCloud);
+  if (m_localWnd) m_localWnd->delTreeGroup(n, isCloud);
+}
+
+void Global::postDeviceEvent(int loginHandle, int eventCode, const char *text) {
+  m_task1->postDeviceEvent(loginHandle, eventCode, text);
+}
+void Global::postDeviceResponse(int loginHandle, int packedCode, const char *xml) {
+  m_task1->postDeviceResponse(loginHandle, packedCode, xml);
+}
+void Global::postCloudResponse(int responseType, const void *record, int length) {
+  m_task1->postCloudResponse(responseType, record, length);
+}
+void Global::postDevicePlaybackRequest(int kind, int, int param2, int param3) {
+  m_task1->postPlaybackRequest(kind, nullptr, param2, param3, nullptr);
+}
+void Global::postLocalPlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text) {
+  m_task2->postPlaybackRequest(kind, devId, param2, param3, text);
+}
+
+// ---------------------------------------------------------------------------
+// Synchronisation with the device records
+
+void Global::copyChannelFields(PlayerDevice &dst, const PlayerDevice &src) {
+  dst.loginInfo.setDeviceId(src.loginInfo.deviceId());
+  dst.loginInfo.setUser(src.loginInfo.user());
+  dst.loginInfo.setPassword(src.loginInfo.password());
+  dst.loginInfo.setText(244, 32, src.loginInfo.text(244, 32));
+  dst.loginInfo.setText(276, 8, src.loginInfo.text(276, 8));
+  dst.loginInfo.setKeyText(src.loginInfo.keyText());
+  dst.loginInfo.setRtspPort(src.loginInfo.rtspPort());
+  dst.loginInfo.setDevicePort(src.loginInfo.devicePort());
+  dst.loginInfo.setWord(2580, src.loginInfo.word(2580));
+  dst.loginInfo.setWord(160, 1);
+  dst.loginInfo.setWord(2564, 1);
+  dst.loginInfo.setWord(2572, 1);
+  dst.type = src.type;
+  dst.name = src.name;
+  dst.serial = src.serial;
+  dst.groupName = src.groupName;
+  dst.user = src.user;
+  dst.password = src.password;
+}
+
+void Global::addDevice(ORV_DEV_INFO *rec) {
+  if (!rec) return;
+  const std::string id = recDevId(rec);
+  auto impl = OrvalinkImpl::getInstance();
+  if (PlayerDevicePtr e = findDevice(id.c_str())) {
+    e->stopReplay();
+    impl->clearLoginHandle(e);
+    removeDevice(e);
+  }
+  PlayerDevicePtr d = PlayerDevice::create();
+  fillIdentity(*d, rec);
+  fillCommon(*d, rec);
+  fillPlan(*d, rec);
+  d->isBinder = rec->isBinder;
+  d->channelStates = rec->devChannelStates;
+  storeDevice(d, true);
+  if (isCloudType(rec->type) || (isMultiChannelPlayerDevice(d) && rec->channelNo == 0))
+    createChannelDevices(d, rec->channelCount);
+  impl->setLoginHandle(rec->loginHandle > 0 ? rec->loginHandle : 0, d);
+
+  PlayerDevicePtr l = findLocalDevice(id.c_str());
+  if (!l) l = PlayerDevice::create();
+  l->stopLocalReplay();
+  // The twin's earlier login is dropped in place; the handle map keeps the
+  // entry just registered for the device-playback entry.
+  l->loginHandle.store(0);
+  l->borrowedLogin.store(false);
+  fillIdentity(*l, rec);
+  fillCommon(*l, rec);
+  l->localSource.store(true);
+  l->borrowedLogin.store(true);
+  storeLocalDevice(l, true);
+}
+
+void Global::delDevice(ORV_DEV_INFO *rec) {
+  if (!rec) return;
+  const std::string id = recDevId(rec);
+  if (PlayerDevicePtr d = findDevice(id.c_str())) removeDevice(d);
+  if (PlayerDevicePtr l = findLocalDevice(id.c_str())) removeLocalDevice(l);
+}
+
+void Global::updateDeviceInfo(ORV_DEV_INFO *rec) {
+  if (!rec) return;
+  const std::string id = recDevId(rec);
+  PlayerDevicePtr d = findDevice(id.c_str());
+  if (!d) return;
+  fillCommon(*d, rec);
+  fillPlan(*d, rec);
+  d->seq = rec->seq;
+  d->isTop = rec->isTop;
+  d->groupId = rec->groupId;
+  d->isBinder = rec->isBinder;
+  d->channel = rec->channelNo - 1;
+  d->sharePermission = fieldText(rec->sharePermission);
+  PlayerDevicePtr l = findLocalDevice(id.c_str());
+  if (!l) return;
+  fillCommon(*l, rec);
+  l->channel = rec->channelNo - 1;
+  if (m_localWnd) m_localWnd->devDataChange(l, nullptr);
+  if (m_recordWnd) m_recordWnd->devDataChange(l, nullptr);
+}
+
+void Global::updateDeviceGroup(ORV_DEV_INFO *rec) {
+  if (!rec) return;
+  const std::string id = recDevId(rec);
+  PlayerDevicePtr d = findDevice(id.c_str());
+  if (!d) return;
+  if (m_recordWnd) {
+    for (auto &kv : d->getChannels()) m_recordWnd->removeDevice(kv.second);
+    m_recordWnd->removeDevice(d);
+  }
+  d->groupName = fieldBytes(rec->groupName).toStdString();
+  notifyDevStatusChange(d);
+  PlayerDevicePtr l = findLocalDevice(id.c_str());
+  if (!l) return;
+  if (m_localWnd) {
+    for (auto &kv : l->getChannels()) m_localWnd->removeDevice(kv.second);
+    m_localWnd->removeDevice(l);
+  }
+  l->groupName = d->groupName;
+  if (m_localWnd) m_localWnd->devStatusChange(l);
+}
+
+void Global::updateSharePermission(ORV_DEV_INFO *channelRecord, int channel) {
+  if (!channelRecord) return;
+  PlayerDevicePtr d = findDevice(recDevId(channelRecord).c_str());
+  if (!d || (!isNVRPlayerDevice(d) && !isMultiChannelPlayerDevice(d))) return;
+  if (PlayerDevicePtr c = d->getChannel(channel)) {
+    c->sharePermission = fieldText(channelRecord->sharePermission);
+    return;
+  }
+  addChannel(channelRecord, channel);
+}
+
+void Global::addChannel(ORV_DEV_INFO *rec, int channel) {
+  if (!rec || channel < 0 || channel >= OrvalinkTask::kMaxChannels) return;
+  PlayerDevicePtr d = findDevice(recDevId(rec).c_str());
+  if (!d || (!isNVRPlayerDevice(d) && !isMultiChannelPlayerDevice(d))) return;
+  PlayerDevicePtr c = d->getChannel(channel);
+  const bool isNew = !c;
+  if (isNew) c = PlayerDevice::create();
+  copyChannelFields(*c, *d);
+  c->id = PlayerDevice::makeChannelId(d->id.c_str(), channel);
+  c->channel = channel;
+  c->isBinder = d->isBinder;
+  c->sharePermission = fieldText(rec->sharePermission);
+  c->feature = static_cast<uint32_t>(rec->feature);
+  c->lastHeartTime = rec->lastHeartTime;
+  c->devSubType = rec->devSubType;
+  c->remind = rec->remind;
+  c->comboType = rec->comboType;
+  c->isLifeFree = rec->isLifeFree;
+  c->isBindVersion = rec->isBindVersion;
+  c->online = false;
+  if (isNew) d->addChannel(c);
+  syncChannels(d);
+}
+
+void Global::updateDeviceId(ORV_DEV_INFO *rec, const std::string &newId) {
+  if (!rec) return;
+  const std::string oldId = recDevId(rec);
+  const std::string nid = newId.substr(0, 31);
+  const bool cloud = isCloudDevice(rec);
+  struct Pass {
+    DeviceMap *devices;
+    DeviceMap *channels;
+    PlaybackPage *page;
+  };
+  const Pass passes[2] = {{cloud ? &m_dpCloud : &m_dpLocal, cloud ? &m_dpCloudCh : &m_dpLocalCh, m_recordWnd},
+                          {cloud ? &m_lpCloud : &m_lpLocal, cloud ? &m_lpCloudCh : &m_lpLocalCh, m_localWnd}};
+  PlayerDevicePtr entries[2];
+  for (int p = 0; p < 2; ++p) {
+    PlayerDevicePtr e;
+    {
+      QWriteLocker l(&m_lock);
+      auto it = passes[p].devices->find(oldId);
+      if (it == passes[p].devices->end()) continue;
+      e = it->second;
+      passes[p].devices->erase(it);
+      for (auto &kv : e->getChannels()) passes[p].channels->erase(kv.first);
+    }
+    e->serial = nid;
+    e->id = nid;
+    e->loginInfo.setDeviceId(nid);
+    e->renameChannels(nid);
+    {
+      QWriteLocker l(&m_lock);
+      for (auto &kv : e->getChannels()) (*passes[p].channels)[kv.first] = kv.second;
+      (*passes[p].devices)[nid] = e;
+    }
+    entries[p] = e;
+  }
+  const QString old = QString::fromStdString(oldId);
+  for (int p = 0; p < 2; ++p) {
+    if (!entries[p]) continue;
+    if (m_localWnd) m_localWnd->devSNChange(old, entries[p]);
+    if (m_recordWnd) m_recordWnd->devSNChange(old, entries[p]);
+  }
+}

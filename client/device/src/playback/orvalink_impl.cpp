@@ -1,0 +1,768 @@
+#include "device/playback/orvalink_impl.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstring>
+
+#include "core/decoder_options.h"
+#include "device/device_host.h"
+#include "device/live/play_management.h"
+#include "device/playback/global.h"
+#include "device/sdk/sdk_calls.h"
+#include "ostradb/cms_db.h"
+
+namespace {
+
+std::atomic<bool> g_moduleExiting{false};
+QMutex g_startMutex;  // held across a stream start and its registration
+
+void wait50() { QThread::msleep(50); }
+
+// Traces of a device whose trace counter is set.
+struct TraceScope {
+  TraceScope(const PlayerDevice &dev, const char *fmt, ...) __attribute__((format(printf, 3, 4))) : on(dev.traceFlag.load() != 0) {
+    if (!on) return;
+    char buf[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    qDebug("start-%s:%s", "OrvalinkImpl", buf);
+  }
+  ~TraceScope() {
+    if (on) qDebug("end-%s", "OrvalinkImpl");
+  }
+  bool on;
+};
+
+bool sameVideo(const VideoStreamHeader &a, const VideoStreamHeader &b) {
+  return a.streamIndex == b.streamIndex && a.width == b.width && a.height == b.height && a.frameRate == b.frameRate &&
+         a.frameRateX4 == b.frameRateX4 && a.bitRate == b.bitRate && a.codecDataLength == b.codecDataLength &&
+         strncmp(a.codec, b.codec, sizeof a.codec) == 0 &&
+         std::memcmp(a.codecData, b.codecData, static_cast<size_t>(std::max(0, std::min(a.codecDataLength, 256)))) == 0;
+}
+
+bool sameAudio(const AudioStreamHeader &a, const AudioStreamHeader &b) {
+  return a.reserved == b.reserved && a.sampleRate == b.sampleRate && a.bitsPerSample == b.bitsPerSample &&
+         a.channels == b.channels && a.bitRate == b.bitRate && a.extra == b.extra &&
+         strncmp(a.codec, b.codec, sizeof a.codec) == 0;
+}
+
+bool isLocalKind(int t) { return t == 0 || t == 1 || t == 4 || t == 8; }
+int channelNumber(const PlayerDevice &d) { return d.channel + 1; }
+int channelArg(const PlayerDevice &d) { return (d.feature & 1u) ? d.channel : -1; }
+int effectiveLogin(const PlayerDevice &d) {
+  qint64 h = d.loginHandle.load();
+  if (h == 0 && d.parentDevice) h = d.parentDevice->loginHandle.load();
+  return static_cast<int>(h);
+}
+int truncTs(double ts) { return static_cast<int>(static_cast<int64_t>(ts)); }
+
+}  // namespace
+
+std::shared_ptr<OrvalinkImpl> OrvalinkImpl::getInstance() {
+  static std::shared_ptr<OrvalinkImpl> instance(new OrvalinkImpl);
+  return instance;
+}
+
+bool OrvalinkImpl::moduleExiting() { return g_moduleExiting.load(); }
+
+int OrvalinkImpl::init() {
+  g_moduleExiting.store(false);
+  if (cms_db_init(Global::getInstance()->dbPath().c_str(), CMS_DB_MODE_ATTACH) != 0) return -1;
+  ol().setReplayDataCallBack(&OrvalinkImpl::ReplayData_CB, this);
+  Global::getInstance()->postDevicePlaybackRequest(1, 0, 0, 0);
+  return 0;
+}
+
+int OrvalinkImpl::uninit() {
+  g_moduleExiting.store(true);
+  ol().setReplayDataCallBack(nullptr, this);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Login
+
+int OrvalinkImpl::login(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  int arg;
+  if (dev->type == 0 || dev->type == 4 || dev->type == 8)
+    arg = dev->isMultiChannelChannel() ? dev->channel : -1;
+  else if (dev->type == 1 && !dev->loginInfo.keyText().empty())
+    arg = -1;
+  else
+    return -1;
+  PlayerLoginInfo copy = dev->loginInfo;
+  const int h = ol().locLoginEx(copy.keyText().c_str(), copy.devicePort(), copy.user().c_str(),
+                                copy.password().c_str(), 0, "", arg);
+  if (h > 0) {
+    dev->loginHandle.store(h);
+    QMutexLocker l(&loginMutex);
+    loginDevices[h] = dev;
+  }
+  return h > 0 ? h : 0;
+}
+
+int OrvalinkImpl::logout(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  const qint64 h = dev->loginHandle.load();
+  const int r = isLocalKind(dev->type) ? ol().locLogout(static_cast<int>(h)) : -1;
+  {
+    QMutexLocker l(&loginMutex);
+    loginDevices.erase(h);
+  }
+  dev->loginHandle.store(0);
+  return r;
+}
+
+void OrvalinkImpl::setLoginHandle(int loginHandle, PlayerDevicePtr dev) {
+  if (!dev) return;
+  dev->loginHandle.store(loginHandle);
+  dev->borrowedLogin.store(true);
+  if (loginHandle == 0) return;  // 0 is "no handle"
+  QMutexLocker l(&loginMutex);
+  loginDevices[loginHandle] = dev;
+}
+
+void OrvalinkImpl::clearLoginHandle(PlayerDevicePtr dev) {
+  if (!dev) return;
+  {
+    QMutexLocker l(&loginMutex);
+    auto it = loginDevices.find(dev->loginHandle.load());
+    if (it != loginDevices.end() && it->second == dev) loginDevices.erase(it);
+  }
+  dev->loginHandle.store(0);
+  dev->borrowedLogin.store(false);
+}
+
+PlayerDevicePtr OrvalinkImpl::getDeviceByLoginHandle(int loginHandle) {
+  if (loginHandle == 0) return nullptr;
+  QMutexLocker l(&loginMutex);
+  auto it = loginDevices.find(loginHandle);
+  return it == loginDevices.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Live view and replay
+
+int OrvalinkImpl::startRealPlay(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  if (dev->type == 2) return ol().addWatch(dev->id.c_str(), dev->streamIndex, dev->watchOption, 1);
+  if (dev->type == 3) return -1;
+  QMutexLocker start(&g_startMutex);
+  int h;
+  dev->surfaceAcked.store(false);
+  const int lh = effectiveLogin(*dev);
+  if (dev->type == 1) {
+    const std::string url = "zel://" + dev->loginInfo.keyText();
+    OL_REALPLAY_PARAM p{dev->loginInfo.rtspPort(), 1, dev->channel | OL_STREAM_CODE_NVR, this, -1};
+    h = ol().locRealPlayEx(lh, url.c_str(), dev->loginInfo.user().c_str(), dev->loginInfo.password().c_str(),
+                           &OrvalinkImpl::RealData_CB, &p, "");
+  } else {
+    OL_REALPLAY_PARAM p{dev->loginInfo.rtspPort(), 1, dev->streamIndex, this, -1};
+    h = ol().locRealPlay(lh, &OrvalinkImpl::RealData_CB, &p);
+  }
+  if (h <= 0) return 0;
+  dev->isLive.store(true);
+  dev->liveStopPosted.store(false);
+  dev->playHandle.store(h);
+  QMutexLocker l(&mutex);
+  streamDevices[h] = dev;
+  return h;
+}
+
+void OrvalinkImpl::erasePort(qint64 port) {
+  QMutexLocker l(&mutex);
+  portDevices.erase(port);
+}
+
+int OrvalinkImpl::stopRealPlay(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  const qint64 ph = dev->playHandle.load();
+  if (ph < 0) return 0;
+  if (!dev->isLive.load() && ph == 0) return 0;  // a replay holds the handle field: nothing live
+  int r;
+  if (isLocalKind(dev->type))
+    r = ol().locStopRealPlay(static_cast<int>(ph));
+  else if (dev->type == 2)
+    r = ol().stopWatch(dev->id.c_str());
+  else
+    return -1;
+  if (r != 0) return r;
+  {
+    QMutexLocker l(&mutex);
+    streamDevices.erase(ph);
+  }
+  const qint64 port = dev->livePort.load();
+  if (port >= 0) {
+    PlayManagement::getInstance()->freePlayPort(static_cast<int>(port));
+    erasePort(port);
+    dev->livePort.store(-1);
+  }
+  dev->stopAudio();
+  dev->isLive.store(false);
+  dev->pictureShown.store(false);
+  dev->surfaceAcked.store(false);
+  dev->playHandle.store(-1);
+  return 0;
+}
+
+int OrvalinkImpl::recordTypeFlags(const PlayerDevice &dev) {
+  static const int bits[11] = {0x1, 0x8, 0x4, 0, 0, 0x200, 0x100, 0x40, 0x80, 0x400, 0x1000};
+  int f = 0;
+  for (int i = 0; i < 11; ++i)
+    if (dev.recordTypeSwitches[i]) f |= bits[i];
+  return f;
+}
+
+int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
+  if (!dev || !time) return -1;
+  dev->surfaceAcked.store(false);
+  dev->replayMarker = 0;
+  const int flags = recordTypeFlags(*dev);
+  int r;
+  if (dev->type == 2 || dev->type == 3) {
+    r = ol().startReplay(dev->id.c_str(), time, flags, 1);
+    if (r == 0) dev->replayHandle.store(0);
+  } else {
+    QMutexLocker start(&g_startMutex);
+    int rh = 0;
+    r = ol().locStartReplayEx(effectiveLogin(*dev), channelNumber(*dev), time, flags, channelArg(*dev), &rh);
+    if (r == 0) {
+      dev->replayHandle.store(rh);
+      QMutexLocker l(&mutex);
+      streamDevices[rh] = dev;
+    }
+  }
+  if (r == 0) {
+    dev->isReplay.store(true);
+    dev->isReplayActive.store(true);
+    dev->playHandle.store(0);
+  }
+  return r;
+}
+
+int OrvalinkImpl::sdkControlCode(int code) {
+  switch (code) {
+    case 1: return OL_REPLAY_PAUSE;
+    case 2: return OL_REPLAY_RESUME;
+    case 3: return OL_REPLAY_FASTER;
+    case 4: return OL_REPLAY_SLOWER;
+    case 5: return OL_REPLAY_SEEK;
+    case 6: return OL_REPLAY_SINGLE_FRAME;
+    case 7: return OL_REPLAY_STOP;
+    default: return code;
+  }
+}
+
+int OrvalinkImpl::controlReplay(PlayerDevicePtr dev, int code, int param, const char *seekTime) {
+  if (!dev) return -1;
+  if (code == 1 || code == 7) dev->surfaceAcked.store(false);
+  const int sdk = sdkControlCode(code);
+  const bool cloud = dev->type == 2 || dev->type == 3;
+  int r;
+  if (code == 5) {
+    if (dev->speed.load() < 0) PlayManagement::getInstance()->resetPacer(static_cast<int>(dev->replayPort.load()));
+    r = cloud ? ol().controlReplay(dev->id.c_str(), OL_REPLAY_SEEK, 0, seekTime)
+              : ol().locControlReplayEx(dev->replayHandle.load(), OL_REPLAY_SEEK, 0, dev->fastFrame.load(), seekTime);
+  } else {
+    r = cloud ? ol().controlReplay(dev->id.c_str(), sdk, param, nullptr)
+              : ol().locControlReplayEx(dev->replayHandle.load(), sdk, param, dev->fastFrame.load(), nullptr);
+  }
+  qDebug("ControlReplay ret=%d", r);
+  return r;
+}
+
+int OrvalinkImpl::stopReplay(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  if (dev->playHandle.load() < 0) return 0;
+  if (!dev->isReplay.load() && dev->replayHandle.load() == 0 && dev->replayPort.load() < 0) return 0;
+  const int r = controlReplay(dev, 7, 0);
+  if (r != 0 && dev->isReplay.load()) return r;
+  {
+    QMutexLocker l(&mutex);
+    if (dev->replayHandle.load() != 0) streamDevices.erase(dev->replayHandle.load());
+  }
+  dev->replayHandle.store(0);
+  const qint64 port = dev->replayPort.load();
+  if (port != -1) {
+    PlayManagement::getInstance()->freePlayPort(static_cast<int>(port));
+    erasePort(port);
+    dev->replayPort.store(-1);
+  }
+  std::memset(&dev->savedAudioHeader, 0, sizeof dev->savedAudioHeader);
+  std::memset(&dev->savedVideoHeader, 0, sizeof dev->savedVideoHeader);
+  dev->headerPresence.store(0);
+  dev->isReplay.store(false);
+  dev->isReplayActive.store(false);
+  dev->surfaceAcked.store(false);
+  dev->replayMarker = 0;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Searches and commands
+
+int OrvalinkImpl::searchDayRecords(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  const char *day = dev->currentDay.c_str();
+  if (dev->type == 2 || dev->type == 3) {
+    const PlayerDevice *cfg = dev.get();
+    if (dev->type == 3) {
+      if (!dev->parentDevice) return -1;
+      cfg = dev->parentDevice.get();
+    }
+    if (cfg->systemConfigText().find("replay_support_sec") != std::string::npos)
+      return ol().searchDayRecordsSec(dev->id.c_str(), day);
+    return ol().searchDayRecords(dev->id.c_str(), day);
+  }
+  // Devices reached by address: the second-precision search when the
+  // device (or its parent) says it supports it.
+  const PlayerDevice *cfg = dev->parentDevice ? dev->parentDevice.get() : dev.get();
+  const bool sec = cfg->systemConfigText().find("replay_support_sec") != std::string::npos;
+  auto search = sec ? ol().locSearchDayRecordsSec : ol().locSearchDayRecords;
+  if (dev->type == 0 && !(dev->feature & 1u))
+    return search(static_cast<int>(dev->loginHandle.load()), channelNumber(*dev), day, -1);
+  if (!dev->parentDevice) return -1;
+  return search(static_cast<int>(dev->parentDevice->loginHandle.load()), channelNumber(*dev), day, channelArg(*dev));
+}
+
+int OrvalinkImpl::searchMonthRecords(PlayerDevicePtr dev, const char *month) {
+  if (!dev || !month) return -1;
+  if (dev->type == 2 || dev->type == 3) return ol().searchMonthRecords(dev->id.c_str(), month);
+  if (dev->type == 0 && !(dev->feature & 1u))
+    return ol().locSearchMonthRecords(static_cast<int>(dev->loginHandle.load()), channelNumber(*dev), month, -1);
+  if (!dev->parentDevice) return -1;
+  return ol().locSearchMonthRecords(static_cast<int>(dev->parentDevice->loginHandle.load()), channelNumber(*dev), month,
+                                    channelArg(*dev));
+}
+
+int OrvalinkImpl::searchLocalDayRecords(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  Global::getInstance()->postLocalPlaybackRequest(2, dev->id.c_str(), 0, 0, nullptr);
+  return 0;
+}
+
+int OrvalinkImpl::searchLocalMonthRecords(PlayerDevicePtr dev, const char *month) {
+  if (!dev) return -1;
+  Global::getInstance()->postLocalPlaybackRequest(2, dev->id.c_str(), 1, 0, month);
+  return 0;
+}
+
+int OrvalinkImpl::sendXmlCommand(PlayerDevicePtr dev, int code, const char *xml) {
+  if (!dev) return -1;
+  return ol().locSendCommand(effectiveLogin(*dev), code, 0, xml ? xml : "", -1);
+}
+
+int OrvalinkImpl::sendRequest3500(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  if (dev->type == 3) return ol().sendCommand(dev->id.c_str(), 3500, "");
+  if (dev->type == 1) {
+    if (!dev->parentDevice) return -1;
+    return ol().locSendCommand(static_cast<int>(dev->parentDevice->loginHandle.load()), 3500, 0, "", channelArg(*dev));
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Local record files
+
+int OrvalinkImpl::openLocalFile(PlayerDevicePtr dev, const char *path) {
+  if (!dev || !path) return -1;
+  OL_STREAM_VIDEO_DESC v;
+  OL_STREAM_AUDIO_DESC a;
+  std::memset(&v, 0, sizeof v);
+  std::memset(&a, 0, sizeof a);
+  const int fh = ol().locOpenRecordFile(path, &v, &a);
+  if (fh == 0 || fh < 0) return -1;
+  dev->fileHandle.store(fh);
+  dev->filePath = path;
+  dev->stopRequested.store(false);
+  dev->surfaceAcked.store(false);
+  {
+    QMutexLocker l(&mutex);
+    streamDevices[fh] = dev;
+  }
+  dev->isReplay.store(true);
+  dev->isReplayActive.store(true);
+  dev->playHandle.store(fh);
+  dev->localReplayState.store(0);
+  MediaSourceInfo info;
+  std::memset(&info, 0, sizeof info);
+  std::strncpy(info.deviceId, dev->id.c_str(), sizeof info.deviceId - 1);
+  std::strncpy(info.sourcePath, path, sizeof info.sourcePath - 1);
+  info.header.videoPresent = v.codec[0] ? 1 : 0;
+  info.header.audioPresent = a.codec[0] ? 1 : 0;
+  info.header.video = v;
+  info.header.audio = a;
+  dev->setMediaSourceInfo(&info);
+  unsigned char buf[sizeof(OL_MEDIA_HEADER)];
+  std::memcpy(buf, &info.header, sizeof buf);
+  return ReplayData_CB(fh, OL_DATA_MEDIA_HEADER, buf, sizeof buf, nullptr);
+}
+
+int OrvalinkImpl::readLocalFrame(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  const int fh = dev->fileHandle.load();
+  if (dev->keyFramesOnly.load() && dev->speed.load() == 0) {
+    dev->keyFramesOnly.store(false);
+    ol().locResetRecordFile(fh);
+  }
+  int frameType = 0, length = 0, key = 0;
+  unsigned char *data = nullptr;
+  int64_t ts = 0, dur = 0;
+  const int r = ol().locReadRecordFrame(fh, &frameType, &data, &length, &ts, &dur, &key);
+  if (r != 0) return r > 0 ? -r : r;  // the end of the file or a read error: 0 or less
+  dev->lastKeyFlag.store(key);
+  dev->lastFrameType.store(frameType);
+  dev->lastFrameDuration.store(dur);
+  dev->lastFrameTime.store(ts);
+  OL_FRAME_INFO info;
+  std::memset(&info, 0, sizeof info);
+  info.frameType = key;
+  info.timeStamp = static_cast<double>(ts);
+  info.user = this;
+  info.channel = dev->channel < 0 ? 0 : dev->channel;
+  const int dataType = frameType == 0 ? OL_DATA_AUDIO : OL_DATA_VIDEO;
+  bool handOn = true;
+  if (dev->speed.load() > 4) {
+    dev->keyFramesOnly.store(true);
+    handOn = key != 0;
+  }
+  if (handOn) ReplayData_CB(fh, dataType, data, length, &info);
+  ol().freeData(data);
+  return 1;
+}
+
+int OrvalinkImpl::seekLocalFile(PlayerDevicePtr dev, int seconds) {
+  if (!dev) return -1;
+  if (dev->speed.load() < 0) PlayManagement::getInstance()->resetPacer(static_cast<int>(dev->replayPort.load()));
+  return ol().locSeekRecordFile(dev->fileHandle.load(), seconds);
+}
+
+int OrvalinkImpl::localFileNextKeyFrame(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  return ol().locFileNextKeyFrame(dev->fileHandle.load());
+}
+
+int OrvalinkImpl::closeLocalFile(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  const int fh = dev->fileHandle.load();
+  dev->localReplayState.store(7);
+  if (fh != 0) {
+    QMutexLocker l(&mutex);
+    streamDevices.erase(fh);
+  }
+  const qint64 port = dev->replayPort.load();
+  if (port != -1) {
+    PlayManagement::getInstance()->freePlayPort(static_cast<int>(port));
+    erasePort(port);
+    dev->replayPort.store(-1);
+  }
+  std::memset(&dev->savedAudioHeader, 0, sizeof dev->savedAudioHeader);
+  std::memset(&dev->savedVideoHeader, 0, sizeof dev->savedVideoHeader);
+  dev->headerPresence.store(0);
+  dev->stopAudio();
+  dev->isReplay.store(false);
+  dev->isReplayActive.store(false);
+  dev->surfaceAcked.store(false);
+  if (fh != 0) ol().locCloseRecordFile(fh);
+  dev->fileHandle.store(0);
+  return 0;
+}
+
+int OrvalinkImpl::getRecordTimeFromFile(const char *path) {
+  if (!path) return -1;
+  return ol().locSearchHelper(path);
+}
+
+// ---------------------------------------------------------------------------
+// The data path
+
+PlayerDevicePtr OrvalinkImpl::deviceByStream(qint64 handle, bool *found) {
+  QMutexLocker l(&mutex);
+  auto it = streamDevices.find(handle);
+  if (found) *found = it != streamDevices.end();
+  return it == streamDevices.end() ? nullptr : it->second;
+}
+
+PlayerDevicePtr OrvalinkImpl::deviceByPort(qint64 port) {
+  QMutexLocker l(&mutex);
+  auto it = portDevices.find(port);
+  return it == portDevices.end() ? nullptr : it->second;
+}
+
+int OrvalinkImpl::openPortFromHeader(PlayerDevicePtr dev, const OL_MEDIA_HEADER *h, PortKind kind, bool compare) {
+  const bool replay = kind == PortKind::Replay;
+  std::atomic<qint64> &field = replay ? dev->replayPort : dev->livePort;
+  VideoStreamHeader v;
+  if (!videoHeaderFromPart(&h->video, &v)) return -1;
+  const bool audio = h->audioPresent != 0;
+  AudioStreamHeader a;
+  std::memset(&a, 0, sizeof a);
+  if (audio) audioHeaderFromPart(&h->audio, &a);
+  if (compare && field.load() > 0 && dev->headerPresence.load() != 0) {
+    const bool sameV = sameVideo(v, dev->savedVideoHeader);
+    const bool hadAudio = dev->headerPresence.load() == 257;
+    const bool sameA = audio == hadAudio && (!audio || sameAudio(a, dev->savedAudioHeader));
+    if (sameV && sameA) return 0;
+  }
+  dev->savedVideoHeader = v;
+  dev->headerPresence.store(1);
+  if (audio) {
+    dev->savedAudioHeader = a;
+    dev->headerPresence.store(257);
+    dev->setAudioParam(&a);
+  }
+  PlayManagement *pool = PlayManagement::getInstance();
+  const qint64 old = field.load();
+  if (old > 0) {
+    erasePort(old);
+    vp().setDecodeCallBack(static_cast<int>(old), nullptr, nullptr);
+    pool->freePlayPort(static_cast<int>(old));
+  }
+  int port = pool->openPlayPort(&v, audio ? &a : nullptr);
+  if (port < 1) {
+    wait50();
+    port = pool->openPlayPort(&v, audio ? &a : nullptr);
+  }
+  if (port < 1) {
+    field.store(-1);
+    return -1;
+  }
+  if (replay) {
+    applyHwaccelMode(port);
+    applyMultiThreadDecode(port);
+  }
+  vp().setDecodeCallBack(port, &OrvalinkImpl::decodedFrameCallBack, this);
+  applyPlayMode(port, isCloudPlayerDevicePtr(dev));
+  if (pool->startPlay(port, 0) != 0) {
+    wait50();
+    if (pool->startPlay(port, 0) != 0) {
+      field.store(-1);
+      pool->freePlayPort(port);
+      return -1;
+    }
+  }
+  field.store(port);
+  if (replay) pool->setSpeed(port, dev->speed.load());
+  QMutexLocker l(&mutex);
+  portDevices[port] = dev;
+  return 0;
+}
+
+int OrvalinkImpl::inputVideoWithRetries(PlayerDevicePtr dev, int port, const void *data, int length, int frameType,
+                                        double ts, int attempts, bool onlyQueueFull, bool replay) {
+  int r = 0;
+  int n = 0;
+  for (;;) {
+    ++n;
+    if (moduleExiting()) return 0;
+    if (replay) {
+      if (!dev->isReplay.load() || port < 0) return 0;
+    } else if (port < 0) {
+      return 0;
+    }
+    r = PlayManagement::getInstance()->inputVideoData(port, data, length, frameType, truncTs(ts));
+    if (r == 0) return 0;
+    if (onlyQueueFull && r != VP_ERR_QUEUE_FULL) return 0;
+    if (n >= attempts) break;
+    wait50();
+  }
+  if (replay && n >= attempts)
+    qDebug("ReplayData_CB:Video, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, frameType, ts);
+  return 0;
+}
+
+static PlayerDevicePtr lookupStream(OrvalinkImpl &impl, int handle, bool *found) {
+  PlayerDevicePtr d = impl.deviceByStream(handle, found);
+  if (*found) return d;
+  // A stream being started right now is registered under the start lock.
+  QMutexLocker l(&g_startMutex);
+  return impl.deviceByStream(handle, found);
+}
+
+int OrvalinkImpl::RealData_CB(int playHandle, int dataType, const void *data, int length, OL_FRAME_INFO *info) {
+  if (moduleExiting()) return 0;
+  auto self = getInstance();
+  bool found = false;
+  PlayerDevicePtr dev = lookupStream(*self, playHandle, &found);
+  if (!found) return 0;
+  if (!dev) return -1;
+  TraceScope t(*dev, "RealData_CB: devId=%s, dataType=%d, len=%d", dev->id.c_str(), dataType, length);
+  switch (dataType) {
+    case OL_DATA_VIDEO: {
+      if (length == 0 || !data) return -1;
+      if (!dev->isLive.load()) return 0;
+      if (!dev->view()) return -1;
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        const qint64 port = dev->livePort.load();
+        if (!dev->isLive.load() || port < 0) return 0;
+        if (PlayManagement::getInstance()->inputVideoData(static_cast<int>(port), data, length,
+                                                          info ? info->frameType : 0,
+                                                          truncTs(info ? info->timeStamp : 0)) == 0)
+          return 0;
+        if (attempt < 2) wait50();
+      }
+      return 0;
+    }
+    case OL_DATA_AUDIO:
+      if (length == 0 || !data) return -1;
+      return vp().inputAudioData(static_cast<int>(dev->livePort.load()), data, length,
+                                 static_cast<uint32_t>(truncTs(info ? info->timeStamp : 0))) == 0
+                 ? 0
+                 : -1;
+    case OL_DATA_MEDIA_HEADER:
+      if (!data || length < static_cast<int>(sizeof(OL_MEDIA_HEADER))) return -1;
+      return self->openPortFromHeader(dev, static_cast<const OL_MEDIA_HEADER *>(data), PortKind::Live, false);
+    default:
+      return 0;
+  }
+}
+
+int OrvalinkImpl::RealData_CB_Cloud(const char *devId, int dataType, const void *data, int length,
+                                    OL_WATCH_FRAME_INFO *info) {
+  if (moduleExiting() || !devId) return 0;
+  char id[64] = {};
+  std::memcpy(id, devId, strnlen(devId, sizeof id - 1));
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(id);
+  if (!dev) return -1;
+  if (dev->isMultiChannelChannel() && info && dev->channel != info->channel) return 0;
+  TraceScope t(*dev, "RealData_CB: devId=%s, dataType=%d, len=%d", dev->id.c_str(), dataType, length);
+  if (dataType == OL_DATA_VIDEO) {
+    if (length == 0 || !data) return -1;
+    if (!dev->view()) return -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const qint64 port = dev->replayPort.load();
+      if (port < 0) return 0;
+      if (PlayManagement::getInstance()->inputVideoData(static_cast<int>(port), data, length,
+                                                        info ? info->frameType : 0,
+                                                        truncTs(info ? info->timeStamp : 0)) == 0)
+        return 0;
+      if (attempt < 2) wait50();
+    }
+    return 0;
+  }
+  if (dataType == OL_DATA_AUDIO) {
+    if (length == 0 || !data) return -1;
+    return vp().inputAudioData(static_cast<int>(dev->replayPort.load()), data, length,
+                               static_cast<uint32_t>(truncTs(info ? info->timeStamp : 0))) == 0
+               ? 0
+               : -1;
+  }
+  return 0;
+}
+
+int OrvalinkImpl::ReplayData_CB(int handle, int dataType, const void *data, int length, OL_FRAME_INFO *info) {
+  if (moduleExiting()) return 0;
+  auto self = getInstance();
+  bool found = false;
+  PlayerDevicePtr dev = lookupStream(*self, handle, &found);
+  if (!found) return 0;
+  if (!dev) return -1;
+  if (info && dev->isMultiChannelChannel() && info->channel != dev->channel && !dev->acceptAnyChannel.load()) return 0;
+  TraceScope t(*dev, "ReplayData_CB: devId=%s, dataType=%d, len=%d", dev->id.c_str(), dataType, length);
+  if (!dev->isReplay.load()) return 0;
+  const int port = static_cast<int>(dev->replayPort.load());
+  switch (dataType) {
+    case OL_DATA_VIDEO:
+      if (length == 0 || !data) return -1;
+      if (!dev->view()) return -1;
+      return self->inputVideoWithRetries(dev, port, data, length, info ? info->frameType : 0,
+                                         info ? info->timeStamp : 0, 300, true, true);
+    case OL_DATA_AUDIO: {
+      if (length == 0 || !data) return -1;
+      int r = 0;
+      const double ts = info ? info->timeStamp : 0;
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        if (moduleExiting()) return 0;
+        r = vp().inputAudioData(port, data, length, static_cast<uint32_t>(truncTs(ts)));
+        if (r == 0) return 0;
+        if (attempt < 2) wait50();
+      }
+      qDebug("ReplayData_CB:Audio, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, 1, ts);
+      return 0;
+    }
+    case OL_DATA_MEDIA_HEADER:
+    case 3:
+      if (!data || length < static_cast<int>(sizeof(OL_MEDIA_HEADER))) return -1;
+      return self->openPortFromHeader(dev, static_cast<const OL_MEDIA_HEADER *>(data), PortKind::Replay, true);
+    default:
+      return 0;
+  }
+}
+
+int OrvalinkImpl::ReplayData_CB_Cloud(int messageType, const char *data, int length) {
+  if (moduleExiting()) return 0;
+  if (!data || length < static_cast<int>(sizeof(MediaSourceInfo))) return -1;
+  char id[33] = {};
+  std::memcpy(id, data, 32);
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(id);
+  if (!dev) return -1;
+  TraceScope t(*dev, "ReplayData_CB_Cloud: devId=%s, nMsgType=%d, nDataLen=%d", dev->id.c_str(), messageType, length);
+  if (!dev->isReplay.load()) return 0;
+  OL_MEDIA_HEADER h;
+  std::memcpy(&h, data + offsetof(MediaSourceInfo, header), sizeof h);
+  return getInstance()->openPortFromHeader(dev, &h, PortKind::Replay, false);
+}
+
+int OrvalinkImpl::decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user) {
+  if (moduleExiting() || !frame) return 0;
+  PlayerDevicePtr dev = getInstance()->deviceByPort(port);
+  if (!dev) return -1;
+  if (!dev->isLive.load() && dev->livePort.load() >= 0) {
+    // The live view has stopped but its port still decodes: stop the cloud
+    // watch once, on the GUI thread (devices reached by address have none).
+    if (dev->type == 2 && !dev->liveStopPosted.exchange(true) && QCoreApplication::instance()) {
+      const std::string id = dev->id;
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [id] { ol().stopWatch(id.c_str()); },
+                                Qt::QueuedConnection);
+    }
+    return 0;
+  }
+  if (!dev->isReplay.load() && dev->replayPort.load() >= 0) return 0;
+  if (frame->mediaKind == VP_MEDIA_VIDEO && frame->width > 0 && frame->height > 0) {
+    const int style = (frame->pitch[0] > 0 && frame->pitch[1] > 0 && frame->pitch[2] == 0) ? 0 : 1;
+    PlaybackView *v = dev->view();
+    if (!v) return -1;
+    v->displayFrame(frame, style);
+    dev->onFrameTime(static_cast<double>(static_cast<int32_t>(frame->timeStamp)));
+    dev->pictureShown.store(true);
+    return 0;
+  }
+  if (frame->mediaKind == VP_MEDIA_AUDIO) {
+    if (AudioSink *a = DeviceHost::instance().playbackAudio()) a->inputData(dev->viewIndex.load(), frame);
+    return 0;
+  }
+  return 0;
+}
+
+int OrvalinkImpl::handleDeviceStatus(int loginHandle, int packedCode, const char *text) {
+  Global::getInstance()->postDeviceResponse(loginHandle, packedCode, text);
+  return 0;
+}
+
+int OrvalinkImpl::onDeviceStatus(int loginHandle, int packedCode, const char *text, void *) {
+  if (moduleExiting()) return 0;
+  return getInstance()->handleDeviceStatus(loginHandle, packedCode, text);
+}
+
+int OrvalinkImpl::onAuxResponse(int type, const char *data, int length) {
+  if (moduleExiting()) return 0;
+  if (type == 8218) return ReplayData_CB_Cloud(type, data, length);
+  Global::getInstance()->postCloudResponse(type, data, length);
+  return 0;
+}
+
+int OrvalinkImpl::onDeviceEvent(int loginHandle, int eventCode, const char *text, void *) {
+  if (moduleExiting()) return 0;
+  Global::getInstance()->postDeviceEvent(loginHandle, eventCode, text);
+  return 0;
+}
