@@ -1,9 +1,9 @@
 // cloudsim: the local cloud for tests and the demo.
 //
-//   cloudsim [--host 127.0.0.1] [--port 0] [--seed file.json] [--ready-file path]
+//   cloudsim [--host 127.0.0.1] [--port 0] [--ws-port 0] [--seed file.json] [--ready-file path]
 //
 // Prints one line "CLOUDSIM_READY {json}" on stdout once it listens, with the
-// fields host, port and pid (and those of further servers); --ready-file writes
+// fields host, port, ws_port (the push WebSocket) and pid; --ready-file writes
 // the same JSON to a file (atomically), for scripts that cannot read stdout.
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +12,9 @@
 #include <csignal>
 #include <cstdio>
 
+#include <QFileInfo>
+
+#include "cloudsim/cloud_service.h"
 #include "cloudsim/cloudsim.h"
 
 int main(int argc, char* argv[]) {
@@ -24,9 +27,10 @@ int main(int argc, char* argv[]) {
   parser.addHelpOption();
   QCommandLineOption host("host", "Address to listen on (default 127.0.0.1).", "address", "127.0.0.1");
   QCommandLineOption port("port", "Port to listen on; 0 picks a free one (default).", "port", "0");
+  QCommandLineOption wsPort("ws-port", "Port of the push WebSocket; 0 picks a free one (default).", "port", "0");
   QCommandLineOption seed("seed", "JSON file with the initial data.", "file");
   QCommandLineOption readyFile("ready-file", "Write the start information (JSON) to this file.", "file");
-  parser.addOptions({host, port, seed, readyFile});
+  parser.addOptions({host, port, wsPort, seed, readyFile});
   parser.process(app);
 
   cloudsim::CloudSim sim;
@@ -46,8 +50,19 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "cloudsim: not a port: %s\n", qPrintable(parser.value(port)));
     return 2;
   }
+  const uint wsValue = parser.value(wsPort).toUInt(&portOk);
+  if (!portOk || wsValue > 65535) {
+    std::fprintf(stderr, "cloudsim: not a port: %s\n", qPrintable(parser.value(wsPort)));
+    return 2;
+  }
+  const QString seedDir = parser.isSet(seed) ? QFileInfo(parser.value(seed)).absolutePath() : QString(".");
+  cloudsim::CloudService cloud(&sim, seedDir);
   if (!sim.start(address, static_cast<quint16>(portValue), &error)) {
     std::fprintf(stderr, "cloudsim: cannot listen: %s\n", qPrintable(error));
+    return 1;
+  }
+  if (!cloud.startPush(address, static_cast<quint16>(wsValue), &error)) {
+    std::fprintf(stderr, "cloudsim: cannot listen for the push link: %s\n", qPrintable(error));
     return 1;
   }
   QObject::connect(&sim, &cloudsim::CloudSim::quitRequested, &app, &QCoreApplication::quit);
