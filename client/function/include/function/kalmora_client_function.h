@@ -1,0 +1,257 @@
+#pragma once
+// KalmoraClientFunction: the client core. One per process.
+//
+// It owns the live-stream manager, the device registry (not its records), the
+// PTZ command sender and the push link; it starts the device SDK and the
+// player SDK and registers the SDK callbacks; it runs the worker loop that
+// serves every queued or periodic cloud request off the GUI thread; and it
+// holds the cloud account session. Results reach the user interface as Qt
+// signals (emitted on the worker, delivered queued) and as KalmoraEvents
+// posted to the main window.
+//
+// Choices beyond the plain core (each mends a fault of the plain form):
+//  - the worker's future is kept and waited for by the destructor, so a worker
+//    that the thread pool had not started yet can never run on a dead object;
+//  - the destructor clears the SDK callbacks (the SDK's setters return only
+//    when no call of the old callback is running) and clears g_clientFunction
+//    under the callbacks' lock before anything is freed, so a callback in
+//    flight never reads a freed core;
+//  - the session texts are guarded by their own mutex (a login thread, the GUI
+//    thread and the worker all read or write them);
+//  - a token answer without a positive "expires_in" leaves the refresh period
+//    as it is (it used to collapse to 1 s for good) and a short lifetime is
+//    clamped to 60 s;
+//  - every online-status poll posts event 1025, also when the answer failed,
+//    so the main window's live-view restore never waits for ever;
+//  - the logout closes the push link, so no link stays signed in with the old
+//    account's token;
+//  - the device list's page count is not trusted: paging stops after an empty
+//    page, at ceil(total / 100) and at 1000 pages;
+//  - the 4G queue holds each serial number once and at most kMaxQueued4G of
+//    them, and the 4G request runs without the request mutex held;
+//  - tokens, QR tokens and serial numbers are percent-encoded where they are
+//    inserted into a query or form body (values of the unreserved characters
+//    come out unchanged).
+//
+// Hosts. The environment (ini UI_CONFIG/TestMode: 2 development, 1 test, else
+// production) chooses built-in hosts for the account service (and its backup)
+// and the upgrade service. The ini keys UI_CONFIG/CloudAuthHost,
+// UI_CONFIG/CloudAuthHostBackup and UI_CONFIG/CloudUpgradeHost replace them,
+// and the environment variable KALMORA_CLOUD_URL (a base URL such as
+// http://127.0.0.1:18080) replaces all three.
+#include <QFuture>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+
+#include "core/local_ip_info.h"
+#include "function/client_types.h"
+
+class DeviceRegistry;
+class PTZControl;
+class QWidget;
+class RecordEngine;
+class TTimer;
+class VideoManagement;
+class WebSocketClient;
+
+class KalmoraClientFunction : public QObject {
+  Q_OBJECT
+ public:
+  explicit KalmoraClientFunction(QWidget* mainWindow);
+  ~KalmoraClientFunction() override;
+
+  void removeSdkCallbacks();
+
+  // ---- worker requests (any thread; they do not wait for the cloud) ----
+  void requestCheckUpgradeVersion();
+  void requestLoginQRCode();
+  void requestCheckScanQRCode(const QString& token);
+  void query4GService(const QStringList& devSns);
+  int queryDevice4GService(const QString& devSn, QString& msg);
+  void requestNetworkCheck(const QString& host, int pingCount);
+  void requestAnalyticsUpload();
+  void requestPurchaseQRCode(const QString& devSn);
+  void requestFreeIPList(int maxCount);
+  void refreshCloudDataNow();
+
+  // ---- account session (block the caller for their requests) ----
+  int login(int loginMethod, const QString& user, const QString& password, QString& msg);
+  int logout(QString& msg);
+  int requestToken(int loginMethod, const QString& user, const QString& password, QString& msg);
+  int parseTokenResponse(const char* answer, QString& msg);
+  int getUserInfo(const QString& user, QString& msg);
+
+  // ---- QR-code login (worker steps) ----
+  void getLoginQRCode();
+  void checkScanQRCode(const QString& token);
+
+  // ---- upgrade and network checks ----
+  void checkUpgradeVersion();
+  static int checkVersionMaintenance(QString& msg);
+  bool checkNetwork();
+
+  // ---- cloud device list, groups, names, sharing ----
+  int getCloudDevList(QString& msg);
+  int getDevGroupList(QString& msg);
+  int getSharePermission(QString& msg);
+  int modifyCloudDeviceName(const QString& devId, const QString& name, QString& msg);
+  void refreshCloudDevices();
+
+  // ---- low-power devices, data plans, purchase codes ----
+  int getLowPowerStatus(QString& msg);
+  void refreshLowPowerStatus();
+  int wakeLowPowerDevices(QList<int> devIds, QString& msg);
+  void fetch4GService(QString devSn);
+  void getPurchaseQRCode(QString devSn);
+
+  // ---- push link ----
+  int connectPushServer(QString& msg);
+  void requestNVRChannelNames(const QStringList& deviceIds);
+  void modifyNVRChannelName(const TNVR_ChannelInfo& info);
+
+  // ---- read access ----
+  const ClientInfo& clientInfo() const { return m_clientInfo; }
+  bool hasCloudSession() const;
+  QString refreshToken() const;
+  QString bizDomain() const;
+  QString userId() const;
+  int refreshPeriod() const { return m_refreshPeriod.load(); }
+  int loginMethod() const { return m_loginMethod.load(); }
+  WebSocketClient* webSocketClient() const { return m_pWebSocketClient; }
+  TTimer* refreshTimer() const { return m_pRefreshTimer; }
+  TTimer* lowPowerTimer() const { return m_pLowPowerTimer; }
+  TTimer* networkTimer() const { return m_pNetworkTimer; }
+  bool workerRunning() const { return m_bWorkThreadRunning.load(); }
+  int queued4GCount();
+  QStringList queued4G();
+
+  // The hosts of one environment (before the ini and environment overrides).
+  struct Hosts {
+    QString auth;
+    QString authBackup;
+    QString upgrade;
+  };
+  static Hosts builtInHosts(int testMode);
+  // The hosts in force now (overrides applied).
+  static Hosts currentHosts();
+  // The production account host (the network status tick pings it).
+  static QString productionAuthHost();
+
+  // The network check's probe: true when the host answered; Linux ping with
+  // an argument list by default. Tests install their own.
+  using Pinger = std::function<bool(const QString& host, int count)>;
+  static void setPinger(Pinger pinger);
+  // The default probe's parts (exposed for tests).
+  static bool pingOutputAnswered(const QString& output);
+  static QString pingTarget(const QString& host);  // host of a URL, "" for an unsafe text
+
+  // Most serial numbers the 4G queue holds.
+  static constexpr int kMaxQueued4G = 1024;
+  // Application version code sent to the upgrade service and the push link.
+  static constexpr int kAppVersionCode = 6;
+
+  // Members other subsystems read directly.
+  VideoManagement* m_pVideoManagement = nullptr;
+  DeviceRegistry* m_pDeviceRegistry = nullptr;
+  PTZControl* m_pPTZControl = nullptr;
+  RecordEngine* m_pRecordEngine = nullptr;  // the recording engine installs itself here
+  std::atomic<bool> m_bExit{false};
+
+  // The SDK callbacks hold this lock (shared) while they use g_clientFunction;
+  // the destructor takes it exclusively to clear g_clientFunction.
+  static QReadWriteLock& callbackLock();
+
+ signals:
+  void signalUpdateDevListResult(int code, QString msg);
+  void signalGetLoginQRCodeResult(int code, QString msg, QString fixedCode, QString strToken);
+  void signalCheckScanQRCodeResult(int code, QString msg, ScanQRCodeStatus scanStatus, QString strLoginEncrypt);
+  void signalScanCodeLoginedUserName(QString userName, QString accessToken, QString refreshToken);
+  void signalGetPurchaseGuidanceQRCodeResult(int code, QString msg, QString strH5PurchaseQRCode,
+                                             int effectiveDuration);
+  void signalCheckUpgradeVersionResult(int code, QString msg, TUpgradeInfo upgradeVerInfo);
+  void signalGetFreeIPListResult(QVector<TLocalIPInfo> vecIpInfoList);
+  void signalGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList);
+  void signalModifyNVRChannelNameResult(TNVR_ChannelInfo nvrChannelInfoList, bool bSuccess, QString msg);
+
+ protected slots:
+  void slotUpdateNetworkStatusTimeout();
+  void slotRefreshLowPowerStatusTimeout();
+
+ private:
+  void initSdk();
+  void buildClientInfo();
+  bool queryOsInfo(QString& osName, QString& osVersion);
+  void workThread();
+  void closePushLink();
+  void postToMainWindow(int type, qint64 param1, qint64 param2, bool evenWhileExiting);
+  bool mayPost() const;
+
+  QWidget* m_pMainWnd = nullptr;
+  ClientInfo m_clientInfo{};
+
+  // Session (guarded by m_sessionMutex).
+  mutable QMutex m_sessionMutex;
+  QString m_strUserId;
+  QString m_strAccessToken;
+  QString m_strRefreshToken;
+  QString m_strBizDomain;
+  QString m_strBizDomainBackup;
+  QString m_strBizIp;
+  QString m_strBizIpBackup;
+  QString m_strIotToken;
+  QString m_strIotInstanceId;
+  QString m_strIotClientId;
+  std::atomic<int> m_loginMethod{0};
+  std::atomic<int> m_refreshPeriod{1800};
+
+  WebSocketClient* m_pWebSocketClient = nullptr;
+  std::atomic<bool> m_bWorkThreadRunning{false};
+  QFuture<void> m_workFuture;
+
+  // Worker requests.
+  QMutex m_requestMutex;
+  TTimer* m_pRefreshTimer = nullptr;
+  std::atomic<bool> m_bRefreshCloud{false};
+  QList<QString> m_query4GQueue;
+  std::atomic<bool> m_bCheckUpgrade{false};
+  std::atomic<bool> m_bCheckNetwork{false};
+  QString m_strPingHost;
+  int m_pingCount = 1;
+  std::atomic<bool> m_bUploadAnalytics{false};
+  TTimer* m_pLowPowerTimer = nullptr;
+  TTimer* m_pNetworkTimer = nullptr;
+  std::atomic<bool> m_bLowPowerStatus{false};
+  QList<QString> m_purchaseQueue;
+  std::atomic<bool> m_bGetLoginQRCode{false};
+  std::atomic<bool> m_bCheckScanQRCode{false};
+  QString m_strQRToken;
+  std::atomic<bool> m_bGetFreeIP{false};
+  std::atomic<int> m_freeIPMaxCount{0};
+  char m_freeIPStop = 0;  // the free-IP scan's stop flag, raised by the destructor
+};
+
+// The one client core; null before it exists and after the shutdown.
+extern KalmoraClientFunction* g_clientFunction;
+
+// Engineer status of the signed-in cloud user (1: an engineer whose status is 1).
+extern std::atomic<int> cloudEngineerStatus;
+
+// The SDK callbacks (registered by the client core).
+int funDevMessageCallBack(int loginHandle, int code, const char* text, void* user);
+int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* user);
+int funAuxResponseCallBack(int responseType, const char* data, int len);
+int funSearchDevCallBack(void* user, int devIdx);
+void funSdkLogCallBack(int level, const char* text);
+void funPlayLogCallBack(int level, const char* text, void* user);
+
+// The cloud answer envelope: true when the text is a JSON object with both
+// "code" and "msg"; then code and msg are filled ("code" 0 when not a number).
+bool judgeCloudAnswer(const char* answer, int* code, QString* msg, class QJsonObject* root = nullptr);

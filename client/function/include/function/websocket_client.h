@@ -1,0 +1,95 @@
+#pragma once
+// WebSocketClient: the push-notification link to the cloud's notification
+// server. Every frame in both directions is one MessageData frame (protobuf)
+// whose body is a compact JSON object {"biz": kind, "data": {...}}. The link
+// sends binary messages only and accepts text and binary messages alike.
+//
+// On connection it logs in with the cloud access token, reports the client
+// session and sends a PING frame every 10000 ms. It carries the data-plan
+// purchase notice (to the hub's signalDevice4GPurchased) and the two NVR
+// channel-name requests.
+//
+// Choices beyond the plain link (each mends a fault of the plain form):
+//  - requests queued while unconnected are flushed right after the session
+//    report and on every heartbeat too, not only after a received frame, so
+//    they go out even when the server never sends anything;
+//  - a channel-name answer is accepted only for device keys that were asked
+//    for (the key itself or its channel records "<key>-CH-n"); a forged or
+//    stale frame cannot rename other devices;
+//  - the access token never appears in a debug line (URL or login frame).
+//
+// All of it runs on the GUI thread.
+#include <QAbstractSocket>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include "function/client_types.h"
+
+class KalmoraClientFunction;
+class QWebSocket;
+class TTimer;
+
+class WebSocketClient : public QObject {
+  Q_OBJECT
+ public:
+  enum MsgType { PING = 0, MSG = 1 };
+  static constexpr int kHeartbeatMs = 10000;
+
+  explicit WebSocketClient(KalmoraClientFunction* core);
+  ~WebSocketClient() override;
+
+  bool Open(const QString& host, int port, const QString& token, const ClientInfo* info);
+  Q_INVOKABLE void Close();
+  bool isValid() const;
+
+  QString sendMsg2Sever(int msgType, const QJsonObject& body);
+  void getDeviceChannelInfo(const QStringList& deviceIds);
+  void modifyDeviceChannelInfo(const TNVR_ChannelInfo& info);
+  void sendGetDeviceChannelInfo(const QStringList& deviceIds);
+  void sendModifyDeviceChannelInfo(const TNVR_ChannelInfo& info);
+
+  // Inspection (tests).
+  int reconn() const { return m_reconn; }
+  QStringList pendingChannelIds() const { return m_pendingChannelIds; }
+  int pendingModificationCount() const { return m_pendingModifications.size(); }
+  int awaitingModificationCount() const { return m_awaitingModifications.size(); }
+  QUrl lastUrl() const { return m_lastUrl; }
+
+  // The frame's bytes and back (the protobuf MessageData).
+  static QByteArray encodeFrame(const QString& msgId, int msgType, const QByteArray& body);
+  // False when the parse failed; the fields hold what the parse produced.
+  static bool decodeFrame(const QByteArray& bytes, QString* msgId, int* msgType, QByteArray* body);
+
+ signals:
+  void signalGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList);
+  void signalModifyNVRChannelNameResult(TNVR_ChannelInfo nvrChannelInfoList, bool bSuccess, QString msg);
+
+ private slots:
+  void slotWebSocketConnected();
+  void slotWebSocketTextMessageReceived(const QString& message);
+  void slotWebSocketBinaryMessageReceived(const QByteArray& message);
+  void slotWebSocketHeartBeatTimeout();
+  void slotWebSocketDisconnected();
+  void slotWebSocketError(QAbstractSocket::SocketError error);
+
+ private:
+  void handlePayload(const QByteArray& payload);
+  void flushPending();
+  bool wasAsked(const QString& channelKey) const;
+
+  TTimer* heartbeat = nullptr;
+  QWebSocket* socket = nullptr;
+  int m_reconn = 0;
+  ClientInfo clientInfo{};
+  QStringList m_pendingChannelIds;
+  QList<TNVR_ChannelInfo> m_pendingModifications;
+  QMap<QString, TNVR_ChannelInfo> m_awaitingModifications;
+  QSet<QString> m_askedChannelIds;
+  QUrl m_lastUrl;
+};

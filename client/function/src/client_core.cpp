@@ -1,0 +1,633 @@
+// The client core: construction, SDK start-up, the client description, the
+// hosts of the environments, the worker loop with its requests and timers,
+// and the shutdown.
+#include "function/kalmora_client_function.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMutexLocker>
+#include <QThread>
+#include <QUrl>
+#include <QUuid>
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "app/client_config.h"
+#include "core/device_registry.h"
+#include "core/frame_buffer.h"
+#include "core/globals.h"
+#include "core/log_writer.h"
+#include "core/module_signal_ctrl.h"
+#include "core/net_utils.h"
+#include "core/ttimer.h"
+#include "device/device_host.h"
+#include "device/live/ptz_control.h"
+#include "device/live/video_management.h"
+#include "function/data_acquision_ctrl.h"
+#include "function/system_info_probe.h"
+#include "function/websocket_client.h"
+#include "orvalink/orvalink.h"
+#include "orvalink/orvalink_cloud.h"
+#include "os/net_adapters.h"
+#include "os/run_program.h"
+#include "ostradb/cms_db.h"
+#include "vidaplay/vidaplay.h"
+
+KalmoraClientFunction* g_clientFunction = nullptr;
+std::atomic<int> cloudEngineerStatus{0};
+
+namespace {
+
+const char kBuildTag[] = "x32_1.0.12.3";
+
+// Wakes the worker's pause early when the core is being destroyed.
+std::mutex g_pauseMutex;
+std::condition_variable g_pauseWake;
+
+KalmoraClientFunction::Pinger& pingerSlot() {
+  static KalmoraClientFunction::Pinger p;
+  return p;
+}
+std::mutex g_pingerMutex;
+
+QString newHexId() {
+  return QUuid::createUuid().toString().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+}
+
+}  // namespace
+
+void copyClientInfoText(char* field, size_t capacity, const QString& text) {
+  fitText(field, capacity, text.toUtf8());
+}
+
+QReadWriteLock& KalmoraClientFunction::callbackLock() {
+  static QReadWriteLock lock;
+  return lock;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+KalmoraClientFunction::KalmoraClientFunction(QWidget* mainWindow) : QObject(nullptr) {
+  qRegisterMetaType<LoginMethod>("LoginMethod");
+  qRegisterMetaType<TLocalIPInfo>("TLocalIPInfo");
+  qRegisterMetaType<TUpgradeInfo>("TUpgradeInfo");
+  qRegisterMetaType<FrameBufferPtr>("FrameBufferPtr");
+  qRegisterMetaType<TNVR_ChannelInfo>("TNVR_ChannelInfo");
+  qRegisterMetaType<ScanQRCodeStatus>("ScanQRCodeStatus");
+  qRegisterMetaType<QVector<TLocalIPInfo>>("QVector<TLocalIPInfo>");
+  qRegisterMetaType<QList<TNVR_ChannelInfo>>("QList<TNVR_ChannelInfo>");
+
+  m_pMainWnd = mainWindow;
+  {
+    QWriteLocker lock(&callbackLock());
+    if (!g_clientFunction) g_clientFunction = this;
+  }
+
+  m_pVideoManagement = new VideoManagement();
+  m_pDeviceRegistry = new DeviceRegistry();
+  m_pPTZControl = new PTZControl();
+  m_pWebSocketClient = new WebSocketClient(this);
+
+  DeviceHost& host = DeviceHost::instance();
+  host.setRegistry(m_pDeviceRegistry);
+  host.setExiting(false);
+  if (mainWindow) host.setMainWindow(mainWindow);
+
+  m_pRefreshTimer = new TTimer(1, this);
+  m_refreshPeriod = 1800;
+  m_bRefreshCloud = m_bCheckUpgrade = m_bCheckNetwork = m_bUploadAnalytics = false;
+  m_bLowPowerStatus = m_bGetLoginQRCode = m_bCheckScanQRCode = m_bGetFreeIP = false;
+  connect(
+      m_pRefreshTimer, &TTimer::signalTimeout, m_pRefreshTimer, [this](int) { m_bRefreshCloud = true; },
+      Qt::DirectConnection);
+
+  m_pLowPowerTimer = new TTimer(1, this);
+  connect(m_pLowPowerTimer, &TTimer::signalTimeout, this, &KalmoraClientFunction::slotRefreshLowPowerStatusTimeout);
+
+  m_pNetworkTimer = new TTimer(1, this);
+  connect(m_pNetworkTimer, &TTimer::signalTimeout, this, &KalmoraClientFunction::slotUpdateNetworkStatusTimeout);
+
+  if (m_pWebSocketClient) {
+    connect(m_pWebSocketClient, &WebSocketClient::signalGetNVRChannelNameResult, this,
+            &KalmoraClientFunction::signalGetNVRChannelNameResult);
+    connect(m_pWebSocketClient, &WebSocketClient::signalModifyNVRChannelNameResult, this,
+            &KalmoraClientFunction::signalModifyNVRChannelNameResult);
+  }
+
+  initSdk();
+}
+
+void KalmoraClientFunction::initSdk() {
+  OL_Cleanup();
+  {
+    QMutexLocker lock(&m_sessionMutex);
+    m_strUserId.clear();
+  }
+  const int level = ClientConfig::getInstance()->getLogLevel();
+  setLogLevel(level);
+  OL_SetLogCallBack(funSdkLogCallBack, level);
+  VP_SetLogCallBack(funPlayLogCallBack, nullptr);
+
+  buildClientInfo();
+  OL_Start176();
+  OL_SetClientInfo(&m_clientInfo, "", "");
+  OL_SetUpgradeHost(currentHosts().upgrade.toUtf8().constData());
+  OL_SetOption106(0);
+
+  OL_SetSearchCallBack(funSearchDevCallBack, this);
+  OL_SetDevEventCallBack(funDevEventCallBack, m_pMainWnd);
+  OL_SetDevMessageCallBack(funDevMessageCallBack, m_pMainWnd);
+  OL_SetAuxResponseCallBack(funAuxResponseCallBack);
+  OL_SetWatchDataCallBack(VideoManagement::funWatchDataCallBack);
+
+  VP_Init();
+  m_bExit = false;
+  m_bWorkThreadRunning = false;
+  m_workFuture = QtConcurrent::run([this]() { workThread(); });
+  m_pNetworkTimer->start(1000);
+}
+
+bool KalmoraClientFunction::queryOsInfo(QString& osName, QString& osVersion) {
+  osName.clear();
+  osVersion.clear();
+  QString out;
+  if (!SystemInfoProbe::instance()->runCommand(QStringLiteral("wmic os get Caption,Version,InstallDate,LastBootUpTime"),
+                                                &out))
+    return false;
+  return SystemInfoProbe::parseOsCaptionLine(out, &osName, &osVersion);
+}
+
+void KalmoraClientFunction::buildClientInfo() {
+  std::memset(&m_clientInfo, 0, sizeof m_clientInfo);
+  copyClientInfoText(m_clientInfo.platform, QStringLiteral("win"));
+
+  int language = 0;
+  getConfigItem(CFG_ITEM_LANGUAGE, &language);
+  switch (language) {
+    case 0: copyClientInfoText(m_clientInfo.language, QStringLiteral("zh_CN")); break;
+    case 1: copyClientInfoText(m_clientInfo.language, QStringLiteral("en")); break;
+    case 2: copyClientInfoText(m_clientInfo.language, QStringLiteral("tr_TR")); break;
+    default: break;
+  }
+
+  QString osName, osVersion;
+  if (!queryOsInfo(osName, osVersion)) {
+    // The system's own description: the distribution's name and major
+    // version ("Debian12"), and the kernel's version.
+    SystemInfoProbe* probe = SystemInfoProbe::instance();
+    const QString release = probe->osReleaseText();
+    const QString name = SystemInfoProbe::osReleaseValue(release, "NAME").section(QLatin1Char(' '), 0, 0);
+    const QString version = SystemInfoProbe::osReleaseValue(release, "VERSION_ID").section(QLatin1Char('.'), 0, 0);
+    if (osName.isEmpty()) osName = name + version;
+    osVersion = probe->getOsVersion();
+  }
+  if (osName.isEmpty()) osName = QStringLiteral("Linux");
+  if (osVersion.isEmpty()) osVersion = QStringLiteral("none");
+  copyClientInfoText(m_clientInfo.osName, osName);
+  copyClientInfoText(m_clientInfo.osVersion, osVersion);
+
+  const QStringList tag = QString::fromLatin1(kBuildTag).split(QLatin1Char('_'), Qt::KeepEmptyParts);
+  copyClientInfoText(m_clientInfo.appType, QStringLiteral("kalmora-pc-") + tag.value(0));
+  copyClientInfoText(m_clientInfo.appVersion, tag.value(1));
+
+  {
+    QMutexLocker lock(&m_sessionMutex);
+    if (m_strIotClientId.isEmpty()) {
+      const char* token = nullptr;
+      const char* clientId = nullptr;
+      if (cms_db_loadSiotTokenInfo(&token, &clientId) == 0) {
+        m_strIotToken = QString::fromUtf8(token ? token : "");
+        m_strIotClientId = QString::fromUtf8(clientId ? clientId : "");
+      }
+      if (m_strIotClientId.isEmpty()) {
+        m_strIotClientId = newHexId();
+        cms_db_saveSiotClientId(m_strIotClientId.toUtf8().constData());
+      }
+    }
+    copyClientInfoText(m_clientInfo.clientId, m_strIotClientId);
+    if (m_strIotInstanceId.isEmpty()) m_strIotInstanceId = newHexId();
+  }
+
+  const Hosts hosts = currentHosts();
+  copyClientInfoText(m_clientInfo.authHost, hosts.auth);
+  copyClientInfoText(m_clientInfo.authHostBackup, hosts.authBackup);
+}
+
+// ---------------------------------------------------------------------------
+// Hosts
+
+KalmoraClientFunction::Hosts KalmoraClientFunction::builtInHosts(int testMode) {
+  switch (testMode) {
+    case 2:
+      return {QStringLiteral("dev-account.kalmora-cloud.com"), QStringLiteral("dev-account-bk.kalmora-cloud.com"),
+              QStringLiteral("dev-upgrade.kalmora-cloud.com")};
+    case 1:
+      return {QStringLiteral("test-account.kalmora-cloud.com"), QStringLiteral("test-account-bk.kalmora-cloud.com"),
+              QStringLiteral("test-upgrade.kalmora-cloud.com")};
+    default:
+      return {QStringLiteral("account.kalmora-cloud.com"), QStringLiteral("account-bk.kalmora-cloud.com"),
+              QStringLiteral("upgrade.kalmora-cloud.com")};
+  }
+}
+
+KalmoraClientFunction::Hosts KalmoraClientFunction::currentHosts() {
+  ClientConfig* config = ClientConfig::getInstance();
+  Hosts h = builtInHosts(config->getTestMode());
+  const QString auth = config->value(QStringLiteral("UI_CONFIG/CloudAuthHost")).toString().trimmed();
+  const QString backup = config->value(QStringLiteral("UI_CONFIG/CloudAuthHostBackup")).toString().trimmed();
+  const QString upgrade = config->value(QStringLiteral("UI_CONFIG/CloudUpgradeHost")).toString().trimmed();
+  if (!auth.isEmpty()) h.auth = auth;
+  if (!backup.isEmpty()) h.authBackup = backup;
+  if (!upgrade.isEmpty()) h.upgrade = upgrade;
+  const QString url = qEnvironmentVariable("KALMORA_CLOUD_URL").trimmed();
+  if (!url.isEmpty()) h.auth = h.authBackup = h.upgrade = url;
+  return h;
+}
+
+QString KalmoraClientFunction::productionAuthHost() {
+  const Hosts current = currentHosts();
+  const Hosts builtIn = builtInHosts(ClientConfig::getInstance()->getTestMode());
+  // A configured host replaces the built-in production one too.
+  if (current.auth != builtIn.auth) return current.auth;
+  return builtInHosts(0).auth;
+}
+
+// ---------------------------------------------------------------------------
+// Shutdown
+
+KalmoraClientFunction::~KalmoraClientFunction() {
+  m_bExit = true;
+  m_freeIPStop = 1;
+  DeviceHost::instance().setExiting(true);
+  g_pauseWake.notify_all();
+  // Waits for a running worker, and runs (and so ends at once) one that the
+  // pool had not started yet.
+  m_workFuture.waitForFinished();
+
+  // The SDK's setters return only when no call of the old callback runs.
+  OL_SetSearchCallBack(nullptr, this);
+  OL_SetDevEventCallBack(nullptr, m_pMainWnd);
+  OL_SetDevMessageCallBack(nullptr, m_pMainWnd);
+  OL_SetAuxResponseCallBack(nullptr);
+  OL_SetWatchDataCallBack(nullptr);
+  OL_SetLogCallBack(nullptr, -1);
+  VP_SetLogCallBack(nullptr, nullptr);
+  {
+    QWriteLocker lock(&callbackLock());
+    if (g_clientFunction == this) g_clientFunction = nullptr;
+  }
+
+  if (DeviceHost::instance().registry() == m_pDeviceRegistry) DeviceHost::instance().setRegistry(nullptr);
+  delete m_pVideoManagement;
+  m_pVideoManagement = nullptr;
+  delete m_pDeviceRegistry;
+  m_pDeviceRegistry = nullptr;
+  delete m_pPTZControl;
+  m_pPTZControl = nullptr;
+
+  delete m_pRefreshTimer;
+  m_pRefreshTimer = nullptr;
+  if (m_pLowPowerTimer) m_pLowPowerTimer->stop();
+  delete m_pLowPowerTimer;
+  m_pLowPowerTimer = nullptr;
+
+  WebSocketClient* link = m_pWebSocketClient;
+  m_pWebSocketClient = nullptr;
+  if (link) {
+    link->Close();
+    delete link;
+  }
+
+  OL_Cleanup();
+  VP_Cleanup();
+  qDebug() << "end KalmoraClientFunction::~KalmoraClientFunction()";
+}
+
+void KalmoraClientFunction::removeSdkCallbacks() {
+  OL_SetSearchCallBack(nullptr, this);
+  OL_SetDevEventCallBack(nullptr, m_pMainWnd);
+  OL_SetDevMessageCallBack(nullptr, m_pMainWnd);
+  OL_SetAuxResponseCallBack(nullptr);
+  OL_SetWatchDataCallBack(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Requests
+
+void KalmoraClientFunction::requestCheckUpgradeVersion() { m_bCheckUpgrade = true; }
+void KalmoraClientFunction::requestLoginQRCode() { m_bGetLoginQRCode = true; }
+
+void KalmoraClientFunction::requestCheckScanQRCode(const QString& token) {
+  {
+    QMutexLocker lock(&m_requestMutex);
+    m_strQRToken = token;
+  }
+  m_bCheckScanQRCode = true;
+}
+
+void KalmoraClientFunction::query4GService(const QStringList& devSns) {
+  QMutexLocker lock(&m_requestMutex);
+  for (const QString& sn : devSns) {
+    if (sn.isEmpty() || m_query4GQueue.contains(sn)) continue;
+    if (m_query4GQueue.size() >= kMaxQueued4G) break;
+    m_query4GQueue.append(sn);
+  }
+}
+
+int KalmoraClientFunction::queryDevice4GService(const QString& devSn, QString& msg) {
+  query4GService(QStringList{devSn});
+  return 0;
+}
+
+int KalmoraClientFunction::queued4GCount() {
+  QMutexLocker lock(&m_requestMutex);
+  return m_query4GQueue.size();
+}
+
+QStringList KalmoraClientFunction::queued4G() {
+  QMutexLocker lock(&m_requestMutex);
+  return m_query4GQueue;
+}
+
+void KalmoraClientFunction::requestNetworkCheck(const QString& host, int pingCount) {
+  {
+    QMutexLocker lock(&m_requestMutex);
+    m_strPingHost = host;
+    m_pingCount = pingCount;
+  }
+  m_bCheckNetwork = true;
+}
+
+void KalmoraClientFunction::requestAnalyticsUpload() { m_bUploadAnalytics = true; }
+
+void KalmoraClientFunction::requestPurchaseQRCode(const QString& devSn) {
+  QMutexLocker lock(&m_requestMutex);
+  m_purchaseQueue.append(devSn);
+}
+
+void KalmoraClientFunction::requestFreeIPList(int maxCount) {
+  m_freeIPMaxCount = maxCount;
+  m_bGetFreeIP = true;
+}
+
+void KalmoraClientFunction::refreshCloudDataNow() {
+  if (!m_pRefreshTimer) return;
+  m_pRefreshTimer->stop();
+  m_pRefreshTimer->start(1);
+}
+
+// ---------------------------------------------------------------------------
+// Worker loop
+
+void KalmoraClientFunction::workThread() {
+  m_bWorkThreadRunning = true;
+  while (!m_bExit) {
+    // One pass: the steps in their fixed order; m_bExit skips the rest.
+    const std::function<void()> steps[] = {
+        [this] {
+          if (m_bCheckUpgrade) {
+            checkUpgradeVersion();
+            m_bCheckUpgrade = false;
+          }
+        },
+        [this] {
+          if (m_bGetLoginQRCode) {
+            getLoginQRCode();
+            m_bGetLoginQRCode = false;
+          }
+        },
+        [this] {
+          if (m_bCheckScanQRCode) {
+            QString token;
+            {
+              QMutexLocker lock(&m_requestMutex);
+              token = m_strQRToken;
+            }
+            checkScanQRCode(token);
+            m_bCheckScanQRCode = false;
+          }
+        },
+        [this] {
+          QString sn;
+          {
+            QMutexLocker lock(&m_requestMutex);
+            if (!m_query4GQueue.isEmpty()) sn = m_query4GQueue.takeFirst();
+          }
+          if (!sn.isEmpty()) fetch4GService(sn);
+        },
+        [this] {
+          if (m_bRefreshCloud) {
+            QString msg;
+            getDevGroupList(msg);
+            getCloudDevList(msg);
+            getSharePermission(msg);
+            if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
+            m_bRefreshCloud = false;
+          }
+        },
+        [this] {
+          if (m_bCheckNetwork) {
+            checkNetwork();
+            m_bCheckNetwork = false;
+          }
+        },
+        [this] {
+          if (m_bUploadAnalytics) {
+            if (checkNetwork()) DataAcquisionCtrl::getInstance()->uploadEvents();
+            m_bUploadAnalytics = false;
+          }
+        },
+        [this] {
+          if (m_bLowPowerStatus) {
+            QString msg;
+            getLowPowerStatus(msg);
+            m_bLowPowerStatus = false;
+          }
+        },
+        [this] {
+          QString sn;
+          bool have = false;
+          {
+            QMutexLocker lock(&m_requestMutex);
+            if (!m_purchaseQueue.isEmpty()) {
+              sn = m_purchaseQueue.takeFirst();
+              have = true;
+            }
+          }
+          if (have) getPurchaseQRCode(sn);
+        },
+        [this] {
+          if (m_bGetFreeIP) {
+            QVector<TLocalIPInfo> list;
+            getFreeIPList(m_freeIPMaxCount.load(), &list, &m_freeIPStop);
+            m_bGetFreeIP = false;
+            if (!m_bExit) emit signalGetFreeIPListResult(list);
+          }
+        },
+    };
+    for (const auto& step : steps) {
+      step();
+      if (m_bExit) break;
+    }
+    if (m_bExit) break;
+    std::unique_lock<std::mutex> lock(g_pauseMutex);
+    g_pauseWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_bExit.load(); });
+  }
+  m_bWorkThreadRunning = false;
+}
+
+// ---------------------------------------------------------------------------
+// Timer slots
+
+void KalmoraClientFunction::slotUpdateNetworkStatusTimeout() {
+  {
+    QMutexLocker lock(&m_requestMutex);
+    m_strPingHost = productionAuthHost();
+    m_pingCount = 3;
+  }
+  m_bCheckNetwork = true;
+  if (m_pNetworkTimer) m_pNetworkTimer->start(15000);
+}
+
+void KalmoraClientFunction::slotRefreshLowPowerStatusTimeout() {
+  if (m_pWebSocketClient && !m_pWebSocketClient->isValid()) {
+    QString msg;
+    connectPushServer(msg);
+  }
+  m_bLowPowerStatus = true;
+  if (m_pLowPowerTimer) m_pLowPowerTimer->start(15000);
+}
+
+// ---------------------------------------------------------------------------
+// Read access
+
+bool KalmoraClientFunction::hasCloudSession() const {
+  QMutexLocker lock(&m_sessionMutex);
+  return !m_strAccessToken.isEmpty();
+}
+
+QString KalmoraClientFunction::refreshToken() const {
+  QMutexLocker lock(&m_sessionMutex);
+  return m_strRefreshToken;
+}
+
+QString KalmoraClientFunction::bizDomain() const {
+  QMutexLocker lock(&m_sessionMutex);
+  return m_strBizDomain;
+}
+
+QString KalmoraClientFunction::userId() const {
+  QMutexLocker lock(&m_sessionMutex);
+  return m_strUserId;
+}
+
+bool KalmoraClientFunction::mayPost() const { return g_clientFunction && !m_bExit && g_mainWindow; }
+
+void KalmoraClientFunction::postToMainWindow(int type, qint64 param1, qint64 param2, bool evenWhileExiting) {
+  QWidget* target = g_mainWindow;
+  if (!target || (!evenWhileExiting && !mayPost())) return;
+  QCoreApplication::postEvent(target, new KalmoraEvent(type, param1, param2), Qt::NormalEventPriority);
+}
+
+void KalmoraClientFunction::closePushLink() {
+  WebSocketClient* link = m_pWebSocketClient;
+  if (!link) return;
+  if (QThread::currentThread() == link->thread())
+    link->Close();
+  else
+    QMetaObject::invokeMethod(link, "Close", Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------
+// Network probe
+
+void KalmoraClientFunction::setPinger(Pinger pinger) {
+  std::lock_guard<std::mutex> lock(g_pingerMutex);
+  pingerSlot() = std::move(pinger);
+}
+
+bool KalmoraClientFunction::pingOutputAnswered(const QString& output) {
+  if (output.contains(QStringLiteral("TTL="))) return true;
+  return output.contains(QLatin1Char('=')) && output.contains(QStringLiteral("ms"));
+}
+
+QString KalmoraClientFunction::pingTarget(const QString& host) {
+  QString h = host.trimmed();
+  if (h.contains(QStringLiteral("://"))) h = QUrl(h).host();
+  if (h.isEmpty() || h.startsWith(QLatin1Char('-'))) return QString();
+  for (const QChar c : h) {
+    const bool ok = c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char(':');
+    if (!ok || c.unicode() > 127) return QString();
+  }
+  return h;
+}
+
+namespace {
+
+bool defaultPing(const QString& host, int count) {
+  const QString target = KalmoraClientFunction::pingTarget(host);
+  if (target.isEmpty()) return false;
+  const std::string ping = os::findProgram("ping");
+  if (ping.empty()) return false;
+  const int n = qBound(1, count, 10);
+  const os::RunResult r = os::runProgram(
+      ping, {"-n", "-c", std::to_string(n), "-W", "2", target.toStdString()}, 10000);
+  if (!r.started) return false;
+  const int replies = os::parsePingReplies(r.output);
+  if (replies >= 0) return replies > 0;
+  return KalmoraClientFunction::pingOutputAnswered(QString::fromUtf8(r.output.c_str()));
+}
+
+}  // namespace
+
+bool KalmoraClientFunction::checkNetwork() {
+  QString host;
+  int count = 1;
+  {
+    QMutexLocker lock(&m_requestMutex);
+    host = m_strPingHost;
+    count = m_pingCount;
+  }
+  if (host.isEmpty()) host = QStringLiteral("1.1.1.1");
+  Pinger pinger;
+  {
+    std::lock_guard<std::mutex> lock(g_pingerMutex);
+    pinger = pingerSlot();
+  }
+  bool result = pinger ? pinger(host, count) : defaultPing(host, count);
+  if (!result) {
+    qDebug().noquote() << "Ping failed, trying HTTP request to verify network...";
+    struct Try {
+      int mode;
+      const char* before;
+      const char* success;
+    };
+    static const Try tries[] = {
+        {OL_MODE_UPGRADE, nullptr, "HTTP request to upgrade server succeeded, network is available"},
+        {OL_MODE_ACCOUNT, "Trying HTTP request to user center domain...",
+         "HTTP request to user center succeeded, network is available"},
+        {OL_MODE_BUSINESS, "Trying HTTP request to biz domain...",
+         "HTTP request to biz domain succeeded, network is available"},
+    };
+    for (const Try& t : tries) {
+      if (t.before) qDebug().noquote() << t.before;
+      char* answer = nullptr;
+      OL_HttpRequest(OL_HTTP_GET, t.mode, "/", "", &answer);
+      if (answer) {
+        OL_Free(answer);
+        qDebug().noquote() << t.success;
+        result = true;
+        break;
+      }
+    }
+    if (!result) qDebug().noquote() << "All network check methods failed, network is unavailable";
+  }
+  emit ModuleSignalCtrl::getInstance()->signalPingUserCenterDomainResult(result);
+  return result;
+}

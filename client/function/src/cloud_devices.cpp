@@ -1,0 +1,321 @@
+// Cloud requests of the signed-in account: the paged device list, groups,
+// share permissions and renames; low-power devices, the 4G data service and
+// purchase codes; the notification server; and the upgrade and maintenance
+// checks.
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QWidget>
+
+#include "cloud_request.h"
+#include "core/device_registry.h"
+#include "core/ttimer.h"
+#include "core/globals.h"
+#include "function/kalmora_client_function.h"
+#include "function/system_info_probe.h"
+#include "function/websocket_client.h"
+
+using cloudreq::encoded;
+using cloudreq::hasAnswer;
+using cloudreq::request;
+
+namespace {
+
+QByteArray compact(const QJsonArray& a) { return QJsonDocument(a).toJson(QJsonDocument::Compact); }
+QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Device list, groups, share permissions, rename
+
+int KalmoraClientFunction::getCloudDevList(QString& msg) {
+  QJsonArray collected;
+  orvalink::cloud::DeviceListPager pager(100, 1000);
+  int result = 0;
+  for (;;) {
+    QByteArray answer;
+    result = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/list",
+                     QStringLiteral("current=%1&size=100").arg(pager.page()).toUtf8(), &answer);
+    if (!hasAnswer(answer)) break;
+    int code = 0;
+    QJsonObject root;
+    if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root)) {
+      if (m_bRefreshCloud) emit signalUpdateDevListResult(-200, msg);
+      return -200;
+    }
+    result = code;
+    bool ok = false;
+    long long pages = 0, total = 0;
+    bool haveTotal = false;
+    int records = 0;
+    if (code == 200) {
+      result = 0;
+      ok = true;
+      const QJsonObject data = root.value(QLatin1String("data")).toObject();
+      pages = static_cast<long long>(data.value(QLatin1String("pages")).toDouble(0));
+      const QJsonValue totalValue = data.value(QLatin1String("total"));
+      haveTotal = totalValue.isDouble();
+      total = static_cast<long long>(totalValue.toDouble(0));
+      const QJsonArray page = data.value(QLatin1String("records")).toArray();
+      records = page.size();
+      for (const QJsonValue& r : page) collected.append(r);
+    }
+    if (!pager.next(ok, pages, total, haveTotal, records) || m_bExit) break;
+  }
+  if (result == 0 && mayPost()) {
+    const QByteArray text = compact(collected);
+    postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE,
+                     payloadParam(makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST, text.constData(), text.size())), 0,
+                     false);
+  }
+  if (m_bRefreshCloud) emit signalUpdateDevListResult(result, msg);
+  return result;
+}
+
+int KalmoraClientFunction::getDevGroupList(QString& msg) {
+  QByteArray answer;
+  const int r = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/group/list", "", &answer);
+  if (!hasAnswer(answer)) return r;
+  const QJsonObject root = QJsonDocument::fromJson(answer.left(answer.size() - 1)).object();
+  if (!root.value(QLatin1String("data")).isArray()) return -200;
+  const int code = root.value(QLatin1String("code")).toInt(0);
+  if (root.contains(QLatin1String("msg"))) msg = root.value(QLatin1String("msg")).toString();
+  if (code == 200 && g_mainWindow) {
+    auto* groups = new QJsonArray(root.value(QLatin1String("data")).toArray());
+    postToMainWindow(EVENT_CLOUD_GROUPS, payloadParam(groups), 1, true);
+  }
+  return code;
+}
+
+int KalmoraClientFunction::getSharePermission(QString& msg) {
+  QByteArray answer;
+  const int r = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/share/permission", "", &answer);
+  if (!hasAnswer(answer)) return r;
+  int code = 0;
+  QJsonObject root;
+  if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root)) return -200;
+  if (code != 200) return code;
+  if (mayPost()) {
+    const QByteArray text = compact(root.value(QLatin1String("data")).toArray());
+    postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE,
+                     payloadParam(makeAuxResponseInfo(AUX_SHARE_PERMISSION, text.constData(), text.size())), 0,
+                     false);
+  }
+  return 0;
+}
+
+int KalmoraClientFunction::modifyCloudDeviceName(const QString& devId, const QString& name, QString& msg) {
+  QJsonObject body;
+  body.insert(QStringLiteral("devId"), devId);
+  body.insert(QStringLiteral("name"), name);
+  QByteArray answer;
+  const int r =
+      request(OL_HTTP_POST, OL_MODE_BUSINESS, "/kalmora-member-device/device/modify/name", compact(body), &answer);
+  if (!hasAnswer(answer)) return r;
+  int code = 0;
+  if (!judgeCloudAnswer(answer.constData(), &code, &msg)) return -200;
+  return code == 200 ? 0 : code;
+}
+
+void KalmoraClientFunction::refreshCloudDevices() {
+  QString msg;
+  getDevGroupList(msg);
+  getCloudDevList(msg);
+  getSharePermission(msg);
+  if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
+}
+
+// ---------------------------------------------------------------------------
+// Low-power devices, 4G data service, purchase codes
+
+int KalmoraClientFunction::getLowPowerStatus(QString& msg) {
+  const QList<int> ids = m_pDeviceRegistry ? m_pDeviceRegistry->getLowPowerCloudIds() : QList<int>();
+  if (ids.isEmpty()) {
+    postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
+    return 0;
+  }
+  QString idText;
+  for (int id : ids)
+    if (id != 0) idText += QString::number(id) + QLatin1Char(',');
+  idText.chop(1);
+  QByteArray answer;
+  request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/low/power/online/status",
+          (QStringLiteral("devIds=") + idText).toUtf8(), &answer);
+  if (!hasAnswer(answer)) {
+    postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
+    return 0;
+  }
+  int code = 0;
+  QJsonObject root;
+  if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root)) {
+    // Settled for now, so that nothing waits for this poll.
+    postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
+    return -200;
+  }
+  if (code == 200) {
+    auto* status = new QJsonArray(root.value(QLatin1String("data")).toArray());
+    if (g_mainWindow)
+      postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, payloadParam(status), 1, true);
+    else
+      delete status;
+  } else {
+    postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
+  }
+  return code;
+}
+
+void KalmoraClientFunction::refreshLowPowerStatus() {
+  QString msg;
+  getLowPowerStatus(msg);
+}
+
+int KalmoraClientFunction::wakeLowPowerDevices(QList<int> devIds, QString& msg) {
+  QJsonArray ids;
+  for (int id : devIds) ids.append(id);
+  QJsonObject body;
+  body.insert(QStringLiteral("devIds"), ids);
+  QByteArray answer;
+  const int r =
+      request(OL_HTTP_POST, OL_MODE_BUSINESS, "/kalmora-member-device/device/wake/low/power", compact(body), &answer);
+  if (!hasAnswer(answer)) return r;
+  int code = 0;
+  QJsonObject root;
+  if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root)) return -200;
+  const bool success = root.value(QLatin1String("success")).toBool(false);
+  return (code == 200 && success) ? 200 : -200;
+}
+
+void KalmoraClientFunction::fetch4GService(QString devSn) {
+  QByteArray answer;
+  request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-mall/device/va_service",
+          (QStringLiteral("type=4g&devSn=") + encoded(devSn)).toUtf8(), &answer);
+  if (!hasAnswer(answer)) return;
+  int code = 0;
+  QString msg;
+  QJsonObject root;
+  if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root) || code != 200) return;
+  if (!mayPost()) return;
+  const QByteArray text = compact(root.value(QLatin1String("data")).toObject());
+  postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE,
+                   payloadParam(makeAuxResponseInfo(AUX_4G_SERVICE, text.constData(), text.size())), 0, false);
+}
+
+void KalmoraClientFunction::getPurchaseQRCode(QString devSn) {
+  QString msg, content;
+  int effectiveDuration = 0;
+  QByteArray answer;
+  int code = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-mall/iot/pc/commodity/purchase/qr_code",
+                     (QStringLiteral("deviceSn=") + encoded(devSn)).toUtf8(), &answer);
+  if (hasAnswer(answer)) {
+    effectiveDuration = -200;
+    QJsonObject root;
+    int c = 0;
+    if (!judgeCloudAnswer(answer.constData(), &c, &msg, &root)) {
+      code = -200;
+    } else {
+      code = c;
+      if (code == 200) {
+        code = 0;
+        const QJsonObject data = root.value(QLatin1String("data")).toObject();
+        effectiveDuration = data.value(QLatin1String("effectiveDuration")).toInt(0);
+        content = data.value(QLatin1String("content")).toString();
+      }
+    }
+  }
+  emit signalGetPurchaseGuidanceQRCodeResult(code, msg, content, effectiveDuration);
+}
+
+// ---------------------------------------------------------------------------
+// Push link
+
+int KalmoraClientFunction::connectPushServer(QString& msg) {
+  if (!m_pWebSocketClient) return -1;
+  QByteArray answer;
+  const int r = request(OL_HTTP_GET, OL_MODE_BUSINESS,
+                        "/kalmora-netty-manager/netty/manager/get/available/netty/server", "", &answer);
+  if (!hasAnswer(answer)) return r;
+  int result = -200;
+  const QJsonObject root = QJsonDocument::fromJson(answer.left(answer.size() - 1)).object();
+  if (!root.value(QLatin1String("data")).isObject()) return result;
+  result = root.value(QLatin1String("code")).toInt(0);
+  msg = root.value(QLatin1String("msg")).toString();
+  if (result == 200) {
+    const QJsonObject data = root.value(QLatin1String("data")).toObject();
+    const QString ip = data.value(QLatin1String("ip")).toString();
+    const int port = data.value(QLatin1String("port")).toString().toInt();
+    const QString token = data.value(QLatin1String("token")).toString();
+    m_pWebSocketClient->Open(ip, port, token, &m_clientInfo);
+  }
+  return result;
+}
+
+void KalmoraClientFunction::requestNVRChannelNames(const QStringList& deviceIds) {
+  if (m_pWebSocketClient) m_pWebSocketClient->getDeviceChannelInfo(deviceIds);
+}
+
+void KalmoraClientFunction::modifyNVRChannelName(const TNVR_ChannelInfo& info) {
+  if (m_pWebSocketClient) m_pWebSocketClient->modifyDeviceChannelInfo(info);
+}
+
+// ---------------------------------------------------------------------------
+// Upgrade and maintenance checks
+
+void KalmoraClientFunction::checkUpgradeVersion() {
+  QString msg;
+  TUpgradeInfo offer;
+  SystemInfoProbe* probe = SystemInfoProbe::instance();
+  QString osText = probe->getOsVersionByWmic();
+  if (osText.isEmpty()) osText = probe->getOsVersion();
+  const int osCode = osText.isEmpty() ? 0 : osText.split(QLatin1Char('.')).first().toInt();
+  const QString query = QStringLiteral("appVersionCode=%1&osVersionCode=%2").arg(kAppVersionCode).arg(osCode);
+  QByteArray answer;
+  int code = request(OL_HTTP_GET, OL_MODE_UPGRADE, "/kalmora-upgrade/app/upgrade/get/version", query.toUtf8(),
+                     &answer);
+  if (hasAnswer(answer)) {
+    code = -200;
+    QJsonObject root;
+    int c = 0;
+    if (judgeCloudAnswer(answer.constData(), &c, &msg, &root)) {
+      code = c;
+      if (code == 200) {
+        const QJsonObject data = root.value(QLatin1String("data")).toObject();
+        if (!data.isEmpty()) {
+          offer.version = data.value(QLatin1String("version")).toString();
+          offer.versionCode = data.value(QLatin1String("versionCode")).toInt(0);
+          offer.isForceUpgrade = data.value(QLatin1String("isForceUpgrade")).toBool(false);
+          offer.upgradeStrategy = data.value(QLatin1String("upgradeStrategy")).toInt(0);
+          offer.releaseNotes = data.value(QLatin1String("releaseNotes")).toString();
+          offer.fileSize = data.value(QLatin1String("fileSize")).toDouble(0.0);
+          offer.fileMd5 = data.value(QLatin1String("fileMd5")).toString();
+          offer.downloadUrl = data.value(QLatin1String("downloadUrl")).toString();
+        }
+        code = 0;
+      }
+    }
+  }
+  emit signalCheckUpgradeVersionResult(code, msg, offer);
+}
+
+int KalmoraClientFunction::checkVersionMaintenance(QString& msg) {
+  QByteArray answer;
+  const int r = request(OL_HTTP_GET, OL_MODE_ACCOUNT, "/kalmora-resource/version/upgrade/check", "", &answer);
+  if (!hasAnswer(answer)) return r;
+  int code = 0;
+  QJsonObject root;
+  if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root)) return -200;
+  if (code != 200) return code;
+  const QJsonObject data = root.value(QLatin1String("data")).toObject();
+  if (data.value(QLatin1String("forceUpgrade")).toInt(0) != 1) return 0;
+  const QString url = data.value(QLatin1String("downloadUrl")).toString();
+  if (!url.isEmpty()) {
+    // The link is quoted and escaped: it comes from the server.
+    msg = QCoreApplication::translate("QObject",
+                                      "The version has stopped maintenance. Please go to <a href=%1>the official "
+                                      "website</a> to download the latest version")
+              .arg(QLatin1Char('"') + url.toHtmlEscaped() + QLatin1Char('"'));
+  }
+  return -228;
+}

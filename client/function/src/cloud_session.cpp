@@ -1,0 +1,265 @@
+// The cloud request convention and the account session: token grants, the
+// token answer, the login sequence, user information, logout, and the two
+// requests of the QR-code login.
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+
+#include <cstring>
+#include <string>
+
+#include "core/ttimer.h"
+#include "cloud_request.h"
+#include "function/kalmora_client_function.h"
+#include "orvalink/orvalink_cloud.h"
+#include "ostradb/cms_db.h"
+
+namespace {
+
+// The shortest refresh period a token answer may set, in seconds.
+constexpr int kMinRefreshPeriod = 60;
+
+using cloudreq::encoded;
+using cloudreq::hasAnswer;
+using cloudreq::request;
+
+}  // namespace
+
+bool judgeCloudAnswer(const char* answer, int* code, QString* msg, QJsonObject* root) {
+  if (!answer) return false;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(answer));
+  if (!doc.isObject()) return false;
+  const QJsonObject o = doc.object();
+  if (!o.contains(QLatin1String("code")) || !o.contains(QLatin1String("msg"))) return false;
+  *code = o.value(QLatin1String("code")).toInt(0);
+  *msg = o.value(QLatin1String("msg")).toString();
+  if (root) *root = o;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Token
+
+int KalmoraClientFunction::requestToken(int loginMethod, const QString& user, const QString& password, QString& msg) {
+  m_loginMethod = loginMethod;
+  QString body;
+  switch (loginMethod) {
+    case LoginPassword: {
+      char buffer[1024];
+      std::memset(buffer, 0, sizeof buffer);
+      OL_EncodePassword(password.toUtf8().constData(), buffer);
+      buffer[sizeof buffer - 1] = 0;
+      body = QStringLiteral("grant_type=kalmora_password&username=%1&password=%2")
+                 .arg(encoded(user), encoded(QString::fromUtf8(buffer)));
+      break;
+    }
+    case LoginQRCode:
+      body = QStringLiteral("grant_type=kalmora_encrypt&encrypt=%1").arg(encoded(password));
+      break;
+    case LoginRefreshToken:
+      body = QStringLiteral("grant_type=kalmora_refresh_token&refresh_token=%1").arg(encoded(password));
+      break;
+    default:
+      break;
+  }
+  QByteArray answer;
+  const int r = request(OL_HTTP_POST, OL_MODE_ACCOUNT, "/kalmora-member-auth/oauth/token", body.toUtf8(), &answer);
+  if (!hasAnswer(answer)) return r;
+  return parseTokenResponse(answer.constData(), msg);
+}
+
+int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) {
+  int result = -200;
+  int code = 0;
+  QJsonObject root;
+  if (!judgeCloudAnswer(answer, &code, &msg, &root)) return result;
+  if (code != 200) return code;
+
+  const QJsonValue expiresValue = root.value(QLatin1String("expires_in"));
+  const bool haveExpiry = expiresValue.isDouble() && expiresValue.toDouble() >= 1;
+  const qint64 expiresIn = haveExpiry ? static_cast<qint64>(expiresValue.toDouble()) : 0;
+
+  QString access, refresh, domain, domainBackup, instanceId, iotToken;
+  {
+    QMutexLocker lock(&m_sessionMutex);
+    m_strUserId = root.value(QLatin1String("user_id")).toString();
+    m_strAccessToken = root.value(QLatin1String("access_token")).toString();
+    m_strRefreshToken = root.value(QLatin1String("refresh_token")).toString();
+    if (root.contains(QLatin1String("bizDomain"))) m_strBizDomain = root.value(QLatin1String("bizDomain")).toString();
+    if (root.contains(QLatin1String("bizDomainBackup")))
+      m_strBizDomainBackup = root.value(QLatin1String("bizDomainBackup")).toString();
+    if (root.contains(QLatin1String("bizIp"))) m_strBizIp = root.value(QLatin1String("bizIp")).toString();
+    if (root.contains(QLatin1String("bizIpBackup")))
+      m_strBizIpBackup = root.value(QLatin1String("bizIpBackup")).toString();
+    access = m_strAccessToken;
+    refresh = m_strRefreshToken;
+    domain = m_strBizDomain;
+    domainBackup = m_strBizDomainBackup;
+    instanceId = m_strIotInstanceId;
+    iotToken = m_strIotToken;
+  }
+
+  // Without a lifetime the token is taken to live one refresh period (and a
+  // minute), so the SDK does not renew it at once.
+  const qint64 lifetime = haveExpiry ? expiresIn : static_cast<qint64>(m_refreshPeriod.load()) + 60;
+  const qint64 expiresAt64 = QDateTime::currentSecsSinceEpoch() + lifetime;
+  const int expiresAt = static_cast<int>(qMin<qint64>(expiresAt64, 0x7FFFFFFF));
+  result = OL_SetCloudSession(access.toUtf8().constData(), refresh.toUtf8().constData(),
+                              domain.toUtf8().constData(), domainBackup.toUtf8().constData(), "", expiresAt);
+  OL_SetIotToken(instanceId.toUtf8().constData(), iotToken.toUtf8().constData());
+
+  if (haveExpiry) {
+    const int candidate = static_cast<int>(qBound<qint64>(kMinRefreshPeriod, expiresIn - 60, 1800));
+    int current = m_refreshPeriod.load();
+    while (candidate < current && !m_refreshPeriod.compare_exchange_weak(current, candidate)) {
+    }
+  }
+
+  if (m_loginMethod.load() == LoginRefreshToken) {
+    std::string stored;
+    if (cms_db_loadJsonData("SystemConfig", stored) == 0 && !stored.empty()) {
+      const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(stored));
+      if (doc.isObject()) {
+        QJsonObject top = doc.object();
+        QJsonObject loginConfig = top.value(QLatin1String("LoginConfig")).toObject();
+        QJsonObject scanUser = loginConfig.value(QLatin1String("ScanCodeUser")).toObject();
+        if (!loginConfig.isEmpty() && !scanUser.isEmpty()) {
+          scanUser.insert(QStringLiteral("AccessToken"), access);
+          scanUser.insert(QStringLiteral("refreshToken"), refresh);
+          loginConfig.insert(QStringLiteral("ScanCodeUser"), scanUser);
+          top.insert(QStringLiteral("LoginConfig"), loginConfig);
+          cms_db_saveJsonData("SystemConfig", QJsonDocument(top).toJson(QJsonDocument::Indented).toStdString());
+        }
+      }
+    }
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Login, user information, logout
+
+int KalmoraClientFunction::login(int loginMethod, const QString& user, const QString& password, QString& msg) {
+  if (hasCloudSession()) {
+    msg.clear();
+    logout(msg);
+  }
+  msg.clear();
+  int result = requestToken(loginMethod, user, password, msg);
+  if (result != 0) return result;
+  msg.clear();
+  result = getUserInfo(user, msg);
+  if (result != 0) return result;
+  msg.clear();
+  getDevGroupList(msg);
+  result = getCloudDevList(msg);
+  if (result != 0) return result;
+  if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
+  if (m_pLowPowerTimer) m_pLowPowerTimer->start(3000);
+  return 0;
+}
+
+int KalmoraClientFunction::getUserInfo(const QString& user, QString& msg) {
+  QByteArray answer;
+  const int r = request(OL_HTTP_GET, OL_MODE_ACCOUNT, "/kalmora-client/user/info", "refreshServer=1", &answer);
+  if (!hasAnswer(answer)) return r;
+  int code = 0;
+  QJsonObject root;
+  if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root)) return -200;
+  if (code != 200) return code;
+  const QJsonObject data = root.value(QLatin1String("data")).toObject();
+  if (user.isEmpty()) {
+    QString access, refresh;
+    {
+      QMutexLocker lock(&m_sessionMutex);
+      access = m_strAccessToken;
+      refresh = m_strRefreshToken;
+    }
+    emit signalScanCodeLoginedUserName(data.value(QLatin1String("userName")).toString(), access, refresh);
+  }
+  const int result = OL_SetUserInfo(QJsonDocument(data).toJson(QJsonDocument::Compact).constData());
+  const QJsonObject engineer = data.value(QLatin1String("engineer")).toObject();
+  int status = engineer.value(QLatin1String("identity")).toInt(0);
+  if (status == 1) status = engineer.value(QLatin1String("engineerStatus")).toInt(0);
+  cloudEngineerStatus = status;
+  return result;
+}
+
+int KalmoraClientFunction::logout(QString& msg) {
+  QJsonObject body;
+  const int method = m_loginMethod.load();
+  if (method != LoginQRCode && method != LoginRefreshToken) body.insert(QStringLiteral("refreshToken"), refreshToken());
+  QByteArray answer;
+  int result = request(OL_HTTP_POST, OL_MODE_ACCOUNT, "/kalmora-member-auth/logout",
+                       QJsonDocument(body).toJson(QJsonDocument::Compact), &answer);
+  if (hasAnswer(answer)) {
+    int code = 0;
+    if (!judgeCloudAnswer(answer.constData(), &code, &msg))
+      result = -200;
+    else
+      result = code == 200 ? 0 : code;
+  }
+  {
+    QMutexLocker lock(&m_sessionMutex);
+    m_strAccessToken.clear();
+    m_strRefreshToken.clear();
+    m_strBizDomain.clear();
+    m_strBizDomainBackup.clear();
+    m_strBizIp.clear();
+    m_strBizIpBackup.clear();
+  }
+  m_bRefreshCloud = false;
+  if (m_pRefreshTimer) m_pRefreshTimer->stop();
+  if (m_pLowPowerTimer) m_pLowPowerTimer->stop();
+  closePushLink();
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// QR-code login
+
+void KalmoraClientFunction::getLoginQRCode() {
+  QString msg, fixedCode, token;
+  QByteArray answer;
+  int code = request(OL_HTTP_GET, OL_MODE_ACCOUNT, "/kalmora-client/scan/login/qr_code", "", &answer);
+  if (hasAnswer(answer)) {
+    QJsonObject root;
+    int c = 0;
+    code = -200;
+    if (judgeCloudAnswer(answer.constData(), &c, &msg, &root)) {
+      code = c;
+      if (code == 200) {
+        const QJsonObject data = root.value(QLatin1String("data")).toObject();
+        fixedCode = data.value(QLatin1String("fixedCode")).toString();
+        token = data.value(QLatin1String("token")).toString();
+        code = 0;
+      }
+    }
+  }
+  emit signalGetLoginQRCodeResult(code, msg, fixedCode, token);
+}
+
+void KalmoraClientFunction::checkScanQRCode(const QString& token) {
+  QString msg, encrypt;
+  int status = ScanStatusNoAnswer;
+  QByteArray answer;
+  int code = request(OL_HTTP_GET, OL_MODE_ACCOUNT, "/kalmora-client/scan/login/authorization/status",
+                     (QStringLiteral("token=") + encoded(token)).toUtf8(), &answer);
+  if (hasAnswer(answer)) {
+    QJsonObject root;
+    int c = 0;
+    code = -200;
+    if (judgeCloudAnswer(answer.constData(), &c, &msg, &root)) {
+      code = c;
+      if (code == 200) {
+        const QJsonObject data = root.value(QLatin1String("data")).toObject();
+        status = data.value(QLatin1String("status")).toInt(0);
+        encrypt = data.value(QLatin1String("encrypt")).toString();
+        code = 0;
+      }
+    }
+  }
+  emit signalCheckScanQRCodeResult(code, msg, static_cast<ScanQRCodeStatus>(status), encrypt);
+}

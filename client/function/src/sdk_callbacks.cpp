@@ -1,0 +1,161 @@
+// The SDK callbacks: device messages, device events, AUX answers, LAN search
+// results and log lines. Each copies what it received and hands it over
+// without waiting for the GUI thread.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QReadLocker>
+#include <QWidget>
+
+#include <cstring>
+
+#include "core/globals.h"
+#include "core/log_writer.h"
+#include "core/module_signal_ctrl.h"
+#include "device/live/video_management.h"
+#include "device/playback/orvalink_impl.h"
+#include "function/kalmora_client_function.h"
+
+namespace {
+
+char* copyText(const char* text) {
+  if (!text) return nullptr;
+  const size_t n = std::strlen(text);
+  char* out = new char[n + 1];
+  std::memcpy(out, text, n + 1);
+  return out;
+}
+
+void post(int type, const void* payload) {
+  QWidget* target = g_mainWindow;
+  if (!target) return;
+  QCoreApplication::postEvent(target, new KalmoraEvent(type, payloadParam(payload), 0), Qt::NormalEventPriority);
+}
+
+bool isPlaybackType(int type) {
+  switch (type) {
+    case 3500: case 8217: case 8218: case 8227: case 8229: case 8235: case 8236: case 8237: case 8249:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void freeDevEventInfo(TDevEventInfo* info) {
+  if (!info) return;
+  delete[] static_cast<char*>(info->data);
+  delete info;
+}
+
+void freeDevMessageInfo(TDevMessageInfo* info) {
+  if (!info) return;
+  delete[] info->text;
+  delete info;
+}
+
+void freeAuxResponseInfo(TAuxResponseInfo* info) {
+  if (!info) return;
+  delete[] info->data;
+  delete info;
+}
+
+TAuxResponseInfo* makeAuxResponseInfo(int responseType, const char* data, int length) {
+  auto* info = new TAuxResponseInfo();
+  info->responseType = responseType;
+  if (data && length >= 0) {
+    info->data = new char[static_cast<size_t>(length) + 1];
+    if (length > 0) std::memcpy(info->data, data, static_cast<size_t>(length));
+    info->data[length] = 0;
+  }
+  return info;
+}
+
+int funDevMessageCallBack(int loginHandle, int code, const char* text, void* user) {
+  QReadLocker lock(&KalmoraClientFunction::callbackLock());
+  if (!g_clientFunction) return -1;
+  OrvalinkImpl::onDeviceStatus(loginHandle, code, text, user);
+  auto* info = new TDevMessageInfo();
+  info->loginHandle = loginHandle;
+  info->code = code;
+  info->text = copyText(text);
+  info->value = 0;
+  if (g_mainWindow)
+    post(EVENT_DEVICE_AUX_RESPONSE, info);
+  else
+    freeDevMessageInfo(info);
+  return 0;
+}
+
+int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* user) {
+  QReadLocker lock(&KalmoraClientFunction::callbackLock());
+  if (!g_clientFunction) return -1;
+  OrvalinkImpl::onDeviceEvent(loginHandle, eventCode, static_cast<const char*>(data), user);
+  auto* info = new TDevEventInfo();
+  std::memset(info, 0, sizeof *info);
+  info->loginHandle = loginHandle;
+  info->eventCode = eventCode;
+  if (data) {
+    if (eventCode == 23 || eventCode == 79) {
+      char* block = new char[168];
+      std::memcpy(block, data, 168);
+      info->data = block;
+    } else {
+      info->data = copyText(static_cast<const char*>(data));
+    }
+  }
+  if (g_mainWindow)
+    post(EVENT_NVR_CHANNELS, info);
+  else
+    freeDevEventInfo(info);
+  return 0;
+}
+
+int funAuxResponseCallBack(int responseType, const char* data, int len) {
+  QReadLocker lock(&KalmoraClientFunction::callbackLock());
+  KalmoraClientFunction* core = g_clientFunction;
+  if (!core || core->m_bExit) return -1;
+  if (len < 0) len = 0;
+  switch (responseType) {
+    case 501: case 525: case 2550: case 2555:
+      emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
+          -1, responseType, data ? QByteArray(data, len) : QByteArray());
+      break;
+    default:
+      if (isPlaybackType(responseType)) OrvalinkImpl::onAuxResponse(responseType, data, len);
+      break;
+  }
+  if (!g_mainWindow) {
+    if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
+    return 0;
+  }
+  TAuxResponseInfo* info = makeAuxResponseInfo(responseType, data, data ? len : -1);
+  if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
+  post(EVENT_CLOUD_DEVICE_AUX_RESPONSE, info);
+  return 0;
+}
+
+int funSearchDevCallBack(void* user, int devIdx) {
+  QReadLocker lock(&KalmoraClientFunction::callbackLock());
+  if (!g_clientFunction) return -1;
+  emit ModuleSignalCtrl::getInstance()->signalSDKSearchDeviceCallback(devIdx);
+  return 0;
+}
+
+namespace {
+
+void logLine(int level, const char* text) {
+  if (!text) return;
+  writeLog(level, "%s", text);
+  switch (level) {
+    case 0: qCritical("%s", text); break;
+    case 1: qWarning("%s", text); break;
+    case 2: qInfo("%s", text); break;
+    default: qDebug("%s", text); break;
+  }
+}
+
+}  // namespace
+
+void funSdkLogCallBack(int level, const char* text) { logLine(level, text); }
+void funPlayLogCallBack(int level, const char* text, void* user) { logLine(level, text); }

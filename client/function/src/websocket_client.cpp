@@ -1,0 +1,295 @@
+#include "function/websocket_client.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
+#include <QUuid>
+#include <QWebSocket>
+
+#include <cstring>
+#include <string>
+
+#include "MessageProto.pb.h"
+#include "core/module_signal_ctrl.h"
+#include "core/ttimer.h"
+#include "orvalink/orvalink_cloud.h"
+
+namespace {
+
+QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")); }
+
+QString fieldText(const char* field, size_t size) {
+  return QString::fromUtf8(field, static_cast<int>(strnlen(field, size)));
+}
+#define CLIENT_FIELD(f) fieldText(clientInfo.f, sizeof clientInfo.f)
+
+// The URL with the value of its token parameter left out.
+QString maskedUrl(const QUrl& url) {
+  QUrl copy(url);
+  QUrlQuery q(copy);
+  if (q.hasQueryItem(QStringLiteral("token"))) {
+    q.removeAllQueryItems(QStringLiteral("token"));
+    q.addQueryItem(QStringLiteral("token"), QString());
+  }
+  copy.setQuery(q);
+  return copy.toString();
+}
+
+}  // namespace
+
+WebSocketClient::WebSocketClient(KalmoraClientFunction* core) : QObject(nullptr) {
+  heartbeat = new TTimer(kHeartbeatMs, this);
+  socket = new QWebSocket(QString(), QWebSocketProtocol::Version13, nullptr);
+  connect(socket, &QWebSocket::connected, this, &WebSocketClient::slotWebSocketConnected);
+  connect(socket, &QWebSocket::textMessageReceived, this, &WebSocketClient::slotWebSocketTextMessageReceived);
+  connect(socket, &QWebSocket::binaryMessageReceived, this, &WebSocketClient::slotWebSocketBinaryMessageReceived);
+  connect(socket, &QWebSocket::disconnected, this, &WebSocketClient::slotWebSocketDisconnected);
+  connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+          &WebSocketClient::slotWebSocketError);
+  connect(heartbeat, &TTimer::signalTimeout, this, &WebSocketClient::slotWebSocketHeartBeatTimeout);
+}
+
+WebSocketClient::~WebSocketClient() {
+  if (heartbeat) heartbeat->stop();
+  if (socket) {
+    socket->disconnect(this);
+    socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+    delete socket;
+    socket = nullptr;
+  }
+}
+
+bool WebSocketClient::isValid() const { return socket && socket->state() == QAbstractSocket::ConnectedState; }
+
+bool WebSocketClient::Open(const QString& host, int port, const QString& token, const ClientInfo* info) {
+  Close();
+  if (!socket) return false;
+  if (info) std::memcpy(&clientInfo, info, sizeof clientInfo);
+  char url[2048];
+  std::memset(url, 0, sizeof url);
+  const QByteArray clientId = CLIENT_FIELD(clientId).toUtf8();
+  if (OL_BuildPushUrl(host.toUtf8().constData(), port, token.toUtf8().constData(), clientId.constData(), url,
+                      sizeof url) < 0)
+    url[0] = 0;
+  m_lastUrl = QUrl(QString::fromUtf8(url), QUrl::TolerantMode);
+  qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::Open:") + maskedUrl(m_lastUrl);
+  socket->open(m_lastUrl);
+  return true;
+}
+
+void WebSocketClient::Close() {
+  if (heartbeat) heartbeat->stop();
+  if (isValid()) {
+    QJsonObject body;
+    body.insert(QStringLiteral("biz"), QStringLiteral("kalmora_app_logout"));
+    body.insert(QStringLiteral("data"), QJsonObject());
+    sendMsg2Sever(MSG, body);
+    socket->flush();
+    socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+  }
+}
+
+QByteArray WebSocketClient::encodeFrame(const QString& msgId, int msgType, const QByteArray& body) {
+  MessageData frame;
+  frame.set_msgid(msgId.toStdString());
+  frame.set_msgtype(static_cast<MessageData_Type>(msgType));
+  frame.set_msgbody(std::string(body.constData(), static_cast<size_t>(body.size())));
+  std::string out;
+  if (!frame.SerializeToString(&out)) out.clear();
+  return QByteArray(out.data(), static_cast<int>(out.size()));
+}
+
+bool WebSocketClient::decodeFrame(const QByteArray& bytes, QString* msgId, int* msgType, QByteArray* body) {
+  MessageData frame;
+  const bool ok = frame.ParseFromString(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (msgId) *msgId = QString::fromStdString(frame.msgid());
+  if (msgType) *msgType = static_cast<int>(frame.msgtype());
+  if (body) *body = QByteArray(frame.msgbody().data(), static_cast<int>(frame.msgbody().size()));
+  return ok;
+}
+
+QString WebSocketClient::sendMsg2Sever(int msgType, const QJsonObject& body) {
+  if (!isValid()) return QString();
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+  const QByteArray bytes = encodeFrame(id, msgType, json);
+  QByteArray shown = json;
+  if (body.value(QLatin1String("biz")).toString() == QLatin1String("kalmora_app_login")) {
+    QJsonObject masked = body;
+    QJsonObject data = masked.value(QLatin1String("data")).toObject();
+    data.insert(QStringLiteral("token"), QString());
+    masked.insert(QStringLiteral("data"), data);
+    shown = QJsonDocument(masked).toJson(QJsonDocument::Compact);
+  }
+  qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::sendMsg2Sever:") + QString::fromUtf8(shown) +
+                            QStringLiteral(",data.size():") + QString::number(bytes.size());
+  socket->sendBinaryMessage(bytes);
+  return id;
+}
+
+void WebSocketClient::slotWebSocketConnected() {
+  char token[1024];
+  std::memset(token, 0, sizeof token);
+  if (OL_GetAccessToken(token) < 0) return;
+  token[sizeof token - 1] = 0;
+
+  QJsonObject loginData;
+  loginData.insert(QStringLiteral("token"), QString::fromUtf8(token));
+  loginData.insert(QStringLiteral("reconn"), m_reconn);
+  QJsonObject login;
+  login.insert(QStringLiteral("biz"), QStringLiteral("kalmora_app_login"));
+  login.insert(QStringLiteral("data"), loginData);
+  sendMsg2Sever(MSG, login);
+  std::memset(token, 0, sizeof token);
+
+  QJsonObject session;
+  session.insert(QStringLiteral("deviceName"), CLIENT_FIELD(osName));
+  session.insert(QStringLiteral("appVersion"), CLIENT_FIELD(appVersion));
+  session.insert(QStringLiteral("osVersion"), CLIENT_FIELD(platform));
+  session.insert(QStringLiteral("language"), CLIENT_FIELD(language));
+  session.insert(QStringLiteral("applicationType"), CLIENT_FIELD(appType));
+  session.insert(QStringLiteral("appVersionCode"), 6);
+  QJsonObject report;
+  report.insert(QStringLiteral("biz"), QStringLiteral("report_client_session"));
+  report.insert(QStringLiteral("data"), session);
+  sendMsg2Sever(MSG, report);
+
+  heartbeat->start();
+  flushPending();
+}
+
+void WebSocketClient::slotWebSocketTextMessageReceived(const QString& message) { handlePayload(message.toUtf8()); }
+
+void WebSocketClient::slotWebSocketBinaryMessageReceived(const QByteArray& message) { handlePayload(message); }
+
+void WebSocketClient::handlePayload(const QByteArray& payload) {
+  if (payload.isEmpty()) return;
+  qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketTextMessageReceived:") +
+                            QString::fromUtf8(payload);
+  QString msgId;
+  QByteArray bodyBytes;
+  decodeFrame(payload, &msgId, nullptr, &bodyBytes);
+  const QJsonObject body = QJsonDocument::fromJson(bodyBytes).object();
+  if (body.contains(QLatin1String("biz"))) {
+    const QString biz = body.value(QLatin1String("biz")).toString();
+    const QJsonObject data = body.value(QLatin1String("data")).toObject();
+    if (biz == QLatin1String("pc_flow_commodity_purchase_notice")) {
+      if (!data.isEmpty()) {
+        const QString sn = data.value(QLatin1String("deviceSn")).toString();
+        const QString id = data.value(QLatin1String("deviceId")).toString();
+        if (!sn.isEmpty() || !id.isEmpty()) emit ModuleSignalCtrl::getInstance()->signalDevice4GPurchased(sn, id);
+      }
+    } else if (biz == QLatin1String("res_get_device_channel_info")) {
+      if (!data.isEmpty()) {
+        QList<TNVR_ChannelInfo> list;
+        for (const QJsonValue& v : data.value(QLatin1String("deviceChannels")).toArray()) {
+          const QJsonObject o = v.toObject();
+          TNVR_ChannelInfo info;
+          info.deviceId = o.value(QLatin1String("devId")).toString();
+          info.name = o.value(QLatin1String("devChName")).toString();
+          if (!wasAsked(info.deviceId)) continue;
+          list.append(info);
+        }
+        if (!list.isEmpty()) emit signalGetNVRChannelNameResult(list);
+      }
+    } else if (biz == QLatin1String("res_modify_device_channel_info")) {
+      auto it = m_awaitingModifications.find(msgId);
+      if (it != m_awaitingModifications.end()) {
+        const TNVR_ChannelInfo info = it.value();
+        m_awaitingModifications.erase(it);
+        int code = -1;
+        QString msg;
+        if (!data.isEmpty()) {
+          code = data.value(QLatin1String("code")).toInt(0);
+          msg = data.value(QLatin1String("msg")).toString();
+        }
+        if (msg.isEmpty()) msg = tr("unknown error(%1),modify failed").arg(code);
+        emit signalModifyNVRChannelNameResult(info, code == 200, msg);
+      }
+    }
+  }
+  flushPending();
+}
+
+void WebSocketClient::flushPending() {
+  if (!isValid()) return;
+  if (!m_pendingChannelIds.isEmpty()) {
+    const QStringList ids = m_pendingChannelIds;
+    m_pendingChannelIds.clear();
+    sendGetDeviceChannelInfo(ids);
+  }
+  if (!m_pendingModifications.isEmpty()) {
+    const QList<TNVR_ChannelInfo> changes = m_pendingModifications;
+    m_pendingModifications.clear();
+    for (const TNVR_ChannelInfo& c : changes) sendModifyDeviceChannelInfo(c);
+  }
+}
+
+bool WebSocketClient::wasAsked(const QString& channelKey) const {
+  if (channelKey.isEmpty()) return false;
+  if (m_askedChannelIds.contains(channelKey)) return true;
+  const int ch = channelKey.indexOf(QStringLiteral("-CH-"));
+  return ch > 0 && m_askedChannelIds.contains(channelKey.left(ch));
+}
+
+void WebSocketClient::slotWebSocketHeartBeatTimeout() {
+  sendMsg2Sever(PING, QJsonObject());
+  flushPending();
+  heartbeat->start();
+}
+
+void WebSocketClient::slotWebSocketDisconnected() {
+  qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketDisconnected");
+  Close();
+  m_reconn = 1;
+}
+
+void WebSocketClient::slotWebSocketError(QAbstractSocket::SocketError) {}
+
+void WebSocketClient::getDeviceChannelInfo(const QStringList& deviceIds) {
+  for (const QString& id : deviceIds) m_askedChannelIds.insert(id);
+  if (isValid()) {
+    sendGetDeviceChannelInfo(deviceIds);
+    return;
+  }
+  if (m_pendingChannelIds.isEmpty()) {
+    m_pendingChannelIds = deviceIds;
+    return;
+  }
+  for (const QString& id : deviceIds)
+    if (!m_pendingChannelIds.contains(id, Qt::CaseSensitive)) m_pendingChannelIds.append(id);
+}
+
+void WebSocketClient::sendGetDeviceChannelInfo(const QStringList& deviceIds) {
+  QJsonObject data;
+  data.insert(QStringLiteral("deviceIds"), QJsonArray::fromStringList(deviceIds));
+  QJsonObject body;
+  body.insert(QStringLiteral("biz"), QStringLiteral("req_get_device_channel_info"));
+  body.insert(QStringLiteral("data"), data);
+  sendMsg2Sever(MSG, body);
+}
+
+void WebSocketClient::modifyDeviceChannelInfo(const TNVR_ChannelInfo& info) {
+  if (isValid())
+    sendModifyDeviceChannelInfo(info);
+  else
+    m_pendingModifications.append(info);
+}
+
+void WebSocketClient::sendModifyDeviceChannelInfo(const TNVR_ChannelInfo& info) {
+  QJsonObject data;
+  data.insert(QStringLiteral("deviceId"), info.deviceId);
+  data.insert(QStringLiteral("deviceSn"), info.deviceSn);
+  data.insert(QStringLiteral("cloudId"), info.cloudId);
+  data.insert(QStringLiteral("name"), info.name);
+  QJsonObject body;
+  body.insert(QStringLiteral("biz"), QStringLiteral("req_modify_device_channel_info"));
+  body.insert(QStringLiteral("data"), data);
+  const QString id = sendMsg2Sever(MSG, body);
+  if (!id.isEmpty())
+    m_awaitingModifications.insert(id, info);
+  else
+    emit signalModifyNVRChannelNameResult(info, false, tr("websocket invalid,modify failed"));
+}

@@ -1,0 +1,18 @@
+// The test program: a QApplication (offscreen) for the widgets and the event
+// loop, a throw-away data root, then GoogleTest.
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  ::setenv("KALMORA_HOME", home.path().toUtf8().constData(), 0);
+  ::setenv("KALMORA_LOCK_DIR", home.path().toUtf8().constData(), 0);
+  ::setenv("ORVALINK_CLOUD_PUSH_PLAIN_WS", "1", 1);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
