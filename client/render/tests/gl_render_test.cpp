@@ -1,0 +1,181 @@
+// The OpenGL views under Xvfb (Mesa): known I420 and NV12 pictures through the
+// shader and the frame-image paths, the wait state and time-out, snapshots,
+// masks and the motion grid burnt in.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <cmath>
+#include <QTemporaryDir>
+
+#include "core/frame_buffer.h"
+#include "render/frame_slot.h"
+#include "render/live/opengl_render.h"
+#include "render/playback/opengl_render2.h"
+#include "render/render_switches.h"
+#include "render_test_util.h"
+
+namespace {
+
+// What the live shader makes of a YUV colour (full-range reading).
+QRgb shaderColour(const rt::Yuv& c, double lumaOffset = 0.0) {
+  const double y = c.y / 255.0 - lumaOffset, u = c.u / 255.0 - 0.5, v = c.v / 255.0 - 0.5;
+  auto clamp = [](double x) { return static_cast<int>(std::lround(std::max(0.0, std::min(1.0, x)) * 255)); };
+  return qRgb(clamp(y - 0.001 * u + 1.402 * v), clamp(y - 0.3441 * u - 0.7141 * v), clamp(y + 1.772 * u + 0.001 * v));
+}
+QRgb imageColour(const rt::Yuv& c) {
+  uint8_t rgb[3];
+  yuvToRgbFixed(c.y, c.u, c.v, rgb);
+  return qRgb(rgb[0], rgb[1], rgb[2]);
+}
+bool close(QRgb a, QRgb b, int tol = 6) { return rt::near(a, qRed(b), qGreen(b), qBlue(b), tol); }
+
+struct GlFixture : ::testing::Test {
+  std::unique_ptr<OpenglRender> pane;
+  qint64 now = 5000000;
+  void SetUp() override {
+    setRenderClock([this] { return now; });
+    pane = std::make_unique<OpenglRender>();
+    pane->resize(129, 97);  // view size kept as 128 x 96
+    pane->show();
+    ASSERT_TRUE(rt::waitUntil([&] { return pane->glReady.load(); }, 10000)) << "no GL context";
+    pane->setStopRender(false);
+  }
+  void TearDown() override {
+    pane.reset();
+    setRenderClock(nullptr);
+    applyRenderMode(2);
+  }
+  QImage draw(YuvFrameInfo* frame, int style) {
+    pane->DisplayYuvBuffer(frame, style);
+    pane->repaint();
+    return pane->grabFramebuffer();
+  }
+};
+
+TEST_F(GlFixture, ShaderAndImagePathsDrawBothLayouts) {
+  for (int mode : {0, 2}) {
+    applyRenderMode(mode);
+    for (bool nv12 : {false, true}) {
+      rt::TestPicture pic(64, 48, nv12, rt::kRed, rt::kBlue);
+      pane->displayMode = 3;
+      const QImage img = draw(pic.frame(), pic.style());
+      ASSERT_FALSE(img.isNull());
+      const QRgb left = img.pixel(30, 48), right = img.pixel(100, 48);
+      const QRgb wantL = mode == 0 ? shaderColour(rt::kRed) : imageColour(rt::kRed);
+      const QRgb wantR = mode == 0 ? shaderColour(rt::kBlue) : imageColour(rt::kBlue);
+      EXPECT_TRUE(close(left, wantL)) << "mode " << mode << " nv12 " << nv12 << " got " << std::hex << left
+                                      << " want " << wantL;
+      EXPECT_TRUE(close(right, wantR)) << "mode " << mode << " nv12 " << nv12 << " got " << std::hex << right;
+    }
+  }
+  EXPECT_GE(pane->framesDrawn, 4);
+}
+
+TEST_F(GlFixture, NaturalSizeIsCentredOnBlackAndRepaintsKeepThePicture) {
+  for (int mode : {0, 2}) {
+    applyRenderMode(mode);
+    rt::TestPicture pic(32, 32, false, rt::kRed, rt::kRed);
+    pane->displayMode = 0;
+    QImage img = draw(pic.frame(), 1);
+    EXPECT_TRUE(rt::isBlack(img.pixel(10, 48))) << mode;
+    EXPECT_TRUE(rt::isRedish(img.pixel(64, 48))) << mode << " " << std::hex << img.pixel(64, 48);
+    EXPECT_EQ(QRect(48, 32, 32, 32), pane->viewRect);
+    pane->repaint();  // no new picture: the last one is drawn again
+    img = pane->grabFramebuffer();
+    EXPECT_TRUE(rt::isRedish(img.pixel(64, 48))) << mode;
+  }
+}
+
+TEST_F(GlFixture, WaitStateStallAndTimeOut) {
+  QSignalSpy playing(pane.get(), &OpenglRender::sigIsRealPlaying);
+  QSignalSpy timeout(pane.get(), &OpenglRender::renderTimeout);
+  pane->viewIndex = 7;
+  pane->repaint();  // running, no picture yet: waiting at once, no time-out
+  EXPECT_FALSE(pane->isWaitHidden());
+  EXPECT_EQ(0, timeout.count());
+  rt::TestPicture pic(64, 48, false, rt::kRed, rt::kRed);
+  draw(pic.frame(), 1);
+  EXPECT_TRUE(pane->isWaitHidden());
+  EXPECT_TRUE(pane->isRealPlaying());
+  now += 10500;
+  pane->repaint();
+  pane->repaint();
+  EXPECT_FALSE(pane->isRealPlaying());
+  ASSERT_EQ(1, timeout.count());
+  EXPECT_EQ(7, timeout.at(0).at(0).toInt());
+  // A stopped pane counts pictures as paused but keeps none.
+  pane->playStatistics.start(0);
+  pane->setStopRender(true);
+  pane->DisplayYuvBuffer(pic.frame(), 1);
+  EXPECT_FALSE(pane->frameSlot.hasNew());
+  EXPECT_EQ(1, pane->playStatistics.snapshot().frames);
+}
+
+TEST_F(GlFixture, SnapshotsAndOverlaysBurntIn) {
+  QTemporaryDir dir;
+  QSignalSpy captured(pane.get(), &OpenglRender::captured);
+  rt::TestPicture pic(128, 96, false, rt::kRed, rt::kRed);
+  for (int mode : {0, 2}) {
+    applyRenderMode(mode);
+    const QString path = dir.path() + QString("/shot%1.png").arg(mode);
+    const QByteArray p8 = path.toUtf8();
+    pane->capture(p8.constData());
+    draw(pic.frame(), 1);
+    ASSERT_EQ(mode == 0 ? 1 : 2, captured.count());
+    EXPECT_TRUE(captured.last().at(0).toBool());
+    QImage shot(path);
+    ASSERT_EQ(QSize(128, 96), shot.size()) << mode;
+    EXPECT_TRUE(rt::isRedish(shot.pixel(10, 10))) << mode << " " << std::hex << shot.pixel(10, 10);
+  }
+  const QByteArray raw = (dir.path() + "/dump.yuv").toUtf8();
+  pane->capture(raw.constData());
+  draw(pic.frame(), 1);
+  EXPECT_EQ(2, captured.count()) << "a raw dump sends no signal";
+  EXPECT_EQ(128 * 96 * 3 / 2, QFileInfo(QString::fromUtf8(raw)).size());
+
+  applyRenderMode(0);
+  pane->displayMode = 3;
+  pane->setMotionGridEnabled(1);
+  pane->setMotionGrid(2, 1, "10");
+  pane->setMaskEditMode(1);
+  pane->setMaskAreas("64,20,40,40;", 1);
+  const QImage img = draw(pic.frame(), 1);
+  EXPECT_GT(qBlue(img.pixel(20, 3)), 150) << "grid outline burnt into the left cell " << std::hex << img.pixel(20, 3);
+  EXPECT_TRUE(rt::isRedish(img.pixel(100, 3)));
+  const QRgb mask = img.pixel(64, 40);
+  EXPECT_GT(qGreen(mask), 150) << std::hex << mask;
+}
+
+TEST(GlPlayback, DisplayModeFourPauseAndCapture) {
+  setRenderClock(nullptr);
+  for (int mode : {0, 2}) {
+    applyRenderMode(mode);
+    OpenglRender2 view;
+    view.resize(200, 100);
+    view.show();
+    ASSERT_TRUE(rt::waitUntil([&] { return view.glReady.load(); }, 10000));
+    view.setStopRender(false);
+    QSignalSpy captured(&view, &OpenglRender2::captured);
+    rt::TestPicture pic(64, 64, true, rt::kBlue, rt::kBlue);
+    view.capture("/tmp/unused.png");
+    view.displayFrame(pic.frame(), 0, false);
+    view.repaint();
+    QImage img = view.grabFramebuffer();
+    const QRgb want = mode == 0 ? shaderColour(rt::kBlue, 0.063) : imageColour(rt::kBlue);
+    EXPECT_TRUE(close(img.pixel(100, 50), want)) << mode << " " << std::hex << img.pixel(100, 50);
+    EXPECT_TRUE(rt::isBlack(img.pixel(10, 50))) << "fitted with its proportions";
+    ASSERT_EQ(1, captured.count());
+    FrameBufferPtr shot = captured.at(0).at(1).value<FrameBufferPtr>();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(64, shot->width);
+    view.setPaused(true);
+    rt::TestPicture red(64, 64, true, rt::kRed, rt::kRed);
+    view.displayFrame(red.frame(), 0, false);
+    view.repaint();
+    img = view.grabFramebuffer();
+    EXPECT_TRUE(close(img.pixel(100, 50), want)) << "paused: the last picture stays";
+  }
+  applyRenderMode(2);
+}
+
+}  // namespace

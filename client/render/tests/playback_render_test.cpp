@@ -1,0 +1,280 @@
+// The Direct3D playback view and the playback video widgets: pictures, the
+// pause picture (kept as pixels), snapshots, the wait check, digital zoom,
+// the status overlay, the wake-up schedule, full screen.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "render/frame_slot.h"
+#include "render/playback/video_widget.h"
+#include "render_test_util.h"
+
+using namespace d3d9;
+
+namespace {
+
+class FakeDevice : public PlaybackViewDevice {
+ public:
+  PlayerDeviceFields f;
+  bool cloudUp = false, logged = true, restored = false, remind = false;
+  QString status;
+  const PlayerDeviceFields* fields() const override { return &f; }
+  QString name() const override { return "Front door"; }
+  QString serialNumber() const override { return "SN42"; }
+  QString deviceId() const override { return "DEV42"; }
+  QString cloudIdText() const override { return "12345"; }
+  bool cloudOnline() const override { return cloudUp; }
+  bool loggedIn() const override { return logged; }
+  bool factoryRestored() const override { return restored; }
+  qint64 sleepTimeMs() const override { return 0; }
+  bool remindFlag() const override { return remind; }
+  QString dataPlanText() const override { return "plan text"; }
+  void setStatusText(const QString& t) override { status = t; }
+};
+
+class FakeServices : public PlaybackViewServices {
+ public:
+  std::shared_ptr<FakeDevice> dev = std::make_shared<FakeDevice>();
+  std::vector<QList<int>> wakes;
+  int monitorStarts = 0, monitorStops = 0;
+  PlaybackViewDevicePtr findDevice(const QString& id) override { return id == "DEV42" ? dev : nullptr; }
+  PlaybackViewDevicePtr findLocalDevice(const QString& id) override { return findDevice(id); }
+  int wakeLowPowerDevices(const QList<int>& ids, QString& msg) override {
+    wakes.push_back(ids);
+    msg = "queued";
+    return -1;
+  }
+  void startMonitor(QWidget*, int ms) override {
+    EXPECT_EQ(900000, ms);
+    ++monitorStarts;
+  }
+  void stopMonitor(QWidget*, bool) override { ++monitorStops; }
+};
+
+struct ViewFixture : ::testing::Test {
+  FakeServices services;
+  std::unique_ptr<VideoWidget_D3D> view;
+  qint64 now = 2000000;
+  void SetUp() override {
+    PlaybackViewServices::setInstance(&services);
+    setRenderClock([this] { return now; });
+    view = std::make_unique<VideoWidget_D3D>();
+    view->resize(160, 120);
+    view->show();
+    ASSERT_TRUE(rt::waitUntil([&] { return view->viewWidth == 160; }));
+    view->displayMode = 3;
+    view->setStopRender(false);
+  }
+  void TearDown() override {
+    view.reset();
+    setRenderClock(nullptr);
+    PlaybackViewServices::setInstance(nullptr);
+  }
+  QImage shown() {
+    QCoreApplication::processEvents();
+    return WindowImage(view->hwnd);
+  }
+};
+
+TEST_F(ViewFixture, DrawsAndKeepsThePausePictureAsPixels) {
+  rt::TestPicture red(64, 48, true, rt::kRed, rt::kRed);
+  ASSERT_EQ(0, view->displayFrame(red.frame(), 0));
+  EXPECT_TRUE(rt::isRedish(shown().pixel(80, 60)));
+  view->setPlayPaused(true);
+  EXPECT_TRUE(view->isPlayPaused());
+  rt::TestPicture blue(64, 48, true, rt::kBlue, rt::kBlue);
+  EXPECT_EQ(-2, view->displayFrame(blue.frame(), 0));
+  EXPECT_TRUE(view->pauseFrameKept);
+  // The decoder reuses its buffers after the call: the kept picture must not change.
+  blue.scribble();
+  ClearWindowImage(view->hwnd);
+  view->grab();  // a repaint while paused shows the kept picture again
+  const QImage img = shown();
+  EXPECT_TRUE(rt::isBlueish(img.pixel(80, 60))) << std::hex << img.pixel(80, 60);
+  rt::TestPicture green(64, 48, true, rt::kGreen, rt::kGreen);
+  EXPECT_EQ(-2, view->displayFrame(green.frame(), 0)) << "later pictures while paused are dropped";
+  view->setPlayPaused(false);
+  EXPECT_EQ(0, view->displayFrame(green.frame(), 0));
+  EXPECT_FALSE(view->pauseFrameKept);
+}
+
+TEST_F(ViewFixture, SnapshotsGetTheirOwnPicture) {
+  QSignalSpy captured(view.get(), &D3DRender2::captured);
+  rt::TestPicture red(64, 48, false, rt::kRed, rt::kRed);
+  view->capture("/tmp/x.png");
+  view->displayFrame(red.frame(), 1);
+  view->capture("/tmp/y.png");
+  view->displayFrame(red.frame(), 1);
+  ASSERT_EQ(2, captured.count());
+  const FrameBufferPtr a = captured.at(0).at(1).value<FrameBufferPtr>();
+  const FrameBufferPtr b = captured.at(1).at(1).value<FrameBufferPtr>();
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a.get(), b.get()) << "a second snapshot never overwrites the first one being saved";
+  EXPECT_EQ(64, a->width);
+  view->setStopRender(true);
+  view->capture("/tmp/z.png");
+  EXPECT_EQ(-1, view->displayFrame(red.frame(), 1));
+  EXPECT_EQ(2, captured.count()) << "nothing while stopped";
+}
+
+TEST_F(ViewFixture, WaitCheckAfterSixSeconds) {
+  rt::TestPicture red(64, 48, false, rt::kRed, rt::kRed);
+  view->onCheckWiatTimer();
+  EXPECT_TRUE(view->waitLabel->isHidden());
+  view->displayFrame(red.frame(), 1);
+  now += 6500;
+  view->onCheckWiatTimer();
+  EXPECT_FALSE(view->waitLabel->isHidden());
+  EXPECT_EQ(1, view->lastFrameMs.load());
+  view->displayFrame(red.frame(), 1);
+  view->onCheckWiatTimer();
+  EXPECT_TRUE(view->waitLabel->isHidden());
+  view->setPlayPaused(true);
+  now += 60000;
+  view->onCheckWiatTimer();
+  EXPECT_TRUE(view->waitLabel->isHidden()) << "no wait while paused";
+}
+
+TEST_F(ViewFixture, DigitalZoomSteps) {
+  rt::TestPicture red(200, 100, false, rt::kRed, rt::kBlue);
+  view->setDevId("DEV42");
+  view->pageKind = 1;
+  view->displayFrame(red.frame(), 1);
+  view->setDigitalZoom(true);
+  for (int i = 0; i < 9; ++i) view->zoomStep(80, 60, true);
+  EXPECT_NEAR(1.9, view->zoomFactor, 1e-9);
+  EXPECT_NEAR(20, view->zoomRect[2], 1e-3);  // a tenth of the picture in each direction
+  EXPECT_NEAR(10, view->zoomRect[3], 1e-3);
+  view->zoomStep(80, 60, true);
+  EXPECT_NEAR(1.9, view->zoomFactor, 1e-9) << "a tenth step in changes nothing";
+  // Zoom out near the edge: the rectangle stays inside the picture.
+  for (int i = 0; i < 4; ++i) view->zoomStep(0, 0, false);
+  EXPECT_GE(view->zoomRect[0], 0);
+  EXPECT_GE(view->zoomRect[1], 0);
+  EXPECT_LE(view->zoomRect[0] + view->zoomRect[2], 200 + 1e-3);
+  // Presented: the left (red) part fills the view.
+  view->setDigitalZoom(false);
+  EXPECT_EQ(1.0, view->zoomFactor);
+  EXPECT_EQ(200, view->zoomRect[2]);
+  view->setDigitalZoom(true);
+  for (int i = 0; i < 9; ++i) view->zoomStep(0, 60, true);
+  EXPECT_NEAR(0, view->zoomRect[0], 1e-6);
+  view->displayFrame(red.frame(), 1);
+  EXPECT_TRUE(rt::isRedish(shown().pixel(150, 60)));
+  view->setDigitalZoom(false);
+  EXPECT_EQ(1.0, view->zoomFactor);
+  view->displayFrame(red.frame(), 1);
+  EXPECT_TRUE(rt::isBlueish(shown().pixel(150, 60)));
+  view->recordStopVideo("DEV42", "");
+  EXPECT_EQ(0, view->zoomRect[2]);
+}
+
+TEST_F(ViewFixture, StatusOverlayCodes) {
+  FakeDevice& d = *services.dev;
+  struct Case {
+    bool online, cloudOnline, loggedIn, restored;
+    uint32_t feature;
+    int type;
+    int code;
+  } cases[] = {
+      {true, false, true, false, 0, 0, 1},       // online and logged in: nothing
+      {true, false, true, false, 8, 2, -304},    // asleep
+      {false, false, false, true, 0, 0, -305},   // factory restored
+      {false, false, false, false, 0, 0, -301},  // bad password
+      {false, false, true, false, 0, 1, 1},      // an NVR: nothing
+      {false, false, true, false, 0, 0, -302},   // offline
+  };
+  for (const auto& c : cases) {
+    d.f.online = c.online;
+    d.cloudUp = c.cloudOnline;
+    d.logged = c.loggedIn;
+    d.restored = c.restored;
+    d.f.feature = c.feature;
+    d.f.type = c.type;
+    EXPECT_EQ(c.code, playbackStatusCode(d));
+  }
+  d.f.online = false;
+  d.f.type = 0;
+  d.f.feature = 0;
+  d.logged = true;
+  view->setDevId("DEV42");
+  view->grab();  // paints
+  EXPECT_FALSE(view->remindWidget->isHidden());
+  EXPECT_EQ("Device Offline", view->remindWidget->text());
+  EXPECT_EQ("Device Offline", d.status);
+  d.f.online = true;
+  view->grab();
+  EXPECT_TRUE(view->remindWidget->isHidden());
+  QSignalSpy purchase(view.get(), &VideoWidget_D3D::signalPurchaseBtnClicked);
+  view->slotPurchaseBtnClicked();
+  ASSERT_EQ(1, purchase.count());
+  EXPECT_EQ("SN42", purchase.at(0).at(2).toString());
+  view->setDevId("UNKNOWN");
+  view->slotPurchaseBtnClicked();
+  EXPECT_EQ(1, purchase.count());
+  EXPECT_FALSE(view->startWakeLowPower());
+}
+
+TEST_F(ViewFixture, WakeUpScheduleAndIdleWatch) {
+  FakeDevice& d = *services.dev;
+  d.f.type = 2;
+  d.f.feature = 2;  // battery
+  d.f.NetWorkMode = 0;
+  view->setDevId("DEV42");
+  ASSERT_TRUE(view->startWakeLowPower());
+  ASSERT_TRUE(d.wakeTimer);
+  EXPECT_EQ(1, d.wakeState);
+  EXPECT_EQ(10, d.wakeTimer->interval());
+  QTimer* timer = d.wakeTimer;
+  EXPECT_TRUE(view->startWakeLowPower());
+  EXPECT_EQ(timer, d.wakeTimer) << "a wake in progress is not restarted";
+  const int intervals[] = {6000, 12000, 18000};
+  for (int i = 0; i < 3; ++i) {
+    view->onWakeLowPowerTimeOut();
+    EXPECT_EQ(intervals[i], d.wakeTimer->interval());
+    ASSERT_EQ(static_cast<size_t>(i + 1), services.wakes.size());
+    EXPECT_EQ(QList<int>{12345}, services.wakes.back());
+  }
+  view->onWakeLowPowerTimeOut();
+  EXPECT_EQ(3, d.wakeState);
+  EXPECT_EQ("Device wake up failure", view->monitorLabel->text());
+  EXPECT_EQ(3u, services.wakes.size());
+  // A device that comes online between two checks is awake at the next one.
+  d.wakeTimer->stop();
+  ASSERT_TRUE(view->startWakeLowPower());
+  d.f.online = true;
+  view->onWakeLowPowerTimeOut();
+  EXPECT_EQ(2, d.wakeState);
+  EXPECT_EQ(3u, services.wakes.size());
+
+  d.f.online = true;
+  EXPECT_TRUE(view->isLowPowerDevice());
+  EXPECT_TRUE(view->watchIdle());
+  EXPECT_EQ(1, services.monitorStarts);
+  view->setPlayPaused(true);
+  EXPECT_FALSE(view->watchIdle()) << "only while playing";
+  view->setStopRender(true);
+  EXPECT_EQ(1, services.monitorStops);
+}
+
+TEST_F(ViewFixture, FullScreenAndEscape) {
+  QSignalSpy full(view.get(), &D3DRender2::fullScreen);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(view.get(), &esc);
+  EXPECT_EQ(0, full.count()) << "Escape while not full screen does nothing";
+  view->setFullScreen(true);
+  QCoreApplication::sendEvent(view.get(), &esc);
+  ASSERT_EQ(2, full.count());
+  EXPECT_FALSE(full.at(1).at(0).toBool());
+}
+
+TEST_F(ViewFixture, ManualRecordingStrip) {
+  view->setManualRecord(true);
+  EXPECT_TRUE(view->recordStatus->recording());
+  view->setManualRecord(false);
+  EXPECT_FALSE(view->recordStatus->recording());
+}
+
+}  // namespace

@@ -56,7 +56,8 @@ OpenglRender::OpenglRender(QWidget* parent) : QOpenGLWidget(parent) {
   });
 
   setAttribute(Qt::WA_DontCreateNativeAncestors);
-  setAutoFillBackground(true);
+  // No auto-filled background: it would clear the picture at every QPainter
+  // begin; the paint fills black itself where nothing is drawn.
   QPalette pal = palette();
   pal.setBrush(QPalette::All, QPalette::Window, QBrush(Qt::black));
   setPalette(pal);

@@ -1,0 +1,329 @@
+#include "render/playback/opengl_render2.h"
+
+#include <QDebug>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/log_writer.h"
+#include "core/memory_ctrl.h"
+#include "render/placement.h"
+#include "render/render_switches.h"
+#include "widgets/skin.h"
+
+namespace {
+constexpr qint64 kWaitMs = 6000;
+constexpr qint64 kTimeoutMs = 60000;
+}  // namespace
+
+OpenglRender2::OpenglRender2(QWidget* parent) : QOpenGLWidget(parent) {
+  registerFrameBufferMetaType();
+  qRegisterMetaType<char*>("char*");
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* layout = new QVBoxLayout(this);
+  layout->addStretch();
+  waitLabel = new QLabel(this);
+  waitLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  waitLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  waitLabel->setStyleSheet(QStringLiteral("QLabel {background: transparent; border:none}"));
+  waitMovie = new QMovie(waitMoviePath(skin::kPlayback), QByteArray(), this);
+  waitMovie->setScaledSize(QSize(32, 32));
+  waitLabel->setMovie(waitMovie);
+  waitLabel->hide();
+  layout->addWidget(waitLabel);
+  messageLabel = new QLabel(this);
+  messageLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  messageLabel->setStyleSheet(
+      QStringLiteral("QLabel {color: #FFFFFF; font-size: 14pt; font-weight: Bold;border:none}"));
+  messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  messageLabel->hide();
+  layout->addWidget(messageLabel);
+  layout->addStretch();
+  osdLabel = new QLabel(this);
+  osdLabel->setStyleSheet(QStringLiteral("QLabel{color:white;font:bold 14px;}"));
+  osdLabel->setFont(font());
+  layout->addWidget(osdLabel);
+
+  replayTimeoutTimer = new QTimer(this);
+  replayTimeoutTimer->setSingleShot(true);
+  connect(replayTimeoutTimer, &QTimer::timeout, this,
+          [this] { messageLabel->setText(tr("Replay failed, unknown reasons")); });
+
+  setAttribute(Qt::WA_DontCreateNativeAncestors);
+  // No auto-filled background (see OpenglRender).
+  QPalette pal = palette();
+  pal.setBrush(QPalette::All, QPalette::Window, QBrush(Qt::black));
+  setPalette(pal);
+  setStyleSheet(QStringLiteral("QOpenGLWidget {border:0px solid red}"));
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+  QSurfaceFormat fmt;
+  fmt.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  fmt.setDepthBufferSize(24);
+  fmt.setStencilBufferSize(8);
+  fmt.setVersion(2, 0);  // the shader uses luminance textures: a compatibility context
+  setFormat(fmt);
+}
+
+OpenglRender2::~OpenglRender2() {
+  if (glInitialized && context()) {
+    makeCurrent();
+    cleanup();
+    doneCurrent();
+  }
+  m_lastImage = QImage();
+  if (m_lastImageRgb) CMemoryCtrl::getInstance()->freeMem(m_lastImageRgb);
+}
+
+void OpenglRender2::initializeGL() {
+  glInitialized = true;
+  initializeOpenGLFunctions();
+  if (const GLubyte* s = glGetString(GL_VERSION)) writeLog(3, "OpenGL:GL_VERSION %s.", reinterpret_cast<const char*>(s));
+  if (const GLubyte* s = glGetString(GL_VENDOR)) writeLog(3, "OpenGL:GL_VENDOR %s.", reinterpret_cast<const char*>(s));
+  if (const GLubyte* s = glGetString(GL_RENDERER))
+    writeLog(3, "OpenGL:GL_RENDERER %s.", reinterpret_cast<const char*>(s));
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &OpenglRender2::cleanup, Qt::DirectConnection);
+  clearToBlack();
+}
+
+void OpenglRender2::clearToBlack() {
+  if (!glInitialized) return;
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void OpenglRender2::initGlResources() {
+  if (m_program.ready()) return;
+  for (GLenum name : {GL_VERSION, GL_VENDOR, GL_RENDERER, GL_EXTENSIONS}) {
+    const GLubyte* s = glGetString(name);
+    const char* label = name == GL_VERSION ? "Version" : name == GL_VENDOR ? "Vendor" : name == GL_RENDERER ? "Renderer" : "Extensions";
+    qDebug("GL %s = %s", label, s ? reinterpret_cast<const char*>(s) : "");
+  }
+  if (m_program.build(this, kPlaybackYuvFragmentShader)) glReady = true;
+}
+
+void OpenglRender2::resizeGL(int w, int h) {
+  viewWidth = w - 1;
+  viewHeight = h - 1;
+  initGlResources();
+  setViewport(zoomOffsetX, zoomOffsetY, viewWidth, viewHeight);
+}
+
+void OpenglRender2::setViewport(int x, int y, int w, int h) {
+  if (!renderFrameImage) {
+    const qreal dpr = devicePixelRatioF();
+    glViewport(static_cast<int>(x * dpr), static_cast<int>((height() - (y + h)) * dpr), static_cast<int>(w * dpr),
+               static_cast<int>(h * dpr));
+  }
+  viewRect = QRect(x, y, w, h);
+}
+
+void OpenglRender2::fitViewport(int fw, int fh, int mode) {
+  const Placement p = placePicture(mode, viewWidth, viewHeight, fw, fh, zoomScale, zoomOffsetX, zoomOffsetY);
+  if (p.placed) setViewport(p.x, p.y, p.width, p.height);
+}
+
+void OpenglRender2::displayFrame(YuvFrameInfo* frame, int style, bool dump) {
+  (void)dump;
+  if (!frame || !glReady) return;
+  playStatistics.onFrame(stopped || paused);
+  if (stopped || paused) return;
+  FrameBufferPtr copy = makeFrameBuffer(frame, style);
+  if (!copy) return;
+  ++framesReceived;
+  frameSlot.put(std::move(copy));
+}
+
+void OpenglRender2::paintEvent(QPaintEvent*) {
+  {
+    QPainter painter(this);
+    if (painter.isActive()) {
+      drawPendingFrame(painter);
+      paintOverlays(painter);
+    }
+  }
+  QOpenGLWidget::paintEvent(nullptr);
+}
+
+void OpenglRender2::hideWait() {
+  waitMovie->stop();
+  waitLabel->hide();
+  messageLabel->hide();
+  messageLabel->clear();
+  replayTimeoutTimer->stop();
+}
+
+void OpenglRender2::drawPendingFrame(QPainter& painter) {
+  if (stopped) {
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
+  if (paused) {
+    drawPicture(painter, false, nullptr);  // the previous picture stays
+    return;
+  }
+  const qint64 now = renderNowMs();
+  const qint64 elapsed = now - lastFrameMs;
+  bool isNew = false;
+  FrameBufferPtr picture = frameSlot.take(&isNew);
+  if (isNew && picture) {
+    if (!waitLabel->isHidden()) hideWait();
+    lastFrameMs = now;
+    drawFrame(painter, picture);
+    return;
+  }
+  if (checkWaitEnabled) {
+    if (waitLabel->isHidden() && elapsed > kWaitMs) {
+      waitMovie->start();
+      waitLabel->show();
+      messageLabel->show();
+    }
+    if (lastFrameMs != 0 && elapsed > kTimeoutMs) {
+      lastFrameMs = 0;
+      emit renderTimeout(viewIndex);
+    }
+  }
+  drawPicture(painter, false, nullptr);
+}
+
+void OpenglRender2::drawFrame(QPainter& painter, const FrameBufferPtr& picture) {
+  if (!glReady) return;
+  if (captureRequested.exchange(false)) emit captured(const_cast<char*>(capturePath.c_str()), picture, viewIndex);
+  yuvStyle = picture->format;
+  m_frameWidth = picture->width;
+  m_frameHeight = picture->height;
+  drawPicture(painter, true, picture.get());
+  ++framesDrawn;
+}
+
+void OpenglRender2::drawPicture(QPainter& painter, bool upload, const FrameBuffer* picture) {
+  if (!upload && !m_havePicture) return;
+  if (upload) {
+    m_lastImage = QImage();
+    if (m_lastImageRgb) {
+      CMemoryCtrl::getInstance()->freeMem(m_lastImageRgb);
+      m_lastImageRgb = nullptr;
+    }
+    m_lastWasImage = renderFrameImage;
+    if (m_lastWasImage) m_lastImage = picture->toImage(&m_lastImageRgb, true);
+  } else if (m_lastWasImage != renderFrameImage) {
+    FrameBufferPtr current = frameSlot.current();
+    if (current) drawPicture(painter, true, current.get());
+    return;
+  }
+  fitViewport(m_frameWidth, m_frameHeight, displayMode);
+  if (m_lastWasImage) {
+    if (rect() != viewRect) painter.fillRect(rect(), Qt::black);
+    if (!m_lastImage.isNull()) painter.drawImage(viewRect, m_lastImage);
+    m_havePicture = !m_lastImage.isNull();
+    return;
+  }
+  painter.beginNativePainting();
+  clearToBlack();
+  setViewport(viewRect.x(), viewRect.y(), viewRect.width(), viewRect.height());
+  if (upload)
+    m_program.drawPicture(this, *picture);
+  else
+    m_program.redraw(this);
+  painter.endNativePainting();
+  m_havePicture = true;
+}
+
+bool OpenglRender2::capture(const char* path) {
+  capturePath = path ? path : "";
+  captureRequested = true;
+  return true;
+}
+
+void OpenglRender2::setPaused(bool p) {
+  paused = p;
+  if (p)
+    hideWait();
+  else if (checkWaitEnabled)
+    lastFrameMs = renderNowMs();
+}
+
+void OpenglRender2::setStopRender(bool stop) {
+  stopped = stop;
+  if (stop) {
+    hideWait();
+    m_havePicture = false;
+  } else if (checkWaitEnabled) {
+    lastFrameMs = renderNowMs();
+  }
+  frameSlot.clearNew();
+  repaint();
+}
+
+void OpenglRender2::setCheckWaitEnabled(bool on) {
+  checkWaitEnabled = on;
+  if (on) lastFrameMs = renderNowMs();
+}
+
+void OpenglRender2::setChecked(bool on) {
+  paneChecked = on;
+  update();
+}
+
+void OpenglRender2::setFullScreen(bool on) {
+  if (on && !m_fullScreen) {
+    m_fullScreen = true;
+    setWindowFlags(Qt::SplashScreen);
+    showFullScreen();
+    emit fullScreen(true);
+    update();
+  } else if (!on && m_fullScreen) {
+    m_fullScreen = false;
+    emit fullScreen(false);
+    update();
+  }
+}
+
+void OpenglRender2::setOsdText(const QString& text) {
+  if (osdLabel) osdLabel->setText(text);
+}
+
+void OpenglRender2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && m_fullScreen) {
+    m_fullScreen = false;
+    emit fullScreen(false);
+    update();
+  }
+}
+
+void OpenglRender2::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit checked();
+  QOpenGLWidget::mousePressEvent(event);
+}
+
+void OpenglRender2::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit mouseDoubleClick();
+}
+
+void OpenglRender2::cleanup() {
+  stopped = true;
+  paused = false;
+  if (context() && QOpenGLContext::currentContext() != context()) makeCurrent();
+  clearToBlack();
+  if (glReady) {
+    m_program.destroy(this);
+    glReady = false;
+  }
+}
+
+void OpenglRender2::onUpdate() {
+  if (!stopped && !paused) update();
+}
+
+void OpenglRender2::ctrlMessageLabel(QString message) { messageLabel->setText(message); }
+
+void OpenglRender2::recordPlayVideo() { playStatistics.start(0); }
+
+void OpenglRender2::recordStopVideo(std::string id, QString failReason) { playStatistics.finishPlayBack(id, failReason); }
+
+void OpenglRender2::timerEvent(QTimerEvent*) { update(); }
