@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <cmath>
 #include <QTemporaryDir>
 
@@ -37,6 +38,7 @@ struct GlFixture : ::testing::Test {
     pane = std::make_unique<OpenglRender>();
     pane->resize(129, 97);  // view size kept as 128 x 96
     pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     ASSERT_TRUE(rt::waitUntil([&] { return pane->glReady.load(); }, 10000)) << "no GL context";
     pane->setStopRender(false);
   }
@@ -46,9 +48,17 @@ struct GlFixture : ::testing::Test {
     applyRenderMode(2);
   }
   QImage draw(YuvFrameInfo* frame, int style) {
+    const int64_t before = pane->framesDrawn;
     pane->DisplayYuvBuffer(frame, style);
-    pane->repaint();
+    paintNow();
+    EXPECT_EQ(before + 1, pane->framesDrawn) << "the picture was not drawn";
     return pane->grabFramebuffer();
+  }
+  // One paint of the pane through the event loop.
+  void paintNow() {
+    pane->update();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
   }
 };
 
@@ -80,7 +90,7 @@ TEST_F(GlFixture, NaturalSizeIsCentredOnBlackAndRepaintsKeepThePicture) {
     EXPECT_TRUE(rt::isBlack(img.pixel(10, 48))) << mode;
     EXPECT_TRUE(rt::isRedish(img.pixel(64, 48))) << mode << " " << std::hex << img.pixel(64, 48);
     EXPECT_EQ(QRect(48, 32, 32, 32), pane->viewRect);
-    pane->repaint();  // no new picture: the last one is drawn again
+    paintNow();  // no new picture: the last one is drawn again
     img = pane->grabFramebuffer();
     EXPECT_TRUE(rt::isRedish(img.pixel(64, 48))) << mode;
   }
@@ -90,7 +100,7 @@ TEST_F(GlFixture, WaitStateStallAndTimeOut) {
   QSignalSpy playing(pane.get(), &OpenglRender::sigIsRealPlaying);
   QSignalSpy timeout(pane.get(), &OpenglRender::renderTimeout);
   pane->viewIndex = 7;
-  pane->repaint();  // running, no picture yet: waiting at once, no time-out
+  paintNow();  // running, no picture yet: waiting at once, no time-out
   EXPECT_FALSE(pane->isWaitHidden());
   EXPECT_EQ(0, timeout.count());
   rt::TestPicture pic(64, 48, false, rt::kRed, rt::kRed);
@@ -98,8 +108,8 @@ TEST_F(GlFixture, WaitStateStallAndTimeOut) {
   EXPECT_TRUE(pane->isWaitHidden());
   EXPECT_TRUE(pane->isRealPlaying());
   now += 10500;
-  pane->repaint();
-  pane->repaint();
+  paintNow();
+  paintNow();
   EXPECT_FALSE(pane->isRealPlaying());
   ASSERT_EQ(1, timeout.count());
   EXPECT_EQ(7, timeout.at(0).at(0).toInt());
@@ -153,13 +163,16 @@ TEST(GlPlayback, DisplayModeFourPauseAndCapture) {
     OpenglRender2 view;
     view.resize(200, 100);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(rt::waitUntil([&] { return view.glReady.load(); }, 10000));
     view.setStopRender(false);
     QSignalSpy captured(&view, &OpenglRender2::captured);
     rt::TestPicture pic(64, 64, true, rt::kBlue, rt::kBlue);
     view.capture("/tmp/unused.png");
     view.displayFrame(pic.frame(), 0, false);
-    view.repaint();
+    view.update();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     QImage img = view.grabFramebuffer();
     const QRgb want = mode == 0 ? shaderColour(rt::kBlue, 0.063) : imageColour(rt::kBlue);
     EXPECT_TRUE(close(img.pixel(100, 50), want)) << mode << " " << std::hex << img.pixel(100, 50);
@@ -171,7 +184,9 @@ TEST(GlPlayback, DisplayModeFourPauseAndCapture) {
     view.setPaused(true);
     rt::TestPicture red(64, 64, true, rt::kRed, rt::kRed);
     view.displayFrame(red.frame(), 0, false);
-    view.repaint();
+    view.update();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     img = view.grabFramebuffer();
     EXPECT_TRUE(close(img.pixel(100, 50), want)) << "paused: the last picture stays";
   }
