@@ -7,12 +7,17 @@
 
 #include <cstdlib>
 
+#include "app/client_config.h"
+#include "core/globals.h"
+
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  ::setenv("KALMORA_HOME", home.path().toUtf8().constData(), 0);
-  ::setenv("KALMORA_LOCK_DIR", home.path().toUtf8().constData(), 0);
+  ::setenv("KALMORA_HOME", home.path().toUtf8().constData(), 1);
+  ::setenv("KALMORA_LOCK_DIR", home.path().toUtf8().constData(), 1);
   ::setenv("ORVALINK_CLOUD_PUSH_PLAIN_WS", "1", 1);
   QApplication app(argc, argv);
+  g_appDirPath = home.path();
+  initClientConfig(home.path().toStdString());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

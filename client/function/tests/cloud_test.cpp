@@ -1,0 +1,504 @@
+// The client core against cloudsim: the account session (password, QR code,
+// refresh token, logout), the refresh period, device-list paging, groups,
+// renames and share permissions, low-power devices, data plans, purchase
+// codes, and the upgrade and maintenance checks.
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "core/device_registry.h"
+#include "core/ttimer.h"
+#include "function/kalmora_client_function.h"
+#include "orvalink/orvalink_cloud.h"
+#include "ostradb/cms_db.h"
+#include "test_support.h"
+
+namespace {
+
+QString enc(const QString& s) {
+  return QString::fromStdString(orvalink::cloud::percentEncode(s.toUtf8().toStdString()));
+}
+
+QString sha256(const QString& s) {
+  return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+class CloudTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    env = new CloudEnv();
+    ASSERT_TRUE(env->ok()) << env->error();
+  }
+  static void TearDownTestSuite() {
+    delete env;
+    env = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(env && env->ok());
+    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
+    env->clearScripts();
+    sink = new EventSink();
+    core = new KalmoraClientFunction(sink);
+  }
+  void TearDown() override {
+    delete core;
+    delete sink;
+    KalmoraClientFunction::setPinger(nullptr);
+  }
+
+  // Signs the demo account in; the events of the login are dropped.
+  void signIn() {
+    QString msg;
+    ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+    waitFor([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty(); });
+    sink->clear();
+    env->clearRequests();
+  }
+
+  QJsonObject lastRequest(const QString& path) {
+    const QJsonArray r = env->requests(path);
+    return r.isEmpty() ? QJsonObject() : r.last().toObject();
+  }
+
+  static CloudEnv* env;
+  EventSink* sink = nullptr;
+  KalmoraClientFunction* core = nullptr;
+};
+
+CloudEnv* CloudTest::env = nullptr;
+
+TEST_F(CloudTest, PasswordLoginSendsTheExactRequestsAndDeliversGroupsAndDevices) {
+  env->clearRequests();
+  QString msg;
+  ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+
+  const QJsonObject token = lastRequest("/kalmora-member-auth/oauth/token");
+  EXPECT_EQ(token.value("method").toString(), "POST");
+  EXPECT_EQ(token.value("body").toString(),
+            "grant_type=kalmora_password&username=demo%2B1%40example.com&password=" + sha256(kDemoPassword));
+  EXPECT_EQ(lastRequest("/kalmora-client/user/info").value("query").toString(), "refreshServer=1");
+  EXPECT_EQ(env->requests("/kalmora-member-device/device/group/list").size(), 1);
+  EXPECT_EQ(lastRequest("/kalmora-member-device/device/list").value("query").toString(), "current=1&size=100");
+
+  ASSERT_TRUE(waitFor([&] {
+    return !sink->ofType(EVENT_CLOUD_GROUPS).isEmpty() &&
+           !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty();
+  }));
+  const ReceivedEvent groups = sink->ofType(EVENT_CLOUD_GROUPS).first();
+  EXPECT_EQ(groups.param2, 1);
+  EXPECT_EQ(groups.array.size(), 2);
+  const QJsonArray devices =
+      QJsonDocument::fromJson(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).first().data).array();
+  ASSERT_EQ(devices.size(), 3);
+  EXPECT_EQ(devices.at(1).toObject().value("devChannelCount").toInt(), 4);
+
+  EXPECT_TRUE(core->hasCloudSession());
+  EXPECT_EQ(cloudEngineerStatus.load(), 1);
+  EXPECT_EQ(core->refreshPeriod(), 1800);
+  EXPECT_TRUE(core->refreshTimer()->isActive());
+  EXPECT_EQ(core->refreshTimer()->interval(), 1800 * 1000);
+  EXPECT_TRUE(core->lowPowerTimer()->isActive());
+  EXPECT_EQ(core->lowPowerTimer()->interval(), 3000);
+}
+
+TEST_F(CloudTest, WrongPasswordGivesTheServiceCodeAndMessage) {
+  QString msg;
+  EXPECT_EQ(core->login(LoginPassword, kDemoUser, "wrong", msg), 10040101);
+  EXPECT_EQ(msg, "incorrect user name or password");
+  EXPECT_FALSE(core->hasCloudSession());
+  EXPECT_FALSE(core->refreshTimer()->isActive());
+}
+
+TEST_F(CloudTest, QrCodeLoginScanStatusesAndEncryptGrant) {
+  QSignalSpy qr(core, &KalmoraClientFunction::signalGetLoginQRCodeResult);
+  QSignalSpy scan(core, &KalmoraClientFunction::signalCheckScanQRCodeResult);
+  QSignalSpy user(core, &KalmoraClientFunction::signalScanCodeLoginedUserName);
+  core->requestLoginQRCode();
+  ASSERT_TRUE(waitFor([&] { return qr.count() == 1; }));
+  EXPECT_EQ(qr.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(qr.at(0).at(2).toString(), "kalmora://scan-login?token=");
+  const QString qrToken = qr.at(0).at(3).toString();
+  ASSERT_FALSE(qrToken.isEmpty());
+
+  core->requestCheckScanQRCode(qrToken);
+  ASSERT_TRUE(waitFor([&] { return scan.count() == 1; }));
+  EXPECT_EQ(scan.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(scan.at(0).at(2).value<ScanQRCodeStatus>(), ScanStatusNotScanned);
+  EXPECT_EQ(lastRequest("/kalmora-client/scan/login/authorization/status").value("query").toString(),
+            "token=" + qrToken);  // the log shows the decoded query: the token arrived intact
+
+  env->controlPost("/_control/scan", QJsonObject{{"status", 2}});
+  core->requestCheckScanQRCode(qrToken);
+  ASSERT_TRUE(waitFor([&] { return scan.count() == 2; }));
+  EXPECT_EQ(scan.at(1).at(2).value<ScanQRCodeStatus>(), ScanStatusScanned);
+
+  env->controlPost("/_control/scan", QJsonObject{{"status", 3}});
+  core->requestCheckScanQRCode(qrToken);
+  ASSERT_TRUE(waitFor([&] { return scan.count() == 3; }));
+  EXPECT_EQ(scan.at(2).at(2).value<ScanQRCodeStatus>(), ScanStatusConfirmed);
+  const QString encrypt = scan.at(2).at(3).toString();
+  ASSERT_FALSE(encrypt.isEmpty());
+
+  QString msg;
+  ASSERT_EQ(core->login(LoginQRCode, QString(), encrypt, msg), 0) << msg.toStdString();
+  EXPECT_EQ(lastRequest("/kalmora-member-auth/oauth/token").value("body").toString(),
+            "grant_type=kalmora_encrypt&encrypt=" + enc(encrypt));
+  ASSERT_EQ(user.count(), 1);
+  EXPECT_EQ(user.at(0).at(0).toString(), kDemoUser);
+  EXPECT_EQ(user.at(0).at(2).toString(), core->refreshToken());
+
+  // The logout of a QR-code login sends the empty object.
+  env->clearRequests();
+  EXPECT_EQ(core->logout(msg), 0);
+  EXPECT_EQ(lastRequest("/kalmora-member-auth/logout").value("body").toString(), "{}");
+
+  // An unknown code: the service's code, status -200.
+  core->requestCheckScanQRCode("no-such-code");
+  ASSERT_TRUE(waitFor([&] { return scan.count() == 4; }));
+  EXPECT_EQ(scan.at(3).at(0).toInt(), 10050404);
+  EXPECT_EQ(scan.at(3).at(2).value<ScanQRCodeStatus>(), ScanStatusNoAnswer);
+}
+
+TEST_F(CloudTest, RefreshTokenLoginRewritesTheScanCodeUser) {
+  signIn();
+  const QString refresh = core->refreshToken();
+  // A later start: no session held, the kept refresh token signs in.
+  delete core;
+  core = new KalmoraClientFunction(sink);
+  env->clearRequests();
+  const QJsonObject doc{{"LoginConfig", QJsonObject{{"ScanCodeUser", QJsonObject{{"userName", kDemoUser},
+                                                                               {"AccessToken", "old"},
+                                                                               {"refreshToken", "old"}}}}},
+                        {"Other", 1}};
+  ASSERT_EQ(cms_db_saveJsonData("SystemConfig", QJsonDocument(doc).toJson().toStdString()), 0);
+
+  QString msg;
+  ASSERT_EQ(core->login(LoginRefreshToken, QString(), refresh, msg), 0) << msg.toStdString();
+  const QJsonArray tokens = env->requests("/kalmora-member-auth/oauth/token");
+  ASSERT_FALSE(tokens.isEmpty());
+  EXPECT_EQ(tokens.last().toObject().value("body").toString(),
+            "grant_type=kalmora_refresh_token&refresh_token=" + enc(refresh));
+  EXPECT_TRUE(env->requests("/kalmora-member-auth/logout").isEmpty()) << "no session was held";
+
+  std::string stored;
+  ASSERT_EQ(cms_db_loadJsonData("SystemConfig", stored), 0);
+  EXPECT_NE(stored.find("\n    "), std::string::npos) << "stored as indented JSON";
+  const QJsonObject user = QJsonDocument::fromJson(QByteArray::fromStdString(stored))
+                               .object()
+                               .value("LoginConfig")
+                               .toObject()
+                               .value("ScanCodeUser")
+                               .toObject();
+  EXPECT_EQ(user.value("refreshToken").toString(), core->refreshToken());
+  EXPECT_NE(user.value("AccessToken").toString(), "old");
+  EXPECT_EQ(user.value("userName").toString(), kDemoUser);
+  cms_db_saveJsonData("SystemConfig", "{}");
+}
+
+TEST_F(CloudTest, LogoutSendsTheRefreshTokenAndEndsTheSession) {
+  signIn();
+  const QString refresh = core->refreshToken();
+  QString msg;
+  EXPECT_EQ(core->logout(msg), 0);
+  EXPECT_EQ(lastRequest("/kalmora-member-auth/logout").value("body").toString(),
+            QJsonDocument(QJsonObject{{"refreshToken", refresh}}).toJson(QJsonDocument::Compact));
+  EXPECT_FALSE(core->hasCloudSession());
+  EXPECT_TRUE(core->refreshToken().isEmpty());
+  EXPECT_TRUE(core->bizDomain().isEmpty());
+  EXPECT_FALSE(core->userId().isEmpty()) << "the user id is kept";
+  EXPECT_FALSE(core->refreshTimer()->isActive());
+  EXPECT_FALSE(core->lowPowerTimer()->isActive());
+
+  // A login while a session is held signs that session out first.
+  signIn();
+  const QString held = core->refreshToken();
+  ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0);
+  EXPECT_EQ(lastRequest("/kalmora-member-auth/logout").value("body").toString(),
+            QJsonDocument(QJsonObject{{"refreshToken", held}}).toJson(QJsonDocument::Compact));
+  EXPECT_NE(core->refreshToken(), held);
+}
+
+// The refresh period after a sequence of token answers.
+TEST_F(CloudTest, RefreshPeriodTable) {
+  struct Row {
+    const char* name;
+    std::vector<QJsonValue> lifetimes;  // Undefined: no "expires_in"
+    int period;
+  };
+  const Row rows[] = {
+      {"one hour", {3600}, 1800},
+      {"1000 s", {1000}, 940},
+      {"61 s is clamped", {61}, 60},
+      {"30 s is clamped", {30}, 60},
+      {"missing lifetime is ignored", {QJsonValue(QJsonValue::Undefined)}, 1800},
+      {"lifetime as text is ignored", {QJsonValue("1000")}, 1800},
+      {"zero is ignored", {0}, 1800},
+      {"never grows", {1000, 3600}, 940},
+      {"missing after short", {1000, QJsonValue(QJsonValue::Undefined)}, 940},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    delete core;
+    core = new KalmoraClientFunction(sink);
+    for (const QJsonValue& life : row.lifetimes) {
+      QJsonObject answer{{"code", 200},        {"msg", "success"},     {"user_id", "10001"},
+                         {"access_token", "a"}, {"refresh_token", "r"}, {"bizDomain", env->baseUrl()}};
+      if (!life.isUndefined()) answer.insert("expires_in", life);
+      QString msg;
+      EXPECT_EQ(core->parseTokenResponse(QJsonDocument(answer).toJson().constData(), msg), 0);
+    }
+    EXPECT_EQ(core->refreshPeriod(), row.period);
+  }
+}
+
+TEST_F(CloudTest, TokenAnswerConvention) {
+  struct Row {
+    const char* name;
+    const char* answer;
+    int result;
+    bool session;
+  };
+  const Row rows[] = {
+      {"not JSON", "oops", -200, false},
+      {"an array", "[1,2]", -200, false},
+      {"no msg", R"({"code":200,"access_token":"a"})", -200, false},
+      {"code 401", R"({"code":401,"msg":"no"})", 401, false},
+      {"code as text", R"({"code":"200","msg":"x"})", 0 /* code 0, not 200 */, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QString msg = "kept";
+    EXPECT_EQ(core->parseTokenResponse(row.answer, msg), row.result);
+    EXPECT_EQ(core->hasCloudSession(), row.session);
+  }
+}
+
+// Paging scenarios: scripted page answers, the pages asked and what is posted.
+TEST_F(CloudTest, DeviceListPagingTable) {
+  auto page = [](int pages, QJsonArray records, int code = 200, bool msg = true, QJsonValue total = QJsonValue()) {
+    QJsonObject data{{"records", records}, {"pages", pages}, {"size", 100}};
+    if (!total.isUndefined() && !total.isNull()) data.insert("total", total);
+    QJsonObject o{{"code", code}, {"data", data}};
+    if (msg) o.insert("msg", code == 200 ? "success" : "failed");
+    return o;
+  };
+  auto recs = [](std::initializer_list<int> ids) {
+    QJsonArray a;
+    for (int id : ids) a.append(QJsonObject{{"devId", id}});
+    return a;
+  };
+  struct Row {
+    const char* name;
+    std::vector<QJsonObject> answers;
+    int requests;
+    int result;
+    bool posted;
+    std::vector<int> ids;
+  };
+  const Row rows[] = {
+      {"no devices", {page(0, {})}, 1, 0, true, {}},
+      {"three pages", {page(3, recs({1, 2})), page(3, recs({3})), page(3, recs({4}))}, 3, 0, true, {1, 2, 3, 4}},
+      {"first page 401", {page(0, {}, 401)}, 1, 401, false, {}},
+      {"page 2 of 3 fails, page 3 succeeds", {page(3, recs({1})), page(3, {}, 500), page(3, recs({3}))}, 3, 0, true,
+       {1, 3}},
+      {"page 2 and 3 fail", {page(3, recs({1})), page(3, {}, 500), page(3, {}, 500)}, 3, 500, false, {}},
+      {"page 2 without msg", {page(3, recs({1})), page(3, recs({2}), 200, false)}, 2, -200, false, {}},
+      {"bogus page count bounded by the total", {page(1000000000, recs({1}), 200, true, 150), page(1000000000, recs({2}), 200, true, 150)},
+       2, 0, true, {1, 2}},
+      {"an empty page ends the list", {page(5, recs({1})), page(5, {})}, 2, 0, true, {1}},
+  };
+  signIn();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    env->clearScripts();
+    env->clearRequests();
+    sink->clear();
+    for (const QJsonObject& a : row.answers) env->script("/kalmora-member-device/device/list", a);
+    QString msg;
+    EXPECT_EQ(core->getCloudDevList(msg), row.result);
+    const QJsonArray asked = env->requests("/kalmora-member-device/device/list");
+    ASSERT_EQ(asked.size(), row.requests);
+    for (int i = 0; i < asked.size(); ++i)
+      EXPECT_EQ(asked.at(i).toObject().value("query").toString(), QString("current=%1&size=100").arg(i + 1));
+    QCoreApplication::processEvents();
+    waitFor([&] { return !sink->events.isEmpty(); }, row.posted ? 3000 : 200);
+    const QList<ReceivedEvent> lists = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST);
+    ASSERT_EQ(lists.size(), row.posted ? 1 : 0);
+    if (row.posted) {
+      std::vector<int> ids;
+      for (const QJsonValue& v : QJsonDocument::fromJson(lists.first().data).array())
+        ids.push_back(v.toObject().value("devId").toInt());
+      EXPECT_EQ(ids, row.ids);
+      if (row.ids.empty()) EXPECT_EQ(lists.first().data, QByteArray("[]"));
+    }
+  }
+}
+
+TEST_F(CloudTest, GroupsSharingAndRenames) {
+  signIn();
+  QString msg;
+  EXPECT_EQ(core->getDevGroupList(msg), 200);
+  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_GROUPS).size() == 1; }));
+  EXPECT_EQ(sink->ofType(EVENT_CLOUD_GROUPS).first().array.at(0).toObject().value("groupName").toString(), "Home");
+
+  env->script("/kalmora-member-device/device/group/list", QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", QJsonObject()}});
+  EXPECT_EQ(core->getDevGroupList(msg), -200);
+  env->script("/kalmora-member-device/device/group/list", QJsonObject{{"data", QJsonArray()}});
+  EXPECT_EQ(core->getDevGroupList(msg), 0) << "an array without a code is usable, code 0";
+
+  EXPECT_EQ(core->getSharePermission(msg), 0);
+  env->script("/kalmora-member-device/device/share/permission", QJsonObject{{"code", 200}, {"msg", "ok"}});
+  EXPECT_EQ(core->getSharePermission(msg), 0);
+  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_SHARE_PERMISSION).size() == 2; }));
+  const QList<ReceivedEvent> shares = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_SHARE_PERMISSION);
+  EXPECT_EQ(QJsonDocument::fromJson(shares.at(0).data).array().at(0).toObject().value("sharePermission").toString(),
+            "004,005");
+  EXPECT_EQ(shares.at(1).data, QByteArray("[]"));
+  EXPECT_EQ(sink->ofType(EVENT_CLOUD_GROUPS).size(), 1) << "only code 200 posts groups";
+
+  EXPECT_EQ(core->modifyCloudDeviceName("1001", "Front door", msg), 0);
+  EXPECT_EQ(lastRequest("/kalmora-member-device/device/modify/name").value("body").toString(),
+            R"({"devId":"1001","name":"Front door"})");
+  const QJsonObject state = env->controlGet("/_control/state");
+  EXPECT_EQ(state.value("devices").toArray().at(0).toObject().value("devName").toString(), "Front door");
+  EXPECT_EQ(core->modifyCloudDeviceName("999", "x", msg), 30400404);
+  EXPECT_FALSE(msg.isEmpty());
+}
+
+TEST_F(CloudTest, LowPowerStatusAndWake) {
+  signIn();
+  QString msg;
+  // No low-power device known: no request, the status counts as settled.
+  EXPECT_EQ(core->getLowPowerStatus(msg), 0);
+  EXPECT_TRUE(env->requests("/kalmora-member-device/device/low/power/online/status").isEmpty());
+  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
+  EXPECT_TRUE(sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first().nullPayload);
+
+  for (const char* key : {"1003", "0"}) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = DEV_KIND_CLOUD;
+    d->feature = DEV_FEATURE_BATTERY;
+    d->NetWorkMode = 2;
+    fitText(d->key, key);
+    fitText(d->devSn, QByteArray("SN") + key);
+    ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(key, d), 0);
+  }
+  sink->clear();
+  EXPECT_EQ(core->getLowPowerStatus(msg), 200);
+  EXPECT_EQ(lastRequest("/kalmora-member-device/device/low/power/online/status").value("query").toString(),
+            "devIds=1003");
+  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
+  ReceivedEvent status = sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first();
+  EXPECT_EQ(status.param2, 1);
+  ASSERT_EQ(status.array.size(), 1);
+  EXPECT_EQ(status.array.at(0).toObject().value("devSn").toString(), "SN1003");
+
+  // A failing answer still settles the status (nothing waits for ever).
+  for (const QJsonObject& bad : {QJsonObject{{"code", 500}, {"msg", "busy"}}, QJsonObject{{"code", 200}}}) {
+    sink->clear();
+    env->script("/kalmora-member-device/device/low/power/online/status", bad);
+    EXPECT_EQ(core->getLowPowerStatus(msg), bad.contains("msg") ? 500 : -200);
+    ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
+    EXPECT_TRUE(sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first().nullPayload);
+    EXPECT_EQ(sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first().param2, 0);
+  }
+
+  EXPECT_EQ(core->wakeLowPowerDevices({1003, 1001}, msg), 200);
+  EXPECT_EQ(lastRequest("/kalmora-member-device/device/wake/low/power").value("body").toString(),
+            R"({"devIds":[1003,1001]})");
+  EXPECT_EQ(core->wakeLowPowerDevices({1003, 0}, msg), -200) << "the cloud knows no device 0";
+  EXPECT_EQ(lastRequest("/kalmora-member-device/device/wake/low/power").value("body").toString(),
+            R"({"devIds":[1003,0]})");
+  env->script("/kalmora-member-device/device/wake/low/power", QJsonObject{{"code", 200}, {"msg", "ok"}, {"success", false}},
+              1, "POST");
+  EXPECT_EQ(core->wakeLowPowerDevices({1003}, msg), -200);
+  env->script("/kalmora-member-device/device/wake/low/power", QJsonObject{{"code", 401}, {"msg", "who"}}, 1, "POST");
+  EXPECT_EQ(core->wakeLowPowerDevices({1003}, msg), -200);
+  EXPECT_EQ(msg, "who");
+}
+
+TEST_F(CloudTest, DataPlanQueriesAndPurchaseCodes) {
+  signIn();
+  core->query4GService({"SN1003", "SN1003", "SN1001"});
+  EXPECT_EQ(core->queued4G(), (QStringList{"SN1003", "SN1001"})) << "a serial is queued once";
+  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE).size() == 2; }));
+  const QJsonArray asked = env->requests("/kalmora-mall/device/va_service");
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked.at(0).toObject().value("query").toString(), "type=4g&devSn=SN1003");
+  const QJsonObject first =
+      QJsonDocument::fromJson(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE).first().data).object();
+  EXPECT_EQ(first.value("devSn").toString(), "SN1003");
+  EXPECT_EQ(first.value("vaService").toObject().value("remind").toInt(), 2);
+
+  // The queue is bounded.
+  QStringList many;
+  for (int i = 0; i < KalmoraClientFunction::kMaxQueued4G + 50; ++i) many << QString("X%1").arg(i);
+  env->script("/kalmora-mall/device/va_service", QJsonObject{{"code", 404}, {"msg", "none"}}, -1);
+  core->query4GService(many);
+  EXPECT_LE(core->queued4GCount(), KalmoraClientFunction::kMaxQueued4G);
+  env->clearScripts();
+
+  QSignalSpy purchase(core, &KalmoraClientFunction::signalGetPurchaseGuidanceQRCodeResult);
+  env->script("/kalmora-mall/iot/pc/commodity/purchase/qr_code",
+              QJsonObject{{"code", 200}, {"msg", "ok"},
+                          {"data", QJsonObject{{"content", "https://shop.example/p?d=SN1003"}, {"effectiveDuration", 30}}}});
+  env->script("/kalmora-mall/iot/pc/commodity/purchase/qr_code", QJsonObject{{"code", 30600406}, {"msg", "bought"}});
+  core->requestPurchaseQRCode("SN1003");
+  core->requestPurchaseQRCode("SN1003");
+  ASSERT_TRUE(waitFor([&] { return purchase.count() == 2; }, 20000));
+  EXPECT_EQ(purchase.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(purchase.at(0).at(2).toString(), "https://shop.example/p?d=SN1003");
+  EXPECT_EQ(purchase.at(0).at(3).toInt(), 30);
+  EXPECT_EQ(purchase.at(1).at(0).toInt(), 30600406);
+  EXPECT_EQ(purchase.at(1).at(1).toString(), "bought");
+  EXPECT_TRUE(purchase.at(1).at(2).toString().isEmpty());
+  EXPECT_EQ(purchase.at(1).at(3).toInt(), -200);
+}
+
+TEST_F(CloudTest, UpgradeAndMaintenanceAnswers) {
+  QSignalSpy upgrade(core, &KalmoraClientFunction::signalCheckUpgradeVersionResult);
+  core->requestCheckUpgradeVersion();
+  ASSERT_TRUE(waitFor([&] { return upgrade.count() == 1; }));
+  EXPECT_EQ(upgrade.at(0).at(0).toInt(), 0);
+  TUpgradeInfo offer = upgrade.at(0).at(2).value<TUpgradeInfo>();
+  EXPECT_EQ(offer.versionCode, 7);
+  EXPECT_EQ(offer.version, "1.0.13.0");
+  EXPECT_FALSE(offer.downloadUrl.isEmpty());
+  EXPECT_FALSE(offer.fileMd5.isEmpty());
+  const QString query = lastRequest("/kalmora-upgrade/app/upgrade/get/version").value("query").toString();
+  EXPECT_TRUE(query.startsWith("appVersionCode=6&osVersionCode=")) << query.toStdString();
+
+  env->script("/kalmora-upgrade/app/upgrade/get/version",
+              QJsonObject{{"code", 200}, {"msg", "ok"},
+                          {"data", QJsonObject{{"versionCode", "7"}, {"isForceUpgrade", 1}, {"downloadUrl", "u"}}}});
+  env->script("/kalmora-upgrade/app/upgrade/get/version", QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", QJsonObject()}});
+  env->scriptText("/kalmora-upgrade/app/upgrade/get/version", "not json");
+  core->requestCheckUpgradeVersion();
+  ASSERT_TRUE(waitFor([&] { return upgrade.count() == 2; }));
+  core->requestCheckUpgradeVersion();
+  ASSERT_TRUE(waitFor([&] { return upgrade.count() == 3; }));
+  core->requestCheckUpgradeVersion();
+  ASSERT_TRUE(waitFor([&] { return upgrade.count() == 4; }));
+  offer = upgrade.at(1).at(2).value<TUpgradeInfo>();
+  EXPECT_EQ(offer.versionCode, 0);
+  EXPECT_FALSE(offer.isForceUpgrade);
+  EXPECT_EQ(upgrade.at(2).at(0).toInt(), 0);
+  EXPECT_TRUE(upgrade.at(2).at(2).value<TUpgradeInfo>().downloadUrl.isEmpty());
+  EXPECT_EQ(upgrade.at(3).at(0).toInt(), -200);
+
+  QString msg;
+  EXPECT_EQ(KalmoraClientFunction::checkVersionMaintenance(msg), 0);
+  env->script("/kalmora-resource/version/upgrade/check",
+              QJsonObject{{"code", 200}, {"msg", "m"},
+                          {"data", QJsonObject{{"forceUpgrade", 1}, {"downloadUrl", "https://x.example/?a=1&b=2"}}}});
+  EXPECT_EQ(KalmoraClientFunction::checkVersionMaintenance(msg), -228);
+  EXPECT_TRUE(msg.contains("<a href=\"https://x.example/?a=1&amp;b=2\">")) << msg.toStdString();
+  env->script("/kalmora-resource/version/upgrade/check",
+              QJsonObject{{"code", 200}, {"msg", "service text"}, {"data", QJsonObject{{"forceUpgrade", 1}}}});
+  EXPECT_EQ(KalmoraClientFunction::checkVersionMaintenance(msg), -228);
+  EXPECT_EQ(msg, "service text");
+}
+
+}  // namespace

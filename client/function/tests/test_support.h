@@ -1,0 +1,78 @@
+#pragma once
+// Shared pieces of the client core tests: a main-window stand-in that keeps
+// every KalmoraEvent it receives (and frees the payloads the way the main
+// window does), a poll with a deadline, and a running cloudsim with a seed.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cloudsim/testing/cloudsim_process.h"
+
+struct ReceivedEvent {
+  int type = 0;
+  qint64 param2 = 0;
+  bool nullPayload = true;
+  int responseType = 0;   // 1018
+  QByteArray data;        // 1018: the text
+  QJsonArray array;       // 1025 / 1026
+};
+
+class EventSink : public QWidget {
+ public:
+  EventSink();
+  ~EventSink() override;
+  QList<ReceivedEvent> events;
+  QList<ReceivedEvent> ofType(int type, int responseType = 0) const;
+  void clear() { events.clear(); }
+
+ protected:
+  void customEvent(QEvent* event) override;
+};
+
+// Processes events until pred holds or ms have passed; the last pred value.
+bool waitFor(const std::function<bool()>& pred, int ms = 5000);
+
+// The seed the cloud tests share: one account with a camera, an NVR with four
+// channels and a battery camera, two groups, share permissions, data plans,
+// NVR channel names and an upgrade offer.
+QJsonObject demoSeed();
+extern const char kDemoUser[];
+extern const char kDemoPassword[];
+
+// A cloudsim child process started with a seed, and KALMORA_CLOUD_URL pointed at it.
+class CloudEnv {
+ public:
+  explicit CloudEnv(const QJsonObject& seed = demoSeed());
+  ~CloudEnv();
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+  cloudsim_testing::CloudSimProcess& sim() { return sim_; }
+  QString baseUrl() const { return QString::fromStdString(sim_.BaseUrl()); }
+  int wsPort() const;
+
+  QJsonArray requests(const QString& path);
+  void clearRequests();
+  QJsonObject controlGet(const QString& path);
+  QJsonValue controlPost(const QString& path, const QJsonValue& body);
+  // Scripts one answer for a path (method GET unless given).
+  void script(const QString& path, const QJsonValue& json, int times = 1, const QString& method = "GET",
+              int status = 200);
+  void scriptText(const QString& path, const QString& body, int times = 1, const QString& method = "GET");
+  void clearScripts();
+
+ private:
+  cloudsim_testing::CloudSimProcess sim_;
+  bool ok_ = false;
+  std::string error_;
+  QString seedPath_;
+};
+
+QJsonObject toObject(const std::string& text);
+QJsonArray toArray(const std::string& text);
