@@ -1,0 +1,339 @@
+// The record-file query, the answer parsers of the record calendar, the
+// queued requests and the device-event rules, fed with answer texts.
+#include <QDate>
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include "device_test_support.h"
+
+using namespace dt;
+
+namespace {
+
+qint64 at(const char *day, int h, int m, int s = 0) {
+  return QDateTime(QDate::fromString(day, "yyyyMMdd"), QTime(h, m, s)).toMSecsSinceEpoch();
+}
+
+std::vector<std::string> g_cmds;
+int fSend(int h, int code, int, const char *text, int ch) {
+  g_cmds.push_back(std::to_string(h) + " " + std::to_string(code) + " " + std::to_string(ch));
+  return 0;
+}
+
+// A registry with a device entry D logged in under handle 11 and its twin.
+class CalendarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OrvalinkCalls c{};
+    c.locSendCommand = fSend;
+    setOrvalinkCalls(c);
+    g_cmds.clear();
+    g = Global::getInstance();
+    g->setRecordWnd(&page);
+    g->setLocalVideoReplayWnd(&localPage);
+    g->init();
+  }
+  void TearDown() override {
+    g->shutdown();
+    g->setRecordWnd(nullptr);
+    g->setLocalVideoReplayWnd(nullptr);
+    resetSdkCalls();
+  }
+  // The two entries of a device record, as the main window registers it.
+  PlayerDevicePtr add(const char *id, int kind, uint64_t feature, int handle, int channels = 0,
+                      const char *states = "") {
+    DevInfoPtr rec = makeRecord(id, kind, 9000, "pw");
+    rec->feature = feature;
+    rec->loginHandle = handle;
+    rec->channelCount = channels;
+    rec->devChannelStates = states;
+    g->addDevice(rec.get());
+    return g->findDevice(id);
+  }
+  std::shared_ptr<Global> g;
+  FakePage page, localPage;
+  OrvalinkTask *task() { return g->firstTask(); }
+};
+
+}  // namespace
+
+TEST(ArchiveQueryTest, RequestTextAndAnswers) {
+  ArchiveQuery q;
+  const QByteArray today = QDate::currentDate().toString("yyyyMMdd").toLatin1();
+  EXPECT_EQ(q.requestText(), "<REQUEST_PARAM\nRecordMode=\"ALL\"\nStartTime=\"" + today + " 00:00:00\"\nEndTime=\"" +
+                                 today + " 23:59:59\"\nMediaType=\"AUDIOVIDEO\"\nStreamIndex=\"0\"\nMinSize=\"-1\"\n"
+                                 "MaxSize=\"-1\"\nPage=\"0\"\n/>");
+  struct Case {
+    const char *answer;
+    int result;
+    int entries;
+  } cases[] = {
+      {"<RESPONSE_PARAM FileCount=\"3\"><F FilePath=\"/a/1\" FileDuration=\"10\"/><F FilePath=\"/a/2\"/>"
+       "<G FilePath=\"/a/3\" FileDuration=\"abc\"/></RESPONSE_PARAM>",
+       0, 3},
+      {"<RESPONSE_PARAM FileCount=\"0\"/>", -2, 0},
+      {"<OTHER><F FilePath=\"/x\"/></OTHER>", -1, 0},
+      {"not xml at all", -1, 0},
+  };
+  for (const Case &c : cases) {
+    q.clearResults();
+    EXPECT_EQ(q.parseResponse(c.answer), c.result) << c.answer;
+    EXPECT_EQ(q.results.size(), c.entries) << c.answer;
+  }
+  q.clearResults();
+  q.parseResponse(cases[0].answer);
+  EXPECT_EQ(q.results[0].durationMs, 10000);
+  EXPECT_EQ(q.results[1].durationMs, 1800000);
+  EXPECT_EQ(q.results[2].durationMs, 0);
+  EXPECT_EQ(q.results[2].fileCount, "3");
+  EXPECT_EQ(q.results[0].filePath, "/a/1");
+}
+
+TEST(ArchiveQueryTest, PagingEndsOnEmptyForeignRepeatedOrEndlessAnswers) {
+  ArchiveQuery q;
+  EXPECT_TRUE(q.nextPage(0, "page0"));
+  EXPECT_EQ(q.Page, 1);
+  EXPECT_TRUE(q.nextPage(0, "page1"));
+  EXPECT_FALSE(q.nextPage(-2, ""));
+  q.restartPaging();
+  EXPECT_FALSE(q.nextPage(-1, "<OTHER/>"));  // a device answering another root
+  q.restartPaging();
+  EXPECT_TRUE(q.nextPage(0, "same"));
+  EXPECT_FALSE(q.nextPage(0, "same"));  // the same page again
+  q.restartPaging();
+  int pages = 0;
+  while (q.nextPage(0, QByteArray::number(pages))) ++pages;
+  EXPECT_EQ(pages, ArchiveQuery::kMaxPages - 1);
+  ArchiveRecord r;
+  r.startTime = 1000;
+  r.duration = 500;
+  EXPECT_TRUE(r.contains(1000));
+  EXPECT_FALSE(r.contains(1500));
+  EXPECT_EQ(r.colour, 255);
+}
+
+TEST_F(CalendarTest, MinuteMapsBecomeColouredSlices) {
+  PlayerDevicePtr d = add("CAM9", 0, 0, 11);
+  d->currentDay = "20240105";
+  struct Case {
+    std::string map;
+    std::vector<std::tuple<int, int, std::string, int>> expect;  // start minute, length, type, colour
+  };
+  auto mapOf = [](std::vector<std::pair<int, char>> runs) {
+    std::string m(1440, 'C');
+    int at = 0;
+    for (auto &r : runs) {
+      for (int i = 0; i < r.first; ++i) m[static_cast<size_t>(at + i)] = r.second;
+      at += r.first;
+    }
+    return m;
+  };
+  const std::vector<Case> cases = {
+      {std::string(1440, 'C'), {}},
+      {mapOf({{60, 'A'}}), {{0, 60, "0", 0x0000FF}}},
+      {mapOf({{10, 'A'}, {10, 'B'}, {10, 'A'}}), {{0, 10, "0", 0x0000FF}, {10, 10, "1", 0x00FF00}, {20, 10, "0", 0x0000FF}}},
+      {mapOf({{1380, 'C'}, {60, 'D'}}), {{1380, 60, "3", 0xFF0000}}},
+      {mapOf({{5, 'K'}, {5, 'M'}, {5, 'J'}}), {{0, 5, ":", 0x808000}, {5, 5, ";", 0xF08080}, {10, 5, "8", 0xFF00FF}}},
+  };
+  for (const Case &c : cases) {
+    const std::string xml = "<RESPONSE_PARAM ChannelId=\"0\" Time=\"20240105\" Stream=\"" + c.map + "\"/>";
+    ASSERT_EQ(task()->parseDayMinuteMap(11, xml.c_str()), 0);
+    const auto recs = d->getDayRecords();
+    ASSERT_EQ(recs.size(), c.expect.size());
+    for (size_t i = 0; i < recs.size(); ++i) {
+      EXPECT_EQ(recs[i]->startTime, at("20240105", 0, 0) + std::get<0>(c.expect[i]) * 60000LL);
+      EXPECT_EQ(recs[i]->duration, std::get<1>(c.expect[i]) * 60000LL);
+      EXPECT_EQ(recs[i]->typeCode, std::get<2>(c.expect[i]));
+      EXPECT_EQ(recs[i]->colour, std::get<3>(c.expect[i]));
+      EXPECT_EQ(recs[i]->getMarkEndTime(), recs[i]->startTime + recs[i]->duration);
+    }
+  }
+  // The move filter off: a 'B' run gives nothing and ends the 'A' record.
+  d->recordTypeSwitches[1] = false;
+  const std::string xml = "<RESPONSE_PARAM ChannelId=\"0\" Time=\"20240105\" Stream=\"" +
+                          mapOf({{10, 'A'}, {10, 'B'}}) + "\"/>";
+  ASSERT_EQ(task()->parseDayMinuteMap(11, xml.c_str()), 0);
+  ASSERT_EQ(d->getDayRecords().size(), 1u);
+  EXPECT_EQ(d->getDayRecords()[0]->duration, 10 * 60000);
+  // Short maps, foreign roots and unknown handles change nothing.
+  EXPECT_EQ(task()->parseDayMinuteMap(11, "<RESPONSE_PARAM ChannelId=\"0\" Time=\"20240105\" Stream=\"AAA\"/>"), -1);
+  EXPECT_EQ(task()->parseDayMinuteMap(11, "<NOPE/>"), -1);
+  EXPECT_EQ(task()->parseDayMinuteMap(99, xml.c_str()), -1);
+  EXPECT_EQ(d->getDayRecords().size(), 1u);
+}
+
+TEST_F(CalendarTest, SlicesAndChannelSelection) {
+  PlayerDevicePtr nvr = add("NVR9", 1, 0, 12);
+  ASSERT_EQ(task()->handleDeviceEvent(12, 51, "111"), 0);  // channel entries
+  PlayerDevicePtr ch1 = g->findDevice("NVR9-CH-1");
+  ASSERT_TRUE(ch1);
+  ch1->currentDay = "20240105";
+  ASSERT_EQ(task()->parseDaySlices(
+                12, "<RESPONSE_PARAM ChannelId=\"1\" Time=\"20240105\" "
+                    "TimeSliceInfo=\"000000-013000-A,,013000-240000-D,020000-030000-C,bad\"/>"),
+            0);
+  auto recs = ch1->getDayRecords();
+  ASSERT_EQ(recs.size(), 2u);
+  EXPECT_EQ(recs[0]->startTime, at("20240105", 0, 0));
+  EXPECT_EQ(recs[0]->duration, 90 * 60000);
+  EXPECT_EQ(recs[0]->typeCode, "A");
+  EXPECT_EQ(recs[1]->typeCode, "D");
+  EXPECT_EQ(recs[1]->colour, 0xFF0000);
+  EXPECT_EQ(recs[1]->startTime + recs[1]->duration, at("20240106", 0, 0));
+
+  // Multi-channel device: ChannelId counts from 0.
+  PlayerDevicePtr multi = add("DUO9", 0, DEV_FEATURE_MULTI_CHANNEL, 13, 2, "11");
+  PlayerDevicePtr second = g->findDevice("DUO9-CH-2");
+  ASSERT_TRUE(second);
+  second->currentDay = "20240105";
+  ASSERT_EQ(task()->parseDaySlices(13, "<RESPONSE_PARAM ChannelId=\"1\" Time=\"20240105\" "
+                                       "TimeSliceInfo=\"100000-110000-B\"/>"),
+            0);
+  EXPECT_EQ(second->getDayRecords().size(), 1u);
+}
+
+TEST_F(CalendarTest, CloudRecordsAreCheckedAgainstTheirLength) {
+  DevInfoPtr rec = makeRecord("C1", DEV_KIND_CLOUD, 0, "pw");
+  g->addDevice(rec.get());
+  PlayerDevicePtr c = g->findDevice("C1");
+  ASSERT_TRUE(c);
+  c->currentDay = "20240105";
+  // 8217: id at 0, the minute map at 36.
+  std::vector<char> r8217(36 + 1441, 0);
+  std::memcpy(r8217.data(), "C1", 2);
+  std::string map(1440, 'C');
+  std::fill(map.begin() + 60, map.begin() + 120, 'B');
+  std::memcpy(r8217.data() + 36, map.data(), map.size());
+  EXPECT_EQ(task()->parseCloudDayMinuteMap(r8217.data(), static_cast<int>(r8217.size())), 0);
+  ASSERT_EQ(c->getDayRecords().size(), 1u);
+  EXPECT_EQ(task()->parseCloudDayMinuteMap(r8217.data(), 100), -2);  // map cut short by the length
+  EXPECT_EQ(task()->parseCloudDayMinuteMap(r8217.data(), 20), -1);
+
+  // 8249 through the request path, with a 40-character id cut to 31.
+  std::vector<char> r8249(296 + 40, 0);
+  std::memcpy(r8249.data(), "C1", 2);
+  const int32_t v = 5;
+  std::memcpy(r8249.data() + 32, &v, 4);
+  const char slices[] = "010000-020000-A";
+  std::memcpy(r8249.data() + 296, slices, sizeof slices);
+  task()->postCloudResponse(8249, r8249.data(), static_cast<int>(r8249.size()));
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2105, 8249) == 1; }));
+  EXPECT_EQ(page.answers.back().result, 0);
+  ASSERT_EQ(c->getDayRecords().size(), 1u);
+  EXPECT_EQ(c->getDayRecords()[0]->typeCode, "A");
+  // A record too short to hold the id and the integer is dropped unposted.
+  task()->postCloudResponse(8249, r8249.data(), 20);
+  settle(50);
+  EXPECT_EQ(page.countAnswers(2105, 8249), 1);
+  // 3500 text relayed; unknown types answered -1.
+  task()->postCloudResponse(3500, "hello", 5);
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2105, 3500) == 1; }));
+  EXPECT_EQ(page.answers.back().text, "hello");
+  EXPECT_EQ(page.answers.back().result, -1);
+}
+
+TEST_F(CalendarTest, RecordFileAnswersAddSlicesOnTheSearchDay) {
+  PlayerDevicePtr d = add("CAM8", 0, 0, 14);
+  d->currentDay = "20240105";
+  task()->postDeviceResponse(14, OL_PACK_CODE(0, 1021),
+                             "<RESPONSE_PARAM FileCount=\"2\"><F FilePath=\"/mnt/sd0/20240105/083015-090000-A.h264\" "
+                             "FileDuration=\"60\"/><F FilePath=\"nopath\"/></RESPONSE_PARAM>");
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1021) == 1; }));
+  EXPECT_EQ(page.answers.back().result, 0);
+  ASSERT_EQ(d->getDayRecords().size(), 1u);
+  EXPECT_EQ(d->getDayRecords()[0]->startTime, at("20240105", 8, 30, 15));
+  EXPECT_EQ(d->getDayRecords()[0]->duration, 60000);
+  // Unknown handle: -1 and nothing changes.
+  task()->postDeviceResponse(77, OL_PACK_CODE(0, 1021), "<RESPONSE_PARAM><F FilePath=\"/a/010101\"/></RESPONSE_PARAM>");
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1021) == 2; }));
+  EXPECT_EQ(page.answers.back().result, -1);
+  // Configuration texts replace only from a RESPONSE_PARAM root.
+  task()->postDeviceResponse(14, OL_PACK_CODE(0, 1020), "<RESPONSE_PARAM SystemConfigString=\"replay_support_sec\"/>");
+  task()->postDeviceResponse(14, OL_PACK_CODE(0, 1020), "<OTHER SystemConfigString=\"x\"/>");
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1020) == 2; }));
+  EXPECT_EQ(d->systemConfigText(), "replay_support_sec");
+  // A stopped task answers nothing; resumed, it does again.
+  task()->stop();
+  task()->postDeviceResponse(14, OL_PACK_CODE(0, 1800), "<RESPONSE_PARAM CapabilityV2List=\"iot_ptz_control\"/>");
+  settle(50);
+  EXPECT_EQ(page.countAnswers(2102, 1800), 0);
+  task()->resume();
+  task()->postDeviceResponse(14, OL_PACK_CODE(0, 1800), "<RESPONSE_PARAM CapabilityV2List=\"iot_ptz_control\"/>");
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1800) == 1; }));
+  EXPECT_EQ(d->capabilityText(), "iot_ptz_control");
+  // Other event types get result 0.
+  QCoreApplication::postEvent(task(), new QOrvalinkEvent(2101));
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2101) == 1; }));
+  EXPECT_EQ(page.answers.back().result, 0);
+}
+
+TEST_F(CalendarTest, DeviceEventsReachBothTwinsAndBuildChannelEntries) {
+  PlayerDevicePtr d = add("NVR7", 1, 0, 21);
+  PlayerDevicePtr l = g->findLocalDevice("NVR7");
+  ASSERT_TRUE(l);
+  ASSERT_NE(d, l);
+  EXPECT_EQ(OrvalinkImpl::getInstance()->getDeviceByLoginHandle(21), d);  // kept after the twin's reset
+  d->online = false;
+  l->online = false;
+
+  EXPECT_EQ(task()->handleDeviceEvent(21, 4, ""), 0);
+  EXPECT_TRUE(d->online);
+  EXPECT_TRUE(l->online);
+  EXPECT_EQ(g_cmds, (std::vector<std::string>{"21 1020 -1", "21 1800 -1"}));
+  EXPECT_GE(page.count("status1"), 1);
+  EXPECT_GE(localPage.count("status1"), 1);
+
+  EXPECT_EQ(task()->handleDeviceEvent(21, 51, "101"), 0);
+  ASSERT_EQ(d->getChannels().size(), 3u);
+  EXPECT_TRUE(g->findDevice("NVR7-CH-1")->online);
+  EXPECT_FALSE(g->findDevice("NVR7-CH-2")->online);
+  EXPECT_TRUE(g->findDevice("NVR7-CH-3")->online);
+  ASSERT_TRUE(g->findLocalDevice("NVR7-CH-3"));  // mirrored into the twin
+  EXPECT_TRUE(g->findLocalDevice("NVR7-CH-3")->online);
+  EXPECT_EQ(g->findDevice("NVR7-CH-2")->getRecordFolderName(), "127.0.0.1:9000-CH-2");
+
+  // The same text again changes nothing; a count past the limit is ignored.
+  EXPECT_EQ(task()->handleDeviceEvent(21, 51, "101"), 0);
+  EXPECT_EQ(task()->handleDeviceEvent(21, 50, "100000"), 0);
+  EXPECT_EQ(d->getChannels().size(), 3u);
+  EXPECT_EQ(task()->handleDeviceEvent(21, 51, std::string(300, '1').c_str()), 0);
+  EXPECT_EQ(d->getChannels().size(), 3u);
+  EXPECT_EQ(task()->handleDeviceEvent(21, 50, "5"), 0);
+  EXPECT_EQ(d->getChannels().size(), 5u);
+
+  // 31 refuses both twins; 5 changes nothing once the password is refused.
+  EXPECT_EQ(task()->handleDeviceEvent(21, 31, ""), 0);
+  EXPECT_FALSE(d->online);
+  EXPECT_FALSE(l->passwordCorrect);
+  d->online = true;
+  EXPECT_EQ(task()->handleDeviceEvent(21, 5, ""), 0);
+  EXPECT_TRUE(d->online);
+  EXPECT_EQ(task()->handleDeviceEvent(99, 1, ""), -1);
+
+  // A single ONVIF device ignores a channel count.
+  PlayerDevicePtr onvif = add("ONV1", 4, 0, 22);
+  EXPECT_EQ(task()->handleDeviceEvent(22, 50, "4"), 0);
+  EXPECT_TRUE(onvif->getChannels().empty());
+}
+
+TEST_F(CalendarTest, CloudNvrRecordBuildsItsChannelsFromTheStates) {
+  DevInfoPtr rec = makeRecord("CNVR", DEV_KIND_CLOUD_NVR, 0, "pw");
+  rec->channelCount = 4;
+  rec->devChannelStates = "1011";
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("CNVR");
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->getChannels().size(), 4u);
+  const bool expect[4] = {true, false, true, true};
+  for (int i = 0; i < 4; ++i) {
+    PlayerDevicePtr c = g->findDevice(("CNVR-CH-" + std::to_string(i + 1)).c_str());
+    ASSERT_TRUE(c) << i;
+    EXPECT_EQ(c->online, expect[i]) << i;
+    EXPECT_EQ(c->parentDevice, d);
+  }
+  // A bogus channel count from a record builds nothing.
+  DevInfoPtr bad = makeRecord("CNVR2", DEV_KIND_CLOUD_NVR, 0, "pw");
+  bad->channelCount = 1 << 20;
+  g->addDevice(bad.get());
+  EXPECT_TRUE(g->findDevice("CNVR2")->getChannels().empty());
+}

@@ -1,0 +1,223 @@
+// The playback module against devsim: device records become entries, events
+// build NVR channel entries, day, month and file searches fill the calendar,
+// replays of several NVR channels run at once under every control, the live
+// view of a playback page plays, and PTZ commands reach the device.
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "device/live/ptz_control.h"
+#include "device_test_support.h"
+#include "ostradb/cms_db.h"
+
+using namespace dt;
+
+namespace {
+
+class PlaybackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fastOrvalink();
+    const std::string pw = pwFile();
+    ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=4,sub=256x144,main=256x144,password-file=" + pw,
+                           "--device", "id=CAM1,type=camera,replay-sec=0,sub=256x144,password-file=" + pw}));
+    ASSERT_TRUE(dir.isValid());
+    g = Global::getInstance();
+    g->setAppDir(dir.path().toStdString());
+    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
+    g->setRecordWnd(&page);
+    g->setLocalVideoReplayWnd(&localPage);
+    g->init();
+    ASSERT_EQ(OrvalinkImpl::getInstance()->init(), 0);
+    DeviceHost::instance().setRegistry(&registry);
+    today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+  }
+  void TearDown() override {
+    g->shutdown();
+    OrvalinkImpl::getInstance()->uninit();
+    g->setRecordWnd(nullptr);
+    g->setLocalVideoReplayWnd(nullptr);
+    OL_Cleanup();
+    PlayManagement::getInstance()->stopAll();
+    DeviceHost::instance().setRegistry(nullptr);
+  }
+  // Logs a device in through the live manager and registers it with the playback module.
+  DevInfoPtr addLoggedIn(const char *id, int kind) {
+    DevInfoPtr rec = makeRecord(id, kind, sim.port(id), devsimPassword());
+    registry.addDevInfo(fieldText(rec->key), rec);
+    vm.login(rec.get());
+    g->addDevice(rec.get());  // before the login events are handled
+    return rec;
+  }
+
+  oltest::Devsim sim;
+  QTemporaryDir dir;
+  std::shared_ptr<Global> g;
+  FakePage page, localPage;
+  DeviceRegistry registry;
+  VideoManagement vm;
+  std::string today;
+};
+
+}  // namespace
+
+TEST_F(PlaybackTest, NvrChannelEntriesFromEventsThenSlicesAndMonthFlags) {
+  DevInfoPtr rec = addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
+  ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-4") != nullptr; }));
+  PlayerDevicePtr d = g->findDevice("NVR1");
+  ASSERT_TRUE(waitFor([&] { return d->online && g->findLocalDevice("NVR1-CH-4") != nullptr; }));
+  EXPECT_TRUE(g->findLocalDevice("NVR1")->online);
+  EXPECT_EQ(d->channelStates, "1111");
+  ASSERT_TRUE(waitFor([&] { return !d->systemConfigText().empty(); }));  // 1020 after the login
+  EXPECT_NE(d->systemConfigText().find("replay_support_sec"), std::string::npos);
+
+  // Channel states change on the device: event 51 updates the entries.
+  sim.control("states NVR1 1101");
+  ASSERT_TRUE(waitFor([&] { return !g->findDevice("NVR1-CH-3")->online; }));
+  EXPECT_TRUE(g->findDevice("NVR1-CH-4")->online);
+
+  // Day search of channel 2: the second-precision answer (3017).
+  PlayerDevicePtr ch2 = g->findDevice("NVR1-CH-2");
+  ch2->currentDay = today;
+  ASSERT_EQ(ch2->searchRemoteDayRecords(), 0);
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 3017) >= 1; }));
+  const auto recs = ch2->getDayRecords();
+  ASSERT_EQ(recs.size(), 3u);  // the default schedule: A, B and D slices
+  EXPECT_EQ(recs[0]->typeCode, "A");
+  EXPECT_EQ(recs[2]->typeCode, "D");
+  EXPECT_EQ(recs[2]->startTime + recs[2]->duration,
+            QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)).toMSecsSinceEpoch());
+
+  // Month: the answer reaches the page, which keeps the flags.
+  const std::string first = today.substr(0, 6) + "01";
+  ASSERT_EQ(ch2->searchMonthRecords(first.c_str()), 0);
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 3016) >= 1; }));
+  EXPECT_NE(page.answers.back().text.indexOf("RecordData"), -1);
+}
+
+TEST_F(PlaybackTest, CameraDayMapAndPagedRecordFiles) {
+  addLoggedIn("CAM1", DEV_KIND_LOCAL);
+  PlayerDevicePtr d = g->findDevice("CAM1");
+  ASSERT_TRUE(waitFor([&] { return d->online && !d->systemConfigText().empty(); }));
+  d->currentDay = today;
+  ASSERT_EQ(d->searchRemoteDayRecords(), 0);
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 3001) >= 1; }));
+  EXPECT_EQ(d->getDayRecords().size(), 3u);
+  EXPECT_EQ(d->getDayRecords()[0]->typeCode, "0");
+
+  // The record-file search, page by page as the page drives it.
+  const std::string start = today + " 00:00:00", end = today + " 23:59:59";
+  ASSERT_EQ(d->searchRecordFiles(start.c_str(), end.c_str(), "AUDIOVIDEO", 0, 0), 0);
+  int handled = 0;
+  for (int guard = 0; guard < 50; ++guard) {
+    ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1021) > handled; }));
+    const auto &a = page.answers.back();
+    ++handled;
+    if (!d->continueRecordFileSearch(static_cast<int>(a.result), a.text.toUtf8())) break;
+  }
+  EXPECT_GE(handled, 2);  // at least one page of files and the empty page
+  EXPECT_GT(d->getDayRecords().size(), 0u);
+  EXPECT_FALSE(d->getDayRecords()[0]->path.empty());
+}
+
+TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
+  addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
+  ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-2") != nullptr; }));
+  PlayerDevicePtr a = g->findDevice("NVR1-CH-1"), b = g->findDevice("NVR1-CH-2");
+  FakeView va, vb;
+  a->glView.store(&va);
+  b->glView.store(&vb);
+  const std::string t = today + "084000";
+  ASSERT_EQ(a->startReplay(t.c_str()), 0);
+  ASSERT_EQ(b->startReplay(t.c_str()), 0);
+  EXPECT_NE(a->replayHandle.load(), b->replayHandle.load());
+  ASSERT_TRUE(waitFor([&] { return va.count() >= 10 && vb.count() >= 10; }));
+  EXPECT_GT(a->position.load(), 0);
+  const qint64 play = a->getPlayTime();
+  EXPECT_GE(play, QDateTime(QDate::currentDate(), QTime(8, 40)).toMSecsSinceEpoch());
+
+  // Pause: pictures stop on that channel only.
+  ASSERT_EQ(a->controlReplay(1, 0), 0);
+  settle(300);
+  const int pausedAt = va.count();
+  const int otherAt = vb.count();
+  settle(400);
+  EXPECT_LE(va.count(), pausedAt + 1);
+  EXPECT_GT(vb.count(), otherAt + 3);
+  ASSERT_EQ(a->controlReplay(2, 0), 0);
+  ASSERT_TRUE(waitFor([&] { return va.count() > pausedAt + 5; }));
+
+  // Slow motion: the port's pacer takes the frames.
+  a->setPlaySpeed(-2);
+  ASSERT_EQ(a->controlReplay(4, -2), 0);
+  auto rec = PlayManagement::getInstance()->record(static_cast<int>(a->replayPort.load()));
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->pPacer->speed(), -2);
+  const int slowAt = va.count();
+  ASSERT_TRUE(waitFor([&] { return va.count() > slowAt + 3; }));
+  a->setPlaySpeed(0);
+  ASSERT_EQ(a->controlReplay(3, 0), 0);
+  EXPECT_EQ(rec->pPacer->speed(), 0);
+
+  // Seek with the time as text, single frame, faster.
+  const std::string seek = today + "100000";
+  EXPECT_EQ(a->seekReplayTo(seek.c_str()), 0);
+  EXPECT_EQ(a->controlReplay(6, 0), 0);
+  EXPECT_EQ(a->controlReplay(2, 0), 0);
+  EXPECT_EQ(a->controlReplay(3, 4), 0);
+  const int fastAt = va.count();
+  ASSERT_TRUE(waitFor([&] { return va.count() > fastAt + 3; }));
+  EXPECT_GE(sim.stat("NVR1", "replay_controls"), 6);
+
+  // Stop: the port goes back and no further picture arrives.
+  ASSERT_EQ(a->stopReplay(), 0);
+  EXPECT_EQ(a->replayPort.load(), -1);
+  EXPECT_FALSE(a->isReplay.load());
+  EXPECT_EQ(OrvalinkImpl::getInstance()->deviceByStream(a->replayHandle.load()), nullptr);
+  const int stoppedAt = va.count();
+  settle(300);
+  EXPECT_LE(va.count(), stoppedAt + 1);
+  EXPECT_GT(vb.count(), otherAt);
+  ASSERT_EQ(b->stopReplay(), 0);
+  a->glView.store(nullptr);
+  b->glView.store(nullptr);
+}
+
+TEST_F(PlaybackTest, LiveViewOfAPlaybackEntryAndPtzToAnNvrChannel) {
+  DevInfoPtr cam = addLoggedIn("CAM1", DEV_KIND_LOCAL);
+  PlayerDevicePtr d = g->findDevice("CAM1");
+  ASSERT_TRUE(waitFor([&] { return d->online; }));
+  FakeView v;
+  d->glView.store(&v);
+  const int h = d->startRealPlay();
+  ASSERT_GT(h, 0);
+  ASSERT_TRUE(waitFor([&] { return v.count() >= 5; }));
+  EXPECT_TRUE(d->pictureShown.load());
+  EXPECT_EQ(d->stopRealPlay(), 0);
+  EXPECT_EQ(d->livePort.load(), -1);
+  EXPECT_EQ(d->playHandle.load(), -1);
+  d->glView.store(nullptr);
+
+  DevInfoPtr nvr = addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
+  ASSERT_TRUE(waitFor([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }));
+  DevInfoPtr ch = makeRecord("NVR1", DEV_KIND_LOCAL_NVR, sim.port("NVR1"), devsimPassword(), 2);
+  ch->loginHandle = nvr->loginHandle;
+  PTZControl ptz;
+  const long long before = sim.stat("NVR1", "ptz");
+  EXPECT_EQ(ptz.sendCommand(ch.get(), "<xml>\n<cmd>GetPresetList</cmd>\n</xml>"), 0);
+  EXPECT_EQ(ptz.sendActionCommand(ch.get(), "<xml><cmd>callpreset</cmd></xml>"), 0);
+  ASSERT_TRUE(waitFor([&] { return sim.stat("NVR1", "ptz") >= before + 2; }));
+}
+
+TEST_F(PlaybackTest, ShutdownStopsTheTasksAndRetiresEntries) {
+  addLoggedIn("CAM1", DEV_KIND_LOCAL);
+  PlayerDevicePtr d = g->findDevice("CAM1");
+  g->shutdown();
+  g->postDeviceEvent(static_cast<int>(d->loginHandle.load()), 1, "");
+  settle(50);
+  EXPECT_EQ(page.countAnswers(2100), 0);
+  g->init();  // accepting again
+  g->postDeviceEvent(static_cast<int>(d->loginHandle.load()), 1, "");
+  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2100) >= 1; }));
+}

@@ -1,0 +1,339 @@
+// The decoder port pool and the slow-motion pacer, through a recording fake of
+// the player SDK; the PTZ sender's routing through a recording fake of the
+// device SDK.
+#include <QDateTime>
+
+#include "core/module_signal_ctrl.h"
+#include "device/live/ptz_control.h"
+#include "device_test_support.h"
+
+using namespace dt;
+
+namespace {
+
+struct VpLog {
+  std::vector<std::string> calls;
+  int nextPort = 100;
+  int openResult = 0;
+  int inputs = 0;
+};
+VpLog g_vp;
+
+int fGetPort() {
+  g_vp.calls.push_back("get");
+  return g_vp.nextPort++;
+}
+int fReset(int p) {
+  g_vp.calls.push_back("reset " + std::to_string(p));
+  return 0;
+}
+int fFree(int p) {
+  g_vp.calls.push_back("free " + std::to_string(p));
+  return 0;
+}
+int fOpen(int p, const void *, int len, int kind, int) {
+  g_vp.calls.push_back("open " + std::to_string(p) + " " + std::to_string(kind) + " " + std::to_string(len));
+  return g_vp.openResult;
+}
+int fCb(int, VP_DecodeCallBack, void *) { return 0; }
+int fEv(int, VP_PlayEventCallBack, void *) { return 0; }
+int fPlay(int p, void *) {
+  g_vp.calls.push_back("play " + std::to_string(p));
+  return 0;
+}
+int fStop(int p) {
+  g_vp.calls.push_back("stop " + std::to_string(p));
+  return 0;
+}
+int fInput(int p, const void *, int, int, uint32_t) {
+  g_vp.calls.push_back("input " + std::to_string(p));
+  return 0;
+}
+
+VideoStreamHeader video(const char *codec, int fps, int w = 352) {
+  VideoStreamHeader h{};
+  std::strncpy(h.codec, codec, sizeof h.codec);
+  h.width = w;
+  h.height = 288;
+  h.frameRate = fps;
+  h.frameRateX4 = fps * 4;
+  return h;
+}
+AudioStreamHeader audio(int rate) {
+  AudioStreamHeader a{};
+  std::strncpy(a.codec, "G711A", sizeof a.codec);
+  a.sampleRate = rate;
+  a.bitsPerSample = 16;
+  a.channels = 1;
+  return a;
+}
+
+class PoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_vp = VpLog{};
+    VidaplayCalls c{};
+    c.getPort = fGetPort;
+    c.resetPort = fReset;
+    c.freePort = fFree;
+    c.openStream = fOpen;
+    c.setDecodeCallBack = fCb;
+    c.setPlayEventCallBack = fEv;
+    c.play = fPlay;
+    c.stop = fStop;
+    c.inputVideoData = fInput;
+    setVidaplayCalls(c);
+  }
+  void TearDown() override {
+    pool->stopAll();
+    resetSdkCalls();
+  }
+  PlayManagement *pool = PlayManagement::getInstance();
+};
+
+}  // namespace
+
+TEST_F(PoolTest, MatchingHeadersReuseThePortWithoutReopening) {
+  const VideoStreamHeader v = video("H264", 25);
+  const AudioStreamHeader a = audio(8000);
+  const int port = pool->openPlayPort(&v, &a);
+  ASSERT_EQ(port, 100);
+  EXPECT_EQ(g_vp.calls, (std::vector<std::string>{"get", "open 100 0 316", "open 100 1 56"}));
+  pool->freePlayPort(port);
+  g_vp.calls.clear();
+  EXPECT_EQ(pool->openPlayPort(&v, &a), port);
+  EXPECT_EQ(g_vp.calls, (std::vector<std::string>{"reset 100"}));
+}
+
+TEST_F(PoolTest, VideoMatchWinsOverAudioMatchAndOnlyTheRestIsReopened) {
+  const VideoStreamHeader v1 = video("H264", 25), v2 = video("H265", 25);
+  const AudioStreamHeader a1 = audio(8000), a2 = audio(16000);
+  const int p1 = pool->openPlayPort(&v1, &a2);  // video matches later
+  const int p2 = pool->openPlayPort(&v2, &a1);  // audio matches later
+  pool->freePlayPort(p2);
+  pool->freePlayPort(p1);
+  g_vp.calls.clear();
+  EXPECT_EQ(pool->openPlayPort(&v1, &a1), p1);
+  EXPECT_EQ(g_vp.calls, (std::vector<std::string>{"reset " + std::to_string(p1), "open " + std::to_string(p1) + " 1 56"}));
+}
+
+TEST_F(PoolTest, PacerRateFromHeaderAndFailedOpensStayIdle) {
+  const VideoStreamHeader slow = video("H264", 1), bogus = video("H264", 100000);
+  const int p = pool->openPlayPort(&slow, nullptr);
+  EXPECT_EQ(pool->record(p)->pPacer->frameRate(), 3);
+  const int q = pool->openPlayPort(&bogus, nullptr);
+  EXPECT_EQ(pool->record(q)->pPacer->frameRate(), LowMultipleManager::kMaxFrameRate);
+  pool->record(q)->pPacer->setSpeed(-2);
+  EXPECT_GE(pool->record(q)->pPacer->sleepMs(), 1);  // never a busy loop
+  pool->record(q)->pPacer->setSpeed(0);
+
+  g_vp.openResult = -3;
+  const VideoStreamHeader other = video("MJPEG", 25);
+  EXPECT_EQ(pool->openPlayPort(&other, nullptr), 0);
+  EXPECT_EQ(pool->idleCount(), 1);
+}
+
+TEST_F(PoolTest, OversizedCodecDataIsRefused) {
+  OL_STREAM_VIDEO_DESC part{};
+  std::strcpy(part.codec, "H264");
+  part.codecDataLength = 300;
+  EXPECT_EQ(pool->getPlayPort(&part, nullptr), 0);
+  part.codecDataLength = -1;
+  EXPECT_EQ(pool->getPlayPort(&part, nullptr), 0);
+  EXPECT_TRUE(g_vp.calls.empty());
+  VideoStreamHeader out;
+  part.codecDataLength = 4;
+  part.frameRate = 20;
+  ASSERT_TRUE(videoHeaderFromPart(&part, &out));
+  EXPECT_EQ(out.frameRateX4, 80);
+  OL_STREAM_AUDIO_DESC ap{};
+  ap.frameSamples = 11;
+  ap.bitRate = 22;
+  AudioStreamHeader ah;
+  audioHeaderFromPart(&ap, &ah);
+  EXPECT_EQ(ah.bitRate, 22);  // the part's word at 272 comes first
+  EXPECT_EQ(ah.extra, 11);
+}
+
+TEST_F(PoolTest, StartOnceFreeEdgeCasesAndStopAll) {
+  const VideoStreamHeader v = video("H264", 25);
+  const int p = pool->openPlayPort(&v, nullptr);
+  g_vp.calls.clear();
+  pool->startPlay(p, 0);
+  pool->startPlay(p, 0);
+  EXPECT_EQ(std::count(g_vp.calls.begin(), g_vp.calls.end(), "play " + std::to_string(p)), 1);
+  g_vp.calls.clear();
+  pool->freePlayPort(0);
+  pool->freePlayPort(-5);
+  EXPECT_TRUE(g_vp.calls.empty());
+  pool->freePlayPort(77);
+  EXPECT_EQ(g_vp.calls, (std::vector<std::string>{"free 77"}));
+  pool->stopAll();
+  g_vp.calls.clear();
+  const char b = 0;
+  pool->inputVideoData(p, &b, 1, 1, 0);
+  EXPECT_EQ(g_vp.calls, (std::vector<std::string>{"input " + std::to_string(p)}));
+}
+
+// ---------------------------------------------------------------------------
+// Pacer
+
+namespace {
+struct FeedLog {
+  std::mutex m;
+  std::vector<qint64> times;
+  int count() {
+    std::lock_guard<std::mutex> l(m);
+    return static_cast<int>(times.size());
+  }
+};
+}  // namespace
+
+TEST(Pacer, StretchesArrivalGapsAndAsksForPauseAndResumeOnce) {
+  LowMultipleManager pacer;
+  pacer.setPort(5);
+  FeedLog fed;
+  pacer.setFeed([&](int, const void *, int, int, uint32_t) {
+    std::lock_guard<std::mutex> l(fed.m);
+    fed.times.push_back(QDateTime::currentMSecsSinceEpoch());
+    return 0;
+  });
+  std::vector<bool> seen;
+  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPausePlay,
+                   [&](int port, bool p) { if (port == 5) seen.push_back(p); });
+  pacer.setSpeed(-8);  // marks 500 / 125
+  EXPECT_EQ(pacer.highMark(), 500);
+  EXPECT_EQ(pacer.lowMark(), 125);
+  EXPECT_EQ(pacer.maxGapMs(), 8000);
+  pacer.setSpeed(-8);
+  EXPECT_EQ(pacer.threadsStarted(), 1);
+  const char frame[16] = {};
+  EXPECT_FALSE(pacer.queueFrame(frame, 16, 1, 0));  // the first one fixes the reference
+  // Frames every 10 ms, fed every 80 ms.
+  for (int i = 0; i < 12; ++i) {
+    QThread::msleep(10);
+    EXPECT_TRUE(pacer.queueFrame(frame, 16, 0, i));
+  }
+  ASSERT_TRUE(waitFor([&] { return fed.count() >= 4; }, 5000));
+  {
+    std::lock_guard<std::mutex> l(fed.m);
+    for (size_t i = 1; i < fed.times.size(); ++i) {
+      EXPECT_GE(fed.times[i] - fed.times[i - 1], 60) << i;
+      EXPECT_LE(fed.times[i] - fed.times[i - 1], 140) << i;
+    }
+  }
+  // Past the high mark: one pause request.
+  for (int i = 0; i < 520; ++i) pacer.queueFrame(frame, 16, 0, i);
+  waitFor([&] { return !seen.empty(); }, 2000);
+  ASSERT_EQ(seen, (std::vector<bool>{true}));
+  // Back at speed 0: one resume, the queue emptied.
+  pacer.setSpeed(0);
+  waitFor([&] { return seen.size() == 2; }, 2000);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(pacer.queuedFrames(), 0);
+  EXPECT_TRUE(waitFor([&] { return !pacer.running(); }, 2000));
+  pacer.setSpeed(-4);
+  EXPECT_EQ(pacer.highMark(), 1000);
+  EXPECT_EQ(pacer.lowMark(), 250);
+  pacer.stop();
+}
+
+TEST(Pacer, HardLimitDropsWholeGroupsAndResetGivesNoSignal) {
+  LowMultipleManager pacer;
+  pacer.setPort(6);
+  pacer.setFeed([](int, const void *, int, int, uint32_t) { return 0; });
+  std::vector<bool> seen;
+  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPausePlay,
+                   [&](int port, bool p) { if (port == 6) seen.push_back(p); });
+  pacer.setSpeed(-1);
+  const char frame[8] = {};
+  pacer.queueFrame(frame, 8, 1, 0);
+  // A device that ignores the pause: the queue stays bounded.
+  for (int i = 0; i < LowMultipleManager::kHardLimitFrames + 600; ++i) pacer.queueFrame(frame, 8, i % 25 == 0 ? 1 : 0, i);
+  EXPECT_LE(pacer.queuedFrames(), LowMultipleManager::kHardLimitFrames);
+  EXPECT_GT(pacer.droppedFrames(), 0);
+  waitFor([&] { return !seen.empty(); }, 2000);
+  EXPECT_TRUE(pacer.feedPaused());
+  pacer.reset();
+  EXPECT_FALSE(pacer.feedPaused());
+  settle(50);
+  EXPECT_EQ(seen, (std::vector<bool>{true}));  // reset emits nothing
+  pacer.stop();
+
+  LowMultipleManager idle;
+  EXPECT_FALSE(idle.queueFrame(frame, 8, 1, 0));  // no port, never queued
+  idle.setSpeed(-2);
+  EXPECT_FALSE(idle.queueFrame(frame, 8, 1, 0));
+  EXPECT_FALSE(idle.queueFrame(frame, 8, 1, 0));
+  idle.stop();
+}
+
+// ---------------------------------------------------------------------------
+// PTZ routing
+
+namespace {
+std::vector<std::string> g_ptz;
+int fLocPtz(int h, const char *t) {
+  g_ptz.push_back("loc " + std::to_string(h) + " " + t);
+  return 0;
+}
+int fPtz(const char *id, const char *t) {
+  g_ptz.push_back(std::string("id ") + id + " " + t);
+  return 0;
+}
+int fPtzCh(const char *id, const char *t, int ch) {
+  g_ptz.push_back(std::string("idch ") + id + " " + std::to_string(ch) + " " + t);
+  return 0;
+}
+}  // namespace
+
+TEST(Ptz, RoutingAndPrefixByKind) {
+  OrvalinkCalls c{};
+  c.locSendPTZXml = fLocPtz;
+  c.sendPTZXml = fPtz;
+  c.sendPTZXmlByChannel = fPtzCh;
+  setOrvalinkCalls(c);
+  PTZControl ptz;
+  struct Case {
+    int kind;
+    uint64_t feature;
+    int channel;
+    bool capPtz;
+    bool action;
+    int result;
+    std::string sent;
+  } cases[] = {
+      {DEV_KIND_LOCAL_NVR, 0, 4, false, false, 0, "loc 7 <channelid>3</channelid>\nX"},
+      {DEV_KIND_CLOUD, 0, 0, false, false, 0, "id K X"},
+      {DEV_KIND_LOCAL, 0, 0, false, false, 0, "loc 7 <channelid>-1</channelid>\nX"},
+      {DEV_KIND_LOCAL, DEV_FEATURE_MULTI_CHANNEL, 1, false, true, -2, ""},
+      {DEV_KIND_LOCAL, DEV_FEATURE_MULTI_CHANNEL, 0, false, true, -2, ""},
+      {DEV_KIND_LOCAL, DEV_FEATURE_MULTI_CHANNEL, 2, false, true, 0, "loc 7 X"},
+      {DEV_KIND_LOCAL, 0, 0, false, true, 0, "loc 7 X"},
+      {DEV_KIND_CLOUD_NVR, 0, 2, true, false, 0, "idch K 1 <channelid>1</channelid>\nX"},
+      {DEV_KIND_CLOUD_NVR, 0, 2, false, false, 0, "id K <channelid>1</channelid>\nX"},
+      {DEV_KIND_LOCAL_NVR, 0, 2, false, true, 0, "loc 7 <channelid>1</channelid>\nX"},
+  };
+  for (const Case &k : cases) {
+    g_ptz.clear();
+    DevInfoPtr d = makeDevInfo();
+    d->type = k.kind;
+    d->feature = k.feature;
+    d->channelNo = k.channel;
+    d->loginHandle = 7;
+    d->capIotPtzControl = k.capPtz;
+    fitText(d->key, "K");
+    const int r = k.action ? ptz.sendActionCommand(d.get(), "X") : ptz.sendCommand(d.get(), "X");
+    EXPECT_EQ(r, k.result) << k.kind << "/" << k.channel;
+    EXPECT_EQ(g_ptz.empty() ? std::string() : g_ptz[0], k.sent) << k.kind << "/" << k.channel;
+  }
+  // Too long with its prefix: refused, nothing sent.
+  g_ptz.clear();
+  DevInfoPtr d = makeDevInfo();
+  d->type = DEV_KIND_LOCAL_NVR;
+  d->channelNo = 1;
+  EXPECT_EQ(ptz.sendCommand(d.get(), std::string(500, 'a').c_str()), -1);
+  EXPECT_TRUE(g_ptz.empty());
+  EXPECT_EQ(ptz.sendCommand(nullptr, "X"), -1);
+  resetSdkCalls();
+}
