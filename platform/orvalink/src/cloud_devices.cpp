@@ -526,29 +526,36 @@ public:
     }
 
     void onFrame(const MediaFrame &f) override {
-        bool finished = false;
-        {
-            std::lock_guard<std::mutex> l(m_);
-            if (recorder_) {
-                if (!recorder_->onFrame(f)) {
-                    recorder_->close();
-                    recorder_.reset();
-                    if (kind_ == kDownload) finished = true;
-                }
-            }
-            if (kind_ == kDownload && f.dataType == 0) {
-                ++frames_;
-                lastMs_ = static_cast<long long>(f.timeStamp);
-            }
-        }
         if (kind_ == kDownload) {
             if (done_) return;
-            if (finished || lastMs_ >= endMs_) {
+            const long long ms = static_cast<long long>(f.timeStamp);
+            if (ms >= endMs_) {
+                // Past the range (the device may have skipped to its next recording).
+                if (f.dataType == 0) finishDownload(frames_ > 0);
+                return;
+            }
+            bool failed = false;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                if (recorder_ && !recorder_->onFrame(f)) failed = true;
+                if (f.dataType == 0) {
+                    ++frames_;
+                    lastMs_ = ms;
+                }
+            }
+            if (failed) {
                 finishDownload(true);
                 return;
             }
             reportProgress();
             return;
+        }
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (recorder_ && !recorder_->onFrame(f)) {
+                recorder_->close();
+                recorder_.reset();
+            }
         }
         const OL_WATCH_FRAME_INFO info{f.keyFlag ? 1 : 0, f.timeStamp, f.channel};
         const int type = f.dataType == 1 ? OL_DATA_AUDIO : OL_DATA_VIDEO;
@@ -589,8 +596,10 @@ private:
             bool reachable = false;
             std::string error;
             int fd = openAuthenticated(e.ep, e.cred, "stream", -1, 0, status, info, reachable, error);
-            if (fd >= 0) closeFd(fd);
-            if (fd >= 0 && status != 0) {
+            const bool answered = fd >= 0;
+            closeFd(fd);
+            if (!answered) logf(1, "cloud watch of %s: %s", target_.key.c_str(), error.c_str());
+            if (answered && status != 0) {
                 rc = status;
             } else {
                 StreamRequest req;
@@ -600,7 +609,7 @@ private:
                 if (!open_) return;
                 media_ = std::make_shared<MediaStream>(e.ep, e.cred, -1, req, shared_from_this());
                 media_->start();
-                if (fd < 0) rc = OL_ERR_UNREACHABLE;  // reported; the stream keeps trying
+                if (!answered) rc = OL_ERR_UNREACHABLE;  // reported; the stream keeps trying
             }
         }
         if (rc != 0) {
@@ -1051,6 +1060,7 @@ int OL_WakeLowPowerDevice(const char *devId) { return lowPowerRequest(devId, kWa
 int OL_ReleaseLowPowerDevice(const char *devId) { return lowPowerRequest(devId, kReleasePath, "release"); }
 
 int OL_StopAll(void) {
+    cancelInFlight();
     devicesStopAll();
     for (int h : handles().handlesOf(HandleKind::Stream)) OL_Loc_StopRealPlay(h);
     for (int h : handles().handlesOf(HandleKind::Replay)) OL_Loc_ControlReplayEx(h, OL_REPLAY_STOP, 0, 0, nullptr);

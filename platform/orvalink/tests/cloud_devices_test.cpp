@@ -1,0 +1,333 @@
+// Devices by cloud ID: the relay directory in cloudsim points at devsim
+// devices; watches (8196 before the first frame, per-stream stop), replay
+// (8227, 8218, frames), searches (8217, 8249, 8229), commands, talk-back,
+// recording and download, against both simulators.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "cloud_fixture.h"
+#include "devsim_process.h"
+#include "media.h"
+
+using namespace cloudtest;
+
+namespace {
+
+class CloudDevicesTest : public CloudFixture {
+protected:
+    void SetUp() override {
+        oltest::fastSettings();
+        pw = oltest::passwordFile("pw-cloud");
+        ASSERT_TRUE(sim.start({"--device", "id=CAM9,password-file=" + pw + ",main=352x288,sub=256x144",
+                               "--device", "id=NVR9,type=nvr,channels=4,states=1111,password-file=" + pw +
+                                               ",main=256x144,sub=256x144,audio=none",
+                               "--loop-frames", "50"}));
+        startCloud();
+        const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("CAM9")) +
+                                ",\"connectType\":\"P2P\"},\"1002\":{\"host\":\"127.0.0.1\",\"port\":" +
+                                std::to_string(sim.port("NVR9")) +
+                                ",\"user\":\"admin\",\"password\":\"pw-cloud\",\"connectType\":\"RELAY\"}}";
+        ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
+        AuxLog::instance().install();
+        signIn();
+        // The device list gives the credentials the directory leaves out.
+        const Answer list = request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
+        J j(list.text);
+        char *records = cJSON_PrintUnformatted(j.at("data.records"));
+        ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
+        std::free(records);
+    }
+    void TearDown() override {
+        OL_StopAll();
+        CloudFixture::TearDown();
+        sim.stop();
+    }
+    oltest::Devsim sim;
+    std::string pw;
+};
+
+TEST_F(CloudDevicesTest, AWatchAnnouncesItsStreamBeforeTheFirstFrame) {
+    ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 0) >= 30; }));
+    const auto starts = AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001");
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_EQ(starts[0].data.size(), sizeof(OL_STREAM_START_INFO));
+    OL_STREAM_START_INFO s;
+    std::memcpy(&s, starts[0].data.data(), sizeof s);
+    EXPECT_EQ(s.errorCode, 0);
+    EXPECT_EQ(s.video.streamIndex, 0);
+    EXPECT_EQ(std::string(s.video.codec, 4), "H264");
+    EXPECT_EQ(s.video.width, 352);
+    EXPECT_EQ(s.video.height, 288);
+    EXPECT_EQ(s.video.frameRate, 25);
+    EXPECT_EQ(s.video.frameRateX4, 100);
+    EXPECT_GT(s.video.codecDataLength, 0);
+    EXPECT_EQ(s.mediaKind, 257);
+    EXPECT_EQ(std::string(s.audio.codec), "G711A");
+    EXPECT_EQ(s.audio.sampleRate, 8000);
+    // 8196 came before every frame, and the frames decode without a gap.
+    const auto frames = AuxLog::instance().framesOf("1001", 0);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_LT(starts[0].seq, frames.front().seq);
+    char info[128];
+    ASSERT_EQ(OL_GetConnectInfo("1001", info, sizeof info), 0);
+    EXPECT_STREQ(info, "{\"connect_type\":\"P2P\"}");
+    EXPECT_NE(OL_GetConnectInfo("1002", info, sizeof info), 0);  // not reached yet
+}
+
+TEST_F(CloudDevicesTest, FramesOfACloudWatchAreThePicturesOfTheDevice) {
+    AuxLog::instance().keepBytes = true;
+    ASSERT_EQ(OL_AddWatch("1001", 1, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 1) >= 40; }));
+    AuxLog::instance().keepBytes = false;
+    devsim::FrameNumberDecoder dec("H264");
+    std::vector<int> numbers;
+    for (auto &f : AuxLog::instance().framesOf("1001", 1))
+        if (f.dataType == OL_DATA_VIDEO && !f.bytes.empty()) dec.decode(f.bytes.data(), f.bytes.size(), numbers);
+    ASSERT_GE(numbers.size(), 30u);
+    EXPECT_EQ(dec.width(), 256);
+    for (size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], (numbers[i - 1] + 1) % sim.loopFrames) << i;
+}
+
+TEST_F(CloudDevicesTest, StoppingOneStreamLeavesTheOther) {
+    ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
+    ASSERT_EQ(OL_AddWatch("1001", 1, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] {
+        return AuxLog::instance().videoCount("1001", 0) >= 10 && AuxLog::instance().videoCount("1001", 1) >= 10;
+    }));
+    EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001").size(), 2u);
+    ASSERT_EQ(OL_StopWatchEx("1001", 1), 0);
+    const int sub = AuxLog::instance().videoCount("1001", 1);
+    const int main = AuxLog::instance().videoCount("1001", 0);
+    ASSERT_TRUE(waitFor([&] { return AuxLog::instance().videoCount("1001", 0) >= main + 25; }));
+    EXPECT_EQ(AuxLog::instance().videoCount("1001", 1), sub);
+    ASSERT_EQ(OL_StopWatch("1001"), 0);
+    const int mainStopped = AuxLog::instance().videoCount("1001", 0);
+    // Once the stop returned no frame of the stream follows.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(AuxLog::instance().videoCount("1001", 0), mainStopped);
+    EXPECT_EQ(OL_AddWatch("1001", 2, 0, 1), OL_ERR_ARG);
+    EXPECT_EQ(OL_AddWatch("", 0, 0, 1), OL_ERR_ARG);
+    EXPECT_EQ(OL_AddWatch("10 01", 0, 0, 1), OL_ERR_ARG);
+}
+
+TEST_F(CloudDevicesTest, AWatchThatCannotStartSaysWhy) {
+    // 1003 is not in the directory; 1002's directory entry is given a wrong password.
+    cloud.Post("/_control/directory", "{\"1002\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("NVR9")) +
+                                          ",\"user\":\"admin\",\"password\":\"wrong\"}}");
+    ASSERT_EQ(OL_AddWatch("1002-CH-1", 0, 0, 1), 0);
+    ASSERT_EQ(OL_AddWatch("1003", 0, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] {
+        return !AuxLog::instance().ofType(OL_AUX_STREAM_START, "1002-CH-1").empty() &&
+               !AuxLog::instance().ofType(OL_AUX_STREAM_START, "1003").empty();
+    }));
+    OL_STREAM_START_INFO s;
+    std::memcpy(&s, AuxLog::instance().ofType(OL_AUX_STREAM_START, "1002-CH-1")[0].data.data(), sizeof s);
+    EXPECT_EQ(s.errorCode, OL_LOGIN_BAD_CREDENTIALS);
+    std::memcpy(&s, AuxLog::instance().ofType(OL_AUX_STREAM_START, "1003")[0].data.data(), sizeof s);
+    EXPECT_EQ(s.errorCode, OL_ERR_UNREACHABLE);
+    EXPECT_EQ(AuxLog::instance().videoCount("1002-CH-1", 0), 0);
+}
+
+TEST_F(CloudDevicesTest, AnNvrChannelIsWatchedByItsKey) {
+    ASSERT_EQ(OL_AddWatch("1002-CH-3", 1, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1002-CH-3", 1) >= 10; }));
+    OL_STREAM_START_INFO s;
+    std::memcpy(&s, AuxLog::instance().ofType(OL_AUX_STREAM_START, "1002-CH-3")[0].data.data(), sizeof s);
+    EXPECT_EQ(s.errorCode, 0);
+    EXPECT_EQ(s.video.streamIndex, 1);
+    EXPECT_EQ(s.mediaKind, 1);  // no audio on this NVR
+}
+
+TEST_F(CloudDevicesTest, ReplayAnswersThenMediaThenFrames) {
+    const std::string day = todayText();
+    ASSERT_EQ(OL_StartReplay("1001", (day + "000000").c_str(), 0x17CD, 1), 0);
+    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 2) >= 10; }));
+    const auto started = AuxLog::instance().ofType(OL_AUX_REPLAY_START, "1001");
+    const auto media = AuxLog::instance().ofType(OL_AUX_REPLAY_SOURCE, "1001");
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(media.size(), 1u);
+    int result = -1;
+    std::memcpy(&result, started[0].data.data() + 32, 4);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(media[0].data.size(), sizeof(OL_MEDIA_SOURCE_INFO));
+    OL_MEDIA_HEADER h;
+    std::memset(&h, 0, sizeof h);
+    std::memcpy(&h, media[0].data.data() + 1036, 848);
+    EXPECT_EQ(h.videoPresent, 1);
+    EXPECT_EQ(h.video.width, 352);
+    const auto frames = AuxLog::instance().framesOf("1001", 2);
+    EXPECT_LT(started[0].seq, media[0].seq);
+    EXPECT_LT(media[0].seq, frames.front().seq);
+    // Controls go to the running replay; a seek needs a time text.
+    EXPECT_EQ(OL_ControlReplay("1001", OL_REPLAY_PAUSE, 0, nullptr), 0);
+    EXPECT_EQ(OL_ControlReplay("1001", OL_REPLAY_RESUME, 0, nullptr), 0);
+    EXPECT_EQ(OL_ControlReplay("1001", OL_REPLAY_SEEK, 0, (day + "083000").c_str()), 0);
+    EXPECT_EQ(OL_ControlReplay("1001", OL_REPLAY_SEEK, 0, nullptr), OL_ERR_ARG);
+    EXPECT_EQ(OL_ControlReplay("1001", OL_REPLAY_FASTER, 4, nullptr), 0);
+    EXPECT_EQ(OL_ControlReplay("1001", OL_REPLAY_STOP, 0, nullptr), 0);
+    EXPECT_EQ(OL_ControlReplay("1001", OL_REPLAY_PAUSE, 0, nullptr), OL_ERR_ARG);
+    // A day without recordings: the device's refusal, reported as 8227 too.
+    AuxLog::instance().clear();
+    const int rc = OL_StartReplay("1001", (todayText(-30) + "000000").c_str(), 0x17CD, 1);
+    EXPECT_NE(rc, 0);
+    ASSERT_EQ(AuxLog::instance().ofType(OL_AUX_REPLAY_START, "1001").size(), 1u);
+    std::memcpy(&result, AuxLog::instance().ofType(OL_AUX_REPLAY_START, "1001")[0].data.data() + 32, 4);
+    EXPECT_EQ(result, rc);
+}
+
+TEST_F(CloudDevicesTest, SearchesAnswerAsCloudRecords) {
+    const std::string day = todayText();
+    ASSERT_EQ(OL_SearchDayRecords("1001", day.c_str()), 0);
+    ASSERT_EQ(OL_SearchDayRecordsSec("1002-CH-2", day.c_str()), 0);
+    ASSERT_EQ(OL_SearchMonthRecords("1001", day.c_str()), 0);
+    ASSERT_TRUE(waitFor([] {
+        return !AuxLog::instance().ofType(OL_AUX_DAY_MINUTES).empty() &&
+               !AuxLog::instance().ofType(OL_AUX_DAY_SLICES).empty() &&
+               !AuxLog::instance().ofType(OL_AUX_MONTH_RECORDS).empty();
+    }));
+    const auto minutes = AuxLog::instance().ofType(OL_AUX_DAY_MINUTES, "1001");
+    ASSERT_EQ(minutes.size(), 1u);
+    const std::string map(minutes[0].data.data() + 36);
+    ASSERT_EQ(map.size(), 1440u);
+    EXPECT_EQ(map[0], 'A');     // 00:00 ordinary recording
+    EXPECT_EQ(map[120], 'C');   // 02:00 nothing
+    EXPECT_EQ(map[485], 'B');   // 08:05
+    const auto slices = AuxLog::instance().ofType(OL_AUX_DAY_SLICES, "1002-CH-2");
+    ASSERT_EQ(slices.size(), 1u);
+    EXPECT_EQ(std::string(slices[0].data.data() + 296), "000000-013000-A,080000-083000-B,083000-240000-D");
+    const auto month = AuxLog::instance().ofType(OL_AUX_MONTH_RECORDS, "1001");
+    ASSERT_EQ(month.size(), 1u);
+    const std::string text(month[0].data.data() + 36);
+    ASSERT_EQ(text.substr(0, 7), day.substr(0, 6) + ":");
+    const int dayOfMonth = std::atoi(day.substr(6).c_str());
+    EXPECT_EQ(text[6 + dayOfMonth], '1');
+    EXPECT_EQ(OL_SearchDayRecords("1001", "2024-1-1"), OL_ERR_ARG);
+    EXPECT_EQ(OL_SearchMonthRecords("1001", "20"), OL_ERR_ARG);
+}
+
+TEST_F(CloudDevicesTest, CommandsAnswerWithTheKeyInFront) {
+    // Sent before the device's control session is up: queued, then sent in order.
+    ASSERT_EQ(OL_SendCommand("1001", 1020, ""), 0);
+    ASSERT_EQ(OL_SendCommandByChannel("1002-CH-2", 1800, "", -1), 0);
+    ASSERT_EQ(OL_SendIotCommand("1001", 1012, ""), 0);
+    ASSERT_EQ(OL_SetConfig("1001", 300, "<PARAM a=\"1\"/>", -1), 0);
+    ASSERT_EQ(OL_GetConfig("1001", 300, nullptr, -1), 0);
+    ASSERT_TRUE(waitFor([] {
+        return !AuxLog::instance().ofType(1020).empty() && !AuxLog::instance().ofType(1800).empty() &&
+               AuxLog::instance().ofType(300).size() >= 2;
+    }));
+    const std::string sys(AuxLog::instance().ofType(1020)[0].data.data());
+    EXPECT_EQ(sys.rfind("<DevId>1001</DevId><RESPONSE_PARAM", 0), 0u) << sys;
+    EXPECT_NE(sys.find("SystemConfigString"), std::string::npos);
+    const std::string cap(AuxLog::instance().ofType(1800)[0].data.data());
+    EXPECT_EQ(cap.rfind("<DevId>1002-CH-2</DevId>", 0), 0u) << cap;
+    const auto cfg = AuxLog::instance().ofType(300);
+    EXPECT_NE(std::string(cfg[1].data.data()).find("a=\"1\""), std::string::npos) << cfg[1].data.data();
+    EXPECT_EQ(OL_SendPTZXml("1001", "<PTZ cmd=\"up\"/>"), 0);
+    EXPECT_EQ(OL_SendPTZXmlByChannel("1002", "<PTZ/>", 2), 0);
+    EXPECT_EQ(OL_SendPTZXml("1001", std::string(600, 'x').c_str()), OL_ERR_ARG);
+    EXPECT_EQ(OL_MakeKeyFrame("1001", 0), 0);
+    EXPECT_TRUE(waitFor([&] { return sim.stat("CAM9", "ptz") >= 1 && sim.stat("NVR9", "ptz") >= 1; }));
+    EXPECT_EQ(OL_SendCommand("1001", -1, ""), OL_ERR_ARG);
+    EXPECT_EQ(OL_SendCommandByChannel("1002-CH-x", 1, "", -1), OL_ERR_ARG);
+}
+
+TEST_F(CloudDevicesTest, TalkBackOpensAndCloses) {
+    ASSERT_EQ(OL_StartSpeak("1001", 0), 0);
+    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").empty(); }));
+    OL_TALK_ANSWER t;
+    std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_START, "1001")[0].data.data(), sizeof t);
+    EXPECT_EQ(t.result, 0);
+    EXPECT_STREQ(t.codec, "G711A");
+    EXPECT_EQ(t.sampleRate, 8000);
+    EXPECT_EQ(t.bitsPerSample, 16);
+    EXPECT_EQ(t.channels, 1);
+    unsigned char pcm[160] = {0};
+    OL_TALK_FRAME f{160, 1234, 1, 0, 1, pcm};
+    EXPECT_EQ(OL_SendTalkData("1001", f), 0);
+    ASSERT_EQ(OL_StopSpeak("1001", 0), 0);
+    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TALK_STOP, "1001").empty(); }));
+    std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_STOP, "1001")[0].data.data(), sizeof t);
+    EXPECT_EQ(t.result, 0);
+    // The NVR has no audio: the open fails.
+    ASSERT_EQ(OL_StartSpeak("1002-CH-1", 0), 0);
+    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1002-CH-1").empty(); }));
+    std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_START, "1002-CH-1")[0].data.data(), sizeof t);
+    EXPECT_NE(t.result, 0);
+    OL_TALK_FRAME bad{-1, 0, 0, 0, 0, nullptr};
+    EXPECT_EQ(OL_SendTalkData("1001", bad), OL_ERR_ARG);
+}
+
+TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
+    char dir[] = "/tmp/olcloudrecXXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    EXPECT_EQ(OL_StartRecord("1001", dir, 10), OL_ERR_STATE);  // nothing running
+    ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 0) >= 1; }));
+    ASSERT_EQ(OL_StartRecord("1001", dir, 10), 0);
+    EXPECT_EQ(OL_StartRecord("1001", dir, 10), OL_ERR_STATE);
+    const int now = AuxLog::instance().videoCount("1001", 0);
+    ASSERT_TRUE(waitFor([&] { return AuxLog::instance().videoCount("1001", 0) >= now + 40; }));
+    ASSERT_EQ(OL_StopRecord("1001"), 0);
+    std::string file;
+    if (DIR *d = opendir(dir)) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.') file = std::string(dir) + "/" + e->d_name;
+        closedir(d);
+    }
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.rfind(std::string(dir) + "/1001_", 0), 0u) << file;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 1000);
+    OL_StopWatch("1001");
+
+    const std::string day = todayText();
+    const std::string out = std::string(dir) + "/download.mp4";
+    ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000012").c_str(), out.c_str()), 0);
+    EXPECT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000012").c_str(), out.c_str()),
+              OL_ERR_STATE);
+    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001").empty(); }, 15000));
+    int result = -1;
+    std::memcpy(&result, AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001")[0].data.data() + 32, 4);
+    EXPECT_EQ(result, 0);
+    const auto progress = AuxLog::instance().ofType(OL_AUX_DOWNLOAD_PROGRESS, "1001");
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_NE(std::string(progress.front().data.data() + 36).find("Timestamp=\""), std::string::npos);
+    EXPECT_EQ(std::string(progress.back().data.data() + 36), "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 1000);
+    // A range without recordings: no file, result -10.
+    AuxLog::instance().clear();
+    const std::string none = std::string(dir) + "/none.mp4";
+    const int rc = OL_StartDownload("1001", (day + "013500").c_str(), (day + "013600").c_str(), none.c_str());
+    if (rc == 0) {
+        ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001").empty(); }, 15000));
+        std::memcpy(&result, AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001")[0].data.data() + 32, 4);
+        EXPECT_NE(result, 0);
+    }
+    EXPECT_NE(::stat(none.c_str(), &st), 0);
+    EXPECT_EQ(OL_StartDownload("1001", (day + "000012").c_str(), (day + "000010").c_str(), none.c_str()), OL_ERR_ARG);
+    EXPECT_EQ(OL_StartDownload("1001", (day + "235900").c_str(), (todayText(1) + "000100").c_str(), none.c_str()),
+              OL_ERR_ARG);
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+TEST_F(CloudDevicesTest, LogoutStopsEverything) {
+    ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 0) >= 5; }));
+    OL_CloudLogout();
+    const int n = AuxLog::instance().videoCount("1001", 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(AuxLog::instance().videoCount("1001", 0), n);
+    // Without a session the directory cannot be asked.
+    AuxLog::instance().clear();
+    ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001").empty(); }));
+    OL_STREAM_START_INFO s;
+    std::memcpy(&s, AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001")[0].data.data(), sizeof s);
+    EXPECT_NE(s.errorCode, 0);
+}
+
+}  // namespace

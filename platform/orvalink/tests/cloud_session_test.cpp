@@ -1,0 +1,370 @@
+// The cloud REST endpoints through OL_HttpRequest, each request as the
+// client sends it and each answer as the client reads it; the session calls
+// (token renewal as AUX 8272, the IoT token as 8275, user data, logout); the
+// device-list paging rule; battery-device wake and release; callbacks
+// cleared while a request of the layer is in flight.
+#include "cloud_fixture.h"
+
+using namespace cloudtest;
+
+namespace {
+
+class CloudSessionTest : public CloudFixture {
+protected:
+    void SetUp() override {
+        startCloud();
+        AuxLog::instance().install();
+    }
+};
+
+TEST_F(CloudSessionTest, EveryEndpointAnswersTheRequestTheClientSends) {
+    // 1. token, password grant (user name and password percent-encoded).
+    J token(signIn());
+    EXPECT_EQ(token.str("user_id"), "10001");
+    EXPECT_FALSE(token.str("access_token").empty());
+    EXPECT_FALSE(token.str("refresh_token").empty());
+    EXPECT_EQ(token.num("expires_in"), 3600);
+    EXPECT_EQ(token.str("bizDomain"), base);
+    EXPECT_FALSE(token.has("data"));
+    J tokReq(received("/kalmora-member-auth/oauth/token"));
+    EXPECT_EQ(tokReq.str("requests.0.method"), "POST");
+    EXPECT_EQ(tokReq.str("requests.0.body"),
+              "grant_type=kalmora_password&username=a%2Bb%40example.com&password=" + sha256Hex("secret"));
+
+    struct Case {
+        int method;
+        int mode;
+        const char *path;
+        std::string params;
+        int code;                        // the service's code
+        std::vector<std::string> paths;  // members the client reads
+    };
+    const std::vector<Case> cases = {
+        {0, 0, "/kalmora-client/user/info", "refreshServer=1", 200, {"data.userName", "data.engineer.identity",
+                                                                      "data.engineer.engineerStatus"}},
+        {0, 0, "/kalmora-client/scan/login/qr_code", "", 200, {"data.fixedCode", "data.token"}},
+        {0, 0, "/kalmora-resource/version/upgrade/check", "", 200, {"data.forceUpgrade", "data.downloadUrl"}},
+        {0, 3, "/kalmora-upgrade/app/upgrade/get/version", "appVersionCode=6&osVersionCode=10", 200,
+         {"data.version", "data.versionCode", "data.isForceUpgrade", "data.upgradeStrategy", "data.releaseNotes",
+          "data.fileSize", "data.fileMd5", "data.downloadUrl"}},
+        {0, 3, "/", "", 200, {}},
+        {0, 1, "/kalmora-member-device/device/list", "current=1&size=100", 200,
+         {"data.records.0.devId", "data.records.0.devSn", "data.pages", "data.total", "data.size"}},
+        {0, 1, "/kalmora-member-device/device/group/list", "", 200, {"data.0.groupName", "data.0.seq"}},
+        {1, 1, "/kalmora-member-device/device/modify/name", R"({"devId":"1001","name":"Front door"})", 200, {}},
+        {0, 1, "/kalmora-member-device/device/share/permission", "", 200,
+         {"data.0.devId", "data.0.sharePermission", "data.0.devTypeId", "data.0.devChannelCount",
+          "data.0.channelPermissions"}},
+        {0, 1, "/kalmora-member-device/device/low/power/online/status", "devIds=1001,1002", 200,
+         {"data.0.devId", "data.0.devSn", "data.0.onlineStatus4g", "data.0.isLowPower"}},
+        {1, 1, "/kalmora-member-device/device/wake/low/power", R"({"devIds":[1001]})", 200, {"success"}},
+        {0, 1, "/kalmora-mall/iot/pc/commodity/purchase/qr_code", "deviceSn=SN1001", 200,
+         {"data.content", "data.effectiveDuration"}},
+        {0, 1, "/kalmora-mall/iot/pc/commodity/purchase/qr_code", "deviceSn=SN1002", 30600406, {}},
+        {0, 1, "/kalmora-mall/device/va_service", "type=4g&devSn=SN1001", 200,
+         {"data.devSn", "data.vaService.comboType", "data.vaService.remind", "data.vaService.isTstCard",
+          "data.vaService.isLifeFree"}},
+        {0, 1, "/kalmora-netty-manager/netty/manager/get/available/netty/server", "", 200,
+         {"data.ip", "data.port", "data.token"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + "?" + c.params);
+        const Answer a = request(c.method, c.mode, c.path, c.params);
+        ASSERT_TRUE(a.present) << a.rc;
+        EXPECT_EQ(judge(a), c.code) << a.text;
+        J j(a.text);
+        for (const auto &p : c.paths) EXPECT_TRUE(j.has(p)) << p << " in " << a.text;
+        J got(received(c.path));
+        const int n = got.size("requests");
+        ASSERT_GT(n, 0);
+        const std::string last = "requests." + std::to_string(n - 1);
+        EXPECT_EQ(got.str(last + ".method"), c.method ? "POST" : "GET");
+        if (c.method)
+            EXPECT_EQ(got.str(last + ".body"), c.params);
+        else
+            EXPECT_EQ(got.str(last + ".query"), c.params);
+    }
+    // The kinds the client relies on.
+    J up(request(0, 3, "/kalmora-upgrade/app/upgrade/get/version", "appVersionCode=6&osVersionCode=10").text);
+    EXPECT_TRUE(cJSON_IsBool(up.at("data.isForceUpgrade")));
+    EXPECT_EQ(up.num("data.fileSize"), 15);  // "installer bytes"
+    J none(request(0, 3, "/kalmora-upgrade/app/upgrade/get/version", "appVersionCode=7&osVersionCode=10").text);
+    EXPECT_EQ(none.size("data"), -1);
+    EXPECT_FALSE(none.has("data.downloadUrl"));  // no newer version: no offer
+    J netty(request(0, 1, "/kalmora-netty-manager/netty/manager/get/available/netty/server", "").text);
+    EXPECT_TRUE(cJSON_IsString(netty.at("data.port")));  // a string of digits
+    J list(request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100").text);
+    EXPECT_TRUE(cJSON_IsNumber(list.at("data.records.0.devId")));
+    EXPECT_EQ(list.str("data.records.0.devName"), "Front door");  // the rename took
+    J groups(request(0, 1, "/kalmora-member-device/device/group/list", "").text);
+    EXPECT_TRUE(cJSON_IsArray(groups.at("data")));
+    // Only the battery device answers the online-status request.
+    J low(request(0, 1, "/kalmora-member-device/device/low/power/online/status", "devIds=1001,1002").text);
+    EXPECT_EQ(low.size("data"), 1);
+    // The rename needs the ID as a string.
+    EXPECT_EQ(judge(request(1, 1, "/kalmora-member-device/device/modify/name", R"({"devId":1001,"name":"x"})")), 400);
+
+    // 2. logout, then the business service refuses the old token.
+    const std::string access = token.str("access_token");
+    const Answer out = request(1, 0, "/kalmora-member-auth/logout",
+                               "{\"refreshToken\":\"" + token.str("refresh_token") + "\"}");
+    EXPECT_EQ(judge(out), 200);
+    const Answer refused = request(0, 1, "/kalmora-member-device/device/group/list", "");
+    EXPECT_EQ(judge(refused), 401);
+}
+
+TEST_F(CloudSessionTest, QrLoginAndTheOtherGrants) {
+    J qr(request(0, 0, "/kalmora-client/scan/login/qr_code", "").text);
+    const std::string qrToken = qr.str("data.token");
+    ASSERT_FALSE(qrToken.empty());
+    const std::string query = "token=" + orvalink::cloud::percentEncode(qrToken);
+    EXPECT_EQ(J(request(0, 0, "/kalmora-client/scan/login/authorization/status", query).text).num("data.status"), 0);
+    cloud.Post("/_control/scan", R"({"status":2})");
+    EXPECT_EQ(J(request(0, 0, "/kalmora-client/scan/login/authorization/status", query).text).num("data.status"), 2);
+    cloud.Post("/_control/scan", R"({"status":3})");
+    J done(request(0, 0, "/kalmora-client/scan/login/authorization/status", query).text);
+    EXPECT_EQ(done.num("data.status"), 3);
+    const std::string encrypt = done.str("data.encrypt");
+    ASSERT_FALSE(encrypt.empty());
+
+    // The encrypt grant, then the refresh grant; both values encoded.
+    J t1(request(1, 0, "/kalmora-member-auth/oauth/token",
+                 "grant_type=kalmora_encrypt&encrypt=" + orvalink::cloud::percentEncode(encrypt))
+             .text);
+    EXPECT_EQ(t1.num("code"), 200);
+    // A one-time credential.
+    EXPECT_NE(judge(request(1, 0, "/kalmora-member-auth/oauth/token",
+                            "grant_type=kalmora_encrypt&encrypt=" + orvalink::cloud::percentEncode(encrypt))),
+              200);
+    const std::string refresh = t1.str("refresh_token");
+    J t2(request(1, 0, "/kalmora-member-auth/oauth/token",
+                 "grant_type=kalmora_refresh_token&refresh_token=" + orvalink::cloud::percentEncode(refresh))
+             .text);
+    EXPECT_EQ(t2.num("code"), 200);
+    EXPECT_NE(t2.str("access_token"), t1.str("access_token"));
+    // Wrong password; an unknown grant.
+    EXPECT_EQ(judge(request(1, 0, "/kalmora-member-auth/oauth/token",
+                            "grant_type=kalmora_password&username=a%2Bb%40example.com&password=00")),
+              10040101);
+    EXPECT_EQ(judge(request(1, 0, "/kalmora-member-auth/oauth/token", "")), 400);
+}
+
+// Tokens are base64 with '+', '/' and '='. Inserted unencoded, a '+' reads
+// as a space and the token is refused; encoded, it is taken.
+TEST_F(CloudSessionTest, UnencodedTokensAreRefusedEncodedOnesTaken) {
+    std::string refresh;
+    for (int i = 0; i < 40 && refresh.find('+') == std::string::npos; ++i) refresh = J(signIn()).str("refresh_token");
+    ASSERT_NE(refresh.find('+'), std::string::npos) << "no token with a '+' in 40 tries";
+    EXPECT_EQ(judge(request(1, 0, "/kalmora-member-auth/oauth/token",
+                            "grant_type=kalmora_refresh_token&refresh_token=" + refresh)),
+              401);
+    EXPECT_EQ(judge(request(1, 0, "/kalmora-member-auth/oauth/token",
+                            "grant_type=kalmora_refresh_token&refresh_token=" +
+                                orvalink::cloud::percentEncode(refresh))),
+              200);
+}
+
+TEST_F(CloudSessionTest, TheLayerRenewsTheTokenAndHandsTheAnswerOverAs8272) {
+    cloud.Stop();
+    startCloud(defaultSeed("", R"(,"tokenLifetime":4)"));
+    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "3"), 0);
+    J first(signIn());
+    char before[1024];
+    ASSERT_GT(OL_GetAccessToken(before), 0);
+    EXPECT_EQ(first.str("access_token"), before);
+    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TOKEN).empty(); }, 10000));
+    const auto e = AuxLog::instance().ofType(OL_AUX_TOKEN).front();
+    J renewed(std::string(e.data.data()));
+    EXPECT_EQ(renewed.num("code"), 200);
+    EXPECT_NE(renewed.str("access_token"), first.str("access_token"));
+    char after[1024];
+    ASSERT_GT(OL_GetAccessToken(after), 0);
+    EXPECT_EQ(renewed.str("access_token"), after);
+    // The renewal used the refresh grant with the encoded token.
+    J reqs(received("/kalmora-member-auth/oauth/token"));
+    EXPECT_EQ(reqs.str("requests.1.body"), "grant_type=kalmora_refresh_token&refresh_token=" +
+                                               orvalink::cloud::percentEncode(first.str("refresh_token")));
+    // The business service takes the new token.
+    EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 200);
+    OL_Call198();
+    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "120"), 0);
+}
+
+TEST_F(CloudSessionTest, AnEmptyIotTokenIsFetchedAndHandedOverAs8275) {
+    signIn();
+    ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);
+    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty(); }));
+    const auto e = AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).front();
+    EXPECT_EQ(std::string(e.data.data()).rfind("iot.", 0), 0u);
+    EXPECT_EQ(e.data.size(), std::strlen(e.data.data()) + 1);
+    J q(received("/kalmora-iot/iot/token"));
+    EXPECT_EQ(q.str("requests.0.query"),
+              "clientId=0123456789abcdef0123456789abcdef&instanceId=fedcba9876543210fedcba9876543210");
+    // A stored token is kept: nothing is fetched.
+    AuxLog::instance().clear();
+    ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", "stored"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty());
+}
+
+TEST_F(CloudSessionTest, UserDataAccessTokenAndLogout) {
+    char buf[1024];
+    char a[256], b[256], c[256];
+    EXPECT_EQ(OL_GetAccessToken(buf), -1);
+    EXPECT_NE(OL_GetCloudText(a, b, c), 0);
+    signIn();
+    const Answer info = request(0, 0, "/kalmora-client/user/info", "refreshServer=1");
+    J j(info.text);
+    char *data = cJSON_PrintUnformatted(j.at("data"));
+    EXPECT_EQ(OL_SetUserInfo(data), 0);
+    std::free(data);
+    EXPECT_EQ(OL_SetUserInfo("[1]"), -1);
+    EXPECT_EQ(OL_SetUserInfo("not json"), -1);
+    ASSERT_EQ(OL_GetCloudText(a, b, c), 0);
+    EXPECT_STREQ(a, "a+b@example.com");
+    EXPECT_STREQ(b, "10001");
+    EXPECT_STREQ(c, "10001");
+    EXPECT_GT(OL_GetAccessToken(buf), 0);
+    EXPECT_EQ(OL_Call154(), 0);
+    EXPECT_EQ(OL_CloudLogout(), 0);
+    EXPECT_EQ(OL_GetAccessToken(buf), -1);
+    EXPECT_NE(OL_GetCloudText(a, b, c), 0);
+    EXPECT_EQ(request(0, 1, "/", "").rc, OL_HTTP_ERR_NO_HOST);
+    // Mode 0 still works without a session (a new login).
+    EXPECT_TRUE(request(0, 0, "/", "").present);
+    J last(received("/"));
+    EXPECT_FALSE(last.has("requests.0.headers.authorization"));
+}
+
+TEST_F(CloudSessionTest, ClearingTheAuxCallbackWhileARenewalIsInFlight) {
+    cloud.Stop();
+    startCloud(defaultSeed("", R"(,"tokenLifetime":3)"));
+    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "2"), 0);
+    signIn();
+    // The renewal's request hangs in cloudsim for a while.
+    cloud.Post("/_control/script",
+               R"({"method":"POST","path":"/kalmora-member-auth/oauth/token","action":"delay","delayMs":1500})");
+    ASSERT_TRUE(waitFor([&] { return J(received("/kalmora-member-auth/oauth/token")).size("requests") >= 2; }));
+    const auto t0 = Clock::now();
+    AuxLog::instance().uninstall();
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)) << "clearing waited for the request";
+    // The answer arrives after the callback was cleared: the layer takes the
+    // new token, and the 8272 that follows reaches nobody.
+    char before[1024];
+    ASSERT_GT(OL_GetAccessToken(before), 0);
+    const std::string old = before;
+    ASSERT_TRUE(waitFor([&] {
+        char now[1024];
+        return OL_GetAccessToken(now) > 0 && old != now;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_TOKEN).empty());
+    OL_Call198();
+    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "120"), 0);
+}
+
+TEST_F(CloudSessionTest, DeviceListPagingStopsWhateverPagesSays) {
+    std::string devices;
+    for (int i = 0; i < 248; ++i)
+        devices += ",{\"devId\":" + std::to_string(5000 + i) + ",\"devSn\":\"S" + std::to_string(i) +
+                   "\",\"ownerId\":\"10001\"}";
+    cloud.Stop();
+    startCloud(defaultSeed(devices));
+    signIn();
+    auto fetchAll = [&](int &asked, int &records) {
+        orvalink::cloud::DeviceListPager pager;
+        asked = records = 0;
+        for (;;) {
+            const Answer a = request(0, 1, "/kalmora-member-device/device/list",
+                                     "current=" + std::to_string(pager.page()) + "&size=100");
+            ++asked;
+            J j(a.text);
+            const bool ok = judge(a) == 200;
+            const int n = ok ? j.size("data.records") : 0;
+            records += n > 0 ? n : 0;
+            if (!pager.next(ok, static_cast<long long>(j.num("data.pages", 0)),
+                            static_cast<long long>(j.num("data.total", -1)), j.has("data.total"), n))
+                break;
+        }
+    };
+    int asked, records;
+    fetchAll(asked, records);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(records, 250);
+
+    // A bogus page count: stopped at ceil(total / 100).
+    std::string page = "[";
+    for (int i = 0; i < 100; ++i) page += std::string(i ? "," : "") + "{\"devId\":" + std::to_string(i) + "}";
+    page += "]";
+    cloud.Post("/_control/script",
+               R"({"path":"/kalmora-member-device/device/list","times":-1,"json":{"code":200,"msg":"ok","data":{"records":)" +
+                   page + R"(,"pages":1000000000,"total":250,"size":100}}})");
+    fetchAll(asked, records);
+    EXPECT_EQ(asked, 3);
+    // Without a total: stopped at the first empty page.
+    cloud.Delete("/_control/script");
+    cloud.Post("/_control/script",
+               R"([{"path":"/kalmora-member-device/device/list","json":{"code":200,"msg":"ok","data":{"records":)" +
+                   page + R"(,"pages":1000000000}}},
+                  {"path":"/kalmora-member-device/device/list","json":{"code":200,"msg":"ok","data":{"records":[],"pages":1000000000}}}])");
+    fetchAll(asked, records);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(records, 100);
+    // A failing first page: nothing more is asked.
+    cloud.Post("/_control/script",
+               R"({"path":"/kalmora-member-device/device/list","json":{"code":401,"msg":"expired"}})");
+    fetchAll(asked, records);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(CloudPager, PagesOfTheSpecifiedCases) {
+    struct Step {
+        bool ok;
+        long long pages, total;
+        bool haveTotal;
+        int records;
+        bool more;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"no devices", {{true, 0, 0, true, 0, false}}},
+        {"three pages", {{true, 3, 250, true, 100, true}, {true, 3, 250, true, 100, true}, {true, 3, 250, true, 50, false}}},
+        {"page 2 fails, page 3 still asked", {{true, 3, 300, true, 100, true}, {false, 0, 0, false, 0, true}, {true, 3, 300, true, 100, false}}},
+        {"first page fails", {{false, 0, 0, false, 0, false}}},
+        {"pages larger than total", {{true, 99, 120, true, 100, true}, {true, 99, 120, true, 20, false}}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        orvalink::cloud::DeviceListPager p;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            EXPECT_EQ(p.page(), static_cast<int>(i) + 1);
+            const Step &s = c.steps[i];
+            EXPECT_EQ(p.next(s.ok, s.pages, s.total, s.haveTotal, s.records), s.more) << "step " << i;
+        }
+    }
+    orvalink::cloud::DeviceListPager capped(100, 5);
+    int n = 1;
+    while (capped.next(true, 1000000, 0, false, 100)) ++n;
+    EXPECT_EQ(n, 5);
+}
+
+TEST_F(CloudSessionTest, BatteryDevicesAreWokenAndReleasedInTheBackground) {
+    signIn();
+    EXPECT_EQ(OL_WakeLowPowerDevice("1001"), 0);
+    EXPECT_EQ(OL_ReleaseLowPowerDevice("1001-CH-1"), 0);
+    EXPECT_EQ(OL_WakeLowPowerDevice("not-a-number"), OL_ERR_ARG);
+    EXPECT_EQ(OL_WakeLowPowerDevice(nullptr), OL_ERR_ARG);
+    ASSERT_TRUE(waitFor([&] {
+        J c(cloud.Get("/_control/cloud").body);
+        return c.size("wakes") == 1 && c.size("releases") == 1;
+    }));
+    J c(cloud.Get("/_control/cloud").body);
+    EXPECT_EQ(c.num("wakes.0.devId"), 1001);
+    EXPECT_EQ(c.num("releases.0.devId"), 1001);
+    J w(received("/kalmora-member-device/device/wake/low/power"));
+    EXPECT_EQ(w.str("requests.0.body"), "{\"devIds\":[1001]}");
+}
+
+}  // namespace
