@@ -1,0 +1,274 @@
+// The push link against cloudsim's WebSocket: login, session report,
+// heartbeat, reconnection with reconn 1, pending requests merged and flushed,
+// channel names (only for keys asked for), change answers by msgId, the
+// purchase notice, and the link closed by the logout.
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/module_signal_ctrl.h"
+#include "function/kalmora_client_function.h"
+#include "function/websocket_client.h"
+#include "orvalink/orvalink_cloud.h"
+#include "test_support.h"
+
+namespace {
+
+QStringList g_lines;
+void captureMessages(QtMsgType, const QMessageLogContext&, const QString& text) { g_lines.append(text); }
+
+class PushTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    env = new CloudEnv();
+    ASSERT_TRUE(env->ok()) << env->error();
+  }
+  static void TearDownTestSuite() {
+    delete env;
+    env = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(env && env->ok());
+    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
+    env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", true}, {"modifyCode", 200}});
+    sink = new EventSink();
+    core = new KalmoraClientFunction(sink);
+    QString msg;
+    ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+    link = core->webSocketClient();
+    ASSERT_NE(link, nullptr);
+    seq = lastSeq();
+  }
+  void TearDown() override {
+    delete core;
+    delete sink;
+    KalmoraClientFunction::setPinger(nullptr);
+  }
+
+  double lastSeq() {
+    const QJsonArray f = env->controlGet("/_control/push/frames").value("frames").toArray();
+    return f.isEmpty() ? 0 : f.last().toObject().value("seq").toDouble();
+  }
+  // Frames received by the server since the test began.
+  QJsonArray frames() {
+    return env->controlGet(QString("/_control/push/frames?since=%1").arg(static_cast<qint64>(seq))).value("frames").toArray();
+  }
+  QJsonArray framesOf(const QString& biz) {
+    QJsonArray out;
+    for (const QJsonValue& v : frames())
+      if (v.toObject().value("biz").toString() == biz) out.append(v);
+    return out;
+  }
+  static QJsonObject dataOf(const QJsonValue& frame) {
+    return QJsonDocument::fromJson(frame.toObject().value("msgBody").toString().toUtf8()).object().value("data").toObject();
+  }
+  bool connectLink() {
+    QString msg;
+    if (core->connectPushServer(msg) != 200) return false;
+    return waitFor([&] { return link->isValid() && framesOf("report_client_session").size() > 0; });
+  }
+  void push(const QString& biz, const QJsonObject& data, const QString& msgId = QString(), bool text = false) {
+    QJsonObject o{{"client", -1}, {"biz", biz}, {"data", data}, {"as", text ? "text" : "binary"}};
+    if (!msgId.isEmpty()) o.insert("msgId", msgId);
+    env->controlPost("/_control/push/send", o);
+  }
+
+  static CloudEnv* env;
+  EventSink* sink = nullptr;
+  KalmoraClientFunction* core = nullptr;
+  WebSocketClient* link = nullptr;
+  double seq = 0;
+};
+
+CloudEnv* PushTest::env = nullptr;
+
+TEST_F(PushTest, LoginSessionReportAndHeartbeat) {
+  g_lines.clear();
+  QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+  ASSERT_TRUE(connectLink());
+  qInstallMessageHandler(previous);
+
+  const QJsonArray all = frames();
+  ASSERT_GE(all.size(), 2);
+  const QJsonObject login = all.at(0).toObject();
+  EXPECT_EQ(login.value("biz").toString(), "kalmora_app_login");
+  EXPECT_EQ(login.value("msgType").toInt(), 1);
+  EXPECT_TRUE(login.value("loginAccepted").toBool());
+  EXPECT_EQ(dataOf(login).value("reconn").toInt(), 0);
+  EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+                  .match(login.value("msgId").toString())
+                  .hasMatch());
+  const QJsonObject report = dataOf(all.at(1));
+  EXPECT_EQ(all.at(1).toObject().value("biz").toString(), "report_client_session");
+  EXPECT_EQ(report.value("appVersionCode").toInt(), 6);
+  EXPECT_EQ(report.value("osVersion").toString(), "win");
+  EXPECT_EQ(report.value("applicationType").toString(), "kalmora-pc-x32");
+  EXPECT_EQ(report.value("appVersion").toString(), "1.0.12.3");
+  EXPECT_FALSE(report.value("deviceName").toString().isEmpty());
+
+  const QJsonArray clients = env->controlGet("/_control/push/clients").value("clients").toArray();
+  ASSERT_FALSE(clients.isEmpty());
+  EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(clients.last().toObject().value("clientId").toString()).hasMatch());
+
+  // No debug line carries the access token or the connection token.
+  char token[1024];
+  std::memset(token, 0, sizeof token);
+  ASSERT_GT(OL_GetAccessToken(token), 0);
+  const QString access = QString::fromUtf8(token);
+  const QString connection = QUrlQuery(link->lastUrl()).queryItemValue("token", QUrl::FullyDecoded);
+  ASSERT_FALSE(connection.isEmpty());
+  bool sawOpen = false;
+  for (const QString& l : g_lines) {
+    EXPECT_FALSE(l.contains(access)) << l.toStdString();
+    EXPECT_FALSE(l.contains(connection)) << l.toStdString();
+    sawOpen = sawOpen || l.contains(" WebSocketClient::Open:ws://127.0.0.1:");
+  }
+  EXPECT_TRUE(sawOpen);
+
+  // Heartbeat: a PING frame of 42 bytes with the body "{}" and a fresh id.
+  QMetaObject::invokeMethod(link, "slotWebSocketHeartBeatTimeout");
+  QMetaObject::invokeMethod(link, "slotWebSocketHeartBeatTimeout");
+  ASSERT_TRUE(waitFor([&] {
+    int n = 0;
+    for (const QJsonValue& v : frames()) n += v.toObject().value("msgType").toInt() == 0 ? 1 : 0;
+    return n == 2;
+  }));
+  QStringList ids;
+  for (const QJsonValue& v : frames()) {
+    const QJsonObject f = v.toObject();
+    if (f.value("msgType").toInt() != 0) continue;
+    EXPECT_EQ(f.value("size").toInt(), 42);
+    EXPECT_EQ(f.value("msgBody").toString(), "{}");
+    ids << f.value("msgId").toString();
+  }
+  EXPECT_NE(ids.value(0), ids.value(1));
+}
+
+TEST_F(PushTest, ReconnectsWithReconn1AfterADrop) {
+  ASSERT_TRUE(connectLink());
+  env->controlPost("/_control/push/drop", QJsonObject{{"client", -1}});
+  ASSERT_TRUE(waitFor([&] { return !link->isValid(); }));
+  EXPECT_EQ(link->reconn(), 1);
+  seq = lastSeq();
+  ASSERT_TRUE(connectLink());
+  const QJsonArray logins = framesOf("kalmora_app_login");
+  ASSERT_EQ(logins.size(), 1);
+  EXPECT_EQ(dataOf(logins.at(0)).value("reconn").toInt(), 1);
+}
+
+TEST_F(PushTest, PendingRequestsMergeAndFlushEvenWhenTheServerSendsNothing) {
+  env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
+  ASSERT_FALSE(link->isValid());
+  core->requestNVRChannelNames({"A", "B"});
+  core->requestNVRChannelNames({"B", "C"});
+  EXPECT_EQ(link->pendingChannelIds(), (QStringList{"A", "B", "C"}));
+  TNVR_ChannelInfo one{"1002-CH-1", "Gate 2", "SN1002", "1002"};
+  TNVR_ChannelInfo two{"1002-CH-2", "Drive 2", "SN1002", "1002"};
+  core->modifyNVRChannelName(one);
+  core->modifyNVRChannelName(two);
+  EXPECT_EQ(link->pendingModificationCount(), 2);
+
+  ASSERT_TRUE(connectLink());
+  ASSERT_TRUE(waitFor([&] { return framesOf("req_modify_device_channel_info").size() == 2; }));
+  const QJsonArray gets = framesOf("req_get_device_channel_info");
+  ASSERT_EQ(gets.size(), 1);
+  EXPECT_EQ(dataOf(gets.at(0)).value("deviceIds").toArray(), (QJsonArray{"A", "B", "C"}));
+  const QJsonArray mods = framesOf("req_modify_device_channel_info");
+  EXPECT_EQ(dataOf(mods.at(0)).value("name").toString(), "Gate 2");
+  EXPECT_EQ(dataOf(mods.at(1)).value("name").toString(), "Drive 2");
+  EXPECT_EQ(dataOf(mods.at(0)).value("cloudId").toString(), "1002");
+  EXPECT_NE(mods.at(0).toObject().value("msgId").toString(), mods.at(1).toObject().value("msgId").toString());
+  EXPECT_TRUE(link->pendingChannelIds().isEmpty());
+  EXPECT_EQ(link->pendingModificationCount(), 0);
+  EXPECT_EQ(link->awaitingModificationCount(), 2);
+}
+
+TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
+  QSignalSpy names(core, &KalmoraClientFunction::signalGetNVRChannelNameResult);
+  ASSERT_TRUE(connectLink());
+  core->requestNVRChannelNames({"1002"});
+  ASSERT_TRUE(waitFor([&] { return names.count() == 1; }));
+  const QList<TNVR_ChannelInfo> list = names.at(0).at(0).value<QList<TNVR_ChannelInfo>>();
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list.at(0).deviceId, "1002-CH-1");
+  EXPECT_EQ(list.at(0).name, "Gate");
+  EXPECT_TRUE(list.at(0).deviceSn.isEmpty());
+
+  // A frame naming a device nobody asked for renames nothing.
+  push("res_get_device_channel_info",
+       QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1001"}, {"devChName", "Owned"}}}}});
+  push("res_get_device_channel_info", QJsonObject{{"deviceChannels", QJsonArray()}});
+  push("res_get_device_channel_info",
+       QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Back"}}}}}, QString(),
+       true);
+  ASSERT_TRUE(waitFor([&] { return names.count() == 2; }));
+  QTest::qWait(200);
+  EXPECT_EQ(names.count(), 2);
+  const QList<TNVR_ChannelInfo> later = names.at(1).at(0).value<QList<TNVR_ChannelInfo>>();
+  ASSERT_EQ(later.size(), 1);
+  EXPECT_EQ(later.at(0).name, "Back");
+}
+
+TEST_F(PushTest, ChangeAnswersAreMatchedByMsgId) {
+  QSignalSpy result(core, &KalmoraClientFunction::signalModifyNVRChannelNameResult);
+  ASSERT_TRUE(connectLink());
+  TNVR_ChannelInfo info{"1002-CH-1", "Gate 2", "SN1002", "1002"};
+  core->modifyNVRChannelName(info);
+  ASSERT_TRUE(waitFor([&] { return result.count() == 1; }));
+  EXPECT_EQ(result.at(0).at(0).value<TNVR_ChannelInfo>(), info);
+  EXPECT_TRUE(result.at(0).at(1).toBool());
+  EXPECT_EQ(result.at(0).at(2).toString(), "success");
+
+  env->controlPost("/_control/push/config", QJsonObject{{"modifyCode", 500}});
+  core->modifyNVRChannelName(info);
+  ASSERT_TRUE(waitFor([&] { return result.count() == 2; }));
+  EXPECT_FALSE(result.at(1).at(1).toBool());
+  EXPECT_EQ(result.at(1).at(2).toString(), "modify refused");
+
+  // An answer without "msg", and one with an unknown id.
+  env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
+  core->modifyNVRChannelName(info);
+  ASSERT_TRUE(waitFor([&] { return framesOf("req_modify_device_channel_info").size() == 3; }));
+  const QString id = framesOf("req_modify_device_channel_info").last().toObject().value("msgId").toString();
+  push("res_modify_device_channel_info", QJsonObject{{"code", 200}}, "00000000-0000-0000-0000-000000000000");
+  push("res_modify_device_channel_info", QJsonObject{{"code", 200}}, id);
+  ASSERT_TRUE(waitFor([&] { return result.count() == 3; }));
+  EXPECT_TRUE(result.at(2).at(1).toBool());
+  EXPECT_EQ(result.at(2).at(2).toString(), "unknown error(200),modify failed");
+  QTest::qWait(100);
+  EXPECT_EQ(result.count(), 3);
+  EXPECT_EQ(link->awaitingModificationCount(), 0);
+}
+
+TEST_F(PushTest, PurchaseNoticeReachesTheHub) {
+  QSignalSpy bought(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDevice4GPurchased);
+  ASSERT_TRUE(connectLink());
+  push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceSn", ""}});
+  push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceId", "1003"}});
+  push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceSn", "SN1003"}, {"deviceId", "1003"}}, QString(), true);
+  ASSERT_TRUE(waitFor([&] { return bought.count() == 2; }));
+  EXPECT_EQ(bought.at(0).at(0).toString(), "");
+  EXPECT_EQ(bought.at(0).at(1).toString(), "1003");
+  EXPECT_EQ(bought.at(1).at(0).toString(), "SN1003");
+}
+
+TEST_F(PushTest, LogoutSignsTheLinkOut) {
+  ASSERT_TRUE(connectLink());
+  QString msg;
+  core->logout(msg);
+  ASSERT_TRUE(waitFor([&] { return !link->isValid(); }));
+  ASSERT_TRUE(waitFor([&] { return framesOf("kalmora_app_logout").size() == 1; }));
+  ASSERT_TRUE(waitFor([&] {
+    const QJsonArray clients = env->controlGet("/_control/push/clients").value("clients").toArray();
+    return !clients.isEmpty() && !clients.last().toObject().value("open").toBool();
+  }));
+}
+
+}  // namespace
