@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   ::setenv("KALMORA_HOME", home.path().toUtf8().constData(), 1);
   ::setenv("KALMORA_LOCK_DIR", home.path().toUtf8().constData(), 1);
   ::setenv("ORVALINK_CLOUD_PUSH_PLAIN_WS", "1", 1);
+  // Discovery runs the program without the test environment: no display needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   g_appDirPath = home.path();
   initClientConfig(home.path().toStdString());

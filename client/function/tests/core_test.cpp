@@ -1,0 +1,212 @@
+// The client core without a signed-in account: construction and teardown,
+// the client description, hosts, the SDK callbacks, and the network check.
+#include <QMetaType>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "app/client_config.h"
+#include "core/module_signal_ctrl.h"
+#include "function/kalmora_client_function.h"
+#include "ostradb/cms_db.h"
+#include "test_support.h"
+
+namespace {
+
+QStringList g_lines;
+void captureMessages(QtMsgType, const QMessageLogContext&, const QString& text) { g_lines.append(text); }
+
+QString text(const char* field, size_t n) { return QString::fromUtf8(field, static_cast<int>(strnlen(field, n))); }
+#define FIELD(info, f) text((info).f, sizeof (info).f)
+
+// Every test here runs without a reachable cloud.
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("KALMORA_CLOUD_URL", "http://127.0.0.1:1", 1);
+    KalmoraClientFunction::setPinger([](const QString&, int) { return false; });
+    sink = new EventSink();
+  }
+  void TearDown() override {
+    delete sink;
+    ::unsetenv("KALMORA_CLOUD_URL");
+    KalmoraClientFunction::setPinger(nullptr);
+  }
+  EventSink* sink = nullptr;
+};
+
+TEST_F(CoreTest, DestroyedRightAfterConstructionTheWorkerNeverOutlivesIt) {
+  for (int i = 0; i < 20; ++i) {
+    auto* core = new KalmoraClientFunction(sink);
+    EXPECT_EQ(g_clientFunction, core);
+    delete core;
+    EXPECT_EQ(g_clientFunction, nullptr);
+  }
+}
+
+TEST_F(CoreTest, CallbacksInFlightDuringTeardown) {
+  for (int round = 0; round < 5; ++round) {
+    auto* core = new KalmoraClientFunction(sink);
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::thread sdk([&] {
+      const char data[] = "0123456789";
+      while (!stop) {
+        funAuxResponseCallBack(8217, data, 10);
+        funDevMessageCallBack(7, 0x1000001, "<xml/>", nullptr);
+        funDevEventCallBack(7, 5, "text", nullptr);
+        funSearchDevCallBack(nullptr, 3);
+        ++calls;
+      }
+    });
+    waitFor([&] { return calls > 50; }, 2000);
+    delete core;
+    // After the teardown every callback refuses at once.
+    EXPECT_EQ(funAuxResponseCallBack(525, "x", 1), -1);
+    EXPECT_EQ(funDevMessageCallBack(1, 1, "x", nullptr), -1);
+    EXPECT_EQ(funDevEventCallBack(1, 1, nullptr, nullptr), -1);
+    EXPECT_EQ(funSearchDevCallBack(nullptr, 1), -1);
+    stop = true;
+    sdk.join();
+    QCoreApplication::processEvents();
+  }
+}
+
+TEST_F(CoreTest, AuxCallbackRoutesCopiesAndStopsWhileExiting) {
+  auto* core = new KalmoraClientFunction(sink);
+  QSignalSpy hub(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse);
+  const char data[10] = {'a', 'b', 'c', 0, 'e', 'f', 'g', 'h', 'i', 'j'};
+  EXPECT_EQ(funAuxResponseCallBack(525, data, 10), 0);
+  ASSERT_EQ(hub.count(), 1);
+  EXPECT_EQ(hub.at(0).at(0).toInt(), -1);
+  EXPECT_EQ(hub.at(0).at(1).toInt(), 525);
+  EXPECT_EQ(hub.at(0).at(2).toByteArray(), QByteArray(data, 10));
+  EXPECT_EQ(funAuxResponseCallBack(9999, nullptr, 0), 0);
+  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).size() == 2; }));
+  EXPECT_EQ(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).at(0).responseType, 525);
+  EXPECT_EQ(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).at(0).data, QByteArray("abc"));
+
+  core->m_bExit = true;
+  EXPECT_EQ(funAuxResponseCallBack(525, data, 10), -1);
+  EXPECT_EQ(hub.count(), 1);
+  core->m_bExit = false;
+  delete core;
+}
+
+TEST_F(CoreTest, ClientDescription) {
+  int language = 1;
+  ASSERT_EQ(setConfigItem(CFG_ITEM_LANGUAGE, &language), 0);
+  auto* core = new KalmoraClientFunction(sink);
+  const ClientInfo info = core->clientInfo();
+  EXPECT_EQ(FIELD(info, platform), "win");
+  EXPECT_EQ(FIELD(info, language), "en");
+  EXPECT_EQ(FIELD(info, appType), "kalmora-pc-x32");
+  EXPECT_EQ(FIELD(info, appVersion), "1.0.12.3");
+  EXPECT_FALSE(FIELD(info, osName).isEmpty());
+  EXPECT_FALSE(FIELD(info, osVersion).isEmpty());
+  EXPECT_EQ(FIELD(info, authHost), "http://127.0.0.1:1");
+  const QString clientId = FIELD(info, clientId);
+  EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(clientId).hasMatch());
+  for (size_t i = 0; i < sizeof info.reserved; ++i) ASSERT_EQ(info.reserved[i], 0);
+  delete core;
+
+  // The stored client ID is reused; the language codes follow item 15.
+  const struct {
+    int language;
+    const char* code;
+  } languages[] = {{0, "zh_CN"}, {2, "tr_TR"}, {3, ""}};
+  for (const auto& l : languages) {
+    int value = l.language;
+    ASSERT_EQ(setConfigItem(CFG_ITEM_LANGUAGE, &value), 0);
+    core = new KalmoraClientFunction(sink);
+    EXPECT_EQ(FIELD(core->clientInfo(), clientId), clientId);
+    EXPECT_EQ(FIELD(core->clientInfo(), language), l.code);
+    delete core;
+  }
+  const char* token = nullptr;
+  const char* stored = nullptr;
+  ASSERT_EQ(cms_db_loadSiotTokenInfo(&token, &stored), 0);
+  EXPECT_EQ(QString::fromUtf8(stored), clientId);
+
+  for (const char* name : {"LoginMethod", "TLocalIPInfo", "TUpgradeInfo", "FrameBufferPtr", "TNVR_ChannelInfo",
+                           "ScanQRCodeStatus", "QVector<TLocalIPInfo>", "QList<TNVR_ChannelInfo>"})
+    EXPECT_NE(QMetaType::type(name), 0) << name;
+}
+
+TEST_F(CoreTest, HostsPerEnvironmentAndOverrides) {
+  const auto prod = KalmoraClientFunction::builtInHosts(0);
+  const auto test = KalmoraClientFunction::builtInHosts(1);
+  const auto dev = KalmoraClientFunction::builtInHosts(2);
+  EXPECT_NE(prod.auth, test.auth);
+  EXPECT_NE(test.auth, dev.auth);
+  EXPECT_NE(prod.upgrade, dev.upgrade);
+  EXPECT_EQ(KalmoraClientFunction::builtInHosts(7).auth, prod.auth);
+
+  ::unsetenv("KALMORA_CLOUD_URL");
+  ClientConfig* config = ClientConfig::getInstance();
+  EXPECT_EQ(KalmoraClientFunction::currentHosts().auth, prod.auth);
+  config->setValue("UI_CONFIG/TestMode", 2);
+  EXPECT_EQ(KalmoraClientFunction::currentHosts().auth, dev.auth);
+  EXPECT_EQ(KalmoraClientFunction::productionAuthHost(), prod.auth) << "the network tick pings production";
+  config->setValue("UI_CONFIG/CloudAuthHost", "http://127.0.0.1:5000");
+  EXPECT_EQ(KalmoraClientFunction::currentHosts().auth, "http://127.0.0.1:5000");
+  EXPECT_EQ(KalmoraClientFunction::currentHosts().upgrade, dev.upgrade);
+  EXPECT_EQ(KalmoraClientFunction::productionAuthHost(), "http://127.0.0.1:5000");
+  ::setenv("KALMORA_CLOUD_URL", "http://127.0.0.1:6000", 1);
+  EXPECT_EQ(KalmoraClientFunction::currentHosts().upgrade, "http://127.0.0.1:6000");
+  config->setValue("UI_CONFIG/TestMode", 0);
+  config->setValue("UI_CONFIG/CloudAuthHost", "");
+}
+
+TEST_F(CoreTest, PingTargetsAndMarkers) {
+  EXPECT_EQ(KalmoraClientFunction::pingTarget("http://127.0.0.1:8080/x"), "127.0.0.1");
+  EXPECT_EQ(KalmoraClientFunction::pingTarget("account.example.com"), "account.example.com");
+  EXPECT_EQ(KalmoraClientFunction::pingTarget("-c 1 x"), "");
+  EXPECT_EQ(KalmoraClientFunction::pingTarget("host;reboot"), "");
+  EXPECT_EQ(KalmoraClientFunction::pingTarget(""), "");
+  EXPECT_TRUE(KalmoraClientFunction::pingOutputAnswered("Reply from 1.2.3.4: bytes=32 time=3ms TTL=57\r\nLost = 1"));
+  EXPECT_TRUE(KalmoraClientFunction::pingOutputAnswered("bytes=32 time<1ms"));
+  EXPECT_FALSE(KalmoraClientFunction::pingOutputAnswered("Request timed out."));
+  EXPECT_FALSE(KalmoraClientFunction::pingOutputAnswered("ttl=64 only lower case, no equals sign here? no"));
+}
+
+TEST_F(CoreTest, NetworkCheckFallsBackToTheServicesInOrder) {
+  auto* core = new KalmoraClientFunction(sink);
+  QSignalSpy hub(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPingUserCenterDomainResult);
+  g_lines.clear();
+  QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+  core->requestNetworkCheck("127.0.0.1", 1);
+  const bool done = waitFor([&] { return hub.count() >= 1; }, 20000);
+  qInstallMessageHandler(previous);
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(hub.at(0).at(0).toBool());
+  QStringList order;
+  for (const QString& l : g_lines)
+    if (l.contains("HTTP") || l.contains("Ping failed") || l.contains("network")) order << l;
+  EXPECT_EQ(order, (QStringList{"Ping failed, trying HTTP request to verify network...",
+                                "Trying HTTP request to user center domain...", "Trying HTTP request to biz domain...",
+                                "All network check methods failed, network is unavailable"}));
+  delete core;
+
+  // With the cloud up, the upgrade service answers first.
+  CloudEnv env;
+  ASSERT_TRUE(env.ok()) << env.error();
+  core = new KalmoraClientFunction(sink);
+  hub.clear();
+  g_lines.clear();
+  previous = qInstallMessageHandler(captureMessages);
+  core->requestNetworkCheck(QString(), 1);
+  const bool up = waitFor([&] { return hub.count() >= 1; }, 20000);
+  qInstallMessageHandler(previous);
+  ASSERT_TRUE(up);
+  EXPECT_TRUE(hub.at(0).at(0).toBool());
+  EXPECT_TRUE(g_lines.contains("HTTP request to upgrade server succeeded, network is available"));
+  delete core;
+}
+
+}  // namespace
