@@ -1,0 +1,164 @@
+// cloudsim's REST side as a program: the committed demo seed, the envelopes
+// and 401s, paging, form decoding, the firmware update server with its file
+// (byte ranges) and the application upgrade offer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <fstream>
+
+#include "cloudsim/testing/cloudsim_process.h"
+
+namespace {
+
+QJsonObject json(const std::string& body) { return QJsonDocument::fromJson(QByteArray::fromStdString(body)).object(); }
+
+std::string sha(const std::string& s) {
+  return QCryptographicHash::hash(QByteArray::fromStdString(s), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+TEST(CloudRest, TheDemoSeedServesItsAccountAndDevices) {
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error, {"--seed", std::string(KALMORA_SOURCE_DIR) + "/tools/cloudsim/seeds/demo.json"}))
+      << error;
+  const auto tok = cloud.Post("/kalmora-member-auth/oauth/token",
+                              "grant_type=kalmora_password&username=demo%40kalmora.test&password=" + sha("demo1234"),
+                              "application/x-www-form-urlencoded");
+  const QJsonObject t = json(tok.body);
+  ASSERT_EQ(t.value("code").toInt(), 200) << tok.body;
+  const std::string bearer = "Authorization: Bearer " + t.value("access_token").toString().toStdString();
+  auto get = [&](const std::string& path) {
+    return json(cloudsim_testing::Request("GET", cloud.Url(path), "", "application/json", 5000, {bearer}).body);
+  };
+  const QJsonObject list = get("/kalmora-member-device/device/list?current=1&size=100");
+  EXPECT_EQ(list.value("code").toInt(), 200);
+  const QJsonObject data = list.value("data").toObject();
+  EXPECT_GE(data.value("records").toArray().size(), 2);
+  EXPECT_EQ(data.value("pages").toInt(), 1);
+  EXPECT_TRUE(data.value("records").toArray().at(0).toObject().value("devId").isDouble());
+  EXPECT_EQ(get("/kalmora-client/user/info?refreshServer=1").value("data").toObject().value("userName").toString(),
+            "demo@kalmora.test");
+  EXPECT_TRUE(get("/kalmora-member-device/device/group/list").value("data").isArray());
+  const QJsonObject dir = get("/kalmora-relay/relay/device/address?devId=" +
+                              QString::number(data.value("records").toArray().at(0).toObject().value("devId").toDouble(),
+                                              'f', 0)
+                                  .toStdString());
+  EXPECT_EQ(dir.value("code").toInt(), 200);
+  EXPECT_EQ(dir.value("data").toObject().value("host").toString(), "127.0.0.1");
+}
+
+class CloudRestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seed = "/tmp/rest-seed-" + std::to_string(::getpid()) + ".json";
+    std::ofstream(seed) << R"({"accounts":[{"userId":"7","userName":"a b+c","password":"p"}],
+      "devices":[)" + devices() + R"(],
+      "firmware":[{"deviceIdentify":"IPC-A1","version":"V2","file":"fw/ipc a1.bin","content":"0123456789"}],
+      "appUpgrade":{"version":"1.1","versionCode":7,"content":"setup"}})";
+    std::string error;
+    ASSERT_TRUE(cloud.Start(&error, {"--seed", seed})) << error;
+  }
+  void TearDown() override {
+    cloud.Stop();
+    std::remove(seed.c_str());
+  }
+  static std::string devices() {
+    std::string d;
+    for (int i = 0; i < 150; ++i) d += std::string(i ? "," : "") + "{\"devId\":" + std::to_string(100 + i) + "}";
+    return d;
+  }
+  std::string login() {
+    // "a b+c" as a form value: the space as '+', the plus encoded.
+    const auto r = cloud.Post("/kalmora-member-auth/oauth/token",
+                              "grant_type=kalmora_password&username=a+b%2Bc&password=" + sha("p"),
+                              "application/x-www-form-urlencoded");
+    return json(r.body).value("access_token").toString().toStdString();
+  }
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string seed;
+};
+
+TEST_F(CloudRestTest, BusinessCallsNeedAValidBearerToken) {
+  const std::string path = "/kalmora-member-device/device/list?current=1&size=100";
+  auto none = cloud.Get(path);
+  EXPECT_EQ(none.status, 401);
+  EXPECT_EQ(json(none.body).value("code").toInt(), 401);
+  auto forged = cloudsim_testing::Request("GET", cloud.Url(path), "", "application/json", 5000,
+                                          {"Authorization: Bearer forged"});
+  EXPECT_EQ(forged.status, 401);
+  const std::string token = login();
+  ASSERT_FALSE(token.empty());
+  auto ok = cloudsim_testing::Request("GET", cloud.Url(path), "", "application/json", 5000,
+                                      {"Authorization: Bearer " + token});
+  EXPECT_EQ(ok.status, 200);
+  cloud.Post("/_control/tokens/expire", "{}");
+  auto expired = cloudsim_testing::Request("GET", cloud.Url(path), "", "application/json", 5000,
+                                           {"Authorization: Bearer " + token});
+  EXPECT_EQ(expired.status, 401);
+}
+
+TEST_F(CloudRestTest, TheDeviceListIsPagedBy100) {
+  const std::string h = "Authorization: Bearer " + login();
+  auto page = [&](const std::string& q) {
+    return json(cloudsim_testing::Request("GET", cloud.Url("/kalmora-member-device/device/list?" + q), "",
+                                          "application/json", 5000, {h})
+                    .body);
+  };
+  QJsonObject p1 = page("current=1&size=100").value("data").toObject();
+  EXPECT_EQ(p1.value("records").toArray().size(), 100);
+  EXPECT_EQ(p1.value("pages").toInt(), 2);
+  EXPECT_EQ(p1.value("total").toInt(), 150);
+  QJsonObject p2 = page("current=2&size=100").value("data").toObject();
+  EXPECT_EQ(p2.value("records").toArray().size(), 50);
+  EXPECT_EQ(p2.value("records").toArray().at(0).toObject().value("devId").toInt(), 200);
+  EXPECT_EQ(page("current=3&size=100").value("data").toObject().value("records").toArray().size(), 0);
+  EXPECT_EQ(page("current=0&size=100").value("code").toInt(), 400);
+  EXPECT_EQ(page("current=1&size=500").value("code").toInt(), 400);
+}
+
+TEST_F(CloudRestTest, FirmwareCheckAndDownloadWithARange) {
+  auto check = cloud.Get("/update/firmware?device_identify=IPC-A1&v=fw_update_v1");
+  ASSERT_EQ(check.status, 200);
+  EXPECT_NE(check.body.find("<ret>0</ret>"), std::string::npos);
+  EXPECT_NE(check.body.find("req_identify=\"IPC-A1\""), std::string::npos);
+  EXPECT_NE(check.body.find("file_md5=\"781e5e245d69b566979b86e28d23f2c7\""), std::string::npos) << check.body;
+  const size_t u = check.body.find("file_url=\"") + 10;
+  const std::string url = check.body.substr(u, check.body.find('"', u) - u);
+  EXPECT_EQ(url, cloud.Url("/files/fw/ipc%20a1.bin"));
+  auto file = cloudsim_testing::Request("GET", url);
+  EXPECT_EQ(file.status, 200);
+  EXPECT_EQ(file.body, "0123456789");
+  auto rest = cloudsim_testing::Request("GET", url, "", "application/json", 5000, {"Range: bytes=6-"});
+  EXPECT_EQ(rest.status, 206);
+  EXPECT_EQ(rest.body, "6789");
+  auto beyond = cloudsim_testing::Request("GET", url, "", "application/json", 5000, {"Range: bytes=99-"});
+  EXPECT_EQ(beyond.status, 416);
+  // Nothing newer, and a request of another protocol version.
+  auto latest = cloud.Get("/update/firmware?device_identify=OTHER&v=fw_update_v1");
+  EXPECT_NE(latest.body.find("<ret>0</ret>"), std::string::npos);
+  EXPECT_EQ(latest.body.find("<update>"), std::string::npos);
+  EXPECT_NE(cloud.Get("/update/firmware?device_identify=IPC-A1&v=2").body.find("<ret>1</ret>"), std::string::npos);
+  EXPECT_EQ(cloud.Get("/files/fw/missing.bin").status, 404);
+}
+
+TEST_F(CloudRestTest, TheApplicationUpgradeOffer) {
+  QJsonObject offer = json(cloud.Get("/kalmora-upgrade/app/upgrade/get/version?appVersionCode=6&osVersionCode=10").body)
+                          .value("data")
+                          .toObject();
+  EXPECT_EQ(offer.value("versionCode").toInt(), 7);
+  EXPECT_EQ(offer.value("fileSize").toDouble(), 5);
+  EXPECT_EQ(offer.value("fileMd5").toString().size(), 32);
+  const std::string url = offer.value("downloadUrl").toString().toStdString();
+  EXPECT_EQ(cloudsim_testing::Request("GET", url).body, "setup");
+  EXPECT_TRUE(json(cloud.Get("/kalmora-upgrade/app/upgrade/get/version?appVersionCode=7&osVersionCode=10").body)
+                  .value("data")
+                  .toObject()
+                  .isEmpty());
+}
+
+}  // namespace
