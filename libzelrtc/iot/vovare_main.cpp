@@ -63,6 +63,11 @@ size_t IotMain::QueueLength() {
   return queue_.size();
 }
 
+int IotMain::RunTask(std::function<void()> fn) {
+  Attach();
+  return PushStack(new IotAsynTask(std::move(fn)));
+}
+
 int IotMain::PushStack(IotAsynCallParams* params) {
   std::lock_guard<std::mutex> g(mutex_);
   queue_.push_back(params);
@@ -206,6 +211,11 @@ void IotMain::Run(IotAsynCallParams* p) {
       if (c)
         c->PostEvent(e->event, e->code, e->hasData ? e->data.data() : nullptr,
                      unsigned(e->data.size()));
+      return;
+    }
+    case kIotCallTask: {
+      IotAsynTask* t = static_cast<IotAsynTask*>(p);
+      if (t->fn) t->fn();
       return;
     }
     default: return;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ enum IotCallType {
   kIotCallReport = 7,
   kIotCallPeerSend = 8,
   kIotCallEngineEvent = 9,  // an engine event raised off the engine thread
+  kIotCallTask = 10,        // a function to run on the engine thread, in queue order
 };
 
 struct IotAsynCallParams {
@@ -98,6 +100,12 @@ struct IotAsynEngineEvent : IotAsynCallParams {
   std::vector<unsigned char> data;
 };
 
+struct IotAsynTask : IotAsynCallParams {
+  explicit IotAsynTask(std::function<void()> f)
+      : IotAsynCallParams(kIotCallTask, nullptr), fn(std::move(f)) {}
+  std::function<void()> fn;
+};
+
 class IotMain : public zelrtc::SignalingEvent {
  public:
   static IotMain* Instance();
@@ -116,6 +124,9 @@ class IotMain : public zelrtc::SignalingEvent {
   int AsynSend(void* handle, const char* data, int len, int flag);
   int AsynSend(void* handle, const char* peerId, const char* gatewayId, const char* data,
                int size, const char* messageId, unsigned int feedback);
+
+  // Runs fn on the engine thread after every IoT call queued before it.
+  int RunTask(std::function<void()> fn);
 
   int PushStack(IotAsynCallParams* params);
   IotAsynCallParams* PopStack();
