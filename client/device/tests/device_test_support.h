@@ -87,7 +87,10 @@ class FakeView : public PlaybackView {
     ++pictures;
     stamps.push_back(f->timeStamp);
     times.push_back(QDateTime::currentMSecsSinceEpoch());
-    numbers.push_back(devsim::readFrameNumber(f->plane[0], f->pitch[0], f->width, f->height));
+    // devsim's pattern, or the one of the fixture files.
+    int n = devsim::readFrameNumber(f->plane[0], f->pitch[0], f->width, f->height);
+    if (n < 0) n = vidaplay::testsrc::readFrameNumber(f->plane[0], f->pitch[0], f->width, f->height);
+    numbers.push_back(n);
     return 0;
   }
   void setStopRender(bool s) override { stopped = s; }

@@ -58,6 +58,7 @@ class PlaybackTest : public ::testing::Test {
   DeviceRegistry registry;
   VideoManagement vm;
   std::string today;
+  FakeView va, vb, v;  // outlive the entries' streams
 };
 
 }  // namespace
@@ -125,7 +126,6 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
   ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-2") != nullptr; }));
   PlayerDevicePtr a = g->findDevice("NVR1-CH-1"), b = g->findDevice("NVR1-CH-2");
-  FakeView va, vb;
   a->glView.store(&va);
   b->glView.store(&vb);
   const std::string t = today + "084000";
@@ -134,6 +134,7 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   EXPECT_NE(a->replayHandle.load(), b->replayHandle.load());
   ASSERT_TRUE(waitFor([&] { return va.count() >= 10 && vb.count() >= 10; }));
   EXPECT_GT(a->position.load(), 0);
+  a->dayStartTime = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
   const qint64 play = a->getPlayTime();
   EXPECT_GE(play, QDateTime(QDate::currentDate(), QTime(8, 40)).toMSecsSinceEpoch());
 
@@ -188,7 +189,6 @@ TEST_F(PlaybackTest, LiveViewOfAPlaybackEntryAndPtzToAnNvrChannel) {
   DevInfoPtr cam = addLoggedIn("CAM1", DEV_KIND_LOCAL);
   PlayerDevicePtr d = g->findDevice("CAM1");
   ASSERT_TRUE(waitFor([&] { return d->online; }));
-  FakeView v;
   d->glView.store(&v);
   const int h = d->startRealPlay();
   ASSERT_GT(h, 0);

@@ -552,7 +552,7 @@ int OrvalinkImpl::openPortFromHeader(PlayerDevicePtr dev, const OL_MEDIA_HEADER 
     }
   }
   field.store(port);
-  if (replay) pool->setSpeed(port, dev->speed.load());
+  if (replay) pool->setSpeed(port, dev->localSource.load() ? 0 : dev->speed.load());
   QMutexLocker l(&mutex);
   portDevices[port] = dev;
   return 0;

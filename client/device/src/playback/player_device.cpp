@@ -368,7 +368,9 @@ int PlayerDevice::seekReplayTo(const char *time) { return controlReplay(5, reint
 
 void PlayerDevice::setPlaySpeed(int s) {
   speed.store(s);
-  PlayManagement::getInstance()->setSpeed(static_cast<int>(replayPort.load()), s);
+  // A file on this PC is paced by the replay loop itself; only a device's
+  // stream, which keeps its own pace, goes through the port's pacer.
+  PlayManagement::getInstance()->setSpeed(static_cast<int>(replayPort.load()), localSource.load() ? 0 : s);
 }
 
 void PlayerDevice::slotPausePlay(int port, bool bPausePlay) {
