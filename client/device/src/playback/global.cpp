@@ -453,6 +453,8 @@ void Global::addDevice(ORV_DEV_INFO *rec) {
   l->localSource.store(true);
   l->borrowedLogin.store(true);
   storeLocalDevice(l, true);
+  // A twin made just now has no channels yet: mirror the ones built above.
+  if (!d->getChannels().empty() && l->getChannels().size() < d->getChannels().size()) syncChannels(d);
 }
 
 void Global::delDevice(ORV_DEV_INFO *rec) {
