@@ -7,6 +7,7 @@
 // Usage: iot_peer --role app|device --server HOST:PORT --id ID [--token T]
 //                 [--key N] [--access A] [--fw V] [--device-type N]
 //                 [--threshold MS] [--heartbeat MS] [--echo] [--verbose]
+//                 [--log-dir DIR]
 // (--id is the client id of an app or the serial number of a device.)
 //
 // Commands:
@@ -44,7 +45,8 @@
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the AddressSanitizer runtime (its header is not shipped with g++).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 #include "vovare.h"
@@ -203,7 +205,7 @@ int Usage() {
   fprintf(stderr,
           "usage: iot_peer --role app|device --server HOST:PORT --id ID [--token T] [--key N]\n"
           "                [--access A] [--fw V] [--device-type N] [--threshold MS]\n"
-          "                [--heartbeat MS] [--echo] [--verbose]\n");
+          "                [--heartbeat MS] [--echo] [--verbose] [--log-dir DIR]\n");
   return 2;
 }
 
@@ -212,7 +214,7 @@ int Usage() {
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   std::string server, id, token, key = "0", access = "access-1", fw = "1.0.0", threshold,
-              heartbeat;
+              heartbeat, logDir;
   int deviceType = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -239,6 +241,8 @@ int main(int argc, char** argv) {
       threshold = next();
     } else if (a == "--heartbeat") {
       heartbeat = next();
+    } else if (a == "--log-dir") {
+      logDir = next();
     } else if (a == "--echo") {
       g_echo = true;
     } else if (a == "--verbose") {
@@ -262,6 +266,10 @@ int main(int argc, char** argv) {
   if (!threshold.empty()) VOVARE_SetProperties(VOVARE_PROP_RECONNECT_THRESHOLD, threshold.c_str());
   if (!heartbeat.empty()) VOVARE_SetProperties(VOVARE_PROP_HEARTBEAT_INTERVAL, heartbeat.c_str());
 
+  // The library's own log goes to its daily files under DIR (and to stderr
+  // with --verbose).
+  if (!logDir.empty()) ZELRTC_SetProperties(2, logDir.c_str());
+  if (g_verbose) ZELRTC_SetProperties(1, "debug");
   if (ZELRTC_Startup(nullptr, &LogLine, nullptr, 0, 0) != 0) {
     fprintf(stderr, "iot_peer: the engine did not start\n");
     return 1;

@@ -400,8 +400,9 @@ TEST_F(IotEngineTest, BackoffGrowsToTheThresholdAndStartsAgain) {
   EXPECT_EQ(waits, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3}));
   EXPECT_EQ(thresholdEvents, (std::vector<size_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1}));
   for (const Event& e : log_.All()) {
-    if (e.event == VOVARE_EVENT_REDIRECT_NEEDED)
+    if (e.event == VOVARE_EVENT_REDIRECT_NEEDED) {
       EXPECT_EQ(e.code, int(VOVARE_ERR_RECONNECT_THRESHOLD));
+    }
   }
   // The token is kept through refused connections.
   EXPECT_EQ(vovare::Config::Instance().GetToken(), "tok-1");
