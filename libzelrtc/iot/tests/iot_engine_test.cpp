@@ -409,8 +409,8 @@ TEST_F(IotEngineTest, BackoffGrowsToTheThresholdAndStartsAgain) {
 }
 
 TEST_F(IotEngineTest, AnUnusableAddressAsksForAnotherServer) {
-  // A reserved name that never resolves.
-  VOVARE_SetProperties(VOVARE_PROP_ACCESS_ADDR, "access.invalid:5000");
+  // A name that cannot resolve (the resolver refuses it without asking a server).
+  VOVARE_SetProperties(VOVARE_PROP_ACCESS_ADDR, "bad host!:5000");
   link_ = ConnectApp(log_, false);
   ASSERT_TRUE(
       log_.WaitEventCode(VOVARE_EVENT_REDIRECT_NEEDED, int(VOVARE_ERR_CONNECTION), 30000));
