@@ -410,7 +410,7 @@ int RtcConnectionManager::RtcConnectionUpdate(RtcConnection* c, const std::strin
   if (!signaling_) return -1;
   if (signaling_->SendTURN(c->GetPeerId(), c->GetUsrRouting(), c->GetRemoteNetworkOperator(), &nodes, token, keyIndex) != 0)
     return -1;
-  return c->UpdateRelayServers(nodes, token, keyIndex);
+  return c->UpdateRelayServers(&nodes, token, keyIndex);
 }
 
 void RtcConnectionManager::AsynUpdateFeature() {
@@ -547,7 +547,7 @@ int RtcConnectionManager::UpdateTURN(const std::string& userId, const std::strin
         break;
       }
   }
-  return c && relays ? c->UpdateRelayServers(*relays, token, keyIndex) : -1;
+  return c && relays ? c->UpdateRelayServers(relays, token, keyIndex) : -1;
 }
 
 }  // namespace zelrtc

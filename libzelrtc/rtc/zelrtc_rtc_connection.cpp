@@ -1,9 +1,14 @@
+// Peer connection: construction, life cycle, state machine, periodic
+// handler, offer and answer, P2P restarts.
 #include "zelrtc_rtc_connection.h"
 
 #include <cstring>
 
 #include "dbg.h"
 #include "zelrtc_connection_manager.h"
+#include "zelrtc_p2p_transport.h"
+#include "zelrtc_relay_connection.h"
+#include "zelrtc_rtc_p2p.h"
 #include "zelrtc_signaling_exchange.h"
 #include "zelrtc_utils.h"
 
@@ -20,7 +25,7 @@ std::string random_chars8() {
 }  // namespace
 
 void RtcConnection::CommonInit() {
-  createdAt_ = lastSecondTick_ = tmr_jiffies();
+  createdAt_ = lastSecondTick_ = lastStatistics_ = tmr_jiffies();
   tmr_init(&loopTimer_);
 }
 
@@ -68,7 +73,8 @@ RtcConnection::RtcConnection(unsigned int id, int networkMode, int remoteNetwork
     if (relayToken && *relayToken && keyIndex >= 0) {
       relayToken_ = relayToken;
       keyIndex_ = keyIndex;
-      dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Relay token set, key index %d", id_, keyIndex);
+      dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Relay token set up, key index %d", id_,
+                 keyIndex);
       assignedRelayList_ = relayList;
       dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Assign relay list: %s", id_, relayList);
     }
@@ -77,7 +83,8 @@ RtcConnection::RtcConnection(unsigned int id, int networkMode, int remoteNetwork
     if (!t.empty() && c.GetRelayAccessKeyIndex() >= 0) {
       relayToken_ = t;
       keyIndex_ = c.GetRelayAccessKeyIndex();
-      dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Relay token set, key index %d", id_, keyIndex_);
+      dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Relay token set up, key index %d", id_,
+                 keyIndex_);
     }
   }
   for (int i = 0; metadata && i < count; ++i) OpenMediaChannel(&metadata[i], false);
@@ -124,124 +131,7 @@ int RtcConnection::Init() {
   return role_;
 }
 
-int RtcConnection::Start(bool relayOnly) {
-  if (relayOnly) {
-    dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Start with relay", id_);
-    return 0;
-  }
-  dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Start with P2P", id_);
-  if (role_ == 0) return 0;
-  // No P2P connection can be made in this build: go through the relay, as
-  // when the P2P connection fails to start.
-  if (Config::Instance().NotEnumNetworkAdapters()) {
-    dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Local P2P not ready, restart later", id_);
-    delayedP2PRestart_ = true;
-  }
-  dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] ICE gatherer closed, directly through relay",
-             id_);
-  networkMode_ = 2;
-  const int r = ConnectPeerWithoutSDP();
-  RtcConnectionManager::Instance()->StartNatTest(false);
-  return r;
-}
-
-std::vector<ZELRTC_MediaMetadata> RtcConnection::SendingChannels() const {
-  std::vector<ZELRTC_MediaMetadata> out;
-  for (const auto& e : channels_)
-    if (e.second.direction == ZELRTC_RTP_SEND) out.push_back(e.second);
-  return out;
-}
-
-int RtcConnection::ConnectPeerWithoutSDP() {
-  SignalingExchange* ex = RtcConnectionManager::Instance()->GetSignalingConnection();
-  if (!ex) return -1;
-  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Connect to peer without SDP (via Relay)", id_);
-  std::vector<RelayNode> nodes;
-  if (assignedRelayList_.empty() ||
-      Config::Instance().AssignRelayServer(assignedRelayList_, &nodes) != 0)
-    nodes = Config::Instance().GetRelayList();
-  const std::vector<ZELRTC_MediaMetadata> meta = SendingChannels();
-  std::vector<RelayNode> out;
-  const int r = ex->SendOffer(id_, peerId_, routing_, callerRelayId_, calledRelayId_, "",
-                              remoteNetworkOperator_, &nodes, relayToken_, keyIndex_,
-                              meta.empty() ? nullptr : meta.data(), int(meta.size()),
-                              p2pRetryStopped_, alwaysTcpRelay_,
-                              connectRelaysWithOffer_ ? &out : nullptr);
-  relayNodes_ = nodes;
-  if (r == 0 && !out.empty()) CreateRelayConnections(out);
-  return r;
-}
-
-int RtcConnection::AnswerPeerWithoutSDP() {
-  SignalingExchange* ex = RtcConnectionManager::Instance()->GetSignalingConnection();
-  if (!ex) return -1;
-  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Peer response without SDP (via Relay)", id_);
-  const std::vector<ZELRTC_MediaMetadata> meta = SendingChannels();
-  return ex->SendAnswer(peerId_, routing_, callerRelayId_, calledRelayId_, "",
-                        networkMode_ == 1 ? nullptr : &relayNodes_,
-                        meta.empty() ? nullptr : meta.data(), int(meta.size()));
-}
-
-void RtcConnection::CreateRelayConnections(const std::vector<RelayNode>& nodes) {
-  for (const RelayNode& n : nodes) {
-    bool known = false;
-    for (const RelayNode& o : relayNodes_) known = known || (o.host == n.host && o.port == n.port);
-    if (!known) relayNodes_.push_back(n);
-  }
-  if (!nodes.empty())
-    dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] %u relay node(s) kept; no relay transport",
-               id_, unsigned(nodes.size()));
-}
-
-int RtcConnection::IncomingCall(const std::string& type, const std::string& sdp,
-                                std::vector<RelayNode>* relays) {
-  if (type == "answer") {
-    dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received answer message from %s", id_,
-               peerId_.c_str());
-    if (!connectRelaysWithOffer_ && relays) CreateRelayConnections(*relays);
-    return 0;  // no P2P connection
-  }
-  if (type == "offer") {
-    dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received offer message from %s", id_,
-               peerId_.c_str());
-    if (relays && !relays->empty()) {
-      CreateRelayConnections(*relays);
-    } else if (networkMode_ == 2) {
-      dbg_printf(DBG_LV_ERROR,
-                 "RtcConnection: [%u] No relay and P2P disabled, unable to establish connection",
-                 id_);
-      return -1;
-    } else {
-      networkMode_ = 1;
-      dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] No relay, switch to pure P2P", id_);
-    }
-    if (!sdp.empty()) return 0;  // a description with no P2P connection to take it
-    AnswerPeerWithoutSDP();
-    return 0;
-  }
-  return 0;
-}
-
-int RtcConnection::MaybeRestartP2P(bool) { return -1; }
-
-bool RtcConnection::IsUsingP2P() const { return ZelrtcFsm::InOrEntering(&fsm_, &P2PState); }
-
-bool RtcConnection::GetActiveRelay(std::string&, unsigned short&, int&) const { return false; }
-
-int RtcConnection::AddCandidates(const std::string& json) { return -1; }
-
-int RtcConnection::UpdateRelayServers(const std::vector<RelayNode>& nodes,
-                                      const std::string& token, int keyIndex) {
-  relayNodes_ = nodes;
-  if (!token.empty() && keyIndex >= 0) {
-    relayToken_ = token;
-    keyIndex_ = keyIndex;
-  }
-  return 0;
-}
-
-int RtcConnection::ChangeRelayConnection(unsigned char) { return -1; }
-int RtcConnection::SetRelayMediaTransport(unsigned char, unsigned char) { return -1; }
+// ---- identity setters ------------------------------------------------------
 
 int RtcConnection::SetPeerId(const std::string& id) {
   peerId_ = id;
@@ -249,9 +139,17 @@ int RtcConnection::SetPeerId(const std::string& id) {
   return 0;
 }
 
+void RtcConnection::SetUsrRouting(const std::string& routing) {
+  routing_ = routing;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Set peer gatewayId: %s (%s)", id_,
+             routing_.c_str(), peerId_.c_str());
+}
+
 int RtcConnection::SetEndpointInfo(const std::string& caller, const std::string& called) {
   callerRelayId_ = caller;
   calledRelayId_ = called;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: CONNID: [%u] %s -> %s", id_, callerRelayId_.c_str(),
+             calledRelayId_.c_str());
   return 0;
 }
 
@@ -259,14 +157,52 @@ int RtcConnection::SetRelayAuthInfo(const std::string& token, int keyIndex) {
   if (token.empty() || keyIndex < 0) return -1;
   relayToken_ = token;
   keyIndex_ = keyIndex;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Relay token set up, key index %d", id_, keyIndex);
   return 0;
 }
 
+void RtcConnection::SetPeerNetworkOperator(int op) {
+  remoteNetworkOperator_ = op;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Network type-pair <%d:%d>", id_,
+             Config::Instance().GetNetworkOperator(), op);
+}
+
 void RtcConnection::SetPeerNatType(int type) {
-  if (peerNat_.exchange(type) == type) return;
+  if (peerNat_.load() == type) return;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Peer NAT type has changed: %d", id_, type);
+  peerNat_ = type;
   const int32_t v = type;
   NotifyEvent(ZELRTC_EVENT_PEER_NAT, 0, reinterpret_cast<const unsigned char*>(&v), 4);
 }
+
+void RtcConnection::SetDisableReliableTransport() {
+  reliableTransport_ = false;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Peer unsupported reliable transmission", id_);
+}
+
+void RtcConnection::SetEnableEncryptStream() {
+  peerEncryption_ = true;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Peer support video encryption", id_);
+}
+
+void RtcConnection::SetDisableP2P() {
+  peerWithoutP2P_ = true;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Peer does not support P2P", id_);
+}
+
+void RtcConnection::SetPrivateNetworkPeeringFlag(bool on) {
+  privateNetworkPeering_ = on;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Private network peering: %d", id_, int(on));
+}
+
+bool RtcConnection::IsUsingP2P() const { return ZelrtcFsm::InOrEntering(&fsm_, &P2PState); }
+
+bool RtcConnection::EnableRtpCache() const {
+  return !(networkMode_ == 2 &&
+           (alwaysTcpRelay_ || Config::Instance().EnableAlwaysUseTcpTransport()));
+}
+
+// ---- events ----------------------------------------------------------------
 
 void RtcConnection::NotifyEvent(int event, int value, const unsigned char* data,
                                 unsigned int length) {
@@ -287,6 +223,8 @@ void RtcConnection::NotifyEvent(int event, int value, const unsigned char* data,
   dbg_printf(DBG_LV_DEBUG, "RtcConnection: [%u] Callback event (%d) return", id_, event);
 }
 
+// ---- state machine -----------------------------------------------------------
+
 void RtcConnection::InitState(unsigned int event, void* arg) {
   RtcConnection* self = static_cast<RtcConnection*>(arg);
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] FSM -> %u", self->id_, event);
@@ -296,6 +234,7 @@ void RtcConnection::InitState(unsigned int event, void* arg) {
     self->NotifyEvent(ZELRTC_EVENT_TO_RELAY, 0, nullptr, 0);
   } else if (event == 3 && self->networkMode_ != 2) {
     dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] FSM -> change to P2P", self->id_);
+    for (auto& e : self->channels_) e.second->ResetDemuxerTiming();
     ZelrtcFsm::Change(&self->fsm_, &P2PState);
     self->NotifyEvent(ZELRTC_EVENT_TO_P2P, 0, nullptr, 0);
   }
@@ -306,6 +245,7 @@ void RtcConnection::RelayState(unsigned int event, void* arg) {
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] FSM -> %u", self->id_, event);
   if (event == 3 && self->networkMode_ != 2) {
     dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] FSM -> change to P2P", self->id_);
+    for (auto& e : self->channels_) e.second->ResetDemuxerTiming();
     ZelrtcFsm::Change(&self->fsm_, &P2PState);
     self->NotifyEvent(ZELRTC_EVENT_TO_P2P, 0, nullptr, 0);
   } else if (event == 2) {
@@ -318,18 +258,26 @@ void RtcConnection::RelayState(unsigned int event, void* arg) {
 void RtcConnection::P2PState(unsigned int event, void* arg) {
   RtcConnection* self = static_cast<RtcConnection*>(arg);
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] FSM -> %u", self->id_, event);
-  if (event == 4 && self->networkMode_ != 1) {
-    dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] FSM -> change to relay", self->id_);
-    ZelrtcFsm::Change(&self->fsm_, &RelayState);
-    // No relay to take over in this build.
+  if (event != 4 || self->networkMode_ == 1) return;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] FSM -> change to relay", self->id_);
+  ZelrtcFsm::Change(&self->fsm_, &RelayState);
+  RelayConnection* relay = self->activeRelay_ ? self->activeRelay_ : self->SetActiveRelayConnection();
+  if (!relay) {
     self->Shutdown();
+    return;
   }
+  relay->DisableP2P();
+  if (self->p2p_ && !self->p2p_->P2PEnabled()) {
+    self->p2p_->Stop(false);
+    delete self->p2p_;
+    self->p2p_ = nullptr;
+  }
+  self->pnpSnapshot_ = 0;
+  self->NotifyEvent(ZELRTC_EVENT_TO_RELAY, 0, nullptr, 0);
+  relay->NotifyTransport();
 }
 
-void RtcConnection::ShutdownState(unsigned int event, void* arg) {
-  (void)event;
-  (void)arg;
-}
+void RtcConnection::ShutdownState(unsigned int, void*) {}
 
 void RtcConnection::Shutdown() {
   ZelrtcFsm::Change(&fsm_, &ShutdownState);
@@ -337,22 +285,45 @@ void RtcConnection::Shutdown() {
   NotifyEvent(ZELRTC_EVENT_SHUTDOWN, 0, nullptr, 0);
 }
 
+void RtcConnection::CloseP2PConnections() {
+  if (!p2p_) return;
+  p2p_->Stop(false);
+  delete p2p_;
+  p2p_ = nullptr;
+  pnpSnapshot_ = 0;
+}
+
 void RtcConnection::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Stop RTC connection", id_);
-  channels_.clear();
+  size_t lost = 0;
+  for (const HeldItem& h : priority_) lost += h.bytes.size();
+  for (const HeldItem& h : held_) lost += h.bytes.size();
+  if (lost)
+    dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] %u bytes of data were never sent", id_,
+               unsigned(lost));
+  priority_.clear();
+  held_.clear();
+  CloseMediaChannels();
   tmr_cancel(&loopTimer_);
   ZelrtcFsm::Dispose(&fsm_);
+  CloseRelayConnections();
+  CloseP2PConnections();
+  rtpCache_.clear();
 }
+
+// ---- periodic handler ----------------------------------------------------------
 
 void RtcConnection::EventLoopHandler(void* arg) {
   RtcConnection* self = static_cast<RtcConnection*>(arg);
-  if (ZelrtcFsm::GetCurrent(&self->fsm_) == &ShutdownState) return;
+  if (ZelrtcFsm::InOrEntering(&self->fsm_, &ShutdownState)) return;
   for (int i = 0; i < 10; ++i) {
     if (self->WriteableHandler() != 0) break;
     if (self->ring_.CurrentCacheLevel() <= 0.3) break;
   }
-  if (ZelrtcFsm::GetCurrent(&self->fsm_) != &ShutdownState &&
-      ZelrtcFsm::GetNext(&self->fsm_) != &ShutdownState)
+  if (!ZelrtcFsm::InOrEntering(&self->fsm_, &ShutdownState) &&
+      ZelrtcFsm::GetCurrent(&self->fsm_) != nullptr)
     tmr_start(&self->loopTimer_, 10, &RtcConnection::EventLoopHandler, self, "EventLoopHandler");
 }
 
@@ -365,139 +336,194 @@ int RtcConnection::WriteableHandler() {
     Shutdown();
     return -1;
   }
-  if (now - lastSecondTick_ <= 1000) return 0;
+  int result = 0;
+  if (connectedReported_) result = SendingStep();
+  IdleRelease(now);
+  if (now - lastSecondTick_ <= 1000) return result;
   lastSecondTick_ = now;
   dbg_printf(DBG_LV_DEBUG, "RtcConnection: [%u] Ringbuffer: %u bytes", id_, ring_.Memory());
-  return 0;
-}
-
-// ---- channels --------------------------------------------------------------
-
-int RtcConnection::OpenMediaChannel(const ZELRTC_MediaMetadata* record, bool notify) {
-  if (!record) return -1;
-  char id[37] = {0};
-  memcpy(id, record->streamId, 36);
-  id[35] = 0;
-  if (!id[0] || channels_.count(id)) return -1;
-  ZELRTC_MediaMetadata r = *record;
-  memset(r.streamId, 0, sizeof r.streamId);
-  memcpy(r.streamId, id, strlen(id));
-  channels_[id] = r;
-  return 0;
-}
-
-int RtcConnection::OpenMediaChannels(const ZELRTC_MediaMetadata* records, int count,
-                                     signed char* results, bool notify) {
-  int acc = 0;
-  for (int i = 0; records && i < count; ++i) {
-    const int r = OpenMediaChannel(&records[i], notify);
-    if (results) results[i] = static_cast<signed char>(r);
-    acc |= r;
+  if (IsUsingP2P()) {
+    if (p2p_) {
+      relayUnavailableCount_ = 0;
+      p2pRestartCount_ = 0;
+      p2p_->CheckP2PConnectionAlive();
+    }
+  } else {
+    if (RelayWatchdog() != 0) return -1;
+    if (role_ == 1 && !p2pRetryStopped_ && !peerWithoutP2P_ && p2pRestartCount_ <= 9) {
+      if (!privateNetworkPeering_ && peerNat_.load() == 4 &&
+          Config::Instance().GetNatType() == 4)
+        p2pRestartCount_ = 10;
+      if (p2p_ && p2p_->IsOver() && MaybeRestartP2P(false) == 0) {
+        ++p2pRestartCount_;
+        dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Restart P2P time: %d", id_,
+                   p2pRestartCount_);
+      }
+    }
   }
-  return acc;
+  SecondTick(now);
+  return result;
 }
 
-int RtcConnection::CloseMediaChannel(const std::string& streamId, bool) {
-  return channels_.erase(streamId) ? 0 : -1;
-}
+// ---- offer and answer ------------------------------------------------------------
 
-int RtcConnection::MediaMetadataChanged(const ZELRTC_MediaMetadata* record) {
-  if (!record) return -1;
-  char id[37] = {0};
-  memcpy(id, record->streamId, 36);
-  id[35] = 0;
-  auto it = channels_.find(id);
-  if (it == channels_.end()) return -1;
-  it->second = *record;
-  return 0;
-}
-
-int RtcConnection::GetMediaMetadata(ZELRTC_RtpDirection direction, ZELRTC_MetadataCb cb,
-                                    void* user) {
-  if (!cb) return -1;
-  std::vector<ZELRTC_MediaMetadata> out;
-  for (const auto& e : channels_)
-    if (e.second.direction == uint8_t(direction)) out.push_back(e.second);
-  if (out.empty()) return -1;
-  cb(out.data(), int(out.size()), user);
-  return 0;
-}
-
-int RtcConnection::MediaControl(const std::string& streamId, unsigned char command) {
-  if (command > 4) return -1;
-  return channels_.count(streamId) ? 0 : -1;
-}
-
-int RtcConnection::SetRemoteMediaMetadata(const ZELRTC_MediaMetadata* record, bool) {
-  if (!record || record->direction != ZELRTC_RTP_SEND) return -1;
-  ZELRTC_MediaMetadata r = *record;
-  r.direction = ZELRTC_RTP_RECV;
-  r.streamId[35] = 0;
-  if (!r.streamId[0]) return -1;
-  channels_[r.streamId] = r;
-  if (dataCb_)
-    dataCb_(handle_, r.streamId, ZELRTC_DATA_CHANNEL, reinterpret_cast<const unsigned char*>(&r),
-            sizeof r, user_);
-  return 0;
-}
-
-// ---- sending ---------------------------------------------------------------
-
-int RtcConnection::SendData(const unsigned char* data, unsigned int length,
-                            unsigned char sendClass, const char* channelName) {
-  if (!data || !length) return -1;
-  const int pending = sendState_.load();
-  if (pending) return pending;
-  const int r = ring_.Put(data, length, channelName, RingBuffer::kKindData, sendClass, 0, 0, 0,
-                          nullptr);
-  return r == 1 ? 16 : r;
-}
-
-int RtcConnection::SendMediaPacket(const char* streamId, const unsigned char* packet,
-                                   unsigned int length, unsigned short headerLength,
-                                   unsigned short trailerLength, int frameType,
-                                   unsigned int timestamp) {
-  if (frameType < 0 || frameType > 4 || !packet || !length) return -1;
-  const int pending = sendState_.load();
-  if (pending) return pending;
-  const int r = ring_.Put(packet, length, nullptr, frameType, 0, headerLength, trailerLength,
-                          timestamp, streamId);
-  if (r == 1) {
-    fullCount_.fetch_add(1);
-    return 16;
+int RtcConnection::Start(bool relayOnly) {
+  if (relayOnly) {
+    dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Start with relay", id_);
+    return 0;
   }
-  if (r == 0) fullCount_ = 0;
+  dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Start with P2P", id_);
+  if (p2p_) return 0;
+  p2p_ = new P2PConnection(this);
+  if (role_ == 0) return 0;
+  const Config& c = Config::Instance();
+  if (c.EnableDelayedP2P()) {
+    p2p_->NoCandidates();
+    return 0;
+  }
+  if (c.NotEnumNetworkAdapters() || p2p_->Start(1) != 0) {
+    if (c.NotEnumNetworkAdapters()) {
+      dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Local P2P not ready, restart later", id_);
+      delayedP2PRestart_ = true;
+    }
+    dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] ICE gatherer closed, directly through relay",
+               id_);
+    networkMode_ = 2;
+    const int r = ConnectPeerWithoutSDP();
+    RtcConnectionManager::Instance()->StartNatTest(false);
+    return r;
+  }
+  return 0;
+}
+
+int RtcConnection::SendOfferWithSDP(SignalingExchange* ex, const std::string& sdp) {
+  if (!ex) return -1;
+  int count = 0;
+  ZELRTC_MediaMetadata* meta = CreateMediaMetadataArray(count);
+  std::vector<RelayNode> nodes;
+  const bool pureP2P = networkMode_ == 1;
+  if (!pureP2P) {
+    if (assignedRelayList_.empty() ||
+        Config::Instance().AssignRelayServer(assignedRelayList_, &nodes) != 0)
+      nodes = Config::Instance().GetRelayList();
+  }
+  std::vector<RelayNode> out;
+  const int r = ex->SendOffer(id_, peerId_, routing_, callerRelayId_, calledRelayId_, sdp,
+                              remoteNetworkOperator_, pureP2P ? nullptr : &nodes,
+                              pureP2P ? std::string() : relayToken_, pureP2P ? 0 : keyIndex_,
+                              meta, meta ? count : 0, p2pRetryStopped_, alwaysTcpRelay_,
+                              connectRelaysWithOffer_ ? &out : nullptr);
+  delete[] meta;
+  if (r == 0 && !out.empty()) CreateRelayConnections(&out);
   return r;
 }
 
-int RtcConnection::SendMediaPacket(const char* streamId, const unsigned char* payload,
-                                   unsigned int payloadLength, const unsigned char* header,
-                                   unsigned short headerLength, const unsigned char* trailer,
-                                   unsigned short trailerLength, int frameType,
-                                   unsigned int timestamp) {
-  if (frameType < 0 || frameType > 4) return -1;
-  const int pending = sendState_.load();
-  if (pending) return pending;
-  const int r = ring_.PutEx(payload, payloadLength, nullptr, frameType, 0, header, headerLength,
-                            trailer, trailerLength, timestamp, streamId);
-  if (r == 1) {
-    fullCount_.fetch_add(1);
-    return 16;
+int RtcConnection::ConnectPeerWithoutSDP() {
+  int count = 0;
+  ZELRTC_MediaMetadata* meta = CreateMediaMetadataArray(count);
+  SignalingExchange* ex = RtcConnectionManager::Instance()->GetSignalingConnection();
+  if (!ex) {
+    delete[] meta;
+    return -1;
   }
-  if (r == 0) fullCount_ = 0;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Connect to peer without SDP (via Relay)", id_);
+  std::vector<RelayNode> nodes;
+  if (assignedRelayList_.empty() ||
+      Config::Instance().AssignRelayServer(assignedRelayList_, &nodes) != 0)
+    nodes = Config::Instance().GetRelayList();
+  std::vector<RelayNode> out;
+  const int r = ex->SendOffer(id_, peerId_, routing_, callerRelayId_, calledRelayId_, "",
+                              remoteNetworkOperator_, &nodes, relayToken_, keyIndex_, meta,
+                              meta ? count : 0, p2pRetryStopped_, alwaysTcpRelay_,
+                              connectRelaysWithOffer_ ? &out : nullptr);
+  delete[] meta;
+  if (r == 0 && !out.empty()) CreateRelayConnections(&out);
   return r;
 }
 
-int RtcConnection::IsBufferFull() {
-  const int pending = sendState_.load();
-  if (pending) return pending;
-  return ring_.IsFull(1) ? 16 : 0;
+int RtcConnection::AnswerPeerWithoutSDP() {
+  SignalingExchange* ex = RtcConnectionManager::Instance()->GetSignalingConnection();
+  if (!ex) return -1;
+  dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Peer response without SDP (via Relay)", id_);
+  int count = 0;
+  ZELRTC_MediaMetadata* meta = CreateMediaMetadataArray(count);
+  const int r = ex->SendAnswer(peerId_, routing_, callerRelayId_, calledRelayId_, "",
+                               networkMode_ == 1 ? nullptr : &relayNodes_, meta,
+                               meta ? count : 0);
+  delete[] meta;
+  return r;
 }
 
-void RtcConnection::PrioritySending(const unsigned char*, unsigned int length, unsigned char,
-                                    const std::string&) {
-  dbg_printf(DBG_LV_DEBUG, "RtcConnection: [%u] No path for %u bytes of priority data", id_,
-             length);
+int RtcConnection::DirectlyThroughRelay() {
+  dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] ICE gatherer closed, directly through relay",
+             id_);
+  networkMode_ = 2;
+  return role_ == 1 ? ConnectPeerWithoutSDP() : AnswerPeerWithoutSDP();
+}
+
+int RtcConnection::NoP2P() {
+  const int r = DirectlyThroughRelay();
+  RtcConnectionManager::Instance()->StartNatTest(false);
+  return r;
+}
+
+int RtcConnection::IncomingCall(const std::string& type, const std::string& sdp,
+                                std::vector<RelayNode>* relays) {
+  bool restart = false;
+  if (type == "answer") {
+    dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received answer message from %s", id_,
+               peerId_.c_str());
+    if (!connectRelaysWithOffer_) CreateRelayConnections(relays);
+  } else if (type == "offer") {
+    dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received offer message from %s", id_,
+               peerId_.c_str());
+    if (relays && !relays->empty()) {
+      CreateRelayConnections(relays);
+    } else if (networkMode_ == 2) {
+      dbg_printf(DBG_LV_ERROR,
+                 "RtcConnection: [%u] No relay and P2P disabled, unable to establish connection",
+                 id_);
+      return -1;
+    } else {
+      networkMode_ = 1;
+      dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] No relay, switch to pure P2P", id_);
+    }
+    if (!sdp.empty()) return p2p_ ? p2p_->SetRemoteDescription(sdp) : 0;
+    AnswerPeerWithoutSDP();
+    if (!p2p_) return 0;
+    delayedP2PRestart_ = true;
+    restart = true;
+  }
+  if (!restart) {
+    if (!p2p_) return 0;
+    if (!sdp.empty()) return p2p_->SetRemoteDescription(sdp);
+  }
+  if (peerWithoutP2P_ || p2pRetryStopped_) return 0;
+  if (Config::Instance().UnknowNatType()) {
+    dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Local P2P not ready, restart later", id_);
+    delayedP2PRestart_ = true;
+  }
+  MaybeRestartP2P(true);
+  return 0;
+}
+
+int RtcConnection::MaybeRestartP2P(bool delayed) {
+  if (p2pRetryStopped_ || peerWithoutP2P_ || IsUsingP2P() || !p2p_ ||
+      (delayed && !delayedP2PRestart_) || Config::Instance().UnknowNatType())
+    return -1;
+  dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Restart P2P right now", id_);
+  delayedP2PRestart_ = false;
+  return p2p_->GatherAndSendCandidates();
+}
+
+int RtcConnection::AddCandidates(const std::string& json) {
+  if (!p2p_ || json.empty()) return -1;
+  return p2p_->AddCandidates(json);
+}
+
+int RtcConnection::AttachTransport(P2PTransport* t) {
+  if (!p2p_) return -1;
+  return p2p_->AttachTransport(t);
 }
 
 }  // namespace zelrtc

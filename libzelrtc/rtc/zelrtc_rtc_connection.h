@@ -1,25 +1,39 @@
 #pragma once
 // zelrtc::RtcConnection: one peer connection.
 //
-// This file holds the life cycle that the engine drives: the two
-// constructors with the relay ids, Init / Start, the offer and the answer
-// sent without a P2P description, the state machine (InitState, RelayState,
-// P2PState, ShutdownState), the connection events with their latches, the
-// 10 ms periodic handler with the open time-out, Shutdown / Stop and the last
-// event 15 from the destructor, the channel table and the send queue that
-// the host fills.
+// It owns the legs that may carry the connection's traffic (relay
+// connections with their UDP legs, at most one P2P connection with its
+// transports and reliable sender and receiver), its media channels and the
+// send queue the host fills, and it decides which leg carries traffic:
+// InitState, RelayState (a relay login), P2PState (a punched tunnel) and
+// ShutdownState. Events reach the host through the event callback, data,
+// channel announcements and statistics through the data callback.
 //
-// The legs that carry traffic are added beside it by the relay and P2P
-// modules (CreateRelayConnections, the P2P connection); until they exist a
-// connection exchanges its offer and answer, keeps the relay nodes it was
-// given and reaches its open time-out (event 2, then 3 and 15). Queued media
-// and data stay in the send queue (16 once it is full).
+// Files: zelrtc_rtc_connection.cpp (life cycle, offer and answer),
+// zelrtc_rtc_connection_relay.cpp (relay selection, watchdog, transport
+// switching), zelrtc_rtc_connection_media.cpp (channels, sending, RTP
+// pre-cache, statistics).
+//
+// Choices of this implementation:
+//  - An item is taken out of the send queue only when a leg can carry it;
+//    data sent ahead of the queue (send class above 1) wait in a small queue
+//    of their own until a leg takes them, so nothing the host was told was
+//    sent is dropped silently (an item that still finds no leg when the
+//    connection closes is logged with its size).
+//  - Media are never held behind reliable data: while the P2P reliable
+//    sender has a message in flight, further data wait in a short hold
+//    queue (SendData answers 16 once it is full) and media go on.
+//  - GetActiveRelay and IsPNP, asked from host threads, read a snapshot that
+//    the engine thread keeps up to date.
 //
 // Engine thread, except the calling-side constructor (host thread) and the
 // send-queue writers (host threads under the manager's connection lock).
 
 #include <atomic>
+#include <deque>
+#include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,10 +42,25 @@
 #include "zelrtc_config.h"
 #include "zelrtc_fsm.h"
 #include "zelrtc_ringbuffer.h"
+#include "zelrtc_rtc_channel.h"
+#include "zelrtc_tcp_client.h"
+
+struct mbuf;
 
 namespace zelrtc {
 
-class RtcConnection {
+class RelayConnection;
+class P2PConnection;
+class P2PTransport;
+class SignalingExchange;
+
+struct RtpCache {
+  std::vector<unsigned char> packet;
+  uint64_t timestamp = 0;
+  unsigned char retransmit = 0;
+};
+
+class RtcConnection : public RtcChannel::Sink, public TcpClient::ConnectionImpl {
  public:
   // Calling side (user role 1).
   RtcConnection(unsigned int id, int networkMode, int remoteNetworkOperator, const char* peerId,
@@ -42,7 +71,7 @@ class RtcConnection {
   // Called side (user role 0).
   RtcConnection(unsigned int id, ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb, void* user,
                 const ZELRTC_MediaMetadata* metadata, int count);
-  virtual ~RtcConnection();
+  ~RtcConnection() override;
   RtcConnection(const RtcConnection&) = delete;
   RtcConnection& operator=(const RtcConnection&) = delete;
 
@@ -50,23 +79,31 @@ class RtcConnection {
   void SetHandle(void* h) { handle_ = h; }
   void* GetHandle() const { return handle_; }
 
-  // Life cycle.
+  // ---- life cycle, offer and answer --------------------------------------
   int Init();
   int Start(bool relayOnly);
   int IncomingCall(const std::string& type, const std::string& sdp,
                    std::vector<RelayNode>* relays);
+  int SendOfferWithSDP(SignalingExchange* exchange, const std::string& sdp);
   int ConnectPeerWithoutSDP();
   int AnswerPeerWithoutSDP();
+  int DirectlyThroughRelay();
+  int NoP2P();
   int MaybeRestartP2P(bool delayed);
+  int AddCandidates(const std::string& json);
+  int AttachTransport(P2PTransport* t);
   void Shutdown();
   void Stop();
   void NotifyEvent(int event, int value, const unsigned char* data, unsigned int length);
   void PostFsmEvent(unsigned int event) { ZelrtcFsm::Transit(&fsm_, event); }
+  void CloseP2PConnections();
 
-  // Identity and peer facts.
+  // ---- identity and peer facts -------------------------------------------
   unsigned int GetConnectionId() const { return id_; }
+  Fsm* GetFsm() { return &fsm_; }
   int GetUserRole() const { return role_; }
   int GetNetworkMode() const { return networkMode_; }
+  void SetNetworkMode(int m) { networkMode_ = m; }
   const std::string& GetPeerId() const { return peerId_; }
   const std::string& GetUsrRouting() const { return routing_; }
   const std::string& GetCallerRelayId() const { return callerRelayId_; }
@@ -75,41 +112,95 @@ class RtcConnection {
   const std::string& GetRelayPeerId() const { return role_ == 1 ? calledRelayId_ : callerRelayId_; }
   int GetPeerNatType() const { return peerNat_.load(); }
   int SetPeerId(const std::string& id);
-  void SetUsrRouting(const std::string& routing) { routing_ = routing; }
+  void SetUsrRouting(const std::string& routing);
   int SetEndpointInfo(const std::string& caller, const std::string& called);
   int SetRelayAuthInfo(const std::string& token, int keyIndex);
-  void SetPeerNetworkOperator(int op) { remoteNetworkOperator_ = op; }
+  void SetPeerNetworkOperator(int op);
   int GetRemoteNetworkOperator() const { return remoteNetworkOperator_; }
   void SetPeerNatType(int type);
-  void SetDisableReliableTransport() { reliableTransport_ = false; }
-  void SetEnableEncryptStream() { peerEncryption_ = true; }
-  void SetAlwaysUseTcpTransport() { peerAlwaysTcp_ = true; }
-  void SetDisableP2P() { peerWithoutP2P_ = true; }
+  void SetDisableReliableTransport();
+  void SetEnableEncryptStream();
+  void SetAlwaysUseTcpTransport();
+  void SetDisableP2P();
+  void SetPrivateNetworkPeeringFlag(bool on);
+  void SetPeerOnline() { peerOnline_ = true; }
+  void EnableDelayRestartP2P() { delayedP2PRestart_ = true; }
+  void StopP2PRetry() { p2pRetryStopped_ = true; }
   bool IsAssignRelay() const { return !assignedRelayList_.empty(); }
   bool IsUsingP2P() const;
-  int IsPNP() const { return 0; }
-  bool GetActiveRelay(std::string& host, unsigned short& port, int& network) const;
-  int AddCandidates(const std::string& json);
-  int UpdateRelayServers(const std::vector<RelayNode>& nodes, const std::string& token,
-                         int keyIndex);
-  int ChangeRelayConnection(unsigned char mode);
-  int SetRelayMediaTransport(unsigned char transport, unsigned char flag);
+  int IsPNP() const { return pnpSnapshot_.load(); }
+  void UpdatePnpSnapshot(bool on) { pnpSnapshot_ = on ? 1 : 0; }
+  bool IsMediaFrame(int kind) const { return unsigned(kind) < 5u; }
+  bool EnableRtpCache() const;
+  bool EnableReliableTransport() const { return reliableTransport_; }
+  bool EnableEncryptStream() const { return peerEncryption_; }
+  bool EnableAlwaysUseTcpRelay() const { return alwaysTcpRelay_; }
+  bool PeerAlwaysUseTcpTransport() const { return peerAlwaysTcp_; }
+  bool UseIspMappingRelay() const { return ispMappingRelay_; }
+  bool HasBgpRelay() const { return hasBgpRelay_; }
+  bool IsPeerOnline() const { return peerOnline_; }
+  bool PeerWithoutP2P() const { return peerWithoutP2P_; }
+  bool P2PRetryStopped() const { return p2pRetryStopped_; }
+  bool DelayedP2PRestart() const { return delayedP2PRestart_; }
+  bool PrivateNetworkPeering() const { return privateNetworkPeering_; }
+  P2PConnection* GetP2PConnection() const { return p2p_; }
+  const std::vector<RelayNode>& GetRelayList() const { return relayNodes_; }
   const std::vector<RelayNode>& GetRelayNodes() const { return relayNodes_; }
+  const std::vector<RelayConnection*>& RelayConnections() const { return relays_; }
   const uint32_t* GetPayloadKey() const { return payloadKey_; }
+  const std::string& RelayToken() const { return relayToken_; }
+  int RelayKeyIndex() const { return keyIndex_; }
+  // Host threads: the active relay as the engine last saw it.
+  bool GetActiveRelay(std::string& host, unsigned short& port, int& network) const;
 
-  // Media channels (the table of channel descriptions).
-  int OpenMediaChannel(const ZELRTC_MediaMetadata* record, bool notify);
-  int OpenMediaChannels(const ZELRTC_MediaMetadata* records, int count, signed char* results,
-                        bool notify);
+  // ---- relays --------------------------------------------------------------
+  void CreateRelayConnections(std::vector<RelayNode>* nodes);
+  void ConnectToRelay(const RelayNode& node);
+  RelayConnection* ConnectToRelay(const std::string& host, unsigned short port, int network,
+                                  const std::string& token, int keyIndex);
+  RelayConnection* SetActiveRelayConnection();
+  void SetActiveRelayConnection(RelayConnection* relay);
+  RelayConnection* GetActiveRelayConnection();
+  RelayConnection* ActiveRelay() const { return activeRelay_; }
+  RelayConnection* PreferredRelay() const { return preferredRelay_; }
+  int ChangeRelayConnection(unsigned char toBgp);
+  int ChangeRelayConnection(const std::string& host, unsigned short port, int network,
+                            const std::string& token, int keyIndex);
+  int UpdateRelayServers(std::vector<RelayNode>* nodes, const std::string& token, int keyIndex);
+  void CloseRelayConnections();
+  void SetRelayDisabled();
+  bool IsChangedToBGP() const;
+  int SetRelayMediaTransport(unsigned char protocol, unsigned char askPeer);
+  void MaybeChangeUdpTransport();
+  int RelayWatchdog();
+  // TcpClient::ConnectionImpl.
+  int OnReconnectThreshold(int code) override;
+  int OnConnectFailed(const std::string& host, unsigned short port, int error) override;
+
+  // ---- media channels ------------------------------------------------------
+  int OpenMediaChannel(const ZELRTC_MediaMetadata* metadata, bool start);
+  int OpenMediaChannels(const ZELRTC_MediaMetadata* metadata, int count, signed char* results,
+                        bool start);
   int CloseMediaChannel(const std::string& streamId, bool notify);
-  int MediaMetadataChanged(const ZELRTC_MediaMetadata* record);
+  int CloseMediaChannel(RtcChannel* channel);
+  void CloseMediaChannels();
+  int MediaMetadataChanged(const ZELRTC_MediaMetadata* metadata);
+  int SetRemoteMediaMetadata(const ZELRTC_MediaMetadata* metadata, bool start);
+  int SetRemoteMediaMetadata(const std::string& text);
+  void SendMediaMetadata(const ZELRTC_MediaMetadata* metadata);
+  void AttachMediaStreams(RelayConnection* relay);
+  RtcChannel* GetMediaChannel(const std::string& streamId) const;
+  const std::map<std::string, RtcChannel*>& GetRtpStreamChannels() const { return channels_; }
+  ZELRTC_MediaMetadata* CreateMediaMetadataArray(int& count) const;
   int GetMediaMetadata(ZELRTC_RtpDirection direction, ZELRTC_MetadataCb cb, void* user);
   int MediaControl(const std::string& streamId, unsigned char command);
-  int SetRemoteMediaMetadata(const ZELRTC_MediaMetadata* record, bool notify);
+  void OnMediaControl(const unsigned char* message, unsigned int length);
+  void ResetStreamHealth();
+  void UpdateRTT(unsigned int average, unsigned int sample);
 
-  // Sending (host threads, under the manager's connection lock).
-  int SendData(const unsigned char* data, unsigned int length, unsigned char sendClass,
-               const char* channelName);
+  // ---- sending (host threads, under the manager's connection lock) ---------
+  int SendData(const unsigned char* data, unsigned int length, unsigned char messageType,
+               const char* streamId);
   int SendMediaPacket(const char* streamId, const unsigned char* packet, unsigned int length,
                       unsigned short headerLength, unsigned short trailerLength, int frameType,
                       unsigned int timestamp);
@@ -118,9 +209,31 @@ class RtcConnection {
                       unsigned short headerLength, const unsigned char* trailer,
                       unsigned short trailerLength, int frameType, unsigned int timestamp);
   int IsBufferFull();
-  // Engine thread: data queued ahead of the send queue (send class above 1).
-  void PrioritySending(const unsigned char* data, unsigned int length, unsigned char sendClass,
-                       const std::string& channelName);
+  // Engine thread.
+  void PrioritySending(const unsigned char* data, unsigned int length, unsigned char messageType,
+                       const std::string& dataStreamId);
+  void RtpPacket(const char* streamId, const unsigned char* packet, int length,
+                 unsigned int timestamp, int retransmission, bool parameterSet) override;
+  void SendRtpPacket(const char* streamId, const unsigned char* packet, int length,
+                     unsigned int timestamp, int retransmission, bool encrypted);
+  void RtpFeedback(int type, const char* streamId, const unsigned char* data, int length,
+                   int extra);
+
+  // ---- receiving and statistics --------------------------------------------
+  void NotifyReceiveData(const unsigned char* data, unsigned int length, int type,
+                         const char* streamId) override;
+  void FeedbackConnectionState() override;
+  unsigned int GetConnectionIdForChannels() const override { return id_; }
+  void FeedbackQoS();
+  void PutRtpCache(const std::string& streamId, const unsigned char* packet, unsigned int length,
+                   unsigned char retransmit);
+  void GetRtpCache(const std::string& streamId, unsigned int ssrc, RtpFeed* feed);
+  void CleanExpiredRtpCache(unsigned long long now);
+  size_t RtpCacheEntries() const { return rtpCache_.size(); }
+  size_t RtpCacheLength(const std::string& streamId) const;
+  void ReportStatistics(RtcChannel* channel);
+  const std::string& LastStateText() const { return lastStateText_; }
+  size_t HeldData() const { return held_.size() + priority_.size(); }
 
   static void InitState(unsigned int event, void* self);
   static void RelayState(unsigned int event, void* self);
@@ -128,12 +241,30 @@ class RtcConnection {
   static void ShutdownState(unsigned int event, void* self);
 
  protected:
+  // One queued item taken from the ring or the priority queue.
+  struct HeldItem {
+    int kind = 5;
+    unsigned char messageType = 0;
+    std::string dataStreamId;
+    std::string mediaStreamId;
+    std::vector<unsigned char> bytes;
+    unsigned short a = 0, b = 0;
+    unsigned int timestamp = 0;
+  };
+  enum Leg { kLegNone, kLegP2P, kLegRelay };
+
   static void EventLoopHandler(void* arg);
   int WriteableHandler();
-  void CreateRelayConnections(const std::vector<RelayNode>& nodes);
-  std::vector<ZELRTC_MediaMetadata> SendingChannels() const;
+  int SendingStep();
+  void IdleRelease(uint64_t now);
+  void SecondTick(uint64_t now);
+  Leg LegFor(int kind, unsigned char messageType, RelayConnection** relay);
+  // 0 sent (or handed to a leg), 16 the leg is busy, -1 no leg.
+  int SendItem(const HeldItem& item);
+  void FlushHeld();
   void SetHashKeys();
   void CommonInit();
+  void UpdateRelaySnapshot();
 
   unsigned int id_;
   void* handle_ = nullptr;
@@ -144,35 +275,65 @@ class RtcConnection {
   bool connectedReported_ = false;
   bool closedReported_ = false;
   bool lostReported_ = false;
+  bool changedToBgp_ = false;
+  bool hasBgpRelay_ = false;
+  bool announceSuppressed_ = false;
   bool delayedP2PRestart_ = false;
   bool p2pRetryStopped_ = false;
   bool peerWithoutP2P_ = false;
   bool reliableTransport_ = true;
   bool peerEncryption_ = false;
   bool peerAlwaysTcp_ = false;
+  bool peerOnline_ = false;
   bool connectRelaysWithOffer_ = false;
   bool alwaysTcpRelay_ = false;
   bool ispMappingRelay_ = false;
+  bool privateNetworkPeering_ = false;
   uint64_t createdAt_ = 0;
   uint64_t lastSecondTick_ = 0;
+  uint64_t lastStatistics_ = 0;
+  uint64_t lastTransportChange_ = 0;
+  uint64_t idleSince_ = 0;
   std::string routing_;
   std::string peerId_;
   std::string callerRelayId_;
   std::string calledRelayId_;
   std::atomic<int> peerNat_{0};
+  int relayUnavailableCount_ = 0;
+  int p2pRestartCount_ = 0;
   std::string relayToken_;
   int keyIndex_ = 0;
+  P2PConnection* p2p_ = nullptr;
+  RelayConnection* activeRelay_ = nullptr;
+  RelayConnection* preferredRelay_ = nullptr;
+  std::vector<RelayConnection*> relays_;
   std::vector<RelayNode> relayNodes_;
   std::string assignedRelayList_;
   tmr loopTimer_{};
   RingBuffer ring_;
-  std::atomic<int> sendState_{0};
   std::atomic<uint8_t> fullCount_{0};
-  std::map<std::string, ZELRTC_MediaMetadata> channels_;
+  std::atomic<int> sendState_{0};
+  std::atomic<int> dataState_{0};
+  std::map<std::string, RtcChannel*> channels_;
+  std::map<std::string, std::list<RtpCache>> rtpCache_;
+  std::deque<HeldItem> held_;      // data waiting for the reliable sender
+  std::deque<HeldItem> priority_;  // data sent ahead of the queue, waiting for a leg
   ZELRTC_EventCb eventCb_;
   ZELRTC_DataCb dataCb_;
   void* user_;
+  std::string lastStateText_;
   uint32_t payloadKey_[4] = {0, 0, 0, 0};
+  bool stopped_ = false;
+
+  mutable std::mutex snapshotLock_;
+  std::string snapHost_;
+  unsigned short snapPort_ = 0;
+  int snapNetwork_ = 0;
+  bool snapValid_ = false;
+  std::atomic<int> pnpSnapshot_{0};
+
+  static const size_t kHeldLimit = 16;
+  static const size_t kPriorityLimit = 64;
 };
 
 }  // namespace zelrtc

@@ -1,0 +1,619 @@
+#include "zelrtc_p2p_transport.h"
+
+#include <re.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "dbg.h"
+#include "mem.h"
+#include "zelrtc_config.h"
+#include "zelrtc_rtc_connection.h"
+#include "zelrtc_rtc_p2p.h"
+#include "zelrtc_utils.h"
+
+namespace zelrtc {
+
+namespace {
+std::atomic<uint16_t> g_sessionCounter{0};
+
+std::string addr_text(const struct sa* s) {
+  char buf[64] = {0};
+  if (!s || sa_ntop(s, buf, sizeof buf) != 0) return std::string();
+  return buf;
+}
+
+const uint16_t kLowPort = 1025;
+const uint32_t kPortRange = 64511;  // 1025..65535
+
+bool mac_equal(const unsigned char* a, const unsigned char* b, unsigned n) {
+  unsigned char d = 0;
+  for (unsigned i = 0; i < n; ++i) d |= uint8_t(a[i] ^ b[i]);
+  return d == 0;
+}
+}  // namespace
+
+P2PTransport::P2PTransport(RtcConnection* connection, P2PConnection* p2p,
+                           const std::string& localIp, uint8_t launch)
+    : UdpConnection(""), rtc_(connection), p2p_(p2p), localIp_(localIp), launch_(launch) {
+  char rnd[9] = {0};
+  rand_str(rnd, sizeof rnd);
+  char num[8];
+  snprintf(num, sizeof num, "%u", unsigned(g_sessionCounter.fetch_add(1)));
+  sessionId_ = Config::Instance().GetUserId() + "-" + std::string(rnd, 8) + "-" + num;
+  if (sessionId_.size() > kMaxSessionId) sessionId_.resize(kMaxSessionId);
+  tmr_init(&collisionTimer_);
+  dbg_printf(DBG_LV_INFO, "P2PTransport: [%u] P2P transport session ID: %s", GetConnID(),
+             sessionId_.c_str());
+}
+
+P2PTransport::~P2PTransport() {
+  tmr_cancel(&collisionTimer_);
+  for (auto& e : requests_) {
+    tmr_cancel(&e.second->timer);
+    delete e.second;
+  }
+  requests_.clear();
+  dbg_printf(DBG_LV_INFO, "P2PTransport: [%u] Destructor ended (%s)", GetConnID(),
+             sessionId_.c_str());
+}
+
+void P2PTransport::Attach(RtcConnection* connection, P2PConnection* p2p) {
+  rtc_ = connection;
+  p2p_ = p2p;
+}
+
+unsigned int P2PTransport::GetConnID() { return rtc_ ? rtc_->GetConnectionId() : 0; }
+
+int P2PTransport::SendReliable(const unsigned char* data, unsigned length) {
+  return UdpConnection::Send(3, data, length, nullptr);
+}
+
+int P2PTransport::PointAt(const std::string& ip, uint16_t port) { return SetEndpoint(ip, port); }
+
+void P2PTransport::LogRequest(const std::string& ip, uint16_t port) {
+  dbg_printf(DBG_LV_TRACE, "P2PTransport: [%u] Request candidate: %s:%u -> %s:%u", GetConnID(),
+             localIp_.c_str(), unsigned(localPort_), ip.c_str(), unsigned(port));
+}
+
+// ---- requests ---------------------------------------------------------------------------------
+
+void P2PTransport::PunchMac(const std::string& key, uint8_t type, uint16_t seq,
+                            const std::string& session, const std::string& relayId,
+                            unsigned char out[kMacLength]) {
+  std::vector<unsigned char> d;
+  d.reserve(5 + session.size() + relayId.size());
+  d.push_back(type);
+  d.push_back(uint8_t(seq >> 8));
+  d.push_back(uint8_t(seq));
+  d.push_back(uint8_t(session.size()));
+  d.insert(d.end(), session.begin(), session.end());
+  d.push_back(uint8_t(relayId.size()));
+  d.insert(d.end(), relayId.begin(), relayId.end());
+  hmac_sha1(reinterpret_cast<const uint8_t*>(key.data()), key.size(), d.data(), d.size(), out,
+            kMacLength);
+}
+
+int P2PTransport::SendRR(uint16_t number, const std::string& id, uint8_t type, unsigned extra) {
+  const std::string rid = id.empty() ? std::string() : rtc_->GetRelayPeerId();
+  const unsigned ext = id.empty() ? 4 : 4 + 2 + unsigned(id.size()) + 2 + unsigned(rid.size()) +
+                                            2 + kMacLength;
+  if (ext > 254) {
+    dbg_printf(DBG_LV_ERROR, "P2PTransport: [%u] Session and relay ids too long for a request",
+               GetConnID());
+    return -1;
+  }
+  unsigned char* buf = static_cast<unsigned char*>(mem_get_pool(ext + kHeaderExtOnly));
+  if (!buf) {
+    dbg_printf(DBG_LV_ERROR, "P2PTransport: [%u] Out of memory!", GetConnID());
+    return -1;
+  }
+  unsigned pos = 0;
+  WithoutPayloadHeader(buf, pos, type, uint8_t(ext));
+  ExtHelper::Write(buf, pos, kTagSequence, static_cast<unsigned short>(number));
+  if (!id.empty()) {
+    ExtHelper::Write(buf, pos, kTagRequesterSession, id);
+    ExtHelper::Write(buf, pos, kTagRelayPeerId, rid);
+    // Requests are signed for the peer, responses with our own credential.
+    const std::string& key = type == 49 ? p2p_->PeerCredential() : p2p_->LocalCredential();
+    unsigned char mac[kMacLength];
+    PunchMac(key, type, number, id, rid, mac);
+    ExtHelper::Write(buf, pos, kTagMac, mac, kMacLength);
+  }
+  int r = 0;
+  for (unsigned i = 0; i <= extra; ++i) r |= UdpConnection::Send(buf, pos, nullptr);
+  return r;
+}
+
+int P2PTransport::CreateRequest(void (*handler)(void*), const std::string& id,
+                                uint64_t timeoutMs) {
+  const std::string dest = GetHost();
+  const uint16_t destPort = GetPort();
+  ++requestSeq_;
+  const int r = SendRR(requestSeq_, id, 49, 0);
+  if (requests_.count(requestSeq_)) return r;
+  OperationCB* op = new OperationCB;
+  op->id = requestSeq_;
+  op->owner = this;
+  op->handler = handler;
+  op->state = r != 0 ? 4 : 0;
+  op->secondText = dest;
+  op->secondNumber = destPort;
+  tmr_init(&op->timer);
+  requests_[op->id] = op;
+  tmr_start(&op->timer, timeoutMs, handler, op, "req->th");
+  return r;
+}
+
+int P2PTransport::Remove(OperationCB* op) {
+  auto it = requests_.find(op->id);
+  if (it == requests_.end()) return -1;
+  OperationCB* e = it->second;
+  const int state = e->state;
+  tmr_cancel(&e->timer);
+  requests_.erase(it);
+  delete e;
+  return state;
+}
+
+// ---- gathering --------------------------------------------------------------------------------
+
+int P2PTransport::StartGather() {
+  const Config& c = Config::Instance();
+  const std::string server = c.GetNatTraversalIP();
+  if (server.empty() || c.GetNatTraversalPort() == 0) {
+    dbg_printf(DBG_LV_WARNING, "P2PTransport: [%u] No P2P server to gather from", GetConnID());
+    return -1;
+  }
+  if (Connect(localIp_, 0, server, c.GetNatTraversalPort()) != 0) return -1;
+  std::string ip;
+  if (GetLocalAddr(ip, localPort_) != 0) {
+    dbg_printf(DBG_LV_ERROR, "P2PTransport: [%u] getsockname failed, when gather WAN IP",
+               GetConnID());
+    return -1;
+  }
+  gatherTimeout_ += 200;
+  CreateRequest(&P2PTransport::GatherHandler, std::string(), gatherTimeout_);
+  return 0;
+}
+
+void P2PTransport::GatherHandler(void* arg) {
+  OperationCB* op = static_cast<OperationCB*>(arg);
+  P2PTransport* t = static_cast<P2PTransport*>(op->owner);
+  const unsigned id = t->GetConnID();
+  if (op->state == 0) {
+    if (op->id <= 9) {
+      dbg_printf(DBG_LV_WARNING,
+                 "P2PTransport: [%u] Received timeout from P2P server, retry gather!", id);
+      t->gatherTimeout_ += 200;
+      if (t->gatherTimeout_ > 1000) t->gatherTimeout_ = 200;
+      t->SetEndpoint(Config::Instance().GetNatTraversalIP(),
+                     Config::Instance().GetNatTraversalPort());
+      t->CreateRequest(&P2PTransport::GatherHandler, std::string(), t->gatherTimeout_);
+      t->Remove(op);
+    } else {
+      dbg_printf(DBG_LV_WARNING,
+                 "P2PTransport: [%u] Received timeout from P2P server: UDP forbidden!", id);
+      dbg_printf(DBG_LV_WARNING, "P2PTransport: [%u] Gather response timeout %s:%u -> %s:%u", id,
+                 t->localIp_.c_str(), unsigned(t->localPort_), op->secondText.c_str(),
+                 unsigned(op->secondNumber));
+      t->Remove(op);
+      t->GatherDone();
+    }
+  } else if (op->state == 1) {
+    t->gatherDone_ = 1;
+    dbg_printf(DBG_LV_INFO,
+               "P2PTransport: [%u] Received response from P2P server, LAN: %s:%u, WAN: %s:%u", id,
+               t->localIp_.c_str(), unsigned(t->localPort_), op->mappedAddress.c_str(),
+               unsigned(op->mappedPort));
+    t->wanIp_ = op->mappedAddress;
+    t->wanPort_ = op->mappedPort;
+    op->state = 2;
+    t->GatherDone();
+  } else {
+    t->Remove(op);
+    t->GatherDone();
+  }
+}
+
+void P2PTransport::GatherDone() {
+  p2p_->SetLocalDescription(this);
+  if (rtc_->GetUserRole() != 0 || rtc_->IsUsingP2P() || launch_ == 0) return;
+  if (symmetricTargetPort_) {
+    LogRequest(symmetricTargetIp_, symmetricTargetPort_);
+    PointAt(symmetricTargetIp_, symmetricTargetPort_);
+    for (int i = 0; i < 3; ++i) CreateRequest(&P2PTransport::P2PTravelHandler, sessionId_, 2000);
+    return;
+  }
+  const std::vector<CandidatePeer*> list = p2p_->GetPeerCandidates();
+  for (const CandidatePeer* c : list) {
+    if (!c->port) continue;
+    LogRequest(c->ip, c->port);
+    PointAt(c->ip, c->port);
+    for (int i = 0; i < 3; ++i) CreateRequest(&P2PTransport::P2PTravelHandler, sessionId_, 2000);
+  }
+}
+
+// ---- hole punching ---------------------------------------------------------------------------
+
+int P2PTransport::RequestCandidate(const CandidatePeer* c, unsigned extra) {
+  return c ? RequestCandidate(c->ip, c->port, extra) : -1;
+}
+
+int P2PTransport::RequestCandidate(const std::string& ip, uint16_t port, unsigned extra) {
+  if (port == 0) return -1;
+  LogRequest(ip, port);
+  PointAt(ip, port);
+  int r = 0;
+  for (unsigned i = 0; i <= extra; ++i)
+    r |= CreateRequest(&P2PTransport::P2PTravelHandler, sessionId_, 2000);
+  return r;
+}
+
+int P2PTransport::HolePunching(const std::string& ip, uint16_t port, unsigned extra) {
+  if (!IsOpen()) {
+    if (Connect(localIp_, 0, ip, port) != 0) return -1;
+    symmetricTargetIp_ = ip;
+    symmetricTargetPort_ = port;
+    std::string local;
+    if (GetLocalAddr(local, localPort_) != 0) {
+      dbg_printf(DBG_LV_ERROR,
+                 "P2PTransport: [%u] getsockname failed! Hole punching via symmetric(NAT)",
+                 GetConnID());
+      return -1;
+    }
+  }
+  if (port == 0) return -1;
+  return RequestCandidate(ip, port, extra);
+}
+
+void P2PTransport::HolePunching(const std::vector<CandidatePeer*>& candidates, unsigned extra) {
+  if (symmetricTargetPort_) {
+    RequestCandidate(symmetricTargetIp_, symmetricTargetPort_, extra);
+    return;
+  }
+  const std::vector<CandidatePeer*> list = candidates;
+  for (const CandidatePeer* c : list)
+    if (c->port) RequestCandidate(c->ip, c->port, extra);
+}
+
+void P2PTransport::P2PTravelHandler(void* arg) {
+  OperationCB* op = static_cast<OperationCB*>(arg);
+  P2PTransport* t = static_cast<P2PTransport*>(op->owner);
+  if (op->state == 1) {
+    if (!t->punched_) t->PunchSuccessed(op->secondText, op->secondNumber);
+    op->state = 2;
+  } else if (op->state == 0) {
+    dbg_printf(DBG_LV_TRACE, "P2PTransport: [%u] Candidate response timeout %s:%u -> %s:%u",
+               t->GetConnID(), t->localIp_.c_str(), unsigned(t->localPort_),
+               op->secondText.c_str(), unsigned(op->secondNumber));
+    t->Remove(op);
+  } else {
+    t->Remove(op);
+  }
+}
+
+void P2PTransport::PunchSuccessed(const std::string& ip, uint16_t port) {
+  lastRecvTime_ = tmr_jiffies();
+  dbg_printf(DBG_LV_INFO,
+             "P2PTransport: [%u] P2P tunnel successfully connected from %s:%u to %s:%u (%s)",
+             GetConnID(), localIp_.c_str(), unsigned(localPort_), ip.c_str(), unsigned(port),
+             sessionId_.c_str());
+  punched_ = 1;
+  peerIp_ = ip;
+  peerPort_ = port;
+  if (ip == wanIp_ || (IsPrivateIPv4(localIp_) && IsPrivateIPv4(ip))) pnp_ = 1;
+  rtc_->SetPrivateNetworkPeeringFlag(pnp_ != 0);
+  PointAt(ip, port);
+  p2p_->SetActiveTransport(this);
+  if (!rtc_->IsUsingP2P()) {
+    if (rtc_->GetNetworkMode() == 2) rtc_->SetNetworkMode(0);
+    ZelrtcFsm::Transit(rtc_->GetFsm(), 3);
+    rtc_->NotifyEvent(ZELRTC_EVENT_P2P_PUNCHED, 0, nullptr, 0);
+    if (rtc_->EnableReliableTransport() || rtc_->GetNetworkMode() == 1)
+      rtc_->NotifyEvent(ZELRTC_EVENT_CONNECTED, 0, nullptr, 0);
+  }
+  usedPorts_.clear();
+}
+
+bool P2PTransport::IsPrivateIPv4(const std::string& text) {
+  const std::vector<std::string> parts = String::Split(text, ".");
+  if (parts.size() != 4) return false;
+  const int a = atoi(parts[0].c_str()), b = atoi(parts[1].c_str());
+  if (a == 10) return true;
+  if (a == 172) return b >= 16 && b <= 31;
+  if (a == 192) return b == 168;
+  return false;
+}
+
+bool P2PTransport::IsReceivedTimeout() const {
+  return uint64_t(tmr_jiffies() - lastRecvTime_) > uint64_t(Config::Instance().GetP2PDataTimeout());
+}
+
+// ---- receiving --------------------------------------------------------------------------------
+
+void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
+                                 const unsigned char* ext, unsigned int extLength,
+                                 const unsigned char* payload, unsigned int payloadLength) {
+  const unsigned id = GetConnID();
+  ExtHelper::Items items;
+  ExtHelper::ParseExtHeader(ext, extLength, items);
+  if (type != 49 && type != 50) {
+    // Traffic of the tunnel: only from the punched peer.
+    if (!punched_) return;
+    const std::string src = addr_text(from);
+    if (src != peerIp_ || sa_port(from) != peerPort_) {
+      ++refused_;
+      return;
+    }
+    lastRecvTime_ = tmr_jiffies();
+    std::string streamId;
+    unsigned char pt = 0, enc = 0, retransmit = 0;
+    ExtHelper::Read(&items, kTagStreamId, streamId);
+    ExtHelper::Read(&items, kTagFeedbackPt, pt);
+    ExtHelper::Read(&items, kTagEnciphered, enc);
+    ExtHelper::Read(&items, kTagRetransmit, retransmit);
+    p2p_->HandleMessage(this, type, streamId, pt, payload, payloadLength, enc, retransmit);
+    return;
+  }
+  unsigned short seq = 0, mappedPort = 0;
+  std::string mapped, session, relayId;
+  unsigned bits = 0;
+  if (ExtHelper::Read(&items, kTagSequence, seq) == 0) bits |= 1;
+  if (ExtHelper::Read(&items, kTagAddress, mapped) == 0 && !mapped.empty()) bits |= 2;
+  if (ExtHelper::Read(&items, kTagPort, mappedPort) == 0) bits |= 4;
+  if (ExtHelper::Read(&items, kTagRequesterSession, session) == 0 && !session.empty()) bits |= 8;
+  if (bits & 8) ExtHelper::Read(&items, kTagRelayPeerId, relayId);
+  const unsigned char* mac = nullptr;
+  auto mi = items.find(kTagMac);
+  if (mi != items.end() && mi->second.length == kMacLength) mac = mi->second.data;
+  const std::string src = addr_text(from);
+  const uint16_t srcPort = from ? sa_port(from) : 0;
+
+  bool response = false;
+  if (bits == 7) {
+    response = true;
+  } else if (bits == 9) {
+    response = session == sessionId_;
+  } else if (bits != 1) {
+    return;
+  }
+  if (response) {
+    dbg_printf(DBG_LV_DEBUG, "P2PTransport: [%u] Received hole punching response seq:%u", id,
+               unsigned(seq));
+    auto it = requests_.find(seq);
+    if (it == requests_.end() || !it->second->handler) return;
+    OperationCB* op = it->second;
+    if (bits == 7) {
+      // A gather answer, from the P2P server only.
+      const Config& c = Config::Instance();
+      if (op->handler != &P2PTransport::GatherHandler || src != c.GetNatTraversalIP() ||
+          srcPort != c.GetNatTraversalPort()) {
+        ++refused_;
+        return;
+      }
+      op->mappedAddress = mapped;
+      op->mappedPort = mappedPort;
+    } else {
+      unsigned char want[kMacLength];
+      PunchMac(p2p_->PeerCredential(), 50, seq, session, relayId, want);
+      if (op->handler != &P2PTransport::P2PTravelHandler || p2p_->PeerCredential().empty() ||
+          !mac || !mac_equal(mac, want, kMacLength) || relayId != rtc_->GetRelayLocalId()) {
+        ++refused_;
+        dbg_printf(DBG_LV_WARNING,
+                   "P2PTransport: [%u] Hole punching response from %s:%u refused (credential)",
+                   id, src.c_str(), unsigned(srcPort));
+        return;
+      }
+    }
+    lastRecvTime_ = tmr_jiffies();
+    op->state = 1;
+    op->handler(op);
+    return;
+  }
+  if (bits == 1) {
+    ++refused_;
+    return;
+  }
+  // A request of the peer.
+  if (!relayId.empty() && relayId != rtc_->GetRelayLocalId()) {
+    if (punched_) return;
+    P2PConnection* other = P2PConnection::FindByRelayLocalId(relayId);
+    if (other && other != p2p_) {
+      unsigned char want[kMacLength];
+      PunchMac(other->LocalCredential(), 49, seq, session, relayId, want);
+      if (!other->LocalCredential().empty() && mac && mac_equal(mac, want, kMacLength)) {
+        P2PConnection* old = p2p_;
+        if (other->AttachTransport(this) == 0) {
+          old->DetachTransport(this);
+          return;
+        }
+      }
+    }
+    ++refused_;
+    return;
+  }
+  unsigned char want[kMacLength];
+  PunchMac(p2p_->LocalCredential(), 49, seq, session, relayId, want);
+  if (p2p_->LocalCredential().empty() || !mac || !mac_equal(mac, want, kMacLength)) {
+    ++refused_;
+    dbg_printf(DBG_LV_WARNING,
+               "P2PTransport: [%u] Hole punching request from %s:%u refused (credential)", id,
+               src.c_str(), unsigned(srcPort));
+    return;
+  }
+  lastRecvTime_ = tmr_jiffies();
+  dbg_printf(DBG_LV_DEBUG, "P2PTransport: [%u] Received hole punching request from %s:%u to %s:%u",
+             id, src.c_str(), unsigned(srcPort), localIp_.c_str(), unsigned(localPort_));
+  PointAt(src, srcPort);
+  SendRR(seq, session, 50, 1);
+  if (punched_) {
+    PointAt(peerIp_, peerPort_);
+    return;
+  }
+  std::vector<CandidatePeer*>& list = p2p_->GetPeerCandidates();
+  bool found = false;
+  for (const CandidatePeer* c : list)
+    if (c->ip == src && c->port == srcPort) found = true;
+  if (!found) {
+    CandidatePeer* c = new CandidatePeer;
+    c->ip = src;
+    c->port = srcPort;
+    c->type = 2;
+    c->expireTime = tmr_jiffies() + 15000;
+    list.push_back(c);
+  }
+  if (srcPort) {
+    LogRequest(src, srcPort);
+    PointAt(src, srcPort);
+    CreateRequest(&P2PTransport::P2PTravelHandler, sessionId_, 2000);
+  }
+  if (found)
+    dbg_printf(DBG_LV_INFO, "P2PTransport: [%u] Send response %s:%u", id, src.c_str(),
+               unsigned(srcPort));
+  else
+    dbg_printf(DBG_LV_INFO, "P2PTransport: [%u] Add prflx candidate %s:%u", id, src.c_str(),
+               unsigned(srcPort));
+  PunchSuccessed(src, srcPort);
+}
+
+// ---- media frames -----------------------------------------------------------------------------
+
+int P2PTransport::SendMediaData(int type, const std::string& streamId, const unsigned char* data,
+                                unsigned length, int value, bool flag) {
+  unsigned ext = unsigned(streamId.size()) + 2;
+  if (value == 1) ext += 3;
+  if (type == 7 || type == 13) ext += 3;
+  if (flag) ext += 3;
+  if (ext > 254) return -1;
+  unsigned char* buf = static_cast<unsigned char*>(mem_get_pool(ext + length + kHeaderFull));
+  if (!buf) {
+    dbg_printf(DBG_LV_ERROR, "P2PTransport: [%u] Out of memory!", GetConnID());
+    return -1;
+  }
+  unsigned pos = 0;
+  FullHeader(buf, pos, uint8_t(type), uint8_t(ext), length);
+  ExtHelper::Write(buf, pos, kTagStreamId, streamId);
+  if (value == 1) ExtHelper::Write(buf, pos, kTagRetransmit, static_cast<unsigned char>(1));
+  if (type == 7 || type == 13)
+    ExtHelper::Write(buf, pos, kTagFeedbackPt, static_cast<unsigned char>(value & 0xff));
+  if (flag) ExtHelper::Write(buf, pos, kTagEnciphered, static_cast<unsigned char>(1));
+  ExtHelper::Write(buf, pos, data, length);
+  return UdpConnection::Send(buf, pos, nullptr);
+}
+
+int P2PTransport::SendQoS(int type, const std::string& streamId, const unsigned char* data,
+                          unsigned length) {
+  return SendMediaData(type, streamId, data, length, 0, false);
+}
+
+// ---- port prediction ---------------------------------------------------------------------------
+
+std::vector<uint16_t> P2PTransport::Neighbourhood(uint16_t p) {
+  std::vector<uint16_t> out;
+  auto fold = [](int v) -> uint16_t {
+    while (v < kLowPort) v += int(kPortRange);
+    while (v > 65535) v -= int(kPortRange);
+    return uint16_t(v);
+  };
+  for (int i = 1; i <= 10; ++i) out.push_back(fold(int(p) - i));
+  for (int i = 1; i <= 10; ++i) out.push_back(fold(int(p) + i));
+  out.push_back(fold(int(p)));
+  return out;
+}
+
+void P2PTransport::Collision(const std::vector<CandidatePeer*>& candidates) {
+  if (usedPorts_.size() > 64510 || collisionIndex_ > 0) return;
+  const int n = int(Config::Instance().GetCollisionSampleSize());
+  if (n <= 0) {
+    dbg_printf(DBG_LV_WARNING, "P2PTransport: [%u] The collision sample size is less than 1",
+               GetConnID());
+    return;
+  }
+  collisionIps_.clear();
+  uint16_t p = 0;
+  for (const CandidatePeer* c : candidates) {
+    if (c->type != 1) continue;
+    if (collisionIps_.empty()) p = c->port;
+    collisionIps_.insert(c->ip);
+  }
+  if (collisionIps_.empty()) return;
+  samples_.assign(size_t(n), 0);
+  int b = 0;
+  if (usedPorts_.empty() && n > 20) {
+    const std::vector<uint16_t> nb = Neighbourhood(p);
+    for (size_t i = 0; i < nb.size(); ++i) {
+      samples_[i] = nb[i];
+      usedPorts_.insert(nb[i]);
+    }
+    b = 21;
+  }
+  CollectRandomSamples(b, n);
+  if (samples_[0] != 0) CollisionHandler(this);
+}
+
+void P2PTransport::CollectRandomSamples(int first, int n) {
+  int idx = first;
+  auto sequential = [&]() {
+    for (uint32_t port = kLowPort; port <= 65535 && idx < n && usedPorts_.size() <= 64510;
+         ++port) {
+      if (usedPorts_.insert(uint16_t(port)).second) samples_[size_t(idx++)] = uint16_t(port);
+    }
+  };
+  const size_t u = usedPorts_.size();
+  if (u <= 64510 && kPortRange - u <= 3u * unsigned(n)) {
+    sequential();
+    return;
+  }
+  int draws = 0;
+  while (idx < n && usedPorts_.size() <= 64510 && draws < 2 * n + 1) {
+    ++draws;
+    const uint16_t port = uint16_t(rand_u32() % kPortRange + kLowPort);
+    if (usedPorts_.insert(port).second) samples_[size_t(idx++)] = port;
+  }
+  if (idx < n) sequential();
+}
+
+void P2PTransport::CollectOrderedSamples(uint16_t firstPort, uint16_t lastPort, size_t limit,
+                                         int first, int count) {
+  int idx = first, stored = 0;
+  for (uint32_t port = firstPort; port <= lastPort && stored < count && usedPorts_.size() < limit;
+       ++port) {
+    if (usedPorts_.insert(uint16_t(port)).second) {
+      if (size_t(idx) < samples_.size()) samples_[size_t(idx)] = uint16_t(port);
+      ++idx;
+      ++stored;
+    }
+  }
+}
+
+void P2PTransport::CollisionHandler(void* arg) {
+  P2PTransport* t = static_cast<P2PTransport*>(arg);
+  const int n = int(Config::Instance().GetCollisionSampleSize());
+  if (n <= 0 || t->samples_.empty()) {
+    t->collisionIndex_ = 0;
+    return;
+  }
+  for (int k = 0; k < 20 && !t->rtc_->IsUsingP2P(); ++k) {
+    const uint16_t port = t->samples_[size_t(t->collisionIndex_ % n) % t->samples_.size()];
+    if (port) {
+      for (const std::string& ip : t->collisionIps_) {
+        t->LogRequest(ip, port);
+        t->PointAt(ip, port);
+        t->CreateRequest(&P2PTransport::P2PTravelHandler, t->sessionId_, 2000);
+      }
+    }
+    ++t->collisionIndex_;
+    if (t->collisionIndex_ >= n) break;
+    if (k == 19) {
+      tmr_start(&t->collisionTimer_, uint64_t(20000 / n), &P2PTransport::CollisionHandler, t,
+                "CollisionHandler");
+      return;
+    }
+  }
+  t->collisionIndex_ = 0;
+  if (t->usedPorts_.size() > 64510) t->usedPorts_.clear();
+}
+
+}  // namespace zelrtc

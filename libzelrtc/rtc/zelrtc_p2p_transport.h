@@ -1,0 +1,142 @@
+#pragma once
+// zelrtc::P2PTransport: one UDP socket of a P2P connection, bound to one
+// local IPv4 address.
+//
+// It asks the P2P (NAT traversal) server for its public address (type 49
+// with item 161; the answer carries 161, 164 address, 165 port), sends
+// hole-punch requests to the peer's candidates (49: 161 sequence, 166 our
+// session id, 167 the peer's relay id), answers the peer's requests (50,
+// sent twice), declares the tunnel up when a request or a response gets
+// through, and then carries the P2P connection's traffic. Against a
+// symmetric NAT it also probes many ports of the peer's public address
+// (collision probing: 460 sample ports a pass, 20 a tick).
+//
+// Hole punching is authenticated, a choice of this implementation: every
+// request and response carries item 168, an HMAC-SHA1 over the message type,
+// item 161, item 166 and item 167, keyed with the credential of the side
+// that answers (each side puts a random credential into its description and
+// candidates). A request is taken (candidate added, tunnel declared, or the
+// socket handed to another connection) only when its HMAC checks against
+// our own credential; a response only when it checks against the peer's.
+// Gather answers are taken only from the P2P server's address. Anything
+// else is dropped and counted.
+//
+// Upper port neighbours above 65535 are folded into 1025..65535.
+//
+// Engine thread only.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tmr.h"
+#include "zelrtc_datapack.h"
+#include "zelrtc_rtc_nat.h"
+#include "zelrtc_udp_client.h"
+
+namespace zelrtc {
+
+class RtcConnection;
+class P2PConnection;
+struct CandidatePeer;
+
+class P2PTransport : public UdpConnection, public ReliableLink {
+ public:
+  static const unsigned kMacLength = 20;
+  static const unsigned char kTagMac = 168;
+
+  P2PTransport(RtcConnection* connection, P2PConnection* p2p, const std::string& localIp,
+               uint8_t launch);
+  ~P2PTransport() override;
+
+  void Attach(RtcConnection* connection, P2PConnection* p2p);
+  unsigned int GetConnID() override;
+  void HandleMessage(const struct sa* from, unsigned short type, const unsigned char* ext,
+                     unsigned int extLength, const unsigned char* payload,
+                     unsigned int payloadLength) override;
+  int SendReliable(const unsigned char* data, unsigned length) override;
+
+  int StartGather();
+  int CreateRequest(void (*handler)(void*), const std::string& id, uint64_t timeoutMs);
+  int Remove(OperationCB* op);
+  int SendRR(uint16_t number, const std::string& id, uint8_t type, unsigned extra);
+  int RequestCandidate(const CandidatePeer* candidate, unsigned extra);
+  int RequestCandidate(const std::string& ip, uint16_t port, unsigned extra);
+  int HolePunching(const std::string& ip, uint16_t port, unsigned extra);
+  void HolePunching(const std::vector<CandidatePeer*>& candidates, unsigned extra);
+  void PunchSuccessed(const std::string& ip, uint16_t port);
+  static bool IsPrivateIPv4(const std::string& text);
+  bool IsReceivedTimeout() const;
+  int SendMediaData(int type, const std::string& streamId, const unsigned char* data,
+                    unsigned length, int value, bool flag);
+  int SendQoS(int type, const std::string& streamId, const unsigned char* data, unsigned length);
+  void GatherDone();
+
+  // Port prediction.
+  void Collision(const std::vector<CandidatePeer*>& candidates);
+  static void CollisionHandler(void* transport);
+  void CollectRandomSamples(int first, int count);
+  void CollectOrderedSamples(uint16_t firstPort, uint16_t lastPort, size_t limit, int first,
+                             int count);
+  // The 21 neighbours of a port (10 below, 10 above, the port), each kept
+  // within 1025..65535.
+  static std::vector<uint16_t> Neighbourhood(uint16_t port);
+
+  static void P2PTravelHandler(void* op);
+  static void GatherHandler(void* op);
+
+  // Facts.
+  const std::string& LocalIp() const { return localIp_; }
+  uint16_t LocalPort() const { return localPort_; }
+  const std::string& WanIp() const { return wanIp_; }
+  uint16_t WanPort() const { return wanPort_; }
+  const std::string& PeerIp() const { return peerIp_; }
+  uint16_t PeerPort() const { return peerPort_; }
+  bool GatherDoneFlag() const { return gatherDone_ != 0; }
+  bool Punched() const { return punched_ != 0; }
+  uint8_t Launch() const { return launch_; }
+  bool Pnp() const { return pnp_ != 0; }
+  uint16_t SymmetricTargetPort() const { return symmetricTargetPort_; }
+  const std::vector<uint16_t>& Samples() const { return samples_; }
+  const std::set<uint16_t>& UsedPorts() const { return usedPorts_; }
+  std::set<uint16_t>& MutableUsedPorts() { return usedPorts_; }
+  size_t PendingRequests() const { return requests_.size(); }
+  uint64_t RefusedPunches() const { return refused_; }
+
+  // HMAC of a punch message (tests).
+  static void PunchMac(const std::string& key, uint8_t type, uint16_t seq,
+                       const std::string& session, const std::string& relayId,
+                       unsigned char out[kMacLength]);
+
+ private:
+  int PointAt(const std::string& ip, uint16_t port);
+  void LogRequest(const std::string& ip, uint16_t port);
+
+  tmr collisionTimer_{};
+  RtcConnection* rtc_;
+  P2PConnection* p2p_;
+  std::string localIp_;
+  uint16_t localPort_ = 0;
+  std::string wanIp_;
+  uint16_t wanPort_ = 0;
+  std::string peerIp_;
+  uint16_t peerPort_ = 0;
+  std::map<uint16_t, OperationCB*> requests_;
+  uint16_t requestSeq_ = 0;
+  uint8_t gatherDone_ = 0;
+  uint8_t punched_ = 0;
+  uint8_t launch_;
+  uint64_t lastRecvTime_ = 0;
+  int collisionIndex_ = 0;
+  std::vector<uint16_t> samples_;
+  std::set<std::string> collisionIps_;
+  std::string symmetricTargetIp_;
+  uint16_t symmetricTargetPort_ = 0;
+  uint32_t gatherTimeout_ = 0;
+  std::set<uint16_t> usedPorts_;
+  uint8_t pnp_ = 0;
+  uint64_t refused_ = 0;
+};
+
+}  // namespace zelrtc

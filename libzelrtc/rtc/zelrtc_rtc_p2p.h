@@ -1,0 +1,182 @@
+#pragma once
+// zelrtc::P2PConnection: the P2P side of one peer connection.
+//
+// Negotiation: one hole-punching transport (P2PTransport) per local IPv4
+// interface, plus collision sockets against a symmetric NAT; the peer's
+// candidates; the local description sent inside the offer or answer and the
+// candidates messages trickled later; a retry timer that drives hole
+// punching by the NAT types of both sides until a tunnel stands or the
+// attempt gives up.
+//
+// Traffic: media, feedback, reports, metadata, control and data over the
+// active transport (reliable data through DataPack / DataUnPack), echo
+// messages that keep the tunnels alive and measure the round-trip time, the
+// liveness check and the switch back to the relay.
+//
+// Candidates JSON: description {"candidates":[...],"nat":n,"pwd":"..."};
+// candidates message {["launch":1|2,]"candidates":[...],"nat":n,"pwd":"..."}.
+// "pwd" is this side's punch credential (see zelrtc_p2p_transport.h); a peer
+// description without one leaves hole punching refused.
+//
+// Engine thread only.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "tmr.h"
+#include "zelrtc.h"
+#include "zelrtc_datapack.h"
+#include "zelrtc_rtc_channel.h"
+
+struct mbuf;
+
+namespace zelrtc {
+
+class RtcConnection;
+class P2PTransport;
+
+struct CandidatePeer {
+  std::string ip;
+  uint16_t port = 0;
+  uint8_t type = 0;  // 0 LAN, 1 WAN, 2 learned from a hole-punch request
+  uint64_t expireTime = 0;
+};
+
+class P2PConnection : public RtpFeed, public ReliableHost {
+ public:
+  explicit P2PConnection(RtcConnection* connection);
+  ~P2PConnection() override;
+  P2PConnection(const P2PConnection&) = delete;
+  P2PConnection& operator=(const P2PConnection&) = delete;
+
+  // Attempt control.
+  int Start(uint8_t launch);
+  int GatherAndSendCandidates();
+  void NoCandidates();
+  void Stop(bool keepUnexpired);
+  void RemovePeerCandidates(bool onlyExpired);
+  void RetryP2P();
+  void MaybeRestartP2P();
+  void CreateChannels(uint8_t launch);
+  int CreateChannel(const std::string& localIp, uint8_t launch);
+  void AppendTransportForCone(uint8_t launch);
+  void AppendTransportForSymmetric();
+  int AttachTransport(P2PTransport* t);
+  int DetachTransport(P2PTransport* t);
+  void CloseUnavailableChannel();
+  bool AnyOneGatherDone() const;
+  std::vector<CandidatePeer*>& GetPeerCandidates() { return peerCandidates_; }
+  const std::vector<P2PTransport*>& Transports() const { return transports_; }
+
+  // Signalling.
+  int SetLocalDescription(P2PTransport* t);
+  int SetRemoteDescription(const std::string& sdp);
+  int AddCandidates(const std::string& text);
+  static void GatherTimeoutCallback(void* self);
+  static void P2PTimeoutCallback(void* self);
+
+  // Sending.
+  int SendData(int type, struct mbuf* buffer, unsigned short a, unsigned short b, unsigned c,
+               const std::string& streamId);
+  int SendRawData(int type, const unsigned char* data, unsigned length, unsigned short a,
+                  unsigned short b, unsigned c, const std::string& streamId);
+  void SendRtpPacket(const char* streamId, const unsigned char* packet, int length,
+                     int retransmission, bool encrypted);
+  void SendRtpFeedback(int kind, const char* streamId, const unsigned char* data, int length,
+                       int payloadType);
+  void SendRtpReport(const char* streamId, const std::string& text);
+  int SendMediaMetadata(const ZELRTC_MediaMetadata* metadata);
+  int SendMediaControl(const std::string& streamId, unsigned ssrc, int command);
+  int SendEchoMessage(P2PTransport* t, uint16_t sequence, uint64_t clock, bool reply);
+
+  // Receiving.
+  void HandleMessage(P2PTransport* t, unsigned short type, const std::string& streamId,
+                     unsigned char payloadType, const unsigned char* payload, unsigned length,
+                     unsigned char encrypted, unsigned char retransmission);
+  int HandleMessage(P2PTransport* t, const unsigned char* bytes, unsigned length);
+  void OnRecvEchoMessage(P2PTransport* t, const unsigned char* payload, unsigned length);
+  void OnRecvRtpPacket(const std::string& streamId, const unsigned char* packet, unsigned length,
+                       unsigned char retransmission);
+  int HandleRtpPacket(const std::string& streamId, const unsigned char* packet,
+                      unsigned int length, unsigned char retransmit,
+                      unsigned char fromCache) override;
+  void OnRecvRtpFeedback(int kind, const std::string& streamId, unsigned char payloadType,
+                         const unsigned char* data, unsigned length);
+
+  // Periodic and control.
+  void CheckP2PConnectionAlive();
+  void CheckRetransmit();
+  bool IsDataPackerFinished() const { return dataPack_.IsFinished(); }
+  bool IsOver() const { return over_ != 0; }
+  bool P2PEnabled() const { return p2pEnabled_ != 0; }
+  bool IsPNP() const;
+  void SetActiveTransport(P2PTransport* t);
+  int SetActiveTransport();
+  int CloseActiveTransport();
+  void ResetRTT();
+  void SwitchToRelay();
+
+  // ReliableHost.
+  unsigned ReliableConnId() const override;
+  bool ReliableIsPNP() const override { return IsPNP(); }
+  bool ReliableHandOver(const unsigned char* segment, unsigned length) override;
+  void ReliableDeliver(const unsigned char* data, unsigned length) override;
+
+  // The P2P connection whose peer connection has this relay local id.
+  static P2PConnection* FindByRelayLocalId(const std::string& id);
+
+  // Credentials of hole punching.
+  const std::string& LocalCredential() const { return localPwd_; }
+  const std::string& PeerCredential() const { return peerPwd_; }
+
+  // Facts.
+  RtcConnection* GetRtcConnection() const { return rtc_; }
+  P2PTransport* ActiveTransport() const { return active_; }
+  unsigned AverageRtt() const { return avgRtt_; }
+  int RetryCredit() const { return retryCredit_; }
+  uint8_t RetryCount() const { return retryCount_; }
+  bool LocalDescriptionSent() const { return localDescriptionSent_ != 0; }
+  bool RemoteDescriptionReceived() const { return remoteDescriptionReceived_ != 0; }
+  uint8_t LaunchHandled() const { return launchHandled_; }
+  DataPack& Packer() { return dataPack_; }
+  DataUnPack& Unpacker() { return dataUnPack_; }
+
+ private:
+  std::string BuildDescription() const;
+  std::string BuildCandidates(const P2PTransport* t) const;
+  // Applies "nat" and "pwd"; appends valid candidates (skipping known ones
+  // when dedupe); false when the text is not an object or has no array.
+  bool ReadCandidates(const std::string& text, bool dedupe, int* launch,
+                      std::vector<CandidatePeer*>* added);
+  void Punch(unsigned extra);
+  void GiveUp();
+
+  tmr gatherTimer_{};
+  tmr p2pTimer_{};
+  DataPack dataPack_;
+  DataUnPack dataUnPack_;
+  std::vector<P2PTransport*> transports_;
+  std::vector<CandidatePeer*> peerCandidates_;
+  RtcConnection* rtc_;
+  P2PTransport* active_ = nullptr;
+  uint16_t echoSeq_ = 0;
+  uint32_t avgRtt_ = 0;
+  uint32_t rttSum_ = 0;
+  std::deque<uint32_t> rttSamples_;
+  uint32_t rttWindow_ = 10;
+  uint8_t retryCount_ = 0;
+  uint8_t symmetricAppended_ = 0;
+  uint8_t launchHandled_ = 0;
+  uint8_t idleGiveUps_ = 0;
+  int32_t retryCredit_ = 100;
+  uint8_t p2pEnabled_ = 0;
+  uint8_t over_ = 1;
+  uint8_t localDescriptionSent_ = 0;
+  uint8_t remoteDescriptionReceived_ = 0;
+  std::string localPwd_;
+  std::string peerPwd_;
+};
+
+}  // namespace zelrtc
