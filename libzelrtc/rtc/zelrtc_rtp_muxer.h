@@ -69,6 +69,10 @@ class RtpMuxer {
   int CacheRtpPacket(const unsigned char* bytes, int length, uint32_t timestamp,
                      int retransmitted, RtpMuxer* muxer, bool parameterSet, Packet* packet);
 
+  // The pacer of the owning channel: a NACK replay while it runs hands the
+  // cached packet over to its queue (H.264 and H.265 only).
+  void SetPacer(class PacedSender* pacer) { pacer_ = pacer; }
+
   uint8_t GetPayloadType() const { return payload_type_; }
   uint8_t GetCodecKind() const { return codec_kind_; }
   uint32_t CacheCapacity() const { return cache_capacity_; }
@@ -104,6 +108,7 @@ class RtpMuxer {
   std::list<uint16_t> cache_order_;
   uint32_t cache_capacity_;
   uint32_t last_acked_timestamp_ = 0;
+  class PacedSender* pacer_ = nullptr;
 };
 
 }  // namespace zelrtc

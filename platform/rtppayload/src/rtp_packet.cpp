@@ -13,7 +13,7 @@ int rtp_packet_deserialize(rtp_packet* pkt, const void* data, int bytes) {
   r.seq = rtp_be16(p + 2);
   r.timestamp = rtp_be32(p + 4);
   r.ssrc = rtp_be32(p + 8);
-  if (r.version != RTP_VERSION) return -1;
+  if (r.version != RTP_PACKET_VERSION) return -1;
   int off = RTP_FIXED_HEADER;
   if (off + 4 * r.csrc_count > bytes) return -1;
   for (int i = 0; i < r.csrc_count; ++i) r.csrc[i] = rtp_be32(p + off + 4 * i);
@@ -42,7 +42,7 @@ int rtp_packet_deserialize(rtp_packet* pkt, const void* data, int bytes) {
 
 int rtp_packet_write_header(uint8_t* out, int payload_type, int marker, uint16_t seq,
                             uint32_t timestamp, uint32_t ssrc) {
-  out[0] = uint8_t(RTP_VERSION << 6);
+  out[0] = uint8_t(RTP_PACKET_VERSION << 6);
   out[1] = uint8_t((marker ? 0x80 : 0) | (payload_type & 0x7f));
   rtp_put_be16(out + 2, seq);
   rtp_put_be32(out + 4, timestamp);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-enum { RTP_FIXED_HEADER = 12, RTP_VERSION = 2, RTP_MAX_CSRC = 16 };
+enum { RTP_FIXED_HEADER = 12, RTP_PACKET_VERSION = 2, RTP_PACKET_MAX_CSRC = 16 };
 
 struct rtp_packet {
   uint8_t version = 0;
@@ -19,7 +19,7 @@ struct rtp_packet {
   uint16_t seq = 0;
   uint32_t timestamp = 0;
   uint32_t ssrc = 0;
-  uint32_t csrc[RTP_MAX_CSRC] = {};
+  uint32_t csrc[RTP_PACKET_MAX_CSRC] = {};
   const uint8_t* ext_data = nullptr;  // extension words after its 4-byte header
   uint16_t ext_profile = 0;
   uint32_t ext_length = 0;            // bytes of ext_data
