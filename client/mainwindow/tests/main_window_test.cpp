@@ -1,0 +1,180 @@
+// The main window's construction, its wiring to the client core and the hub,
+// its event handling and its close handling.
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/module_signal_ctrl.h"
+#include "function/kalmora_client_function.h"
+#include "mainwindow/main_window.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+// The window leaves the client core to the close handling; a test that did
+// not close ends it here.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    delete g_clientFunction;
+    g_clientFunction = nullptr;
+  }
+};
+
+void post(QObject* target, int type, void* payload, qint64 param2) {
+  QCoreApplication::postEvent(target, new KalmoraEvent(type, payloadParam(payload), param2));
+}
+
+TEST_F(MainWindowTest, ConstructionBuildsTheFormAndTheCore) {
+  MainWindow w;
+  EXPECT_EQ(g_mainWindow, &w);
+  ASSERT_NE(g_clientFunction, nullptr);
+  EXPECT_FALSE(w.isVisible()) << "the login sequence shows it";
+  EXPECT_EQ(w.windowTitle(), "Kalmora");
+  EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(w.size(), QSize(738, 406));
+  Ui::MainWindowClass* ui = w.form();
+  EXPECT_EQ(ui->m_lblImage->minimumSize(), QSize(230, 80));
+  EXPECT_EQ(ui->m_lblImage->maximumSize(), QSize(230, 80));
+  ASSERT_NE(ui->m_lblImage->pixmap(), nullptr);
+  EXPECT_FALSE(ui->m_lblImage->pixmap()->isNull()) << "the logo replaces the text";
+  EXPECT_NE(ui->m_hlayoutToolPage, nullptr);
+  EXPECT_TRUE(ui->m_lbFactorymodetips->isHidden());
+  EXPECT_EQ(ui->m_btnMenu->toolTip(), "More features");
+  EXPECT_EQ(ui->m_btnMenu->styleSheet(), "border: none;");
+  EXPECT_TRUE(ui->m_btnCloudUser->isFlat());
+  for (QPushButton* b : {ui->m_btnClose, ui->m_btnMax, ui->m_btnMin}) {
+    EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(b->styleSheet().contains("border-image:url(")) << b->objectName().toStdString();
+  }
+  EXPECT_TRUE(ui->m_btnClose->styleSheet().contains("mw_closA.png"));
+  EXPECT_TRUE(QFile::exists(MainWindow::skinPath("mw_title.png")));
+  EXPECT_TRUE(QFile::exists(MainWindow::skinPath("mw_close.png")));
+  EXPECT_EQ(w.palette().color(QPalette::Window), QColor(235, 235, 235));
+  EXPECT_NE(w.watchdogTimerId(), 0);
+  EXPECT_EQ(w.upgradeTimerId(), 0);
+}
+
+TEST_F(MainWindowTest, AnExistingCoreIsReusedAndItsAnswersReachTheWindow) {
+  QWidget owner;
+  auto* core = new KalmoraClientFunction(&owner);
+  {
+    MainWindow w;
+    EXPECT_EQ(g_clientFunction, core);
+    TUpgradeInfo none;
+    emit core->signalCheckUpgradeVersionResult(0, QString(), none);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.firstUpgradeAnswerSeen());
+    EXPECT_TRUE(w.isVisible()) << "the first answer starts the login sequence";
+    EXPECT_NE(w.upgradeTimerId(), 0);
+    TUpgradeInfo offer;
+    offer.versionCode = 7;
+    offer.downloadUrl = "http://127.0.0.1:1/setup.bin";
+    emit core->signalCheckUpgradeVersionResult(0, QString(), offer);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.lastUpgradeOffer().versionCode, 7);
+
+    QSignalSpy hub(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSetDevNameSynDevOSD);
+    const bool before = w.devNameSynOSD();
+    emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(!before);
+    EXPECT_EQ(w.devNameSynOSD(), !before);
+    emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(before);
+  }
+}
+
+TEST_F(MainWindowTest, PostedPayloadsAreTakenAndFreed) {
+  MainWindow w;
+  auto* groups = new QJsonArray();
+  groups->append(QJsonObject{{"groupName", "Home"}, {"seq", 1}});
+  post(&w, EVENT_CLOUD_GROUPS, groups, 1);
+  post(&w, EVENT_CLOUD_ONLINE_STATUS, nullptr, 0);
+  const QByteArray token = R"({"code":200,"msg":"ok","user_id":"1","access_token":"a","refresh_token":"r",)"
+                           R"("expires_in":3600,"bizDomain":"http://127.0.0.1:1"})";
+  post(&w, EVENT_CLOUD_DEVICE_AUX_RESPONSE, makeAuxResponseInfo(AUX_TOKEN_ANSWER, token.constData(), token.size()), 0);
+  post(&w, EVENT_CLOUD_DEVICE_AUX_RESPONSE, makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST, "[]", 2), 0);
+  auto* message = new TDevMessageInfo();
+  message->text = new char[4]{'a', 'b', 'c', 0};
+  post(&w, EVENT_DEVICE_AUX_RESPONSE, message, 0);
+  auto* devEvent = new TDevEventInfo();
+  devEvent->data = new char[168]();
+  post(&w, EVENT_NVR_CHANNELS, devEvent, 0);
+  EXPECT_FALSE(w.cloudOnlineStatusKnown());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.cloudOnlineStatusKnown());
+  EXPECT_EQ(w.cloudGroups().size(), 1);
+  EXPECT_TRUE(g_clientFunction->hasCloudSession()) << "a token answer from the SDK replaces the session";
+}
+
+TEST_F(MainWindowTest, ChannelNamesRenameOnlyCloudRecordsWithinTheField) {
+  MainWindow w;
+  DeviceRegistry* reg = g_clientFunction->m_pDeviceRegistry;
+  DevInfoPtr cloud = makeDevInfo();
+  cloud->type = DEV_KIND_CLOUD_NVR;
+  fitText(cloud->key, "1002-CH-1");
+  ASSERT_EQ(reg->addDevInfo("1002-CH-1", cloud), 0);
+  DevInfoPtr local = makeDevInfo();
+  local->type = DEV_KIND_LOCAL_NVR;
+  fitText(local->key, "LOCAL-CH-1");
+  fitText(local->devName, "Mine");
+  ASSERT_EQ(reg->addDevInfo("LOCAL-CH-1", local), 0);
+
+  const QString longName(400, QChar('n'));
+  QMetaObject::invokeMethod(&w, "slotGetNVRChannelNameResult",
+                            Q_ARG(QList<TNVR_ChannelInfo>, (QList<TNVR_ChannelInfo>{{"1002-CH-1", longName, "", ""},
+                                                                                   {"LOCAL-CH-1", "Forged", "", ""},
+                                                                                   {"nowhere", "x", "", ""}})));
+  EXPECT_EQ(fieldText(cloud->devName), longName.left(sizeof cloud->devName - 1));
+  EXPECT_EQ(fieldText(local->devName), "Mine");
+}
+
+TEST_F(MainWindowTest, CloseRunsOnlyAnInstallerThatMatchesTheOffer) {
+  QTemporaryDir dir;
+  const QString marker = dir.path() + "/ran";
+  const QString good = dir.path() + "/good.sh";
+  const QByteArray script = "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n";
+  for (const QString& path : {good, dir.path() + "/bad.sh"}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(script);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  TUpgradeInfo offer;
+  offer.versionCode = 7;
+  offer.downloadUrl = "http://127.0.0.1:1/setup";
+  offer.fileSize = script.size();
+  offer.fileMd5 = QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Md5).toHex());
+
+  {
+    MainWindow w;
+    QMetaObject::invokeMethod(&w, "slotCancleUpgrateNewVer", Q_ARG(TUpgradeInfo, offer));
+    QFile bad(dir.path() + "/bad.sh");
+    ASSERT_TRUE(bad.open(QIODevice::Append));
+    bad.write("# changed\n");
+    bad.close();
+    emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, dir.path() + "/bad.sh");
+    EXPECT_TRUE(w.isClosing());
+    EXPECT_EQ(g_clientFunction, nullptr);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/bad.sh")) << "a file that fails the check is deleted";
+  }
+  {
+    MainWindow w;
+    QMetaObject::invokeMethod(&w, "slotCancleUpgrateNewVer", Q_ARG(TUpgradeInfo, offer));
+    emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, good);
+    EXPECT_EQ(g_clientFunction, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+  }
+  EXPECT_FALSE(MainWindow::endWatchdog()) << "no watchdog runs here";
+}
+
+}  // namespace
