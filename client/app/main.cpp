@@ -30,30 +30,22 @@
 #include "core/text_utils.h"
 #include "os/data_root.h"
 #include "os/process.h"
-#include "placeholder_window.h"
+#include "function/data_acquision_ctrl.h"
+#include "mainwindow/main_window.h"
 #include "resources/client_resources.h"
 
 namespace {
 
-// Hands the call-stack text of a crash to the crash report. Until the usage
-// analytics are part of the build, the report is the log line and the ini's
-// crash flag of the run that crashed.
+// Hands the call-stack text of a crash to the usage analytics' crash report
+// (staged; the next upload sends it).
 void crashCallback(const QString& callStack) {
   writeLog(0, "The previous run crashed. %s", callStack.toUtf8().constData());
-  if (ClientConfig* config = ClientConfig::getInstance()) config->setRecordAppCrash(1);
+  DataAcquisionCtrl::getInstance()->recordCrash(callStack);
 }
 
-// The start values of the ini section DataAcquision, which the watchdog reads.
-// The usage analytics' start report writes the same values once it is part of
-// the build.
-void writeStartValues() {
-  ClientConfig* config = ClientConfig::getInstance();
-  if (!config) return;
-  config->setAppStartTime(QDateTime::currentDateTime());
-  config->setLocalLogin(-1);
-  config->setRecordAppCrash(0);
-  config->setVersion(QStringLiteral(KALMORA_VERSION));
-}
+// The start report: the start values of the ini section DataAcquision, which
+// the watchdog reads, and the start events.
+void writeStartValues() { DataAcquisionCtrl::getInstance()->recordStart(); }
 
 void armRestartHook() {
   const QString flag = qEnvironmentVariable("KALMORA_TEST_RESTART_ONCE");
@@ -120,8 +112,8 @@ int main(int argc, char* argv[]) {
     restartPath = QCoreApplication::applicationFilePath();
     QApplication::setFont(applicationFont(getPrimaryScreenWidth()));
 
-    PlaceholderWindow window;
-    window.show();
+    MainWindow window;
+    window.startVersionCheck();
 
     armRestartHook();
     armCrashHook();
@@ -131,6 +123,7 @@ int main(int argc, char* argv[]) {
       std::fflush(stdout);
     });
     result = app.exec();
+    DataAcquisionCtrl::getInstance()->shutdown();
   }
   // The guard is released here, so the new process can take it. The process's
   // exit status keeps the low eight bits of the result (777 reads as 9).
