@@ -80,7 +80,8 @@ Global::~Global() {
   for (DeviceMap *m : {&m_dpCloud, &m_dpCloudCh, &m_lpCloud, &m_lpCloudCh, &m_dpLocal, &m_dpLocalCh, &m_lpLocal,
                        &m_lpLocalCh})
     m->clear();
-  // The tasks are QObjects of the GUI thread; at process exit they go with it.
+  delete m_task1;
+  delete m_task2;
 }
 
 void Global::setAppDir(const std::string &dir) {
