@@ -66,9 +66,9 @@ enum : unsigned {
 
 class DataPack {
  public:
-  static const unsigned kWindow = 128;
-  static const unsigned kMaxResends = 12;
-  static const uint64_t kMaxTimeout = 1000;
+  static constexpr unsigned kWindow = 128;
+  static constexpr unsigned kMaxResends = 12;
+  static constexpr uint64_t kMaxTimeout = 1000;
 
   DataPack(ReliableHost* host, uint32_t bufferSize);
   virtual ~DataPack();
@@ -121,7 +121,7 @@ class DataPack {
 
 class DataUnPack {
  public:
-  static const uint32_t kMaxMessage = 64u * 1024u * 1024u;
+  static constexpr uint32_t kMaxMessage = 64u * 1024u * 1024u;
 
   explicit DataUnPack(ReliableHost* host);
   virtual ~DataUnPack();

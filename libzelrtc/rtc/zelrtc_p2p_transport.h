@@ -43,8 +43,8 @@ struct CandidatePeer;
 
 class P2PTransport : public UdpConnection, public ReliableLink {
  public:
-  static const unsigned kMacLength = 20;
-  static const unsigned char kTagMac = 168;
+  static constexpr unsigned kMacLength = 20;
+  static constexpr unsigned char kTagMac = 168;
 
   P2PTransport(RtcConnection* connection, P2PConnection* p2p, const std::string& localIp,
                uint8_t launch);

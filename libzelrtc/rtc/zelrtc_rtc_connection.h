@@ -332,8 +332,8 @@ class RtcConnection : public RtcChannel::Sink, public TcpClient::ConnectionImpl 
   bool snapValid_ = false;
   std::atomic<int> pnpSnapshot_{0};
 
-  static const size_t kHeldLimit = 16;
-  static const size_t kPriorityLimit = 64;
+  static constexpr size_t kHeldLimit = 16;
+  static constexpr size_t kPriorityLimit = 64;
 };
 
 }  // namespace zelrtc

@@ -96,8 +96,8 @@ class NatDetector {
 
 class NatTypeDetector : public NatDetector, public UdpConnection {
  public:
-  static const int kBindAttempts = 100;
-  static const uint16_t kFirstPort = 3489;
+  static constexpr int kBindAttempts = 100;
+  static constexpr uint16_t kFirstPort = 3489;
 
   explicit NatTypeDetector(const std::string& servers);
   ~NatTypeDetector() override;

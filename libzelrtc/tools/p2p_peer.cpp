@@ -1,0 +1,573 @@
+// p2p-peer: a sample host of libzelrtc for the peer-connection tests, the
+// benchmarks and demos (relay, P2P, reliable data, frames).
+//
+//   p2p-peer --user ID --broker IP:PORT [options]
+//     --call PEER            call PEER (else answer incoming calls)
+//     --mode N               network mode of the call: 0 P2P with relay, 1 P2P only, 2 relay only
+//     --operator N           the peer's network operator (default 127)
+//     --relays LIST          relay list of the call ("host:port[:network],...")
+//     --token T --key N      relay token and key index of the call
+//     --channel ID:DIR       a channel given with the call or the answer (DIR 1 send, 0 receive)
+//     --prop N=V             property before start (repeatable)
+//     --data-on E:BYTES      once event E was seen, send one data message of BYTES bytes
+//     --frames-on E:N:SIZE:MS  once event E was seen, send N frames of SIZE bytes every MS ms
+//     --nat-watch            print NAT type changes
+//     --log-match TEXT       print library log lines holding TEXT (repeatable; "*" all)
+//     --exit-after-event E   exit once event E was seen (default 15)
+//     --exit-after-data N    exit once N bytes of data arrived
+//     --run-ms MS            give up after MS ms (default 30000)
+//
+// Output, one JSON object a line: {"ev":"event","t":ms,"event":E,"code":C,...},
+// {"ev":"data","t":..,"length":N,"sum":"<fnv64>"} for data messages,
+// {"ev":"frame","t":..,"stream":S,"index":I,"length":N} for media frames,
+// {"ev":"kind","kind":K,...} for other data callbacks, {"ev":"sent",...},
+// {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
+// {"ev":"log","text":..}. Relay tokens are not printed.
+//
+// Commands on stdin: "data BYTES [CLASS]", "frames N SIZE MS", "disconnect",
+// "change-relay MODE", "transport T FLAG", "update-relays LIST TOKEN KEY",
+// "relay", "mode", "quit".
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cjson/cJSON.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zelrtc.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_start = Clock::now();
+std::mutex g_out;
+int g_broker = -1;
+std::mutex g_brokerLock;
+std::atomic<void*> g_handle{nullptr};
+std::vector<ZELRTC_MediaMetadata> g_channels;
+std::vector<std::string> g_logMatch;
+int g_exitEvent = 15;
+long long g_exitData = -1;
+std::atomic<long long> g_dataBytes{0};
+std::mutex g_doneLock;
+std::condition_variable g_doneCv;
+bool g_done = false;
+struct Trigger {
+  int event = -1;
+  long bytes = 0;
+  int frames = 0, size = 0, interval = 0;
+  bool fired = false;
+};
+Trigger g_dataOn, g_framesOn;
+std::mutex g_trigLock;
+std::vector<std::thread> g_workers;
+
+long long now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start).count();
+}
+
+void emit(cJSON* o) {
+  cJSON_AddNumberToObject(o, "t", double(now_ms()));
+  char* t = cJSON_PrintUnformatted(o);
+  {
+    std::lock_guard<std::mutex> g(g_out);
+    fprintf(stdout, "%s\n", t ? t : "{}");
+    fflush(stdout);
+  }
+  cJSON_free(t);
+  cJSON_Delete(o);
+}
+
+void finish() {
+  std::lock_guard<std::mutex> g(g_doneLock);
+  g_done = true;
+  g_doneCv.notify_all();
+}
+
+uint64_t fnv64(const unsigned char* d, size_t n) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (size_t i = 0; i < n; ++i) {
+    h ^= d[i];
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+std::string hex64(uint64_t v) {
+  char b[17];
+  snprintf(b, sizeof b, "%016llx", (unsigned long long)v);
+  return b;
+}
+
+std::vector<unsigned char> pattern(size_t n, unsigned seed) {
+  std::vector<unsigned char> v(n);
+  uint32_t x = seed * 2654435761u + 1;
+  for (size_t i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    v[i] = uint8_t(x >> 16);
+  }
+  return v;
+}
+
+void send_data(long bytes, int cls) {
+  void* h = g_handle.load();
+  if (!h || bytes <= 0) return;
+  const std::vector<unsigned char> d = pattern(size_t(bytes), unsigned(bytes));
+  int r = 16;
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  while (r == 16 && Clock::now() < end) {
+    r = ZELRTC_SendData(h, d.data(), int(d.size()), (unsigned char)cls, nullptr);
+    if (r == 16) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  cJSON* o = cJSON_CreateObject();
+  cJSON_AddStringToObject(o, "ev", "sent");
+  cJSON_AddNumberToObject(o, "length", double(bytes));
+  cJSON_AddStringToObject(o, "sum", hex64(fnv64(d.data(), d.size())).c_str());
+  cJSON_AddNumberToObject(o, "result", r);
+  emit(o);
+}
+
+void send_frames(int n, int size, int interval) {
+  void* h = g_handle.load();
+  if (!h || g_channels.empty()) return;
+  const char* sid = g_channels[0].streamId;
+  int sent = 0, busy = 0;
+  for (int i = 0; i < n; ++i) {
+    std::vector<unsigned char> f = pattern(size_t(size < 8 ? 8 : size), unsigned(i));
+    f[0] = uint8_t(i >> 24);
+    f[1] = uint8_t(i >> 16);
+    f[2] = uint8_t(i >> 8);
+    f[3] = uint8_t(i);
+    int r = ZELRTC_SendMediaPacket(h, sid, f.data(), unsigned(f.size()), 0, 0, 1, unsigned(i * 40));
+    for (int k = 0; r == 16 && k < 200; ++k) {
+      ++busy;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      r = ZELRTC_SendMediaPacket(h, sid, f.data(), unsigned(f.size()), 0, 0, 1, unsigned(i * 40));
+    }
+    if (r == 0) ++sent;
+    if (interval > 0) std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+  }
+  cJSON* o = cJSON_CreateObject();
+  cJSON_AddStringToObject(o, "ev", "frames-sent");
+  cJSON_AddNumberToObject(o, "count", sent);
+  cJSON_AddNumberToObject(o, "busy", busy);
+  emit(o);
+}
+
+void check_triggers(int event) {
+  std::lock_guard<std::mutex> g(g_trigLock);
+  if (!g_dataOn.fired && g_dataOn.event == event) {
+    g_dataOn.fired = true;
+    const long b = g_dataOn.bytes;
+    g_workers.emplace_back([b] { send_data(b, 0); });
+  }
+  if (!g_framesOn.fired && g_framesOn.event == event) {
+    g_framesOn.fired = true;
+    const Trigger t = g_framesOn;
+    g_workers.emplace_back([t] { send_frames(t.frames, t.size, t.interval); });
+  }
+}
+
+void on_event(void* h, int event, int code, const unsigned char* data, unsigned int len, void*) {
+  cJSON* o = cJSON_CreateObject();
+  cJSON_AddStringToObject(o, "ev", "event");
+  cJSON_AddNumberToObject(o, "event", event);
+  cJSON_AddNumberToObject(o, "code", code);
+  if (data && len) {
+    if (event == ZELRTC_EVENT_PEER_NAT && len == 4) {
+      int32_t v;
+      memcpy(&v, data, 4);
+      cJSON_AddNumberToObject(o, "nat", v);
+    } else {
+      cJSON_AddStringToObject(o, "data", std::string(reinterpret_cast<const char*>(data), len).c_str());
+    }
+  }
+  emit(o);
+  if (!g_handle.load()) g_handle = h;
+  check_triggers(event);
+  if (event == g_exitEvent) finish();
+}
+
+void on_data(void*, const char* streamId, int kind, const unsigned char* data, unsigned int len,
+             void*) {
+  cJSON* o = cJSON_CreateObject();
+  if (kind == ZELRTC_DATA_FRAME && streamId && *streamId) {
+    cJSON_AddStringToObject(o, "ev", "frame");
+    cJSON_AddStringToObject(o, "stream", streamId);
+    const unsigned idx = len >= 4 ? unsigned(data[0] << 24 | data[1] << 16 | data[2] << 8 | data[3]) : 0;
+    cJSON_AddNumberToObject(o, "index", idx);
+    cJSON_AddNumberToObject(o, "length", len);
+  } else if (kind == ZELRTC_DATA_FRAME) {
+    cJSON_AddStringToObject(o, "ev", "data");
+    cJSON_AddNumberToObject(o, "length", len);
+    cJSON_AddStringToObject(o, "sum", hex64(fnv64(data, len)).c_str());
+    const std::vector<unsigned char> want = pattern(len, len);
+    cJSON_AddBoolToObject(o, "intact", want.size() == len && memcmp(want.data(), data, len) == 0);
+    g_dataBytes += len;
+  } else {
+    cJSON_AddStringToObject(o, "ev", "kind");
+    cJSON_AddNumberToObject(o, "kind", kind);
+    cJSON_AddStringToObject(o, "stream", streamId ? streamId : "");
+    cJSON_AddNumberToObject(o, "length", len);
+    if (kind == ZELRTC_DATA_CHANNEL && len == sizeof(ZELRTC_MediaMetadata)) {
+      ZELRTC_MediaMetadata m;
+      memcpy(&m, data, sizeof m);
+      cJSON_AddNumberToObject(o, "direction", m.direction);
+    } else if ((kind == ZELRTC_DATA_MEDIA_CONTROL || kind == ZELRTC_DATA_STATISTICS) && data) {
+      cJSON_AddStringToObject(o, "text", std::string(reinterpret_cast<const char*>(data), len).c_str());
+    }
+  }
+  emit(o);
+  if (g_exitData >= 0 && g_dataBytes.load() >= g_exitData) finish();
+}
+
+void* on_incoming(const char* peerId, const char*, void*) {
+  cJSON* o = cJSON_CreateObject();
+  cJSON_AddStringToObject(o, "ev", "incoming");
+  cJSON_AddStringToObject(o, "peer", peerId ? peerId : "");
+  emit(o);
+  void* h = ZELRTC_AnswerPeer(on_event, on_data, nullptr,
+                              g_channels.empty() ? nullptr : g_channels.data(), int(g_channels.size()));
+  g_handle = h;
+  return h;
+}
+
+bool write_line(int fd, const std::string& s) {
+  const std::string l = s + "\n";
+  size_t off = 0;
+  while (off < l.size()) {
+    const ssize_t n = write(fd, l.data() + off, l.size() - off);
+    if (n <= 0) return false;
+    off += size_t(n);
+  }
+  return true;
+}
+
+void on_send(unsigned char type, const char* text, unsigned int len, const char* peerId,
+             const char* routing, void*) {
+  const std::string body(text, len);
+  cJSON* o = cJSON_CreateObject();
+  cJSON_AddStringToObject(o, "ev", "signal-out");
+  cJSON_AddNumberToObject(o, "type", type);
+  cJSON* parsed = cJSON_Parse(body.c_str());
+  for (const char* key : {"sdp", "candidates", "caller_relay_id", "called_relay_id"}) {
+    const cJSON* v = cJSON_GetObjectItemCaseSensitive(parsed, key);
+    if (cJSON_IsString(v)) cJSON_AddStringToObject(o, key, v->valuestring);
+  }
+  cJSON_Delete(parsed);
+  emit(o);
+  cJSON* m = cJSON_CreateObject();
+  cJSON_AddNumberToObject(m, "type", type);
+  cJSON_AddStringToObject(m, "to", peerId ? peerId : "");
+  cJSON_AddStringToObject(m, "routing", routing ? routing : "");
+  cJSON_AddStringToObject(m, "text", body.c_str());
+  char* t = cJSON_PrintUnformatted(m);
+  {
+    std::lock_guard<std::mutex> g(g_brokerLock);
+    if (g_broker >= 0 && t) write_line(g_broker, t);
+  }
+  cJSON_free(t);
+  cJSON_Delete(m);
+}
+
+void on_log(int, const char* text, int len, void*) {
+  if (g_logMatch.empty()) return;
+  const std::string s(text, size_t(len));
+  bool match = false;
+  for (const std::string& m : g_logMatch) match = match || m == "*" || s.find(m) != std::string::npos;
+  if (!match) return;
+  cJSON* o = cJSON_CreateObject();
+  cJSON_AddStringToObject(o, "ev", "log");
+  cJSON_AddStringToObject(o, "text", s.c_str());
+  emit(o);
+}
+
+void broker_reader(int fd) {
+  std::string buf;
+  char tmp[65536];
+  for (;;) {
+    const ssize_t n = read(fd, tmp, sizeof tmp);
+    if (n <= 0) return;
+    buf.append(tmp, size_t(n));
+    size_t nl;
+    while ((nl = buf.find('\n')) != std::string::npos) {
+      const std::string line = buf.substr(0, nl);
+      buf.erase(0, nl + 1);
+      cJSON* m = cJSON_Parse(line.c_str());
+      const cJSON* type = cJSON_GetObjectItemCaseSensitive(m, "type");
+      const cJSON* text = cJSON_GetObjectItemCaseSensitive(m, "text");
+      const cJSON* routing = cJSON_GetObjectItemCaseSensitive(m, "routing");
+      if (cJSON_IsNumber(type) && cJSON_IsString(text)) {
+        const char* t = text->valuestring;
+        const int len = int(strlen(t));
+        int r = -1;
+        switch (type->valueint) {
+          case 1: r = ZELRTC_ParseOffer(nullptr, t, len, cJSON_IsString(routing) ? routing->valuestring : "", 0); break;
+          case 2: r = ZELRTC_ParseAnswer(nullptr, t, len); break;
+          case 3: r = ZELRTC_ParseCandidates(nullptr, t, len); break;
+          case 4: r = ZELRTC_ParseTURN(nullptr, t, len, 0); break;
+        }
+        cJSON* o = cJSON_CreateObject();
+        cJSON_AddStringToObject(o, "ev", "signal-in");
+        cJSON_AddNumberToObject(o, "type", type->valueint);
+        cJSON_AddNumberToObject(o, "result", r);
+        emit(o);
+      }
+      cJSON_Delete(m);
+    }
+  }
+}
+
+void command(const std::string& line) {
+  char a[512] = {0}, b[512] = {0}, c[512] = {0};
+  void* h = g_handle.load();
+  if (sscanf(line.c_str(), "data %511s %511s", a, b) >= 1) {
+    const long n = atol(a);
+    const int cls = b[0] ? atoi(b) : 0;
+    std::lock_guard<std::mutex> g(g_trigLock);
+    g_workers.emplace_back([n, cls] { send_data(n, cls); });
+  } else if (sscanf(line.c_str(), "frames %511s %511s %511s", a, b, c) == 3) {
+    const int n = atoi(a), s = atoi(b), ms = atoi(c);
+    std::lock_guard<std::mutex> g(g_trigLock);
+    g_workers.emplace_back([n, s, ms] { send_frames(n, s, ms); });
+  } else if (line == "disconnect") {
+    if (h) ZELRTC_DisconnectPeer(h);
+  } else if (sscanf(line.c_str(), "change-relay %511s", a) == 1) {
+    if (h) ZELRTC_ChangeRelayConnection(h, (unsigned char)atoi(a));
+  } else if (sscanf(line.c_str(), "transport %511s %511s", a, b) == 2) {
+    if (h) ZELRTC_SetRelayMediaTransport(h, (unsigned char)atoi(a), (unsigned char)atoi(b));
+  } else if (sscanf(line.c_str(), "update-relays %511s %511s %511s", a, b, c) == 3) {
+    const int r = ZELRTC_UpdateRelayServers(h, a, b, atoi(c));
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "update-relays");
+    cJSON_AddNumberToObject(o, "result", r);
+    emit(o);
+  } else if (line == "relay") {
+    char host[128] = {0};
+    unsigned short port = 0;
+    int net = 0;
+    const int r = ZELRTC_GetRelayServer(h, host, sizeof host, &port, &net);
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "relay");
+    cJSON_AddNumberToObject(o, "result", r);
+    cJSON_AddStringToObject(o, "host", host);
+    cJSON_AddNumberToObject(o, "port", port);
+    cJSON_AddNumberToObject(o, "network", net);
+    emit(o);
+  } else if (line == "mode") {
+    int peer = 0;
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "mode");
+    cJSON_AddNumberToObject(o, "mode", ZELRTC_GetCurrentNetworkMode(h));
+    cJSON_AddNumberToObject(o, "pnp", ZELRTC_IsPNP(h));
+    cJSON_AddNumberToObject(o, "nat", ZELRTC_GetNatType(h, &peer));
+    cJSON_AddNumberToObject(o, "peerNat", peer);
+    emit(o);
+  } else if (line == "quit") {
+    finish();
+  }
+}
+
+void stdin_reader() {
+  std::string buf;
+  char tmp[4096];
+  for (;;) {
+    const ssize_t n = read(0, tmp, sizeof tmp);
+    if (n <= 0) return;
+    buf.append(tmp, size_t(n));
+    size_t nl;
+    while ((nl = buf.find('\n')) != std::string::npos) {
+      const std::string line = buf.substr(0, nl);
+      buf.erase(0, nl + 1);
+      command(line);
+    }
+  }
+}
+
+bool parse_trigger(const std::string& v, Trigger& t, bool frames) {
+  if (frames)
+    return sscanf(v.c_str(), "%d:%d:%d:%d", &t.event, &t.frames, &t.size, &t.interval) == 4;
+  return sscanf(v.c_str(), "%d:%ld", &t.event, &t.bytes) == 2;
+}
+
+int connect_to(const std::string& hostPort) {
+  const size_t c = hostPort.rfind(':');
+  if (c == std::string::npos) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(atoi(hostPort.c_str() + c + 1)));
+  if (inet_pton(AF_INET, hostPort.substr(0, c).c_str(), &a.sin_addr) != 1) return -1;
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return fd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
+  std::string user, broker, call, relays, token;
+  int mode = 0, op = 127, key = 0, runMs = 30000;
+  bool natWatch = false;
+  std::vector<std::pair<unsigned, std::string>> props;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        fprintf(stderr, "p2p-peer: %s needs a value\n", a.c_str());
+        exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--user") user = next();
+    else if (a == "--broker") broker = next();
+    else if (a == "--call") call = next();
+    else if (a == "--mode") mode = atoi(next().c_str());
+    else if (a == "--operator") op = atoi(next().c_str());
+    else if (a == "--relays") relays = next();
+    else if (a == "--token") token = next();
+    else if (a == "--key") key = atoi(next().c_str());
+    else if (a == "--nat-watch") natWatch = true;
+    else if (a == "--log-match") g_logMatch.push_back(next());
+    else if (a == "--exit-after-event") g_exitEvent = atoi(next().c_str());
+    else if (a == "--exit-after-data") g_exitData = atoll(next().c_str());
+    else if (a == "--run-ms") runMs = atoi(next().c_str());
+    else if (a == "--data-on") {
+      if (!parse_trigger(next(), g_dataOn, false)) return 2;
+    } else if (a == "--frames-on") {
+      if (!parse_trigger(next(), g_framesOn, true)) return 2;
+    } else if (a == "--prop") {
+      const std::string v = next();
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos) return 2;
+      props.emplace_back(unsigned(atoi(v.substr(0, eq).c_str())), v.substr(eq + 1));
+    } else if (a == "--channel") {
+      const std::string v = next();
+      const size_t c = v.rfind(':');
+      ZELRTC_MediaMetadata m;
+      memset(&m, 0, sizeof m);
+      strncpy(m.streamId, v.substr(0, c).c_str(), 35);
+      m.direction = uint8_t(c == std::string::npos ? 1 : atoi(v.c_str() + c + 1));
+      m.videoCodec = 1;
+      m.videoPt = 96;
+      m.videoEnable = 1;
+      m.audioCodec = 1;
+      m.audioPt = 8;
+      m.audioFreq = 8000;
+      m.audioChannels = 1;
+      m.audioEnable = 1;
+      g_channels.push_back(m);
+    } else {
+      fprintf(stderr, "p2p-peer: unknown option %s (see the head of p2p_peer.cpp)\n", a.c_str());
+      return 2;
+    }
+  }
+  if (user.empty() || broker.empty()) {
+    fprintf(stderr, "usage: p2p-peer --user ID --broker IP:PORT [options]\n");
+    return 2;
+  }
+  g_broker = connect_to(broker);
+  if (g_broker < 0) {
+    fprintf(stderr, "p2p-peer: cannot reach the broker at %s\n", broker.c_str());
+    return 1;
+  }
+  write_line(g_broker, "{\"register\":\"" + user + "\"}");
+  ZELRTC_SetProperties(0, user.c_str());
+  for (const auto& p : props) {
+    const int r = ZELRTC_SetProperties(p.first, p.second.c_str());
+    if (r != 0) fprintf(stderr, "p2p-peer: property %u refused\n", p.first);
+  }
+  if (ZELRTC_Startup(nullptr, on_log, nullptr, 0, 0) != 0) {
+    fprintf(stderr, "p2p-peer: engine did not start\n");
+    return 1;
+  }
+  std::thread(broker_reader, g_broker).detach();
+  std::thread(stdin_reader).detach();
+  if (ZELRTC_Init(on_incoming, on_send, nullptr, nullptr, nullptr) != 0) {
+    fprintf(stderr, "p2p-peer: init refused\n");
+    ZELRTC_Cleanup();
+    return 1;
+  }
+  std::atomic<bool> watching{natWatch};
+  std::thread natThread;
+  if (natWatch) {
+    natThread = std::thread([&watching] {
+      int last = -1;
+      while (watching) {
+        const int t = ZELRTC_GetNatType(nullptr, nullptr);
+        if (t != last) {
+          last = t;
+          cJSON* o = cJSON_CreateObject();
+          cJSON_AddStringToObject(o, "ev", "nat");
+          cJSON_AddNumberToObject(o, "type", t);
+          emit(o);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  }
+  {
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "started");
+    emit(o);
+  }
+  if (!call.empty()) {
+    ZELRTC_ConnectOptions opts;
+    memset(&opts, 0, sizeof opts);
+    opts.networkMode = mode;
+    opts.remoteNetworkOperator = op;
+    void* h = ZELRTC_ConnectPeer(call.c_str(), call.c_str(), on_event, on_data,
+                                 relays.empty() ? nullptr : relays.c_str(),
+                                 token.empty() ? nullptr : token.c_str(), key, nullptr,
+                                 g_channels.empty() ? nullptr : g_channels.data(),
+                                 int(g_channels.size()), &opts);
+    g_handle = h;
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "connect");
+    cJSON_AddBoolToObject(o, "ok", h != nullptr);
+    emit(o);
+  }
+  {
+    std::unique_lock<std::mutex> g(g_doneLock);
+    g_doneCv.wait_for(g, std::chrono::milliseconds(runMs), [] { return g_done; });
+  }
+  watching = false;
+  if (natThread.joinable()) natThread.join();
+  {
+    std::lock_guard<std::mutex> g(g_trigLock);
+    for (std::thread& t : g_workers)
+      if (t.joinable()) t.join();
+  }
+  ZELRTC_Cleanup();
+  cJSON* o = cJSON_CreateObject();
+  cJSON_AddStringToObject(o, "ev", "stopped");
+  cJSON_AddBoolToObject(o, "done", g_done);
+  emit(o);
+  {
+    std::lock_guard<std::mutex> g(g_brokerLock);
+    close(g_broker);
+    g_broker = -1;
+  }
+  fflush(stdout);
+  _exit(g_done ? 0 : 3);
+}
