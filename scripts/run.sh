@@ -1,13 +1,150 @@
 #!/usr/bin/env bash
-# Installs the packages, builds, and starts Kalmora.
+# The demo: installs the packages, builds, starts the device simulator with a
+# camera, an NVR with four channels and a battery camera, starts the local
+# cloud seeded with an account that owns those devices, and then starts
+# Kalmora pointed at both, with a throw-away data root. The simulators are
+# stopped when Kalmora exits.
+#
+#   scripts/run.sh [kalmora arguments]
+#
+# Environment: KALMORA_HOME (the data root; default a new folder under /tmp),
+# KALMORA_BUILD_DIR (default build), KALMORA_DEMO_SKIP_BUILD=1 (use what the
+# build folder holds). Without a display the
+# program runs under xvfb-run (nothing is visible then; use a desktop session,
+# or xvfb-run with a screenshot tool, to see the window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh build
-export KALMORA_HOME="${KALMORA_HOME:-$(mktemp -d /tmp/kalmora-demo-XXXXXX)}"
-echo "data root: $KALMORA_HOME"
-if [ -z "${DISPLAY:-}" ]; then
-  echo "No display: running under xvfb-run (use a desktop session to see the window)."
-  exec xvfb-run -a build/bin/kalmora "$@"
+
+BUILD_DIR="${KALMORA_BUILD_DIR:-build}"
+if [ "${KALMORA_DEMO_SKIP_BUILD:-0}" != "1" ]; then
+  scripts/install-deps.sh
+  scripts/build.sh "$BUILD_DIR"
 fi
-exec build/bin/kalmora "$@"
+BIN="$(cd "$BUILD_DIR" && pwd)/bin"
+for program in kalmora devsim cloudsim; do
+  if [ ! -x "$BIN/$program" ]; then
+    echo "run.sh: $BIN/$program is missing; run scripts/build.sh $BUILD_DIR first" >&2
+    exit 1
+  fi
+done
+
+export KALMORA_HOME="${KALMORA_HOME:-$(mktemp -d /tmp/kalmora-demo-XXXXXX)}"
+mkdir -p "$KALMORA_HOME"
+DEMO="$KALMORA_HOME/demo"
+mkdir -p "$DEMO"
+chmod 700 "$DEMO"
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Waits until a file holds a line matching a pattern (at most 20 s).
+wait_for() {
+  local file=$1 pattern=$2
+  for _ in $(seq 1 200); do
+    if [ -f "$file" ] && grep -q "$pattern" "$file"; then return 0; fi
+    sleep 0.1
+  done
+  echo "run.sh: timed out waiting for $file" >&2
+  return 1
+}
+
+# One password for the simulated devices, made for this run and kept in
+# files readable only by this user.
+umask 077
+head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$DEMO/device.pass"
+DEVICE_PASSWORD=$(cat "$DEMO/device.pass")
+ACCOUNT="demo@example.com"
+ACCOUNT_PASSWORD="demo-$(head -c 4 /dev/urandom | od -An -tx1 | tr -d ' \n')"
+
+# ---- the device simulator -------------------------------------------------
+"$BIN/devsim" \
+  --device "id=CAM1,type=camera,password-file=$DEMO/device.pass,serial=SN1001,cloud-id=1001" \
+  --device "id=NVR1,type=nvr,channels=4,password-file=$DEMO/device.pass,serial=SN1002,cloud-id=1002" \
+  --device "id=BAT1,type=camera,battery=1,4g=1,password-file=$DEMO/device.pass,serial=SN1003,cloud-id=1003" \
+  > "$DEMO/devsim.out" 2> "$DEMO/devsim.log" &
+pids+=($!)
+wait_for "$DEMO/devsim.out" '"event" *: *"ready"'
+port_of() {
+  grep "\"id\" *: *\"$1\"" "$DEMO/devsim.out" | grep -o '"port" *: *[0-9]*' | head -1 | grep -o '[0-9]*$'
+}
+CAM_PORT=$(port_of CAM1)
+NVR_PORT=$(port_of NVR1)
+BAT_PORT=$(port_of BAT1)
+
+# ---- the local cloud --------------------------------------------------------
+cat > "$DEMO/cloud-seed.json" <<EOF
+{
+  "accounts": [{"userId": "10001", "userName": "$ACCOUNT", "password": "$ACCOUNT_PASSWORD",
+                "nickName": "Demo", "engineer": {"identity": 0, "engineerStatus": 0}}],
+  "tokenLifetime": 3600,
+  "groups": [{"groupName": "Home", "seq": 1}, {"groupName": "Garden", "seq": 2}],
+  "devices": [
+    {"devId": 1001, "devSn": "SN1001", "devName": "Front door", "devType": 1, "devSubType": 0,
+     "devChannelCount": 1, "devIsOnline": 1, "groupName": "Home", "supportPlatform": 1, "feature": 0,
+     "ownerId": "10001"},
+    {"devId": 1002, "devSn": "SN1002", "devName": "Yard NVR", "devType": 200, "devSubType": 0,
+     "devChannelCount": 4, "devChannelStates": "1111", "devIsOnline": 1, "groupName": "Home",
+     "supportPlatform": 1, "feature": 0, "ownerId": "10001"},
+    {"devId": 1003, "devSn": "SN1003", "devName": "Garden battery camera", "devType": 1, "devSubType": 3,
+     "devChannelCount": 1, "devIsOnline": 1, "groupName": "Garden", "supportPlatform": 1, "feature": 2,
+     "NetWorkMode": 2, "isLowPower": 1, "onlineStatus4g": 1, "ownerId": "10001"}],
+  "sharePermissions": [],
+  "vaServices": {"SN1003": {"comboType": 1, "remind": 0, "isTstCard": 0, "isLifeFree": false}},
+  "channelNames": {"1002": [{"devId": "1002-CH-1", "devChName": "Gate"}, {"devId": "1002-CH-2", "devChName": "Drive"},
+                            {"devId": "1002-CH-3", "devChName": "Garage"}, {"devId": "1002-CH-4", "devChName": "Back"}]},
+  "directory": {
+    "1001": {"host": "127.0.0.1", "port": $CAM_PORT, "user": "admin", "password": "$DEVICE_PASSWORD", "connectType": "P2P"},
+    "1002": {"host": "127.0.0.1", "port": $NVR_PORT, "user": "admin", "password": "$DEVICE_PASSWORD", "connectType": "P2P"},
+    "1003": {"host": "127.0.0.1", "port": $BAT_PORT, "user": "admin", "password": "$DEVICE_PASSWORD", "connectType": "RELAY"}},
+  "maintenance": {"forceUpgrade": 0, "downloadUrl": ""}
+}
+EOF
+rm -f "$DEMO/cloud-ready.json"
+"$BIN/cloudsim" --seed "$DEMO/cloud-seed.json" --ready-file "$DEMO/cloud-ready.json" \
+  > "$DEMO/cloudsim.out" 2> "$DEMO/cloudsim.log" &
+pids+=($!)
+wait_for "$DEMO/cloud-ready.json" '"port"'
+CLOUD_PORT=$(grep -o '"port" *: *[0-9]*' "$DEMO/cloud-ready.json" | head -1 | grep -o '[0-9]*$')
+CLOUD="http://127.0.0.1:$CLOUD_PORT"
+umask 022
+
+# ---- Kalmora's settings: the cloud's hosts in kalmora.ini -------------------
+INI="$KALMORA_HOME/kalmora.ini"
+touch "$INI"
+sed -i -e '/^CloudAuthHost=/d' -e '/^CloudAuthHostBackup=/d' -e '/^CloudUpgradeHost=/d' -e '/^AnalyticsHost=/d' "$INI"
+HOSTS="CloudAuthHost=$CLOUD\nCloudAuthHostBackup=$CLOUD\nCloudUpgradeHost=$CLOUD\nAnalyticsHost=$CLOUD"
+if grep -q '^\[UI_CONFIG\]' "$INI"; then
+  sed -i "s|^\[UI_CONFIG\]\$|[UI_CONFIG]\n$HOSTS|" "$INI"
+else
+  printf '[UI_CONFIG]\n%b\n' "$HOSTS" >> "$INI"
+fi
+# The local cloud's push link is plain WebSocket.
+export ORVALINK_CLOUD_PUSH_PLAIN_WS=1
+
+cat <<EOF
+Kalmora demo
+  data root:      $KALMORA_HOME
+  local cloud:    $CLOUD  (push link on the port in $DEMO/cloud-ready.json)
+  devices:        camera CAM1 (port $CAM_PORT), NVR NVR1 with 4 channels (port $NVR_PORT),
+                  battery camera BAT1 (port $BAT_PORT); user admin, password in $DEMO/device.pass
+  cloud account:  $ACCOUNT / $ACCOUNT_PASSWORD
+  logs:           $DEMO/*.log
+EOF
+
+status=0
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No display: running under xvfb-run -a (nothing is visible; run from a desktop session to see the window)."
+  xvfb-run -a "$BIN/kalmora" "$@" || status=$?
+else
+  "$BIN/kalmora" "$@" || status=$?
+fi
+exit "$status"
