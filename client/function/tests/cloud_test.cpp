@@ -103,6 +103,24 @@ TEST_F(CloudTest, PasswordLoginSendsTheExactRequestsAndDeliversGroupsAndDevices)
   EXPECT_EQ(core->lowPowerTimer()->interval(), 3000);
 }
 
+TEST_F(CloudTest, RefreshNowRunsTheWorkersRefreshStepAndRearmsThePeriod) {
+  signIn();
+  QSignalSpy updated(core, &KalmoraClientFunction::signalUpdateDevListResult);
+  core->refreshCloudDataNow();
+  ASSERT_TRUE(waitFor([&] { return updated.count() == 1; }));
+  EXPECT_EQ(updated.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(env->requests("/kalmora-member-device/device/group/list").size(), 1);
+  EXPECT_EQ(env->requests("/kalmora-member-device/device/list").size(), 1);
+  EXPECT_EQ(env->requests("/kalmora-member-device/device/share/permission").size(), 1);
+  ASSERT_TRUE(waitFor([&] { return core->refreshTimer()->interval() == 1800 * 1000; }));
+  EXPECT_TRUE(core->refreshTimer()->isActive());
+  // A fetch outside the refresh step reports nothing.
+  QString msg;
+  core->getCloudDevList(msg);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(updated.count(), 1);
+}
+
 TEST_F(CloudTest, WrongPasswordGivesTheServiceCodeAndMessage) {
   QString msg;
   EXPECT_EQ(core->login(LoginPassword, kDemoUser, "wrong", msg), 10040101);

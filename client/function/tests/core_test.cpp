@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "app/client_config.h"
 #include "core/module_signal_ctrl.h"
+#include "core/net_utils.h"
 #include "function/kalmora_client_function.h"
 #include "ostradb/cms_db.h"
 #include "test_support.h"
@@ -96,6 +98,35 @@ TEST_F(CoreTest, AuxCallbackRoutesCopiesAndStopsWhileExiting) {
   EXPECT_EQ(hub.count(), 1);
   core->m_bExit = false;
   delete core;
+}
+
+TEST_F(CoreTest, FreeAddressScanRunsOnTheWorker) {
+  setLocalAdapterSource([] {
+    return QVector<TLocalIPInfo>{{"192.0.2.1", "255.255.255.248", "192.0.2.6", "eth0"}};
+  });
+  setPingProber([](uint32_t) { return 1; });
+  setNeighbourLookup([](uint32_t) { return false; });
+  auto* core = new KalmoraClientFunction(sink);
+  QSignalSpy result(core, &KalmoraClientFunction::signalGetFreeIPListResult);
+  core->requestFreeIPList(2);
+  ASSERT_TRUE(waitFor([&] { return result.count() == 1; }));
+  const auto list = result.at(0).at(0).value<QVector<TLocalIPInfo>>();
+  EXPECT_EQ(list.size(), 2);
+  for (const TLocalIPInfo& ip : list) EXPECT_TRUE(ip.ipAddress.startsWith("192.0.2."));
+
+  // A scan still running when the core goes stops early and reports nothing.
+  setPingProber([](uint32_t) {
+    QThread::msleep(20);
+    return 1;
+  });
+  core->requestFreeIPList(100000);
+  QThread::msleep(100);
+  delete core;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(result.count(), 1);
+  setLocalAdapterSource(nullptr);
+  setPingProber(nullptr);
+  setNeighbourLookup(nullptr);
 }
 
 TEST_F(CoreTest, ClientDescription) {

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "core/module_signal_ctrl.h"
+#include "core/ttimer.h"
 #include "function/kalmora_client_function.h"
 #include "function/websocket_client.h"
 #include "orvalink/orvalink_cloud.h"
@@ -149,6 +150,12 @@ TEST_F(PushTest, LoginSessionReportAndHeartbeat) {
     ids << f.value("msgId").toString();
   }
   EXPECT_NE(ids.value(0), ids.value(1));
+}
+
+TEST_F(PushTest, TheLowPowerTickOpensTheLinkThreeSecondsAfterLogin) {
+  ASSERT_FALSE(link->isValid());
+  ASSERT_TRUE(waitFor([&] { return link->isValid() && framesOf("report_client_session").size() == 1; }, 8000));
+  EXPECT_EQ(core->lowPowerTimer()->interval(), 15000) << "re-armed by its slot";
 }
 
 TEST_F(PushTest, ReconnectsWithReconn1AfterADrop) {
