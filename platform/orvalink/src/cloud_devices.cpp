@@ -132,6 +132,12 @@ public:
         return gone;
     }
 
+    // A device that refused or could not be reached is asked about afresh next time.
+    void invalidate(const std::string &base) {
+        std::lock_guard<std::mutex> l(m_);
+        cache_.erase(base);
+    }
+
     void forget() {
         std::lock_guard<std::mutex> l(m_);
         cache_.clear();
@@ -599,6 +605,7 @@ private:
             const bool answered = fd >= 0;
             closeFd(fd);
             if (!answered) logf(1, "cloud watch of %s: %s", target_.key.c_str(), error.c_str());
+            if (!answered || status != 0) directory().invalidate(target_.base);
             if (answered && status != 0) {
                 rc = status;
             } else {

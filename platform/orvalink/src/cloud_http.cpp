@@ -289,8 +289,9 @@ void Worker::run() {
             continue;
         }
         auto first = jobs_.begin();
-        if (first->first > std::chrono::steady_clock::now()) {
-            cv_.wait_until(l, first->first);
+        const auto due = first->first;  // a copy: the job may be cancelled while waiting
+        if (due > std::chrono::steady_clock::now()) {
+            cv_.wait_until(l, due);
             continue;
         }
         Job job = std::move(first->second);
