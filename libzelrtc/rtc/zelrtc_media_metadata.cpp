@@ -1,5 +1,6 @@
 #include "zelrtc_media_metadata.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dbg.h"
@@ -106,6 +107,45 @@ ZELRTC_MediaMetadata* MediaMetadata::JsonToMediaMetadataArray(const cJSON* objec
   for (int i = 0; i < n; ++i) {
     if (JsonToMediaMetadata(cJSON_GetArrayItem(meta, i), &out[count]) == 0) ++count;
   }
+  return out;
+}
+
+std::string MediaMetadata::MediaMetadataToString(const ZELRTC_MediaMetadata* r) {
+  if (!r) return std::string();
+  // The stream id is the host's text: escape what would end the JSON string.
+  char id[36 * 6 + 1] = {0};
+  size_t n = 0;
+  for (size_t i = 0; i < 35 && r->streamId[i]; ++i) {
+    const unsigned char c = static_cast<unsigned char>(r->streamId[i]);
+    if (c == '"' || c == '\\') {
+      id[n++] = '\\';
+      id[n++] = char(c);
+    } else if (c < 0x20) {
+      n += size_t(snprintf(id + n, 7, "\\u%04x", c));
+    } else {
+      id[n++] = char(c);
+    }
+  }
+  char buf[1024];
+  snprintf(buf, sizeof buf,
+           "{\"audio\":{\"codec\":%d,\"bitrate\":%d,\"freq\":%u,\"channels\":%u,\"pt\":%d,"
+           "\"enable\":%d},\"video\":{\"codec\":%d,\"bitrate\":%d,\"pt\":%d,\"enable\":%d},"
+           "\"ssrc\":%u,\"direction\":%d,\"streamId\":\"%s\",\"streamChannel\":%d,"
+           "\"streamType\":%d}",
+           int(r->audioCodec), int(r->audioBitrate), unsigned(r->audioFreq),
+           unsigned(r->audioChannels), int(r->audioPt), int(r->audioEnable), int(r->videoCodec),
+           int(r->videoBitrate), int(r->videoPt), int(r->videoEnable), unsigned(r->ssrc),
+           int(r->direction), id, int(r->streamChannel), int(r->streamType));
+  return buf;
+}
+
+std::string MediaMetadata::MediaMetadataToString(const ZELRTC_MediaMetadata* r, int count) {
+  std::string out = "{\"meta\":[";
+  for (int i = 0; r && i < count; ++i) {
+    if (i) out += ",";
+    out += MediaMetadataToString(&r[i]);
+  }
+  out += "]}";
   return out;
 }
 

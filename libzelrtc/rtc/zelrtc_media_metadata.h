@@ -1,7 +1,14 @@
 #pragma once
-// ZELRTC_MediaMetadata records in JSON (offers, answers, metadata messages).
+// ZELRTC_MediaMetadata records in JSON (offers, answers, metadata messages,
+// publish and subscribe).
+//
+// The reader keeps unsigned 32-bit values (SSRC, frequency) whole: values
+// from 2^31 on are read from the JSON number, not clamped to INT_MAX, so a
+// random SSRC survives the round trip.
 
 #include <cjson/cJSON.h>
+
+#include <string>
 
 #include "zelrtc.h"
 
@@ -19,6 +26,10 @@ class MediaMetadata {
   // The "meta" array of a whole offer or answer: a new[] array (delete[] it)
   // and its count, or null (count untouched).
   static ZELRTC_MediaMetadata* JsonToMediaMetadataArray(const cJSON* object, int& count);
+  // The record as compact text (audio, video, then the top-level keys).
+  static std::string MediaMetadataToString(const ZELRTC_MediaMetadata* record);
+  // The records wrapped as a "meta" document.
+  static std::string MediaMetadataToString(const ZELRTC_MediaMetadata* records, int count);
 };
 
 }  // namespace zelrtc
