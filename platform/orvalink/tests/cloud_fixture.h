@@ -260,6 +260,7 @@ protected:
     void startCloud(const std::string &seed = defaultSeed()) {
         OL_Start176();
         if (std::getenv("CLOUDTEST_LOG")) OL_SetLogCallBack(&CloudFixture::printLog, 3);
+        removeSeed();
         seedPath = writeTemp("seed.json", seed);
         std::string error;
         ASSERT_TRUE(cloud.Start(&error, {"--seed", seedPath})) << error;
@@ -291,6 +292,13 @@ protected:
         OL_Cleanup();
         cloud.Stop();
         AuxLog::instance().clear();
+        removeSeed();
+    }
+    void removeSeed() {
+        if (seedPath.empty()) return;
+        std::remove(seedPath.c_str());
+        ::rmdir(seedPath.substr(0, seedPath.rfind('/')).c_str());
+        seedPath.clear();
     }
 
     cloudsim_testing::CloudSimProcess cloud;
