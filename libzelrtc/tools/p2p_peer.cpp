@@ -199,6 +199,10 @@ void on_event(void* h, int event, int code, const unsigned char* data, unsigned 
   }
   emit(o);
   if (!g_handle.load()) g_handle = h;
+  // Start sending on our channels once a leg carries traffic.
+  if (event == ZELRTC_EVENT_CONNECTED)
+    for (const ZELRTC_MediaMetadata& m : g_channels)
+      if (m.direction == 1) ZELRTC_MediaControl(h, m.streamId, 0);
   check_triggers(event);
   if (event == g_exitEvent) finish();
 }
@@ -228,6 +232,8 @@ void on_data(void*, const char* streamId, int kind, const unsigned char* data, u
       ZELRTC_MediaMetadata m;
       memcpy(&m, data, sizeof m);
       cJSON_AddNumberToObject(o, "direction", m.direction);
+      // Receive what the peer announced.
+      if (streamId && g_handle.load()) ZELRTC_MediaControl(g_handle.load(), streamId, 0);
     } else if ((kind == ZELRTC_DATA_MEDIA_CONTROL || kind == ZELRTC_DATA_STATISTICS) && data) {
       cJSON_AddStringToObject(o, "text", std::string(reinterpret_cast<const char*>(data), len).c_str());
     }

@@ -80,11 +80,13 @@ void emit(cJSON* o) {
   cJSON_Delete(o);
 }
 
-void event(const char* what, const std::string& id, double code = 0) {
+void event(const char* what, const std::string& id, double code = 0,
+           const std::string& extraKey = std::string(), const std::string& extra = std::string()) {
   cJSON* o = cJSON_CreateObject();
   cJSON_AddStringToObject(o, "ev", what);
   cJSON_AddStringToObject(o, "id", id.c_str());
   cJSON_AddNumberToObject(o, "code", code);
+  if (!extraKey.empty()) cJSON_AddStringToObject(o, extraKey.c_str(), extra.c_str());
   emit(o);
 }
 
@@ -159,7 +161,8 @@ void on_login(Session* s, const Frame& f) {
       cJSON_AddStringToObject(u, "ip", g_announce.c_str());
       cJSON_AddNumberToObject(u, "port", g_udpPort);
     }
-    event("login", s->id, 0x30000);
+    // The session id is printed for tests that check the peers never log it.
+    event("login", s->id, 0x30000, "session", s->sessionId);
   }
   answer_json(s, 1, a);
   cJSON_Delete(root);
@@ -205,6 +208,7 @@ void forward(const Frame& in) {
   Session* to = find_id(in.Get(6));
   if (!to) return;
   Frame f = in;
+  if (f.type == 10) event("relay-change", to->id, 0, "payload", f.payload);
   const bool media = f.type == 6 || f.type == 7 || f.type == 13;
   if (media && to->udpLeg && to->udpKnown && !g_dropUdp) {
     send_udp(to, f);
@@ -249,7 +253,9 @@ void on_udp(const sockaddr_in& from, const unsigned char* d, size_t n) {
   if (f.type == 1) {
     s->udp = from;
     s->udpKnown = true;
-    event("udp-login", s->id);
+    char ep[64];
+    snprintf(ep, sizeof ep, "%s:%u", inet_ntoa(from.sin_addr), unsigned(ntohs(from.sin_port)));
+    event("udp-login", s->id, 0, "from", ep);
     const std::string b = Build(1, {Item{2, s->sessionId}}, std::string());
     sendto(g_udp, b.data(), b.size(), 0, reinterpret_cast<const sockaddr*>(&from), sizeof from);
     return;
