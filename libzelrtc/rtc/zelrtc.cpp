@@ -241,39 +241,45 @@ ZELRTC_API int ZELRTC_SendMediaPacketEx(void* handle, const char* streamId,
 
 ZELRTC_API int ZELRTC_IsBufferFull(void* handle) { return M()->IsBufferFull(handle, 0); }
 
-// ---- multicast: not available until the live connection module exists -----
+// ---- multicast ---------------------------------------------------------------
 
-ZELRTC_API void* ZELRTC_OpenMulticast(const char*, unsigned short, const char*, int,
-                                      ZELRTC_EventCb, ZELRTC_DataCb, void*, unsigned char,
-                                      unsigned char) {
-  zelrtc::dbg_printf(zelrtc::DBG_LV_WARNING, "RTCMGR: Multicast is not available in this build");
-  return nullptr;
+ZELRTC_API void* ZELRTC_OpenMulticast(const char* server, unsigned short port, const char* token,
+                                      int keyIndex, ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb,
+                                      void* user, unsigned char alwaysTcp,
+                                      unsigned char useIpMapping) {
+  return M()->OpenMulticast(server, port, token, keyIndex, eventCb, dataCb, user, alwaysTcp != 0,
+                            useIpMapping != 0);
 }
 
 ZELRTC_API int ZELRTC_CloseMulticast(void* handle) {
   if (!M()->FindMulticast(handle)) return 0;
-  M()->PushStack(new zelrtc::RtcAsynCallParams(zelrtc::kCallCloseMulticast, handle));
-  return 0;
+  return M()->CloseMulticast(handle);
 }
 
-ZELRTC_API int ZELRTC_RedirectMulticast(void*, const char*, unsigned short, const char*, int,
-                                        unsigned char, unsigned char) {
-  return -1;
+ZELRTC_API int ZELRTC_RedirectMulticast(void* handle, const char* server, unsigned short port,
+                                        const char* token, int keyIndex, unsigned char alwaysTcp,
+                                        unsigned char useIpMapping) {
+  return M()->AsynRedirectMulticast(handle, server, port, token, keyIndex, alwaysTcp != 0,
+                                    useIpMapping != 0);
 }
 
-ZELRTC_API int ZELRTC_Publish(void*, const ZELRTC_MediaMetadata*, const char*, const char*,
-                              const char*) {
-  return -1;
+ZELRTC_API int ZELRTC_Publish(void* handle, const ZELRTC_MediaMetadata* channel,
+                              const char* userName, const char* password, const char* profile) {
+  return M()->AsynPublish(handle, channel, userName, password, profile);
 }
 
-ZELRTC_API int ZELRTC_Unpublish(void*, const char*) { return -1; }
-
-ZELRTC_API void* ZELRTC_Subscribe(void*, const char*, ZELRTC_EventCb, ZELRTC_DataCb, void*) {
-  zelrtc::dbg_printf(zelrtc::DBG_LV_WARNING, "RTCMGR: Multicast is not available in this build");
-  return nullptr;
+ZELRTC_API int ZELRTC_Unpublish(void* handle, const char* streamId) {
+  return M()->AsynUnpublish(handle, streamId);
 }
 
-ZELRTC_API int ZELRTC_Unsubscribe(void*, const char*) { return -1; }
+ZELRTC_API void* ZELRTC_Subscribe(void* unused, const char* url, ZELRTC_EventCb eventCb,
+                                  ZELRTC_DataCb dataCb, void* user) {
+  return M()->AsynSubscribe(unused, url, eventCb, dataCb, user);
+}
+
+ZELRTC_API int ZELRTC_Unsubscribe(void* handle, const char* streamId) {
+  return M()->AsynUnsubscribe(handle, streamId);
+}
 
 ZELRTC_API int ZELRTC_MulticastSendData(void* handle, const unsigned char* data, int length,
                                         unsigned char sendClass, const char* channelName) {

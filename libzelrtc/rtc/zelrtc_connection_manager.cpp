@@ -440,32 +440,16 @@ void RtcConnectionManager::AsynCallImpl(RtcAsynCallParams* p) {
       return;
     }
     case kCallUserTimer: UserTimer(static_cast<RtcAsynTimer*>(p)); return;
-    case kCallCloseMulticast: {
-      LiveConnectionBase* c = nullptr;
-      {
-        MutexLock g(connMutex_);
-        auto it = multicasts_.find(p->handle);
-        if (it == multicasts_.end()) return;
-        c = it->second;
-        multicasts_.erase(it);
-      }
-      c->Stop();
-      delete c;
-      return;
-    }
-    case kCallUpdateFeature: {
-      MutexLock g(connMutex_);
-      if (p->handle) {
-        auto it = multicasts_.find(p->handle);
-        if (it != multicasts_.end()) it->second->UpdateFeature();
-      } else {
-        for (auto& e : multicasts_) e.second->UpdateFeature();
-      }
-      return;
-    }
+    case kCallOpenMulticast:
+    case kCallCloseMulticast:
+    case kCallRedirectMulticast:
+    case kCallPublish:
+    case kCallUnpublish:
+    case kCallSubscribe:
+    case kCallUnsubscribe:
+    case kCallUpdateFeature: MulticastCall(p); return;
     default:
-      // 0, numbers above 29, and the multicast calls that arrive with the live
-      // connection module.
+      // 0 and numbers above 29.
       return;
   }
 }

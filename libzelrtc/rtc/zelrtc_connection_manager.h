@@ -162,6 +162,21 @@ class RtcConnectionManager : public SignalingSink {
 
   // Multicast connections (the live connection module registers them).
   void* AddMulticast(LiveConnectionBase* connection);
+  // Multicast operations (zelrtc_connection_manager_multicast.cpp).
+  void* OpenMulticast(const char* host, unsigned short port, const char* token, int keyIndex,
+                      ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb, void* user, bool alwaysTcp,
+                      bool useIpMapping);
+  int CloseMulticast(void* handle);
+  int AsynRedirectMulticast(void* handle, const char* host, unsigned short port,
+                            const char* token, int keyIndex, bool alwaysTcp, bool useIpMapping);
+  int AsynPublish(void* handle, const ZELRTC_MediaMetadata* channel, const char* userName,
+                  const char* password, const char* profile);
+  int AsynUnpublish(void* handle, const char* streamId);
+  void* AsynSubscribe(void* unused, const char* url, ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb,
+                      void* user);
+  int AsynUnsubscribe(void* handle, const char* streamId);
+  // The connection lock: live connections take it around their send queue's release.
+  Mutex& ConnectionMutex() { return connMutex_; }
 
   // Handles.
   static void* HandleOf(uint32_t id) { return reinterpret_cast<void*>(uintptr_t(id)); }
@@ -193,6 +208,7 @@ class RtcConnectionManager : public SignalingSink {
                           int keyIndex);
   void RestartP2P();
   RtcConnection* Lookup(void* handle);  // connection mutex held by the caller
+  int MulticastCall(RtcAsynCallParams* params);  // queued calls 22 to 29
   uint32_t NextConnectionId();
 
   // Loop-ready event.
