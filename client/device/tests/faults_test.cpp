@@ -16,8 +16,15 @@ int fOpen(int, const void *, int, int, int) {
   ++g_opens;
   return 0;
 }
+int g_bothStops = 0;
+int g_stoppedStream = -1;
 int fStopWatch(const char *) {
+  ++g_bothStops;
+  return 0;
+}
+int fStopWatchStream(const char *, int stream) {
   ++g_stops;
+  g_stoppedStream = stream;
   return 0;
 }
 int fRealPlay(int, OL_RealDataCallBack, const OL_REALPLAY_PARAM *) { return 500; }
@@ -43,9 +50,11 @@ OL_MEDIA_HEADER headerWith(uint8_t spsByte) {
 class FaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_opens = g_stops = 0;
+    g_opens = g_stops = g_bothStops = 0;
+    g_stoppedStream = -1;
     OrvalinkCalls o{};
     o.stopWatch = fStopWatch;
+    o.stopWatchStream = fStopWatchStream;
     o.locRealPlay = fRealPlay;
     o.locOpenRecordFile = fOpenFile;
     setOrvalinkCalls(o);
@@ -89,6 +98,9 @@ TEST_F(FaultsTest, StaleDecoderAsksOnceForTheCloudWatchStopOnTheGuiThread) {
   ASSERT_TRUE(waitFor([&] { return g_stops == 1; }, 2000));
   settle(50);
   EXPECT_EQ(g_stops, 1);
+  // Only the entry's own stream: a live pane on the other one plays on.
+  EXPECT_EQ(g_stoppedStream, d->streamIndex);
+  EXPECT_EQ(g_bothStops, 0);
   EXPECT_EQ(view.count(), 0);
   // Devices reached by address have no watch: nothing is asked.
   d->type = 0;

@@ -280,6 +280,10 @@ int fakeStopWatch(const char *id) {
   g_calls.push_back(std::string("stop ") + id);
   return 0;
 }
+int fakeStopWatchStream(const char *id, int stream) {
+  g_calls.push_back(std::string("stop ") + id + " " + std::to_string(stream));
+  return 0;
+}
 int fakeRelease(const char *id) {
   g_calls.push_back(std::string("release ") + id);
   return 0;
@@ -294,6 +298,7 @@ class LiveFakeTest : public ::testing::Test {
     OrvalinkCalls c{};
     c.addWatch = fakeAddWatch;
     c.stopWatch = fakeStopWatch;
+    c.stopWatchStream = fakeStopWatchStream;
     c.releaseLowPowerDevice = fakeRelease;
     c.locLogin = fakeLoginFails;
     setOrvalinkCalls(c);
@@ -325,21 +330,34 @@ TEST_F(LiveFakeTest, FailedLoginIsNotStoredAsAHandle) {
   EXPECT_EQ(vm.login(c.get()), 0);  // no call for cloud records
 }
 
-TEST_F(LiveFakeTest, CloudDeviceKeepsOneWatchAndStopsItOnceAtTheLastPane) {
+TEST_F(LiveFakeTest, EachCloudStreamIsAWatchOfItsOwnStoppedAtItsLastPane) {
   DevInfoPtr d = cloud("7654321");
-  int a = 0, b = 0;
+  int a = 0, b = 0, c = 0;
   ASSERT_EQ(vm.startVideo(d.get(), &a, 0), 0);
   EXPECT_EQ(d->stream[0].iStreamHandle, 7654321);
   ASSERT_EQ(vm.startVideo(d.get(), &b, 1), 0);
-  // The main stream's watch was ended first and its pane moved along.
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"watch 7654321 0", "stop 7654321", "watch 7654321 1"}));
-  EXPECT_EQ(d->stream[0].iStreamHandle, 0);
+  ASSERT_EQ(vm.startVideo(d.get(), &c, 1), 0);  // joins the open sub stream
+  // The main stream keeps its watch and its pane.
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"watch 7654321 0", "watch 7654321 1"}));
+  EXPECT_EQ(d->stream[0].iStreamHandle, 7654321);
+  EXPECT_EQ(d->stream[0].lstStreamWnd, QList<void *>{&a});
   EXPECT_EQ(d->stream[1].lstStreamWnd.size(), 2);
-  vm.stopVideo(d.get(), &a, 1, false);
-  EXPECT_EQ(g_calls.size(), 3u);  // a pane is left: no stop
   vm.stopVideo(d.get(), &b, 1, false);
-  EXPECT_EQ(g_calls.back(), "stop 7654321");
+  EXPECT_EQ(g_calls.size(), 2u);  // a pane is left: no stop
+  vm.stopVideo(d.get(), &c, 1, false);
+  // The sub stream alone ends; nothing stops both.
+  EXPECT_EQ(g_calls.back(), "stop 7654321 1");
+  EXPECT_EQ(d->stream[0].iStreamHandle, 7654321);
+  vm.stopVideo(d.get(), &a, 0, false);
+  EXPECT_EQ(g_calls.back(), "stop 7654321 0");
   EXPECT_EQ(g_calls.size(), 4u);
+
+  // Switching a pane closes the stream it leaves, by its number.
+  ASSERT_EQ(vm.startVideo(d.get(), &a, 0), 0);
+  ASSERT_EQ(vm.switchStream(d.get(), &a, 1), 0);
+  EXPECT_EQ(std::vector<std::string>(g_calls.end() - 2, g_calls.end()),
+            (std::vector<std::string>{"stop 7654321 0", "watch 7654321 1"}));
+  vm.stopVideo(d.get(), &a, 1, false);
 
   // A device ID without leading digits still gives an open slot.
   DevInfoPtr e = cloud("ZX-CAM");
@@ -364,6 +382,14 @@ TEST_F(LiveFakeTest, LowPowerReleaseOnlyWhenAllowedAndPatrolOff) {
   vm.startVideo(d.get(), &pane, 0);
   vm.stopVideo(d.get(), &pane, 0, true);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "release 888"), 1);
+  // While the other stream still plays the device is not put to sleep.
+  int other = 0;
+  vm.startVideo(d.get(), &other, 1);
+  vm.startVideo(d.get(), &pane, 0);
+  vm.stopVideo(d.get(), &pane, 0, true);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "release 888"), 1);
+  vm.stopVideo(d.get(), &other, 1, true);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "release 888"), 2);
 }
 
 TEST_F(LiveFakeTest, ReplacedPaneIsListedOnce) {

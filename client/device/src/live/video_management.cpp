@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,13 +103,51 @@ void closeSlot(ORV_DEV_INFO *dev, int o) {
     s.bStarted = false;
   }
   if (isCloudDevice(dev)) {
-    if (handle != 0) ol().stopWatch(dev->key);
+    if (handle != 0) ol().stopWatchStream(dev->key, o);
   } else {
     ol().locStopRealPlay(handle);
   }
 }
 
+// Feeds one cloud frame to slot idx of dev. forward: audio of channel 1 of a
+// multi-channel device whose sound is off goes on to channel 2's record.
+int feedWatchFrame(ORV_DEV_INFO *dev, int idx, int dataType, const void *data, int length,
+                   const OL_WATCH_FRAME_INFO *info, bool forward) {
+  LiveStreamSession &s = dev->stream[idx];
+  if (paneCount(s) == 0) return -3;
+  if (dataType == OL_DATA_VIDEO) {
+    const int port = s.iPlayPort;
+    const int code = PlayManagement::getInstance()->inputVideoData(port, data, length, info->frameType, info->timeStamp);
+    if (code != 0) writeLog(0, "VP_InputVideoData return error code=%d,lPlayPort=%d\n", code, port);
+  } else if (dataType == OL_DATA_AUDIO) {
+    if (s.bSound) {
+      const int code =
+          vp().inputAudioData(s.iPlayPort, data, length, static_cast<uint32_t>(static_cast<int64_t>(info->timeStamp)));
+      if (code != 0) writeLog(0, "VP_InputAudioData return error code=%d,", code);
+    } else if (forward && dev->channelNo == 1 && isMultiChannelDevice(dev)) {
+      char key[100];
+      std::snprintf(key, sizeof key, "%s-CH-2", dev->devId);
+      DeviceRegistry *reg = DeviceHost::instance().registry();
+      DevInfoPtr ch2 = reg ? reg->devInfo(QString::fromLatin1(key)) : nullptr;
+      if (!ch2) return -1;
+      // Channel 2's stream of the same kind, else the one it has open.
+      int to = ch2->stream[idx].iStreamHandle > 0 ? idx : (ch2->stream[1 - idx].iStreamHandle > 0 ? 1 - idx : -1);
+      if (to < 0) return -2;
+      return feedWatchFrame(ch2.get(), to, dataType, data, length, info, false);
+    }
+  }
+  return 0;
+}
+
+// The stream-aware watch route: installed by the first manager, removed by
+// the last one.
+QMutex g_routeMutex;
+int g_managers = 0;
+std::atomic<bool> g_streamRoute{false};
+
 }  // namespace
+
+bool VideoManagement::watchStreamRouteInstalled() { return g_streamRoute.load(); }
 
 QMutex *VideoManagement::slotLock(const ORV_DEV_INFO *dev, int stream) {
   static QMutex locks[64];
@@ -118,9 +157,19 @@ QMutex *VideoManagement::slotLock(const ORV_DEV_INFO *dev, int stream) {
 
 VideoManagement::VideoManagement() {
   if (AudioSink *a = DeviceHost::instance().liveAudio()) a->setIdentity(1);
+  QMutexLocker l(&g_routeMutex);
+  if (g_managers++ == 0)
+    g_streamRoute.store(ol().setWatchStreamCallBack(&VideoManagement::funWatchStreamCallBack, nullptr) == 0);
 }
 
-VideoManagement::~VideoManagement() = default;
+VideoManagement::~VideoManagement() {
+  QMutexLocker l(&g_routeMutex);
+  if (--g_managers == 0) {
+    // Returns once no call of the route is running.
+    ol().setWatchStreamCallBack(nullptr, nullptr);
+    g_streamRoute.store(false);
+  }
+}
 
 VideoManagement::PlayTarget VideoManagement::playTarget(const ORV_DEV_INFO *dev, int stream) {
   PlayTarget t;
@@ -138,11 +187,13 @@ VideoManagement::PlayTarget VideoManagement::playTarget(const ORV_DEV_INFO *dev,
 
 int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
   if (!dev || stream < 0 || stream > 1) return -1;
-  dev->eWatchError = ol().addWatch(dev->key, stream, 0, 1);
   {
+    // The handle first: the start answer and the first frames, which come on
+    // other threads, find the slot open.
     QMutexLocker l(slotLock(dev, stream));
     dev->stream[stream].iStreamHandle = cloudHandleOf(dev);
   }
+  dev->eWatchError = ol().addWatch(dev->key, stream, 0, 1);
   qDebug("OL_AddWatch, devID=%s, stream=%ld, pDevInfo->eWatchError=%d", dev->key,
          static_cast<long>(dev->stream[stream].iStreamHandle), dev->eWatchError);
   if (dev->type == DEV_KIND_CLOUD_NVR) {
@@ -158,22 +209,10 @@ int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
 int VideoManagement::startVideo(ORV_DEV_INFO *dev, void *wnd, int stream) {
   if (!dev || !wnd || stream < 0 || stream > 1) return -1;
   LiveStreamSession &s = dev->stream[stream];
-  QList<void *> moved;
   if (s.iStreamHandle == 0) {
-    const int o = stream == 1 ? 0 : 1;
-    if (isCloudDevice(dev) && dev->stream[o].iStreamHandle != 0) {
-      // One watch per cloud device: the other stream's panes come along.
-      {
-        QMutexLocker l(&dev->stream[o].mtxStreamWnd);
-        moved = dev->stream[o].lstStreamWnd;
-        dev->stream[o].lstStreamWnd.clear();
-      }
-      closeSlot(dev, o);
-    }
     s.bStarted = true;
-    // The panes join before the open, so the first packets find them.
+    // The pane joins before the open, so the first packets find it.
     appendPaneOnce(s, wnd);
-    for (void *p : moved) appendPaneOnce(s, p);
     if (isCloudDevice(dev)) {
       addWatch(dev, stream);
     } else {
@@ -213,7 +252,6 @@ int VideoManagement::startVideo(ORV_DEV_INFO *dev, void *wnd, int stream) {
     }
   }
   appendPaneOnce(s, wnd);
-  for (void *p : moved) appendPaneOnce(s, p);
   return 0;
 }
 
@@ -240,10 +278,12 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool ma
     }
     if (handle != 0) {
       if (isCloudDevice(dev)) {
-        qDebug() << "OL_StopWatch" << dev->key;
-        ol().stopWatch(dev->key);
+        qDebug() << "OL_StopWatch" << dev->key << stream;
+        ol().stopWatchStream(dev->key, stream);
+        // A battery device sleeps again only once neither stream plays.
+        const bool otherOpen = dev->stream[1 - stream].iStreamHandle != 0;
         const bool netOk = dev->NetWorkMode == 0 || (dev->NetWorkMode == 2 && dev->onlineStatus4g == 1);
-        if (mayRelease && isLowPowerDevice(dev) && !DeviceHost::instance().patrolOn() && netOk)
+        if (mayRelease && !otherOpen && isLowPowerDevice(dev) && !DeviceHost::instance().patrolOn() && netOk)
           ol().releaseLowPowerDevice(dev->devId);
       } else {
         ol().locStopRealPlay(handle);
@@ -454,31 +494,29 @@ int VideoManagement::funRealDataCallBack(int streamHandle, int dataType, const v
 int VideoManagement::funWatchDataCallBack(const char *devId, int dataType, const void *data, int length,
                                           OL_WATCH_FRAME_INFO *info) {
   if (!devId || !data || !info) return -1;
+  // The stream-aware route has these frames, with their stream.
+  if (g_streamRoute.load()) return 0;
   DeviceHost &host = DeviceHost::instance();
   if (host.exiting() || !host.registry()) return -1;
   DevInfoPtr keep = host.registry()->devInfo(QString::fromLatin1(devId, static_cast<int>(strnlen(devId, 64))));
   if (!keep) return -1;
   ORV_DEV_INFO *dev = keep.get();
-  int idx = dev->stream[0].iStreamHandle > 0 ? 0 : (dev->stream[1].iStreamHandle > 0 ? 1 : -1);
+  const int idx = dev->stream[0].iStreamHandle > 0 ? 0 : (dev->stream[1].iStreamHandle > 0 ? 1 : -1);
   if (idx < 0) return -2;
-  LiveStreamSession &s = dev->stream[idx];
-  if (paneCount(s) == 0) return -3;
-  if (dataType == OL_DATA_VIDEO) {
-    const int port = s.iPlayPort;
-    const int code = PlayManagement::getInstance()->inputVideoData(port, data, length, info->frameType, info->timeStamp);
-    if (code != 0) writeLog(0, "VP_InputVideoData return error code=%d,lPlayPort=%d\n", code, port);
-  } else if (dataType == OL_DATA_AUDIO) {
-    if (s.bSound) {
-      const int code =
-          vp().inputAudioData(s.iPlayPort, data, length, static_cast<uint32_t>(static_cast<int64_t>(info->timeStamp)));
-      if (code != 0) writeLog(0, "VP_InputAudioData return error code=%d,", code);
-    } else if (dev->channelNo == 1 && isMultiChannelDevice(dev)) {
-      char key[100];
-      std::snprintf(key, sizeof key, "%s-CH-2", dev->devId);
-      return funWatchDataCallBack(key, OL_DATA_AUDIO, data, length, info);
-    }
-  }
-  return 0;
+  return feedWatchFrame(dev, idx, dataType, data, length, info, true);
+}
+
+int VideoManagement::funWatchStreamCallBack(const char *devId, int stream, int dataType, const void *data,
+                                            int length, const OL_WATCH_FRAME_INFO *info, void *) {
+  if (!devId || !data || !info) return -1;
+  if (stream != 0 && stream != 1) return 0;  // a replay or a download
+  DeviceHost &host = DeviceHost::instance();
+  if (host.exiting() || !host.registry()) return -1;
+  DevInfoPtr keep = host.registry()->devInfo(QString::fromLatin1(devId, static_cast<int>(strnlen(devId, 64))));
+  if (!keep) return -1;
+  ORV_DEV_INFO *dev = keep.get();
+  if (dev->stream[stream].iStreamHandle <= 0) return -2;
+  return feedWatchFrame(dev, stream, dataType, data, length, info, true);
 }
 
 int VideoManagement::onStreamStartInfo(const char *data, int length) {

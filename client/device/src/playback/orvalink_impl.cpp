@@ -192,7 +192,7 @@ int OrvalinkImpl::stopRealPlay(PlayerDevicePtr dev) {
   if (isLocalKind(dev->type))
     r = ol().locStopRealPlay(static_cast<int>(ph));
   else if (dev->type == 2)
-    r = ol().stopWatch(dev->id.c_str());
+    r = ol().stopWatchStream(dev->id.c_str(), dev->streamIndex);  // the live view's other stream plays on
   else
     return -1;
   if (r != 0) return r;
@@ -227,6 +227,10 @@ int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
   dev->surfaceAcked.store(false);
   dev->replayMarker = 0;
   const int flags = recordTypeFlags(*dev);
+  // The first packets (the media header among them) can arrive before the
+  // start call returns: mark the replay first so they are not dropped.
+  const bool wasReplay = dev->isReplay.exchange(true);
+  const bool wasActive = dev->isReplayActive.exchange(true);
   int r;
   if (dev->type == 2 || dev->type == 3) {
     r = ol().startReplay(dev->id.c_str(), time, flags, 1);
@@ -242,9 +246,10 @@ int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
     }
   }
   if (r == 0) {
-    dev->isReplay.store(true);
-    dev->isReplayActive.store(true);
     dev->playHandle.store(0);
+  } else {
+    dev->isReplay.store(wasReplay);
+    dev->isReplayActive.store(wasActive);
   }
   return r;
 }
@@ -722,7 +727,8 @@ int OrvalinkImpl::decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user
     // watch once, on the GUI thread (devices reached by address have none).
     if (dev->type == 2 && !dev->liveStopPosted.exchange(true) && QCoreApplication::instance()) {
       const std::string id = dev->id;
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [id] { ol().stopWatch(id.c_str()); },
+      const int stream = dev->streamIndex;
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [id, stream] { ol().stopWatchStream(id.c_str(), stream); },
                                 Qt::QueuedConnection);
     }
     return 0;

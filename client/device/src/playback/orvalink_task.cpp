@@ -324,6 +324,33 @@ int OrvalinkTask::storeDeviceConfig(int loginHandle, const char *xml, ConfigKind
   return 0;
 }
 
+int OrvalinkTask::storeCloudConfig(const char *record, int length, ConfigKind kind) {
+  if (stopped()) return 0;
+  if (!record || length <= 0) return -1;
+  const QByteArray all(record, static_cast<int>(strnlen(record, static_cast<size_t>(length))));
+  static const QByteArray open("<DevId>"), close("</DevId>");
+  if (!all.startsWith(open)) return -1;
+  const int end = all.indexOf(close, open.size());
+  if (end < 0 || end - open.size() > 63) return -1;
+  const QByteArray key = all.mid(open.size(), end - open.size());
+  PlayerDevicePtr entry = Global::getInstance()->findDevice(key.constData());
+  if (!entry) return -1;
+  QDomDocument doc;
+  const QByteArray xml = all.mid(end + close.size());
+  QDomElement root = parseResponseRoot(xml.constData(), &doc);
+  if (root.isNull()) return -1;
+  const char *name = kind == SystemConfig ? "SystemConfigString" : "CapabilityV2List";
+  const std::string text = root.attribute(name).toStdString();
+  if (kind == Capability) {
+    entry->setCapabilityText(text);
+    return 0;
+  }
+  entry->setSystemConfigText(text);
+  if (entry->parentDevice && entry->parentDevice->systemConfigText().empty())
+    entry->parentDevice->setSystemConfigText(text);
+  return 0;
+}
+
 int OrvalinkTask::storeRecordFiles(int loginHandle, const char *xml) {
   if (stopped() || !xml) return -1;
   ArchiveQuery q;
@@ -511,6 +538,8 @@ int OrvalinkTask::handleCloudResponse(int responseType, const char *data, int le
     case 8218: return 0;
     case 8217: return parseCloudDayMinuteMap(data, length);
     case 8249: return parseCloudDaySlices(data, length);
+    case 1020: return storeCloudConfig(data, length, SystemConfig);
+    case 1800: return storeCloudConfig(data, length, Capability);
     default: return -1;
   }
 }

@@ -5,17 +5,6 @@
 
 namespace {
 
-int cloudAddWatch(const char *, int, int, int) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudById(const char *) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudByIdInt(const char *, int) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudRecord(const char *, const char *, int) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudCommand(const char *, int, const char *) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudCommandCh(const char *, int, const char *, int) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudText(const char *, const char *) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudTextCh(const char *, const char *, int) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudReplay(const char *, const char *, int, int) { return DEVICE_CLOUD_UNAVAILABLE; }
-int cloudControl(const char *, int, int, const char *) { return DEVICE_CLOUD_UNAVAILABLE; }
-
 int vpPlay(int port, void *window) { return VP_Play(port, window); }
 
 OrvalinkCalls makeOl() {
@@ -46,22 +35,7 @@ OrvalinkCalls makeOl() {
   c.locCloseRecordFile = OL_Loc_CloseRecordFile;
   c.locSearchHelper = OL_Loc_SearchHelper;
   c.freeData = OL_Free;
-  c.addWatch = cloudAddWatch;
-  c.stopWatch = cloudById;
-  c.stopWatchStream = cloudByIdInt;
-  c.startRecord = cloudRecord;
-  c.stopRecord = cloudById;
-  c.makeKeyFrame = cloudByIdInt;
-  c.releaseLowPowerDevice = cloudById;
-  c.sendCommand = cloudCommand;
-  c.sendCommandByChannel = cloudCommandCh;
-  c.sendPTZXml = cloudText;
-  c.sendPTZXmlByChannel = cloudTextCh;
-  c.startReplay = cloudReplay;
-  c.controlReplay = cloudControl;
-  c.searchDayRecords = cloudText;
-  c.searchDayRecordsSec = cloudText;
-  c.searchMonthRecords = cloudText;
+  fillOrvalinkCloudCalls(c);
   return c;
 }
 
@@ -100,6 +74,32 @@ void merge(T &dst, const T &src, const T &defaults) {
 }
 
 }  // namespace
+
+void fillOrvalinkCloudCalls(OrvalinkCalls &c) {
+  c.addWatch = OL_AddWatch;
+  c.stopWatch = OL_StopWatch;
+  c.stopWatchStream = OL_StopWatchEx;
+  c.startRecord = OL_StartRecord;
+  c.stopRecord = OL_StopRecord;
+  c.makeKeyFrame = OL_MakeKeyFrame;
+  c.releaseLowPowerDevice = OL_ReleaseLowPowerDevice;
+  c.sendCommand = OL_SendCommand;
+  c.sendCommandByChannel = OL_SendCommandByChannel;
+  c.sendPTZXml = OL_SendPTZXml;
+  c.sendPTZXmlByChannel = OL_SendPTZXmlByChannel;
+  c.startReplay = OL_StartReplay;
+  c.controlReplay = OL_ControlReplay;
+  c.searchDayRecords = OL_SearchDayRecords;
+  c.searchDayRecordsSec = OL_SearchDayRecordsSec;
+  c.searchMonthRecords = OL_SearchMonthRecords;
+  c.setWatchStreamCallBack = OL_SetWatchStreamCallBack;
+}
+
+void installOrvalinkCloudCalls() {
+  OrvalinkCalls c{};
+  fillOrvalinkCloudCalls(c);
+  merge(g_ol, c, g_ol);
+}
 
 OrvalinkCalls defaultOrvalinkCalls() { return g_olDefaults; }
 VidaplayCalls defaultVidaplayCalls() { return g_vpDefaults; }

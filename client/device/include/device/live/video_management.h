@@ -12,10 +12,15 @@
 // Choices beyond the plain manager (each mends a fault of the plain form):
 //  - a failed login (0 or negative) is stored as "no handle" (0), never as a
 //    handle that later tests would take for a login;
-//  - a cloud device has at most one open watch: the watch stop has no stream
-//    argument, so opening the other stream moves the panes of the open one
-//    over (as switchAllStream does) instead of running two watches that one
-//    stop would end together;
+//  - the two streams of a cloud device are two watches of their own: the
+//    last pane of one stream stops that watch alone (OL_StopWatchEx), so the
+//    other stream plays on; a battery device is released only when neither
+//    stream is open any more;
+//  - cloud watch data is routed by its stream number: the manager installs
+//    the stream-aware watch callback (funWatchStreamCallBack) while it exists,
+//    and the plain watch callback of the client core then leaves the frames
+//    to it (the plain callback carries no stream number and would feed both
+//    streams into one port);
 //  - an open cloud slot's handle is the device ID's leading number, or 1 when
 //    the ID has none, so an open slot never looks closed;
 //  - a pane is listed at most once in a slot (replaceStreamWnd too), so a
@@ -74,6 +79,12 @@ class VideoManagement : public QObject {
   static int funRealDataCallBack(int streamHandle, int dataType, const void *data, int length, OL_FRAME_INFO *info);
   static int funWatchDataCallBack(const char *devId, int dataType, const void *data, int length,
                                   OL_WATCH_FRAME_INFO *info);
+  // Watch data with its stream (0 main, 1 sub; replays and downloads, 2 and
+  // 3, belong to the playback module and are left alone).
+  static int funWatchStreamCallBack(const char *devId, int stream, int dataType, const void *data, int length,
+                                    const OL_WATCH_FRAME_INFO *info, void *user);
+  // True while a manager has the stream-aware watch callback installed.
+  static bool watchStreamRouteInstalled();
   static int funDecodeCallBack(int port, YuvFrameInfo *frame, void *dev);
   static int funPlayEventCallBack(int port, int event, int value1, int value2, void *dev);
 

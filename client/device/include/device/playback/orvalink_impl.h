@@ -16,7 +16,9 @@
 //  - the seek target travels as text ("yyyyMMddHHmmss"), never as a pointer
 //    in an int;
 //  - a decoded picture of an entry whose live view has stopped asks the GUI
-//    thread, once, to stop the entry's cloud watch (cloud kinds only);
+//    thread, once, to stop the entry's cloud watch (cloud kinds only); that
+//    stop, like stopRealPlay's, ends the entry's own stream alone, so a live
+//    pane on the device's other stream plays on;
 //  - replay headers compare their codec data byte for byte;
 //  - cloud answer records are checked against their length before any field
 //    is read (8218 must hold a whole media header).

@@ -77,6 +77,11 @@ class OrvalinkTask : public QObject {
   int handleCloudResponse(int responseType, const char *data, int length);
   int handlePlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text);
   int storeDeviceConfig(int loginHandle, const char *xml, ConfigKind kind);
+  // A cloud device's answer to 1020 / 1800: "<DevId>key</DevId>" and the
+  // RESPONSE_PARAM element, length bytes (a NUL inside ends it). The entry is
+  // the one of key; a channel's 1020 answer also fills its NVR's empty
+  // system text (the day search of a cloud NVR channel reads the NVR's).
+  int storeCloudConfig(const char *record, int length, ConfigKind kind);
   int storeRecordFiles(int loginHandle, const char *xml);
   int parseDayMinuteMap(int loginHandle, const char *xml);
   int parseDaySlices(int loginHandle, const char *xml);

@@ -7,19 +7,17 @@
 // the order of calls is the contract (for example "a reused port is reset,
 // never reopened"); the end-to-end tests keep the real ones and talk to devsim.
 //
-// Cloud calls. The by-ID half of the device SDK (watch, cloud replay and
-// search, by-ID commands and PTZ) is not part of our device layer yet. Its
-// entries default to stubs that do nothing and return
-// DEVICE_CLOUD_UNAVAILABLE; the cloud layer installs the real calls with
-// setOrvalinkCalls() once it exists. stopWatchStream is the per-stream stop
-// (the plain watch stop has no stream argument).
+// Cloud calls. The by-ID half of the device SDK (watches, cloud replay and
+// searches, by-ID commands and PTZ, cloud recording) is filled in by
+// fillOrvalinkCloudCalls: the default table is built with it, so the layer
+// reaches cloud devices from the start with no step of the client's.
+// Channels of a cloud NVR are named by their key "ID-CH-n" (n 1-based); the
+// ByChannel forms take the 0-based channel besides. stopWatchStream
+// (OL_StopWatchEx) stops one stream of a key, stopWatch both.
 #include <cstdint>
 
 #include "orvalink/orvalink.h"
 #include "vidaplay/vidaplay.h"
-
-// Result of a cloud call while the cloud layer is not installed.
-constexpr int DEVICE_CLOUD_UNAVAILABLE = -9;
 
 struct OrvalinkCalls {
   // Devices reached by address.
@@ -72,6 +70,9 @@ struct OrvalinkCalls {
   int (*searchDayRecords)(const char *devId, const char *day);
   int (*searchDayRecordsSec)(const char *devId, const char *day);
   int (*searchMonthRecords)(const char *devId, const char *month);
+  // The watch-data slot that carries the stream number (0 main, 1 sub, 2
+  // replay, 3 download), beside the plain one of the client core.
+  int (*setWatchStreamCallBack)(OL_WatchStreamCallBack cb, void *user);
 };
 
 struct VidaplayCalls {
@@ -92,9 +93,16 @@ struct VidaplayCalls {
 const OrvalinkCalls &ol();
 const VidaplayCalls &vp();
 
-// The default tables (our own layers; the cloud stubs).
+// The default tables (our own layers, the cloud half included).
 OrvalinkCalls defaultOrvalinkCalls();
 VidaplayCalls defaultVidaplayCalls();
+
+// Sets the cloud entries of calls to the OL_ by-ID functions (the others are
+// left as they are).
+void fillOrvalinkCloudCalls(OrvalinkCalls &calls);
+// Puts the OL_ by-ID functions back into the table in force (over fakes a
+// test installed); the other entries stay.
+void installOrvalinkCloudCalls();
 
 // Installs a table; null entries keep the default. Not thread-safe against
 // running calls: install before the streams start (start-up, test set-up).
