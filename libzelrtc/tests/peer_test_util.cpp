@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 extern char** environ;
@@ -224,7 +225,13 @@ int Run(const std::vector<std::string>& args, std::string* output) {
   int st = 0;
   waitpid(pid, &st, 0);
   if (output) *output = out;
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const int rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  if (rc != 0 && !output && getenv("PEER_TEST_VERBOSE")) {
+    std::string cmd;
+    for (const auto& a : args) cmd += a + " ";
+    fprintf(stderr, "command failed (%d): %s\n%s", rc, cmd.c_str(), out.c_str());
+  }
+  return rc;
 }
 
 int Ip(const std::string& ns, const std::vector<std::string>& args) {
@@ -317,6 +324,7 @@ bool NetLab::Link(const std::string& nsA, const std::string& addrA, const std::s
 }
 
 bool NetLab::AddAddress(const std::string& ns, const std::string& dev, const std::string& addr) {
+  if (addr.empty()) return true;
   return Ip(ns, {"addr", "add", addr, "dev", dev}) == 0;
 }
 

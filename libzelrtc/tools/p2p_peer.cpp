@@ -12,6 +12,7 @@
 //     --data-on E:BYTES      once event E was seen, send one data message of BYTES bytes
 //     --frames-on E:N:SIZE:MS  once event E was seen, send N frames of SIZE bytes every MS ms
 //     --nat-watch            print NAT type changes
+//     --call-after-nat MS    call only once the NAT type is known (waits at most MS ms)
 //     --log-match TEXT       print library log lines holding TEXT (repeatable; "*" all)
 //     --exit-after-event E   exit once event E was seen (default 15)
 //     --exit-after-data N    exit once N bytes of data arrived
@@ -435,6 +436,7 @@ int main(int argc, char** argv) {
   std::string user, broker, call, relays, token;
   int mode = 0, op = 127, key = 0, runMs = 30000;
   bool natWatch = false;
+  int callAfterNat = 0;
   std::vector<std::pair<unsigned, std::string>> props;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -454,6 +456,7 @@ int main(int argc, char** argv) {
     else if (a == "--token") token = next();
     else if (a == "--key") key = atoi(next().c_str());
     else if (a == "--nat-watch") natWatch = true;
+    else if (a == "--call-after-nat") callAfterNat = atoi(next().c_str());
     else if (a == "--log-match") g_logMatch.push_back(next());
     else if (a == "--exit-after-event") g_exitEvent = atoi(next().c_str());
     else if (a == "--exit-after-data") g_exitData = atoll(next().c_str());
@@ -536,6 +539,14 @@ int main(int argc, char** argv) {
     cJSON* o = cJSON_CreateObject();
     cJSON_AddStringToObject(o, "ev", "started");
     emit(o);
+  }
+  if (!call.empty() && callAfterNat > 0) {
+    const auto end = Clock::now() + std::chrono::milliseconds(callAfterNat);
+    for (;;) {
+      const int t = ZELRTC_GetNatType(nullptr, nullptr);
+      if ((t >= 1 && t <= 4) || Clock::now() >= end) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   if (!call.empty()) {
     ZELRTC_ConnectOptions opts;

@@ -1,0 +1,75 @@
+// p2p-forge: sends one hole-punch request the way a third party would, for
+// the tests that check such requests are refused.
+//
+//   p2p-forge --to IP:PORT --relay-id ID [--session S] [--key K] [--wait-ms MS]
+//
+// The request is type 49 with items 161 (sequence 7), 166 (the session, by
+// default "forger-1"), 167 (the relay id of the connection it is meant for)
+// and, with --key, item 168: the HMAC-SHA1 of the punch message under K.
+// Prints {"answered":true|false} after waiting for a response.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/hmac.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "relay_wire.h"
+
+using namespace zrtc_wire;
+
+int main(int argc, char** argv) {
+  std::string to, relayId, session = "forger-1", key;
+  int waitMs = 1000;
+  bool haveKey = false;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i], v = argv[i + 1];
+    if (a == "--to") to = v;
+    else if (a == "--relay-id") relayId = v;
+    else if (a == "--session") session = v;
+    else if (a == "--key") { key = v; haveKey = true; }
+    else if (a == "--wait-ms") waitMs = atoi(v.c_str());
+  }
+  const size_t c = to.rfind(':');
+  if (c == std::string::npos || relayId.empty()) {
+    fprintf(stderr, "usage: p2p-forge --to IP:PORT --relay-id ID [--session S] [--key K]\n");
+    return 2;
+  }
+  const uint16_t seq = 7;
+  std::vector<Item> items{{161, u16(seq)}, {166, session}, {167, relayId}};
+  if (haveKey) {
+    std::string d;
+    d.push_back(char(49));
+    d += u16(seq);
+    d.push_back(char(session.size()));
+    d += session;
+    d.push_back(char(relayId.size()));
+    d += relayId;
+    unsigned char mac[20];
+    unsigned int n = 0;
+    HMAC(EVP_sha1(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(d.data()),
+         d.size(), mac, &n);
+    items.push_back({168, std::string(reinterpret_cast<char*>(mac), 20)});
+  }
+  const std::string f = Build(49, items, "");
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(atoi(to.c_str() + c + 1)));
+  inet_pton(AF_INET, to.substr(0, c).c_str(), &a.sin_addr);
+  for (int i = 0; i < 3; ++i) sendto(fd, f.data(), f.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  bool answered = false;
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, waitMs) > 0) {
+    unsigned char buf[2048];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    Frame r;
+    answered = n > 0 && Parse(buf, size_t(n), r) == 1 && r.type == 50;
+  }
+  printf("{\"answered\":%s}\n", answered ? "true" : "false");
+  return 0;
+}
