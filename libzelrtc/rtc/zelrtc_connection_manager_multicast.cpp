@@ -51,7 +51,7 @@ void* RtcConnectionManager::OpenMulticast(const char* host, unsigned short port,
 
 int RtcConnectionManager::CloseMulticast(void* handle) {
   PushStack(new RtcAsynCallParams(kCallCloseMulticast, handle));
-  WakeupIO();
+  if (wakeupOpen_) WakeupIO();
   return 0;
 }
 
@@ -103,7 +103,12 @@ void* RtcConnectionManager::AsynSubscribe(void*, const char* url, ZELRTC_EventCb
   if (!url || !*url) return nullptr;
   URLInfo info;
   unsigned short port = 0;
-  if (String::ParseURL(url, info, "zrtc://") != 0 || info.host.empty() ||
+  // The path is optional: "host:port?query" reads as "host:port/?query".
+  std::string text = url;
+  const size_t from = text.find("://") == std::string::npos ? 0 : text.find("://") + 3;
+  const size_t qm = text.find('?', from), slash = text.find('/', from);
+  if (qm != std::string::npos && (slash == std::string::npos || slash > qm)) text.insert(qm, "/");
+  if (String::ParseURL(text, info, "zrtc://") != 0 || info.host.empty() ||
       !ParsePort(info.port, port)) {
     dbg_printf(DBG_LV_ERROR, "RTCMGR: Incorrect cloud multicast URL");
     return nullptr;
