@@ -24,13 +24,6 @@ class DeviceLayerTalkSender : public TalkSender {
   int sendTalkData(const ORV_DEV_INFO* device, const TalkFrame& frame) override {
     if (!device) return -1;
 #ifdef KALMORA_HAVE_ORVALINK
-    if (isCloudDevice(device)) {
-      // The device layer has no by-ID talk-back send yet; cloud talk-back
-      // frames are dropped (reported once).
-      static std::atomic<bool> told{false};
-      if (!told.exchange(true)) writeLog(0, "talk-back to cloud devices is not available, frames dropped");
-      return -1;
-    }
     OL_TALK_FRAME f;
     f.length = frame.length;
     f.timeStamp = frame.timeStamp;
@@ -38,9 +31,28 @@ class DeviceLayerTalkSender : public TalkSender {
     f.reserved = 0;
     f.sequence = frame.sequence;
     f.data = frame.data;
+    if (isCloudDevice(device)) return OL_SendTalkData(device->key, f);
     return OL_Loc_SendTalkData(device->loginHandle, f);
 #else
     (void)frame;
+    return -1;
+#endif
+  }
+
+  int startTalk(const ORV_DEV_INFO* device) override {
+    if (!device) return -1;
+#ifdef KALMORA_HAVE_ORVALINK
+    return isCloudDevice(device) ? OL_StartSpeak(device->key, 0) : OL_Loc_StartSpeak(device->loginHandle, 0);
+#else
+    return -1;
+#endif
+  }
+
+  int stopTalk(const ORV_DEV_INFO* device) override {
+    if (!device) return -1;
+#ifdef KALMORA_HAVE_ORVALINK
+    return isCloudDevice(device) ? OL_StopSpeak(device->key, 0) : OL_Loc_StopSpeak(device->loginHandle, 0);
+#else
     return -1;
 #endif
   }
@@ -49,6 +61,8 @@ class DeviceLayerTalkSender : public TalkSender {
 }  // namespace
 
 TalkSender::~TalkSender() = default;
+int TalkSender::startTalk(const ORV_DEV_INFO*) { return -1; }
+int TalkSender::stopTalk(const ORV_DEV_INFO*) { return -1; }
 
 TalkSender* TalkSender::defaultSender() {
   static DeviceLayerTalkSender sender;

@@ -49,12 +49,19 @@ struct TalkFrame {
   const unsigned char* data = nullptr;  // valid only during the send
 };
 
-// Where talk frames go. The default sends through the Orvalink layer: by login
-// handle for devices reached by address, by device ID for cloud devices.
+// Where talk frames go. The default goes through the Orvalink layer: by login
+// handle for devices reached by address (OL_Loc_StartSpeak, OL_Loc_SendTalkData,
+// OL_Loc_StopSpeak), by the record's key text for cloud devices (OL_StartSpeak,
+// OL_SendTalkData, OL_StopSpeak; a cloud NVR channel's key "ID-CH-n" names
+// its channel). startTalk / stopTalk open and close the device's side; the
+// answer comes later (device events 6-9, cloud answers 8198 / 8199).
 class TalkSender {
  public:
   virtual ~TalkSender();
   virtual int sendTalkData(const ORV_DEV_INFO* device, const TalkFrame& frame) = 0;
+  // The SDK's result; -1 for a null record or a sender without a device side.
+  virtual int startTalk(const ORV_DEV_INFO* device);
+  virtual int stopTalk(const ORV_DEV_INFO* device);
   static TalkSender* defaultSender();
 };
 
