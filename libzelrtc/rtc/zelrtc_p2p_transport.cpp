@@ -512,14 +512,17 @@ int P2PTransport::SendQoS(int type, const std::string& streamId, const unsigned 
 
 std::vector<uint16_t> P2PTransport::Neighbourhood(uint16_t p) {
   std::vector<uint16_t> out;
-  auto fold = [](int v) -> uint16_t {
-    while (v < kLowPort) v += int(kPortRange);
-    while (v > 65535) v -= int(kPortRange);
-    return uint16_t(v);
-  };
-  for (int i = 1; i <= 10; ++i) out.push_back(fold(int(p) - i));
-  for (int i = 1; i <= 10; ++i) out.push_back(fold(int(p) + i));
-  out.push_back(fold(int(p)));
+  for (int i = 1; i <= 10; ++i) {
+    const int v = int(p) - i;
+    out.push_back(uint16_t(v < kLowPort ? v + int(kPortRange) : v));
+  }
+  for (int i = 1; i <= 10; ++i) {
+    int v = int(p) + i;
+    if (v < kLowPort) v += kLowPort;
+    if (v > 65535) v = v - 65535 + kLowPort - 1;  // 65536 -> 1025
+    out.push_back(uint16_t(v));
+  }
+  out.push_back(p);
   return out;
 }
 
@@ -554,6 +557,8 @@ void P2PTransport::Collision(const std::vector<CandidatePeer*>& candidates) {
 }
 
 void P2PTransport::CollectRandomSamples(int first, int n) {
+  if (n <= 0 || first < 0) return;
+  if (samples_.size() < size_t(n)) samples_.resize(size_t(n), 0);
   int idx = first;
   auto sequential = [&]() {
     for (uint32_t port = kLowPort; port <= 65535 && idx < n && usedPorts_.size() <= 64510;

@@ -79,8 +79,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   void CollectRandomSamples(int first, int count);
   void CollectOrderedSamples(uint16_t firstPort, uint16_t lastPort, size_t limit, int first,
                              int count);
-  // The 21 neighbours of a port (10 below, 10 above, the port), each kept
-  // within 1025..65535.
+  // The 21 samples around a port: 10 below, 10 above (each moved into
+  // 1025..65535; above 65535 they continue at 1025), then the port.
   static std::vector<uint16_t> Neighbourhood(uint16_t port);
 
   static void P2PTravelHandler(void* op);

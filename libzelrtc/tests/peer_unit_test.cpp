@@ -1,0 +1,390 @@
+// In-process tests of the peer-connection pieces that need no network:
+// reliable data segmenting, acknowledgements, checks and resend pacing; port
+// sampling; the punch credential; the media channel's framing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "tmr.h"
+#include "zelrtc_config.h"
+#include "zelrtc_datapack.h"
+#include "zelrtc_p2p_transport.h"
+#include "zelrtc_rtc_channel.h"
+
+using namespace zelrtc;
+
+namespace {
+
+uint16_t get16(const unsigned char* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint32_t get32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+struct Link : ReliableLink {
+  std::vector<std::vector<unsigned char>> sent;
+  int SendReliable(const unsigned char* d, unsigned n) override {
+    sent.emplace_back(d, d + n);
+    return 0;
+  }
+};
+
+struct Host : ReliableHost {
+  bool pnp = false;
+  bool relay = false;
+  std::vector<std::vector<unsigned char>> handed, delivered;
+  unsigned ReliableConnId() const override { return 1; }
+  bool ReliableIsPNP() const override { return pnp; }
+  bool ReliableHandOver(const unsigned char* s, unsigned n) override {
+    if (!relay) return false;
+    handed.emplace_back(s, s + n);
+    return true;
+  }
+  void ReliableDeliver(const unsigned char* d, unsigned n) override { delivered.emplace_back(d, d + n); }
+};
+
+std::vector<unsigned char> Bytes(size_t n, unsigned seed = 1) {
+  std::vector<unsigned char> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 31 + seed);
+  return v;
+}
+
+// A segment as a peer could send it.
+std::vector<unsigned char> Segment(uint8_t kind, uint16_t len, uint32_t off, uint16_t count,
+                                   uint32_t total, uint32_t msg, uint16_t seg, size_t actual = SIZE_MAX) {
+  std::vector<unsigned char> s(19 + (actual == SIZE_MAX ? len : actual), 0xAB);
+  s[0] = kind;
+  s[1] = uint8_t(len >> 8);
+  s[2] = uint8_t(len);
+  for (int i = 0; i < 4; ++i) s[3 + i] = uint8_t(off >> (24 - 8 * i));
+  s[7] = uint8_t(count >> 8);
+  s[8] = uint8_t(count);
+  for (int i = 0; i < 4; ++i) s[9 + i] = uint8_t(total >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i) s[13 + i] = uint8_t(msg >> (24 - 8 * i));
+  s[17] = uint8_t(seg >> 8);
+  s[18] = uint8_t(seg);
+  return s;
+}
+
+class Reliable : public ::testing::Test {
+ protected:
+  void SetUp() override { zelrtc::test_clock_enable(1000000); }
+  void TearDown() override { zelrtc::test_clock_disable(); }
+  Host host;
+  Link link;
+};
+
+TEST_F(Reliable, MessagesAreCutIntoSegmentsOfTheRightKinds) {
+  struct Case {
+    unsigned length;
+    std::vector<uint8_t> kinds;
+    std::vector<unsigned> sizes;
+  };
+  for (const Case& c : {Case{1280, {13}, {1280}}, Case{1281, {12, 15}, {1280, 1}},
+                        Case{3000, {12, 8, 15}, {1280, 1280, 440}}}) {
+    DataPack p(&host, 262144);
+    Link l;
+    const auto data = Bytes(c.length);
+    ASSERT_EQ(p.Input(data.data(), c.length, &l), 0);
+    ASSERT_EQ(l.sent.size(), c.kinds.size()) << c.length;
+    for (size_t i = 0; i < l.sent.size(); ++i) {
+      EXPECT_EQ(l.sent[i][0], c.kinds[i]);
+      EXPECT_EQ(get16(&l.sent[i][1]), c.sizes[i]);
+      EXPECT_EQ(get32(&l.sent[i][3]), 1280u * i);
+      EXPECT_EQ(get16(&l.sent[i][7]), c.kinds.size());
+      EXPECT_EQ(get32(&l.sent[i][9]), c.length);
+      EXPECT_EQ(get16(&l.sent[i][17]), i);
+    }
+  }
+}
+
+TEST_F(Reliable, OneMessageInFlightAndTheBufferBoundsIt) {
+  DataPack p(&host, 262144);
+  const auto a = Bytes(200 * 1280), b = Bytes(200 * 1280 + 1);
+  EXPECT_EQ(p.Input(b.data(), unsigned(b.size()), &link), 16);
+  EXPECT_EQ(p.Input(a.data(), unsigned(a.size()), &link), 0);
+  EXPECT_EQ(p.Input(a.data(), 10, &link), 16);  // the first is not acknowledged
+  EXPECT_EQ(p.Input(nullptr, 10, &link), -1);
+  DataPack none(&host, 0);
+  EXPECT_EQ(none.Input(a.data(), 10, &link), 16);
+}
+
+TEST_F(Reliable, AcknowledgementsFreeTheSender) {
+  DataPack p(&host, 262144);
+  const auto d = Bytes(5000);
+  ASSERT_EQ(p.Input(d.data(), 5000, &link), 0);  // segments 0..3
+  // Single acknowledgement of segment 2.
+  std::vector<unsigned char> one(19, 0);
+  one[0] = 23;
+  one[18] = 2;
+  p.Feedback(one.data(), 19);
+  EXPECT_EQ(p.Pending(), 3u);
+  // Bitmap: base 0, bits for 1 and 3.
+  std::vector<unsigned char> map(25, 0);
+  map[0] = 23;
+  map[2] = 6;
+  map[8] = 1;
+  map[12] = 6;
+  map[19 + 1] = 0;
+  map[19 + 5] = 0x05;  // bits 0 and 2: segments 1 and 3
+  p.Feedback(map.data(), 25);
+  EXPECT_TRUE(p.IsFinished());
+  EXPECT_EQ(p.Input(d.data(), 100, &link), 0);
+}
+
+TEST_F(Reliable, ReceiverAcknowledgesWithBitmapsAndDeliversOnce) {
+  DataUnPack u(&host);
+  // Segments 5, 6, 9 and 40 of one 41-piece message starting at segment 0.
+  const uint32_t total = 41 * 1280;
+  for (uint16_t s : {5, 6, 9, 40}) {
+    auto seg = Segment(8, 1280, 1280u * s, 41, total, 0, s);
+    ASSERT_EQ(u.Input(seg.data(), unsigned(seg.size()), &link), 0);
+  }
+  const auto& ack = link.sent.back();
+  ASSERT_EQ(ack[0], 23);
+  ASSERT_EQ(get16(&ack[1]), 12u);
+  EXPECT_EQ(get16(&ack[19]), 5u);
+  EXPECT_EQ(get32(&ack[21]), 0x9u);  // 6 and 9: bits 0 and 3
+  EXPECT_EQ(get16(&ack[25]), 40u);
+  EXPECT_EQ(get32(&ack[27]), 0u);
+  // A duplicate is acknowledged again, not stored twice.
+  auto dup = Segment(8, 1280, 1280u * 5, 41, total, 0, 5);
+  const size_t acks = link.sent.size();
+  EXPECT_EQ(u.Input(dup.data(), unsigned(dup.size()), &link), 0);
+  EXPECT_EQ(link.sent.size(), acks + 1);
+  EXPECT_EQ(u.Held(), 4u);
+  // The rest completes the message: delivered once, the next one expected.
+  for (uint16_t s = 0; s < 41; ++s) {
+    auto seg = Segment(8, 1280, 1280u * s, 41, total, 0, s);
+    u.Input(seg.data(), unsigned(seg.size()), &link);
+  }
+  ASSERT_EQ(host.delivered.size(), 1u);
+  EXPECT_EQ(host.delivered[0].size(), total);
+  EXPECT_EQ(u.ExpectedMessage(), 1u);
+  // A resent segment of the delivered message gets a single acknowledgement.
+  auto old = Segment(8, 1280, 0, 41, total, 0, 0);
+  EXPECT_EQ(u.Input(old.data(), unsigned(old.size()), &link), -1);
+  EXPECT_EQ(get16(&link.sent.back()[1]), 0u);
+  EXPECT_EQ(get16(&link.sent.back()[17]), 0u);
+  EXPECT_EQ(host.delivered.size(), 1u);
+}
+
+TEST_F(Reliable, ReceiverChecksLengthsAndOffsetsBeforeAllocatingOrDelivering) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> seg;
+  };
+  const std::vector<Case> cases = {
+      {"length field disagrees with the datagram", Segment(13, 100, 0, 1, 100, 0, 0, 90)},
+      {"total of 4 GB", Segment(12, 1280, 0, 3355444, 0xFFFFFFF0u, 0, 0)},
+      {"segment count does not match the total", Segment(12, 1280, 0, 5, 3000, 0, 0)},
+      {"offset not on a piece boundary", Segment(8, 1280, 100, 3, 3000, 0, 1)},
+      {"short middle piece", Segment(8, 100, 1280, 3, 3000, 0, 1)},
+      {"zero total", Segment(13, 1, 0, 1, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    DataUnPack u(&host);
+    EXPECT_EQ(u.Input(c.seg.data(), unsigned(c.seg.size()), &link), -1) << c.what;
+    EXPECT_EQ(u.Capacity(), 0u) << c.what << ": nothing allocated";
+  }
+  // Pieces that disagree on the message's shape are dropped, so a message
+  // is delivered only when every byte of it arrived.
+  DataUnPack u(&host);
+  auto first = Segment(12, 1280, 0, 3, 3000, 0, 10);
+  ASSERT_EQ(u.Input(first.data(), unsigned(first.size()), &link), 0);
+  auto otherBase = Segment(8, 1280, 1280, 3, 3000, 0, 20);  // first segment would be 19
+  EXPECT_EQ(u.Input(otherBase.data(), unsigned(otherBase.size()), &link), -1);
+  auto otherTotal = Segment(15, 440, 2560, 3, 3001, 0, 12);
+  EXPECT_EQ(u.Input(otherTotal.data(), unsigned(otherTotal.size()), &link), -1);
+  EXPECT_TRUE(host.delivered.empty());
+  // Offset beyond the total: acknowledged, not copied.
+  auto beyond = Segment(15, 440, 3000, 3, 3000, 0, 12);
+  EXPECT_EQ(u.Input(beyond.data(), unsigned(beyond.size()), &link), 0);
+  EXPECT_TRUE(host.delivered.empty());
+}
+
+TEST_F(Reliable, ResendsBackOffAndTheMessageIsHandedToTheRelayAtTheLimit) {
+  host.relay = true;
+  DataPack p(&host, 262144);
+  const auto d = Bytes(1000);
+  ASSERT_EQ(p.Input(d.data(), 1000, &link), 0);
+  ASSERT_EQ(link.sent.size(), 1u);
+  // Public path, rtt 30: 90 ms, then doubling up to 1000 ms.
+  p.UpdateRTT(30);
+  EXPECT_EQ(p.TimeoutFor(0), 90u);
+  EXPECT_EQ(p.TimeoutFor(1), 180u);
+  EXPECT_EQ(p.TimeoutFor(5), 1000u);
+  EXPECT_TRUE(p.MaybeRetransmitImmediately(91));
+  EXPECT_FALSE(p.MaybeRetransmitImmediately(90));
+  host.pnp = true;
+  EXPECT_EQ(p.TimeoutFor(0), 20u);
+  EXPECT_TRUE(p.MaybeRetransmitImmediately(21));
+  host.pnp = false;
+  p.UpdateRTT(60);  // averages of 50 ms or more are not taken
+  EXPECT_EQ(p.Rtt(), 30u);
+  std::vector<uint64_t> at;
+  uint64_t now = zelrtc::tmr_jiffies();
+  for (int i = 0; i < 40000 && !p.IsFinished(); i += 10) {
+    zelrtc::test_clock_set(now + uint64_t(i));
+    const size_t before = link.sent.size();
+    p.Retransmit(&link);
+    if (link.sent.size() > before) at.push_back(uint64_t(i));
+  }
+  ASSERT_EQ(at.size(), DataPack::kMaxResends);
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], at[0]) << i;
+  // Given up: handed to the relay, the sender is free again.
+  EXPECT_TRUE(p.IsFinished());
+  EXPECT_EQ(host.handed.size(), 1u);
+  EXPECT_EQ(p.LostMessages(), 0u);
+}
+
+TEST_F(Reliable, WithoutRelayAGivenUpMessageIsCountedLost) {
+  DataPack p(&host, 262144);
+  const auto d = Bytes(3000);
+  ASSERT_EQ(p.Input(d.data(), 3000, &link), 0);
+  const uint64_t now = zelrtc::tmr_jiffies();
+  for (int i = 0; i < 40000 && !p.IsFinished(); i += 10) {
+    zelrtc::test_clock_set(now + uint64_t(i));
+    p.Retransmit(&link);
+  }
+  EXPECT_TRUE(p.IsFinished());
+  EXPECT_EQ(p.LostMessages(), 1u);
+}
+
+TEST_F(Reliable, AtMostAWindowOfSegmentsIsOnTheWire) {
+  DataPack p(&host, 2u * 1024u * 1024u);
+  const auto d = Bytes(1024 * 1024);
+  ASSERT_EQ(p.Input(d.data(), unsigned(d.size()), &link), 0);
+  EXPECT_EQ(link.sent.size(), DataPack::kWindow);
+  // Acknowledging the first 33 lets 33 more go out.
+  std::vector<unsigned char> map(25, 0);
+  map[0] = 23;
+  map[2] = 6;
+  map[8] = 1;
+  map[12] = 6;
+  for (int i = 21; i < 25; ++i) map[size_t(i)] = 0xFF;
+  p.Feedback(map.data(), 25);
+  p.Retransmit(&link);
+  EXPECT_EQ(link.sent.size(), DataPack::kWindow + 33);
+}
+
+TEST(PortSampling, NeighboursStayWithinTheRange) {
+  struct Case {
+    uint16_t port;
+    std::vector<uint16_t> first, upper;
+  };
+  for (const Case& c :
+       {Case{1030, {1029, 1028, 1027, 1026, 1025, 65535, 65534, 65533, 65532, 65531},
+             {1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040}},
+        Case{500, {65010, 65009, 65008, 65007, 65006, 65005, 65004, 65003, 65002, 65001},
+             {1526, 1527, 1528, 1529, 1530, 1531, 1532, 1533, 1534, 1535}},
+        Case{65530, {65529, 65528, 65527, 65526, 65525, 65524, 65523, 65522, 65521, 65520},
+             {65531, 65532, 65533, 65534, 65535, 1025, 1026, 1027, 1028, 1029}}}) {
+    const std::vector<uint16_t> n = P2PTransport::Neighbourhood(c.port);
+    ASSERT_EQ(n.size(), 21u);
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(n[size_t(i)], c.first[size_t(i)]) << c.port << " below " << i;
+      EXPECT_EQ(n[size_t(10 + i)], c.upper[size_t(i)]) << c.port << " above " << i;
+    }
+    EXPECT_EQ(n[20], c.port);
+    for (size_t i = 0; i < 20; ++i) EXPECT_GE(n[i], 1025);
+  }
+}
+
+TEST(PortSampling, PassesNeverRepeatAPortAndFillInOrderNearTheEnd) {
+  Config::Instance().ResetForTests();
+  Config::Instance().SetUserId("sampler");
+  P2PTransport t(nullptr, nullptr, "127.0.0.1", 1);
+  t.CollectRandomSamples(0, 460);
+  std::set<uint16_t> first(t.Samples().begin(), t.Samples().end());
+  EXPECT_EQ(first.size(), 460u);
+  t.CollectRandomSamples(0, 460);
+  for (uint16_t p : t.Samples()) {
+    EXPECT_EQ(first.count(p), 0u) << p;
+    EXPECT_GE(p, 1025);
+  }
+  // With 64000 ports used, the 511 free ones are taken in ascending order.
+  std::set<uint16_t>& used = t.MutableUsedPorts();
+  used.clear();
+  for (uint32_t p = 1025; used.size() < 64000; ++p) used.insert(uint16_t(p));
+  t.CollectRandomSamples(0, 460);
+  for (size_t i = 0; i < 460; ++i) EXPECT_EQ(t.Samples()[i], 65025 + i);
+  Config::Instance().ResetForTests();
+}
+
+TEST(PunchCredential, TheMacCoversEveryItemAndTheKey) {
+  unsigned char a[20], b[20];
+  P2PTransport::PunchMac("key", 49, 7, "session", "relay", a);
+  struct Case {
+    std::string key, session, relay;
+    uint8_t type;
+    uint16_t seq;
+  };
+  for (const Case& c : {Case{"kez", "session", "relay", 49, 7}, Case{"key", "sessioN", "relay", 49, 7},
+                        Case{"key", "session", "relaY", 49, 7}, Case{"key", "session", "relay", 50, 7},
+                        Case{"key", "session", "relay", 49, 8}}) {
+    P2PTransport::PunchMac(c.key, c.type, c.seq, c.session, c.relay, b);
+    EXPECT_NE(memcmp(a, b, 20), 0) << c.key << c.session << c.relay << int(c.type) << c.seq;
+  }
+  P2PTransport::PunchMac("key", 49, 7, "session", "relay", b);
+  EXPECT_EQ(memcmp(a, b, 20), 0);
+  EXPECT_TRUE(P2PTransport::IsPrivateIPv4("10.1.2.3"));
+  EXPECT_TRUE(P2PTransport::IsPrivateIPv4("172.31.0.1"));
+  EXPECT_TRUE(P2PTransport::IsPrivateIPv4("192.168.0.1"));
+  for (const char* s : {"172.15.0.1", "172.32.0.1", "192.169.0.1", "10.1.2", "203.0.113.1"})
+    EXPECT_FALSE(P2PTransport::IsPrivateIPv4(s)) << s;
+}
+
+// The media channel packs frames into RTP packets and joins them again.
+struct Sink : RtcChannel::Sink {
+  std::vector<std::vector<unsigned char>> packets, frames;
+  std::vector<int> types;
+  void RtpPacket(const char*, const unsigned char* p, int n, unsigned, int, bool) override {
+    packets.emplace_back(p, p + n);
+  }
+  void NotifyReceiveData(const unsigned char* d, unsigned n, int type, const char*) override {
+    types.push_back(type);
+    if (type == ZELRTC_DATA_FRAME) frames.emplace_back(d, d + n);
+  }
+  void FeedbackConnectionState() override {}
+  unsigned GetConnectionIdForChannels() const override { return 1; }
+};
+
+TEST(MediaChannel, FramesSurviveTheTripAndAFrameWithAHoleIsDropped) {
+  ZELRTC_MediaMetadata m;
+  memset(&m, 0, sizeof m);
+  strcpy(m.streamId, "cam0");
+  m.videoPt = 96;
+  m.audioPt = 8;
+  m.direction = 1;
+  Sink out;
+  RtcChannel tx(&out, &m, false);
+  ASSERT_EQ(tx.EncodeMediaPacket(1, Bytes(5000).data(), 5000, 0, 0, 90), -1);  // not started
+  ASSERT_EQ(tx.Start(), 0);
+  const auto f1 = Bytes(5000, 3), f2 = Bytes(700, 5);
+  ASSERT_EQ(tx.EncodeMediaPacket(1, f1.data(), 5000, 0, 0, 90), 0);
+  ASSERT_EQ(tx.EncodeMediaPacket(4, f2.data(), 700, 0, 0, 180), 0);
+  ASSERT_GE(out.packets.size(), 6u);
+  for (const auto& p : out.packets) EXPECT_LE(p.size(), 1200u);
+  m.direction = 0;
+  Sink in;
+  RtcChannel rx(&in, &m, false);
+  ASSERT_EQ(rx.Start(), 0);
+  for (const auto& p : out.packets) rx.DecodeRtpPacket(p.data(), unsigned(p.size()), 0);
+  ASSERT_EQ(in.frames.size(), 2u);
+  EXPECT_EQ(in.frames[0], f1);
+  EXPECT_EQ(in.frames[1], f2);
+  // A lost middle packet drops that frame only.
+  out.packets.clear();
+  tx.EncodeMediaPacket(1, f1.data(), 5000, 0, 0, 270);
+  tx.EncodeMediaPacket(1, f2.data(), 700, 0, 0, 360);
+  out.packets.erase(out.packets.begin() + 1);
+  for (const auto& p : out.packets) rx.DecodeRtpPacket(p.data(), unsigned(p.size()), 0);
+  ASSERT_EQ(in.frames.size(), 3u);
+  EXPECT_EQ(in.frames[2], f2);
+  EXPECT_EQ(rx.FramesDropped(), 1u);
+}
+
+}  // namespace
