@@ -2,8 +2,15 @@
 
 #include <cstring>
 
+#include "os/data_root.h"
+
 QString g_appDirPath;
 QString& g_appDir = g_appDirPath;
+QString g_installDirPath;
+
+QString installDirPath() {
+  return g_installDirPath.isEmpty() ? QString::fromStdString(os::executableDir()) : g_installDirPath;
+}
 QString g_appTitle = QStringLiteral("Kalmora");
 QString& g_productName = g_appTitle;
 int g_renderMode = 0;

@@ -14,12 +14,15 @@
 #include <QWidget>
 #include <QWindow>
 
+// Skins ship with the program: they are read from the install folder, not from
+// the data root, which may be elsewhere (KALMORA_HOME).
 QString skinFolderPrefix(int skin) {
+  const QString base = installDirPath();
   switch (skin) {
-    case SKIN_LOGIN: return g_appDirPath + QStringLiteral("/Skin/Default/Login/");
-    case SKIN_MAINWINDOW: return g_appDirPath + QStringLiteral("/Skin/Default/MainWinodw/");
-    case SKIN_PLAYBACK: return g_appDirPath + QStringLiteral("/Skin/Default/Playback/");
-    case SKIN_PTZ: return g_appDirPath + QStringLiteral("/Skin/Default/PTZ/");
+    case SKIN_LOGIN: return base + QStringLiteral("/Skin/Default/Login/");
+    case SKIN_MAINWINDOW: return base + QStringLiteral("/Skin/Default/MainWinodw/");
+    case SKIN_PLAYBACK: return base + QStringLiteral("/Skin/Default/Playback/");
+    case SKIN_PTZ: return base + QStringLiteral("/Skin/Default/PTZ/");
     default: return QString();
   }
 }

@@ -58,10 +58,9 @@ int openFolder(const QString& folder) {
   return os::openFolderInFileManager(folder.toStdString(), &err) ? 0 : (err ? err : EIO);
 }
 
-QString appDir() {
-  if (!g_appDirPath.isEmpty()) return g_appDirPath;
-  return QString::fromStdString(os::executableDir());
-}
+// The programs shipped with the client (the watchdog among them) sit in the
+// install folder; the data root (g_appDirPath) may be elsewhere (KALMORA_HOME).
+QString appDir() { return installDirPath(); }
 
 // Steps 1 to 3 shared by both openers: the cleaned path, or empty after a message.
 QString checkedPath(QString path) {

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(ScreenUtils, ButtonStyleSheetForTheMainWindowSkin) {
-  g_appDirPath = "/opt/kalmora";
+  g_installDirPath = "/opt/kalmora";
   QPushButton button;
   setButtonStyleSheet(&button, 1, "mw_close.png", "mw_closeA.png", "mw_closeA.png", "", "");
   const QString dir = "/opt/kalmora/Skin/Default/MainWinodw/";
@@ -23,7 +23,7 @@ TEST(ScreenUtils, ButtonStyleSheetForTheMainWindowSkin) {
 }
 
 TEST(ScreenUtils, SkinPrefixesAndDisabledRule) {
-  g_appDirPath = "/a";
+  g_installDirPath = "/a";
   EXPECT_EQ(skinFolderPrefix(0), "/a/Skin/Default/Login/");
   EXPECT_EQ(skinFolderPrefix(2), "/a/Skin/Default/Playback/");
   EXPECT_EQ(skinFolderPrefix(3), "/a/Skin/Default/PTZ/");

@@ -80,8 +80,8 @@ TEST(SysUtils, OpenInExplorerMessages) {
 class Watchdog : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A stand-in watchdog in a temporary application folder.
-    g_appDirPath = dir.path();
+    // A stand-in watchdog in a temporary install folder.
+    g_installDirPath = dir.path();
     const QString script = dir.path() + "/kalwatch";
     writeFile(script, "#!/bin/sh\nexec sleep 30\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -17,7 +17,7 @@ PromptWaiting_Dlg::PromptWaiting_Dlg(QWidget* parent) : QDialog(parent) {
   QFont font = lb_text->font();
   font.setWeight(75);
   lb_text->setFont(font);
-  m_movie = new QMovie(skin::file(g_appDirPath, skin::kMainWindow, QStringLiteral("wait.gif")));
+  m_movie = new QMovie(skin::file(installDirPath(), skin::kMainWindow, QStringLiteral("wait.gif")));
   lb_gif->setMovie(m_movie);
   m_movie->start();
 }

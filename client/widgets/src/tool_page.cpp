@@ -89,11 +89,11 @@ QString ToolPage::getText() const { return m_lblText->text(); }
 void ToolPage::setText(const QString& text) { m_lblText->setText(text); }
 
 void ToolPage::setCurrent(bool current) {
-  m_lblImage->setPixmap(QPixmap(skin::file(g_appDirPath, skin::kMainWindow, m_picture)));
+  m_lblImage->setPixmap(QPixmap(skin::file(installDirPath(), skin::kMainWindow, m_picture)));
   if (!current) return;
   QPalette pal;
   pal.setBrush(QPalette::All, QPalette::Window,
-               QBrush(QPixmap(skin::file(g_appDirPath, skin::kMainWindow, QStringLiteral("mw_back.png")))));
+               QBrush(QPixmap(skin::file(installDirPath(), skin::kMainWindow, QStringLiteral("mw_back.png")))));
   setPalette(pal);
 }
 

@@ -83,6 +83,6 @@ void ViewHelpDlg::paintEvent(QPaintEvent* event) {
   DropShadowWidget::paintEvent(event);
   QPainter painter(this);
   if (!painter.isActive()) return;
-  const QPixmap strip(skin::file(g_appDirPath, skin::kMainWindow, QStringLiteral("drop_title.png")));
+  const QPixmap strip(skin::file(installDirPath(), skin::kMainWindow, QStringLiteral("drop_title.png")));
   if (!strip.isNull()) painter.drawPixmap(QRect(0, 0, width(), 27), strip);
 }

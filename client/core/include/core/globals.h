@@ -13,6 +13,13 @@ class QWidget;
 extern QString g_appDirPath;
 extern QString& g_appDir;
 
+// The install folder: skins and the programs shipped beside the client (the
+// watchdog, the export tool). On Linux it differs from the application folder
+// above when the data root is elsewhere (KALMORA_HOME). Empty means the
+// executable's folder; installDirPath() gives the folder in force.
+extern QString g_installDirPath;
+QString installDirPath();
+
 // The application title; starts as "Kalmora", replaced by loadAppTitle() at start-up.
 extern QString g_appTitle;
 extern QString& g_productName;

@@ -100,8 +100,8 @@ void setRenderClock(std::function<qint64()> clock) {
 
 QString waitMoviePath(const char* skinFolder) {
   skin::ensureResources();
-  QString path = skin::file(g_appDirPath, QString::fromLatin1(skinFolder), QStringLiteral("wait.gif"));
+  QString path = skin::file(installDirPath(), QString::fromLatin1(skinFolder), QStringLiteral("wait.gif"));
   if (!QFileInfo::exists(path))
-    path = skin::file(g_appDirPath, QString::fromLatin1(skin::kMainWindow), QStringLiteral("wait.gif"));
+    path = skin::file(installDirPath(), QString::fromLatin1(skin::kMainWindow), QStringLiteral("wait.gif"));
   return path;
 }
