@@ -3,6 +3,7 @@
 #include "db_state.h"
 #include "ostradb/cms_db.h"
 #include "row_checks.h"
+#include "row_io.h"
 #include "sealed_fields.h"
 
 #include <cstring>
@@ -55,25 +56,9 @@ extern "C" int cms_db_getDevices(const char* owner, DbDevInfo* rows, int* count,
   if (!q.ok()) return sqliteError(q.prepareError());
   q.bindKey(1, owner);
   q.bindInt(2, capacity);
-  int n = 0, step;
-  while ((step = q.step()) == SQLITE_ROW) {
-    if (q.colBytes(1) != sizeof(DbDevInfo)) {
-      step = SQLITE_CORRUPT;
-      break;
-    }
-    DbDevInfo& out = rows[n];
-    std::memcpy(&out, q.colBlob(1), sizeof out);
-    out.id = static_cast<int32_t>(q.colInt(0));
-    out.status = 0;
-    restoreField(s, out.password, sizeof out.password, q.colBlob(2), q.colBytes(2), q.colIsNull(2));
-    ++n;
-  }
-  if (step != SQLITE_DONE) {
-    if (n > 0) sodium_memzero(rows, sizeof(DbDevInfo) * static_cast<size_t>(n));
-    return sqliteError(step);
-  }
-  *count = n;
-  return CMS_DB_OK;
+  rc = readSealedRows(s, q, rows, count);
+  for (int i = 0; i < *count; ++i) rows[i].status = 0;
+  return rc;
 }
 
 extern "C" int cms_db_saveDevices(const char* owner, DbDevInfo* rows, int count, int reserved) {
@@ -97,31 +82,29 @@ extern "C" int cms_db_saveDevices(const char* owner, DbDevInfo* rows, int count,
   if (bad != CMS_DB_OK) return failAll(bad);
   if (count == 0) return CMS_DB_OK;
 
-  Session session;
-  if (session.error()) return failAll(session.error());
-  DbState& s = session.db();
-  Txn txn(s, true);
-  if (txn.error()) return failAll(txn.error());
   std::vector<int32_t> ids(static_cast<size_t>(count), 0);
-  for (int i = 0; i < count; ++i) {
-    const DbDevInfo& r = rows[i];
-    DbDevInfo img = storedImage(r);
-    std::vector<unsigned char> sealed = sealField(s, r.password, sizeof r.password);
-    Stmt ins(s, "INSERT INTO devices(owner, dkey, dev_id, row, secret) VALUES(?1, ?2, ?3, ?4, ?5) "
-                "ON CONFLICT(owner, dkey, dev_id) DO NOTHING");
-    if (!ins.ok()) return failAll(sqliteError(ins.prepareError()));
-    ins.bindKey(1, owner);
-    ins.bindKey(2, r.key);
-    ins.bindKey(3, r.devId);
-    ins.bindBlob(4, &img, sizeof img);
-    ins.bindBlob(5, sealed);
-    int step = ins.step();
-    if (step != SQLITE_DONE) return failAll(sqliteError(step));
-    // No row added: the owner already has this key and device ID.
-    ids[static_cast<size_t>(i)] =
-        sqlite3_changes(s.conn) == 1 ? static_cast<int32_t>(sqlite3_last_insert_rowid(s.conn)) : 0;
-  }
-  rc = txn.commit();
+  rc = inWriteTxn([&](DbState& s) -> int {
+    for (int i = 0; i < count; ++i) {
+      const DbDevInfo& r = rows[i];
+      DbDevInfo img = storedImage(r);
+      std::vector<unsigned char> sealed = sealField(s, r.password, sizeof r.password);
+      int e = execStmt(s,
+                       "INSERT INTO devices(owner, dkey, dev_id, row, secret) VALUES(?1, ?2, ?3, ?4, ?5) "
+                       "ON CONFLICT(owner, dkey, dev_id) DO NOTHING",
+                       [&](Stmt& ins) {
+                         ins.bindKey(1, owner);
+                         ins.bindKey(2, r.key);
+                         ins.bindKey(3, r.devId);
+                         ins.bindBlob(4, &img, sizeof img);
+                         ins.bindBlob(5, sealed);
+                       });
+      if (e != CMS_DB_OK) return e;
+      // No row added: the owner already has this key and device ID.
+      ids[static_cast<size_t>(i)] =
+          sqlite3_changes(s.conn) == 1 ? static_cast<int32_t>(sqlite3_last_insert_rowid(s.conn)) : 0;
+    }
+    return CMS_DB_OK;
+  });
   if (rc != CMS_DB_OK) return failAll(rc);
   for (int i = 0; i < count; ++i) {
     int32_t id = ids[static_cast<size_t>(i)];
@@ -139,35 +122,30 @@ extern "C" int cms_db_modifyDevice(const char* owner, const DbDevInfo* storedRow
   if (rc == CMS_DB_OK) rc = checkDeviceRow(*newRow);
   if (rc != CMS_DB_OK) return rc;
 
-  Session session;
-  if (session.error()) return session.error();
-  DbState& s = session.db();
-  Txn txn(s, true);
-  if (txn.error()) return txn.error();
-  sqlite3_int64 id = 0;
-  {
-    Stmt find(s, "SELECT id FROM devices WHERE owner=?1 AND dkey=?2 AND dev_id=?3");
-    if (!find.ok()) return sqliteError(find.prepareError());
-    find.bindKey(1, owner);
-    find.bindKey(2, storedRow->key);
-    find.bindKey(3, storedRow->devId);
-    int step = find.step();
-    if (step == SQLITE_DONE) return CMS_DB_ERR_NOT_FOUND;
-    if (step != SQLITE_ROW) return sqliteError(step);
-    id = find.colInt(0);
-  }
-  DbDevInfo img = storedImage(*newRow);
-  std::vector<unsigned char> sealed = sealField(s, newRow->password, sizeof newRow->password);
-  Stmt up(s, "UPDATE devices SET dkey=?1, dev_id=?2, row=?3, secret=?4 WHERE id=?5");
-  if (!up.ok()) return sqliteError(up.prepareError());
-  up.bindKey(1, newRow->key);
-  up.bindKey(2, newRow->devId);
-  up.bindBlob(3, &img, sizeof img);
-  up.bindBlob(4, sealed);
-  up.bindInt(5, id);
-  int step = up.step();
-  if (step != SQLITE_DONE) return sqliteError(step);  // a constraint: the new key names another row
-  return txn.commit();
+  return inWriteTxn([&](DbState& s) -> int {
+    sqlite3_int64 id = 0;
+    {
+      Stmt find(s, "SELECT id FROM devices WHERE owner=?1 AND dkey=?2 AND dev_id=?3");
+      if (!find.ok()) return sqliteError(find.prepareError());
+      find.bindKey(1, owner);
+      find.bindKey(2, storedRow->key);
+      find.bindKey(3, storedRow->devId);
+      int step = find.step();
+      if (step == SQLITE_DONE) return CMS_DB_ERR_NOT_FOUND;
+      if (step != SQLITE_ROW) return sqliteError(step);
+      id = find.colInt(0);
+    }
+    DbDevInfo img = storedImage(*newRow);
+    std::vector<unsigned char> sealed = sealField(s, newRow->password, sizeof newRow->password);
+    // A constraint error: the new key names another row.
+    return execStmt(s, "UPDATE devices SET dkey=?1, dev_id=?2, row=?3, secret=?4 WHERE id=?5", [&](Stmt& up) {
+      up.bindKey(1, newRow->key);
+      up.bindKey(2, newRow->devId);
+      up.bindBlob(3, &img, sizeof img);
+      up.bindBlob(4, sealed);
+      up.bindInt(5, id);
+    });
+  });
 }
 
 extern "C" int cms_db_delDevices(const char* owner, const DbDevInfo* rows, int count) {
@@ -177,19 +155,15 @@ extern "C" int cms_db_delDevices(const char* owner, const DbDevInfo* rows, int c
   if (rc != CMS_DB_OK) return rc;
   if (count == 0) return CMS_DB_OK;
 
-  Session session;
-  if (session.error()) return session.error();
-  DbState& s = session.db();
-  Txn txn(s, true);
-  if (txn.error()) return txn.error();
-  for (int i = 0; i < count; ++i) {
-    Stmt del(s, "DELETE FROM devices WHERE owner=?1 AND dkey=?2 AND dev_id=?3");
-    if (!del.ok()) return sqliteError(del.prepareError());
-    del.bindKey(1, owner);
-    del.bindKey(2, rows[i].key);
-    del.bindKey(3, rows[i].devId);
-    int step = del.step();
-    if (step != SQLITE_DONE) return sqliteError(step);
-  }
-  return txn.commit();
+  return inWriteTxn([&](DbState& s) -> int {
+    for (int i = 0; i < count; ++i) {
+      int r = execStmt(s, "DELETE FROM devices WHERE owner=?1 AND dkey=?2 AND dev_id=?3", [&](Stmt& del) {
+        del.bindKey(1, owner);
+        del.bindKey(2, rows[i].key);
+        del.bindKey(3, rows[i].devId);
+      });
+      if (r != CMS_DB_OK) return r;
+    }
+    return CMS_DB_OK;
+  });
 }

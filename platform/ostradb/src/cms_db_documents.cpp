@@ -2,6 +2,7 @@
 #include "db_state.h"
 #include "ostradb/cms_db.h"
 #include "row_checks.h"
+#include "row_io.h"
 
 #include <cstring>
 #include <string>
@@ -33,26 +34,22 @@ constexpr const char* kClientIdName = "client_id";
 int saveSiot(const char* name, const char* value, size_t max, bool secret) {
   int rc = checkKey(value, max);
   if (rc != CMS_DB_OK) return rc;
-  Session session;
-  if (session.error()) return session.error();
-  DbState& s = session.db();
-  Txn txn(s, true);
-  if (txn.error()) return txn.error();
-  Stmt up(s, "INSERT INTO siot(name, value, secret) VALUES(?1, ?2, ?3) "
-             "ON CONFLICT(name) DO UPDATE SET value=excluded.value, secret=excluded.secret");
-  if (!up.ok()) return sqliteError(up.prepareError());
-  size_t len = std::strlen(value);
-  up.bindText(1, name);
-  if (secret) {
-    up.bindNull(2);
-    up.bindBlob(3, seal(s.key, value, len));
-  } else {
-    up.bindBlob(2, value, len);
-    up.bindNull(3);
-  }
-  int step = up.step();
-  if (step != SQLITE_DONE) return sqliteError(step);
-  return txn.commit();
+  return inWriteTxn([&](DbState& s) {
+    return execStmt(s,
+                    "INSERT INTO siot(name, value, secret) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(name) DO UPDATE SET value=excluded.value, secret=excluded.secret",
+                    [&](Stmt& up) {
+                      size_t len = std::strlen(value);
+                      up.bindText(1, name);
+                      if (secret) {
+                        up.bindNull(2);
+                        up.bindBlob(3, seal(s.key, value, len));
+                      } else {
+                        up.bindBlob(2, value, len);
+                        up.bindNull(3);
+                      }
+                    });
+  });
 }
 
 // Opens a (value, secret) pair: the sealed value when there is one, else a
@@ -88,19 +85,15 @@ extern "C" int cms_db_saveSystemConfig(const char* user, const DbSystemConfig* i
   int rc = checkOwner(user);
   if (rc == CMS_DB_OK) rc = checkConfigRow(*in);
   if (rc != CMS_DB_OK) return rc;
-  Session session;
-  if (session.error()) return session.error();
-  DbState& s = session.db();
-  Txn txn(s, true);
-  if (txn.error()) return txn.error();
-  Stmt up(s, "INSERT INTO system_config(owner, row) VALUES(?1, ?2) "
-             "ON CONFLICT(owner) DO UPDATE SET row=excluded.row");
-  if (!up.ok()) return sqliteError(up.prepareError());
-  up.bindKey(1, user);
-  up.bindBlob(2, in, sizeof *in);
-  int step = up.step();
-  if (step != SQLITE_DONE) return sqliteError(step);
-  return txn.commit();
+  return inWriteTxn([&](DbState& s) {
+    return execStmt(s,
+                    "INSERT INTO system_config(owner, row) VALUES(?1, ?2) "
+                    "ON CONFLICT(owner) DO UPDATE SET row=excluded.row",
+                    [&](Stmt& up) {
+                      up.bindKey(1, user);
+                      up.bindBlob(2, in, sizeof *in);
+                    });
+  });
 }
 
 long cms_db_loadJsonData(const std::string& key, std::string& json) {
@@ -126,19 +119,15 @@ long cms_db_saveJsonData(const std::string& key, const std::string& json) {
   int rc = checkJsonKey(key);
   if (rc != CMS_DB_OK) return rc;
   if (json.size() > CMS_DB_MAX_JSON) return CMS_DB_ERR_TOO_LONG;
-  Session session;
-  if (session.error()) return session.error();
-  DbState& s = session.db();
-  Txn txn(s, true);
-  if (txn.error()) return txn.error();
-  Stmt up(s, "INSERT INTO json_data(jkey, value, secret) VALUES(?1, NULL, ?2) "
-             "ON CONFLICT(jkey) DO UPDATE SET value=NULL, secret=excluded.secret");
-  if (!up.ok()) return sqliteError(up.prepareError());
-  up.bindBlob(1, key.data(), key.size());
-  up.bindBlob(2, seal(s.key, json.data(), json.size()));
-  int step = up.step();
-  if (step != SQLITE_DONE) return sqliteError(step);
-  return txn.commit();
+  return inWriteTxn([&](DbState& s) {
+    return execStmt(s,
+                    "INSERT INTO json_data(jkey, value, secret) VALUES(?1, NULL, ?2) "
+                    "ON CONFLICT(jkey) DO UPDATE SET value=NULL, secret=excluded.secret",
+                    [&](Stmt& up) {
+                      up.bindBlob(1, key.data(), key.size());
+                      up.bindBlob(2, seal(s.key, json.data(), json.size()));
+                    });
+  });
 }
 
 extern "C" int cms_db_saveSiotToken(const char* token) {

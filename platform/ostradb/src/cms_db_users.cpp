@@ -3,6 +3,7 @@
 #include "db_state.h"
 #include "ostradb/cms_db.h"
 #include "row_checks.h"
+#include "row_io.h"
 #include "sealed_fields.h"
 
 #include <cstring>
@@ -42,24 +43,7 @@ extern "C" int cms_db_loadUser(DbUserInfo* rows, int* count) {
   Stmt q(s, "SELECT id, row, secret FROM users ORDER BY id LIMIT ?1");
   if (!q.ok()) return sqliteError(q.prepareError());
   q.bindInt(1, capacity);
-  int n = 0, step;
-  while ((step = q.step()) == SQLITE_ROW) {
-    if (q.colBytes(1) != sizeof(DbUserInfo)) {
-      step = SQLITE_CORRUPT;
-      break;
-    }
-    DbUserInfo& out = rows[n];
-    std::memcpy(&out, q.colBlob(1), sizeof out);
-    out.id = static_cast<int32_t>(q.colInt(0));
-    restoreField(s, out.password, sizeof out.password, q.colBlob(2), q.colBytes(2), q.colIsNull(2));
-    ++n;
-  }
-  if (step != SQLITE_DONE) {
-    if (n > 0) sodium_memzero(rows, sizeof(DbUserInfo) * static_cast<size_t>(n));
-    return sqliteError(step);
-  }
-  *count = n;
-  return CMS_DB_OK;
+  return readSealedRows(s, q, rows, count);
 }
 
 extern "C" int cms_db_saveUser(const DbUserInfo* rows, int count) {
@@ -75,56 +59,47 @@ extern "C" int cms_db_saveUser(const DbUserInfo* rows, int count) {
     if (hashes.back().empty()) return CMS_DB_ERR_CRYPTO;
   }
 
-  Session session;
-  if (session.error()) return session.error();
-  DbState& s = session.db();
-  Txn txn(s, true);
-  if (txn.error()) return txn.error();
-  for (int i = 0; i < count; ++i) {
-    const DbUserInfo& u = rows[i];
-    DbUserInfo img = storedImage(u);
-    std::vector<unsigned char> sealed = sealField(s, u.password, sizeof u.password);
-    if (u.id != 0) {
-      Stmt up(s, "UPDATE users SET name=?1, row=?2, secret=?3, pwhash=?4 WHERE id=?5");
-      if (!up.ok()) return sqliteError(up.prepareError());
-      up.bindKey(1, u.name);
-      up.bindBlob(2, &img, sizeof img);
-      up.bindBlob(3, sealed);
-      up.bindText(4, hashes[static_cast<size_t>(i)]);
-      up.bindInt(5, u.id);
-      int step = up.step();
-      if (step != SQLITE_DONE) return sqliteError(step);  // the name belongs to another row
-      if (sqlite3_changes(s.conn) != 1) return CMS_DB_ERR_NOT_FOUND;
-    } else {
-      Stmt ins(s, "INSERT INTO users(name, row, secret, pwhash) VALUES(?1, ?2, ?3, ?4) "
-                  "ON CONFLICT(name) DO UPDATE SET row=excluded.row, secret=excluded.secret, "
-                  "pwhash=excluded.pwhash");
-      if (!ins.ok()) return sqliteError(ins.prepareError());
-      ins.bindKey(1, u.name);
-      ins.bindBlob(2, &img, sizeof img);
-      ins.bindBlob(3, sealed);
-      ins.bindText(4, hashes[static_cast<size_t>(i)]);
-      int step = ins.step();
-      if (step != SQLITE_DONE) return sqliteError(step);
+  return inWriteTxn([&](DbState& s) -> int {
+    for (int i = 0; i < count; ++i) {
+      const DbUserInfo& u = rows[i];
+      DbUserInfo img = storedImage(u);
+      std::vector<unsigned char> sealed = sealField(s, u.password, sizeof u.password);
+      const std::string& hash = hashes[static_cast<size_t>(i)];
+      if (u.id != 0) {
+        // A constraint error: the name belongs to another row.
+        int r = execStmt(s, "UPDATE users SET name=?1, row=?2, secret=?3, pwhash=?4 WHERE id=?5", [&](Stmt& up) {
+          up.bindKey(1, u.name);
+          up.bindBlob(2, &img, sizeof img);
+          up.bindBlob(3, sealed);
+          up.bindText(4, hash);
+          up.bindInt(5, u.id);
+        });
+        if (r != CMS_DB_OK) return r;
+        if (sqlite3_changes(s.conn) != 1) return CMS_DB_ERR_NOT_FOUND;
+      } else {
+        int r = execStmt(s,
+                         "INSERT INTO users(name, row, secret, pwhash) VALUES(?1, ?2, ?3, ?4) "
+                         "ON CONFLICT(name) DO UPDATE SET row=excluded.row, secret=excluded.secret, "
+                         "pwhash=excluded.pwhash",
+                         [&](Stmt& ins) {
+                           ins.bindKey(1, u.name);
+                           ins.bindBlob(2, &img, sizeof img);
+                           ins.bindBlob(3, sealed);
+                           ins.bindText(4, hash);
+                         });
+        if (r != CMS_DB_OK) return r;
+      }
     }
-  }
-  return txn.commit();
+    return CMS_DB_OK;
+  });
 }
 
 extern "C" int cms_db_delUser(const char* name) {
   int rc = checkKey(name, sizeof(DbUserInfo::name) - 1);
   if (rc != CMS_DB_OK) return rc;
-  Session session;
-  if (session.error()) return session.error();
-  DbState& s = session.db();
-  Txn txn(s, true);
-  if (txn.error()) return txn.error();
-  Stmt del(s, "DELETE FROM users WHERE name=?1");
-  if (!del.ok()) return sqliteError(del.prepareError());
-  del.bindKey(1, name);
-  int step = del.step();
-  if (step != SQLITE_DONE) return sqliteError(step);
-  return txn.commit();
+  return inWriteTxn([&](DbState& s) {
+    return execStmt(s, "DELETE FROM users WHERE name=?1", [&](Stmt& del) { del.bindKey(1, name); });
+  });
 }
 
 extern "C" int cms_db_checkUser(const char* name, const char* password) {
