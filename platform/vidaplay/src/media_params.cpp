@@ -58,6 +58,62 @@ void copyName(char *dst, size_t dstSize, const char *name, bool terminate) {
   std::memcpy(dst, name, n);
 }
 
+// The two video layouts (stream and media header) carry the same fields at
+// different offsets; so do the two audio layouts.
+template <typename H>
+VideoParams videoFields(const void *header, int32_t *dataLength, const uint8_t **data) {
+  auto h = readStruct<H>(header);
+  VideoParams p;
+  p.codec = videoCodecFromName(upperName(h.codec, sizeof(h.codec)));
+  p.width = h.width;
+  p.height = h.height;
+  p.frameRate = h.frameRate;
+  p.bitRate = h.bitRate;
+  *dataLength = h.codecDataLength;
+  *data = static_cast<const uint8_t *>(header) + offsetof(H, codecData);
+  return p;
+}
+
+template <typename H>
+AudioParams audioFields(const void *header) {
+  auto h = readStruct<H>(header);
+  AudioParams p;
+  p.codec = audioCodecFromName(upperName(h.codec, sizeof(h.codec)));
+  p.sampleRate = h.sampleRate;
+  p.bitsPerSample = h.bitsPerSample;
+  p.channels = h.channels;
+  p.bitRate = h.bitRate;
+  return p;
+}
+
+// terminateName: the media header's name field is zero-terminated, the
+// stream header's may fill its whole width.
+template <typename H>
+bool fillVideoHeader(const VideoParams &p, H *out, bool terminateName) {
+  if (!out || p.codecData.size() > sizeof(out->codecData)) return false;
+  std::memset(out, 0, sizeof(*out));
+  copyName(out->codec, sizeof(out->codec), videoCodecName(p.codec), terminateName);
+  out->width = p.width;
+  out->height = p.height;
+  out->frameRate = p.frameRate;
+  out->bitRate = p.bitRate;
+  if (!p.codecData.empty()) std::memcpy(out->codecData, p.codecData.data(), p.codecData.size());
+  out->codecDataLength = static_cast<int32_t>(p.codecData.size());
+  return true;
+}
+
+template <typename H>
+bool fillAudioHeader(const AudioParams &p, H *out, bool terminateName) {
+  if (!out) return false;
+  std::memset(out, 0, sizeof(*out));
+  copyName(out->codec, sizeof(out->codec), audioCodecName(p.codec), terminateName);
+  out->sampleRate = p.sampleRate;
+  out->bitsPerSample = p.bitsPerSample;
+  out->channels = p.channels;
+  out->bitRate = p.bitRate;
+  return true;
+}
+
 }  // namespace
 
 const char *videoCodecName(VideoCodec codec) {
@@ -150,23 +206,9 @@ bool parseVideoHeader(const void *header, int length, VideoParams *out, std::str
   int32_t dataLength = 0;
   const uint8_t *data = nullptr;
   if (length == static_cast<int>(sizeof(VideoStreamHeader))) {
-    auto h = readStruct<VideoStreamHeader>(header);
-    p.codec = videoCodecFromName(upperName(h.codec, sizeof(h.codec)));
-    p.width = h.width;
-    p.height = h.height;
-    p.frameRate = h.frameRate;
-    p.bitRate = h.bitRate;
-    dataLength = h.codecDataLength;
-    data = static_cast<const uint8_t *>(header) + offsetof(VideoStreamHeader, codecData);
+    p = videoFields<VideoStreamHeader>(header, &dataLength, &data);
   } else if (length == static_cast<int>(sizeof(VideoMediaHeader))) {
-    auto h = readStruct<VideoMediaHeader>(header);
-    p.codec = videoCodecFromName(upperName(h.codec, sizeof(h.codec)));
-    p.width = h.width;
-    p.height = h.height;
-    p.frameRate = h.frameRate;
-    p.bitRate = h.bitRate;
-    dataLength = h.codecDataLength;
-    data = static_cast<const uint8_t *>(header) + offsetof(VideoMediaHeader, codecData);
+    p = videoFields<VideoMediaHeader>(header, &dataLength, &data);
   } else {
     setError(error, "video header length must be 316 or 536, got " + std::to_string(length));
     return false;
@@ -188,19 +230,9 @@ bool parseAudioHeader(const void *header, int length, AudioParams *out, std::str
   }
   AudioParams p;
   if (length == static_cast<int>(sizeof(AudioStreamHeader))) {
-    auto h = readStruct<AudioStreamHeader>(header);
-    p.codec = audioCodecFromName(upperName(h.codec, sizeof(h.codec)));
-    p.sampleRate = h.sampleRate;
-    p.bitsPerSample = h.bitsPerSample;
-    p.channels = h.channels;
-    p.bitRate = h.bitRate;
+    p = audioFields<AudioStreamHeader>(header);
   } else if (length == static_cast<int>(sizeof(AudioMediaHeader))) {
-    auto h = readStruct<AudioMediaHeader>(header);
-    p.codec = audioCodecFromName(upperName(h.codec, sizeof(h.codec)));
-    p.sampleRate = h.sampleRate;
-    p.bitsPerSample = h.bitsPerSample;
-    p.channels = h.channels;
-    p.bitRate = h.bitRate;
+    p = audioFields<AudioMediaHeader>(header);
   } else {
     setError(error, "audio header length must be 56 or 276, got " + std::to_string(length));
     return false;
@@ -210,53 +242,16 @@ bool parseAudioHeader(const void *header, int length, AudioParams *out, std::str
   return true;
 }
 
-bool makeVideoMediaHeader(const VideoParams &p, VideoMediaHeader *out) {
-  if (!out || p.codecData.size() > sizeof(out->codecData)) return false;
-  std::memset(out, 0, sizeof(*out));
-  copyName(out->codec, sizeof(out->codec), videoCodecName(p.codec), true);
-  out->width = p.width;
-  out->height = p.height;
-  out->frameRate = p.frameRate;
-  out->bitRate = p.bitRate;
-  if (!p.codecData.empty()) std::memcpy(out->codecData, p.codecData.data(), p.codecData.size());
-  out->codecDataLength = static_cast<int32_t>(p.codecData.size());
-  return true;
-}
+bool makeVideoMediaHeader(const VideoParams &p, VideoMediaHeader *out) { return fillVideoHeader(p, out, true); }
 
-bool makeAudioMediaHeader(const AudioParams &p, AudioMediaHeader *out) {
-  if (!out) return false;
-  std::memset(out, 0, sizeof(*out));
-  copyName(out->codec, sizeof(out->codec), audioCodecName(p.codec), true);
-  out->sampleRate = p.sampleRate;
-  out->bitsPerSample = p.bitsPerSample;
-  out->channels = p.channels;
-  out->bitRate = p.bitRate;
-  return true;
-}
+bool makeAudioMediaHeader(const AudioParams &p, AudioMediaHeader *out) { return fillAudioHeader(p, out, true); }
 
 bool makeVideoStreamHeader(const VideoParams &p, VideoStreamHeader *out) {
-  if (!out || p.codecData.size() > sizeof(out->codecData)) return false;
-  std::memset(out, 0, sizeof(*out));
-  copyName(out->codec, sizeof(out->codec), videoCodecName(p.codec), false);
-  out->width = p.width;
-  out->height = p.height;
-  out->frameRate = p.frameRate;
+  if (!fillVideoHeader(p, out, false)) return false;
   out->frameRateX4 = p.frameRate * 4;
-  out->bitRate = p.bitRate;
-  if (!p.codecData.empty()) std::memcpy(out->codecData, p.codecData.data(), p.codecData.size());
-  out->codecDataLength = static_cast<int32_t>(p.codecData.size());
   return true;
 }
 
-bool makeAudioStreamHeader(const AudioParams &p, AudioStreamHeader *out) {
-  if (!out) return false;
-  std::memset(out, 0, sizeof(*out));
-  copyName(out->codec, sizeof(out->codec), audioCodecName(p.codec), false);
-  out->sampleRate = p.sampleRate;
-  out->bitsPerSample = p.bitsPerSample;
-  out->channels = p.channels;
-  out->bitRate = p.bitRate;
-  return true;
-}
+bool makeAudioStreamHeader(const AudioParams &p, AudioStreamHeader *out) { return fillAudioHeader(p, out, false); }
 
 }  // namespace vidaplay
