@@ -99,11 +99,11 @@ class LiveConnection : public ConnectionContext,
                        public LiveConnectionBase {
  public:
   // Bounds of the RTP pre-cache (beyond the per-stream packet count).
-  static const size_t kPreCacheMaxLists = 16;
-  static const size_t kPreCacheMaxBytes = 8u * 1024u * 1024u;
-  static const uint64_t kPreCacheLifetimeMs = 30000;
+  static constexpr size_t kPreCacheMaxLists = 16;
+  static constexpr size_t kPreCacheMaxBytes = 8u * 1024u * 1024u;
+  static constexpr uint64_t kPreCacheLifetimeMs = 30000;
   // Longest message name carried in an extension item.
-  static const size_t kMaxMessageName = 64;
+  static constexpr size_t kMaxMessageName = 64;
 
   LiveConnection(unsigned int id, const std::string& host, unsigned short port,
                  const std::string& token, int keyVersion, ZELRTC_EventCb eventCb,

@@ -74,7 +74,7 @@ TEST(MediaMetadata, LargeSsrcAndLongStreamId) {
                             cJSON_CreateString("0123456789012345678901234567890123456789"));
   ZELRTC_MediaMetadata back;
   ASSERT_EQ(MediaMetadata::JsonToMediaMetadata(o, &back), 0);
-  EXPECT_EQ(back.ssrc, 0xfedcba98u);
+  EXPECT_EQ(uint32_t(back.ssrc), 0xfedcba98u);
   EXPECT_STREQ(back.streamId, "01234567890123456789012345678901234");
   cJSON_Delete(array);
 }
@@ -93,7 +93,7 @@ TEST(MediaMetadata, MissingKeysAreRefused) {
     ZELRTC_MediaMetadata back = Sample();
     back.ssrc = 42;
     EXPECT_EQ(MediaMetadata::JsonToMediaMetadata(o, &back), -1);
-    EXPECT_EQ(back.ssrc, 42u);  // untouched
+    EXPECT_EQ(uint32_t(back.ssrc), 42u);  // untouched
     cJSON_Delete(array);
   }
 }

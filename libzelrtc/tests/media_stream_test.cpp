@@ -40,7 +40,7 @@ TEST_F(StreamTest, PushingChannelAdvancesItsSsrcPerCreation) {
   FakeOwner o;
   RtpStream s(&o, &o, Meta("cam", 1, true, true, 1000), false);
   ASSERT_EQ(s.Start(), 0);
-  EXPECT_EQ(s.GetMediaMetadata().ssrc, 1001u);
+  EXPECT_EQ(uint32_t(s.GetMediaMetadata().ssrc), 1001u);
   EXPECT_TRUE(s.IsPushingStream());
   EXPECT_FALSE(s.IsPullingStream());
   s.EncodeMediaPacket(1, PFrame().data(), uint32_t(PFrame().size()), 0, 0, 40);
@@ -48,7 +48,7 @@ TEST_F(StreamTest, PushingChannelAdvancesItsSsrcPerCreation) {
   ASSERT_GE(o.sent.size(), 2u);
   for (const SentPacket& p : o.sent) EXPECT_EQ(rtp_packet_ssrc(p.data.data()), 1001u);
   ASSERT_EQ(s.MediaControl(0), 0);
-  EXPECT_EQ(s.GetMediaMetadata().ssrc, 1002u);
+  EXPECT_EQ(uint32_t(s.GetMediaMetadata().ssrc), 1002u);
   EXPECT_EQ(s.GetStreamChannel(), &o);
 }
 
@@ -116,7 +116,7 @@ TEST_F(StreamTest, PullingChannelSsrcRules) {
   EXPECT_NE(s.FirstPacketMs(), 0u);  // SSRC 0: taken
   EXPECT_EQ(o.Count(kNotifyVideoStarted), 1);
   s.DecodeRtpPacket(Rtp(96, 3, 3, 1, key, 1002).data(), 12 + uint32_t(key.size()), 0);
-  EXPECT_EQ(s.GetMediaMetadata().ssrc, 1002u);
+  EXPECT_EQ(uint32_t(s.GetMediaMetadata().ssrc), 1002u);
   ASSERT_EQ(o.Count(kNotifySsrcChanged), 1);
   for (const Notification& n : o.notes)
     if (n.type == kNotifySsrcChanged) {

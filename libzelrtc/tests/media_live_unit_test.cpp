@@ -1,0 +1,120 @@
+// A live connection without its server: publish / subscribe bookkeeping,
+// unsubscribing, the bounded RTP pre-cache and the masking of logged JSON.
+#include <gtest/gtest.h>
+
+#include "media_util.h"
+#include "zelrtc_live_connection.h"
+
+using namespace zelrtc;
+using namespace media_test;
+
+namespace {
+
+struct Events {
+  std::vector<std::pair<int, int>> events;  // event, code
+  std::vector<int> data;
+  static void OnEvent(void*, int e, int code, const unsigned char*, unsigned, void* u) {
+    static_cast<Events*>(u)->events.emplace_back(e, code);
+  }
+  static void OnData(void*, const char*, int type, const unsigned char*, unsigned, void* u) {
+    static_cast<Events*>(u)->data.push_back(type);
+  }
+};
+
+class LiveUnit : public MediaFixture {
+ protected:
+  void SetUp() override {
+    MediaFixture::SetUp();
+    c.reset(new LiveConnection(9, "127.0.0.1", 9, "t", 1, &Events::OnEvent, &Events::OnData, &ev,
+                               false, true, "", "", ""));
+  }
+  void TearDown() override {
+    c.reset();
+    MediaFixture::TearDown();
+  }
+  void Ready() {
+    ZelrtcFsm::Initialize(c->GetFsm(), &LiveConnection::InitState, nullptr, c.get());
+    c->FeedFsm(5);
+    ASSERT_TRUE(c->IsReady());
+    ASSERT_TRUE(c->IsUsingTCP());
+  }
+  Events ev;
+  std::unique_ptr<LiveConnection> c;
+};
+
+}  // namespace
+
+TEST_F(LiveUnit, RequestsBeforeTheLoginAreRefused) {
+  const ZELRTC_MediaMetadata m = Meta("cam", 1);
+  EXPECT_EQ(c->Publish(&m, "", "", ""), -1);
+  EXPECT_EQ(c->Subscribe("cam", "", ""), -1);
+  bool last = true;
+  EXPECT_EQ(c->Unsubscribe("cam", last), -1);
+  EXPECT_EQ(c->UpdateFeature(), -1);
+  EXPECT_EQ(c->ChannelCount(), 0u);
+  ASSERT_EQ(ev.events.size(), 2u);
+  EXPECT_EQ(ev.events[0], std::make_pair(21, 0x90020));
+  EXPECT_EQ(ev.events[1], std::make_pair(22, 0xa0020));
+}
+
+TEST_F(LiveUnit, UnsubscribeClosesTheChannel) {
+  Ready();
+  ZELRTC_MediaMetadata a = Meta("a", 0), b = Meta("b", 0), p = Meta("p", 1);
+  ASSERT_EQ(c->OpenMediaChannel(&a), 0);
+  ASSERT_EQ(c->OpenMediaChannel(&b), 0);
+  ASSERT_EQ(c->OpenMediaChannel(&p), 0);
+  EXPECT_EQ(c->OpenMediaChannel(&a), 0);  // exists, unchanged
+  bool last = true;
+  EXPECT_EQ(c->Unsubscribe("p", last), -1);  // published here
+  EXPECT_EQ(c->Unpublish("a"), -1);           // subscribed here
+  c->Unsubscribe("a", last);
+  EXPECT_FALSE(last);
+  EXPECT_EQ(c->GetMediaChannel("a"), nullptr);
+  c->Unpublish("p");
+  EXPECT_EQ(c->GetMediaChannel("p"), nullptr);
+  c->Unsubscribe("b", last);
+  EXPECT_TRUE(last);  // no channel is left
+  EXPECT_EQ(c->ChannelCount(), 0u);
+}
+
+TEST_F(LiveUnit, PreCacheIsBoundedAndReplaysOneSsrc) {
+  Ready();
+  const Bytes pkt = Rtp(96, 1, 1, 1, Filler(100), 77);
+  for (int i = 0; i < 600; ++i) c->PutRtpCache("s", pkt.data(), unsigned(pkt.size()), 0);
+  for (int i = 0; i < 40; ++i)
+    c->PutRtpCache("other" + std::to_string(i), pkt.data(), unsigned(pkt.size()), 0);
+  EXPECT_EQ(c->PreCacheLists(), LiveConnection::kPreCacheMaxLists);
+  // A channel for "s": the first packet of it replays the cached ones of its SSRC.
+  ZELRTC_MediaMetadata m = Meta("s", 0, true, false, 77);
+  ASSERT_EQ(c->OpenMediaChannel(&m), 0);
+  const Bytes first = Rtp(96, 2, 2, 1, Filler(100), 77);
+  c->RecvRtpPacket("s", first.data(), unsigned(first.size()), 0);
+  EXPECT_EQ(c->PreCacheLists(), LiveConnection::kPreCacheMaxLists - 1);
+  // Lists expire after 30 s whether or not a channel receives.
+  c->CleanExpiredRtpCache(Now() + LiveConnection::kPreCacheLifetimeMs + 1);
+  EXPECT_EQ(c->PreCacheLists(), 0u);
+}
+
+TEST_F(LiveUnit, ServerRecordsOpenReceiveChannels) {
+  Ready();
+  ZELRTC_MediaMetadata m = Meta("pub", 1);
+  c->OnRecvMediaMetadata(&m);
+  ASSERT_NE(c->GetMediaChannel("pub"), nullptr);
+  EXPECT_EQ(c->GetMediaChannel("pub")->GetMediaMetadata().direction, 0);
+  EXPECT_EQ(ev.data, std::vector<int>({1}));
+  ZELRTC_MediaMetadata r = Meta("recv", 0);
+  c->OnRecvMediaMetadata(&r);  // a record that does not publish is ignored
+  EXPECT_EQ(c->GetMediaChannel("recv"), nullptr);
+}
+
+TEST(LiveMask, SecretsAreMaskedInLoggedJson) {
+  const std::string in =
+      "{\"id\":\"u_1\",\"token\":\"abc\",\"sessionId\":\"s-9\",\"inner\":{\"password\":\"pw\"},"
+      "\"keyVersion\":3}";
+  const std::string out = MaskJsonValues(in, {"token", "sessionId", "password"});
+  EXPECT_EQ(out.find("abc"), std::string::npos) << out;
+  EXPECT_EQ(out.find("s-9"), std::string::npos) << out;
+  EXPECT_EQ(out.find("pw\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"keyVersion\":3"), std::string::npos) << out;
+  EXPECT_EQ(MaskJsonValues("token=abc", {"token"}).find("abc"), std::string::npos);
+}
