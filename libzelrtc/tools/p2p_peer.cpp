@@ -8,6 +8,8 @@
 //     --relays LIST          relay list of the call ("host:port[:network],...")
 //     --token T --key N      relay token and key index of the call
 //     --channel ID:DIR       a channel given with the call or the answer (DIR 1 send, 0 receive)
+//     --streams N:DIR        N channels s0..sN-1 of that direction
+//     --quiet-frames         count received frames instead of printing them ("count" prints)
 //     --prop N=V             property before start (repeatable)
 //     --data-on E:BYTES      once event E was seen, send one data message of BYTES bytes
 //     --frames-on E:N:SIZE:MS  once event E was seen, send N frames of SIZE bytes every MS ms
@@ -77,6 +79,8 @@ struct Trigger {
 Trigger g_dataOn, g_framesOn;
 std::mutex g_trigLock;
 std::vector<std::thread> g_workers;
+bool g_quietFrames = false;
+std::atomic<long long> g_framesIn{0};
 
 long long now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start).count();
@@ -84,6 +88,9 @@ long long now_ms() {
 
 void emit(cJSON* o) {
   cJSON_AddNumberToObject(o, "t", double(now_ms()));
+  cJSON_AddNumberToObject(o, "w", double(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count()));
   char* t = cJSON_PrintUnformatted(o);
   {
     std::lock_guard<std::mutex> g(g_out);
@@ -146,9 +153,13 @@ void send_data(long bytes, int cls) {
 void send_frames(int n, int size, int interval) {
   void* h = g_handle.load();
   if (!h || g_channels.empty()) return;
-  const char* sid = g_channels[0].streamId;
+  std::vector<const char*> ids;
+  for (const ZELRTC_MediaMetadata& m : g_channels)
+    if (m.direction == 1) ids.push_back(m.streamId);
+  if (ids.empty()) return;
   int sent = 0, busy = 0;
   for (int i = 0; i < n; ++i) {
+    const char* sid = ids[size_t(i) % ids.size()];
     std::vector<unsigned char> f = pattern(size_t(size < 8 ? 8 : size), unsigned(i));
     f[0] = uint8_t(i >> 24);
     f[1] = uint8_t(i >> 16);
@@ -211,6 +222,11 @@ void on_event(void* h, int event, int code, const unsigned char* data, unsigned 
 void on_data(void*, const char* streamId, int kind, const unsigned char* data, unsigned int len,
              void*) {
   cJSON* o = cJSON_CreateObject();
+  if (kind == ZELRTC_DATA_FRAME && streamId && *streamId && g_quietFrames) {
+    cJSON_Delete(o);
+    ++g_framesIn;
+    return;
+  }
   if (kind == ZELRTC_DATA_FRAME && streamId && *streamId) {
     cJSON_AddStringToObject(o, "ev", "frame");
     cJSON_AddStringToObject(o, "stream", streamId);
@@ -385,6 +401,11 @@ void command(const std::string& line) {
     cJSON_AddNumberToObject(o, "nat", ZELRTC_GetNatType(h, &peer));
     cJSON_AddNumberToObject(o, "peerNat", peer);
     emit(o);
+  } else if (line == "count") {
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "count");
+    cJSON_AddNumberToObject(o, "frames", double(g_framesIn.load()));
+    emit(o);
   } else if (line == "quit") {
     finish();
   }
@@ -470,6 +491,24 @@ int main(int argc, char** argv) {
       const size_t eq = v.find('=');
       if (eq == std::string::npos) return 2;
       props.emplace_back(unsigned(atoi(v.substr(0, eq).c_str())), v.substr(eq + 1));
+    } else if (a == "--streams") {
+      // N channels s0..sN-1 of direction DIR: "--streams N:DIR".
+      const std::string v = next();
+      const int n = atoi(v.c_str());
+      const int dir = v.find(':') == std::string::npos ? 1 : atoi(v.c_str() + v.find(':') + 1);
+      for (int k = 0; k < n; ++k) {
+        ZELRTC_MediaMetadata m;
+        memset(&m, 0, sizeof m);
+        snprintf(m.streamId, sizeof m.streamId, "s%d", k);
+        m.direction = uint8_t(dir);
+        m.videoCodec = 1;
+        m.videoPt = 96;
+        m.videoEnable = 1;
+        m.ssrc = uint32_t(1000 + k);
+        g_channels.push_back(m);
+      }
+    } else if (a == "--quiet-frames") {
+      g_quietFrames = true;
     } else if (a == "--channel") {
       const std::string v = next();
       const size_t c = v.rfind(':');

@@ -1,0 +1,384 @@
+// zelrtc_peer_bench: figures of peer connections, each from real processes
+// (relay-server, nat-server, p2p-broker, two p2p-peer hosts):
+//   - set-up time from ZELRTC_ConnectPeer to event 1 over the relay only
+//     (target 50 ms) and to event 11 with P2P (target 150 ms), on loopback;
+//   - reliable data (1 MiB messages over P2P) goodput at 0, 1 and 5 % loss,
+//     next to a plain TCP transfer of the same bytes on the same path (with
+//     loss: network namespaces and nftables, which needs root; without root
+//     only the loss-free loopback figures are printed);
+//   - CPU time of the receiving engine per media packet with 64 streams.
+//
+//   zelrtc_peer_bench [--runs N]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "peer_test_util.h"
+
+using namespace peer_test;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string g_dir;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The "t" of the first line holding s.
+long T(const Child& c, const std::string& s) { return c.Number("t", s); }
+long W(const Child& c, const std::string& s) { return c.Number("w", s); }
+
+std::vector<std::string> PeerArgs(const std::string& ns, const std::string& broker,
+                                  const std::string& user, std::vector<std::string> extra) {
+  std::vector<std::string> a{Bin("p2p-peer"), "--user", user, "--broker", broker, "--prop",
+                             "2=" + g_dir + "/" + user, "--exit-after-event", "99", "--run-ms",
+                             "60000"};
+  a.insert(a.end(), extra.begin(), extra.end());
+  return InNamespace(ns, a);
+}
+
+std::string Ev(int e) { return "\"ev\":\"event\",\"event\":" + std::to_string(e) + ","; }
+
+// One call set up on loopback; milliseconds from connect to the event.
+double SetupOnce(bool p2p) {
+  Servers s;
+  if (!s.StartBroker("127.0.0.1") ||
+      !s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "127.0.0.1", {"--token", "t"}))
+    return -1;
+  std::vector<std::string> nat;
+  if (p2p) {
+    if (!s.StartNat("127.0.0.1", "127.0.0.2", "127.0.0.3")) return -1;
+    nat = {"--prop", "3=127.0.0.1:" + std::to_string(s.natPrimary) + ",127.0.0.3:" +
+                         std::to_string(s.natSecond)};
+  }
+  const std::string broker = "127.0.0.1:" + std::to_string(s.brokerPort);
+  Child bob, alice;
+  std::vector<std::string> b = nat;
+  bob.Start(PeerArgs("", broker, "bob", b));
+  PumpUntil({&bob, &s.broker}, [&] { return s.broker.Has("\"registered\":\"bob\""); }, 5000);
+  std::vector<std::string> a = nat;
+  a.insert(a.end(), {"--call", "bob", "--mode", p2p ? "0" : "2", "--relays",
+                     "127.0.0.1:" + std::to_string(s.relayTcp) + ":1", "--token", "t"});
+  alice.Start(PeerArgs("", broker, "alice", a));
+  const std::string want = p2p ? Ev(11) : Ev(1);
+  if (!PumpUntil({&alice, &bob, &s.relay, &s.broker, &s.nat}, [&] { return alice.Has(want); },
+                 10000))
+    return -1;
+  return double(T(alice, want) - T(alice, "\"ev\":\"connect\""));
+}
+
+// ---- TCP reference ----------------------------------------------------------------
+
+int TcpServe(const char* ip, int port) {
+  const int l = socket(AF_INET, SOCK_STREAM, 0);
+  const int one = 1;
+  setsockopt(l, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  inet_pton(AF_INET, ip, &a.sin_addr);
+  if (bind(l, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(l, 1) != 0) return 1;
+  socklen_t len = sizeof a;
+  getsockname(l, reinterpret_cast<sockaddr*>(&a), &len);
+  printf("{\"listening\":%u}\n", unsigned(ntohs(a.sin_port)));
+  fflush(stdout);
+  const int c = accept(l, nullptr, nullptr);
+  long long total = 0, want = -1;
+  char buf[65536];
+  auto start = Clock::now();
+  for (;;) {
+    const ssize_t n = read(c, buf, sizeof buf);
+    if (n <= 0) break;
+    if (want < 0 && n >= 8) {
+      memcpy(&want, buf, 8);
+      start = Clock::now();
+    }
+    total += n;
+    if (want > 0 && total >= want + 8) break;
+  }
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  printf("{\"received\":%lld,\"ms\":%.3f}\n", total - 8, ms);
+  fflush(stdout);
+  return 0;
+}
+
+int TcpSend(const char* ip, int port, long long bytes) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  inet_pton(AF_INET, ip, &a.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return 1;
+  std::vector<char> buf(65536, 'x');
+  memcpy(buf.data(), &bytes, 8);
+  long long left = bytes + 8;
+  while (left > 0) {
+    const ssize_t n = write(fd, buf.data(), size_t(std::min<long long>(left, long(buf.size()))));
+    if (n <= 0) break;
+    left -= n;
+    memset(buf.data(), 'x', 8);
+  }
+  shutdown(fd, SHUT_WR);
+  char c;
+  while (read(fd, &c, 1) > 0) {
+  }
+  close(fd);
+  return 0;
+}
+
+// A TCP transfer of bytes from a sender (in nsFrom) to a receiver listening
+// on ip (in nsTo); Mbit/s.
+double TcpReference(const std::string& self, const std::string& nsFrom, const std::string& nsTo,
+                    const std::string& ip, long long bytes) {
+  Child srv;
+  srv.Start(InNamespace(nsTo, {self, "--tcp-serve", ip}));
+  if (!PumpUntil({&srv}, [&] { return srv.Has("listening"); }, 5000)) return -1;
+  const long port = srv.Number("listening");
+  Child snd;
+  snd.Start(InNamespace(nsFrom, {self, "--tcp-send", ip, std::to_string(port), std::to_string(bytes)}));
+  if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("received"); }, 60000)) return -1;
+  const std::string l = srv.Line("received");
+  const double ms = atof(l.c_str() + l.find("\"ms\":") + 5);
+  return ms > 0 ? bytes * 8.0 / (ms * 1000.0) : -1;
+}
+
+// ---- reliable data ----------------------------------------------------------------
+
+// Sends count messages of 1 MiB over an established P2P call; Mbit/s.
+double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count) {
+  const long long size = 1048576;
+  const int before = bob.Count("\"ev\":\"data\"");
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) alice.Send("data " + std::to_string(size));
+  if (!PumpUntil(all, [&] { return bob.Count("\"ev\":\"data\"") >= before + count; }, 120000))
+    return -1;
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (bob.Has("\"intact\":false")) return -2;
+  return count * size * 8.0 / (ms * 1000.0);
+}
+
+struct Lab {
+  std::unique_ptr<NetLab> lab;
+  std::string pub, na, nb, a, b;
+  Servers s;
+  bool Build() {
+    lab.reset(new NetLab("bench"));
+    NetLab& l = *lab;
+    pub = l.AddNamespace("pub");
+    na = l.AddNamespace("na");
+    nb = l.AddNamespace("nb");
+    a = l.AddNamespace("a");
+    b = l.AddNamespace("b");
+    if (Ip(pub, {"link", "add", "br0", "type", "bridge"}) != 0) return false;
+    Ip(pub, {"link", "set", "br0", "up"});
+    for (const char* x : {"203.0.113.1/24", "203.0.113.2/24", "203.0.113.3/24"}) l.AddAddress(pub, "br0", x);
+    l.Link(na, "203.0.113.10/24", pub, "");
+    const std::string da = l.lastA;
+    Ip(pub, {"link", "set", l.lastB, "master", "br0"});
+    l.Link(nb, "203.0.113.20/24", pub, "");
+    const std::string db = l.lastA;
+    Ip(pub, {"link", "set", l.lastB, "master", "br0"});
+    l.Link(a, "192.168.10.2/24", na, "192.168.10.1/24");
+    l.Link(b, "192.168.20.2/24", nb, "192.168.20.1/24");
+    l.Route(a, "192.168.10.1");
+    l.Route(b, "192.168.20.1");
+    l.Forwarding(na);
+    l.Forwarding(nb);
+    for (auto& p : {std::make_pair(na, da), std::make_pair(nb, db)}) {
+      Nft(p.first, "table inet zguard {\n chain in { type filter hook input priority 0; policy accept;\n"
+                   "  iifname \"" + p.second + "\" meta l4proto udp ct state new drop\n }\n}\n"
+                   "table ip nat {\n chain post { type nat hook postrouting priority srcnat; policy accept;\n"
+                   "  oifname \"" + p.second + "\" masquerade\n }\n}\n");
+    }
+    s.ns = pub;
+    return s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "203.0.113.1", {"--token", "t"}) &&
+           s.StartNat("203.0.113.1", "203.0.113.2", "203.0.113.3") && s.StartBroker("203.0.113.1");
+  }
+  // UDP between the routers and TCP to the public host, both ways, lossy.
+  void Loss(int percent) {
+    Nft(nb, "delete table inet zloss\n");
+    Nft(na, "delete table inet zloss\n");
+    if (percent <= 0) return;
+    const std::string p = std::to_string(percent);
+    Nft(nb, "table inet zloss {\n chain impair { type filter hook forward priority 0; policy accept;\n"
+            "  meta l4proto udp ip saddr 203.0.113.10 numgen random mod 100 < " + p + " drop\n"
+            "  meta l4proto udp ip daddr 203.0.113.10 numgen random mod 100 < " + p + " drop\n }\n}\n");
+    Nft(na, "table inet zloss {\n chain impair { type filter hook forward priority 0; policy accept;\n"
+            "  meta l4proto tcp ip daddr 203.0.113.1 numgen random mod 100 < " + p + " drop\n"
+            "  meta l4proto tcp ip saddr 203.0.113.1 numgen random mod 100 < " + p + " drop\n }\n}\n");
+  }
+};
+
+// ---- media CPU --------------------------------------------------------------------
+
+double CpuSeconds(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t r = s.rfind(')');
+  if (r == std::string::npos) return -1;
+  std::vector<std::string> fields;
+  size_t p = r + 2;
+  while (p < s.size()) {
+    const size_t q = s.find(' ', p);
+    fields.push_back(s.substr(p, q - p));
+    if (q == std::string::npos) break;
+    p = q + 1;
+  }
+  if (fields.size() < 13) return -1;
+  return (atof(fields[11].c_str()) + atof(fields[12].c_str())) / double(sysconf(_SC_CLK_TCK));
+}
+
+void MediaCpu(bool p2p) {
+  Servers s;
+  s.StartBroker("127.0.0.1");
+  s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "127.0.0.1", {"--token", "t"});
+  std::vector<std::string> nat;
+  if (p2p) {
+    s.StartNat("127.0.0.1", "127.0.0.2", "127.0.0.3");
+    nat = {"--prop", "3=127.0.0.1:" + std::to_string(s.natPrimary) + ",127.0.0.3:" +
+                         std::to_string(s.natSecond)};
+  }
+  const std::string broker = "127.0.0.1:" + std::to_string(s.brokerPort);
+  Child bob, alice;
+  std::vector<std::string> b = nat;
+  b.insert(b.end(), {"--quiet-frames", "--prop", "13=1000"});
+  bob.Start(PeerArgs("", broker, "bob", b));
+  PumpUntil({&bob, &s.broker}, [&] { return s.broker.Has("\"registered\":\"bob\""); }, 5000);
+  std::vector<std::string> a = nat;
+  a.insert(a.end(), {"--call", "bob", "--mode", p2p ? "0" : "2", "--relays",
+                     "127.0.0.1:" + std::to_string(s.relayTcp) + ":1", "--token", "t", "--streams",
+                     "64:1", "--prop", "13=1000"});
+  alice.Start(PeerArgs("", broker, "alice", a));
+  std::vector<Child*> all{&alice, &bob, &s.relay, &s.broker, &s.nat};
+  const std::string want = p2p ? Ev(11) : Ev(1);
+  if (!PumpUntil(all, [&] { return alice.Has(want) && bob.Has(Ev(1)); }, 10000)) {
+    printf("media CPU (%s): no connection\n", p2p ? "P2P" : "relay");
+    return;
+  }
+  PumpUntil(all, [] { return false; }, 500);  // channels started
+  const int frames = 20000;
+  const double bob0 = CpuSeconds(bob.pid), alice0 = CpuSeconds(alice.pid);
+  const auto start = Clock::now();
+  alice.Send("frames " + std::to_string(frames) + " 1000 0");
+  PumpUntil(all, [&] { return alice.Has("\"ev\":\"frames-sent\""); }, 120000);
+  PumpUntil(all, [] { return false; }, 300);
+  bob.Send("count");
+  PumpUntil(all, [&] { return bob.Has("\"ev\":\"count\""); }, 3000);
+  const double secs = std::chrono::duration<double>(Clock::now() - start).count();
+  const long got = bob.Number("frames", "\"ev\":\"count\"");
+  const double bobCpu = CpuSeconds(bob.pid) - bob0, aliceCpu = CpuSeconds(alice.pid) - alice0;
+  printf("media 64 streams over %-5s: %ld of %d one-packet frames in %.2f s (%.0f packets/s); "
+         "CPU per packet: receiver %.1f us, sender %.1f us (engine thread and host)\n",
+         p2p ? "P2P" : "relay", got, frames, secs, got / secs,
+         got > 0 ? bobCpu * 1e6 / double(got) : 0.0, got > 0 ? aliceCpu * 1e6 / double(got) : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--tcp-serve") return TcpServe(argv[2], 0);
+  if (argc >= 5 && std::string(argv[1]) == "--tcp-send")
+    return TcpSend(argv[2], atoi(argv[3]), atoll(argv[4]));
+  int runs = 5;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--runs") runs = atoi(argv[i + 1]);
+  char tmpl[] = "/tmp/zelrtc-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  g_dir = tmpl;
+  char self[4096] = {0};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+
+  for (bool p2p : {false, true}) {
+    std::vector<double> v;
+    for (int i = 0; i < runs; ++i) {
+      const double ms = SetupOnce(p2p);
+      if (ms >= 0) v.push_back(ms);
+    }
+    printf("set-up %-10s (ConnectPeer to event %s), loopback: median %.1f ms, best %.1f ms over %zu runs; target %d ms\n",
+           p2p ? "P2P" : "relay-only", p2p ? "11" : "1", median(v),
+           v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()), v.size(), p2p ? 150 : 50);
+    fflush(stdout);
+  }
+
+  // Reliable data on loopback, next to TCP on loopback.
+  {
+    Servers s;
+    s.StartBroker("127.0.0.1");
+    s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "127.0.0.1", {"--token", "t"});
+    s.StartNat("127.0.0.1", "127.0.0.2", "127.0.0.3");
+    const std::string nat = "3=127.0.0.1:" + std::to_string(s.natPrimary) + ",127.0.0.3:" + std::to_string(s.natSecond);
+    const std::string broker = "127.0.0.1:" + std::to_string(s.brokerPort);
+    Child bob, alice;
+    bob.Start(PeerArgs("", broker, "bob", {"--prop", nat}));
+    PumpUntil({&bob, &s.broker}, [&] { return s.broker.Has("\"registered\":\"bob\""); }, 5000);
+    alice.Start(PeerArgs("", broker, "alice", {"--prop", nat, "--prop", "21=2048", "--call", "bob", "--relays",
+                                              "127.0.0.1:" + std::to_string(s.relayTcp) + ":1", "--token", "t"}));
+    std::vector<Child*> all{&alice, &bob, &s.relay, &s.broker, &s.nat};
+    if (PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 10000)) {
+      const double r = ReliableGoodput(alice, bob, all, 8);
+      const double t = TcpReference(self, "", "", "127.0.0.1", 8ll * 1048576);
+      printf("reliable data over P2P, loopback, 0%% loss: %.1f Mbit/s; plain TCP same bytes: %.1f Mbit/s\n", r, t);
+    } else {
+      printf("reliable data over P2P, loopback: no tunnel\n");
+    }
+    fflush(stdout);
+  }
+
+  std::string why;
+  if (NamespacesAvailable(why)) {
+    Lab lab;
+    if (!lab.Build()) {
+      printf("network lab could not be built\n");
+    } else {
+      const std::string broker = "203.0.113.1:" + std::to_string(lab.s.brokerPort);
+      const std::string nat = "3=203.0.113.1:" + std::to_string(lab.s.natPrimary) + ",203.0.113.3:" +
+                              std::to_string(lab.s.natSecond);
+      Child bob, alice;
+      bob.Start(PeerArgs(lab.b, broker, "bob", {"--prop", nat, "--prop", "41=1", "--nat-watch"}));
+      PumpUntil({&bob, &lab.s.broker, &lab.s.nat}, [&] { return bob.Has("\"ev\":\"nat\",\"type\":3"); }, 10000);
+      alice.Start(PeerArgs(lab.a, broker, "alice",
+                           {"--prop", nat, "--prop", "41=1", "--prop", "21=2048", "--nat-watch",
+                            "--call-after-nat", "10000", "--call", "bob", "--relays",
+                            "203.0.113.1:" + std::to_string(lab.s.relayTcp) + ":1", "--token", "t"}));
+      std::vector<Child*> all{&alice, &bob, &lab.s.relay, &lab.s.broker, &lab.s.nat};
+      if (PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 20000)) {
+        for (int loss : {0, 1, 5}) {
+          lab.Loss(loss);
+          const double r = ReliableGoodput(alice, bob, all, 4);
+          const double t = TcpReference(self, lab.a, lab.pub, "203.0.113.1", 4ll * 1048576);
+          printf("reliable data over P2P through NATs, %d%% loss: %.1f Mbit/s; plain TCP same path and loss: %.1f Mbit/s\n",
+                 loss, r, t);
+          fflush(stdout);
+        }
+        lab.Loss(0);
+      } else {
+        printf("network lab: no tunnel\n");
+      }
+    }
+  } else {
+    printf("reliable data at 1%% and 5%% loss: skipped (%s)\n", why.c_str());
+  }
+
+  MediaCpu(false);
+  MediaCpu(true);
+  Run({"rm", "-rf", g_dir});
+  return 0;
+}
