@@ -20,15 +20,9 @@
  * multicast handles stay below 2^31, so ZELRTC_FindFirstConnection can return
  * one in an int without loss: cast it back with (void*)(intptr_t)value.
  *
- * Result codes: 0 success, -1 refused arguments (or "not available in this
- * build"), 13 handle not found, 16 send queue full. Status codes in events
- * are kind << 16 | reason (ZELRTC_ParseErrorCode splits them).
- *
- * Availability in this build: the multicast functions (ZELRTC_OpenMulticast,
- * ZELRTC_CloseMulticast, ZELRTC_RedirectMulticast, ZELRTC_Publish,
- * ZELRTC_Unpublish, ZELRTC_Subscribe, ZELRTC_Unsubscribe) answer -1 or NULL
- * ("not available") until the live multicast connection is built; the
- * ZELRTC_Multicast* send functions then find no handle (13).
+ * Result codes: 0 success, -1 refused arguments, 13 handle not found,
+ * 16 send queue full. Status codes in events are kind << 16 | reason
+ * (ZELRTC_ParseErrorCode splits them).
  */
 
 #include <stdbool.h>
@@ -281,7 +275,7 @@ ZELRTC_API int ZELRTC_SendMediaPacketEx(void* handle, const char* streamId,
                                         int frameType, unsigned int timestamp);
 ZELRTC_API int ZELRTC_IsBufferFull(void* handle);
 
-/* ---- Multicast (not available in this build: see the top of this file) ---- */
+/* ---- Multicast ---- */
 
 ZELRTC_API void* ZELRTC_OpenMulticast(const char* server, unsigned short port, const char* token,
                                       int keyIndex, ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb,
