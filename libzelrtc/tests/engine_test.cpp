@@ -254,7 +254,7 @@ TEST_F(EngineTest, MediaChannelsReportEachResultInOrder) {
                                nullptr, 0, &opts);
   ZELRTC_MediaMetadata recs[3] = {};
   strcpy(recs[0].streamId, "a");
-  strcpy(recs[1].streamId, "a");  // the same id again: refused
+  strcpy(recs[1].streamId, "a");  // the same id with other metadata: the channel is updated
   strcpy(recs[2].streamId, "b");
   recs[0].direction = recs[2].direction = 1;
   EXPECT_EQ(ZELRTC_OpenMediaChannel(h, recs, 0, on_channel, nullptr), -1);
@@ -264,11 +264,11 @@ TEST_F(EngineTest, MediaChannelsReportEachResultInOrder) {
     std::lock_guard<std::mutex> g(g_chLock);
     return g_results.size() == 3;
   }));
-  EXPECT_EQ(g_results, (std::vector<std::string>{"a=0", "a=-1", "b=0"}));
+  EXPECT_EQ(g_results, (std::vector<std::string>{"a=0", "a=0", "b=0"}));
   EXPECT_EQ(ZELRTC_GetMediaMetadata(h, ZELRTC_RTP_SEND, nullptr, nullptr), -1);
   g_metaCount = -1;
   EXPECT_EQ(ZELRTC_GetMediaMetadata(h, ZELRTC_RTP_SEND, on_meta, nullptr), 0);
-  ASSERT_TRUE(wait_for([] { return g_metaCount == 2; }));
+  ASSERT_TRUE(wait_for([] { return g_metaCount == 1; }));  // "a" now receives
   EXPECT_EQ(ZELRTC_CloseMediaChannel(h, ""), -1);
   EXPECT_EQ(ZELRTC_MediaMetadataChanged(nullptr, &recs[0]), -1);
   EXPECT_EQ(ZELRTC_MediaControl(h, nullptr, 0), -1);
