@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "orvalink/wire.h"
+#include "reader_thread.h"
 
 namespace orvalink {
 
@@ -55,7 +56,7 @@ struct DeviceInfo {
 int openAuthenticated(const Endpoint &ep, const Credentials &cred, const char *purpose, int channelArg, int onvif,
                       int &status, DeviceInfo &info, bool &reachable, std::string &error);
 
-class LoginSession : public std::enable_shared_from_this<LoginSession> {
+class LoginSession : public std::enable_shared_from_this<LoginSession>, private ReaderThread {
 public:
     LoginSession(Endpoint ep, Credentials cred, int channelArg, int onvif, std::shared_ptr<SessionListener> listener);
     ~LoginSession();
@@ -79,7 +80,6 @@ public:
 
 private:
     void run();
-    bool waitStop(int ms);
     void emit(int code, const std::string &text);
     void handleMessage(const wire::Header &h, const std::vector<uint8_t> &body);
 
@@ -89,12 +89,7 @@ private:
     const int onvif_;
     std::shared_ptr<SessionListener> listener_;
 
-    std::thread thread_;
-    std::mutex m_;  // guards fd_, info_, stop_ waits
-    std::condition_variable cv_;
-    std::mutex writeMutex_;
-    int fd_ = -1;
-    std::atomic<bool> stopping_{false};
+    // m_ also guards info_.
     std::atomic<bool> loggedIn_{false};
     std::atomic<uint32_t> nextRequest_{1};
     DeviceInfo info_;

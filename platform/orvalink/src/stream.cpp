@@ -83,25 +83,7 @@ void MediaStream::start() {
     thread_ = std::thread([self] { self->run(); });
 }
 
-void MediaStream::stop() {
-    {
-        std::lock_guard<std::mutex> l(m_);
-        stopping_ = true;
-        shutdownFd(fd_);
-    }
-    cv_.notify_all();
-    if (thread_.joinable()) {
-        if (thread_.get_id() == std::this_thread::get_id())
-            thread_.detach();
-        else
-            thread_.join();
-    }
-}
-
-bool MediaStream::waitStop(int ms) {
-    std::unique_lock<std::mutex> l(m_);
-    return cv_.wait_for(l, std::chrono::milliseconds(ms), [&] { return stopping_.load(); });
-}
+void MediaStream::stop() { stopThread(); }
 
 void MediaStream::setOpened(int status) {
     {

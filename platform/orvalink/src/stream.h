@@ -39,7 +39,7 @@ public:
 // error) when the description does not fit (codec data over 256 bytes, ...).
 bool buildMediaHeader(const wire::Json &desc, OL_MEDIA_HEADER &out, std::string &error);
 
-class MediaStream : public std::enable_shared_from_this<MediaStream> {
+class MediaStream : public std::enable_shared_from_this<MediaStream>, private ReaderThread {
 public:
     MediaStream(Endpoint ep, Credentials cred, int channelArg, StreamRequest req, std::shared_ptr<MediaSink> sink);
     ~MediaStream();
@@ -55,7 +55,6 @@ public:
 
 private:
     void run();
-    bool waitStop(int ms);
     void setOpened(int status);
 
     const Endpoint ep_;
@@ -64,12 +63,6 @@ private:
     const StreamRequest req_;
     std::shared_ptr<MediaSink> sink_;
 
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::mutex writeMutex_;
-    int fd_ = -1;
-    std::atomic<bool> stopping_{false};
     bool openedKnown_ = false;
     int openedStatus_ = 0;
 };
