@@ -151,9 +151,11 @@ TEST_F(FaultsTest, CloudReplayHeaderRecordsAreCheckedAgainstTheirLength) {
   std::memcpy(rec.data(), "CR1", 3);
   OL_MEDIA_HEADER h = headerWith(0x42);
   std::memcpy(rec.data() + offsetof(MediaSourceInfo, header), &h, sizeof h);
-  EXPECT_EQ(OrvalinkImpl::onAuxResponse(8218, rec.data(), 1884), -1);  // too short for the header
+  // Cut inside the header's audio part: refused before anything is read.
+  EXPECT_EQ(OrvalinkImpl::onAuxResponse(8218, rec.data(), 1500), -1);
   EXPECT_EQ(d->replayPort.load(), -1);
-  EXPECT_EQ(OrvalinkImpl::onAuxResponse(8218, rec.data(), static_cast<int>(rec.size())), 0);
+  // The cloud's record ends after the audio part (1884 bytes): enough.
+  EXPECT_EQ(OrvalinkImpl::onAuxResponse(8218, rec.data(), static_cast<int>(sizeof(OL_MEDIA_SOURCE_INFO))), 0);
   EXPECT_GT(d->replayPort.load(), 0);
   g->removeDevice(d);
 }

@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
@@ -233,8 +234,14 @@ int OrvalinkImpl::startReplay(PlayerDevicePtr dev, const char *time) {
   const bool wasActive = dev->isReplayActive.exchange(true);
   int r;
   if (dev->type == 2 || dev->type == 3) {
+    // The media record (8218) may arrive before the start returns: the entry
+    // counts as replaying from before the call, or that record is dropped.
+    const bool was = dev->isReplay.exchange(true);
     r = ol().startReplay(dev->id.c_str(), time, flags, 1);
-    if (r == 0) dev->replayHandle.store(0);
+    if (r == 0)
+      dev->replayHandle.store(0);
+    else
+      dev->isReplay.store(was);
   } else {
     QMutexLocker start(&g_startMutex);
     int rh = 0;
@@ -706,7 +713,9 @@ int OrvalinkImpl::ReplayData_CB(int handle, int dataType, const void *data, int 
 
 int OrvalinkImpl::ReplayData_CB_Cloud(int messageType, const char *data, int length) {
   if (moduleExiting()) return 0;
-  if (!data || length < static_cast<int>(sizeof(MediaSourceInfo))) return -1;
+  // The cloud record (OL_MEDIA_SOURCE_INFO) holds the media header up to and
+  // including its audio part; nothing past that is read.
+  if (!data || length < static_cast<int>(sizeof(OL_MEDIA_SOURCE_INFO))) return -1;
   char id[33] = {};
   std::memcpy(id, data, 32);
   PlayerDevicePtr dev = Global::getInstance()->findDevice(id);
@@ -714,7 +723,9 @@ int OrvalinkImpl::ReplayData_CB_Cloud(int messageType, const char *data, int len
   TraceScope t(*dev, "ReplayData_CB_Cloud: devId=%s, nMsgType=%d, nDataLen=%d", dev->id.c_str(), messageType, length);
   if (!dev->isReplay.load()) return 0;
   OL_MEDIA_HEADER h;
-  std::memcpy(&h, data + offsetof(MediaSourceInfo, header), sizeof h);
+  std::memset(&h, 0, sizeof h);
+  const int at = static_cast<int>(offsetof(OL_MEDIA_SOURCE_INFO, header));
+  std::memcpy(&h, data + at, std::min(sizeof h, static_cast<size_t>(length - at)));
   return getInstance()->openPortFromHeader(dev, &h, PortKind::Replay, false);
 }
 

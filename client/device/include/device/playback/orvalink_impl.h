@@ -21,7 +21,8 @@
 //    pane on the device's other stream plays on;
 //  - replay headers compare their codec data byte for byte;
 //  - cloud answer records are checked against their length before any field
-//    is read (8218 must hold a whole media header).
+//    is read (8218 must hold the media header up to the end of its audio
+//    part, the 1884 bytes of OL_MEDIA_SOURCE_INFO).
 #include <QMutex>
 
 #include <atomic>

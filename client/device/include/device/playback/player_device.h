@@ -71,7 +71,8 @@ struct PlayerLoginInfo {
 };
 
 // The description of an open local file: device ID, source path and the
-// file's media header (2396 bytes; callers check cloud records against this).
+// file's media header (2396 bytes; the cloud's 8218 record, OL_MEDIA_SOURCE_INFO,
+// has the same layout cut after the header's audio part).
 #pragma pack(push, 1)
 struct MediaSourceInfo {
   char deviceId[32];
