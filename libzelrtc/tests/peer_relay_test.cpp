@@ -66,8 +66,13 @@ TEST_F(RelayPeers, RelayOnlyConnectionCarriesFramesAndDataWithEventsInOrder) {
   ASSERT_TRUE(StartBob());
   const std::string relays = "127.0.0.1:" + std::to_string(s_.relayTcp) + ":1";
   ASSERT_TRUE(StartAlice(relays, {"--frames-on", "1:30:2500:10", "--data-on", "1:20000"}));
-  ASSERT_TRUE(Wait([&] { return bob_.Count("\"ev\":\"frame\"") >= 30 && bob_.Has("\"ev\":\"data\""); },
-                   15000))
+  // Data sent ahead of the queue (class 2) before any leg is up waits for one.
+  ASSERT_TRUE(Wait([&] { return alice_.Has("\"ev\":\"connect\""); }, 5000));
+  alice_.Send("data 777 2");
+  ASSERT_TRUE(Wait([&] {
+    return bob_.Count("\"ev\":\"frame\"") >= 30 && bob_.Has("\"ev\":\"data\",\"length\":20000") &&
+           bob_.Has("\"ev\":\"data\",\"length\":777");
+  }, 15000))
       << "alice:\n" << alice_.Dump() << "bob:\n" << bob_.Dump();
 
   // Calling side: initialised, connecting, TCP up, to relay, login, connected.
