@@ -572,19 +572,19 @@ void Clipvane::On_m_btn_close_Clicked() {
   close();
 }
 
-void Clipvane::On_m_btn_SwitchBallChannel_Clicked() {
-  m_ui.m_btn_SwitchBallChannel->setChecked(true);
-  if (g_selectedChannel == 1) return;
-  g_selectedChannel = 1;
-  m_ui.m_btn_SwitchGunChannel->setChecked(false);
-  OnCalendarClicked(m_ui.m_calendar->selectedDate());
-}
+void Clipvane::On_m_btn_SwitchBallChannel_Clicked() { SelectChannel(1); }
 
-void Clipvane::On_m_btn_SwitchGunChannel_Clicked() {
-  m_ui.m_btn_SwitchGunChannel->setChecked(true);
-  if (g_selectedChannel == 0) return;
-  g_selectedChannel = 0;
-  m_ui.m_btn_SwitchBallChannel->setChecked(false);
+void Clipvane::On_m_btn_SwitchGunChannel_Clicked() { SelectChannel(0); }
+
+// The clicked channel's button stays checked; a change of channel unchecks
+// the other one and lists the selected day's records again.
+void Clipvane::SelectChannel(int channel) {
+  QPushButton* chosen = channel == 1 ? m_ui.m_btn_SwitchBallChannel : m_ui.m_btn_SwitchGunChannel;
+  QPushButton* other = channel == 1 ? m_ui.m_btn_SwitchGunChannel : m_ui.m_btn_SwitchBallChannel;
+  chosen->setChecked(true);
+  if (g_selectedChannel == channel) return;
+  g_selectedChannel = channel;
+  other->setChecked(false);
   OnCalendarClicked(m_ui.m_calendar->selectedDate());
 }
 

@@ -164,6 +164,8 @@ class Clipvane : public QMainWindow {
   void SetButtonSkin(QPushButton* b, const QString& normal, const QString& active, int fontSize);
   void ApplyProgress(int t);
   void SetExportWidgetsEnabled(bool enabled);
+  // 0 the gun channel, 1 the ball channel.
+  void SelectChannel(int channel);
 
   QThread* m_exportThread = nullptr;
   ClipvaneThreadWorkFunc* m_exportWorker = nullptr;
