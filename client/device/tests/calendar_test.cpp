@@ -337,3 +337,46 @@ TEST_F(CalendarTest, CloudNvrRecordBuildsItsChannelsFromTheStates) {
   g->addDevice(bad.get());
   EXPECT_TRUE(g->findDevice("CNVR2")->getChannels().empty());
 }
+
+TEST_F(CalendarTest, CloudDescriptionAnswersFillTheEntryNamedByTheirKey) {
+  DevInfoPtr rec = makeRecord("CNV3", DEV_KIND_CLOUD_NVR, 0, "pw");
+  rec->channelCount = 2;
+  g->addDevice(rec.get());
+  PlayerDevicePtr nvr = g->findDevice("CNV3"), ch = g->findDevice("CNV3-CH-2");
+  ASSERT_TRUE(nvr && ch);
+  auto answer = [](const std::string &s) { return std::vector<char>(s.begin(), s.end()); };
+  struct Case {
+    int code;
+    std::string record;
+    int result;
+  };
+  const Case refused[] = {
+      {1020, "<RESPONSE_PARAM SystemConfigString=\"x\"/>", -1},                       // no key in front
+      {1020, "<DevId>CNV3-CH-9</DevId><RESPONSE_PARAM SystemConfigString=\"x\"/>", -1},  // no such entry
+      {1020, "<DevId>CNV3-CH-2</DevId><ANSWER SystemConfigString=\"x\"/>", -1},          // not a RESPONSE_PARAM
+      {1020, "<DevId>CNV3-CH-2<RESPONSE_PARAM SystemConfigString=\"x\"/>", -1},          // key never closed
+  };
+  for (const Case &c : refused) {
+    const auto r = answer(c.record);
+    EXPECT_EQ(task()->handleCloudResponse(c.code, r.data(), static_cast<int>(r.size())), c.result) << c.record;
+  }
+  EXPECT_TRUE(ch->systemConfigText().empty());
+  EXPECT_TRUE(nvr->systemConfigText().empty());
+
+  // A channel's system text also becomes its NVR's while that has none.
+  auto sys = answer("<DevId>CNV3-CH-2</DevId><RESPONSE_PARAM SystemConfigString=\"replay_support_sec,x\"/>");
+  sys.push_back('\0');
+  sys.push_back('Z');  // past the NUL: not read
+  EXPECT_EQ(task()->handleCloudResponse(1020, sys.data(), static_cast<int>(sys.size())), 0);
+  EXPECT_EQ(ch->systemConfigText(), "replay_support_sec,x");
+  EXPECT_EQ(nvr->systemConfigText(), "replay_support_sec,x");
+  const auto other = answer("<DevId>CNV3-CH-1</DevId><RESPONSE_PARAM SystemConfigString=\"y\"/>");
+  EXPECT_EQ(task()->handleCloudResponse(1020, other.data(), static_cast<int>(other.size())), 0);
+  EXPECT_EQ(nvr->systemConfigText(), "replay_support_sec,x");  // kept
+  // The capability text stays the channel's own; the length bounds the text.
+  const auto cap = answer("<DevId>CNV3-CH-2</DevId><RESPONSE_PARAM CapabilityV2List=\"iot_ptz_control\"/>");
+  EXPECT_EQ(task()->handleCloudResponse(1800, cap.data(), 20), -1);
+  EXPECT_EQ(task()->handleCloudResponse(1800, cap.data(), static_cast<int>(cap.size())), 0);
+  EXPECT_EQ(ch->capabilityText(), "iot_ptz_control");
+  EXPECT_TRUE(nvr->capabilityText().empty());
+}
