@@ -1,30 +1,19 @@
 #include "zelrecord/card_writer.h"
 
-#include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "format.h"
+#include "os/data_root.h"
 #include "zelrecord/zelrecord.h"
 
 namespace zelrecord {
 
 namespace {
 
-bool makeDirs(const std::string& path) {
-  std::string cur;
-  size_t pos = 0;
-  while (pos != std::string::npos) {
-    pos = path.find('/', pos + 1);
-    cur = path.substr(0, pos);
-    if (cur.empty()) continue;
-    if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+// A card's folders are readable by the tools that scan it.
+bool makeDirs(const std::string& path) { return os::makePath(path, 0755); }
 
 // Writes `data` to `path` through a temporary file and a rename.
 bool writeAtomically(const std::string& path, const std::vector<uint8_t>& data) {
