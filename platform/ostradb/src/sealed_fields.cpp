@@ -1,6 +1,7 @@
 #include "sealed_fields.h"
 
 #include "ostradb/cms_db.h"
+#include "row_io.h"
 
 #include <atomic>
 #include <cstring>
@@ -39,13 +40,11 @@ int migrateDevices(DbState& s, bool& changed) {
     char* pw = reinterpret_cast<char*>(rows[i].row.data()) + offsetof(DbDevInfo, password);
     std::vector<unsigned char> sealed = sealField(s, pw, kPasswordField);
     sodium_memzero(pw, kPasswordField);
-    Stmt up(s, "UPDATE devices SET row=?1, secret=?2 WHERE id=?3");
-    if (!up.ok()) return sqliteError(up.prepareError());
-    up.bindBlob(1, rows[i].row);
-    up.bindBlob(2, sealed);
-    up.bindInt(3, rows[i].id);
-    int step = up.step();
-    if (step != SQLITE_DONE) rc = sqliteError(step);
+    rc = execStmt(s, "UPDATE devices SET row=?1, secret=?2 WHERE id=?3", [&](Stmt& up) {
+      up.bindBlob(1, rows[i].row);
+      up.bindBlob(2, sealed);
+      up.bindInt(3, rows[i].id);
+    });
     changed = true;
   }
   for (auto& r : rows) sodium_memzero(r.row.data(), r.row.size());
@@ -90,14 +89,12 @@ int migrateUsers(DbState& s, bool& changed) {
     sodium_memzero(plain, sizeof plain);
     sodium_memzero(pw, kPasswordField);
     if (hash.empty()) return CMS_DB_ERR_CRYPTO;
-    Stmt up(s, "UPDATE users SET row=?1, secret=?2, pwhash=?3 WHERE id=?4");
-    if (!up.ok()) return sqliteError(up.prepareError());
-    up.bindBlob(1, r.row);
-    up.bindBlob(2, sealed);
-    up.bindText(3, hash);
-    up.bindInt(4, r.id);
-    int step = up.step();
-    if (step != SQLITE_DONE) rc = sqliteError(step);
+    rc = execStmt(s, "UPDATE users SET row=?1, secret=?2, pwhash=?3 WHERE id=?4", [&](Stmt& up) {
+      up.bindBlob(1, r.row);
+      up.bindBlob(2, sealed);
+      up.bindText(3, hash);
+      up.bindInt(4, r.id);
+    });
     changed = true;
   }
   for (auto& r : rows) sodium_memzero(r.row.data(), r.row.size());
@@ -113,12 +110,10 @@ int migrateValues(DbState& s, const char* select, const char* update, bool& chan
   });
   for (size_t i = 0; rc == CMS_DB_OK && i < rows.size(); ++i) {
     std::vector<unsigned char> sealed = seal(s.key, rows[i].second.data(), rows[i].second.size());
-    Stmt up(s, update);
-    if (!up.ok()) return sqliteError(up.prepareError());
-    up.bindBlob(1, sealed);
-    up.bindBlob(2, rows[i].first);
-    int step = up.step();
-    if (step != SQLITE_DONE) rc = sqliteError(step);
+    rc = execStmt(s, update, [&](Stmt& up) {
+      up.bindBlob(1, sealed);
+      up.bindBlob(2, rows[i].first);
+    });
     changed = true;
   }
   for (auto& r : rows) sodium_memzero(r.second.data(), r.second.size());
