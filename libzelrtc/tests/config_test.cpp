@@ -264,5 +264,7 @@ TEST_F(ConfigTest, TextsAreSafeAcrossThreads) {
     total += c.GetRelayAccessToken().size() + c.GetFeature().size() + c.GetNatTestServer().size();
   }
   w.join();
+  // The writer may finish before the reader's first turn: read once more.
+  total += c.GetRelayAccessToken().size() + c.GetFeature().size() + c.GetNatTestServer().size();
   EXPECT_GT(total, 0u);
 }
