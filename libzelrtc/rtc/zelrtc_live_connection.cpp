@@ -679,36 +679,60 @@ bool AnswerParts(const unsigned char* ext, unsigned int extLength, const unsigne
 }
 }  // namespace
 
-void LiveConnection::OnPublishResponse(const unsigned char* ext, unsigned int extLength,
-                                       const unsigned char* payload, unsigned int payloadLength) {
-  std::string id, text;
-  if (!AnswerParts(ext, extLength, payload, payloadLength, id, text)) return;
-  dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] OnPublish response: %s", connection_id,
+// How one kind of stream answer is reported and logged.
+struct LiveConnection::StreamAnswerKind {
+  int event;             // the event its failures go out as
+  int category;          // the error category of its success
+  const char* name;      // "<name>: <text>" when it arrives
+  const char* unparsed;  // "Failed to parse <unparsed>"
+  const char* noCode;    // "No error code in <noCode>"
+};
+
+cJSON* LiveConnection::ReadStreamAnswer(const unsigned char* ext, unsigned int extLength,
+                                        const unsigned char* payload,
+                                        unsigned int payloadLength, const StreamAnswerKind& kind,
+                                        std::string& id, int& code) {
+  std::string text;
+  if (!AnswerParts(ext, extLength, payload, payloadLength, id, text)) return nullptr;
+  dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] %s: %s", connection_id, kind.name,
              MaskJsonValues(text, {"sessionId", "token", "password"}).c_str());
   const unsigned char* d = reinterpret_cast<const unsigned char*>(id.data());
   cJSON* root = cJSON_Parse(text.c_str());
   if (!root) {
-    dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] Failed to parse publish response message",
-               connection_id);
-    NotifyEvent(ZELRTC_EVENT_PUBLISH, 0x90012, d, unsigned(id.size()));
-    return;
+    dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] Failed to parse %s", connection_id,
+               kind.unparsed);
+    NotifyEvent(kind.event, (kind.category << 16) | 0x12, d, unsigned(id.size()));
+    return nullptr;
   }
   const cJSON* err = cJSON_GetObjectItemCaseSensitive(root, "error");
   if (!err) {
-    dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] No error code in publish response",
-               connection_id);
+    dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] No error code in %s", connection_id,
+               kind.noCode);
     cJSON_Delete(root);
-    NotifyEvent(ZELRTC_EVENT_PUBLISH, 0x90006, d, unsigned(id.size()));
-    return;
+    NotifyEvent(kind.event, (kind.category << 16) | 0x06, d, unsigned(id.size()));
+    return nullptr;
   }
-  const int e = err->valueint;
-  if (Category(e) != kCategoryPublish || Code(e) != 0) {
+  code = err->valueint;
+  if (Category(code) != kind.category || Code(code) != 0) {
     const std::string msg = Text(root, "msg");
     if (!msg.empty()) dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] %s", connection_id, msg.c_str());
     cJSON_Delete(root);
-    NotifyEvent(ZELRTC_EVENT_PUBLISH, e, d, unsigned(id.size()));
-    return;
+    NotifyEvent(kind.event, code, d, unsigned(id.size()));
+    return nullptr;
   }
+  return root;
+}
+
+void LiveConnection::OnPublishResponse(const unsigned char* ext, unsigned int extLength,
+                                       const unsigned char* payload, unsigned int payloadLength) {
+  static const StreamAnswerKind kind = {ZELRTC_EVENT_PUBLISH, kCategoryPublish,
+                                        "OnPublish response", "publish response message",
+                                        "publish response"};
+  std::string id;
+  int code = 0;
+  cJSON* root = ReadStreamAnswer(ext, extLength, payload, payloadLength, kind, id, code);
+  if (!root) return;
+  const unsigned char* d = reinterpret_cast<const unsigned char*>(id.data());
   const cJSON* url = cJSON_GetObjectItemCaseSensitive(root, "url");
   if (cJSON_IsString(url) && url->valuestring) {
     const std::string u = url->valuestring;
@@ -726,34 +750,13 @@ void LiveConnection::OnPublishResponse(const unsigned char* ext, unsigned int ex
 void LiveConnection::OnSubscribeResponse(const unsigned char* ext, unsigned int extLength,
                                          const unsigned char* payload,
                                          unsigned int payloadLength) {
-  std::string id, text;
-  if (!AnswerParts(ext, extLength, payload, payloadLength, id, text)) return;
-  dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] OnSubscribe response: %s", connection_id,
-             MaskJsonValues(text, {"sessionId", "token", "password"}).c_str());
-  const unsigned char* d = reinterpret_cast<const unsigned char*>(id.data());
-  cJSON* root = cJSON_Parse(text.c_str());
-  if (!root) {
-    dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] Failed to parse subscribe response message",
-               connection_id);
-    NotifyEvent(ZELRTC_EVENT_SUBSCRIBE, 0xa0012, d, unsigned(id.size()));
-    return;
-  }
-  const cJSON* err = cJSON_GetObjectItemCaseSensitive(root, "error");
-  if (!err) {
-    dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] No error code in subscribe response",
-               connection_id);
-    cJSON_Delete(root);
-    NotifyEvent(ZELRTC_EVENT_SUBSCRIBE, 0xa0006, d, unsigned(id.size()));
-    return;
-  }
-  const int e = err->valueint;
-  if (Category(e) != kCategorySubscribe || Code(e) != 0) {
-    const std::string msg = Text(root, "msg");
-    if (!msg.empty()) dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] %s", connection_id, msg.c_str());
-    cJSON_Delete(root);
-    NotifyEvent(ZELRTC_EVENT_SUBSCRIBE, e, d, unsigned(id.size()));
-    return;
-  }
+  static const StreamAnswerKind kind = {ZELRTC_EVENT_SUBSCRIBE, kCategorySubscribe,
+                                        "OnSubscribe response", "subscribe response message",
+                                        "subscribe response"};
+  std::string id;
+  int code = 0;
+  cJSON* root = ReadStreamAnswer(ext, extLength, payload, payloadLength, kind, id, code);
+  if (!root) return;
   ZELRTC_MediaMetadata m;
   const cJSON* meta = cJSON_GetObjectItemCaseSensitive(root, "metadata");
   const bool ok = meta && MediaMetadata::JsonToMediaMetadata(meta, &m) == 0;
@@ -761,7 +764,8 @@ void LiveConnection::OnSubscribeResponse(const unsigned char* ext, unsigned int 
   if (!ok) {
     dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] No media metadata in subscribe response",
                connection_id);
-    NotifyEvent(ZELRTC_EVENT_SUBSCRIBE, 0xa0006, d, unsigned(id.size()));
+    NotifyEvent(ZELRTC_EVENT_SUBSCRIBE, 0xa0006, reinterpret_cast<const unsigned char*>(id.data()),
+                unsigned(id.size()));
     return;
   }
   OnRecvMediaMetadata(&m);
@@ -780,33 +784,16 @@ void LiveConnection::OnRecvMediaMetadata(const ZELRTC_MediaMetadata* record) {
 void LiveConnection::OnNotifyStreamerEvent(const unsigned char* ext, unsigned int extLength,
                                            const unsigned char* payload,
                                            unsigned int payloadLength) {
-  std::string id, text;
-  if (!AnswerParts(ext, extLength, payload, payloadLength, id, text)) return;
-  dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] Notification message: %s", connection_id,
-             MaskJsonValues(text, {"sessionId", "token", "password"}).c_str());
-  const unsigned char* d = reinterpret_cast<const unsigned char*>(id.data());
-  cJSON* root = cJSON_Parse(text.c_str());
-  if (!root) {
-    dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] Failed to parse notification message",
-               connection_id);
-    NotifyEvent(ZELRTC_EVENT_PUBLISH, 0x90012, d, unsigned(id.size()));
-    return;
-  }
-  const cJSON* err = cJSON_GetObjectItemCaseSensitive(root, "error");
-  if (!err) {
-    dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] No error code in notification message",
-               connection_id);
-    cJSON_Delete(root);
-    NotifyEvent(ZELRTC_EVENT_PUBLISH, 0x90006, d, unsigned(id.size()));
-    return;
-  }
-  const int e = err->valueint;
-  if (Category(e) != kCategoryPublish || Code(e) != 0) {
-    const std::string msg = Text(root, "msg");
-    if (!msg.empty()) dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] %s", connection_id, msg.c_str());
-  }
+  static const StreamAnswerKind kind = {ZELRTC_EVENT_PUBLISH, kCategoryPublish,
+                                        "Notification message", "notification message",
+                                        "notification message"};
+  std::string id;
+  int code = 0;
+  cJSON* root = ReadStreamAnswer(ext, extLength, payload, payloadLength, kind, id, code);
+  if (!root) return;  // a failure notice went out as the event already
   cJSON_Delete(root);
-  NotifyEvent(ZELRTC_EVENT_PUBLISH, e, d, unsigned(id.size()));
+  NotifyEvent(ZELRTC_EVENT_PUBLISH, code, reinterpret_cast<const unsigned char*>(id.data()),
+              unsigned(id.size()));
 }
 
 void LiveConnection::OnReqKeyFrame(const unsigned char* ext, unsigned int extLength) {

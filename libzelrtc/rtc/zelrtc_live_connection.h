@@ -43,6 +43,8 @@
 #include "zelrtc_rtp_stream.h"
 #include "zelrtc_tcp_client.h"
 
+struct cJSON;
+
 namespace zelrtc {
 
 class LiveConnectionBase {
@@ -268,6 +270,17 @@ class LiveConnection : public ConnectionContext,
     uint8_t retransmitted;
     uint64_t time_ms;
   };
+  // Reads a stream answer (publish, subscribe, streamer notice): its stream
+  // id, the log line, its text and error code. Returns the parsed text (the
+  // caller deletes it) when the code is a success of the kind's category.
+  // Otherwise reports the failure as the kind's event with the stream id
+  // (category:0x12 when the text does not parse, category:0x06 when it has
+  // no error code, else the code itself) and returns null; null and no event
+  // for an answer without a stream id part or payload.
+  struct StreamAnswerKind;
+  cJSON* ReadStreamAnswer(const unsigned char* ext, unsigned int extLength,
+                          const unsigned char* payload, unsigned int payloadLength,
+                          const StreamAnswerKind& kind, std::string& id, int& code);
   int AddExtLen(unsigned char type, int kind, bool encrypted) const;
   void AddExtData(unsigned char* buf, unsigned int& pos, unsigned char type, int kind,
                   bool encrypted) const;

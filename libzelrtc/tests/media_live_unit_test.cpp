@@ -2,8 +2,11 @@
 // unsubscribing, the bounded RTP pre-cache and the masking of logged JSON.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "media_util.h"
 #include "zelrtc_live_connection.h"
+#include "zelrtc_utils.h"
 
 using namespace zelrtc;
 using namespace media_test;
@@ -75,6 +78,64 @@ TEST_F(LiveUnit, UnsubscribeClosesTheChannel) {
   c->Unsubscribe("b", last);
   EXPECT_TRUE(last);  // no channel is left
   EXPECT_EQ(c->ChannelCount(), 0u);
+}
+
+// Publish and subscribe answers and streamer notices: what a malformed,
+// failed or successful one reports, with the stream id of its ext part.
+TEST_F(LiveUnit, StreamAnswersReportTheirFailures) {
+  enum Kind { kPublish, kSubscribe, kNotice };
+  struct Case {
+    Kind kind;
+    const char* text;
+    int event, code;  // event 0: none
+    int data;         // data callback type, 0: none
+  };
+  const Case cases[] = {
+      {kPublish, "not json", 21, 0x90012, 0},
+      {kPublish, "{}", 21, 0x90006, 0},
+      {kPublish, "{\"error\":589825,\"msg\":\"no\"}", 21, 0x90001, 0},
+      {kPublish, "{\"error\":655360}", 21, 0xa0000, 0},  // another category's success
+      {kPublish, "{\"error\":589824}", 21, 0x90006, 0},  // no URL
+      {kPublish, "{\"error\":589824,\"url\":\"zrtc://h:1/?streamId=cam\"}", 0, 0, 8},
+      {kSubscribe, "not json", 22, 0xa0012, 0},
+      {kSubscribe, "{}", 22, 0xa0006, 0},
+      {kSubscribe, "{\"error\":655361}", 22, 0xa0001, 0},
+      {kSubscribe, "{\"error\":655360}", 22, 0xa0006, 0},  // no metadata
+      {kNotice, "not json", 21, 0x90012, 0},
+      {kNotice, "{}", 21, 0x90006, 0},
+      {kNotice, "{\"error\":589827}", 21, 0x90003, 0},
+      {kNotice, "{\"error\":589824}", 21, 0x90000, 0},
+  };
+  unsigned char ext[64];
+  unsigned int extLength = 0;
+  ExtHelper::Write(ext, extLength, kTagStreamId, std::string("cam"));
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.text);
+    ev.events.clear();
+    ev.data.clear();
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(t.text);
+    const unsigned int length = unsigned(strlen(t.text));
+    if (t.kind == kPublish) c->OnPublishResponse(ext, extLength, text, length);
+    if (t.kind == kSubscribe) c->OnSubscribeResponse(ext, extLength, text, length);
+    if (t.kind == kNotice) c->OnNotifyStreamerEvent(ext, extLength, text, length);
+    if (t.event) {
+      ASSERT_EQ(ev.events.size(), 1u);
+      EXPECT_EQ(ev.events[0], std::make_pair(t.event, t.code));
+    } else {
+      EXPECT_TRUE(ev.events.empty());
+    }
+    if (t.data) {
+      ASSERT_EQ(ev.data.size(), 1u);
+      EXPECT_EQ(ev.data[0], t.data);
+    } else {
+      EXPECT_TRUE(ev.data.empty());
+    }
+  }
+  // An answer without its stream id part or text is dropped unreported.
+  ev.events.clear();
+  c->OnPublishResponse(nullptr, 0, reinterpret_cast<const unsigned char*>("{}"), 2);
+  c->OnSubscribeResponse(ext, extLength, nullptr, 0);
+  EXPECT_TRUE(ev.events.empty());
 }
 
 TEST_F(LiveUnit, PreCacheIsBoundedAndReplaysOneSsrc) {
