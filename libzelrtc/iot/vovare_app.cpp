@@ -30,21 +30,7 @@ std::string IotApp::LoginJson(bool masked) const {
   cJSON_AddStringToObject(root, "token", masked ? "***" : token_.c_str());
   cJSON_AddNumberToObject(root, "keyVersion", keyIndex_);
   cJSON_AddNumberToObject(root, "timestamp", double(zelrtc::tmr_unix_timestamp()));
-  char* text = cJSON_PrintUnformatted(root);
-  cJSON_Delete(root);
-  if (!text) return std::string();
-  std::string out(text);
-  cJSON_free(text);
-  return out;
-}
-
-int IotApp::Login() {
-  const std::string json = LoginJson(false);
-  if (json.empty()) {
-    dbg_printf(DBG_LV_ERROR, "IotApp: Login cJSON_PrintUnformatted failed");
-    return -1;
-  }
-  return SendLogin(json, LoginJson(true));
+  return PrintAndDelete(root);
 }
 
 int IotApp::Write(unsigned char kind, const std::string& deviceSn,

@@ -15,16 +15,13 @@ class IotApp : public IotConnection {
          const std::string& token, int keyIndex, unsigned long long heartbeatMs);
   ~IotApp() override;
 
-  int Login() override;
   int Write(unsigned char kind, const std::string& deviceSn, const std::string& deviceGatewayId,
             const char* data, unsigned len, const std::string& messageId, unsigned char option,
             unsigned char feedback);
   using IotConnection::Write;
   void OnDeviceMsg(const unsigned char* ext, unsigned extLength, const unsigned char* payload,
                    unsigned payloadLength);
-
-  // The login text; masked hides the token's value (for the log).
-  std::string LoginJson(bool masked) const;
+  std::string LoginJson(bool masked) const override;
 
  protected:
   void OnRoleMessage(unsigned short type, const unsigned char* ext, unsigned extLength,

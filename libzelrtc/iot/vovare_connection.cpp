@@ -359,11 +359,26 @@ int IotConnection::DeviceWrite(const std::string& userId, const std::string& app
   return SendFrame(buf, n);
 }
 
-int IotConnection::SendLogin(const std::string& json, const std::string& maskedJson) {
-  dbg_printf(DBG_LV_INFO, "%s: Send handshake message: %s", name_, maskedJson.c_str());
+int IotConnection::Login() {
+  const std::string json = LoginJson(false);
+  if (json.empty()) {
+    dbg_printf(DBG_LV_ERROR, "%s: Login cJSON_PrintUnformatted failed", name_);
+    return -1;
+  }
+  dbg_printf(DBG_LV_INFO, "%s: Send handshake message: %s", name_, LoginJson(true).c_str());
   Send(int(kFrameLogin), reinterpret_cast<const unsigned char*>(json.data()),
        unsigned(json.size()));
   return 0;
+}
+
+std::string IotConnection::PrintAndDelete(cJSON* root) {
+  if (!root) return std::string();
+  char* text = cJSON_PrintUnformatted(root);
+  cJSON_Delete(root);
+  if (!text) return std::string();
+  std::string out(text);
+  cJSON_free(text);
+  return out;
 }
 
 }  // namespace vovare

@@ -13,6 +13,8 @@
 
 #include "zelrtc_tcp_client.h"
 
+struct cJSON;
+
 namespace vovare {
 
 class IotPlatform;
@@ -39,7 +41,12 @@ class IotConnection : public zelrtc::TcpClient {
                                     unsigned int payloadLength) override;
 
   // Role operations.
-  virtual int Login() = 0;
+  // Sends the role's login text (frame type 1), logged with the token hidden;
+  // -1 when the text cannot be built.
+  int Login();
+  // The role's login text; masked hides the token's value (for the log).
+  // Empty when it cannot be built.
+  virtual std::string LoginJson(bool masked) const = 0;
   // Report: frame type 7 when flag is 1, else 6.
   virtual int Write(const char* data, unsigned len, int flag);
   // Peer message (frame type 8).
@@ -83,8 +90,9 @@ class IotConnection : public zelrtc::TcpClient {
                              const unsigned char* payload, unsigned payloadLength) = 0;
   // App role: a successful answer's "sessionId" becomes the engine's user id.
   virtual bool TakesSessionId() const { return false; }
-  // Sends the login text (frame type 1) and logs it with the token hidden.
-  int SendLogin(const std::string& json, const std::string& maskedJson);
+  // The unformatted text of root, which it deletes; empty when root is null
+  // or cannot be printed.
+  static std::string PrintAndDelete(cJSON* root);
   // A scratch buffer for an outgoing frame; null (and the error log) when refused.
   unsigned char* TakeBuffer(uint64_t size);
 

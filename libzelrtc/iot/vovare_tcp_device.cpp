@@ -33,21 +33,7 @@ std::string IotTcpDevice::LoginJson(bool masked) const {
   cJSON_AddNumberToObject(root, "netModuleType", 0);
   cJSON_AddNumberToObject(root, "deviceType", owner_ ? owner_->DeviceType() : 0);
   cJSON_AddNumberToObject(root, "timestamp", double(zelrtc::tmr_unix_timestamp()));
-  char* text = cJSON_PrintUnformatted(root);
-  cJSON_Delete(root);
-  if (!text) return std::string();
-  std::string out(text);
-  cJSON_free(text);
-  return out;
-}
-
-int IotTcpDevice::Login() {
-  const std::string json = LoginJson(false);
-  if (json.empty()) {
-    dbg_printf(DBG_LV_ERROR, "IotTcpDevice: Login cJSON_PrintUnformatted failed");
-    return -1;
-  }
-  return SendLogin(json, LoginJson(true));
+  return PrintAndDelete(root);
 }
 
 int IotTcpDevice::Write(const std::string& userId, const std::string& appGatewayId, char gturn,

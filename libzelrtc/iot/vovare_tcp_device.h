@@ -15,14 +15,12 @@ class IotTcpDevice : public IotConnection {
                const std::string& token, int keyIndex, unsigned long long heartbeatMs);
   ~IotTcpDevice() override;
 
-  int Login() override;
   int Write(const std::string& userId, const std::string& appGatewayId, char gturn,
             const char* data, unsigned len, const std::string& messageId);
   using IotConnection::Write;
   void OnAppMsg(const unsigned char* ext, unsigned extLength, const unsigned char* payload,
                 unsigned payloadLength);
-
-  std::string LoginJson(bool masked) const;
+  std::string LoginJson(bool masked) const override;
 
  protected:
   void OnRoleMessage(unsigned short type, const unsigned char* ext, unsigned extLength,
