@@ -35,6 +35,10 @@ bool isPlaybackType(int type) {
   switch (type) {
     case 3500: case 8217: case 8218: case 8227: case 8229: case 8235: case 8236: case 8237: case 8249:
       return true;
+    // A cloud device's system and capability answers also go to the playback
+    // module, which keeps them per entry (the seconds day search depends on them).
+    case 1020: case 1800:
+      return true;
     default:
       return false;
   }
