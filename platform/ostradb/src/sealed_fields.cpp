@@ -88,7 +88,10 @@ int migrateUsers(DbState& s, bool& changed) {
     std::vector<unsigned char> sealed = sealField(s, plain, sizeof plain);
     sodium_memzero(plain, sizeof plain);
     sodium_memzero(pw, kPasswordField);
-    if (hash.empty()) return CMS_DB_ERR_CRYPTO;
+    if (hash.empty()) {
+      rc = CMS_DB_ERR_CRYPTO;  // the rows read so far are wiped below
+      break;
+    }
     rc = execStmt(s, "UPDATE users SET row=?1, secret=?2, pwhash=?3 WHERE id=?4", [&](Stmt& up) {
       up.bindBlob(1, r.row);
       up.bindBlob(2, sealed);
