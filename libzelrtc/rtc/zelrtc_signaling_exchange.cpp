@@ -52,6 +52,74 @@ const char* name_of_kind(int kind) {
   }
 }
 
+// A new signalling message for peerId with its "id" and "peer" items; null
+// (and the error log) when it cannot be made.
+cJSON* new_message(const char* what, const std::string& peerId) {
+  cJSON* o = cJSON_CreateObject();
+  if (!o) {
+    dbg_printf(DBG_LV_ERROR, "SignalingExchange: Failed to cJSON_CreateObject for %s", what);
+    return nullptr;
+  }
+  cJSON_AddStringToObject(o, "id", peerId.c_str());
+  cJSON_AddStringToObject(o, "peer", Config::Instance().GetUserId().c_str());
+  return o;
+}
+
+// The session items of an offer or answer, after "id" and "peer".
+void add_session(cJSON* o, const char* type, const std::string& callerRelayId,
+                 const std::string& calledRelayId, const std::string& sdp) {
+  cJSON_AddStringToObject(o, "caller_relay_id", callerRelayId.c_str());
+  cJSON_AddStringToObject(o, "called_relay_id", calledRelayId.c_str());
+  cJSON_AddStringToObject(o, "type", type);
+  cJSON_AddStringToObject(o, "sdp", sdp.c_str());
+}
+
+// What this end's transport offers, in an offer or answer.
+void add_transport(cJSON* o, bool extensions, bool alwaysTcp, bool disableP2p) {
+  const Config& c = Config::Instance();
+  cJSON_AddNumberToObject(o, "network", c.GetNetworkOperator());
+  cJSON_AddNumberToObject(o, "nat", c.GetNatType());
+  cJSON_AddNumberToObject(o, "reliable_transport", 1);
+  if (extensions) cJSON_AddNumberToObject(o, "support_extension", 1);
+  if (c.EnableVideoEncryption()) cJSON_AddNumberToObject(o, "encrypt_stream", 1);
+  if (alwaysTcp) cJSON_AddNumberToObject(o, "always_use_tcp", 1);
+  if (disableP2p) cJSON_AddNumberToObject(o, "disable_p2p", 1);
+}
+
+// The items an incoming offer and answer both carry.
+struct Handshake {
+  std::string id, peer, type, caller, called, sdp;
+  int network = 127, nat = 0, alwaysTcp = 0, reliable = 0, encrypt = 0, disableP2P = 0;
+};
+
+// False when a required item is missing or empty (an empty "sdp" is allowed).
+bool read_handshake(const cJSON* root, Handshake& h) {
+  if (!str_nonempty(root, "id", h.id) || !str_nonempty(root, "peer", h.peer) ||
+      !str_nonempty(root, "type", h.type) || !str_nonempty(root, "caller_relay_id", h.caller) ||
+      !str_nonempty(root, "called_relay_id", h.called) || !str_present(root, "sdp", h.sdp))
+    return false;
+  h.network = int_or(root, "network", 127);
+  h.nat = int_or(root, "nat", 0);
+  h.alwaysTcp = int_or(root, "always_use_tcp", 0);
+  h.reliable = int_or(root, "reliable_transport", 0);
+  h.encrypt = int_or(root, "encrypt_stream", 0);
+  h.disableP2P = int_or(root, "disable_p2p", 0);
+  return true;
+}
+
+// The relay token and key index that go with a relay list; both are kept
+// only when the list is not empty and both are given (else "" and -1).
+void read_relay_token(const cJSON* root, const std::vector<RelayNode>& relays,
+                      std::string& token, int& keyIndex) {
+  const cJSON* ki = item(root, "relay_key_index");
+  if (!relays.empty() && str_nonempty(root, "relay_token", token) && cJSON_IsNumber(ki)) {
+    keyIndex = ki->valueint;
+  } else {
+    token.clear();
+    keyIndex = -1;
+  }
+}
+
 }  // namespace
 
 SignalingExchange::SignalingExchange(SignalingSink* sink) : sink_(sink) {}
@@ -199,18 +267,9 @@ int SignalingExchange::SendOffer(unsigned int receipt, const std::string& peerId
                                  const std::string& relayToken, int relayKeyIndex,
                                  const ZELRTC_MediaMetadata* meta, int count, bool p2pDisabled,
                                  bool alwaysTcp, std::vector<RelayNode>* sentRelays) {
-  const Config& c = Config::Instance();
-  cJSON* o = cJSON_CreateObject();
-  if (!o) {
-    dbg_printf(DBG_LV_ERROR, "SignalingExchange: Failed to cJSON_CreateObject for sendOffer");
-    return -1;
-  }
-  cJSON_AddStringToObject(o, "id", peerId.c_str());
-  cJSON_AddStringToObject(o, "peer", c.GetUserId().c_str());
-  cJSON_AddStringToObject(o, "caller_relay_id", callerRelayId.c_str());
-  cJSON_AddStringToObject(o, "called_relay_id", calledRelayId.c_str());
-  cJSON_AddStringToObject(o, "type", "offer");
-  cJSON_AddStringToObject(o, "sdp", sdp.c_str());
+  cJSON* o = new_message("sendOffer", peerId);
+  if (!o) return -1;
+  add_session(o, "offer", callerRelayId, calledRelayId, sdp);
   cJSON_AddNumberToObject(o, "receipt", double(receipt));
   if (relays) {
     if (!relays->empty()) {
@@ -222,13 +281,8 @@ int SignalingExchange::SendOffer(unsigned int receipt, const std::string& peerId
   } else {
     cJSON_AddStringToObject(o, "p2p", "only");
   }
-  cJSON_AddNumberToObject(o, "network", c.GetNetworkOperator());
-  cJSON_AddNumberToObject(o, "nat", c.GetNatType());
-  cJSON_AddNumberToObject(o, "reliable_transport", 1);
-  if (getter_) cJSON_AddNumberToObject(o, "support_extension", 1);
-  if (c.EnableVideoEncryption()) cJSON_AddNumberToObject(o, "encrypt_stream", 1);
-  if (alwaysTcp || c.EnableAlwaysUseTcpTransport()) cJSON_AddNumberToObject(o, "always_use_tcp", 1);
-  if (p2pDisabled) cJSON_AddNumberToObject(o, "disable_p2p", 1);
+  add_transport(o, getter_ != nullptr,
+                alwaysTcp || Config::Instance().EnableAlwaysUseTcpTransport(), p2pDisabled);
   AddMediaMetadata(o, meta, count);
   AddExtension(o, kOffer, peerId);
   return Emit(o, kOffer, "Send offer", peerId, userRouting, true);
@@ -240,25 +294,12 @@ int SignalingExchange::SendAnswer(const std::string& peerId, const std::string& 
                                   const std::vector<RelayNode>* relays,
                                   const ZELRTC_MediaMetadata* meta, int count) {
   const Config& c = Config::Instance();
-  cJSON* o = cJSON_CreateObject();
-  if (!o) {
-    dbg_printf(DBG_LV_ERROR, "SignalingExchange: Failed to cJSON_CreateObject for sendAnswer");
-    return -1;
-  }
-  cJSON_AddStringToObject(o, "id", peerId.c_str());
-  cJSON_AddStringToObject(o, "peer", c.GetUserId().c_str());
-  cJSON_AddStringToObject(o, "caller_relay_id", callerRelayId.c_str());
-  cJSON_AddStringToObject(o, "called_relay_id", calledRelayId.c_str());
-  cJSON_AddStringToObject(o, "type", "answer");
-  cJSON_AddStringToObject(o, "sdp", sdp.c_str());
+  cJSON* o = new_message("sendAnswer", peerId);
+  if (!o) return -1;
+  add_session(o, "answer", callerRelayId, calledRelayId, sdp);
   if (relays) AddRelayList(*relays, o);
-  cJSON_AddNumberToObject(o, "network", c.GetNetworkOperator());
-  cJSON_AddNumberToObject(o, "nat", c.GetNatType());
-  cJSON_AddNumberToObject(o, "reliable_transport", 1);
-  if (getter_) cJSON_AddNumberToObject(o, "support_extension", 1);
-  if (c.EnableVideoEncryption()) cJSON_AddNumberToObject(o, "encrypt_stream", 1);
-  if (c.EnableAlwaysUseTcpTransport()) cJSON_AddNumberToObject(o, "always_use_tcp", 1);
-  if (c.GetP2pNetworkMode() == 2) cJSON_AddNumberToObject(o, "disable_p2p", 1);
+  add_transport(o, getter_ != nullptr, c.EnableAlwaysUseTcpTransport(),
+                c.GetP2pNetworkMode() == 2);
   AddMediaMetadata(o, meta, count);
   AddExtension(o, kAnswer, peerId);
   return Emit(o, kAnswer, "Send answer", peerId, userRouting, false);
@@ -266,13 +307,8 @@ int SignalingExchange::SendAnswer(const std::string& peerId, const std::string& 
 
 int SignalingExchange::SendCandidates(const std::string& peerId, const std::string& userRouting,
                                       const std::string& candidates) {
-  cJSON* o = cJSON_CreateObject();
-  if (!o) {
-    dbg_printf(DBG_LV_ERROR, "SignalingExchange: Failed to cJSON_CreateObject for sendCandidates");
-    return -1;
-  }
-  cJSON_AddStringToObject(o, "id", peerId.c_str());
-  cJSON_AddStringToObject(o, "peer", Config::Instance().GetUserId().c_str());
+  cJSON* o = new_message("sendCandidates", peerId);
+  if (!o) return -1;
   cJSON_AddStringToObject(o, "type", "candidate");
   cJSON_AddStringToObject(o, "candidates", candidates.c_str());
   return Emit(o, kCandidates, "Send candidates", peerId, userRouting, false);
@@ -281,13 +317,8 @@ int SignalingExchange::SendCandidates(const std::string& peerId, const std::stri
 int SignalingExchange::SendTURN(const std::string& peerId, const std::string& userRouting,
                                 int peerNetworkOperator, std::vector<RelayNode>* relays,
                                 const std::string& relayToken, int relayKeyIndex) {
-  cJSON* o = cJSON_CreateObject();
-  if (!o) {
-    dbg_printf(DBG_LV_ERROR, "SignalingExchange: Failed to cJSON_CreateObject for sendTURN");
-    return -1;
-  }
-  cJSON_AddStringToObject(o, "id", peerId.c_str());
-  cJSON_AddStringToObject(o, "peer", Config::Instance().GetUserId().c_str());
+  cJSON* o = new_message("sendTURN", peerId);
+  if (!o) return -1;
   cJSON_AddStringToObject(o, "type", "TURN");
   if (relays && !relays->empty()) AddRelayList(*relays, o, peerNetworkOperator);
   cJSON_AddStringToObject(o, "relay_token", relayToken.c_str());
@@ -367,10 +398,8 @@ int SignalingExchange::OnOffer(const char* text, unsigned int length,
   std::string copy;
   const int p = Parse(text, length, 4, handle, &root, &copy);
   if (p != 0) return p == 1 ? 0 : -1;
-  std::string id, peer, type, caller, called, sdp;
-  if (!str_nonempty(root, "id", id) || !str_nonempty(root, "peer", peer) ||
-      !str_nonempty(root, "type", type) || !str_nonempty(root, "caller_relay_id", caller) ||
-      !str_nonempty(root, "called_relay_id", called) || !str_present(root, "sdp", sdp)) {
+  Handshake h;
+  if (!read_handshake(root, h)) {
     dbg_printf(DBG_LV_ERROR, "SignalingExchange: Wrong offer message: %s",
                MaskRelayToken(copy).c_str());
     if (sink_) sink_->PostSignalingEvent(handle, 6, (4 << 16) | 6, nullptr, 0);
@@ -379,36 +408,25 @@ int SignalingExchange::OnOffer(const char* text, unsigned int length,
   }
   dbg_printf(DBG_LV_INFO, "SignalingExchange: OnOffer: %s, %s", MaskRelayToken(copy).c_str(),
              userRouting.c_str());
-  const int network = int_or(root, "network", 127);
-  const int nat = int_or(root, "nat", 0);
-  const int alwaysTcp = int_or(root, "always_use_tcp", 0);
-  const int reliable = int_or(root, "reliable_transport", 0);
-  const int encrypt = int_or(root, "encrypt_stream", 0);
-  const int disableP2P = int_or(root, "disable_p2p", 0);
   int count = 0;
   ZELRTC_MediaMetadata* meta = MediaMetadata::JsonToMediaMetadataArray(root, count);
   std::vector<RelayNode> relays;
   GetRelayList(root, relays, true, useDomain == 1);
   std::string token;
   int keyIndex = -1;
-  const cJSON* ki = item(root, "relay_key_index");
-  if (!relays.empty() && str_nonempty(root, "relay_token", token) && cJSON_IsNumber(ki)) {
-    keyIndex = ki->valueint;
-  } else {
-    token.clear();
-    keyIndex = -1;
-  }
+  read_relay_token(root, relays, token, keyIndex);
   dbg_printf(DBG_LV_INFO, "SignalingExchange: Received offer, Caller id: %s, Called id: %s",
-             caller.c_str(), called.c_str());
-  const int r = sink_ ? sink_->IncomingHandshake(id, peer, userRouting, caller, called, type, sdp,
-                                                 network, nat, alwaysTcp, reliable, encrypt,
-                                                 disableP2P, &relays, token, keyIndex, meta, count)
+             h.caller.c_str(), h.called.c_str());
+  const int r = sink_ ? sink_->IncomingHandshake(h.id, h.peer, userRouting, h.caller, h.called,
+                                                 h.type, h.sdp, h.network, h.nat, h.alwaysTcp,
+                                                 h.reliable, h.encrypt, h.disableP2P, &relays,
+                                                 token, keyIndex, meta, count)
                       : -1;
   delete[] meta;
   if (notifier_) {
     const cJSON* ext = item(root, "extension");
     const unsigned char supported = item(root, "support_extension") ? 1 : 0;
-    notifier_(kOffer, peer.c_str(), userRouting.c_str(), supported,
+    notifier_(kOffer, h.peer.c_str(), userRouting.c_str(), supported,
               cJSON_IsString(ext) ? ext->valuestring : nullptr, user_);
   }
   cJSON_Delete(root);
@@ -420,38 +438,30 @@ int SignalingExchange::OnAnswer(const char* text, unsigned int length, void* han
   std::string copy;
   const int p = Parse(text, length, 5, handle, &root, &copy);
   if (p != 0) return p == 1 ? 0 : -1;
-  std::string id, peer, type, caller, called, sdp;
-  if (!str_nonempty(root, "id", id) || !str_nonempty(root, "peer", peer) ||
-      !str_nonempty(root, "type", type) || !str_nonempty(root, "caller_relay_id", caller) ||
-      !str_nonempty(root, "called_relay_id", called) || !str_present(root, "sdp", sdp)) {
+  Handshake h;
+  if (!read_handshake(root, h)) {
     dbg_printf(DBG_LV_ERROR, "SignalingExchange: Wrong answer message: %s", copy.c_str());
     if (sink_) sink_->PostSignalingEvent(handle, 7, (5 << 16) | 6, nullptr, 0);
     cJSON_Delete(root);
     return -1;
   }
   dbg_printf(DBG_LV_INFO, "SignalingExchange: OnAnswer sdp: %s", copy.c_str());
-  const int network = int_or(root, "network", 127);
-  const int nat = int_or(root, "nat", 0);
-  const int alwaysTcp = int_or(root, "always_use_tcp", 0);
-  const int reliable = int_or(root, "reliable_transport", 0);
-  const int encrypt = int_or(root, "encrypt_stream", 0);
-  const int disableP2P = int_or(root, "disable_p2p", 0);
   int count = 0;
   ZELRTC_MediaMetadata* meta = MediaMetadata::JsonToMediaMetadataArray(root, count);
   std::vector<RelayNode> relays;
   GetRelayList(root, relays, true, false);
   dbg_printf(DBG_LV_INFO, "SignalingExchange: Received answer, Caller id: %s, Called id: %s",
-             caller.c_str(), called.c_str());
-  const int r = sink_ ? sink_->IncomingHandshake(id, peer, std::string(), caller, called, type,
-                                                 sdp, network, nat, alwaysTcp, reliable, encrypt,
-                                                 disableP2P, &relays, std::string(), 0, meta,
-                                                 count)
+             h.caller.c_str(), h.called.c_str());
+  const int r = sink_ ? sink_->IncomingHandshake(h.id, h.peer, std::string(), h.caller, h.called,
+                                                 h.type, h.sdp, h.network, h.nat, h.alwaysTcp,
+                                                 h.reliable, h.encrypt, h.disableP2P, &relays,
+                                                 std::string(), 0, meta, count)
                       : -1;
   delete[] meta;
   if (notifier_) {
     const cJSON* ext = item(root, "extension");
     const unsigned char supported = item(root, "support_extension") ? 1 : 0;
-    notifier_(kAnswer, peer.c_str(), nullptr, supported,
+    notifier_(kAnswer, h.peer.c_str(), nullptr, supported,
               cJSON_IsString(ext) ? ext->valuestring : nullptr, user_);
   }
   cJSON_Delete(root);
@@ -497,13 +507,7 @@ int SignalingExchange::OnTURN(const char* text, unsigned int length, unsigned ch
   GetRelayList(root, relays, true, useDomain == 1);
   std::string token;
   int keyIndex = -1;
-  const cJSON* ki = item(root, "relay_key_index");
-  if (!relays.empty() && str_nonempty(root, "relay_token", token) && cJSON_IsNumber(ki)) {
-    keyIndex = ki->valueint;
-  } else {
-    token.clear();
-    keyIndex = -1;
-  }
+  read_relay_token(root, relays, token, keyIndex);
   const int r = sink_ ? sink_->UpdateTURN(id, peer, type, &relays, token, keyIndex) : -1;
   cJSON_Delete(root);
   return r;
