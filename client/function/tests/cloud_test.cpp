@@ -25,27 +25,12 @@ QString sha256(const QString& s) {
   return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-class CloudTest : public ::testing::Test {
+class CloudTest : public CloudCoreTest {
  protected:
-  static void SetUpTestSuite() {
-    env = new CloudEnv();
-    ASSERT_TRUE(env->ok()) << env->error();
-  }
-  static void TearDownTestSuite() {
-    delete env;
-    env = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(env && env->ok());
-    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
     env->clearScripts();
-    sink = new EventSink();
-    core = new KalmoraClientFunction(sink);
-  }
-  void TearDown() override {
-    delete core;
-    delete sink;
-    KalmoraClientFunction::setPinger(nullptr);
+    startCore();
   }
 
   // Signs the demo account in; the events of the login are dropped.
@@ -61,13 +46,7 @@ class CloudTest : public ::testing::Test {
     const QJsonArray r = env->requests(path);
     return r.isEmpty() ? QJsonObject() : r.last().toObject();
   }
-
-  static CloudEnv* env;
-  EventSink* sink = nullptr;
-  KalmoraClientFunction* core = nullptr;
 };
-
-CloudEnv* CloudTest::env = nullptr;
 
 TEST_F(CloudTest, PasswordLoginSendsTheExactRequestsAndDeliversGroupsAndDevices) {
   env->clearRequests();

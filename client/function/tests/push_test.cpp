@@ -25,34 +25,18 @@ namespace {
 QStringList g_lines;
 void captureMessages(QtMsgType, const QMessageLogContext&, const QString& text) { g_lines.append(text); }
 
-class PushTest : public ::testing::Test {
+class PushTest : public CloudCoreTest {
  protected:
-  static void SetUpTestSuite() {
-    env = new CloudEnv();
-    ASSERT_TRUE(env->ok()) << env->error();
-  }
-  static void TearDownTestSuite() {
-    delete env;
-    env = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(env && env->ok());
-    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
     env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", true}, {"modifyCode", 200}});
-    sink = new EventSink();
-    core = new KalmoraClientFunction(sink);
+    startCore();
     QString msg;
     ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
     link = core->webSocketClient();
     ASSERT_NE(link, nullptr);
     seq = lastSeq();
   }
-  void TearDown() override {
-    delete core;
-    delete sink;
-    KalmoraClientFunction::setPinger(nullptr);
-  }
-
   double lastSeq() {
     const QJsonArray f = env->controlGet("/_control/push/frames").value("frames").toArray();
     return f.isEmpty() ? 0 : f.last().toObject().value("seq").toDouble();
@@ -81,14 +65,9 @@ class PushTest : public ::testing::Test {
     env->controlPost("/_control/push/send", o);
   }
 
-  static CloudEnv* env;
-  EventSink* sink = nullptr;
-  KalmoraClientFunction* core = nullptr;
   WebSocketClient* link = nullptr;
   double seq = 0;
 };
-
-CloudEnv* PushTest::env = nullptr;
 
 TEST_F(PushTest, LoginSessionReportAndHeartbeat) {
   g_lines.clear();

@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "function/client_types.h"
+#include "function/kalmora_client_function.h"
 
 const char kDemoUser[] = "demo+1@example.com";
 const char kDemoPassword[] = "s3cret/pass";
@@ -161,3 +162,27 @@ void CloudEnv::scriptText(const QString& path, const QString& body, int times, c
 }
 
 void CloudEnv::clearScripts() { sim_.Delete("/_control/script"); }
+
+CloudEnv* CloudCoreTest::env = nullptr;
+
+void CloudCoreTest::SetUpTestSuite() {
+  env = new CloudEnv();
+  ASSERT_TRUE(env->ok()) << env->error();
+}
+
+void CloudCoreTest::TearDownTestSuite() {
+  delete env;
+  env = nullptr;
+}
+
+void CloudCoreTest::startCore() {
+  KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
+  sink = new EventSink();
+  core = new KalmoraClientFunction(sink);
+}
+
+void CloudCoreTest::TearDown() {
+  delete core;
+  delete sink;
+  KalmoraClientFunction::setPinger(nullptr);
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the client core tests: a main-window stand-in that keeps
 // every KalmoraEvent it receives (and frees the payloads the way the main
-// window does), a poll with a deadline, and a running cloudsim with a seed.
+// window does), a poll with a deadline, a running cloudsim with a seed, and a
+// fixture holding one cloudsim per suite and a client core per test.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,11 +10,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "cloudsim/testing/cloudsim_process.h"
+
+class KalmoraClientFunction;
 
 struct ReceivedEvent {
   int type = 0;
@@ -72,6 +77,21 @@ class CloudEnv {
   bool ok_ = false;
   std::string error_;
   QString seedPath_;
+};
+
+// One cloudsim (the demo seed) for the whole suite; startCore() makes the
+// test's client core, with a pinger that always answers, and TearDown()
+// frees it.
+class CloudCoreTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void startCore();
+  void TearDown() override;
+
+  static CloudEnv* env;
+  EventSink* sink = nullptr;
+  KalmoraClientFunction* core = nullptr;
 };
 
 QJsonObject toObject(const std::string& text);
