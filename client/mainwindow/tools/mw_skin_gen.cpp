@@ -4,46 +4,28 @@
 // them.
 //
 //   mw_skin_gen <output folder> <qrc file>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextStream>
 
 #include <cstdio>
 
+#include "skin_paint.h"
+
 namespace {
 
-QString g_out;
-QStringList g_written;
+using skin::canvas;
+using skin::kGreen;
 
-const QColor kGreen(28, 169, 54);
-const QColor kGreenLight(72, 196, 96);
 const QColor kDark(70, 70, 70);
 
-bool save(const QImage& img, const QString& name) {
-  const QString rel = QStringLiteral("Skin/Default/MainWinodw/") + name;
-  const QString path = g_out + QLatin1Char('/') + rel;
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QImageWriter writer(path);
-  if (!writer.write(img)) {
-    std::fprintf(stderr, "mw_skin_gen: cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  g_written << rel;
-  return true;
-}
+skin::Writer g_writer("mw_skin_gen");
 
-QImage canvas(int w, int h) {
-  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  return img;
+bool save(const QImage& img, const QString& name) {
+  return g_writer.save(img, QStringLiteral("Skin/Default/MainWinodw/") + name);
 }
 
 QImage titleBand() {
@@ -57,35 +39,12 @@ QImage titleBand() {
   return img;
 }
 
-void drawCamera(QPainter& p, const QRectF& box) {
-  const double s = box.height() / 64.0;
-  p.save();
-  p.translate(box.topLeft());
-  p.scale(s, s);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kGreen);
-  p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-  p.setBrush(Qt::white);
-  p.drawEllipse(QPointF(28, 32), 16, 16);
-  p.setBrush(kGreen.darker(140));
-  p.drawEllipse(QPointF(28, 32), 8, 8);
-  QPainterPath lens;
-  lens.moveTo(44, 24);
-  lens.lineTo(58, 16);
-  lens.lineTo(58, 48);
-  lens.lineTo(44, 40);
-  lens.closeSubpath();
-  p.setBrush(Qt::white);
-  p.drawPath(lens);
-  p.restore();
-}
-
 QImage logo() {
   QImage img = canvas(230, 80);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  drawCamera(p, QRectF(14, 14, 52, 52));
+  skin::drawCamera(p, QRectF(14, 14, 52, 52));
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setPixelSize(30);
   f.setBold(true);
@@ -165,7 +124,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: mw_skin_gen <output folder> <qrc file>\n");
     return 2;
   }
-  g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  g_writer.setOut(QString::fromLocal8Bit(argv[1]));
   bool ok = true;
   ok &= save(titleBand(), QStringLiteral("mw_title.png"));
   ok &= save(logo(), QStringLiteral("login_logo.png"));
@@ -179,11 +138,5 @@ int main(int argc, char* argv[]) {
   ok &= save(cloud(true), QStringLiteral("CloudLogin.png"));
   ok &= save(cloud(false), QStringLiteral("CloudNotLogin.png"));
   if (!ok) return 1;
-  QFile qrc(QString::fromLocal8Bit(argv[2]));
-  if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 1;
-  QTextStream ts(&qrc);
-  ts << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
-  for (const QString& rel : g_written) ts << "  <file alias=\"" << rel << "\">" << g_out << '/' << rel << "</file>\n";
-  ts << "</qresource>\n</RCC>\n";
-  return 0;
+  return g_writer.writeQrc(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

@@ -23,31 +23,18 @@
 #include <functional>
 #include <vector>
 
+#include "skin_paint.h"
+
 namespace {
 
-QStringList g_written;  // relative to the output folder
-QString g_out;
+using skin::canvas;
+using skin::kGreen;
+using skin::kGreenLight;
 
-bool save(const QImage& img, const QString& rel) {
-  const QString path = g_out + QLatin1Char('/') + rel;
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QImageWriter writer(path);
-  if (!writer.write(img)) {
-    std::fprintf(stderr, "skin_gen: cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
-    return false;
-  }
-  g_written << rel;
-  return true;
-}
+skin::Writer g_writer("skin_gen");
 
-QImage canvas(int w, int h, QColor fill = Qt::transparent) {
-  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-  img.fill(fill);
-  return img;
-}
+bool save(const QImage& img, const QString& rel) { return g_writer.save(img, rel); }
 
-const QColor kGreen(28, 169, 54);
-const QColor kGreenLight(72, 196, 96);
 const QColor kBlue(40, 120, 210);
 const QColor kGrey(110, 110, 110);
 const QColor kLine(150, 150, 150);
@@ -296,23 +283,7 @@ QImage appIcon(int size) {
   QImage img = canvas(size, size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
-  const double s = size / 64.0;
-  p.scale(s, s);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kGreen);
-  p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-  p.setBrush(Qt::white);
-  p.drawEllipse(QPointF(28, 32), 16, 16);
-  p.setBrush(kGreen.darker(140));
-  p.drawEllipse(QPointF(28, 32), 8, 8);
-  QPainterPath lens;
-  lens.moveTo(44, 24);
-  lens.lineTo(58, 16);
-  lens.lineTo(58, 48);
-  lens.lineTo(44, 40);
-  lens.closeSubpath();
-  p.setBrush(Qt::white);
-  p.drawPath(lens);
+  skin::drawCamera(p, QRectF(0, 0, size, size));
   return img;
 }
 
@@ -353,7 +324,7 @@ int paletteIndex(QRgb px) {
 }
 
 bool writeGif(const std::vector<QImage>& frames, int delayCs, const QString& rel) {
-  const QString path = g_out + QLatin1Char('/') + rel;
+  const QString path = g_writer.out() + QLatin1Char('/') + rel;
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
@@ -419,7 +390,7 @@ bool writeGif(const std::vector<QImage>& frames, int delayCs, const QString& rel
   out.append(';');
   if (f.write(out) != out.size()) return false;
   f.close();
-  g_written << rel;
+  g_writer.add(rel);
   return true;
 }
 
@@ -492,28 +463,22 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: skin_gen <output folder> [<qrc file> <extra file>...]\n");
     return 2;
   }
-  g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  QDir().mkpath(g_out);
+  g_writer.setOut(QString::fromLocal8Bit(argv[1]));
+  QDir().mkpath(g_writer.out());
   if (!generate()) return 1;
   if (argc >= 3) {
     for (int i = 3; i < argc; ++i) {
       const QString src = QString::fromLocal8Bit(argv[i]);
       const QString name = QFileInfo(src).fileName();
-      const QString dst = g_out + QLatin1Char('/') + name;
+      const QString dst = g_writer.out() + QLatin1Char('/') + name;
       QFile::remove(dst);
       if (!QFile::copy(src, dst)) {
         std::fprintf(stderr, "skin_gen: cannot copy %s\n", qPrintable(src));
         return 1;
       }
-      g_written << name;
+      g_writer.add(name);
     }
-    QFile qrc(QString::fromLocal8Bit(argv[2]));
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 1;
-    QTextStream ts(&qrc);
-    ts << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
-    for (const QString& rel : g_written)
-      ts << "  <file alias=\"" << rel << "\">" << g_out << '/' << rel << "</file>\n";
-    ts << "</qresource>\n</RCC>\n";
+    if (!g_writer.writeQrc(QString::fromLocal8Bit(argv[2]))) return 1;
   }
   return 0;
 }
