@@ -32,6 +32,20 @@ int set_positive(const char* v, std::atomic<T>& field) {
   return 0;
 }
 
+// As set_positive, but 0 also switches the feature off (the field becomes 0)
+// while it is still refused (-1) as a value.
+int set_positive_or_off(const char* v, std::atomic<uint32_t>& field) {
+  if (!*v) return -1;
+  const int n = to_int(v);
+  if (n == 0) {
+    field = 0;
+    return -1;
+  }
+  if (n < 0) return -1;
+  field = uint32_t(n);
+  return 0;
+}
+
 int set_kib(const char* v, std::atomic<uint32_t>& field) {
   if (!*v) return -1;
   const int n = to_int(v);
@@ -198,17 +212,7 @@ int Config::SetProperty(unsigned int property, const char* value) {
     case 22: return set_positive(v, audioCache_);
     case 23: return set_positive(v, videoCache_);
     case 24: return set_seconds(v, rtpFeedbackInterval_);
-    case 25: {
-      if (!*v) return -1;
-      const int n = to_int(v);
-      if (n == 0) {
-        rtpNackInterval_ = 0;
-        return -1;
-      }
-      if (n < 0) return -1;
-      rtpNackInterval_ = uint32_t(n);
-      return 0;
-    }
+    case 25: return set_positive_or_off(v, rtpNackInterval_);
     case 26: return set_positive(v, rtpNackMax_);
     case 27: return set_bool(v, nackTcp_);
     case 28: return set_bool(v, ackTcp_);
@@ -259,17 +263,7 @@ int Config::SetProperty(unsigned int property, const char* value) {
     case 47: return set_positive(v, preCacheMax_);
     case 48: return set_positive(v, rtpTimebase_);
     case 49: return set_positive(v, stalling_);
-    case 50: {
-      if (!*v) return -1;
-      const int n = to_int(v);
-      if (n == 0) {
-        explicitBandwidth_ = 0;
-        return -1;
-      }
-      if (n < 0) return -1;
-      explicitBandwidth_ = uint32_t(n);
-      return 0;
-    }
+    case 50: return set_positive_or_off(v, explicitBandwidth_);
     case 51: return set_seconds(v, noReadable_);
     case 52: return set_positive(v, autoTransportThreshold_);
     case 53: return set_bool(v, preferUdp_);
