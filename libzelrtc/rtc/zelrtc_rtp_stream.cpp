@@ -118,41 +118,17 @@ int RtpStream::CreateMuxer() {
   uint32_t working = metadata_.ssrc;
   const int maxSize = int(c.GetMaxsizePerRtpPacket());
   if (metadata_.audioEnable) {
-    audio_muxer_ = new RtpMuxer(&RtpStream::OnRtpPacket, this,
-                                cache ? c.GetAudioRtpCachePackets() : 0);
-    audio_muxer_->SetPacer(this);
-    if (audio_muxer_->Init(metadata_.audioPt, GetAudioEncodingName(metadata_.audioCodec), 0,
-                           metadata_.ssrc, maxSize) != 0) {
-      dbg_printf(DBG_LV_ERROR,
-                 "RtpStream: [%u] Failed to create audio muxer, codec:%d, payload:%d, streamId:%s",
-                 ConnId(), metadata_.audioCodec, int(metadata_.audioPt), metadata_.streamId);
-      delete audio_muxer_;
-      audio_muxer_ = nullptr;
-      return -1;
-    }
-    dbg_printf(DBG_LV_INFO,
-               "RtpStream: [%u] Created audio muxer, codec:%d, payload:%d, ssrc:%u, streamId:%s",
-               ConnId(), metadata_.audioCodec, int(metadata_.audioPt), metadata_.ssrc,
-               metadata_.streamId);
+    audio_muxer_ = NewMuxer("audio", metadata_.audioCodec, metadata_.audioPt,
+                            GetAudioEncodingName(metadata_.audioCodec),
+                            cache ? c.GetAudioRtpCachePackets() : 0, maxSize);
+    if (!audio_muxer_) return -1;
     audio_muxer_->IncSSRC(working);
   }
   if (metadata_.videoEnable) {
-    video_muxer_ = new RtpMuxer(&RtpStream::OnRtpPacket, this,
-                                cache ? c.GetVideoRtpCachePackets() : 0);
-    video_muxer_->SetPacer(this);
-    if (video_muxer_->Init(metadata_.videoPt, GetVideoEncodingName(metadata_.videoCodec), 0,
-                           metadata_.ssrc, maxSize) != 0) {
-      dbg_printf(DBG_LV_ERROR,
-                 "RtpStream: [%u] Failed to create video muxer, codec:%d, payload:%d, streamId:%s",
-                 ConnId(), metadata_.videoCodec, int(metadata_.videoPt), metadata_.streamId);
-      delete video_muxer_;
-      video_muxer_ = nullptr;
-      return -1;
-    }
-    dbg_printf(DBG_LV_INFO,
-               "RtpStream: [%u] Created video muxer, codec:%d, payload:%d, ssrc:%u, streamId:%s",
-               ConnId(), metadata_.videoCodec, int(metadata_.videoPt), metadata_.ssrc,
-               metadata_.streamId);
+    video_muxer_ = NewMuxer("video", metadata_.videoCodec, metadata_.videoPt,
+                            GetVideoEncodingName(metadata_.videoCodec),
+                            cache ? c.GetVideoRtpCachePackets() : 0, maxSize);
+    if (!video_muxer_) return -1;
     video_muxer_->IncSSRC(working);
   }
   metadata_.ssrc = working;
@@ -175,38 +151,49 @@ int RtpStream::CreateDemuxer(bool videoOnly) {
   } else {
     DestroyDemuxers();
     if (metadata_.audioEnable) {
-      audio_demuxer_ = new RtpDemuxer(&RtpStream::OnFrame, &RtpStream::OnRtpFeedback, this, 0);
-      if (audio_demuxer_->Init(metadata_.audioPt, GetAudioEncodingName(metadata_.audioCodec),
-                               delay) != 0) {
-        dbg_printf(DBG_LV_ERROR,
-                   "RtpStream: [%u] Failed to create audio demuxer, codec:%d, payload:%d, "
-                   "streamId:%s",
-                   ConnId(), metadata_.audioCodec, int(metadata_.audioPt), metadata_.streamId);
-        delete audio_demuxer_;
-        audio_demuxer_ = nullptr;
-        return -1;
-      }
+      audio_demuxer_ = NewDemuxer("audio", metadata_.audioCodec, metadata_.audioPt,
+                                  GetAudioEncodingName(metadata_.audioCodec), 0, delay);
+      if (!audio_demuxer_) return -1;
       if (metadata_.audioCodec == 3) audio_demuxer_->SetADTS(metadata_.audioFreq,
                                                              metadata_.audioChannels);
-      dbg_printf(DBG_LV_INFO,
-                 "RtpStream: [%u] Created audio demuxer, codec:%d, payload:%d, streamId:%s",
-                 ConnId(), metadata_.audioCodec, int(metadata_.audioPt), metadata_.streamId);
     }
     if (!metadata_.videoEnable) return 0;
   }
-  video_demuxer_ = new RtpDemuxer(&RtpStream::OnFrame, &RtpStream::OnRtpFeedback, this, 1);
-  if (video_demuxer_->Init(metadata_.videoPt, GetVideoEncodingName(metadata_.videoCodec),
-                           delay) != 0) {
+  video_demuxer_ = NewDemuxer("video", metadata_.videoCodec, metadata_.videoPt,
+                              GetVideoEncodingName(metadata_.videoCodec), 1, delay);
+  return video_demuxer_ ? 0 : -1;
+}
+
+RtpMuxer* RtpStream::NewMuxer(const char* medium, int codec, uint8_t pt, const char* encoding,
+                              uint32_t cachePackets, int maxSize) {
+  RtpMuxer* m = new RtpMuxer(&RtpStream::OnRtpPacket, this, cachePackets);
+  m->SetPacer(this);
+  if (m->Init(pt, encoding, 0, metadata_.ssrc, maxSize) != 0) {
     dbg_printf(DBG_LV_ERROR,
-               "RtpStream: [%u] Failed to create video demuxer, codec:%d, payload:%d, streamId:%s",
-               ConnId(), metadata_.videoCodec, int(metadata_.videoPt), metadata_.streamId);
-    delete video_demuxer_;
-    video_demuxer_ = nullptr;
-    return -1;
+               "RtpStream: [%u] Failed to create %s muxer, codec:%d, payload:%d, streamId:%s",
+               ConnId(), medium, codec, int(pt), metadata_.streamId);
+    delete m;
+    return nullptr;
   }
-  dbg_printf(DBG_LV_INFO, "RtpStream: [%u] Created video demuxer, codec:%d, payload:%d, streamId:%s",
-             ConnId(), metadata_.videoCodec, int(metadata_.videoPt), metadata_.streamId);
-  return 0;
+  dbg_printf(DBG_LV_INFO,
+             "RtpStream: [%u] Created %s muxer, codec:%d, payload:%d, ssrc:%u, streamId:%s",
+             ConnId(), medium, codec, int(pt), metadata_.ssrc, metadata_.streamId);
+  return m;
+}
+
+RtpDemuxer* RtpStream::NewDemuxer(const char* medium, int codec, uint8_t pt,
+                                  const char* encoding, uint8_t isVideo, int delay) {
+  RtpDemuxer* d = new RtpDemuxer(&RtpStream::OnFrame, &RtpStream::OnRtpFeedback, this, isVideo);
+  if (d->Init(pt, encoding, delay) != 0) {
+    dbg_printf(DBG_LV_ERROR,
+               "RtpStream: [%u] Failed to create %s demuxer, codec:%d, payload:%d, streamId:%s",
+               ConnId(), medium, codec, int(pt), metadata_.streamId);
+    delete d;
+    return nullptr;
+  }
+  dbg_printf(DBG_LV_INFO, "RtpStream: [%u] Created %s demuxer, codec:%d, payload:%d, streamId:%s",
+             ConnId(), medium, codec, int(pt), metadata_.streamId);
+  return d;
 }
 
 int RtpStream::CloseMuxer(int index) {

@@ -176,6 +176,12 @@ class RtpStream : public PacedSender {
                    uint8_t key, uint8_t isVideo);
   void DestroyMuxers();
   void DestroyDemuxers();
+  // One medium's muxer (starting at the stream's SSRC) or demuxer, made and
+  // initialised; null, logged, when the medium cannot be set up.
+  RtpMuxer* NewMuxer(const char* medium, int codec, uint8_t pt, const char* encoding,
+                     uint32_t cachePackets, int maxSize);
+  RtpDemuxer* NewDemuxer(const char* medium, int codec, uint8_t pt, const char* encoding,
+                         uint8_t isVideo, int delay);
   void ClearStatistics(bool all);
   uint32_t ConnId() const { return context_ ? context_->connection_id : 0; }
 
