@@ -154,10 +154,14 @@ std::string maskedUrl(const std::string &url) {
     return out;
 }
 
-HttpAnswer httpPerform(const char *method, const std::string &url, const std::string &body,
-                       const std::vector<std::string> &headers) {
+void ensureCurlStarted() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpAnswer httpPerform(const char *method, const std::string &url, const std::string &body,
+                       const std::vector<std::string> &headers) {
+    ensureCurlStarted();
     HttpAnswer a;
     CURL *curl = curl_easy_init();
     if (!curl) {
@@ -254,6 +258,14 @@ void Worker::cancel(const std::string &tag) {
 void Worker::cancelAll() {
     std::lock_guard<std::mutex> l(m_);
     jobs_.clear();
+}
+
+void Worker::cancelAllAndWait(int timeoutMs) {
+    std::unique_lock<std::mutex> l(m_);
+    jobs_.clear();
+    if (std::this_thread::get_id() == thread_.get_id()) return;
+    cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return !busy_; });
+    jobs_.clear();  // what the finished job queued
 }
 
 bool Worker::idle(int timeoutMs) {

@@ -38,6 +38,10 @@ bool applyCloudSetting(const std::string &key, const std::string &value);
 // False for anything else (other schemes, spaces, a query, user info).
 bool baseUrlOf(const std::string &host, std::string &base);
 
+// libcurl's global start, done once; called from the session start so it runs
+// on the host's thread rather than lazily on the worker.
+void ensureCurlStarted();
+
 struct HttpAnswer {
     int rc = 0;           // 0 with an answer, else an OL_HTTP_ERR_ code
     long status = 0;      // HTTP status when an answer came
@@ -65,6 +69,10 @@ public:
     void post(const std::string &tag, int delayMs, std::function<void()> job);
     void cancel(const std::string &tag);
     void cancelAll();
+    // cancelAll, then waits (at most timeoutMs) for a job already running to
+    // return, so nothing of the layer runs once the host shuts it down. From a
+    // job itself it only cancels.
+    void cancelAllAndWait(int timeoutMs);
     // Waits until the queue is empty and no job runs (tests).
     bool idle(int timeoutMs);
     void stop();

@@ -266,7 +266,8 @@ using namespace cloud;
 
 void cloudShutdown() {
     cancelInFlight();
-    worker().cancelAll();
+    // The in-flight transfer was just aborted, so a running job returns soon.
+    worker().cancelAllAndWait(cloudSettings().connectTimeoutMs.load() + cloudSettings().timeoutMs.load());
     devicesStopAll();
     devicesForgetSession();
 }
@@ -281,6 +282,7 @@ extern "C" {
 int OL_Start176(void) {
     OL_Init();
     cloudSettings();
+    ensureCurlStarted();
     static std::once_flag once;
     std::call_once(once, [] {
         if (sodium_init() < 0) logf(0, "cloud: libsodium did not start");
