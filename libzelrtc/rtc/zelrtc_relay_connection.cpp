@@ -876,7 +876,7 @@ int RelayConnection::SendData(int type, const std::string& peerId, const unsigne
                               unsigned char channel) {
   if (ZelrtcFsm::GetCurrent(&fsm_) == &InitState || !IsReady()) return -1;
   if (type != 0 && connection_->IsMediaFrame(type)) {
-    RtcChannel* ch = connection_->GetMediaChannel(name);
+    RtpStream* ch = connection_->GetMediaChannel(name);
     if (!ch) return -1;
     ch->EncodeMediaPacket(type, data, length, a, b, c);
     return 0;
@@ -945,7 +945,7 @@ void RelayConnection::RecvRtpPacket(const std::string& streamId, const unsigned 
 int RelayConnection::HandleRtpPacket(const std::string& streamId, const unsigned char* packet,
                                      unsigned int length, unsigned char retransmit,
                                      unsigned char fromCache) {
-  RtcChannel* ch = connection_->GetMediaChannel(streamId);
+  RtpStream* ch = connection_->GetMediaChannel(streamId);
   if (!ch) return -1;
   if (!fromCache && length >= 12) connection_->GetRtpCache(streamId, get32(packet + 8), this);
   ch->DecodeRtpPacket(packet, length, retransmit);
@@ -967,7 +967,7 @@ void RelayConnection::OnFeedback(unsigned short type, const unsigned char* ext,
                GetConnID());
     return;
   }
-  RtcChannel* ch = connection_->GetMediaChannel(streamId);
+  RtpStream* ch = connection_->GetMediaChannel(streamId);
   if (ch) ch->ParseRtpFeedback(type == 13 ? 1 : 0, payload, length, pt);
 }
 
@@ -978,8 +978,11 @@ void RelayConnection::OnReport(const unsigned char* ext, unsigned extLength,
   ExtHelper::ParseExtHeader(ext, extLength, items);
   std::string streamId;
   ExtHelper::Read(&items, kTagStreamId, streamId);
-  RtcChannel* ch = connection_->GetMediaChannel(streamId);
-  if (ch) ch->ParseReport(std::string(reinterpret_cast<const char*>(payload), length), false);
+  RtpStream* ch = connection_->GetMediaChannel(streamId);
+  if (ch) {
+    const std::string text(reinterpret_cast<const char*>(payload), length);
+    ch->ParseReport(text.c_str(), false);
+  }
 }
 
 }  // namespace zelrtc

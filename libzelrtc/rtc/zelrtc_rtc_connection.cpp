@@ -35,7 +35,8 @@ RtcConnection::RtcConnection(unsigned int id, int networkMode, int remoteNetwork
                              int keyIndex, void* user, const ZELRTC_MediaMetadata* metadata,
                              int count, bool connectRelaysWithOffer, bool alwaysTcpRelay,
                              bool ispMappingRelay)
-    : id_(id),
+    : ConnectionContext(id),
+      id_(id),
       role_(1),
       networkMode_(networkMode),
       remoteNetworkOperator_(remoteNetworkOperator),
@@ -94,7 +95,8 @@ RtcConnection::RtcConnection(unsigned int id, int networkMode, int remoteNetwork
 
 RtcConnection::RtcConnection(unsigned int id, ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb,
                              void* user, const ZELRTC_MediaMetadata* metadata, int count)
-    : id_(id),
+    : ConnectionContext(id),
+      id_(id),
       role_(0),
       networkMode_(Config::Instance().GetP2pNetworkMode()),
       remoteNetworkOperator_(0),
@@ -197,7 +199,7 @@ void RtcConnection::SetPrivateNetworkPeeringFlag(bool on) {
 
 bool RtcConnection::IsUsingP2P() const { return ZelrtcFsm::InOrEntering(&fsm_, &P2PState); }
 
-bool RtcConnection::EnableRtpCache() const {
+bool RtcConnection::EnableRtpCache() {
   return !(networkMode_ == 2 &&
            (alwaysTcpRelay_ || Config::Instance().EnableAlwaysUseTcpTransport()));
 }

@@ -43,6 +43,7 @@
 #include "zelrtc_fsm.h"
 #include "zelrtc_ringbuffer.h"
 #include "zelrtc_rtc_channel.h"
+#include "zelrtc_rtp_stream.h"
 #include "zelrtc_tcp_client.h"
 
 struct mbuf;
@@ -60,7 +61,9 @@ struct RtpCache {
   unsigned char retransmit = 0;
 };
 
-class RtcConnection : public RtcChannel::Sink, public TcpClient::ConnectionImpl {
+class RtcConnection : public RtpStream::StreamChannel,
+                      public TcpClient::ConnectionImpl,
+                      public ConnectionContext {
  public:
   // Calling side (user role 1).
   RtcConnection(unsigned int id, int networkMode, int remoteNetworkOperator, const char* peerId,
@@ -131,7 +134,7 @@ class RtcConnection : public RtcChannel::Sink, public TcpClient::ConnectionImpl 
   int IsPNP() const { return pnpSnapshot_.load(); }
   void UpdatePnpSnapshot(bool on) { pnpSnapshot_ = on ? 1 : 0; }
   bool IsMediaFrame(int kind) const { return unsigned(kind) < 5u; }
-  bool EnableRtpCache() const;
+  bool EnableRtpCache() override;
   bool EnableReliableTransport() const { return reliableTransport_; }
   bool EnableEncryptStream() const { return peerEncryption_; }
   bool EnableAlwaysUseTcpRelay() const { return alwaysTcpRelay_; }
@@ -182,15 +185,15 @@ class RtcConnection : public RtcChannel::Sink, public TcpClient::ConnectionImpl 
   int OpenMediaChannels(const ZELRTC_MediaMetadata* metadata, int count, signed char* results,
                         bool start);
   int CloseMediaChannel(const std::string& streamId, bool notify);
-  int CloseMediaChannel(RtcChannel* channel);
+  int CloseMediaChannel(RtpStream* channel);
   void CloseMediaChannels();
   int MediaMetadataChanged(const ZELRTC_MediaMetadata* metadata);
   int SetRemoteMediaMetadata(const ZELRTC_MediaMetadata* metadata, bool start);
   int SetRemoteMediaMetadata(const std::string& text);
   void SendMediaMetadata(const ZELRTC_MediaMetadata* metadata);
   void AttachMediaStreams(RelayConnection* relay);
-  RtcChannel* GetMediaChannel(const std::string& streamId) const;
-  const std::map<std::string, RtcChannel*>& GetRtpStreamChannels() const { return channels_; }
+  RtpStream* GetMediaChannel(const std::string& streamId) const;
+  const std::map<std::string, RtpStream*>& GetRtpStreamChannels() const { return channels_; }
   ZELRTC_MediaMetadata* CreateMediaMetadataArray(int& count) const;
   int GetMediaMetadata(ZELRTC_RtpDirection direction, ZELRTC_MetadataCb cb, void* user);
   int MediaControl(const std::string& streamId, unsigned char command);
@@ -212,26 +215,26 @@ class RtcConnection : public RtcChannel::Sink, public TcpClient::ConnectionImpl 
   // Engine thread.
   void PrioritySending(const unsigned char* data, unsigned int length, unsigned char messageType,
                        const std::string& dataStreamId);
-  void RtpPacket(const char* streamId, const unsigned char* packet, int length,
-                 unsigned int timestamp, int retransmission, bool parameterSet) override;
+  // RtpStream::StreamChannel.
+  void RtpPacket(const std::string& streamId, const unsigned char* packet, int length,
+                 uint32_t timestamp, int retransmission, bool parameterSet) override;
+  void RtpFeedback(int type, const std::string& streamId, const unsigned char* data, int length,
+                   int extra) override;
   void SendRtpPacket(const char* streamId, const unsigned char* packet, int length,
                      unsigned int timestamp, int retransmission, bool encrypted);
-  void RtpFeedback(int type, const char* streamId, const unsigned char* data, int length,
-                   int extra);
 
   // ---- receiving and statistics --------------------------------------------
   void NotifyReceiveData(const unsigned char* data, unsigned int length, int type,
                          const char* streamId) override;
   void FeedbackConnectionState() override;
-  unsigned int GetConnectionIdForChannels() const override { return id_; }
-  void FeedbackQoS();
+  void FeedbackQoS() override;
   void PutRtpCache(const std::string& streamId, const unsigned char* packet, unsigned int length,
                    unsigned char retransmit);
   void GetRtpCache(const std::string& streamId, unsigned int ssrc, RtpFeed* feed);
   void CleanExpiredRtpCache(unsigned long long now);
   size_t RtpCacheEntries() const { return rtpCache_.size(); }
   size_t RtpCacheLength(const std::string& streamId) const;
-  void ReportStatistics(RtcChannel* channel);
+  void ReportStatistics(RtpStream* channel);
   const std::string& LastStateText() const { return lastStateText_; }
   size_t HeldData() const { return held_.size() + priority_.size(); }
 
@@ -314,7 +317,7 @@ class RtcConnection : public RtcChannel::Sink, public TcpClient::ConnectionImpl 
   std::atomic<uint8_t> fullCount_{0};
   std::atomic<int> sendState_{0};
   std::atomic<int> dataState_{0};
-  std::map<std::string, RtcChannel*> channels_;
+  std::map<std::string, RtpStream*> channels_;
   std::map<std::string, std::list<RtpCache>> rtpCache_;
   std::deque<HeldItem> held_;      // data waiting for the reliable sender
   std::deque<HeldItem> priority_;  // data sent ahead of the queue, waiting for a leg

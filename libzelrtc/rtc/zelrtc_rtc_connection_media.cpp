@@ -30,7 +30,7 @@ inline uint32_t get32(const unsigned char* p) {
 
 // ---- channels -------------------------------------------------------------------
 
-RtcChannel* RtcConnection::GetMediaChannel(const std::string& streamId) const {
+RtpStream* RtcConnection::GetMediaChannel(const std::string& streamId) const {
   auto it = channels_.find(streamId);
   return it == channels_.end() ? nullptr : it->second;
 }
@@ -40,13 +40,13 @@ int RtcConnection::OpenMediaChannel(const ZELRTC_MediaMetadata* metadata, bool s
   const std::string id = stream_id_of(metadata);
   if (id.empty()) return -1;
   auto it = channels_.find(id);
-  RtcChannel* ch = nullptr;
+  RtpStream* ch = nullptr;
   if (it == channels_.end()) {
-    ch = new RtcChannel(this, metadata, !start);
+    ch = new RtpStream(this, this, *metadata, !start);
     channels_[id] = ch;
   } else {
     ch = it->second;
-    if (ch->CompareMetadata(metadata) == 0) {
+    if (ch->CompareMetadata(*metadata) == 0) {
       dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Media stream ID(%s) exists! ", id_,
                  id.c_str());
       return 0;
@@ -54,11 +54,11 @@ int RtcConnection::OpenMediaChannel(const ZELRTC_MediaMetadata* metadata, bool s
     dbg_printf(DBG_LV_WARNING,
                "RtcConnection: [%u] Media stream ID(%s) exists! Metadata was changed.", id_,
                id.c_str());
-    ch->SetMediaMetadata(metadata);
+    ch->SetMediaMetadata(*metadata);
   }
   if (!start) return 0;
   if (ch->Start() == 0) {
-    SendMediaMetadata(ch->GetMediaMetadata());
+    SendMediaMetadata(&ch->GetMediaMetadata());
     return 0;
   }
   CloseMediaChannel(id, false);
@@ -82,8 +82,8 @@ int RtcConnection::CloseMediaChannel(const std::string& streamId, bool notify) {
              streamId.c_str());
   auto it = channels_.find(streamId);
   if (it == channels_.end()) return -1;
-  RtcChannel* ch = it->second;
-  if (notify && ch->GetState() != RtcChannel::kStopped) CloseMediaChannel(ch);
+  RtpStream* ch = it->second;
+  if (notify && ch->GetState() != RtpStream::kStopped) CloseMediaChannel(ch);
   if (ch->IsRetain()) {
     ch->Stop();
   } else {
@@ -93,8 +93,8 @@ int RtcConnection::CloseMediaChannel(const std::string& streamId, bool notify) {
   return 0;
 }
 
-int RtcConnection::CloseMediaChannel(RtcChannel* ch) {
-  const ZELRTC_MediaMetadata* m = ch->GetMediaMetadata();
+int RtcConnection::CloseMediaChannel(RtpStream* ch) {
+  const ZELRTC_MediaMetadata* m = &ch->GetMediaMetadata();
   bool anyReady = false;
   for (RelayConnection* r : relays_) {
     if (!r->IsReady()) continue;
@@ -114,7 +114,7 @@ int RtcConnection::CloseMediaChannel(RtcChannel* ch) {
 
 void RtcConnection::CloseMediaChannels() {
   for (auto& e : channels_)
-    if (e.second->GetState() != RtcChannel::kStopped) CloseMediaChannel(e.second);
+    if (e.second->GetState() != RtpStream::kStopped) CloseMediaChannel(e.second);
   for (auto& e : channels_) delete e.second;
   channels_.clear();
 }
@@ -150,9 +150,9 @@ void RtcConnection::SendMediaMetadata(const ZELRTC_MediaMetadata* m) {
 
 int RtcConnection::MediaMetadataChanged(const ZELRTC_MediaMetadata* m) {
   if (!m) return -1;
-  RtcChannel* ch = GetMediaChannel(stream_id_of(m));
+  RtpStream* ch = GetMediaChannel(stream_id_of(m));
   if (ch) {
-    if (ch->CompareMetadata(m) == 0) return -1;
+    if (ch->CompareMetadata(*m) == 0) return -1;
     CloseMediaChannel(stream_id_of(m), true);
   }
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Create new media channel", id_);
@@ -208,7 +208,7 @@ int RtcConnection::SetRemoteMediaMetadata(const std::string& text) {
 
 void RtcConnection::AttachMediaStreams(RelayConnection* relay) {
   for (auto& e : channels_) {
-    const ZELRTC_MediaMetadata* m = e.second->GetMediaMetadata();
+    const ZELRTC_MediaMetadata* m = &e.second->GetMediaMetadata();
     if (m->direction == 0) relay->SendMediaControl(e.first, m->ssrc, 0, true);
   }
 }
@@ -217,7 +217,7 @@ ZELRTC_MediaMetadata* RtcConnection::CreateMediaMetadataArray(int& count) const 
   if (channels_.empty()) return nullptr;
   int n = 0;
   for (const auto& e : channels_)
-    if (e.second->GetMediaMetadata()->direction == 1) ++n;
+    if (e.second->GetMediaMetadata().direction == 1) ++n;
   if (n == 0) {
     count = 0;
     return nullptr;
@@ -225,7 +225,7 @@ ZELRTC_MediaMetadata* RtcConnection::CreateMediaMetadataArray(int& count) const 
   ZELRTC_MediaMetadata* out = new ZELRTC_MediaMetadata[size_t(n)];
   int i = 0;
   for (const auto& e : channels_)
-    if (e.second->GetMediaMetadata()->direction == 1) out[i++] = *e.second->GetMediaMetadata();
+    if (e.second->GetMediaMetadata().direction == 1) out[i++] = e.second->GetMediaMetadata();
   count = n;
   return out;
 }
@@ -234,7 +234,7 @@ int RtcConnection::GetMediaMetadata(ZELRTC_RtpDirection direction, ZELRTC_Metada
                                     void* user) {
   int n = 0;
   for (const auto& e : channels_)
-    if (e.second->GetMediaMetadata()->direction == uint8_t(direction)) ++n;
+    if (e.second->GetMediaMetadata().direction == uint8_t(direction)) ++n;
   if (n == 0) {
     dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] No stream", id_);
     return -1;
@@ -247,14 +247,14 @@ int RtcConnection::GetMediaMetadata(ZELRTC_RtpDirection direction, ZELRTC_Metada
   }
   int i = 0;
   for (const auto& e : channels_)
-    if (e.second->GetMediaMetadata()->direction == uint8_t(direction))
-      recs[i++] = *e.second->GetMediaMetadata();
+    if (e.second->GetMediaMetadata().direction == uint8_t(direction))
+      recs[i++] = e.second->GetMediaMetadata();
   if (cb) cb(recs, n, user);
   return 0;
 }
 
 int RtcConnection::MediaControl(const std::string& streamId, unsigned char command) {
-  RtcChannel* ch = GetMediaChannel(streamId);
+  RtpStream* ch = GetMediaChannel(streamId);
   if (!ch) {
     dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Not find stream %s, command: %u", id_,
                streamId.c_str(), unsigned(command));
@@ -272,7 +272,7 @@ int RtcConnection::MediaControl(const std::string& streamId, unsigned char comma
         SetRelayMediaTransport(0, rule == 1 ? 0 : (peerAlwaysTcp_ ? 0 : 1));
     }
     const int r = ch->MediaControl(0);
-    if (r == 0 && !announceSuppressed_) SendMediaMetadata(ch->GetMediaMetadata());
+    if (r == 0 && !announceSuppressed_) SendMediaMetadata(&ch->GetMediaMetadata());
     return r;
   }
   if (command == 1) {
@@ -282,7 +282,7 @@ int RtcConnection::MediaControl(const std::string& streamId, unsigned char comma
       ReportStatistics(ch);
       lastStatistics_ = now;
     }
-    const ZELRTC_MediaMetadata* m = ch->GetMediaMetadata();
+    const ZELRTC_MediaMetadata* m = &ch->GetMediaMetadata();
     if (r && m->direction == 0 && m->ssrc != 0) r->SendMediaControl(streamId, m->ssrc, 1, true);
     const int res = ch->MediaControl(1);
     if (m->direction == 1) ring_.Skip(streamId.c_str());
@@ -435,8 +435,16 @@ int RtcConnection::SendingStep() {
   FlushHeld();
   const unsigned pending = ring_.GetPendingLength();
   int state = 0;
+  // A channel whose pacer queue is full holds the host's frames back in the
+  // ring (the host sees 16 and slows down) until the pacer drained it.
+  if (Config::Instance().EnableRtpPacer())
+    for (auto& e : channels_)
+      if (e.second->IsPacerRunning() && e.second->PacerQueueFull()) {
+        state = 16;
+        break;
+      }
   RelayConnection* relay = nullptr;
-  if (!IsUsingP2P()) {
+  if (!state && !IsUsingP2P()) {
     relay = activeRelay_ ? activeRelay_ : SetActiveRelayConnection();
     if (relay && relay->IsUsingTCP() && relay->IsSendBufferFull(pending)) state = 16;
   }
@@ -507,8 +515,9 @@ void RtcConnection::PrioritySending(const unsigned char* data, unsigned int leng
 
 // ---- RTP -----------------------------------------------------------------------------
 
-void RtcConnection::RtpPacket(const char* streamId, const unsigned char* packet, int length,
-                              unsigned int timestamp, int retransmission, bool parameterSet) {
+void RtcConnection::RtpPacket(const std::string& stream, const unsigned char* packet, int length,
+                              uint32_t timestamp, int retransmission, bool parameterSet) {
+  const char* streamId = stream.c_str();
   if (!packet || length <= 0) return;
   if (parameterSet && Config::Instance().EnableVideoEncryption() && peerEncryption_ &&
       length > 12) {
@@ -535,8 +544,9 @@ void RtcConnection::SendRtpPacket(const char* streamId, const unsigned char* pac
   r->SendRtpPacket(streamId, packet, length, retransmission, encrypted);
 }
 
-void RtcConnection::RtpFeedback(int type, const char* streamId, const unsigned char* data,
+void RtcConnection::RtpFeedback(int type, const std::string& stream, const unsigned char* data,
                                 int length, int extra) {
+  const char* streamId = stream.c_str();
   const Config& c = Config::Instance();
   if (IsUsingP2P() && p2p_ &&
       ((type == 0 && !c.EnableNackByTCP()) || (type == 1 && !c.EnableAckByTCP()))) {
@@ -580,7 +590,9 @@ void RtcConnection::FeedbackConnectionState() {
 void RtcConnection::FeedbackQoS() {
   for (auto& e : channels_)
     if (e.second->IsPushingStream() && dataCb_)
-      dataCb_(handle_, e.first.c_str(), ZELRTC_DATA_QOS, e.second->QoS(), 64, user_);
+      dataCb_(handle_, e.first.c_str(), ZELRTC_DATA_QOS,
+              reinterpret_cast<const unsigned char*>(&e.second->GetQoS()), sizeof(StreamQoS),
+              user_);
 }
 
 void RtcConnection::PutRtpCache(const std::string& streamId, const unsigned char* packet,
@@ -626,7 +638,7 @@ void RtcConnection::CleanExpiredRtpCache(unsigned long long now) {
   }
 }
 
-void RtcConnection::ReportStatistics(RtcChannel* ch) {
+void RtcConnection::ReportStatistics(RtpStream* ch) {
   std::string text;
   if (ch->StatLossRate(text) != 0 || text.empty()) return;
   dbg_printf(DBG_LV_DEBUG, "RtcConnection: [%u] streamId: %s, %s", id_, ch->StreamId().c_str(),

@@ -569,7 +569,7 @@ int P2PConnection::SendRawData(int type, const unsigned char* data, unsigned len
                                const std::string& streamId) {
   if (!active_) return -1;
   if (type != 0 && rtc_->IsMediaFrame(type)) {
-    RtcChannel* ch = rtc_->GetMediaChannel(streamId);
+    RtpStream* ch = rtc_->GetMediaChannel(streamId);
     if (!ch) return -1;
     return ch->EncodeMediaPacket(type, data, length, a, b, c);
   }
@@ -704,9 +704,11 @@ void P2PConnection::HandleMessage(P2PTransport* t, unsigned short type,
     case 7:
     case 13: OnRecvRtpFeedback(type == 13 ? 1 : 0, streamId, payloadType, payload, length); break;
     case 12: {
-      RtcChannel* ch = rtc_->GetMediaChannel(streamId);
-      if (payload && length && ch)
-        ch->ParseReport(std::string(reinterpret_cast<const char*>(payload), length), true);
+      RtpStream* ch = rtc_->GetMediaChannel(streamId);
+      if (payload && length && ch) {
+        const std::string text(reinterpret_cast<const char*>(payload), length);
+        ch->ParseReport(text.c_str(), true);
+      }
       break;
     }
     default: break;
@@ -765,7 +767,7 @@ void P2PConnection::OnRecvRtpPacket(const std::string& streamId, const unsigned 
 int P2PConnection::HandleRtpPacket(const std::string& streamId, const unsigned char* packet,
                                    unsigned int length, unsigned char retransmit,
                                    unsigned char fromCache) {
-  RtcChannel* ch = rtc_->GetMediaChannel(streamId);
+  RtpStream* ch = rtc_->GetMediaChannel(streamId);
   if (!ch) return -1;
   if (!fromCache && length >= 12) rtc_->GetRtpCache(streamId, get32(packet + 8), this);
   ch->DecodeRtpPacket(packet, length, retransmit);
@@ -775,7 +777,7 @@ int P2PConnection::HandleRtpPacket(const std::string& streamId, const unsigned c
 void P2PConnection::OnRecvRtpFeedback(int kind, const std::string& streamId,
                                       unsigned char payloadType, const unsigned char* data,
                                       unsigned length) {
-  RtcChannel* ch = rtc_->GetMediaChannel(streamId);
+  RtpStream* ch = rtc_->GetMediaChannel(streamId);
   if (ch) ch->ParseRtpFeedback(kind, data, length, payloadType);
 }
 

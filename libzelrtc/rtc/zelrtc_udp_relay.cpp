@@ -209,7 +209,7 @@ void UdpRelay::HandleMessage(const struct sa* from, unsigned short type, const u
         relay_->SetLastMediaPath(2);
       }
     } else if (type == 7 || type == 13) {
-      RtcChannel* ch = connection_->GetMediaChannel(streamId);
+      RtpStream* ch = connection_->GetMediaChannel(streamId);
       if (ch) ch->ParseRtpFeedback(type == 13 ? 1 : 0, payload, payloadLength, pt);
     } else if (type == 2) {
       dbg_printf(DBG_LV_DEBUG, "UdpRelay: [%u] Received heartbeat response", id);

@@ -121,7 +121,9 @@ TEST_P(NatDetection, DecidesTheType) {
   ASSERT_TRUE(Wait([&] { return bob_.Has("\"ev\":\"nat\",\"type\":" + std::to_string(c.expect)); },
                    12000))
       << c.name << "\n" << bob_.Dump() << s_.nat.Dump();
-  if (c.logLine) EXPECT_TRUE(bob_.Has(c.logLine)) << bob_.Dump();
+  if (c.logLine) {
+    EXPECT_TRUE(bob_.Has(c.logLine)) << bob_.Dump();
+  }
 }
 
 const char* kMapped = "198.51.100.7";
@@ -180,7 +182,9 @@ TEST_F(P2PPeers, TakenTestPortMovesToTheNextOne) {
   ASSERT_TRUE(s_.StartNat("127.0.0.1", "127.0.0.2", "127.0.0.3"));
   ASSERT_TRUE(bob_.Start(Peer("bob", {"--prop", NatServers(), "--prop", "41=1"})));
   EXPECT_TRUE(Wait([&] { return bob_.Has("\"ev\":\"nat\",\"type\":1"); }, 8000)) << bob_.Dump();
-  if (held) EXPECT_TRUE(bob_.Has("NAT: Attempt to bind port: 3490") || bob_.Has("Attempt to bind port"));
+  if (held) {
+    EXPECT_TRUE(bob_.Has("NAT: Attempt to bind port: 3490") || bob_.Has("Attempt to bind port"));
+  }
   close(fd);
 }
 

@@ -95,9 +95,11 @@ TEST_F(RelayPeers, RelayOnlyConnectionCarriesFramesAndDataWithEventsInOrder) {
   EXPECT_TRUE(alice_.Has(Ev(14)));
   EXPECT_TRUE(s_.relay.Has("\"ev\":\"udp-login\""));
   EXPECT_TRUE(s_.relay.Has("\"ev\":\"transport-udp\""));
-  // Frames arrive whole, in order; the data message intact.
-  EXPECT_TRUE(bob_.Has("\"ev\":\"frame\",\"stream\":\"cam0\",\"index\":0,\"length\":2500"));
-  EXPECT_TRUE(bob_.Has("\"index\":29,\"length\":2500"));
+  // Coded frames arrive whole (the first one a key frame, from the start),
+  // the data message intact.
+  EXPECT_TRUE(bob_.Has("\"ev\":\"frame\",\"stream\":\"cam0\",\"index\":0,"));
+  EXPECT_TRUE(bob_.Has("\"index\":29,"));
+  EXPECT_FALSE(bob_.Has("\"intact\":false")) << bob_.Dump();
   EXPECT_TRUE(bob_.Has("\"ev\":\"data\",\"length\":20000")) << bob_.Dump();
   EXPECT_TRUE(bob_.Has("\"intact\":true"));
   // The channel announced in the offer reached bob as a receiving channel.
@@ -241,9 +243,11 @@ TEST_F(RelayPeers, UdpLegTakesFramesOnlyFromTheRelay) {
   const std::string sid = login.substr(login.find("\"session\":\"") + 11, 16);
   const std::string from = udp.substr(udp.find("\"from\":\"") + 8);
   const std::string port = from.substr(from.find(':') + 1, from.find('"') - from.find(':') - 1);
-  // A third party that knows the session id sends bob an RTP frame.
-  unsigned char rtp[40] = {0x80, 96, 0, 1};
-  rtp[12] = 3;  // first and last piece
+  // A third party that knows the session id sends bob an RTP packet (a whole
+  // H.264 NAL unit of a key frame).
+  const int framesBefore = bob_.Count("\"ev\":\"frame\"");
+  unsigned char rtp[40] = {0x80, 0x80 | 96, 0, 1};
+  rtp[12] = 0x65;
   const std::string frame = zrtc_wire::Build(
       6, {{2, sid}, {6, "bob"}, {3, "cam0"}},
       std::string(reinterpret_cast<const char*>(rtp), sizeof rtp));
@@ -256,7 +260,7 @@ TEST_F(RelayPeers, UdpLegTakesFramesOnlyFromTheRelay) {
     sendto(fd, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   close(fd);
   EXPECT_TRUE(Wait([&] { return bob_.Has("is not the relay's, dropped"); }, 3000)) << bob_.Dump();
-  EXPECT_FALSE(bob_.Has("\"ev\":\"frame\",\"stream\":\"cam0\",\"index\":0,\"length\":27"));
+  EXPECT_EQ(bob_.Count("\"ev\":\"frame\""), framesBefore);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // In-process tests of the peer-connection pieces that need no network:
 // reliable data segmenting, acknowledgements, checks and resend pacing; port
-// sampling; the punch credential; the media channel's framing.
+// sampling; the punch credential; media channels between two connections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -12,7 +13,9 @@
 #include "zelrtc_config.h"
 #include "zelrtc_datapack.h"
 #include "zelrtc_p2p_transport.h"
-#include "zelrtc_rtc_channel.h"
+#include "zelrtc_rtc_connection.h"
+#include "zelrtc_rtp_stream.h"
+#include "vidaplay/test_source.h"
 
 using namespace zelrtc;
 
@@ -178,7 +181,7 @@ TEST_F(Reliable, ReceiverChecksLengthsAndOffsetsBeforeAllocatingOrDelivering) {
   };
   const std::vector<Case> cases = {
       {"length field disagrees with the datagram", Segment(13, 100, 0, 1, 100, 0, 0, 90)},
-      {"total of 4 GB", Segment(12, 1280, 0, 3355444, 0xFFFFFFF0u, 0, 0)},
+      {"total of 4 GB", Segment(12, 1280, 0, 0xFFFF, 0xFFFFFFF0u, 0, 0)},
       {"segment count does not match the total", Segment(12, 1280, 0, 5, 3000, 0, 0)},
       {"offset not on a piece boundary", Segment(8, 1280, 100, 3, 3000, 0, 1)},
       {"short middle piece", Segment(8, 100, 1280, 3, 3000, 0, 1)},
@@ -337,54 +340,201 @@ TEST(PunchCredential, TheMacCoversEveryItemAndTheKey) {
     EXPECT_FALSE(P2PTransport::IsPrivateIPv4(s)) << s;
 }
 
-// The media channel packs frames into RTP packets and joins them again.
-struct Sink : RtcChannel::Sink {
-  std::vector<std::vector<unsigned char>> packets, frames;
-  std::vector<int> types;
-  void RtpPacket(const char*, const unsigned char* p, int n, unsigned, int, bool) override {
-    packets.emplace_back(p, p + n);
+// A peer connection's media channels are RtpStreams: a pushing channel turns
+// the host's coded frames into RTP that the connection sends, a pulling
+// channel of the peer joins them into the same frames again. The "leg" here
+// hands each packet straight to the other connection's channel.
+struct TapConnection : RtcConnection {
+  TapConnection(unsigned id, const ZELRTC_MediaMetadata* m, int count)
+      : RtcConnection(id, nullptr, &TapConnection::OnData, this, m, count) {}
+  static void OnData(void*, const char* streamId, int kind, const unsigned char* d, unsigned n,
+                     void* user) {
+    TapConnection* self = static_cast<TapConnection*>(user);
+    self->kinds.push_back(kind);
+    if (kind == ZELRTC_DATA_FRAME && streamId) self->frames.emplace_back(d, d + n);
   }
-  void NotifyReceiveData(const unsigned char* d, unsigned n, int type, const char*) override {
-    types.push_back(type);
-    if (type == ZELRTC_DATA_FRAME) frames.emplace_back(d, d + n);
+  void RtpPacket(const std::string& streamId, const unsigned char* p, int n, uint32_t,
+                 int retransmitted, bool parameterSet) override {
+    sizes.push_back(size_t(n));
+    if (parameterSet) ++parameterSets;
+    if (drop.count(sizes.size() - 1)) return;
+    RtpStream* ch = peer ? peer->GetMediaChannel(streamId) : nullptr;
+    if (ch) ch->DecodeRtpPacket(p, unsigned(n), uint8_t(retransmitted));
   }
-  void FeedbackConnectionState() override {}
-  unsigned GetConnectionIdForChannels() const override { return 1; }
+  TapConnection* peer = nullptr;
+  std::set<size_t> drop;  // indexes of sent packets that get lost
+  std::vector<size_t> sizes;
+  int parameterSets = 0;
+  std::vector<int> kinds;
+  std::vector<std::vector<unsigned char>> frames;
 };
 
-TEST(MediaChannel, FramesSurviveTheTripAndAFrameWithAHoleIsDropped) {
+ZELRTC_MediaMetadata Video(const char* id, int direction) {
   ZELRTC_MediaMetadata m;
   memset(&m, 0, sizeof m);
-  strcpy(m.streamId, "cam0");
+  strncpy(m.streamId, id, 35);
+  m.direction = uint8_t(direction);
+  m.videoEnable = 1;
+  m.videoCodec = 1;
   m.videoPt = 96;
-  m.audioPt = 8;
-  m.direction = 1;
-  Sink out;
-  RtcChannel tx(&out, &m, false);
-  ASSERT_EQ(tx.EncodeMediaPacket(1, Bytes(5000).data(), 5000, 0, 0, 90), -1);  // not started
-  ASSERT_EQ(tx.Start(), 0);
-  const auto f1 = Bytes(5000, 3), f2 = Bytes(700, 5);
-  ASSERT_EQ(tx.EncodeMediaPacket(1, f1.data(), 5000, 0, 0, 90), 0);
-  ASSERT_EQ(tx.EncodeMediaPacket(4, f2.data(), 700, 0, 0, 180), 0);
-  ASSERT_GE(out.packets.size(), 6u);
-  for (const auto& p : out.packets) EXPECT_LE(p.size(), 1200u);
-  m.direction = 0;
-  Sink in;
-  RtcChannel rx(&in, &m, false);
-  ASSERT_EQ(rx.Start(), 0);
-  for (const auto& p : out.packets) rx.DecodeRtpPacket(p.data(), unsigned(p.size()), 0);
-  ASSERT_EQ(in.frames.size(), 2u);
-  EXPECT_EQ(in.frames[0], f1);
-  EXPECT_EQ(in.frames[1], f2);
-  // A lost middle packet drops that frame only.
-  out.packets.clear();
-  tx.EncodeMediaPacket(1, f1.data(), 5000, 0, 0, 270);
-  tx.EncodeMediaPacket(1, f2.data(), 700, 0, 0, 360);
-  out.packets.erase(out.packets.begin() + 1);
-  for (const auto& p : out.packets) rx.DecodeRtpPacket(p.data(), unsigned(p.size()), 0);
-  ASSERT_EQ(in.frames.size(), 3u);
-  EXPECT_EQ(in.frames[2], f2);
-  EXPECT_EQ(rx.FramesDropped(), 1u);
+  m.ssrc = 4000;
+  return m;
+}
+
+// Real H.264 (Annex B, parameter sets before each key frame) behind an
+// 8-byte host header that travels with the frame.
+std::vector<std::vector<unsigned char>> CodedFrames(int count, int gop) {
+  vidaplay::testsrc::TestVideoEncoder enc(vidaplay::VideoCodec::H264, 320, 240, 25, gop);
+  std::vector<std::vector<unsigned char>> out;
+  if (!enc.ok()) return out;
+  for (const auto& f : enc.encode(count)) {
+    std::vector<unsigned char> b(8, 0);
+    b[3] = uint8_t(f.index);
+    b[4] = f.key ? 1 : 0;
+    b.insert(b.end(), f.data.begin(), f.data.end());
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+std::vector<unsigned char> Header(const std::vector<unsigned char>& f) {
+  return std::vector<unsigned char>(f.begin(), f.begin() + std::min<size_t>(8, f.size()));
+}
+
+// The NAL units of an Annex B frame behind the 8-byte header.
+std::vector<std::vector<unsigned char>> Nals(const std::vector<unsigned char>& f) {
+  std::vector<std::vector<unsigned char>> out;
+  size_t i = 8, start = 0;
+  bool in = false;
+  while (i + 2 < f.size()) {
+    if (f[i] == 0 && f[i + 1] == 0 && f[i + 2] == 1) {
+      if (in) {
+        size_t end = i;
+        while (end > start && f[end - 1] == 0) --end;
+        out.emplace_back(f.begin() + long(start), f.begin() + long(end));
+      }
+      i += 3;
+      start = i;
+      in = true;
+    } else {
+      ++i;
+    }
+  }
+  if (in) out.emplace_back(f.begin() + long(start), f.end());
+  return out;
+}
+
+class PeerMedia : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config::Instance().ResetForTests();
+    test_clock_enable(1000000);
+  }
+  void TearDown() override {
+    test_clock_disable();
+    Config::Instance().ResetForTests();
+  }
+  static void Advance(int ms) {
+    for (int t = 0; t < ms; ++t) {
+      test_clock_advance(1);
+      tmr_poll();
+    }
+  }
+  // Sends the frames through alice's channel, 40 ms apart.
+  static void Send(TapConnection& alice, const std::vector<std::vector<unsigned char>>& frames) {
+    RtpStream* tx = alice.GetMediaChannel("cam0");
+    ASSERT_NE(tx, nullptr);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const int type = frames[i][4] ? 1 : 2;
+      ASSERT_EQ(tx->EncodeMediaPacket(type, frames[i].data(), unsigned(frames[i].size()), 8, 0,
+                                      uint32_t(i * 40)),
+                0)
+          << i;
+      Advance(40);
+    }
+    Advance(1000);
+  }
+};
+
+TEST_F(PeerMedia, CodedFramesCrossBetweenConnectionsWhole) {
+  const auto frames = CodedFrames(12, 6);
+  if (frames.empty()) GTEST_SKIP() << "no H.264 encoder in libavcodec";
+  const ZELRTC_MediaMetadata a = Video("cam0", 1), b = Video("cam0", 0);
+  TapConnection alice(1, &a, 1), bob(2, &b, 1);
+  alice.peer = &bob;
+  // Channels given at construction wait for the host's start.
+  ASSERT_NE(alice.GetMediaChannel("cam0"), nullptr);
+  EXPECT_EQ(alice.GetMediaChannel("cam0")->GetState(), RtpStream::kStopped);
+  ASSERT_EQ(alice.MediaControl("cam0", 0), 0);
+  ASSERT_EQ(bob.MediaControl("cam0", 0), 0);
+  EXPECT_TRUE(alice.GetMediaChannel("cam0")->IsPushingStream());
+  EXPECT_TRUE(bob.GetMediaChannel("cam0")->IsPullingStream());
+  Send(alice, frames);
+  ASSERT_EQ(bob.frames.size(), frames.size());
+  // The host header and every NAL unit arrive unchanged (the start codes in
+  // front of them may be written shorter or longer).
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(Header(bob.frames[i]), Header(frames[i])) << i;
+    EXPECT_EQ(Nals(bob.frames[i]), Nals(frames[i])) << i;
+  }
+  for (size_t n : alice.sizes) EXPECT_LE(n, size_t(Config::Instance().GetMaxsizePerRtpPacket()));
+  EXPECT_GT(alice.sizes.size(), frames.size());  // key frames take several packets
+  EXPECT_GT(alice.parameterSets, 0);
+  // The first video packet was announced to the host before the first frame.
+  auto first = std::find(bob.kinds.begin(), bob.kinds.end(), int(ZELRTC_DATA_FIRST_VIDEO));
+  auto frame = std::find(bob.kinds.begin(), bob.kinds.end(), int(ZELRTC_DATA_FRAME));
+  EXPECT_TRUE(first < frame);
+}
+
+TEST_F(PeerMedia, AFrameWithALostPacketStopsVideoUntilTheNextKeyFrame) {
+  const auto frames = CodedFrames(12, 6);
+  if (frames.empty()) GTEST_SKIP() << "no H.264 encoder in libavcodec";
+  const ZELRTC_MediaMetadata a = Video("cam0", 1), b = Video("cam0", 0);
+  TapConnection alice(1, &a, 1), bob(2, &b, 1);
+  alice.peer = &bob;
+  ASSERT_EQ(alice.MediaControl("cam0", 0), 0);
+  ASSERT_EQ(bob.MediaControl("cam0", 0), 0);
+  // Send the first key frame alone to learn its packet count, then lose the
+  // first packet of the frame after it.
+  Send(alice, {frames[0]});
+  ASSERT_EQ(bob.frames.size(), 1u);
+  alice.drop.insert(alice.sizes.size());
+  Send(alice, std::vector<std::vector<unsigned char>>(frames.begin() + 1, frames.end()));
+  // Frames 1..5 are lost (a hole, then no key frame); from the key frame 6 on
+  // everything arrives.
+  ASSERT_EQ(bob.frames.size(), 7u);
+  EXPECT_EQ(Header(bob.frames[1]), Header(frames[6]));
+  EXPECT_EQ(Nals(bob.frames[1]), Nals(frames[6]));
+  EXPECT_EQ(Nals(bob.frames.back()), Nals(frames.back()));
+}
+
+TEST_F(PeerMedia, OpeningAnExistingStreamIdAndClosingRetainedOrNot) {
+  const ZELRTC_MediaMetadata a = Video("cam0", 1);
+  TapConnection alice(1, &a, 1);
+  RtpStream* ch = alice.GetMediaChannel("cam0");
+  ASSERT_NE(ch, nullptr);
+  // Same metadata: nothing changes.
+  EXPECT_EQ(alice.OpenMediaChannel(&a, false), 0);
+  EXPECT_EQ(alice.GetMediaChannel("cam0"), ch);
+  // Other metadata: the same channel takes it.
+  ZELRTC_MediaMetadata other = a;
+  other.videoBitrate = 777;
+  EXPECT_EQ(alice.OpenMediaChannel(&other, false), 0);
+  EXPECT_EQ(alice.GetMediaChannel("cam0"), ch);
+  const int bitrate = ch->GetMediaMetadata().videoBitrate;  // the record is packed
+  EXPECT_EQ(bitrate, 777);
+  // A channel opened without start is retained: closing only stops it.
+  EXPECT_EQ(alice.CloseMediaChannel("cam0", false), 0);
+  ASSERT_EQ(alice.GetMediaChannel("cam0"), ch);
+  EXPECT_EQ(ch->GetState(), RtpStream::kStopped);
+  // One opened and started goes away on close.
+  const ZELRTC_MediaMetadata c = Video("cam1", 1);
+  ASSERT_EQ(alice.OpenMediaChannel(&c, true), 0);
+  ASSERT_NE(alice.GetMediaChannel("cam1"), nullptr);
+  EXPECT_TRUE(alice.GetMediaChannel("cam1")->IsPushingStream());
+  EXPECT_EQ(alice.CloseMediaChannel("cam1", false), 0);
+  EXPECT_EQ(alice.GetMediaChannel("cam1"), nullptr);
+  EXPECT_EQ(alice.CloseMediaChannel("cam1", false), -1);
 }
 
 }  // namespace

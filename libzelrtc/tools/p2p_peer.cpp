@@ -12,7 +12,8 @@
 //     --quiet-frames         count received frames instead of printing them ("count" prints)
 //     --prop N=V             property before start (repeatable)
 //     --data-on E:BYTES      once event E was seen, send one data message of BYTES bytes
-//     --frames-on E:N:SIZE:MS  once event E was seen, send N frames of SIZE bytes every MS ms
+//     --frames-on E:N:SIZE:MS  once event E was seen, send N frames of at least SIZE bytes
+//                            every MS ms
 //     --nat-watch            print NAT type changes
 //     --call-after-nat MS    call only once the NAT type is known (waits at most MS ms)
 //     --log-match TEXT       print library log lines holding TEXT (repeatable; "*" all)
@@ -22,7 +23,7 @@
 //
 // Output, one JSON object a line: {"ev":"event","t":ms,"event":E,"code":C,...},
 // {"ev":"data","t":..,"length":N,"sum":"<fnv64>"} for data messages,
-// {"ev":"frame","t":..,"stream":S,"index":I,"length":N} for media frames,
+// {"ev":"frame","t":..,"stream":S,"index":I,"length":N,"intact":B} for media frames,
 // {"ev":"kind","kind":K,...} for other data callbacks, {"ev":"sent",...},
 // {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
 // {"ev":"log","text":..}. Relay tokens are not printed.
@@ -52,6 +53,7 @@
 #include <thread>
 #include <vector>
 
+#include "vidaplay/test_source.h"
 #include "zelrtc.h"
 
 namespace {
@@ -150,26 +152,96 @@ void send_data(long bytes, int cls) {
   emit(o);
 }
 
+// Frames are real H.264 (a 320x240 test pattern, Annex B, a key frame every
+// 10 frames) behind a host header that travels with the frame: the frame's
+// index (4 bytes), an FNV-1a hash of its NAL units (4 bytes) and the header's
+// own length (2 bytes), filled up with 0xFF bytes when the coded frame is
+// smaller than the asked size. The receiver tells from it which frame it got
+// and whether it is whole.
+uint32_t nal_hash(const unsigned char* d, size_t n) {
+  // Hashes the NAL units without their start codes (a receiver may write
+  // those with three or four bytes): each unit runs from behind its start
+  // code to the next one, without the zero bytes in front of that.
+  uint32_t h = 2166136261u;
+  auto unit = [&](size_t from, size_t to) {
+    while (to > from && d[to - 1] == 0) --to;
+    for (size_t k = from; k < to; ++k) h = (h ^ d[k]) * 16777619u;
+    h = (h ^ 0x100u) * 16777619u;
+  };
+  size_t start = 0;
+  bool in = false;
+  for (size_t i = 0; i + 2 < n;) {
+    if (d[i] == 0 && d[i + 1] == 0 && d[i + 2] == 1) {
+      if (in) unit(start, i);
+      i += 3;
+      start = i;
+      in = true;
+    } else {
+      ++i;
+    }
+  }
+  if (in) unit(start, n);
+  return h;
+}
+
+struct CodedFrame {
+  std::vector<unsigned char> bytes;  // Annex B
+  bool key = false;
+};
+
+std::vector<CodedFrame> coded_frames(int count) {
+  std::vector<CodedFrame> out;
+  vidaplay::testsrc::TestVideoEncoder enc(vidaplay::VideoCodec::H264, 320, 240, 25, 10);
+  if (!enc.ok()) {
+    fprintf(stderr, "p2p-peer: no H.264 encoder: %s\n", enc.error().c_str());
+    return out;
+  }
+  for (const vidaplay::testsrc::EncodedFrame& f : enc.encode(count)) {
+    CodedFrame c;
+    c.key = f.key;
+    c.bytes = f.data;
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+const size_t kFrameHeader = 10;
+
 void send_frames(int n, int size, int interval) {
   void* h = g_handle.load();
   if (!h || g_channels.empty()) return;
   std::vector<const char*> ids;
   for (const ZELRTC_MediaMetadata& m : g_channels)
     if (m.direction == 1) ids.push_back(m.streamId);
-  if (ids.empty()) return;
+  if (ids.empty() || n <= 0) return;
+  // Every stream gets the same coded sequence from its start (a key frame).
+  const int perStream = int((size_t(n) + ids.size() - 1) / ids.size());
+  const std::vector<CodedFrame> coded = coded_frames(perStream);
+  if (coded.size() < size_t(perStream)) return;
   int sent = 0, busy = 0;
   for (int i = 0; i < n; ++i) {
     const char* sid = ids[size_t(i) % ids.size()];
-    std::vector<unsigned char> f = pattern(size_t(size < 8 ? 8 : size), unsigned(i));
-    f[0] = uint8_t(i >> 24);
-    f[1] = uint8_t(i >> 16);
-    f[2] = uint8_t(i >> 8);
-    f[3] = uint8_t(i);
-    int r = ZELRTC_SendMediaPacket(h, sid, f.data(), unsigned(f.size()), 0, 0, 1, unsigned(i * 40));
+    const CodedFrame& c = coded[size_t(i) / ids.size()];
+    size_t hl = kFrameHeader;
+    if (size > 0 && c.bytes.size() + hl < size_t(size)) hl = size_t(size) - c.bytes.size();
+    if (hl > 60000) hl = 60000;
+    std::vector<unsigned char> f(hl, 0xFF);
+    const uint32_t hash = nal_hash(c.bytes.data(), c.bytes.size());
+    for (int k = 0; k < 4; ++k) {
+      f[size_t(k)] = uint8_t(unsigned(i) >> (24 - 8 * k));
+      f[size_t(4 + k)] = uint8_t(hash >> (24 - 8 * k));
+    }
+    f[8] = uint8_t(hl >> 8);
+    f[9] = uint8_t(hl);
+    f.insert(f.end(), c.bytes.begin(), c.bytes.end());
+    const int type = c.key ? 1 : 2;
+    const unsigned ts = unsigned(i / int(ids.size()) * 40);
+    const unsigned short hlen = (unsigned short)hl;
+    int r = ZELRTC_SendMediaPacket(h, sid, f.data(), unsigned(f.size()), hlen, 0, type, ts);
     for (int k = 0; r == 16 && k < 200; ++k) {
       ++busy;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      r = ZELRTC_SendMediaPacket(h, sid, f.data(), unsigned(f.size()), 0, 0, 1, unsigned(i * 40));
+      r = ZELRTC_SendMediaPacket(h, sid, f.data(), unsigned(f.size()), hlen, 0, type, ts);
     }
     if (r == 0) ++sent;
     if (interval > 0) std::this_thread::sleep_for(std::chrono::milliseconds(interval));
@@ -179,6 +251,15 @@ void send_frames(int n, int size, int interval) {
   cJSON_AddNumberToObject(o, "count", sent);
   cJSON_AddNumberToObject(o, "busy", busy);
   emit(o);
+}
+
+// Whether a received frame is the one its header describes.
+bool frame_intact(const unsigned char* d, unsigned n) {
+  if (n < kFrameHeader) return false;
+  const size_t hl = size_t(d[8]) << 8 | d[9];
+  if (hl < kFrameHeader || hl > n) return false;
+  const uint32_t want = uint32_t(d[4]) << 24 | uint32_t(d[5]) << 16 | uint32_t(d[6]) << 8 | d[7];
+  return nal_hash(d + hl, n - hl) == want;
 }
 
 void check_triggers(int event) {
@@ -233,6 +314,7 @@ void on_data(void*, const char* streamId, int kind, const unsigned char* data, u
     const unsigned idx = len >= 4 ? unsigned(data[0] << 24 | data[1] << 16 | data[2] << 8 | data[3]) : 0;
     cJSON_AddNumberToObject(o, "index", idx);
     cJSON_AddNumberToObject(o, "length", len);
+    cJSON_AddBoolToObject(o, "intact", frame_intact(data, len));
   } else if (kind == ZELRTC_DATA_FRAME) {
     cJSON_AddStringToObject(o, "ev", "data");
     cJSON_AddNumberToObject(o, "length", len);
