@@ -89,22 +89,22 @@ int main(int argc, char** argv) {
   const QString card = tmp.path() + "/card", out = tmp.path() + "/out/";
   QDir().mkpath(out);
 
-  zelrecord::TestCardSpec spec;
-  spec.width = 1280;
-  spec.height = 720;
-  spec.fps = 25;
-  spec.gopSeconds = 2;
-  spec.bitrate = bitrate;
-  spec.distinctGops = 4;
-  spec.noise = true;
+  zelrecord::TestCardSpec cardSpec;
+  cardSpec.width = 1280;
+  cardSpec.height = 720;
+  cardSpec.fps = 25;
+  cardSpec.gopSeconds = 2;
+  cardSpec.bitrate = bitrate;
+  cardSpec.distinctGops = 4;
+  cardSpec.noise = true;
   zelrecord::TestSegment seg;
   seg.start = zelrecord::localTime(2026, 1, 15, 8, 0, 0);
   seg.seconds = minutes * 60;
-  spec.segments.push_back(seg);
+  cardSpec.segments.push_back(seg);
   QElapsedTimer t;
   t.start();
   std::string err;
-  if (!zelrecord::makeTestCard(card.toStdString(), spec, &err)) {
+  if (!zelrecord::makeTestCard(card.toStdString(), cardSpec, &err)) {
     std::fprintf(stderr, "card: %s\n", err.c_str());
     return 1;
   }

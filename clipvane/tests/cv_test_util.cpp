@@ -37,9 +37,9 @@ ModalAnswerer::ModalAnswerer(int a) : answer(a) {
   m_timer.start();
 }
 
-std::string makeCard(const QString& dir, const zelrecord::TestCardSpec& spec) {
+std::string makeCard(const QString& dir, const zelrecord::TestCardSpec& cardSpec) {
   std::string err;
-  if (!zelrecord::makeTestCard(dir.toStdString(), spec, &err)) {
+  if (!zelrecord::makeTestCard(dir.toStdString(), cardSpec, &err)) {
     ADD_FAILURE() << "card: " << err;
   }
   return err;

@@ -39,12 +39,12 @@ TEST(ClipvaneEndToEnd, OpensACardPreviewsAndExports) {
   // Days 3, 9 and 10 of the current month; the preview plays the 10th.
   const QDate today = QDate::currentDate();
   const QDate day(today.year(), today.month(), std::min(10, today.daysInMonth()));
-  zelrecord::TestCardSpec spec;
-  spec.channels = 2;
-  spec.width = 640;
-  spec.height = 360;
-  spec.fps = 10;
-  spec.distinctGops = 2;
+  zelrecord::TestCardSpec cardSpec;
+  cardSpec.channels = 2;
+  cardSpec.width = 640;
+  cardSpec.height = 360;
+  cardSpec.fps = 10;
+  cardSpec.distinctGops = 2;
   auto seg = [&](int ch, int codec, QDate d, int h, int m, int seconds, uint16_t type) {
     zelrecord::TestSegment s;
     s.channel = ch;
@@ -54,13 +54,13 @@ TEST(ClipvaneEndToEnd, OpensACardPreviewsAndExports) {
     s.recordType = type;
     return s;
   };
-  spec.segments.push_back(seg(0, 1, day, 8, 0, 400, 1));
-  spec.segments.push_back(seg(0, 2, day, 13, 0, 120, 2));
-  spec.segments.push_back(seg(0, 1, day.addDays(-1), 9, 0, 30, 8));
-  spec.segments.push_back(seg(0, 1, day.addDays(-7), 9, 0, 30, 0x80));
-  spec.segments.push_back(seg(1, 1, day, 10, 0, 60, 8));
+  cardSpec.segments.push_back(seg(0, 1, day, 8, 0, 400, 1));
+  cardSpec.segments.push_back(seg(0, 2, day, 13, 0, 120, 2));
+  cardSpec.segments.push_back(seg(0, 1, day.addDays(-1), 9, 0, 30, 8));
+  cardSpec.segments.push_back(seg(0, 1, day.addDays(-7), 9, 0, 30, 0x80));
+  cardSpec.segments.push_back(seg(1, 1, day, 10, 0, 60, 8));
   const QString card = home.path() + "/card";
-  cvtest::makeCard(card, spec);
+  cvtest::makeCard(card, cardSpec);
 
   std::vector<QString> messages;
   Clipvane::MessageHook = [&](int, const QString&, const QString& text) {

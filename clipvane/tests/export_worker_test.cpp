@@ -88,12 +88,12 @@ class ExportWorker : public ::testing::Test {
     SetMp4ApiForTest(nullptr);
     RecLibUninit();
   }
-  void card(const zelrecord::TestCardSpec& spec) {
+  void card(const zelrecord::TestCardSpec& cardSpec) {
     const QString dir = QDir(tmp.path()).filePath("card");
-    cvtest::makeCard(dir, spec);
+    cvtest::makeCard(dir, cardSpec);
     ASSERT_EQ(RecLibInit(dir.toUtf8().constData(), 0), 0);
   }
-  static zelrecord::TestCardSpec spec(int channels) {
+  static zelrecord::TestCardSpec cardSpec(int channels) {
     zelrecord::TestCardSpec s;
     s.channels = channels;
     s.width = 320;
@@ -155,7 +155,7 @@ class ExportWorker : public ::testing::Test {
 }  // namespace
 
 TEST_F(ExportWorker, SplitsOnTheFirstKeyFrameMoreThanSplitPlusFourSecondsIn) {
-  auto s = spec(1);
+  auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 70));
   card(s);
   start(kT0, kT0 + 69, 20);
@@ -194,7 +194,7 @@ TEST_F(ExportWorker, SplitsOnTheFirstKeyFrameMoreThanSplitPlusFourSecondsIn) {
 }
 
 TEST_F(ExportWorker, CodecChangeStartsANewFileFromThatFrame) {
-  auto s = spec(1);
+  auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 20));
   s.segments.push_back(seg(0, 2, kT0 + 20, 10));
   card(s);
@@ -211,7 +211,7 @@ TEST_F(ExportWorker, CodecChangeStartsANewFileFromThatFrame) {
 }
 
 TEST_F(ExportWorker, DualChannelExportKeepsTheChannelFixedAtStart) {
-  auto s = spec(2);
+  auto s = cardSpec(2);
   s.segments.push_back(seg(0, 1, kT0, 30, true));
   s.segments.push_back(seg(1, 1, kT0, 30, false));
   card(s);
@@ -229,7 +229,7 @@ TEST_F(ExportWorker, DualChannelExportKeepsTheChannelFixedAtStart) {
 }
 
 TEST_F(ExportWorker, SecondExportOfTheSameRangeGetsNumberedNames) {
-  auto s = spec(1);
+  auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
   card(s);
   start(kT0, kT0 + 11, 1800);
@@ -247,7 +247,7 @@ TEST_F(ExportWorker, SecondExportOfTheSameRangeGetsNumberedNames) {
 }
 
 TEST_F(ExportWorker, NothingToExportIsReportedAsNoDataNotSuccess) {
-  auto s = spec(1);
+  auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 10));
   card(s);
   start(kT0 + 100, kT0 + 200, 1800);  // after the last frame
@@ -296,7 +296,7 @@ void resetFake() {
 }  // namespace
 
 TEST_F(ExportWorker, CreateFailureIsReportedOnce) {
-  auto s = spec(1);
+  auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 10));
   card(s);
   resetFake();
@@ -313,7 +313,7 @@ TEST_F(ExportWorker, CreateFailureIsReportedOnce) {
 }
 
 TEST_F(ExportWorker, WriteFailuresAreToleratedUpTo250InARow) {
-  auto s = spec(1);
+  auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 20));
   card(s);
   static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose};
@@ -336,7 +336,7 @@ TEST_F(ExportWorker, WriteFailuresAreToleratedUpTo250InARow) {
 }
 
 TEST_F(ExportWorker, StopNeverClosesTheFileUnderARunningWrite) {
-  auto s = spec(1);
+  auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 60));
   card(s);
   static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose};

@@ -116,9 +116,9 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
     else fail("unknown device key " + k);
 }
 
-DeviceConfig parseSpec(const std::string &spec) {
+DeviceConfig parseSpec(const std::string &text) {
     DeviceConfig d;
-    for (auto &kv : split(spec, ',')) {
+    for (auto &kv : split(text, ',')) {
         auto eq = kv.find('=');
         if (eq == std::string::npos) fail("bad device option " + kv);
         applyKey(d, kv.substr(0, eq), kv.substr(eq + 1));

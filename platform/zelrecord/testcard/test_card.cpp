@@ -165,25 +165,25 @@ bool encodeTestVideo(int codec, int width, int height, int fps, int gop, int bit
   return ok;
 }
 
-bool makeTestCard(const std::string& root, const TestCardSpec& spec, std::string* error) {
-  CardWriter w(root, spec.channels);
+bool makeTestCard(const std::string& root, const TestCardSpec& cardSpec, std::string* error) {
+  CardWriter w(root, cardSpec.channels);
   if (!w.open()) {
     *error = w.error();
     return false;
   }
-  const int gop = spec.fps * spec.gopSeconds;
+  const int gop = cardSpec.fps * cardSpec.gopSeconds;
   // Encoded GOPs per (codec, channel), reused by every segment that asks.
   std::vector<EncodedFrame> cache[3][2];
   std::vector<uint8_t> audio(320);
-  for (const TestSegment& seg : spec.segments) {
-    if (seg.channel < 0 || seg.channel >= spec.channels || seg.codec < 1 || seg.codec > 2) {
+  for (const TestSegment& seg : cardSpec.segments) {
+    if (seg.channel < 0 || seg.channel >= cardSpec.channels || seg.codec < 1 || seg.codec > 2) {
       *error = "bad segment";
       return false;
     }
     std::vector<EncodedFrame>& frames = cache[seg.codec][seg.channel];
     if (frames.empty()) {
-      if (!encodeTestVideo(seg.codec, spec.width, spec.height, spec.fps, gop, spec.bitrate,
-                           gop * spec.distinctGops, seg.channel, &frames, error, spec.noise))
+      if (!encodeTestVideo(seg.codec, cardSpec.width, cardSpec.height, cardSpec.fps, gop, cardSpec.bitrate,
+                           gop * cardSpec.distinctGops, seg.channel, &frames, error, cardSpec.noise))
         return false;
       if (frames.empty() || !frames.front().key) {
         *error = "encoder gave no key frame first";
@@ -195,12 +195,12 @@ bool makeTestCard(const std::string& root, const TestCardSpec& spec, std::string
       return false;
     }
     const int64_t startMs = int64_t(seg.start) * 1000;
-    const int64_t totalVideo = int64_t(seg.seconds) * spec.fps;
+    const int64_t totalVideo = int64_t(seg.seconds) * cardSpec.fps;
     int64_t audioIndex = 0;
     double phase = 0;
     for (int64_t i = 0; i <= totalVideo; ++i) {
       // The last round only writes the audio up to the segment's end.
-      const int64_t ms = i < totalVideo ? startMs + i * 1000 / spec.fps : startMs + int64_t(seg.seconds) * 1000;
+      const int64_t ms = i < totalVideo ? startMs + i * 1000 / cardSpec.fps : startMs + int64_t(seg.seconds) * 1000;
       // Audio frames of 40 ms that start before this video frame go first.
       while (seg.audio && startMs + audioIndex * 40 < ms) {
         const int64_t ams = startMs + audioIndex * 40;

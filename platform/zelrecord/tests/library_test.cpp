@@ -34,12 +34,12 @@ void flipByte(const std::string& path, long offset) {
 // March 2026: channel 0 on the 3rd (two segments with a gap) and across the
 // night from the 5th to the 6th; channel 1 on the 10th.
 TestCardSpec monthSpec(int channels) {
-  TestCardSpec spec;
-  spec.channels = channels;
-  spec.width = 64;
-  spec.height = 64;
-  spec.fps = 5;
-  spec.distinctGops = 1;
+  TestCardSpec cardSpec;
+  cardSpec.channels = channels;
+  cardSpec.width = 64;
+  cardSpec.height = 64;
+  cardSpec.fps = 5;
+  cardSpec.distinctGops = 1;
   auto seg = [](int ch, int codec, int32_t start, int seconds, uint16_t type) {
     TestSegment s;
     s.channel = ch;
@@ -50,11 +50,11 @@ TestCardSpec monthSpec(int channels) {
     s.audio = false;
     return s;
   };
-  spec.segments.push_back(seg(0, 1, localTime(2026, 3, 3, 8, 0, 0), 20, 1));
-  spec.segments.push_back(seg(0, 2, localTime(2026, 3, 3, 9, 0, 0), 20, 2));
-  spec.segments.push_back(seg(0, 1, localTime(2026, 3, 5, 23, 59, 50), 20, 8));
-  if (channels == 2) spec.segments.push_back(seg(1, 1, localTime(2026, 3, 10, 12, 0, 0), 20, 0x10));
-  return spec;
+  cardSpec.segments.push_back(seg(0, 1, localTime(2026, 3, 3, 8, 0, 0), 20, 1));
+  cardSpec.segments.push_back(seg(0, 2, localTime(2026, 3, 3, 9, 0, 0), 20, 2));
+  cardSpec.segments.push_back(seg(0, 1, localTime(2026, 3, 5, 23, 59, 50), 20, 8));
+  if (channels == 2) cardSpec.segments.push_back(seg(1, 1, localTime(2026, 3, 10, 12, 0, 0), 20, 0x10));
+  return cardSpec;
 }
 
 class ZelLibrary : public ::testing::Test {
@@ -211,9 +211,9 @@ TEST_F(ZelLibrary, SingleChannelCardIsNotDual) {
 
 TEST_F(ZelLibrary, StreamInfoNamesTheSegmentsCodecs) {
   std::string err;
-  TestCardSpec spec = monthSpec(1);
-  spec.segments[1].audio = true;
-  ASSERT_TRUE(makeTestCard(dir.path(), spec, &err)) << err;
+  TestCardSpec cardSpec = monthSpec(1);
+  cardSpec.segments[1].audio = true;
+  ASSERT_TRUE(makeTestCard(dir.path(), cardSpec, &err)) << err;
   int v = 0, a = 0;
   EXPECT_EQ(RecLibGetStreamInfo(0, localTime(2026, 3, 3, 8, 0, 5), &v, &a), -1);  // not initialised
   ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);

@@ -19,29 +19,29 @@ const int32_t kA = kDay + 8 * 3600;           // 08:00:00, 60 s, H.264
 const int32_t kB = kDay + 8 * 3600 + 120;     // 08:02:00, 30 s, H.265 (after a gap)
 
 TestCardSpec readerSpec(int channels) {
-  TestCardSpec spec;
-  spec.channels = channels;
-  spec.width = 64;
-  spec.height = 64;
-  spec.fps = 5;
-  spec.gopSeconds = 2;
-  spec.distinctGops = 2;
+  TestCardSpec cardSpec;
+  cardSpec.channels = channels;
+  cardSpec.width = 64;
+  cardSpec.height = 64;
+  cardSpec.fps = 5;
+  cardSpec.gopSeconds = 2;
+  cardSpec.distinctGops = 2;
   TestSegment a;
   a.start = kA;
   a.seconds = 60;
-  spec.segments.push_back(a);
+  cardSpec.segments.push_back(a);
   TestSegment b;
   b.codec = 2;
   b.start = kB;
   b.seconds = 30;
-  spec.segments.push_back(b);
+  cardSpec.segments.push_back(b);
   if (channels == 2) {
     TestSegment c = a;
     c.channel = 1;
     c.audio = false;
-    spec.segments.push_back(c);
+    cardSpec.segments.push_back(c);
   }
-  return spec;
+  return cardSpec;
 }
 
 class ZelReader : public ::testing::Test {

@@ -33,7 +33,7 @@ struct TestCardSpec {
 };
 
 // Writes the card at `root`. False with a message in *error on failure.
-bool makeTestCard(const std::string& root, const TestCardSpec& spec, std::string* error);
+bool makeTestCard(const std::string& root, const TestCardSpec& cardSpec, std::string* error);
 
 // Unix seconds of a local date and time.
 int32_t localTime(int year, int month, int day, int hour, int minute, int second);
