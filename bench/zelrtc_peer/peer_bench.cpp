@@ -145,15 +145,18 @@ int TcpSend(const char* ip, int port, long long bytes) {
 }
 
 // A TCP transfer of bytes from a sender (in nsFrom) to a receiver listening
-// on ip (in nsTo); Mbit/s.
+// on listenIp:listenPort (in nsTo; port 0 picks a free one), reached at
+// connectIp (and the listening port, or connectPort when given); Mbit/s.
 double TcpReference(const std::string& self, const std::string& nsFrom, const std::string& nsTo,
-                    const std::string& ip, long long bytes) {
+                    const std::string& listenIp, int listenPort, const std::string& connectIp,
+                    int connectPort, long long bytes) {
   Child srv;
-  srv.Start(InNamespace(nsTo, {self, "--tcp-serve", ip}));
+  srv.Start(InNamespace(nsTo, {self, "--tcp-serve", listenIp, std::to_string(listenPort)}));
   if (!PumpUntil({&srv}, [&] { return srv.Has("listening"); }, 5000)) return -1;
-  const long port = srv.Number("listening");
+  const long port = connectPort > 0 ? connectPort : srv.Number("listening");
   Child snd;
-  snd.Start(InNamespace(nsFrom, {self, "--tcp-send", ip, std::to_string(port), std::to_string(bytes)}));
+  snd.Start(InNamespace(nsFrom, {self, "--tcp-send", connectIp, std::to_string(port),
+                                 std::to_string(bytes)}));
   if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("received"); }, 60000)) return -1;
   const std::string l = srv.Line("received");
   const double ms = atof(l.c_str() + l.find("\"ms\":") + 5);
@@ -175,10 +178,25 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   return count * size * 8.0 / (ms * 1000.0);
 }
 
+// Two hosts a and b, each behind its own NAT router (na, nb), whose public
+// sides share a bridge in pub with the relay, NAT server and broker. The
+// P2P tunnel runs a - na - pub - nb - b; the TCP reference runs the same
+// way (a port forward on nb to b), and the loss rule on nb drops from all
+// traffic between the routers, whatever its protocol.
 struct Lab {
+  static constexpr int kTcpPort = 5201;  // fresh namespaces: always free
   std::unique_ptr<NetLab> lab;
   std::string pub, na, nb, a, b;
   Servers s;
+  // Every link end with its namespace.
+  std::vector<std::pair<std::string, std::string>> ends;
+  bool Link(const std::string& nsA, const std::string& addrA, const std::string& nsB,
+            const std::string& addrB) {
+    if (!lab->Link(nsA, addrA, nsB, addrB)) return false;
+    ends.emplace_back(nsA, lab->lastA);
+    ends.emplace_back(nsB, lab->lastB);
+    return true;
+  }
   bool Build() {
     lab.reset(new NetLab("bench"));
     NetLab& l = *lab;
@@ -190,14 +208,21 @@ struct Lab {
     if (Ip(pub, {"link", "add", "br0", "type", "bridge"}) != 0) return false;
     Ip(pub, {"link", "set", "br0", "up"});
     for (const char* x : {"203.0.113.1/24", "203.0.113.2/24", "203.0.113.3/24"}) l.AddAddress(pub, "br0", x);
-    l.Link(na, "203.0.113.10/24", pub, "");
+    if (!Link(na, "203.0.113.10/24", pub, "")) return false;
     const std::string da = l.lastA;
     Ip(pub, {"link", "set", l.lastB, "master", "br0"});
-    l.Link(nb, "203.0.113.20/24", pub, "");
+    if (!Link(nb, "203.0.113.20/24", pub, "")) return false;
     const std::string db = l.lastA;
     Ip(pub, {"link", "set", l.lastB, "master", "br0"});
-    l.Link(a, "192.168.10.2/24", na, "192.168.10.1/24");
-    l.Link(b, "192.168.20.2/24", nb, "192.168.20.1/24");
+    if (!Link(a, "192.168.10.2/24", na, "192.168.10.1/24") ||
+        !Link(b, "192.168.20.2/24", nb, "192.168.20.1/24"))
+      return false;
+    // veth offloads would hand TCP to the routers as 64 KiB segments, so a
+    // per-packet loss rule would drop a whole window's worth at a time and
+    // hardly ever; one wire-sized packet per skb keeps the loss per packet,
+    // as it is for the UDP datagrams of the tunnel.
+    for (const auto& e : ends)
+      if (Ip(e.first, {"link", "set", e.second, "gso_max_segs", "1"}) != 0) return false;
     l.Route(a, "192.168.10.1");
     l.Route(b, "192.168.20.1");
     l.Forwarding(na);
@@ -208,22 +233,25 @@ struct Lab {
                    "table ip nat {\n chain post { type nat hook postrouting priority srcnat; policy accept;\n"
                    "  oifname \"" + p.second + "\" masquerade\n }\n}\n");
     }
+    // The TCP reference's port forward on nb to b.
+    if (Nft(nb, "table ip portfwd {\n chain pre { type nat hook prerouting priority dstnat; policy accept;\n"
+                "  iifname \"" + db + "\" tcp dport " + std::to_string(kTcpPort) +
+                    " dnat to 192.168.20.2\n }\n}\n") != 0)
+      return false;
     s.ns = pub;
     return s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "203.0.113.1", {"--token", "t"}) &&
            s.StartNat("203.0.113.1", "203.0.113.2", "203.0.113.3") && s.StartBroker("203.0.113.1");
   }
-  // UDP between the routers and TCP to the public host, both ways, lossy.
-  void Loss(int percent) {
-    Nft(nb, "delete table inet zloss\n");
-    Nft(na, "delete table inet zloss\n");
-    if (percent <= 0) return;
+  // All traffic between the two routers (the tunnel and the TCP reference),
+  // both ways, lossy; signalling to the public host stays clean.
+  bool Loss(int percent) {
+    std::string absent;  // no table yet: nothing to delete
+    Run(InNamespace(nb, {"nft", "delete", "table", "inet", "zloss"}), &absent);
+    if (percent <= 0) return true;
     const std::string p = std::to_string(percent);
-    Nft(nb, "table inet zloss {\n chain impair { type filter hook forward priority 0; policy accept;\n"
-            "  meta l4proto udp ip saddr 203.0.113.10 numgen random mod 100 < " + p + " drop\n"
-            "  meta l4proto udp ip daddr 203.0.113.10 numgen random mod 100 < " + p + " drop\n }\n}\n");
-    Nft(na, "table inet zloss {\n chain impair { type filter hook forward priority 0; policy accept;\n"
-            "  meta l4proto tcp ip daddr 203.0.113.1 numgen random mod 100 < " + p + " drop\n"
-            "  meta l4proto tcp ip saddr 203.0.113.1 numgen random mod 100 < " + p + " drop\n }\n}\n");
+    return Nft(nb, "table inet zloss {\n chain impair { type filter hook forward priority 0; policy accept;\n"
+                   "  ip saddr 203.0.113.10 numgen random mod 100 < " + p + " drop\n"
+                   "  ip daddr 203.0.113.10 numgen random mod 100 < " + p + " drop\n }\n}\n") == 0;
   }
 };
 
@@ -294,7 +322,8 @@ void MediaCpu(bool p2p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::string(argv[1]) == "--tcp-serve") return TcpServe(argv[2], 0);
+  if (argc >= 3 && std::string(argv[1]) == "--tcp-serve")
+    return TcpServe(argv[2], argc >= 4 ? atoi(argv[3]) : 0);
   if (argc >= 5 && std::string(argv[1]) == "--tcp-send")
     return TcpSend(argv[2], atoi(argv[3]), atoll(argv[4]));
   int runs = 5;
@@ -334,7 +363,7 @@ int main(int argc, char** argv) {
     std::vector<Child*> all{&alice, &bob, &s.relay, &s.broker, &s.nat};
     if (PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 10000)) {
       const double r = ReliableGoodput(alice, bob, all, 8);
-      const double t = TcpReference(self, "", "", "127.0.0.1", 8ll * 1048576);
+      const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, 8ll * 1048576);
       printf("reliable data over P2P, loopback, 0%% loss: %.1f Mbit/s; plain TCP same bytes: %.1f Mbit/s\n", r, t);
     } else {
       printf("reliable data over P2P, loopback: no tunnel\n");
@@ -361,9 +390,13 @@ int main(int argc, char** argv) {
       std::vector<Child*> all{&alice, &bob, &lab.s.relay, &lab.s.broker, &lab.s.nat};
       if (PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 20000)) {
         for (int loss : {0, 1, 5}) {
-          lab.Loss(loss);
+          if (!lab.Loss(loss)) {
+            printf("network lab: the %d%% loss rule could not be set\n", loss);
+            continue;
+          }
           const double r = ReliableGoodput(alice, bob, all, 4);
-          const double t = TcpReference(self, lab.a, lab.pub, "203.0.113.1", 4ll * 1048576);
+          const double t = TcpReference(self, lab.a, lab.b, "192.168.20.2", Lab::kTcpPort, "203.0.113.20",
+                                        Lab::kTcpPort, 4ll * 1048576);
           printf("reliable data over P2P through NATs, %d%% loss: %.1f Mbit/s; plain TCP same path and loss: %.1f Mbit/s\n",
                  loss, r, t);
           fflush(stdout);
