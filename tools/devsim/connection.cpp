@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -478,6 +479,15 @@ void Connection::streamLoop(const Json &open) {
 
     long long audioSample = 0;  // A-law tone, 40 ms frames
 
+    // Replay audio: the same tone, 40 ms frames stamped in ms of the day like
+    // the video. Sent only at normal speed and while playing: paused, single
+    // frames, faster and slower carry video only, as a recorder's playback
+    // does. The audio clock restarts at the video's position whenever audio
+    // resumes or the video jumps (seek, gap).
+    bool slow = false;
+    bool audioResync = true;
+    int audioPosition = 0;  // ms of the day of the next audio frame
+
     int index = 0;
     bool paused = false;
     int speed = 1;
@@ -510,13 +520,16 @@ void Connection::streamLoop(const Json &open) {
         const bool flood = dev_.flood.load();
         int waitMs;
         const bool stopped = replay ? (paused && singleSteps == 0) : dev_.streamPaused(channel, stream);
+        const bool audioNow = cfg.audio && (!replay || (!paused && speed == 1 && !slow));
+        if (!audioNow) audioResync = true;
         if (stopped)
             waitMs = 100;
         else if (flood)
             waitMs = 0;
         else
             waitMs = static_cast<int>(std::max<long long>(
-                0, std::chrono::duration_cast<std::chrono::milliseconds>(std::min(next, nextAudio) - now).count()));
+                0, std::chrono::duration_cast<std::chrono::milliseconds>((audioNow ? std::min(next, nextAudio) : next) - now)
+                       .count()));
         int r = waitReadable(fd_, waitMs);
         if (r < 0) return;
         if (r > 0) {
@@ -539,8 +552,16 @@ void Connection::streamLoop(const Json &open) {
                 case 1: paused = false; break;
                 case 2: paused = true; break;
                 case 3: return;
-                case 4: speed = std::max(1, std::min(16, static_cast<int>(j.getInt("param", 2)))); break;
-                case 5: speed = 1; break;
+                case 4:
+                    speed = std::max(1, std::min(16, static_cast<int>(j.getInt("param", 2))));
+                    slow = false;
+                    break;
+                case 5:
+                    // The client paces slow playback; the wire stays at one
+                    // frame a period. A factor of 0 or 1 means normal again.
+                    speed = 1;
+                    slow = j.getInt("param", 0) > 1;
+                    break;
                 case 6: {
                     const int sec = secondsOfDay(j.getString("time"));
                     int target = -1;
@@ -552,6 +573,7 @@ void Connection::streamLoop(const Json &open) {
                     if (target >= 0) {
                         position = target * 1000;
                         index = 0;  // restart at a key frame
+                        audioResync = true;
                     }
                     break;
                 }
@@ -581,6 +603,12 @@ void Connection::streamLoop(const Json &open) {
             }
             if (dev_.takeKeyFrameRequest(channel, stream)) index = ((index + gop - 1) / gop) * gop % loopLen;
         }
+        if (replay && audioNow && (audioResync || std::abs(audioPosition - position) > 500)) {
+            // Before the next video frame, so both start at its position.
+            audioResync = false;
+            audioPosition = position;
+            nextAudio = now;
+        }
         if (flood || now >= next) {
             const EncodedFrame &f = loop->frames[static_cast<size_t>(index)];
             double ts;
@@ -607,6 +635,7 @@ void Connection::streamLoop(const Json &open) {
                         position = s.start * 1000;
                         index = 0;
                         inside = true;
+                        audioResync = true;
                         break;
                     }
                     if (sec < s.end) {
@@ -634,6 +663,27 @@ void Connection::streamLoop(const Json &open) {
                 next += std::chrono::milliseconds(frameMs);
             }
             if (now - next > std::chrono::seconds(1)) next = now;  // do not burst after a stall
+        }
+        if (replay && audioNow) {
+            // Audio only inside a recording; past its end it waits for the
+            // video to jump to the next one (or to end the replay).
+            bool recorded = false;
+            for (const Slice &s : slices)
+                if (audioPosition / 1000 >= s.start && audioPosition / 1000 < s.end) recorded = true;
+            if (recorded && (flood || now >= nextAudio)) {
+                int16_t pcm[320];
+                makeTone(1000.0, 8000, static_cast<long long>(audioPosition) * 8, 320, 8000.0, pcm);
+                EncodedFrame af;
+                af.data.resize(320);
+                for (int i = 0; i < 320; ++i) af.data[static_cast<size_t>(i)] = alawEncode(pcm[i]);
+                if (!sendFrame(af, static_cast<double>(audioPosition), 1)) return;
+                dev_.counters.audioSent++;
+                audioPosition += 40;
+                nextAudio += std::chrono::milliseconds(40);
+                if (now - nextAudio > std::chrono::seconds(1)) nextAudio = now;
+            } else if (!recorded) {
+                nextAudio = next;
+            }
         }
         if (!replay && cfg.audio && (flood || now >= nextAudio)) {
             int16_t pcm[320];

@@ -240,18 +240,26 @@ struct ReplayCollector {
         auto *r = static_cast<ReplayCollector *>(info->user);
         std::lock_guard<std::mutex> l(r->m);
         auto &s = r->streams[handle];
-        if (type == OL_DATA_MEDIA_HEADER) s.headers++;
+        if (type == OL_DATA_MEDIA_HEADER && length >= static_cast<int>(sizeof(OL_MEDIA_HEADER))) {
+            s.headers++;
+            s.header = *static_cast<const OL_MEDIA_HEADER *>(data);
+        }
+        if (type == OL_DATA_AUDIO) {
+            s.audioStamps.push_back(info->timeStamp);
+            s.lastAudio.assign(static_cast<const uint8_t *>(data), static_cast<const uint8_t *>(data) + length);
+        }
         if (type == OL_DATA_VIDEO) {
             s.stamps.push_back(info->timeStamp);
             s.keys.push_back(info->frameType);
             s.channel = info->channel;
         }
-        (void)data;
-        (void)length;
         return 0;
     }
     struct Stream {
         int headers = 0;
+        OL_MEDIA_HEADER header{};
+        std::vector<double> audioStamps;
+        std::vector<uint8_t> lastAudio;
         int channel = -1;
         std::vector<double> stamps;
         std::vector<int> keys;
@@ -259,6 +267,10 @@ struct ReplayCollector {
     size_t frames(int h) {
         std::lock_guard<std::mutex> l(m);
         return streams[h].stamps.size();
+    }
+    size_t audio(int h) {
+        std::lock_guard<std::mutex> l(m);
+        return streams[h].audioStamps.size();
     }
     Stream get(int h) {
         std::lock_guard<std::mutex> l(m);
@@ -287,6 +299,9 @@ TEST_F(ServicesTest, ReplayOfTwoChannelsOfOneNvrWithEveryControl) {
     {
         auto s1 = rc.get(r1), s2 = rc.get(r2);
         EXPECT_EQ(s1.headers, 1);
+        EXPECT_EQ(s1.header.videoPresent, 1);
+        EXPECT_EQ(s1.header.audioPresent, 0);  // NVR1 records no audio
+        EXPECT_TRUE(s1.audioStamps.empty());
         EXPECT_EQ(s1.channel, 0);
         EXPECT_EQ(s2.channel, 2);
         EXPECT_EQ(s1.keys[0], 1);
@@ -341,6 +356,82 @@ TEST_F(ServicesTest, ReplayOfTwoChannelsOfOneNvrWithEveryControl) {
     ASSERT_TRUE(waitUntil([&] { return rc.frames(h) >= 5; }));
     EXPECT_EQ(rc.get(h).channel, 1);
     EXPECT_EQ(OL_Loc_ControlReplay(h, 2, OL_REPLAY_STOP, 0, 0, nullptr, -1), 0);
+}
+
+// A camera with audio replays the G.711 tone next to the video, stamped in the
+// same ms of the day; audio follows play, pause, seek and stop, and is left out
+// at any speed but normal.
+TEST_F(ServicesTest, ReplayCarriesAudioAtNormalSpeedOnly) {
+    ReplayCollector rc;
+    OL_SetReplayDataCallBack(&ReplayCollector::cb, &rc);
+    const int h = login("CAM1");
+    const std::string day = today();
+    int r = 0;
+    ASSERT_EQ(OL_Loc_StartReplayEx(h, 1, (day + "000000").c_str(), 0x17CD, -1, &r), 0);
+    ASSERT_TRUE(waitUntil([&] { return rc.frames(r) >= 10 && rc.audio(r) >= 10; }));
+    auto lastVideo = [&] {
+        auto s = rc.get(r);
+        return s.stamps.empty() ? -1.0 : s.stamps.back();
+    };
+    {
+        auto s = rc.get(r);
+        ASSERT_EQ(s.headers, 1);
+        EXPECT_EQ(s.header.videoPresent, 1);
+        ASSERT_EQ(s.header.audioPresent, 1);
+        EXPECT_STREQ(s.header.audio.codec, "G711A");
+        EXPECT_EQ(s.header.audio.sampleRate, 8000);
+        EXPECT_EQ(s.header.audio.channels, 1);
+        EXPECT_EQ(s.header.audio.frameSamples, 320);
+        EXPECT_DOUBLE_EQ(s.audioStamps[0], 0.0);  // the video's base: ms since midnight
+        for (size_t i = 1; i < s.audioStamps.size(); ++i)
+            EXPECT_DOUBLE_EQ(s.audioStamps[i] - s.audioStamps[i - 1], 40.0);
+        EXPECT_LT(std::fabs(s.audioStamps.back() - s.stamps.back()), 500.0);
+        ASSERT_EQ(s.lastAudio.size(), 320u);
+        std::vector<int16_t> pcm;
+        for (uint8_t a : s.lastAudio) pcm.push_back(devsim::alawDecode(a));
+        EXPECT_NEAR(devsim::dominantFrequency(pcm.data(), pcm.size(), 8000), 1000.0, 30.0);
+    }
+    // Pause: audio stops with the video; a single frame brings video only.
+    ASSERT_EQ(OL_Loc_ControlReplayEx(r, OL_REPLAY_PAUSE, 0, 0, nullptr), 0);
+    const long long pausedAudio = waitStable([&] { return static_cast<long long>(rc.audio(r)); });
+    const long long pausedVideo = waitStable([&] { return static_cast<long long>(rc.frames(r)); });
+    ASSERT_EQ(OL_Loc_ControlReplayEx(r, OL_REPLAY_SINGLE_FRAME, 0, 0, nullptr), 0);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<long long>(rc.frames(r)) == pausedVideo + 1; }));
+    EXPECT_EQ(waitStable([&] { return static_cast<long long>(rc.audio(r)); }), pausedAudio);
+    // Resume: audio goes on from where the video stands.
+    ASSERT_EQ(OL_Loc_ControlReplayEx(r, OL_REPLAY_RESUME, 0, 0, nullptr), 0);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<long long>(rc.audio(r)) >= pausedAudio + 5; }));
+    {
+        auto s = rc.get(r);
+        const double resumed = s.audioStamps[static_cast<size_t>(pausedAudio)];
+        EXPECT_GE(resumed, s.audioStamps[static_cast<size_t>(pausedAudio) - 1]);
+        EXPECT_LT(std::fabs(s.audioStamps.back() - s.stamps.back()), 500.0);
+    }
+    // Seek: audio follows the new position.
+    ASSERT_EQ(OL_Loc_ControlReplayEx(r, OL_REPLAY_SEEK, 0, 0, (day + "083000").c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        auto s = rc.get(r);
+        return !s.audioStamps.empty() && s.audioStamps.back() >= 8.5 * 3600000.0;
+    }));
+    // Faster and slower: video only.
+    ASSERT_EQ(OL_Loc_ControlReplayEx(r, OL_REPLAY_FASTER, 8, 0, nullptr), 0);
+    long long audioNow = waitStable([&] { return static_cast<long long>(rc.audio(r)); });
+    size_t video = rc.frames(r);
+    ASSERT_TRUE(waitUntil([&] { return rc.frames(r) >= video + 5; }));
+    EXPECT_EQ(static_cast<long long>(rc.audio(r)), audioNow);
+    ASSERT_EQ(OL_Loc_ControlReplayEx(r, OL_REPLAY_SLOWER, 2, 0, nullptr), 0);
+    audioNow = waitStable([&] { return static_cast<long long>(rc.audio(r)); });
+    video = rc.frames(r);
+    ASSERT_TRUE(waitUntil([&] { return rc.frames(r) >= video + 10; }));
+    EXPECT_EQ(static_cast<long long>(rc.audio(r)), audioNow);
+    // Back to normal speed: audio again, next to the video.
+    ASSERT_EQ(OL_Loc_ControlReplayEx(r, OL_REPLAY_FASTER, 1, 0, nullptr), 0);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<long long>(rc.audio(r)) >= audioNow + 5; }));
+    EXPECT_LT(std::fabs(lastVideo() - rc.get(r).audioStamps.back()), 500.0);
+    // Stop: no audio after it returns.
+    ASSERT_EQ(OL_Loc_ControlReplayEx(r, OL_REPLAY_STOP, 0, 0, nullptr), 0);
+    const size_t stopped = rc.audio(r);
+    EXPECT_EQ(static_cast<size_t>(waitStable([&] { return static_cast<long long>(rc.audio(r)); })), stopped);
 }
 
 TEST_F(ServicesTest, ReplayWithoutRecordingsIsRefusedAndAFailingReplayReports3010) {
