@@ -60,6 +60,26 @@ void fillPlan(PlayerDevice &e, const ORV_DEV_INFO *rec) {
   e.isLifeFree = rec->isLifeFree;
 }
 
+// What a stored entry takes over from a newer record of the same device,
+// in both the device and the local playback lists.
+void refreshStoredFields(PlayerDevice &e, const PlayerDevice &s) {
+  e.loginInfo.setDeviceId(s.loginInfo.deviceId());
+  e.type = s.type;
+  e.loginInfo.setKeyText(s.loginInfo.keyText());
+  e.loginInfo.setUser(s.loginInfo.user());
+  e.loginInfo.setPassword(s.loginInfo.password());
+  e.loginInfo.setRtspPort(s.loginInfo.rtspPort());
+  e.loginInfo.setDevicePort(s.loginInfo.devicePort());
+  e.name = s.name;
+  e.serial = s.serial;
+  e.groupName = s.groupName;
+  e.id = s.id;
+  e.feature = s.feature;
+  e.lastHeartTime = s.lastHeartTime;
+  e.devSubType = s.devSubType;
+  e.isBindVersion = s.isBindVersion;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -199,18 +219,17 @@ Global::DeviceMap Global::getLocalDevices(bool isCloud) {
 // ---------------------------------------------------------------------------
 // Storing and removing
 
+PlayerDevicePtr Global::insertOrFind(DeviceMap &m, const PlayerDevicePtr &dev) {
+  QWriteLocker l(&m_lock);
+  auto it = m.find(dev->id);
+  if (it != m.end()) return it->second;
+  m[dev->id] = dev;
+  return nullptr;
+}
+
 void Global::storeDevice(PlayerDevicePtr dev, bool notify) {
   if (!dev) return;
-  PlayerDevicePtr stored;
-  {
-    QWriteLocker l(&m_lock);
-    DeviceMap &m = isCloudPlayerDevicePtr(dev) ? m_dpCloud : m_dpLocal;
-    auto it = m.find(dev->id);
-    if (it == m.end())
-      m[dev->id] = dev;
-    else
-      stored = it->second;
-  }
+  PlayerDevicePtr stored = insertOrFind(isCloudPlayerDevicePtr(dev) ? m_dpCloud : m_dpLocal, dev);
   if (!stored) {
     if (notify && m_recordWnd) m_recordWnd->devDataChange(dev, nullptr);
     return;
@@ -219,41 +238,18 @@ void Global::storeDevice(PlayerDevicePtr dev, bool notify) {
   if (stored == dev) return;
   PlayerDevice &e = *stored;
   const PlayerDevice &s = *dev;
-  e.loginInfo.setDeviceId(s.loginInfo.deviceId());
-  e.type = s.type;
-  e.loginInfo.setKeyText(s.loginInfo.keyText());
-  e.loginInfo.setUser(s.loginInfo.user());
-  e.loginInfo.setPassword(s.loginInfo.password());
-  e.loginInfo.setRtspPort(s.loginInfo.rtspPort());
-  e.loginInfo.setDevicePort(s.loginInfo.devicePort());
-  e.name = s.name;
-  e.serial = s.serial;
-  e.groupName = s.groupName;
-  e.id = s.id;
+  refreshStoredFields(e, s);
   e.online = s.online;
-  e.feature = s.feature;
-  e.lastHeartTime = s.lastHeartTime;
-  e.devSubType = s.devSubType;
   e.remind = s.remind;
   e.comboType = s.comboType;
   e.isLifeFree = s.isLifeFree;
   e.lastRemindTime = s.lastRemindTime;
   e.passwordCorrect = s.passwordCorrect;
-  e.isBindVersion = s.isBindVersion;
 }
 
 void Global::storeLocalDevice(PlayerDevicePtr dev, bool notify) {
   if (!dev) return;
-  PlayerDevicePtr stored;
-  {
-    QWriteLocker l(&m_lock);
-    DeviceMap &m = isCloudPlayerDevicePtr(dev) ? m_lpCloud : m_lpLocal;
-    auto it = m.find(dev->id);
-    if (it == m.end())
-      m[dev->id] = dev;
-    else
-      stored = it->second;
-  }
+  PlayerDevicePtr stored = insertOrFind(isCloudPlayerDevicePtr(dev) ? m_lpCloud : m_lpLocal, dev);
   if (!stored) {
     if (notify) {
       if (m_localWnd) m_localWnd->devDataChange(dev, nullptr);
@@ -265,24 +261,10 @@ void Global::storeLocalDevice(PlayerDevicePtr dev, bool notify) {
   if (stored == dev) return;
   PlayerDevice &e = *stored;
   const PlayerDevice &s = *dev;
-  e.loginInfo.setDeviceId(s.loginInfo.deviceId());
-  e.type = s.type;
-  e.loginInfo.setKeyText(s.loginInfo.keyText());
-  e.loginInfo.setUser(s.loginInfo.user());
-  e.loginInfo.setPassword(s.loginInfo.password());
-  e.loginInfo.setRtspPort(s.loginInfo.rtspPort());
-  e.loginInfo.setDevicePort(s.loginInfo.devicePort());
-  e.name = s.name;
-  e.serial = s.serial;
+  refreshStoredFields(e, s);
   e.seq = s.seq;
   e.isTop = s.isTop;
   e.groupId = s.groupId;
-  e.groupName = s.groupName;
-  e.id = s.id;
-  e.feature = s.feature;
-  e.lastHeartTime = s.lastHeartTime;
-  e.devSubType = s.devSubType;
-  e.isBindVersion = s.isBindVersion;
 }
 
 void Global::insertChannels(PlayerDevicePtr dev, DeviceMap &map) {

@@ -97,6 +97,8 @@ class Global {
   PlayerDevicePtr findIn(std::initializer_list<DeviceMap *> maps, const std::string &id);
   void eraseFrom(std::initializer_list<DeviceMap *> maps, const std::string &id);
   void insertChannels(PlayerDevicePtr dev, DeviceMap &map);
+  // Adds dev under its ID when the map lacks it (returns null), else returns the stored entry.
+  PlayerDevicePtr insertOrFind(DeviceMap &m, const PlayerDevicePtr &dev);
   void secureDatabaseFile();
 
   std::string m_appDir, m_dbPath, m_pictureFolder, m_recordFolder, m_videoFolder;
