@@ -292,6 +292,18 @@ int OrvalinkImpl::controlReplay(PlayerDevicePtr dev, int code, int param, const 
   return r;
 }
 
+void OrvalinkImpl::releaseReplayPort(PlayerDevice &dev) {
+  const qint64 port = dev.replayPort.load();
+  if (port != -1) {
+    PlayManagement::getInstance()->freePlayPort(static_cast<int>(port));
+    erasePort(port);
+    dev.replayPort.store(-1);
+  }
+  std::memset(&dev.savedAudioHeader, 0, sizeof dev.savedAudioHeader);
+  std::memset(&dev.savedVideoHeader, 0, sizeof dev.savedVideoHeader);
+  dev.headerPresence.store(0);
+}
+
 int OrvalinkImpl::stopReplay(PlayerDevicePtr dev) {
   if (!dev) return -1;
   if (dev->playHandle.load() < 0) return 0;
@@ -303,15 +315,7 @@ int OrvalinkImpl::stopReplay(PlayerDevicePtr dev) {
     if (dev->replayHandle.load() != 0) streamDevices.erase(dev->replayHandle.load());
   }
   dev->replayHandle.store(0);
-  const qint64 port = dev->replayPort.load();
-  if (port != -1) {
-    PlayManagement::getInstance()->freePlayPort(static_cast<int>(port));
-    erasePort(port);
-    dev->replayPort.store(-1);
-  }
-  std::memset(&dev->savedAudioHeader, 0, sizeof dev->savedAudioHeader);
-  std::memset(&dev->savedVideoHeader, 0, sizeof dev->savedVideoHeader);
-  dev->headerPresence.store(0);
+  releaseReplayPort(*dev);
   dev->isReplay.store(false);
   dev->isReplayActive.store(false);
   dev->surfaceAcked.store(false);
@@ -472,15 +476,7 @@ int OrvalinkImpl::closeLocalFile(PlayerDevicePtr dev) {
     QMutexLocker l(&mutex);
     streamDevices.erase(fh);
   }
-  const qint64 port = dev->replayPort.load();
-  if (port != -1) {
-    PlayManagement::getInstance()->freePlayPort(static_cast<int>(port));
-    erasePort(port);
-    dev->replayPort.store(-1);
-  }
-  std::memset(&dev->savedAudioHeader, 0, sizeof dev->savedAudioHeader);
-  std::memset(&dev->savedVideoHeader, 0, sizeof dev->savedVideoHeader);
-  dev->headerPresence.store(0);
+  releaseReplayPort(*dev);
   dev->stopAudio();
   dev->isReplay.store(false);
   dev->isReplayActive.store(false);

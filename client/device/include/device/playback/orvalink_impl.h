@@ -100,6 +100,8 @@ class OrvalinkImpl {
   int inputVideoWithRetries(PlayerDevicePtr dev, int port, const void *data, int length, int frameType, double ts,
                             int attempts, bool onlyQueueFull, bool replay);
   void erasePort(qint64 port);
+  // Frees the replay decode port and forgets the stream headers kept for it.
+  void releaseReplayPort(PlayerDevice &dev);
 
   QMutex mutex;
   std::map<qint64, PlayerDevicePtr> portDevices;
