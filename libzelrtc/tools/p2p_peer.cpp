@@ -53,6 +53,7 @@
 #include <thread>
 #include <vector>
 
+#include "peer_tool_json.h"
 #include "vidaplay/test_source.h"
 #include "zelrtc.h"
 
@@ -60,7 +61,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point g_start = Clock::now();
-std::mutex g_out;
 int g_broker = -1;
 std::mutex g_brokerLock;
 std::atomic<void*> g_handle{nullptr};
@@ -93,14 +93,7 @@ void emit(cJSON* o) {
   cJSON_AddNumberToObject(o, "w", double(std::chrono::duration_cast<std::chrono::milliseconds>(
                                              std::chrono::system_clock::now().time_since_epoch())
                                              .count()));
-  char* t = cJSON_PrintUnformatted(o);
-  {
-    std::lock_guard<std::mutex> g(g_out);
-    fprintf(stdout, "%s\n", t ? t : "{}");
-    fflush(stdout);
-  }
-  cJSON_free(t);
-  cJSON_Delete(o);
+  zrtc_tools::print_json_line(o);
 }
 
 void finish() {
@@ -376,18 +369,9 @@ void on_send(unsigned char type, const char* text, unsigned int len, const char*
   }
   cJSON_Delete(parsed);
   emit(o);
-  cJSON* m = cJSON_CreateObject();
-  cJSON_AddNumberToObject(m, "type", type);
-  cJSON_AddStringToObject(m, "to", peerId ? peerId : "");
-  cJSON_AddStringToObject(m, "routing", routing ? routing : "");
-  cJSON_AddStringToObject(m, "text", body.c_str());
-  char* t = cJSON_PrintUnformatted(m);
-  {
-    std::lock_guard<std::mutex> g(g_brokerLock);
-    if (g_broker >= 0 && t) write_line(g_broker, t);
-  }
-  cJSON_free(t);
-  cJSON_Delete(m);
+  const std::string line = zrtc_tools::broker_message(type, peerId, routing, body);
+  std::lock_guard<std::mutex> g(g_brokerLock);
+  if (g_broker >= 0 && !line.empty()) write_line(g_broker, line);
 }
 
 void on_log(int, const char* text, int len, void*) {
@@ -418,15 +402,8 @@ void broker_reader(int fd) {
       const cJSON* text = cJSON_GetObjectItemCaseSensitive(m, "text");
       const cJSON* routing = cJSON_GetObjectItemCaseSensitive(m, "routing");
       if (cJSON_IsNumber(type) && cJSON_IsString(text)) {
-        const char* t = text->valuestring;
-        const int len = int(strlen(t));
-        int r = -1;
-        switch (type->valueint) {
-          case 1: r = ZELRTC_ParseOffer(nullptr, t, len, cJSON_IsString(routing) ? routing->valuestring : "", 0); break;
-          case 2: r = ZELRTC_ParseAnswer(nullptr, t, len); break;
-          case 3: r = ZELRTC_ParseCandidates(nullptr, t, len); break;
-          case 4: r = ZELRTC_ParseTURN(nullptr, t, len, 0); break;
-        }
+        const int r = zrtc_tools::parse_signal(type->valueint, text->valuestring,
+                                               cJSON_IsString(routing) ? routing->valuestring : nullptr);
         cJSON* o = cJSON_CreateObject();
         cJSON_AddStringToObject(o, "ev", "signal-in");
         cJSON_AddNumberToObject(o, "type", type->valueint);
@@ -592,21 +569,7 @@ int main(int argc, char** argv) {
     } else if (a == "--quiet-frames") {
       g_quietFrames = true;
     } else if (a == "--channel") {
-      const std::string v = next();
-      const size_t c = v.rfind(':');
-      ZELRTC_MediaMetadata m;
-      memset(&m, 0, sizeof m);
-      strncpy(m.streamId, v.substr(0, c).c_str(), 35);
-      m.direction = uint8_t(c == std::string::npos ? 1 : atoi(v.c_str() + c + 1));
-      m.videoCodec = 1;
-      m.videoPt = 96;
-      m.videoEnable = 1;
-      m.audioCodec = 1;
-      m.audioPt = 8;
-      m.audioFreq = 8000;
-      m.audioChannels = 1;
-      m.audioEnable = 1;
-      g_channels.push_back(m);
+      g_channels.push_back(zrtc_tools::channel_from_spec(next()));
     } else {
       fprintf(stderr, "p2p-peer: unknown option %s (see the head of p2p_peer.cpp)\n", a.c_str());
       return 2;

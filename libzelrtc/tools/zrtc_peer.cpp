@@ -35,13 +35,13 @@
 #include <vector>
 
 #include "line_channel.h"
+#include "peer_tool_json.h"
 #include "zelrtc.h"
 
 using namespace zrtc_tools;
 
 namespace {
 
-std::mutex g_out;
 int g_broker = -1;
 std::mutex g_brokerLock;
 bool g_answer = false;
@@ -54,16 +54,7 @@ std::atomic<int> g_setupSeen{0};
 std::vector<ZELRTC_MediaMetadata> g_channels;
 std::vector<ZELRTC_MediaMetadata> g_openLater;
 
-void emit(cJSON* o) {
-  char* t = cJSON_PrintUnformatted(o);
-  {
-    std::lock_guard<std::mutex> g(g_out);
-    fprintf(stdout, "%s\n", t ? t : "{}");
-    fflush(stdout);
-  }
-  cJSON_free(t);
-  cJSON_Delete(o);
-}
+void emit(cJSON* o) { print_json_line(o); }
 
 void finish() {
   std::lock_guard<std::mutex> g(g_doneLock);
@@ -123,18 +114,9 @@ void on_send(unsigned char type, const char* text, unsigned int len, const char*
   cJSON_AddNumberToObject(o, "type", type);
   cJSON_AddStringToObject(o, "to", peerId ? peerId : "");
   emit(o);
-  cJSON* m = cJSON_CreateObject();
-  cJSON_AddNumberToObject(m, "type", type);
-  cJSON_AddStringToObject(m, "to", peerId ? peerId : "");
-  cJSON_AddStringToObject(m, "routing", routing ? routing : "");
-  cJSON_AddStringToObject(m, "text", std::string(text, len).c_str());
-  char* t = cJSON_PrintUnformatted(m);
-  {
-    std::lock_guard<std::mutex> g(g_brokerLock);
-    if (g_broker >= 0 && t) write_line(g_broker, t);
-  }
-  cJSON_free(t);
-  cJSON_Delete(m);
+  const std::string line = broker_message(type, peerId, routing, std::string(text, len));
+  std::lock_guard<std::mutex> g(g_brokerLock);
+  if (g_broker >= 0 && !line.empty()) write_line(g_broker, line);
 }
 
 void on_log(int level, const char* text, int len, void*) {
@@ -170,15 +152,8 @@ void broker_reader(int fd) {
       const cJSON* routing = cJSON_GetObjectItemCaseSensitive(m, "routing");
       const cJSON* reply = cJSON_GetObjectItemCaseSensitive(m, "reply");
       if (cJSON_IsNumber(type) && cJSON_IsString(text)) {
-        const char* t = text->valuestring;
-        const int n = int(strlen(t));
-        int r2 = -1;
-        switch (type->valueint) {
-          case 1: r2 = ZELRTC_ParseOffer(nullptr, t, n, cJSON_IsString(routing) ? routing->valuestring : "", 0); break;
-          case 2: r2 = ZELRTC_ParseAnswer(nullptr, t, n); break;
-          case 3: r2 = ZELRTC_ParseCandidates(nullptr, t, n); break;
-          case 4: r2 = ZELRTC_ParseTURN(nullptr, t, n, 0); break;
-        }
+        const int r2 = parse_signal(type->valueint, text->valuestring,
+                                    cJSON_IsString(routing) ? routing->valuestring : nullptr);
         cJSON* o = cJSON_CreateObject();
         cJSON_AddStringToObject(o, "ev", cJSON_IsTrue(reply) ? "server-reply" : "signal-in");
         cJSON_AddNumberToObject(o, "type", type->valueint);
@@ -226,20 +201,7 @@ int main(int argc, char** argv) {
     } else if (a == "--channel" || a == "--open-channel") {
       const bool later = a == "--open-channel";
       next(v);
-      const size_t c = v.rfind(':');
-      ZELRTC_MediaMetadata m{};
-      const std::string id = v.substr(0, c);
-      strncpy(m.streamId, id.c_str(), 35);
-      m.direction = uint8_t(c == std::string::npos ? 1 : atoi(v.c_str() + c + 1));
-      m.videoCodec = 1;
-      m.videoPt = 96;
-      m.videoEnable = 1;
-      m.audioCodec = 1;
-      m.audioPt = 8;
-      m.audioFreq = 8000;
-      m.audioChannels = 1;
-      m.audioEnable = 1;
-      (later ? g_openLater : g_channels).push_back(m);
+      (later ? g_openLater : g_channels).push_back(channel_from_spec(v));
     } else {
       fprintf(stderr, "zrtc-peer: unknown option %s (see the head of zrtc_peer.cpp)\n", a.c_str());
       return 2;
