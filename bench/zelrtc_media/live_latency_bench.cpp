@@ -2,13 +2,6 @@
 // a subscribing live-peer process on 127.0.0.1, media on the UDP leg (and a
 // second run forced to TCP). Prints p50 / p99 / max of the time from the
 // publisher's send call to the subscriber's frame callback.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,62 +9,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "peer_test_util.h"
 
 namespace {
 
-struct Child {
-  pid_t pid = -1;
-  int out = -1;
-  std::string buf;
-  std::vector<std::string> lines;
-  bool Start(const std::vector<std::string>& args) {
-    int p[2];
-    if (pipe(p) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, p[1], 1);
-    posix_spawn_file_actions_addclose(&fa, p[0]);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int r = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(p[1]);
-    out = p[0];
-    fcntl(out, F_SETFL, O_NONBLOCK);
-    return r == 0;
-  }
-  void Pump(int ms) {
-    pollfd pf{out, POLLIN, 0};
-    if (poll(&pf, 1, ms) <= 0) return;
-    char tmp[65536];
-    for (;;) {
-      const ssize_t n = read(out, tmp, sizeof tmp);
-      if (n <= 0) break;
-      buf.append(tmp, size_t(n));
-    }
-    size_t nl;
-    while ((nl = buf.find('\n')) != std::string::npos) {
-      lines.push_back(buf.substr(0, nl));
-      buf.erase(0, nl + 1);
-    }
-  }
-  bool Has(const char* s) const {
-    for (const auto& l : lines)
-      if (l.find(s) != std::string::npos) return true;
-    return false;
-  }
-  ~Child() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      int st;
-      waitpid(pid, &st, 0);
-    }
-    if (out >= 0) close(out);
-  }
-};
+using peer_test::Child;
 
 long Field(const std::string& l, const char* key) {
   const std::string k = std::string("\"") + key + "\":";

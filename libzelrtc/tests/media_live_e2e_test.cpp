@@ -5,101 +5,17 @@
 // quality records reach both hosts.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "peer_test_util.h"
 
 namespace {
 
-struct Child {
-  pid_t pid = -1;
-  int out = -1, in = -1;
-  std::string buf;
-  std::vector<std::string> lines;
-
-  bool Start(const std::vector<std::string>& args) {
-    int o[2], i[2];
-    if (pipe(o) != 0 || pipe(i) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, o[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, i[0], 0);
-    posix_spawn_file_actions_addclose(&fa, o[0]);
-    posix_spawn_file_actions_addclose(&fa, i[1]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int r = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(o[1]);
-    close(i[0]);
-    out = o[0];
-    in = i[1];
-    fcntl(out, F_SETFL, O_NONBLOCK);
-    return r == 0;
-  }
-  void Write(const std::string& line) {
-    const std::string l = line + "\n";
-    if (write(in, l.data(), l.size()) < 0) {
-    }
-  }
-  void Pump(int waitMs) {
-    pollfd pf{out, POLLIN, 0};
-    if (poll(&pf, 1, waitMs) <= 0) return;
-    char tmp[65536];
-    for (;;) {
-      const ssize_t n = read(out, tmp, sizeof tmp);
-      if (n <= 0) break;
-      buf.append(tmp, size_t(n));
-    }
-    size_t nl;
-    while ((nl = buf.find('\n')) != std::string::npos) {
-      lines.push_back(buf.substr(0, nl));
-      buf.erase(0, nl + 1);
-    }
-  }
-  int Find(const std::string& s, int from = 0) const {
-    for (size_t i = size_t(from); i < lines.size(); ++i)
-      if (lines[i].find(s) != std::string::npos) return int(i);
-    return -1;
-  }
-  bool Has(const std::string& s) const { return Find(s) >= 0; }
-  void Kill() {
-    if (in >= 0) close(in);
-    in = -1;
-    if (pid > 0) {
-      int st;
-      if (waitpid(pid, &st, WNOHANG) == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, &st, 0);
-      }
-      pid = -1;
-    }
-    if (out >= 0) close(out);
-    out = -1;
-  }
-  ~Child() { Kill(); }
-};
-
-template <typename F>
-bool PumpUntil(std::vector<Child*> cs, F done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    for (Child* c : cs) c->Pump(2);
-    if (done()) return true;
-  }
-  return done();
-}
+using peer_test::Child;
+using peer_test::PumpUntil;
 
 long Field(const std::string& line, const std::string& key) {
   const size_t p = line.find("\"" + key + "\":");
@@ -184,11 +100,11 @@ TEST_F(LiveE2E, EveryFrameOverUdpThenTcpAndBackWithStatistics) {
   EXPECT_TRUE(sub.Has("\"event\":14")) << Dump(sub);
   EXPECT_TRUE(stub.Has("\"udp-handshake\""));
   const size_t beforeTcp = sub.lines.size();
-  stub.Write("transport all tcp");
+  stub.Send("transport all tcp");
   ASSERT_TRUE(PumpUntil({&stub, &pub, &sub}, [&] { return MaxFrame(sub) >= 70; }, 20000));
   EXPECT_GE(sub.Find("\"event\":13", int(beforeTcp)), 0) << Dump(sub);
   const size_t beforeUdp = sub.lines.size();
-  stub.Write("transport all udp");
+  stub.Send("transport all udp");
   ASSERT_TRUE(PumpUntil({&stub, &pub, &sub}, [&] { return sub.Has("received-all"); }, 20000));
   EXPECT_GE(sub.Find("\"event\":14", int(beforeUdp)), 0) << Dump(sub);
   ASSERT_TRUE(PumpUntil({&stub, &pub, &sub},
@@ -210,7 +126,7 @@ TEST_F(LiveE2E, EveryFrameThroughFivePercentUdpLoss) {
       << Dump(sub) << Dump(stub);
   ASSERT_TRUE(PumpUntil({&stub, &pub, &sub},
                         [&] { return pub.Has("\"done\"") && sub.Has("\"done\""); }, 20000));
-  stub.Write("quit");
+  stub.Send("quit");
   ASSERT_TRUE(PumpUntil({&stub}, [&] { return stub.Has("\"stats\""); }, 5000));
   const std::string& stats = stub.lines[size_t(stub.Find("\"stats\""))];
   EXPECT_GT(Field(stats, "dropped"), 0) << stats;
