@@ -569,7 +569,7 @@ int main(int argc, char** argv) {
     } else if (a == "--quiet-frames") {
       g_quietFrames = true;
     } else if (a == "--channel") {
-      g_channels.push_back(zrtc_tools::channel_from_spec(next()));
+      g_channels.push_back(zrtc_tools::channel_from_option(next()));
     } else {
       fprintf(stderr, "p2p-peer: unknown option %s (see the head of p2p_peer.cpp)\n", a.c_str());
       return 2;

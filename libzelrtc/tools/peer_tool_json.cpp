@@ -43,12 +43,12 @@ int parse_signal(int type, const char* text, const char* routing) {
   return -1;
 }
 
-ZELRTC_MediaMetadata channel_from_spec(const std::string& spec) {
-  const size_t c = spec.rfind(':');
+ZELRTC_MediaMetadata channel_from_option(const std::string& option) {
+  const size_t c = option.rfind(':');
   ZELRTC_MediaMetadata m;
   memset(&m, 0, sizeof m);
-  strncpy(m.streamId, spec.substr(0, c).c_str(), 35);
-  m.direction = uint8_t(c == std::string::npos ? 1 : atoi(spec.c_str() + c + 1));
+  strncpy(m.streamId, option.substr(0, c).c_str(), 35);
+  m.direction = uint8_t(c == std::string::npos ? 1 : atoi(option.c_str() + c + 1));
   m.videoCodec = 1;
   m.videoPt = 96;
   m.videoEnable = 1;

@@ -25,6 +25,6 @@ int parse_signal(int type, const char* text, const char* routing);
 
 // A channel from "ID:DIR" (DIR 1 send, 0 receive; send when left out), with
 // the hosts' fixed video and G.711 audio settings.
-ZELRTC_MediaMetadata channel_from_spec(const std::string& spec);
+ZELRTC_MediaMetadata channel_from_option(const std::string& option);
 
 }  // namespace zrtc_tools

@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     } else if (a == "--channel" || a == "--open-channel") {
       const bool later = a == "--open-channel";
       next(v);
-      (later ? g_openLater : g_channels).push_back(channel_from_spec(v));
+      (later ? g_openLater : g_channels).push_back(channel_from_option(v));
     } else {
       fprintf(stderr, "zrtc-peer: unknown option %s (see the head of zrtc_peer.cpp)\n", a.c_str());
       return 2;

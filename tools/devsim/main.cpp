@@ -1,9 +1,9 @@
 // devsim: simulated cameras, NVRs and multi-channel devices on 127.0.0.1.
 //
-//   devsim [--config FILE.json] [--device SPEC]... [--search-port N]
+//   devsim [--config FILE.json] [--device DEVICE]... [--search-port N]
 //          [--control-port N] [--loop-frames N] [--gop N]
 //
-// SPEC is key=value pairs separated by ',' (schedule slices separated by '/'):
+// DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
 //   id=CAM1,type=camera|nvr|multi,channels=N,user=admin,password-file=PATH
 //   (or password=TEXT), port=N, serial=..., model=..., codec=H264|H265,
 //   audio=g711a|none, main=WxH, sub=WxH, fps=25, battery=1, 4g=1, ptz=0|1,
@@ -359,7 +359,7 @@ int main(int argc, char **argv) {
         else if (a == "--loop-frames") loopFrames = std::max(2, std::min(20000, std::atoi(value().c_str())));
         else if (a == "--gop") gop = std::max(1, std::min(250, std::atoi(value().c_str())));
         else if (a == "--help" || a == "-h") {
-            std::printf("usage: devsim [--config FILE] [--device SPEC]... [--search-port N] [--control-port N]\n");
+            std::printf("usage: devsim [--config FILE] [--device DEVICE]... [--search-port N] [--control-port N]\n");
             return 0;
         } else
             fail("unknown option " + a);
