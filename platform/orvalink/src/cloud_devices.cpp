@@ -798,7 +798,7 @@ void devicesSetList(const std::string &json, bool &ok) {
         const cJSON *id = cJSON_GetObjectItemCaseSensitive(rec, "devId");
         std::string key;
         if (cJSON_IsNumber(id))
-            key = std::to_string(static_cast<long long>(id->valuedouble));
+            key = integerText(id->valuedouble);
         else if (cJSON_IsString(id))
             key = id->valuestring;
         if (key.empty()) continue;

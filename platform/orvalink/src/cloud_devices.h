@@ -22,7 +22,7 @@ struct Target {
 bool parseTarget(const char *key, int channelOverride, Target &out);
 
 // The value of attribute name in the first element of xml (unescaped);
-// found is false when it is absent.
+// found is false when it is absent (always for an empty or null name).
 std::string xmlAttribute(const std::string &xml, const char *name, bool *found = nullptr);
 
 // Answer records (see orvalink_cloud.h).

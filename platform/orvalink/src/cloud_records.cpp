@@ -88,6 +88,7 @@ bool parseTarget(const char *key, int channelOverride, Target &out) {
 
 std::string xmlAttribute(const std::string &xml, const char *name, bool *found) {
     if (found) *found = false;
+    if (!name || !*name) return std::string();  // an empty name would match everywhere and never advance
     const size_t open = xml.find('<');
     if (open == std::string::npos) return std::string();
     const size_t close = xml.find('>', open);

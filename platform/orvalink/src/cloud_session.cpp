@@ -84,7 +84,10 @@ void renewToken(uint64_t generation) {
         const cJSON *r = cJSON_GetObjectItemCaseSensitive(root, "refresh_token");
         if (cJSON_IsString(r)) s.refresh = r->valuestring;
         const cJSON *e = cJSON_GetObjectItemCaseSensitive(root, "expires_in");
-        s.expiresAt = cJSON_IsNumber(e) ? nowSeconds() + static_cast<int64_t>(e->valuedouble) : 0;
+        // A lifetime that is not a plausible count of seconds counts as none given.
+        s.expiresAt = cJSON_IsNumber(e) && e->valuedouble >= 0 && e->valuedouble < 1e10
+                          ? nowSeconds() + static_cast<int64_t>(e->valuedouble)
+                          : 0;
         const cJSON *b = cJSON_GetObjectItemCaseSensitive(root, "bizDomain");
         if (cJSON_IsString(b) && validHostText(b->valuestring)) s.biz = b->valuestring;
         const cJSON *bb = cJSON_GetObjectItemCaseSensitive(root, "bizDomainBackup");
@@ -167,6 +170,12 @@ Session &session() {
     return *s;
 }
 
+std::string integerText(double value) {
+    // Both bounds are powers of two, so exact as doubles; NaN fails both.
+    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return std::string();
+    return std::to_string(static_cast<long long>(value));
+}
+
 std::string jsonText(const std::string &json, const char *member) {
     cJSON *root = cJSON_Parse(json.c_str());
     const cJSON *v = root ? cJSON_GetObjectItemCaseSensitive(root, member) : nullptr;
@@ -174,7 +183,7 @@ std::string jsonText(const std::string &json, const char *member) {
     if (cJSON_IsString(v))
         out = v->valuestring;
     else if (cJSON_IsNumber(v))
-        out = std::to_string(static_cast<long long>(v->valuedouble));
+        out = integerText(v->valuedouble);
     cJSON_Delete(root);
     return out;
 }
@@ -431,7 +440,7 @@ int OL_SetUserInfo(const char *dataJson) {
     auto text = [&](const char *k) {
         const cJSON *v = cJSON_GetObjectItemCaseSensitive(root, k);
         if (cJSON_IsString(v)) return std::string(v->valuestring);
-        if (cJSON_IsNumber(v)) return std::to_string(static_cast<long long>(v->valuedouble));
+        if (cJSON_IsNumber(v)) return integerText(v->valuedouble);
         return std::string();
     };
     std::string name = text("userName"), id = text("userId");

@@ -154,4 +154,8 @@ private:
 };
 HandleRegistry &handles();
 
+// The record of one LAN search answer body (JSON); false when it is not
+// JSON or names no usable device ID.
+bool searchAnswerRecord(const uint8_t *body, size_t length, OL_SEARCH_DEV_INFO &out);
+
 }  // namespace orvalink

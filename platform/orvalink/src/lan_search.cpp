@@ -90,10 +90,19 @@ bool fillRecord(const Json &j, OL_SEARCH_DEV_INFO &r) {
     copyText(r.fsVersion, sizeof r.fsVersion, j.getString("fsVersion"));
     r.feature = static_cast<uint32_t>(j.getInt("feature", 0));
     std::vector<uint8_t> token;
-    if (fromHex(j.getString("token"), token) && token.size() <= sizeof r.paramBlock)
+    if (fromHex(j.getString("token"), token) && !token.empty() && token.size() <= sizeof r.paramBlock)
         std::memcpy(r.paramBlock, token.data(), token.size());
     return true;
 }
+
+}  // namespace
+
+bool orvalink::searchAnswerRecord(const uint8_t *body, size_t length, OL_SEARCH_DEV_INFO &out) {
+    Json j = Json::parse(body, length);
+    return j.valid() && fillRecord(j, out);
+}
+
+namespace {
 
 void searchThread(std::vector<int> fds) {
     SearchState &st = state();
@@ -134,9 +143,8 @@ void searchThread(std::vector<int> fds) {
                 logf(2, "LAN search: datagram ignored (%s)", error.empty() ? "not an answer" : error.c_str());
                 continue;
             }
-            Json j = Json::parse(buf.data() + kHeaderSize, h.bodyLength);
             Result r;
-            if (!j.valid() || !fillRecord(j, r.info)) {
+            if (!searchAnswerRecord(buf.data() + kHeaderSize, h.bodyLength, r.info)) {
                 logf(2, "LAN search: malformed answer ignored");
                 continue;
             }
