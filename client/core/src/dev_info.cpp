@@ -45,7 +45,8 @@ class RecordArena {
       freeList.pop_back();
       return p;
     }
-    if (m_next + size > m_end) {
+    // Compared as a distance: m_next is null before the first chunk.
+    if (static_cast<size_t>(m_end - m_next) < size) {
       constexpr size_t kChunk = 16u << 20, kHuge = 2u << 20;
       void* raw = ::mmap(nullptr, kChunk + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (raw == MAP_FAILED) throw std::bad_alloc();
@@ -101,8 +102,18 @@ struct ArenaAllocator {
 
 }  // namespace
 
-DevInfoPtr makeDevInfo() {
+// g++ says __SANITIZE_ADDRESS__ under -fsanitize=address, clang says it
+// through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KALMORA_DEV_INFO_PLAIN_ALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALMORA_DEV_INFO_PLAIN_ALLOC 1
+#endif
+#endif
+
+DevInfoPtr makeDevInfo() {
+#if defined(KALMORA_DEV_INFO_PLAIN_ALLOC)
   return std::make_shared<ORV_DEV_INFO>();  // keep the sanitizer's view of every record
 #else
   return std::allocate_shared<ORV_DEV_INFO>(ArenaAllocator<ORV_DEV_INFO>());

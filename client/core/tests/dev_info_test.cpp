@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 TEST(DevInfo, FreshRecordHasTheDefaults) {
@@ -312,6 +315,32 @@ TEST(DevInfo, PlayerDeviceForms) {
   EXPECT_FALSE(isNVRPlayerDevice(none));
   EXPECT_FALSE(needDataPlanReminderForPlayer(none));
   EXPECT_FALSE(hasSharePermissionForPlayer(none, "001"));
+}
+
+}  // namespace
+
+namespace {
+
+// The first record of the process is the arena's first allocation (no chunk
+// yet); records freed and made again reuse slots and come back reset.
+TEST(DevInfo, MadeRecordsAreDistinctFreshAndReusable) {
+  std::vector<DevInfoPtr> records;
+  for (int i = 0; i < 64; ++i) {
+    records.push_back(makeDevInfo());
+    ASSERT_NE(records.back(), nullptr);
+    EXPECT_EQ(records.back()->devPort, 8091);
+    records.back()->channelCount = i;
+  }
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(records[i]->channelCount, i);
+  for (size_t i = 1; i < records.size(); ++i)
+    EXPECT_GE(std::abs(reinterpret_cast<const char*>(records[i].get()) -
+                       reinterpret_cast<const char*>(records[i - 1].get())),
+              static_cast<std::ptrdiff_t>(sizeof(ORV_DEV_INFO)));
+  records.resize(10);
+  for (int i = 0; i < 54; ++i) {
+    records.push_back(makeDevInfo());
+    EXPECT_EQ(records.back()->channelCount, 0);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "MessageProto.pb.h"
 #include "core/module_signal_ctrl.h"
 #include "core/ttimer.h"
+#include "function/push_json.h"
 #include "orvalink/orvalink_cloud.h"
 
 namespace {
@@ -171,7 +172,15 @@ void WebSocketClient::handlePayload(const QByteArray& payload) {
   QString msgId;
   QByteArray bodyBytes;
   decodeFrame(payload, &msgId, nullptr, &bodyBytes);
-  const QJsonObject body = QJsonDocument::fromJson(bodyBytes).object();
+  QJsonObject body;
+  QString fault;
+  if (!parsePushJson(bodyBytes, &body, &fault)) {
+    qWarning().noquote() << stamp() + QStringLiteral(" WebSocketClient: push message ") + msgId +
+                                QStringLiteral(" dropped, its body is not usable JSON (") + fault +
+                                QStringLiteral(")");
+    flushPending();
+    return;
+  }
   if (body.contains(QLatin1String("biz"))) {
     const QString biz = body.value(QLatin1String("biz")).toString();
     const QJsonObject data = body.value(QLatin1String("data")).toObject();
