@@ -108,7 +108,9 @@ enum {
   ZELRTC_EVENT_PEER_NAT = 19,       /* data: 4 bytes, the new ZELRTC_NatType */
   ZELRTC_EVENT_CONNECT_FAILED = 20, /* code 0x30000 | errno; data "host:port" */
   ZELRTC_EVENT_PUBLISH = 21,        /* multicast; data: stream id */
-  ZELRTC_EVENT_SUBSCRIBE = 22       /* multicast; data: stream id */
+  ZELRTC_EVENT_SUBSCRIBE = 22,      /* multicast; data: stream id */
+  ZELRTC_EVENT_DATA_LOST = 23       /* reliable data over P2P given up without a relay;
+                                       code: the message's length; data: none */
 };
 
 /* Kinds of the data callback. */

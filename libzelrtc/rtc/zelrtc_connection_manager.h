@@ -231,6 +231,9 @@ class RtcConnectionManager : public SignalingSink {
   std::map<void*, LiveConnectionBase*> multicasts_;
   std::deque<RtcAsynCallParams*> queue_;
   Mutex queueMutex_;
+  // Bytes of data messages sent ahead of the queue that wait for the engine.
+  std::atomic<uint64_t> queuedDataBytes_{0};
+  static constexpr uint64_t kMaxQueuedDataBytes = 64ull * 1024 * 1024;
   Mutex connMutex_;
   uint32_t idCounter_ = 0;
   std::string pendingServices_;

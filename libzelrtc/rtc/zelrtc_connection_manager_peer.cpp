@@ -183,6 +183,19 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
                                        unsigned int length, unsigned char sendClass,
                                        const char* channelName, unsigned char multicast) {
   if (data && length && sendClass > 1) {
+    // Data ahead of the queue: refused (16) when the engine has not taken
+    // enough of what waits, never accepted and dropped later.
+    if (queuedDataBytes_.load() + length > kMaxQueuedDataBytes) return 16;
+    if (!multicast) {
+      MutexLock g(connMutex_);
+      RtcConnection* c = Lookup(handle);
+      if (!c) return 13;
+      if (!c->TakePrioritySlot()) return 16;
+    } else {
+      MutexLock g(connMutex_);
+      if (!multicasts_.count(handle)) return 13;
+    }
+    queuedDataBytes_.fetch_add(length);
     RtcAsynSendMsg* p = new RtcAsynSendMsg(handle);
     p->message.Assign(data, length);
     p->multicast = multicast;
@@ -203,6 +216,7 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
 
 void RtcConnectionManager::SendData(RtcAsynSendMsg* p) {
   if (!p->message.buf) return;
+  queuedDataBytes_.fetch_sub(uint64_t(p->message.end));
   if (p->multicast) {
     LiveConnectionBase* c = nullptr;
     {

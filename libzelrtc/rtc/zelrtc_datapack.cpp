@@ -27,125 +27,251 @@ inline uint32_t get32(const unsigned char* p) {
 
 // ---- sender ---------------------------------------------------------------
 
-DataPack::DataPack(ReliableHost* host, uint32_t bufferSize) : host_(host), bufferSize_(bufferSize) {}
+namespace {
+// Wrap-safe order of 32-bit counters.
+inline bool after_or_at(uint32_t a, uint32_t b) { return int32_t(a - b) >= 0; }
+}  // namespace
 
-DataPack::~DataPack() { free(buffer_); }
+DataPack::DataPack(ReliableHost* host, uint32_t bufferSize)
+    : host_(host), scratch_(kSegmentHeader + kSegmentPayload), bufferSize_(bufferSize) {}
+
+DataPack::~DataPack() {}
 
 int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* transport) {
   if (!data || length == 0) return -1;
   const unsigned id = host_->ReliableConnId();
-  if (!buffer_) {
-    if (bufferSize_ == 0) {
-      dbg_printf(DBG_LV_DEBUG, "P2P_PACK: [%u] Not enough space for %u bytes", id, length);
-      return 16;
-    }
-    dbg_printf(DBG_LV_INFO, "P2P_PACK: [%u] Create buffer(%d) for UDP pack", id, int(bufferSize_));
-    buffer_ = static_cast<unsigned char*>(malloc(bufferSize_));
-    if (!buffer_) {
-      dbg_printf(DBG_LV_ERROR, "P2P_PACK: [%u] Out of memory!", id);
-      return 16;
-    }
+  if (length > kMaxMessage) {
+    dbg_printf(DBG_LV_WARNING, "P2P_PACK: [%u] Message of %u bytes refused (limit %u)", id, length,
+               kMaxMessage);
+    return -1;
   }
-  const uint64_t k = (uint64_t(length) + kSegmentPayload - 1) / kSegmentPayload;
-  if (!pending_.empty() || uint64_t(bufferSize_) < k * kSegmentRecord || k > 0xffff) {
+  if (busy_) {
     dbg_printf(DBG_LV_DEBUG, "P2P_PACK: [%u] Not enough space for %u bytes", id, length);
     return 16;
   }
+  if (data_.capacity() == 0)
+    dbg_printf(DBG_LV_INFO, "P2P_PACK: [%u] Create buffer(%d) for UDP pack", id, int(bufferSize_));
+  data_.assign(data, data + length);
+  const uint32_t k = uint32_t((uint64_t(length) + kSegmentPayload - 1) / kSegmentPayload);
+  pieces_.assign(k, Piece());
   order_.clear();
-  unsigned q = 0;
-  for (uint64_t i = 0; i < k; ++i) {
-    const unsigned off = unsigned(i * kSegmentPayload);
-    const unsigned n = length - off < kSegmentPayload ? length - off : kSegmentPayload;
-    unsigned char* r = buffer_ + q;
-    memset(r, 0, 8);
-    unsigned char* s = r + 8;
-    uint8_t kind = 8;
-    if (k == 1)
-      kind = 13;
-    else if (i == 0)
-      kind = 12;
-    else if (i + 1 == k)
-      kind = 15;
-    s[0] = kind;
-    put16(s + 1, uint16_t(n));
-    put32(s + 3, off);
-    put16(s + 7, uint16_t(k));
-    put32(s + 9, length);
-    put32(s + 13, messageSeq_);
-    put16(s + 17, segmentSeq_);
-    memcpy(s + kSegmentHeader, data + off, n);
-    Entry e;
-    e.position = q;
-    e.length = kSegmentHeader + n;
-    if (pending_.emplace(segmentSeq_, e).second) order_.push_back(segmentSeq_);
-    ++segmentSeq_;
-    q += e.length + 8;
-  }
+  orderHead_ = 0;
+  busy_ = true;
+  length_ = length;
+  count_ = k;
+  acked_ = 0;
+  nextNew_ = 0;
+  inflight_ = 0;
+  timeouts_ = 0;
+  anyAcked_ = false;
+  firstSegment_ = segmentSeq_;
+  segmentSeq_ = uint16_t(segmentSeq_ + k);
   ++messageSeq_;
+  roundEnd_ = sendNo_;
+  roundSent_ = roundLost_ = 0;
   Retransmit(transport);
   return 0;
 }
 
-int DataPack::SendSegment(ReliableLink* t, Entry& e) {
-  const uint64_t now = tmr_jiffies();
-  unsigned char* r = buffer_ + e.position;
-  for (int i = 0; i < 8; ++i) r[i] = uint8_t(now >> (56 - 8 * i));
-  e.lastSend = now;
-  e.sent = true;
-  return t ? t->SendReliable(r + 8, e.length) : -1;
+unsigned DataPack::BuildSegment(uint32_t i) {
+  const uint32_t off = i * kSegmentPayload;
+  const unsigned n = length_ - off < kSegmentPayload ? length_ - off : kSegmentPayload;
+  unsigned char* s = scratch_.data();
+  uint8_t kind = 8;
+  if (count_ == 1)
+    kind = 13;
+  else if (i == 0)
+    kind = 12;
+  else if (i + 1 == count_)
+    kind = 15;
+  s[0] = kind;
+  put16(s + 1, uint16_t(n));
+  put32(s + 3, off);
+  put16(s + 7, uint16_t(count_));
+  put32(s + 9, length_);
+  put32(s + 13, messageSeq_ - 1);
+  put16(s + 17, uint16_t(firstSegment_ + i));
+  memcpy(s + kSegmentHeader, data_.data() + off, n);
+  return kSegmentHeader + n;
 }
 
-uint64_t DataPack::TimeoutFor(unsigned resends) const {
-  const bool pnp = host_->ReliableIsPNP();
-  const uint64_t base = (!pnp && rtt_ > 7) ? 3ull * rtt_ : 20ull;
+int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend) {
+  if (!t) return -1;
+  const unsigned n = BuildSegment(i);
+  const int r = t->SendReliable(scratch_.data(), n);
+  if (r != 0 && !resend) return r;  // a new piece waits for the next pass
+  Piece& p = pieces_[i];
+  p.lastSend = tmr_jiffies();
+  p.sendNo = sendNo_++;
+  if (resend) {
+    p.resent = 1;
+    ++resends_;
+  } else {
+    p.state = 1;
+    ++inflight_;
+  }
+  ++roundSent_;
+  order_.push_back(Sent{p.sendNo, i});
+  return 0;
+}
+
+uint64_t DataPack::TimeoutFor(unsigned n) const {
+  uint64_t base;
+  if (rto_) {
+    base = rto_;
+  } else {
+    const bool pnp = host_->ReliableIsPNP();
+    base = (!pnp && rtt_ > 7) ? 3ull * rtt_ : kMinTimeout;
+  }
+  if (base > kMaxTimeout) base = kMaxTimeout;
   uint64_t t = base;
-  for (unsigned i = 0; i < resends && t < kMaxTimeout; ++i) t *= 2;
-  if (t > kMaxTimeout) t = kMaxTimeout;
-  return t < base ? base : t;
+  for (unsigned i = 0; i < n && t < kMaxTimeout; ++i) t *= 2;
+  return t > kMaxTimeout ? kMaxTimeout : t;
 }
 
 bool DataPack::MaybeRetransmitImmediately(uint64_t elapsed) const {
-  const bool pnp = host_->ReliableIsPNP();
-  if (!pnp && rtt_ > 7) return elapsed > 3ull * rtt_;
-  return elapsed > 20;
+  return elapsed > TimeoutFor(timeouts_);
 }
 
 void DataPack::Retransmit(ReliableLink* transport) {
-  if (pending_.empty() || !buffer_) return;
+  if (!busy_ || !transport) return;
   const uint64_t now = tmr_jiffies();
-  unsigned inflight = 0;
-  for (uint16_t s : order_) {
-    auto it = pending_.find(s);
-    if (it != pending_.end() && it->second.sent) ++inflight;
-  }
-  bool giveUp = false;
-  for (uint16_t s : order_) {
-    auto it = pending_.find(s);
-    if (it == pending_.end()) continue;
-    Entry& e = it->second;
-    if (!e.sent) {
-      if (inflight >= kWindow) continue;
-      SendSegment(transport, e);
-      ++inflight;
+  // Oldest sends first: lost ones (later sends acknowledged) go again at
+  // once, the oldest one after the time-out; sends are in time order, so
+  // the first one that is neither ends the pass.
+  unsigned budget = 4096;
+  while (orderHead_ < order_.size() && budget) {
+    const Sent s = order_[orderHead_];
+    Piece& p = pieces_[s.index];
+    if (p.state != 1 || p.sendNo != s.sendNo) {
+      ++orderHead_;
       continue;
     }
-    if (now - e.lastSend <= TimeoutFor(e.resends)) continue;
-    if (e.resends >= kMaxResends) {
-      giveUp = true;
-      break;
+    const bool lost = anyAcked_ && after_or_at(highestAcked_, s.sendNo + kDupThreshold);
+    if (lost) {
+      ++orderHead_;
+      ++roundLost_;
+      SendPiece(transport, s.index, true);
+      --budget;
+      continue;
     }
-    ++e.resends;
-    ++resends_;
-    SendSegment(transport, e);
+    // Time-outs in a row are counted from the previous one, not from each
+    // segment's own send: one silent round trip is one time-out.
+    const uint64_t since = p.lastSend > lastTimeout_ ? p.lastSend : lastTimeout_;
+    if (now - since <= TimeoutFor(timeouts_)) break;
+    if (timeouts_ >= kMaxResends) {
+      GiveUp();
+      return;
+    }
+    ++timeouts_;
+    lastTimeout_ = now;
+    ssthresh_ = cwnd_ / 2 < kMinWindow ? kMinWindow : cwnd_ / 2;
+    cwnd_ = ssthresh_;
+    ++orderHead_;
+    SendPiece(transport, s.index, true);
+    roundEnd_ = sendNo_;
+    roundSent_ = roundLost_ = 0;
+    break;
   }
-  if (giveUp) GiveUp();
+  if (orderHead_ > 4096 && orderHead_ * 2 > order_.size()) {
+    order_.erase(order_.begin(), order_.begin() + long(orderHead_));
+    orderHead_ = 0;
+  }
+  while (budget && nextNew_ < count_ && double(inflight_) < cwnd_) {
+    if (SendPiece(transport, nextNew_, false) != 0) break;
+    ++nextNew_;
+    --budget;
+  }
 }
+
+void DataPack::Sample(uint64_t r) {
+  // RFC 6298, 2.2 and 2.3, with a clock granularity of 1 ms.
+  const double R = double(r);
+  if (srtt_ < 0) {
+    srtt_ = R;
+    rttvar_ = R / 2;
+  } else {
+    const double d = srtt_ > R ? srtt_ - R : R - srtt_;
+    rttvar_ = 0.75 * rttvar_ + 0.25 * d;
+    srtt_ = 0.875 * srtt_ + 0.125 * R;
+  }
+  const double v = 4 * rttvar_ > 1.0 ? 4 * rttvar_ : 1.0;
+  uint64_t rto = uint64_t(srtt_ + v + 0.5);
+  if (rto < kMinTimeout) rto = kMinTimeout;
+  if (rto > kMaxTimeout) rto = kMaxTimeout;
+  rto_ = rto;
+}
+
+void DataPack::EndRound() {
+  // A round trip that lost more than a tenth of what it sent is taken as
+  // congestion; scattered losses below that are the path's own.
+  if (roundSent_ && roundLost_ * 10 > roundSent_) {
+    double f = 1.0 - double(roundLost_) / double(roundSent_);
+    if (f < 0.5) f = 0.5;
+    cwnd_ *= f;
+    if (cwnd_ < kMinWindow) cwnd_ = kMinWindow;
+    ssthresh_ = cwnd_;
+  }
+  roundEnd_ = sendNo_;
+  roundSent_ = roundLost_ = 0;
+}
+
+void DataPack::Ack(uint16_t segment, uint64_t now) {
+  const uint32_t i = uint16_t(segment - firstSegment_);
+  if (i >= count_) return;
+  Piece& p = pieces_[i];
+  if (p.state != 1) return;
+  p.state = 2;
+  --inflight_;
+  ++acked_;
+  if (!p.resent) Sample(now - p.lastSend);
+  if (!anyAcked_ || after_or_at(p.sendNo, highestAcked_)) highestAcked_ = p.sendNo;
+  anyAcked_ = true;
+  timeouts_ = 0;
+  if (cwnd_ < ssthresh_)
+    cwnd_ += 1;
+  else
+    cwnd_ += 8.0 / cwnd_ > 0.125 ? 8.0 / cwnd_ : 0.125;
+  if (cwnd_ > kMaxWindow) cwnd_ = kMaxWindow;
+  if (after_or_at(p.sendNo, roundEnd_)) EndRound();
+}
+
+void DataPack::Feedback(const unsigned char* ack, unsigned length) {
+  if (!busy_ || !ack || length < kSegmentHeader) return;
+  if (get32(ack + 13) != messageSeq_ - 1) return;
+  const uint64_t now = tmr_jiffies();
+  if (ack[1] == 0 && ack[2] == 0) {
+    Ack(get16(ack + 17), now);
+  } else {
+    for (unsigned off = kSegmentHeader; off + 6 <= length; off += 6) {
+      const uint16_t base = get16(ack + off);
+      const uint32_t bits = get32(ack + off + 2);
+      Ack(base, now);
+      for (uint32_t b = bits; b; b &= b - 1) Ack(uint16_t(base + 1 + __builtin_ctz(b)), now);
+    }
+  }
+  if (acked_ == count_) Finish();
+}
+
+void DataPack::Finish() {
+  busy_ = false;
+  order_.clear();
+  orderHead_ = 0;
+  inflight_ = 0;
+  // Keep the configured capacity, give back what a large message took.
+  if (data_.capacity() > bufferSize_) {
+    std::vector<unsigned char>().swap(data_);
+    std::vector<Piece>().swap(pieces_);
+  }
+}
+
+void DataPack::UpdateRTT(uint32_t average) { rtt_ = average; }
 
 void DataPack::GiveUp() {
   const unsigned id = host_->ReliableConnId();
-  const size_t n = pending_.size();
+  const uint32_t n = count_ - acked_;
   TaskHandover();
-  if (pending_.empty()) {
+  if (!busy_) {
     dbg_printf(DBG_LV_WARNING,
                "P2P_PACK: [%u] Tunnel unresponsive, %u segments handed to the relay", id,
                unsigned(n));
@@ -153,44 +279,26 @@ void DataPack::GiveUp() {
   }
   ++lost_;
   dbg_printf(DBG_LV_ERROR, "P2P_PACK: [%u] Message lost after %u resends (%u segments, no relay)",
-             id, kMaxResends, unsigned(pending_.size()));
-  pending_.clear();
-  order_.clear();
-}
-
-void DataPack::Feedback(const unsigned char* ack, unsigned length) {
-  if (!ack || length < kSegmentHeader) return;
-  if (ack[1] == 0 && ack[2] == 0) {
-    Remove(get16(ack + 17));
-    return;
-  }
-  for (unsigned off = kSegmentHeader; off + 6 <= length; off += 6) {
-    const uint16_t base = get16(ack + off);
-    const uint32_t bits = get32(ack + off + 2);
-    Remove(base);
-    for (unsigned i = 0; i < 32; ++i)
-      if (bits & (1u << i)) Remove(uint16_t(base + 1 + i));
-  }
-}
-
-void DataPack::Remove(uint16_t segment) {
-  if (pending_.erase(segment) && pending_.empty()) order_.clear();
-}
-
-void DataPack::UpdateRTT(uint32_t average) {
-  if (average < 50) rtt_ = average;
+             id, kMaxResends, unsigned(n));
+  const uint32_t message = messageSeq_ - 1, length = length_;
+  Finish();
+  // The next message starts over with a fresh estimate of the window.
+  cwnd_ = kInitialWindow;
+  ssthresh_ = kMaxWindow;
+  timeouts_ = 0;
+  host_->ReliableLost(message, length);
 }
 
 void DataPack::TaskHandover() {
-  if (pending_.empty() || !buffer_) return;
-  std::vector<uint16_t> order = order_;
-  for (uint16_t s : order) {
-    auto it = pending_.find(s);
-    if (it == pending_.end()) continue;
-    if (!host_->ReliableHandOver(buffer_ + it->second.position + 8, it->second.length)) return;
-    pending_.erase(it);
+  if (!busy_) return;
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (pieces_[i].state == 2) continue;
+    const unsigned n = BuildSegment(i);
+    if (!host_->ReliableHandOver(scratch_.data(), n)) return;
+    pieces_[i].state = 2;
+    ++acked_;
   }
-  order_.clear();
+  Finish();
 }
 
 // ---- receiver -------------------------------------------------------------
@@ -199,21 +307,30 @@ DataUnPack::DataUnPack(ReliableHost* host) : host_(host) {}
 
 DataUnPack::~DataUnPack() { ClearBuffer(); }
 
+void DataUnPack::Reset() {
+  bits_.clear();
+  held_ = 0;
+  prefix_ = 0;
+  highest_ = 0;
+  owed_ = 0;
+  ackFrom_ = 0;
+  shaped_ = false;
+}
+
 void DataUnPack::ClearBuffer() {
   capacity_ = 0;
   expected_ = 0;
-  received_.clear();
-  pieces_.clear();
-  shaped_ = false;
+  Reset();
   free(buffer_);
   buffer_ = nullptr;
 }
 
 unsigned char* DataUnPack::AllocBuffer(uint32_t size) {
   if (size <= capacity_) return buffer_;
-  unsigned char* b = static_cast<unsigned char*>(realloc(buffer_, size));
+  // Only pieces that arrived are ever read, so the buffer is not cleared.
+  unsigned char* b = static_cast<unsigned char*>(malloc(size));
   if (!b) return nullptr;
-  memset(b + capacity_, 0, size - capacity_);
+  free(buffer_);
   buffer_ = b;
   capacity_ = size;
   return buffer_;
@@ -245,11 +362,6 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
     ++refused_;
     return -1;
   }
-  if (M != expected_) {
-    dbg_printf(DBG_LV_DEBUG, "P2P_UNPACK: [%u] Message index error", id);
-    SingleAck(M, S, transport);
-    return -1;
-  }
   if (T == 0 || L == 0 || L > kSegmentPayload) {
     ++refused_;
     return -1;
@@ -264,8 +376,7 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
   if (uint64_t(O) + L > T) {
     dbg_printf(DBG_LV_DEBUG, "P2P_UNPACK: [%u] Data filling failed", id);
     ++refused_;
-    MakeACK(M, transport);
-    return 0;
+    return -1;
   }
   const uint32_t want = T - O < kSegmentPayload ? T - O : kSegmentPayload;
   if (K != pieces || O % kSegmentPayload != 0 || L != want) {
@@ -273,7 +384,27 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
     ++refused_;
     return -1;
   }
-  const uint16_t index = uint16_t(O / kSegmentPayload);
+  if (M != expected_) {
+    if (int32_t(M - expected_) < 0) {
+      // Resent because its acknowledgement was lost: it was taken (or the
+      // sender is past it), say so once more.
+      dbg_printf(DBG_LV_DEBUG, "P2P_UNPACK: [%u] Message index error", id);
+      SingleAck(M, S, transport);
+      return -1;
+    }
+    // The sender has moved on: whatever is held of the expected message
+    // will not be completed.
+    if (shaped_ && held_) {
+      ++skipped_;
+      dbg_printf(DBG_LV_WARNING,
+                 "P2P_UNPACK: [%u] Message %u given up by the sender (%u of %u pieces held), "
+                 "continuing at %u",
+                 id, expected_, held_, unsigned(count_), M);
+    }
+    Reset();
+    expected_ = M;
+  }
+  const uint32_t index = O / kSegmentPayload;
   const uint16_t first = uint16_t(S - index);
   if (!shaped_) {
     if (!AllocBuffer(T)) {
@@ -284,74 +415,80 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
     count_ = K;
     total_ = T;
     firstSegment_ = first;
+    bits_.assign((size_t(K) + 63) / 64, 0);
   } else if (count_ != K || total_ != T || firstSegment_ != first) {
     dbg_printf(DBG_LV_WARNING, "P2P_UNPACK: [%u] Segment disagrees with its message, dropped", id);
     ++refused_;
     return -1;
   }
-  if (pieces_.count(index)) {
+  if (Has(index)) {
     dbg_printf(DBG_LV_DEBUG, "P2P_UNPACK: [%u] Duplicate data packets", id);
+    SingleAck(M, S, transport);
     MakeACK(M, transport);
     return 0;
   }
   memcpy(buffer_ + O, seg + kSegmentHeader, L);
-  received_.insert(S);
-  pieces_.insert(index);
-  MakeACK(M, transport);
-  if (pieces_.size() == count_) {
+  bits_[index >> 6] |= uint64_t(1) << (index & 63);
+  ++held_;
+  const bool inOrder = index == highest_;
+  if (index + 1 > highest_) highest_ = index + 1;
+  while (prefix_ < count_ && Has(prefix_)) ++prefix_;
+  ++owed_;
+  if (held_ == count_) {
+    MakeACK(M, transport);
     const uint32_t total = total_;
     expected_ = M + 1;
-    received_.clear();
-    pieces_.clear();
-    shaped_ = false;
+    Reset();
     host_->ReliableDeliver(buffer_, total);
+    if (capacity_ > kKeptCapacity) {
+      free(buffer_);
+      buffer_ = nullptr;
+      capacity_ = 0;
+    }
+    return 0;
   }
+  if (owed_ >= 2 || !inOrder || held_ == 1) MakeACK(M, transport);
   return 0;
 }
 
+void DataUnPack::FlushAck(ReliableLink* transport) {
+  if (owed_ && shaped_) MakeACK(expected_, transport);
+}
+
 void DataUnPack::MakeACK(uint32_t message, ReliableLink* transport) {
-  if (received_.empty() || !transport) return;
-  std::vector<unsigned char> p(kSegmentHeader + 64, 0);
+  if (!held_ || !transport) return;
+  owed_ = 0;
+  ack_.resize(kMaxAckBytes);
+  unsigned char* p = ack_.data();
   unsigned pos = kSegmentHeader;
-  auto finish = [&](unsigned end) {
-    const unsigned area = end - kSegmentHeader;
-    p[0] = 23;
-    put16(&p[1], uint16_t(area));
-    put32(&p[3], 0);
-    put16(&p[7], 1);
-    put32(&p[9], area);
-    put32(&p[13], message);
-    put16(&p[17], 0);
-    transport->SendReliable(p.data(), end);
-  };
-  auto it = received_.begin();
-  uint16_t base = *it;
-  uint32_t bitmap = 0;
-  for (++it; it != received_.end(); ++it) {
-    const uint16_t s = *it;
-    const uint16_t d = uint16_t(s - base);
-    if (d <= 32) {
-      bitmap |= 1u << (d - 1);
-      continue;
+  // From where the previous acknowledgement left off (the last piece of the
+  // complete prefix then, or where it was cut) up to the highest one held:
+  // every piece is named at least once, and the area stays small.
+  uint32_t i = ackFrom_;
+  while (i < highest_ && !Has(i)) ++i;
+  while (i < highest_ && pos + 6 <= kMaxAckBytes) {
+    uint32_t bitmap = 0;
+    for (uint32_t b = 0; b < 32; ++b) {
+      const uint32_t j = i + 1 + b;
+      if (j >= highest_) break;
+      if (Has(j)) bitmap |= 1u << b;
     }
-    if (pos + 6 > p.size()) {
-      if (p.size() + 64 > 1024) {
-        finish(pos);
-        return;
-      }
-      p.resize(p.size() + 64, 0);
-    }
-    put16(&p[pos], base);
-    put32(&p[pos + 2], bitmap);
+    put16(p + pos, uint16_t(firstSegment_ + i));
+    put32(p + pos + 2, bitmap);
     pos += 6;
-    base = s;
-    bitmap = 0;
+    i += 33;
+    while (i < highest_ && !Has(i)) ++i;
   }
-  if (pos + 6 > p.size()) p.resize(p.size() + 64, 0);
-  put16(&p[pos], base);
-  put32(&p[pos + 2], bitmap);
-  pos += 6;
-  finish(pos);
+  const uint32_t last = prefix_ ? prefix_ - 1 : 0;
+  ackFrom_ = i < last ? i : last;
+  const unsigned area = pos - kSegmentHeader;
+  memset(p, 0, kSegmentHeader);
+  p[0] = 23;
+  put16(p + 1, uint16_t(area));
+  put16(p + 7, 1);
+  put32(p + 9, area);
+  put32(p + 13, message);
+  transport->SendReliable(p, pos);
 }
 
 }  // namespace zelrtc

@@ -10,29 +10,53 @@
 // the 32 numbers after it; the single form (bytes 1 and 2 zero) names one
 // segment at offset 17.
 //
-// The sender keeps one message in flight in one preallocated buffer; a new
-// message is refused (16) until every segment is acknowledged or handed to
-// the relay. Choices of this implementation, beyond the wire format:
-//  - At most kWindow segments are unacknowledged on the wire at a time; the
-//    rest go out as acknowledgements arrive.
-//  - A segment is sent again after its time-out: max(20 ms, 3 x rtt) on
-//    public paths once rtt > 7 ms, else 20 ms; the time-out doubles with
-//    every resend up to 1000 ms. After kMaxResends resends of one segment the
-//    message is given up: handed to the relay when there is one, else
-//    dropped, and the loss is counted and logged.
+// The sender keeps one message in flight; a new message is refused (16)
+// until every segment is acknowledged, handed to the relay or given up.
+// Choices of this implementation, beyond the wire format:
+//  - The message is carried whatever its size up to kMaxMessage (the
+//    receiver's limit); the configured send buffer is only the capacity kept
+//    between messages. Bookkeeping is per piece (index = segment number minus
+//    the first segment number of the message), so an acknowledgement costs
+//    O(1) per segment it names.
+//  - A congestion window (segments) bounds what is unacknowledged on the
+//    wire. It starts at kInitialWindow, grows with every acknowledged
+//    segment and shrinks when a round trip loses more than a tenth of what
+//    it sent, or on a time-out.
+//  - A segment is taken as lost (and sent again at once) when segments sent
+//    kDupThreshold or more sends after it are acknowledged; otherwise after
+//    the retransmission time-out. The time-out follows RFC 6298: the
+//    smoothed round trip and its variance measured on data acknowledgements
+//    of segments sent once (Karn), RTO = SRTT + max(1, 4 x RTTVAR), at least
+//    kMinTimeout; before the first sample it is 3 x the echo average on
+//    public paths (20 ms inside a private network). Consecutive time-outs
+//    without progress double it up to kMaxTimeout; after kMaxResends of them
+//    the message is given up: handed to the relay when there is one, else
+//    dropped, counted, logged and reported to the host (ReliableLost).
+//  - Acknowledgements name only segments of the message in flight (their
+//    message number is compared), so a late one of an earlier message
+//    cannot free a segment whose 16-bit number came round again.
 //  - The receiver checks everything it is given before it allocates or
 //    copies: T at most kMaxMessage, K == ceil(T / 1280), O a multiple of
 //    1280 below T, L the exact size of that piece, and every segment of a
 //    message agreeing on K, T and the first segment number S - O / 1280.
 //    A message is delivered only when each of its K pieces is present, so
 //    no byte of an earlier message can leak into it.
+//  - A segment of a later message than the one being reassembled means the
+//    sender is done with the earlier one (one message in flight): what is
+//    held of it is dropped and counted lost, and reassembly continues with
+//    the later one. Segments of later messages are never acknowledged
+//    before they are taken.
+//  - The receiver acknowledges every second new segment, at once on a hole,
+//    a duplicate or the last piece, and what is left on the next tick. An
+//    acknowledgement lists the pieces from where the previous one left off
+//    up to the highest one held.
+//  - The reassembly buffer is sized to the message and released after it
+//    when it is larger than kKeptCapacity.
 //
 // Engine thread only.
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <vector>
 
 namespace zelrtc {
@@ -56,72 +80,115 @@ class ReliableHost {
   virtual bool ReliableHandOver(const unsigned char* segment, unsigned length) = 0;
   // A whole message for the host.
   virtual void ReliableDeliver(const unsigned char* data, unsigned length) = 0;
+  // A message of this length was given up without a relay.
+  virtual void ReliableLost(uint32_t /*message*/, unsigned /*length*/) {}
 };
 
 enum : unsigned {
   kSegmentHeader = 19,
   kSegmentPayload = 1280,
-  kSegmentRecord = kSegmentHeader + kSegmentPayload + 8,  // 1307: send time + segment
 };
 
 class DataPack {
  public:
-  static constexpr unsigned kWindow = 128;
+  static constexpr unsigned kInitialWindow = 32;
+  static constexpr unsigned kMinWindow = 8;
+  static constexpr unsigned kMaxWindow = 16384;
+  static constexpr unsigned kDupThreshold = 3;
   static constexpr unsigned kMaxResends = 12;
+  static constexpr uint64_t kMinTimeout = 20;
   static constexpr uint64_t kMaxTimeout = 1000;
+  static constexpr uint32_t kMaxMessage = 64u * 1024u * 1024u;
 
   DataPack(ReliableHost* host, uint32_t bufferSize);
   virtual ~DataPack();
   DataPack(const DataPack&) = delete;
   DataPack& operator=(const DataPack&) = delete;
 
-  // 0 sent; -1 empty input; 16 busy or no room.
+  // 0 sent; -1 empty input or larger than kMaxMessage; 16 busy.
   int Input(const unsigned char* data, unsigned length, ReliableLink* transport);
   void Feedback(const unsigned char* ack, unsigned length);
-  void Remove(uint16_t segment);
-  // Resends what is due and sends what the window allows.
+  // Resends what is lost or due and sends what the window allows.
   void Retransmit(ReliableLink* transport);
   bool MaybeRetransmitImmediately(uint64_t elapsed) const;
+  // The echo average: the time-out base until data acknowledgements measured one.
   void UpdateRTT(uint32_t average);
-  bool IsFinished() const { return pending_.empty(); }
+  bool IsFinished() const { return !busy_; }
   void TaskHandover();
 
   // Tests and statistics.
   uint32_t Rtt() const { return rtt_; }
   uint64_t Resends() const { return resends_; }
   uint64_t LostMessages() const { return lost_; }
-  size_t Pending() const { return pending_.size(); }
+  size_t Pending() const { return busy_ ? size_t(count_ - acked_) : 0; }
   uint32_t BufferSize() const { return bufferSize_; }
   uint32_t NextMessage() const { return messageSeq_; }
-  // The time-out of a segment sent n times before.
+  unsigned Window() const { return unsigned(cwnd_); }
+  unsigned InFlight() const { return inflight_; }
+  bool HasRttSample() const { return srtt_ >= 0; }
+  double SmoothedRtt() const { return srtt_; }
+  double RttVariance() const { return rttvar_; }
+  // The time-out of a segment after n time-outs in a row.
   uint64_t TimeoutFor(unsigned resends) const;
 
  private:
-  struct Entry {
-    unsigned position = 0;
-    unsigned length = 0;  // segment bytes (header + payload)
+  struct Piece {
     uint64_t lastSend = 0;
-    unsigned resends = 0;
-    bool sent = false;
+    uint32_t sendNo = 0;  // number of its latest send
+    uint8_t state = 0;    // 0 not sent, 1 on the wire, 2 acknowledged
+    uint8_t resent = 0;
   };
-  int SendSegment(ReliableLink* t, Entry& e);
+  unsigned BuildSegment(uint32_t index);
+  int SendPiece(ReliableLink* t, uint32_t index, bool resend);
+  void Ack(uint16_t segment, uint64_t now);
+  void Sample(uint64_t rtt);
+  void EndRound();
+  void Finish();
   void GiveUp();
 
   ReliableHost* host_;
-  unsigned char* buffer_ = nullptr;
+  std::vector<unsigned char> data_;     // the message in flight
+  std::vector<Piece> pieces_;
+  std::vector<unsigned char> scratch_;  // one segment as sent
+  struct Sent {
+    uint32_t sendNo;
+    uint32_t index;
+  };
+  std::vector<Sent> order_;  // sends in order, a ring from orderHead_
+  size_t orderHead_ = 0;
+  bool busy_ = false;
+  uint32_t length_ = 0;
+  uint32_t count_ = 0;
+  uint32_t acked_ = 0;
+  uint32_t nextNew_ = 0;
+  uint32_t inflight_ = 0;
+  uint16_t firstSegment_ = 0;
   uint16_t segmentSeq_ = 0;
   uint32_t messageSeq_ = 0;
   uint32_t bufferSize_;
   uint32_t rtt_ = 10;
-  std::map<uint16_t, Entry> pending_;
-  std::vector<uint16_t> order_;  // segment numbers of the message in flight, in order
+  double srtt_ = -1;
+  double rttvar_ = 0;
+  uint64_t rto_ = 0;  // 0: none measured yet
+  unsigned timeouts_ = 0;
+  uint64_t lastTimeout_ = 0;
+  uint32_t sendNo_ = 0;
+  uint32_t highestAcked_ = 0;
+  bool anyAcked_ = false;
+  double cwnd_ = kInitialWindow;
+  double ssthresh_ = kMaxWindow;
+  uint32_t roundEnd_ = 0;
+  uint32_t roundSent_ = 0;
+  uint32_t roundLost_ = 0;
   uint64_t resends_ = 0;
   uint64_t lost_ = 0;
 };
 
 class DataUnPack {
  public:
-  static constexpr uint32_t kMaxMessage = 64u * 1024u * 1024u;
+  static constexpr uint32_t kMaxMessage = DataPack::kMaxMessage;
+  static constexpr uint32_t kKeptCapacity = 1024u * 1024u;
+  static constexpr unsigned kMaxAckBytes = 1024;
 
   explicit DataUnPack(ReliableHost* host);
   virtual ~DataUnPack();
@@ -130,29 +197,41 @@ class DataUnPack {
 
   // 0 taken (or acknowledged again), -1 refused.
   int Input(const unsigned char* segment, unsigned length, ReliableLink* transport);
+  // Sends the bitmap acknowledgement of what is held of the message.
   void MakeACK(uint32_t message, ReliableLink* transport);
+  // Sends an acknowledgement still owed (the tick).
+  void FlushAck(ReliableLink* transport);
   unsigned char* AllocBuffer(uint32_t size);
   void ClearBuffer();
 
   uint32_t ExpectedMessage() const { return expected_; }
   uint32_t Capacity() const { return capacity_; }
-  size_t Held() const { return received_.size(); }
+  size_t Held() const { return held_; }
   uint64_t Refused() const { return refused_; }
+  uint64_t Skipped() const { return skipped_; }
 
  private:
   void SingleAck(uint32_t message, uint16_t segment, ReliableLink* transport);
+  bool Has(uint32_t index) const { return (bits_[index >> 6] >> (index & 63)) & 1u; }
+  void Reset();
 
   ReliableHost* host_;
   uint32_t capacity_ = 0;
   unsigned char* buffer_ = nullptr;
   uint32_t expected_ = 0;
-  std::set<uint16_t> received_;  // segment numbers held of the expected message
-  std::set<uint16_t> pieces_;    // piece indexes (O / 1280) held
-  bool shaped_ = false;          // K, T and the first segment number are known
+  std::vector<uint64_t> bits_;  // pieces held of the expected message
+  uint32_t held_ = 0;
+  uint32_t prefix_ = 0;   // pieces 0..prefix_-1 are all held
+  uint32_t highest_ = 0;  // highest piece held + 1
+  unsigned owed_ = 0;     // new pieces not acknowledged yet
+  uint32_t ackFrom_ = 0;  // first piece the next acknowledgement names
+  bool shaped_ = false;   // K, T and the first segment number are known
   uint16_t firstSegment_ = 0;
   uint16_t count_ = 0;
   uint32_t total_ = 0;
   uint64_t refused_ = 0;
+  uint64_t skipped_ = 0;
+  std::vector<unsigned char> ack_;
 };
 
 }  // namespace zelrtc

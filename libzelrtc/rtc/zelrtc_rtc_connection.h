@@ -237,6 +237,20 @@ class RtcConnection : public RtpStream::StreamChannel,
   void ReportStatistics(RtpStream* channel);
   const std::string& LastStateText() const { return lastStateText_; }
   size_t HeldData() const { return held_.size() + priority_.size(); }
+  // Data sent ahead of the queue: one slot per message from the host's call
+  // until it is handed to a leg (any thread).
+  bool TakePrioritySlot() {
+    if (prioritySlots_.fetch_add(1) >= int(kPriorityLimit)) {
+      prioritySlots_.fetch_sub(1);
+      return false;
+    }
+    return true;
+  }
+  int PrioritySlots() const { return prioritySlots_.load(); }
+  // The reliable sender finished a message: the next one starts at once.
+  void OnReliableIdle();
+  // A reliable message was given up without a relay.
+  void OnReliableLost(uint32_t message, unsigned length);
 
   static void InitState(unsigned int event, void* self);
   static void RelayState(unsigned int event, void* self);
@@ -317,6 +331,8 @@ class RtcConnection : public RtpStream::StreamChannel,
   std::atomic<uint8_t> fullCount_{0};
   std::atomic<int> sendState_{0};
   std::atomic<int> dataState_{0};
+  std::atomic<int> prioritySlots_{0};
+  bool flushing_ = false;
   std::map<std::string, RtpStream*> channels_;
   std::map<std::string, std::list<RtpCache>> rtpCache_;
   std::deque<HeldItem> held_;      // data waiting for the reliable sender

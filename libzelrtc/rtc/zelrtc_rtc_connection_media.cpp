@@ -327,6 +327,12 @@ int RtcConnection::SendData(const unsigned char* data, unsigned int length,
   if (st) return st;
   const int ds = dataState_.load();
   if (ds) return ds;
+  // Larger than any peer takes in one message: refused once, here.
+  if (length > DataPack::kMaxMessage) {
+    dbg_printf(DBG_LV_ERROR, "RtcConnection: [%u] Data message of %u bytes refused (limit %u)",
+               id_, length, DataPack::kMaxMessage);
+    return -1;
+  }
   const int r = ring_.Put(data, length, streamId, RingBuffer::kKindData, messageType, 0, 0, 0,
                           nullptr);
   return r == 1 ? 16 : r;
@@ -422,12 +428,27 @@ void RtcConnection::FlushHeld() {
   while (!priority_.empty()) {
     if (SendItem(priority_.front()) != 0) break;
     priority_.pop_front();
+    prioritySlots_.fetch_sub(1);
   }
   while (!held_.empty()) {
     if (SendItem(held_.front()) != 0) break;
     held_.pop_front();
   }
   dataState_ = held_.size() >= kHeldLimit ? 16 : 0;
+}
+
+void RtcConnection::OnReliableIdle() {
+  if (flushing_) return;
+  flushing_ = true;
+  FlushHeld();
+  if (held_.empty()) SendingStep();
+  flushing_ = false;
+}
+
+void RtcConnection::OnReliableLost(uint32_t message, unsigned length) {
+  dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Reliable message %u (%u bytes) lost", id_,
+             message, length);
+  NotifyEvent(ZELRTC_EVENT_DATA_LOST, int(length), nullptr, 0);
 }
 
 int RtcConnection::SendingStep() {
@@ -498,18 +519,20 @@ void RtcConnection::IdleRelease(uint64_t now) {
 
 void RtcConnection::PrioritySending(const unsigned char* data, unsigned int length,
                                     unsigned char messageType, const std::string& dataStreamId) {
-  if (!data || !length) return;
+  if (!data || !length) {
+    prioritySlots_.fetch_sub(1);
+    return;
+  }
   HeldItem item;
   item.kind = 5;
   item.messageType = messageType;
   item.dataStreamId = dataStreamId;
   item.bytes.assign(data, data + length);
-  if (priority_.empty() && SendItem(item) == 0) return;
-  if (priority_.size() >= kPriorityLimit) {
-    dbg_printf(DBG_LV_ERROR, "RtcConnection: [%u] Priority queue full, %u bytes of data lost",
-               id_, length);
+  if (priority_.empty() && SendItem(item) == 0) {
+    prioritySlots_.fetch_sub(1);
     return;
   }
+  // The slot taken by the host's call stays with the item until a leg took it.
   priority_.push_back(std::move(item));
 }
 

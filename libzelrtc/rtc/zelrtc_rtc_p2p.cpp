@@ -721,7 +721,10 @@ int P2PConnection::HandleMessage(P2PTransport* t, const unsigned char* bytes, un
   if (kind == 1) return dataUnPack_.Input(bytes, length, t);
   if (kind == 2) {
     dataPack_.Feedback(bytes, length);
-    if (active_) dataPack_.Retransmit(active_);
+    if (dataPack_.IsFinished())
+      rtc_->OnReliableIdle();
+    else if (active_)
+      dataPack_.Retransmit(active_);
   }
   return 0;
 }
@@ -831,7 +834,13 @@ void P2PConnection::ResetRTT() {
 }
 
 void P2PConnection::CheckRetransmit() {
-  if (active_) dataPack_.Retransmit(active_);
+  if (!active_) return;
+  dataPack_.Retransmit(active_);
+  dataUnPack_.FlushAck(active_);
+}
+
+void P2PConnection::ReliableLost(uint32_t message, unsigned length) {
+  rtc_->OnReliableLost(message, length);
 }
 
 void P2PConnection::CheckP2PConnectionAlive() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstring>
 #include <map>
 #include <set>
@@ -46,6 +47,8 @@ struct Host : ReliableHost {
     return true;
   }
   void ReliableDeliver(const unsigned char* d, unsigned n) override { delivered.emplace_back(d, d + n); }
+  std::vector<unsigned> lost;
+  void ReliableLost(uint32_t, unsigned n) override { lost.push_back(n); }
 };
 
 std::vector<unsigned char> Bytes(size_t n, unsigned seed = 1) {
@@ -103,38 +106,62 @@ TEST_F(Reliable, MessagesAreCutIntoSegmentsOfTheRightKinds) {
   }
 }
 
-TEST_F(Reliable, OneMessageInFlightAndTheBufferBoundsIt) {
+std::vector<unsigned char> Ack1(uint32_t msg, uint16_t seg) {
+  std::vector<unsigned char> a(19, 0);
+  a[0] = 23;
+  for (int i = 0; i < 4; ++i) a[13 + i] = uint8_t(msg >> (24 - 8 * i));
+  a[17] = uint8_t(seg >> 8);
+  a[18] = uint8_t(seg);
+  return a;
+}
+
+std::vector<unsigned char> AckMap(uint32_t msg, std::vector<std::pair<uint16_t, uint32_t>> e) {
+  std::vector<unsigned char> a(19 + 6 * e.size(), 0);
+  a[0] = 23;
+  a[2] = uint8_t(6 * e.size());
+  a[8] = 1;
+  a[12] = uint8_t(6 * e.size());
+  for (int i = 0; i < 4; ++i) a[13 + i] = uint8_t(msg >> (24 - 8 * i));
+  for (size_t k = 0; k < e.size(); ++k) {
+    a[19 + 6 * k] = uint8_t(e[k].first >> 8);
+    a[20 + 6 * k] = uint8_t(e[k].first);
+    for (int i = 0; i < 4; ++i) a[21 + 6 * k + size_t(i)] = uint8_t(e[k].second >> (24 - 8 * i));
+  }
+  return a;
+}
+
+TEST_F(Reliable, OneMessageInFlightOfAnySizeUpToTheLimit) {
   DataPack p(&host, 262144);
-  const auto a = Bytes(200 * 1280), b = Bytes(200 * 1280 + 1);
-  EXPECT_EQ(p.Input(b.data(), unsigned(b.size()), &link), 16);
+  // Larger than the send buffer: carried, not refused.
+  const auto a = Bytes(400 * 1280 + 1);
   EXPECT_EQ(p.Input(a.data(), unsigned(a.size()), &link), 0);
   EXPECT_EQ(p.Input(a.data(), 10, &link), 16);  // the first is not acknowledged
   EXPECT_EQ(p.Input(nullptr, 10, &link), -1);
+  DataPack q(&host, 262144);
+  // Beyond what a receiver takes: refused at once (nothing is read).
+  EXPECT_EQ(q.Input(a.data(), DataPack::kMaxMessage + 1, &link), -1);
+  EXPECT_TRUE(q.IsFinished());
   DataPack none(&host, 0);
-  EXPECT_EQ(none.Input(a.data(), 10, &link), 16);
+  EXPECT_EQ(none.Input(a.data(), 10, &link), 0);
 }
 
-TEST_F(Reliable, AcknowledgementsFreeTheSender) {
+TEST_F(Reliable, AcknowledgementsFreeTheSenderOnlyForTheMessageInFlight) {
   DataPack p(&host, 262144);
   const auto d = Bytes(5000);
-  ASSERT_EQ(p.Input(d.data(), 5000, &link), 0);  // segments 0..3
-  // Single acknowledgement of segment 2.
-  std::vector<unsigned char> one(19, 0);
-  one[0] = 23;
-  one[18] = 2;
+  ASSERT_EQ(p.Input(d.data(), 5000, &link), 0);  // message 0, segments 0..3
+  // Another message's acknowledgement of the same numbers frees nothing.
+  auto other = AckMap(7, {{0, 0x7}});
+  p.Feedback(other.data(), unsigned(other.size()));
+  EXPECT_EQ(p.Pending(), 4u);
+  auto one = Ack1(0, 2);
   p.Feedback(one.data(), 19);
   EXPECT_EQ(p.Pending(), 3u);
-  // Bitmap: base 0, bits for 1 and 3.
-  std::vector<unsigned char> map(25, 0);
-  map[0] = 23;
-  map[2] = 6;
-  map[8] = 1;
-  map[12] = 6;
-  map[19 + 1] = 0;
-  map[19 + 5] = 0x05;  // bits 0 and 2: segments 1 and 3
-  p.Feedback(map.data(), 25);
+  auto map = AckMap(0, {{0, 0x5}});  // 0, and bits 0 and 2: segments 1 and 3
+  p.Feedback(map.data(), unsigned(map.size()));
   EXPECT_TRUE(p.IsFinished());
   EXPECT_EQ(p.Input(d.data(), 100, &link), 0);
+  EXPECT_EQ(get32(&link.sent.back()[13]), 1u);
+  EXPECT_EQ(get16(&link.sent.back()[17]), 4u);  // segment numbers run on
 }
 
 TEST_F(Reliable, ReceiverAcknowledgesWithBitmapsAndDeliversOnce) {
@@ -156,7 +183,7 @@ TEST_F(Reliable, ReceiverAcknowledgesWithBitmapsAndDeliversOnce) {
   auto dup = Segment(8, 1280, 1280u * 5, 41, total, 0, 5);
   const size_t acks = link.sent.size();
   EXPECT_EQ(u.Input(dup.data(), unsigned(dup.size()), &link), 0);
-  EXPECT_EQ(link.sent.size(), acks + 1);
+  EXPECT_GT(link.sent.size(), acks);
   EXPECT_EQ(u.Held(), 4u);
   // The rest completes the message: delivered once, the next one expected.
   for (uint16_t s = 0; s < 41; ++s) {
@@ -174,6 +201,55 @@ TEST_F(Reliable, ReceiverAcknowledgesWithBitmapsAndDeliversOnce) {
   EXPECT_EQ(host.delivered.size(), 1u);
 }
 
+TEST_F(Reliable, InOrderSegmentsAreAcknowledgedEverySecondAndAHoleAtOnce) {
+  DataUnPack u(&host);
+  const uint32_t total = 10 * 1280;
+  auto in = [&](uint16_t s) {
+    auto seg = Segment(8, 1280, 1280u * s, 10, total, 0, s);
+    return u.Input(seg.data(), unsigned(seg.size()), &link);
+  };
+  ASSERT_EQ(in(0), 0);
+  EXPECT_EQ(link.sent.size(), 1u);  // the first at once
+  in(1);
+  EXPECT_EQ(link.sent.size(), 1u);
+  in(2);
+  EXPECT_EQ(link.sent.size(), 2u);  // every second
+  in(5);
+  EXPECT_EQ(link.sent.size(), 3u);  // a hole: at once
+  // The acknowledgement starts at the end of the complete prefix.
+  EXPECT_EQ(get16(&link.sent.back()[19]), 2u);
+  EXPECT_EQ(get32(&link.sent.back()[21]), 0x4u);  // 5 = 2 + 1 + bit 2
+  in(6);
+  u.FlushAck(&link);  // what is owed goes out on the tick
+  EXPECT_EQ(link.sent.size(), 4u);
+  u.FlushAck(&link);
+  EXPECT_EQ(link.sent.size(), 4u);
+}
+
+TEST_F(Reliable, AReceiverMovesOnWhenTheSenderGaveAMessageUp) {
+  DataUnPack u(&host);
+  // Two of three pieces of message 0, then message 1 begins: message 0 was
+  // given up by the sender (it sends the next only when done).
+  auto a0 = Segment(12, 1280, 0, 3, 3000, 0, 0);
+  auto a1 = Segment(8, 1280, 1280, 3, 3000, 0, 1);
+  ASSERT_EQ(u.Input(a0.data(), unsigned(a0.size()), &link), 0);
+  ASSERT_EQ(u.Input(a1.data(), unsigned(a1.size()), &link), 0);
+  const size_t acks = link.sent.size();
+  auto b0 = Segment(13, 500, 0, 1, 500, 1, 3);
+  ASSERT_EQ(u.Input(b0.data(), unsigned(b0.size()), &link), 0);
+  ASSERT_EQ(host.delivered.size(), 1u);
+  EXPECT_EQ(host.delivered[0].size(), 500u);
+  EXPECT_EQ(u.Skipped(), 1u);
+  EXPECT_EQ(u.ExpectedMessage(), 2u);
+  // Acknowledged as message 1, after it was taken.
+  ASSERT_GT(link.sent.size(), acks);
+  EXPECT_EQ(get32(&link.sent.back()[13]), 1u);
+  // The last piece of message 0 arriving late is not taken.
+  auto a2 = Segment(15, 440, 2560, 3, 3000, 0, 2);
+  EXPECT_EQ(u.Input(a2.data(), unsigned(a2.size()), &link), -1);
+  EXPECT_EQ(host.delivered.size(), 1u);
+}
+
 TEST_F(Reliable, ReceiverChecksLengthsAndOffsetsBeforeAllocatingOrDelivering) {
   struct Case {
     const char* what;
@@ -186,11 +262,16 @@ TEST_F(Reliable, ReceiverChecksLengthsAndOffsetsBeforeAllocatingOrDelivering) {
       {"offset not on a piece boundary", Segment(8, 1280, 100, 3, 3000, 0, 1)},
       {"short middle piece", Segment(8, 100, 1280, 3, 3000, 0, 1)},
       {"zero total", Segment(13, 1, 0, 1, 0, 0, 0)},
+      {"offset beyond the total", Segment(15, 440, 3000, 3, 3000, 0, 12)},
+      {"a later message that does not fit", Segment(12, 1280, 0, 5, 3000, 9, 0)},
   };
   for (const Case& c : cases) {
     DataUnPack u(&host);
-    EXPECT_EQ(u.Input(c.seg.data(), unsigned(c.seg.size()), &link), -1) << c.what;
+    Link l;
+    EXPECT_EQ(u.Input(c.seg.data(), unsigned(c.seg.size()), &l), -1) << c.what;
     EXPECT_EQ(u.Capacity(), 0u) << c.what << ": nothing allocated";
+    EXPECT_EQ(u.ExpectedMessage(), 0u) << c.what;
+    EXPECT_TRUE(l.sent.empty()) << c.what << ": nothing acknowledged";
   }
   // Pieces that disagree on the message's shape are dropped, so a message
   // is delivered only when every byte of it arrived.
@@ -202,10 +283,62 @@ TEST_F(Reliable, ReceiverChecksLengthsAndOffsetsBeforeAllocatingOrDelivering) {
   auto otherTotal = Segment(15, 440, 2560, 3, 3001, 0, 12);
   EXPECT_EQ(u.Input(otherTotal.data(), unsigned(otherTotal.size()), &link), -1);
   EXPECT_TRUE(host.delivered.empty());
-  // Offset beyond the total: acknowledged, not copied.
-  auto beyond = Segment(15, 440, 3000, 3, 3000, 0, 12);
-  EXPECT_EQ(u.Input(beyond.data(), unsigned(beyond.size()), &link), 0);
-  EXPECT_TRUE(host.delivered.empty());
+}
+
+TEST_F(Reliable, TheTimeOutFollowsTheMeasuredRoundTrip) {
+  DataPack p(&host, 262144);
+  // Before any data acknowledgement: 3 x the echo average on public paths,
+  // whatever its size, 20 ms in a private network.
+  p.UpdateRTT(120);
+  EXPECT_EQ(p.TimeoutFor(0), 360u);
+  host.pnp = true;
+  EXPECT_EQ(p.TimeoutFor(0), 20u);
+  host.pnp = false;
+  const auto d = Bytes(4 * 1280);
+  ASSERT_EQ(p.Input(d.data(), unsigned(d.size()), &link), 0);
+  const uint64_t t0 = zelrtc::tmr_jiffies();
+  // RFC 6298: first sample R: SRTT R, RTTVAR R / 2, RTO = SRTT + 4 RTTVAR.
+  zelrtc::test_clock_set(t0 + 200);
+  auto a0 = Ack1(0, 0);
+  p.Feedback(a0.data(), 19);
+  EXPECT_DOUBLE_EQ(p.SmoothedRtt(), 200.0);
+  EXPECT_DOUBLE_EQ(p.RttVariance(), 100.0);
+  EXPECT_EQ(p.TimeoutFor(0), 600u);
+  // Next sample 280: RTTVAR 3/4 100 + 1/4 80 = 95, SRTT 7/8 200 + 1/8 280 = 210.
+  zelrtc::test_clock_set(t0 + 280);
+  auto a1 = Ack1(0, 1);
+  p.Feedback(a1.data(), 19);
+  EXPECT_DOUBLE_EQ(p.RttVariance(), 95.0);
+  EXPECT_DOUBLE_EQ(p.SmoothedRtt(), 210.0);
+  EXPECT_EQ(p.TimeoutFor(0), 590u);
+  EXPECT_EQ(p.TimeoutFor(1), 1000u);  // doubled, capped
+  // Karn: a resent segment gives no sample.
+  zelrtc::test_clock_set(t0 + 280 + 600);
+  p.Retransmit(&link);
+  EXPECT_EQ(p.Resends(), 1u);
+  zelrtc::test_clock_set(t0 + 280 + 700);
+  auto a2 = Ack1(0, 2);
+  p.Feedback(a2.data(), 19);
+  EXPECT_DOUBLE_EQ(p.SmoothedRtt(), 210.0);
+}
+
+TEST_F(Reliable, ASegmentIsResentAtOnceWhenLaterOnesAreAcknowledged) {
+  DataPack p(&host, 262144);
+  const auto d = Bytes(8 * 1280);
+  ASSERT_EQ(p.Input(d.data(), unsigned(d.size()), &link), 0);
+  ASSERT_EQ(link.sent.size(), 8u);
+  // 1, 2 and 3 acknowledged, 0 not: three later sends got through.
+  auto map = AckMap(0, {{1, 0x3}});
+  p.Feedback(map.data(), unsigned(map.size()));
+  EXPECT_EQ(p.Resends(), 0u);
+  auto three = Ack1(0, 3);
+  p.Feedback(three.data(), 19);
+  p.Retransmit(&link);  // no time has passed
+  ASSERT_EQ(p.Resends(), 1u);
+  EXPECT_EQ(get16(&link.sent.back()[17]), 0u);
+  // Not again until later sends are acknowledged once more.
+  p.Retransmit(&link);
+  EXPECT_EQ(p.Resends(), 1u);
 }
 
 TEST_F(Reliable, ResendsBackOffAndTheMessageIsHandedToTheRelayAtTheLimit) {
@@ -214,19 +347,9 @@ TEST_F(Reliable, ResendsBackOffAndTheMessageIsHandedToTheRelayAtTheLimit) {
   const auto d = Bytes(1000);
   ASSERT_EQ(p.Input(d.data(), 1000, &link), 0);
   ASSERT_EQ(link.sent.size(), 1u);
-  // Public path, rtt 30: 90 ms, then doubling up to 1000 ms.
   p.UpdateRTT(30);
   EXPECT_EQ(p.TimeoutFor(0), 90u);
-  EXPECT_EQ(p.TimeoutFor(1), 180u);
   EXPECT_EQ(p.TimeoutFor(5), 1000u);
-  EXPECT_TRUE(p.MaybeRetransmitImmediately(91));
-  EXPECT_FALSE(p.MaybeRetransmitImmediately(90));
-  host.pnp = true;
-  EXPECT_EQ(p.TimeoutFor(0), 20u);
-  EXPECT_TRUE(p.MaybeRetransmitImmediately(21));
-  host.pnp = false;
-  p.UpdateRTT(60);  // averages of 50 ms or more are not taken
-  EXPECT_EQ(p.Rtt(), 30u);
   std::vector<uint64_t> at;
   uint64_t now = zelrtc::tmr_jiffies();
   for (int i = 0; i < 40000 && !p.IsFinished(); i += 10) {
@@ -241,37 +364,115 @@ TEST_F(Reliable, ResendsBackOffAndTheMessageIsHandedToTheRelayAtTheLimit) {
   EXPECT_TRUE(p.IsFinished());
   EXPECT_EQ(host.handed.size(), 1u);
   EXPECT_EQ(p.LostMessages(), 0u);
+  EXPECT_TRUE(host.lost.empty());
 }
 
-TEST_F(Reliable, WithoutRelayAGivenUpMessageIsCountedLost) {
+TEST_F(Reliable, WithoutRelayAGivenUpMessageIsReportedLost) {
   DataPack p(&host, 262144);
-  const auto d = Bytes(3000);
-  ASSERT_EQ(p.Input(d.data(), 3000, &link), 0);
+  const auto d = Bytes(300 * 1280);
+  ASSERT_EQ(p.Input(d.data(), unsigned(d.size()), &link), 0);
   const uint64_t now = zelrtc::tmr_jiffies();
-  for (int i = 0; i < 40000 && !p.IsFinished(); i += 10) {
+  int i = 0;
+  for (; i < 40000 && !p.IsFinished(); i += 10) {
     zelrtc::test_clock_set(now + uint64_t(i));
     p.Retransmit(&link);
   }
   EXPECT_TRUE(p.IsFinished());
+  // A whole window on the wire is one silent round trip per time-out, not
+  // one time-out per segment: several seconds, not a few ticks.
+  EXPECT_GT(i, 5000);
   EXPECT_EQ(p.LostMessages(), 1u);
+  ASSERT_EQ(host.lost.size(), 1u);
+  EXPECT_EQ(host.lost[0], 300u * 1280u);
 }
 
-TEST_F(Reliable, AtMostAWindowOfSegmentsIsOnTheWire) {
-  DataPack p(&host, 2u * 1024u * 1024u);
+TEST_F(Reliable, TheWindowBoundsTheWireAndGrowsWithAcknowledgements) {
+  DataPack p(&host, 262144);
   const auto d = Bytes(1024 * 1024);
   ASSERT_EQ(p.Input(d.data(), unsigned(d.size()), &link), 0);
-  EXPECT_EQ(link.sent.size(), DataPack::kWindow);
-  // Acknowledging the first 33 lets 33 more go out.
-  std::vector<unsigned char> map(25, 0);
-  map[0] = 23;
-  map[2] = 6;
-  map[8] = 1;
-  map[12] = 6;
-  for (int i = 21; i < 25; ++i) map[size_t(i)] = 0xFF;
-  p.Feedback(map.data(), 25);
+  EXPECT_EQ(link.sent.size(), DataPack::kInitialWindow);
+  // Acknowledging the first 33 lets more than 33 go out.
+  auto map = AckMap(0, {{0, 0xFFFFFFFFu}});
+  p.Feedback(map.data(), unsigned(map.size()));
+  EXPECT_GT(p.Window(), DataPack::kInitialWindow);
   p.Retransmit(&link);
-  EXPECT_EQ(link.sent.size(), DataPack::kWindow + 33);
+  EXPECT_EQ(p.InFlight(), p.Window());
+  EXPECT_GT(link.sent.size(), DataPack::kInitialWindow + 33);
 }
+
+// Sender and receiver joined by links that lose datagrams by a fixed
+// pattern and deliver after a delay of the test clock.
+struct Wire : ReliableLink {
+  struct Datagram {
+    uint64_t at;
+    std::vector<unsigned char> bytes;
+  };
+  std::deque<Datagram> queue;
+  unsigned lossEvery = 0, n = 0, delay = 5;
+  int SendReliable(const unsigned char* d, unsigned len) override {
+    ++n;
+    if (lossEvery && n % lossEvery == 0) return 0;
+    queue.push_back(Datagram{zelrtc::tmr_jiffies() + delay, std::vector<unsigned char>(d, d + len)});
+    return 0;
+  }
+};
+
+struct PairCase {
+  const char* name;
+  unsigned loss;
+  unsigned messages;
+  unsigned length;
+};
+
+class ReliablePair : public Reliable, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(ReliablePair, EveryMessageArrivesWholeAndInOrder) {
+  const PairCase& c = GetParam();
+  Host rx;
+  DataPack p(&host, 262144);
+  DataUnPack u(&rx);
+  Wire toRx, toTx;
+  toRx.lossEvery = c.loss;
+  toTx.lossEvery = c.loss ? c.loss + 2 : 0;
+  std::vector<std::vector<unsigned char>> sent;
+  unsigned next = 0;
+  uint64_t now = zelrtc::tmr_jiffies();
+  const uint64_t end = now + 120000;
+  while (rx.delivered.size() < c.messages && now < end) {
+    if (next < c.messages && p.IsFinished()) {
+      sent.push_back(Bytes(c.length, next));
+      ASSERT_EQ(p.Input(sent.back().data(), c.length, &toRx), 0);
+      ++next;
+    }
+    now += 1;
+    zelrtc::test_clock_set(now);
+    while (!toRx.queue.empty() && toRx.queue.front().at <= now) {
+      const auto b = std::move(toRx.queue.front().bytes);
+      toRx.queue.pop_front();
+      u.Input(b.data(), unsigned(b.size()), &toTx);
+    }
+    while (!toTx.queue.empty() && toTx.queue.front().at <= now) {
+      const auto b = std::move(toTx.queue.front().bytes);
+      toTx.queue.pop_front();
+      p.Feedback(b.data(), unsigned(b.size()));
+    }
+    p.Retransmit(&toRx);
+    if (now % 10 == 0) u.FlushAck(&toTx);
+  }
+  ASSERT_EQ(rx.delivered.size(), c.messages) << c.name;
+  for (unsigned i = 0; i < c.messages; ++i) EXPECT_TRUE(rx.delivered[i] == sent[i]) << i;
+  EXPECT_EQ(p.LostMessages(), 0u);
+  // Resends stay near the loss: nothing is sent many times over.
+  const double segments = double(c.messages) * ((c.length + 1279) / 1280);
+  EXPECT_LT(double(p.Resends()), segments * (c.loss ? 3.0 / c.loss : 0.01) + 10) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pair, ReliablePair,
+    ::testing::Values(PairCase{"clean_small", 0, 50, 3000}, PairCase{"clean_8MiB", 0, 1, 8u << 20},
+                      PairCase{"lossy_1MiB", 20, 3, 1u << 20},
+                      PairCase{"lossy_wrapping_numbers", 7, 3, 40000u * 1280u}),
+    [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
 
 TEST(PortSampling, NeighboursStayWithinTheRange) {
   struct Case {
