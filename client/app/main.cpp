@@ -2,7 +2,8 @@
 // instance, the crash dumper, the window and the event loop, and the restart
 // when the loop ends with the restart code.
 //
-// Hook for tests (environment):
+// Hooks for tests, only in the test build of this file (kalmora_test_hooks,
+// KALMORA_TEST_HOOKS defined), never in the shipped kalmora (environment):
 //   KALMORA_TEST_RESTART_ONCE=<file>  when the file exists once the event loop
 //                                     runs, it is removed and the program asks
 //                                     for a restart, as a change of user does.
@@ -47,16 +48,9 @@ void crashCallback(const QString& callStack) {
 // the watchdog reads, and the start events.
 void writeStartValues() { DataAcquisionCtrl::getInstance()->recordStart(); }
 
-void armRestartHook() {
-  const QString flag = qEnvironmentVariable("KALMORA_TEST_RESTART_ONCE");
-  if (flag.isEmpty()) return;
-  QTimer::singleShot(0, [flag]() {
-    if (QFile::exists(flag) && QFile::remove(flag)) emit ModuleSignalCtrl::getInstance()->signalCloseApp(true, QString());
-  });
-}
-
 }  // namespace
 
+#ifdef KALMORA_TEST_HOOKS
 // Global and not inlined, so that a crash dump names it.
 __attribute__((noinline, no_sanitize_undefined)) void crashForTests() {
   volatile int* volatile nowhere = nullptr;
@@ -65,12 +59,21 @@ __attribute__((noinline, no_sanitize_undefined)) void crashForTests() {
 
 namespace {
 
+void armRestartHook() {
+  const QString flag = qEnvironmentVariable("KALMORA_TEST_RESTART_ONCE");
+  if (flag.isEmpty()) return;
+  QTimer::singleShot(0, [flag]() {
+    if (QFile::exists(flag) && QFile::remove(flag)) emit ModuleSignalCtrl::getInstance()->signalCloseApp(true, QString());
+  });
+}
+
 void armCrashHook() {
   if (qEnvironmentVariable("KALMORA_TEST_CRASH") != QLatin1String("1")) return;
   QTimer::singleShot(0, [] { crashForTests(); });
 }
 
 }  // namespace
+#endif  // KALMORA_TEST_HOOKS
 
 int main(int argc, char* argv[]) {
   // A closed pipe or socket is an error to handle where it happens, not a reason to end.
@@ -115,8 +118,10 @@ int main(int argc, char* argv[]) {
     MainWindow window;
     window.startVersionCheck();
 
+#ifdef KALMORA_TEST_HOOKS
     armRestartHook();
     armCrashHook();
+#endif
     QTimer::singleShot(0, []() {
       std::printf("%s %s: running (pid %d, data folder %s)\n", g_productName.toUtf8().constData(), KALMORA_VERSION,
                   static_cast<int>(::getpid()), g_appDir.toUtf8().constData());

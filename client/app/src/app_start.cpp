@@ -6,8 +6,6 @@
 
 #include "app/client_config.h"
 
-bool g_frameImageRender = true;
-
 void restartApplication() { QCoreApplication::exit(kRestartExitCode); }
 
 RenderModeChoice renderModeChoice(int configuredMode) {

@@ -28,6 +28,8 @@
 namespace {
 
 const QString kProgram = QStringLiteral(KALMORA_BIN_DIR "/kalmora");
+// The same program with the crash and restart hooks; the shipped one has none.
+const QString kHookedProgram = QStringLiteral(KALMORA_BIN_DIR "/kalmora_test_hooks");
 
 class KalmoraProcessTest : public ::testing::Test {
  protected:
@@ -44,7 +46,8 @@ class KalmoraProcessTest : public ::testing::Test {
       }
     }
     for (pid_t pid : strays) {
-      if (os::isAlive(pid) && os::processExePath(pid) == kProgram.toStdString()) os::killProcess(pid, SIGKILL);
+      const std::string exe = os::isAlive(pid) ? os::processExePath(pid) : std::string();
+      if (exe == kProgram.toStdString() || exe == kHookedProgram.toStdString()) os::killProcess(pid, SIGKILL);
     }
   }
 
@@ -62,12 +65,12 @@ class KalmoraProcessTest : public ::testing::Test {
     return e;
   }
 
-  QProcess* start(const QProcessEnvironment& e) {
+  QProcess* start(const QProcessEnvironment& e, const QString& program = kProgram) {
     processes.emplace_back(new QProcess);
     QProcess* p = processes.back().get();
     p->setProcessEnvironment(e);
     p->setProcessChannelMode(QProcess::SeparateChannels);
-    p->start(kProgram, QStringList());
+    p->start(program, QStringList());
     EXPECT_TRUE(p->waitForStarted(5000));
     return p;
   }
@@ -222,7 +225,7 @@ TEST_F(KalmoraProcessTest, ExitCode777StartsTheProgramAgain) {
   ASSERT_TRUE(writeFileBytes(flag, "1"));
   QProcessEnvironment e = env("no", 200);
   e.insert("KALMORA_TEST_RESTART_ONCE", flag);
-  QProcess* first = start(e);
+  QProcess* first = start(e, kHookedProgram);
   const pid_t firstPid = static_cast<pid_t>(first->processId());
   // An exit status has eight bits: 777 arrives as 9.
   EXPECT_EQ(waitExit(first, 15000), kRestartExitCode & 0xFF);
@@ -237,7 +240,7 @@ TEST_F(KalmoraProcessTest, ExitCode777StartsTheProgramAgain) {
       },
       10000));
   strays.push_back(next);
-  EXPECT_EQ(os::processExePath(next), kProgram.toStdString());
+  EXPECT_EQ(os::processExePath(next), kHookedProgram.toStdString());
   EXPECT_TRUE(waitUntil([&] { return QFile::exists(serverPath()); }, 5000));
   ASSERT_TRUE(os::killProcess(next, SIGTERM));
   EXPECT_TRUE(os::waitForExit(next, std::chrono::milliseconds(10000)));
@@ -247,7 +250,7 @@ TEST_F(KalmoraProcessTest, ExitCode777StartsTheProgramAgain) {
 TEST_F(KalmoraProcessTest, ACrashLeavesOneDumpAndIsTakenByTheNextStart) {
   QProcessEnvironment e = env();
   e.insert("KALMORA_TEST_CRASH", "1");
-  QProcess* crashing = start(e);
+  QProcess* crashing = start(e, kHookedProgram);
   EXPECT_EQ(waitExit(crashing, 15000), 1);
 
   const std::string crashDir = home.path() + "/CrashDir";
@@ -273,6 +276,24 @@ TEST_F(KalmoraProcessTest, ACrashLeavesOneDumpAndIsTakenByTheNextStart) {
   EXPECT_EQ(s.value("DataAcquision/RecordAppCrash").toInt(), 0);
   terminate(next);
   EXPECT_EQ(waitExit(next), 0);
+}
+
+// The shipped program reads neither hook: asked to crash or to restart, it
+// keeps running and leaves the restart flag alone.
+TEST_F(KalmoraProcessTest, TheShippedProgramHasNoTestHooks) {
+  const QString flag = home.qpath() + "/restart-once";
+  ASSERT_TRUE(writeFileBytes(flag, "1"));
+  QProcessEnvironment e = env();
+  e.insert("KALMORA_TEST_CRASH", "1");
+  e.insert("KALMORA_TEST_RESTART_ONCE", flag);
+  QProcess* p = start(e);
+  ASSERT_TRUE(waitRunning(p));
+  // Both hooks would act on the first turn of the event loop; give it several.
+  EXPECT_FALSE(waitUntil([&] { return p->state() == QProcess::NotRunning; }, 1500));
+  EXPECT_TRUE(QFile::exists(flag));
+  EXPECT_TRUE(os::readPendingCrashes(home.path() + "/CrashDir").empty());
+  terminate(p);
+  EXPECT_EQ(waitExit(p), 0);
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ QString installDirPath() {
 }
 QString g_appTitle = QStringLiteral("Kalmora");
 QString& g_productName = g_appTitle;
-int g_renderMode = 0;
-QWidget* g_mainWindow = nullptr;
+std::atomic<int> g_renderMode{0};
+std::atomic<bool> g_frameImageRender{true};
+std::atomic<QWidget*> g_mainWindow{nullptr};
 char g_localUserName[32] = {};
 char g_cloudUserName[32] = {};
 char g_cloudOwnerText[256] = {};

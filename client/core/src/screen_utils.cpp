@@ -83,8 +83,9 @@ int getCursorScreenHeight() { return getScreenGeometryAt(QCursor::pos()).height(
 
 namespace {
 QRect mainWindowScreen() {
-  if (!g_mainWindow) return QRect();
-  return getScreenGeometryAt(g_mainWindow->geometry().center());
+  QWidget* window = g_mainWindow.load();
+  if (!window) return QRect();
+  return getScreenGeometryAt(window->geometry().center());
 }
 }  // namespace
 

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QWidget>
 
 #include <cstdlib>
 
+#include "core/globals.h"
 #include "core/kalmora_event.h"
 
 #ifdef KALMORA_HAVE_CLIENT_APP
@@ -37,6 +39,10 @@ void DeviceHost::updateDeviceStatus(ORV_DEV_INFO *dev) {
   }
   if (fn) fn(dev);
 }
+
+QObject *DeviceHost::mainWindow() const { return g_mainWindow.load(); }
+
+bool DeviceHost::renderWithDirect3D() const { return g_renderMode.load() != 0; }
 
 bool DeviceHost::postToMainWindow(int type, qint64 param1, qint64 param2) {
   QObject *w = mainWindow();

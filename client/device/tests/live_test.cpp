@@ -2,7 +2,9 @@
 // that only a recording SDK fake can observe.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
+#include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "core/module_signal_ctrl.h"
 #include "device_test_support.h"
@@ -11,7 +13,8 @@ using namespace dt;
 
 namespace {
 
-class EventSink : public QObject {
+// Stands in for the main window: the device layer posts to g_mainWindow.
+class EventSink : public QWidget {
  public:
   std::vector<std::pair<int, qint64>> events;
   bool event(QEvent *e) override {
@@ -21,7 +24,7 @@ class EventSink : public QObject {
       if (k->eventType() == kEventPlayerException) delete reinterpret_cast<PlayerExceptionRecord *>(k->param1());
       return true;
     }
-    return QObject::event(e);
+    return QWidget::event(e);
   }
 };
 
@@ -42,12 +45,12 @@ class LiveTest : public ::testing::Test {
                            "id=NVR1,type=nvr,channels=4,sub=288x160,password-file=" + pw}));
     DeviceHost::instance().setRegistry(&registry);
     DeviceHost::instance().setLivePaneDisplay(&FakePane::display, &FakePane::display);
-    DeviceHost::instance().setMainWindow(&mainWindow);
+    g_mainWindow = &mainWindow;
     cam = makeRecord("CAM1", DEV_KIND_LOCAL, sim.port("CAM1"), devsimPassword());
     ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
   }
   void TearDown() override {
-    DeviceHost::instance().setMainWindow(nullptr);
+    g_mainWindow = nullptr;
     DeviceHost::instance().setRecordEngine(nullptr);
     OL_Cleanup();
     PlayManagement::getInstance()->stopAll();

@@ -97,7 +97,6 @@ KalmoraClientFunction::KalmoraClientFunction(QWidget* mainWindow) : QObject(null
   DeviceHost& host = DeviceHost::instance();
   host.setRegistry(m_pDeviceRegistry);
   host.setExiting(false);
-  if (mainWindow) host.setMainWindow(mainWindow);
 
   m_pRefreshTimer = new TTimer(1, this);
   m_refreshPeriod = 1800;

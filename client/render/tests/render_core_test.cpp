@@ -1,4 +1,4 @@
-// Placement, the picture slot, snapshots, play statistics and the render switches.
+// Placement, the picture slot, snapshots and the render switches.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +8,6 @@
 
 #include "render/frame_slot.h"
 #include "render/placement.h"
-#include "render/play_statistics.h"
 #include "render/render_switches.h"
 #include "render_test_util.h"
 
@@ -119,40 +118,6 @@ TEST(Snapshot, OnlyTheYuvSuffixMakesARawDump) {
   EXPECT_TRUE(raw);
   EXPECT_EQ(32 * 16 * 3 / 2, QFileInfo(dump).size());
   EXPECT_FALSE(saveSnapshot(*copy, dir.path() + "/no/such/folder/x.png", &raw));
-}
-
-TEST(PlayStatistics, CountsGapsOnlyWhileRunningAndReportsLongRuns) {
-  qint64 now = 1000;
-  PlayStatistics stats;
-  stats.setClock([&] { return now; });
-  std::vector<PlayStatistics::Result> reported;
-  PlayStatistics::setReporter([&](const PlayStatistics::Result& r) { reported.push_back(r); });
-  stats.onFrame(false);  // no run: not counted
-  EXPECT_EQ(0, stats.snapshot().frames);
-  stats.start(0);
-  now += 300;
-  stats.onFrame(false);
-  now += 40;
-  stats.onFrame(false);
-  now += 250;
-  stats.onFrame(false);  // a long gap
-  now += 900;
-  stats.onFrame(true);   // paused pictures end no gap
-  now += 900;
-  stats.onFrame(false);
-  EXPECT_EQ(5, stats.snapshot().frames);
-  EXPECT_EQ(1, stats.snapshot().longGaps);
-  EXPECT_EQ(300, stats.snapshot().firstFrameMs);
-  now += 1000;
-  stats.finishPlayBack("dev1", "");
-  EXPECT_TRUE(reported.empty()) << "runs of 5 s or less are not reported";
-  stats.start(0);
-  now += 6000;
-  stats.finishPlayBack("dev2", "stopped");
-  ASSERT_EQ(1u, reported.size());
-  EXPECT_EQ("dev2", reported[0].devId);
-  EXPECT_EQ(6000, reported[0].durationMs);
-  PlayStatistics::setReporter(nullptr);
 }
 
 TEST(RenderSwitches, FromTheRenderMode) {

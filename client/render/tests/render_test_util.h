@@ -151,9 +151,9 @@ class FakeSource : public AudioSource {
   PushDevice* device_;
 };
 
-class FakeSink : public AudioSink {
+class FakeSink : public AudioOutputDevice {
  public:
-  using AudioSink::AudioSink;
+  using AudioOutputDevice::AudioOutputDevice;
   bool start(QIODevice* source) override {
     source_ = source;
     state_ = QAudio::ActiveState;
@@ -209,7 +209,7 @@ class FakeBackend : public AudioBackend {
     lastSource = s.get();
     return s;
   }
-  std::unique_ptr<AudioSink> createSink(const QAudioFormat&, QObject* parent) override {
+  std::unique_ptr<AudioOutputDevice> createSink(const QAudioFormat&, QObject* parent) override {
     if (!outputDevice) return nullptr;
     auto s = std::make_unique<FakeSink>(parent);
     lastSink = s.get();

@@ -3,7 +3,7 @@
 //
 // Names: the application folder is g_appDir (also g_appDirPath), the product
 // name g_productName (also g_appTitle); both live in core/globals.h, as does
-// g_renderMode. The product name is read from UI_CONFIG/AppTitle by
+// the render mode (g_renderMode, g_frameImageRender). The product name is read from UI_CONFIG/AppTitle by
 // loadAppTitle() (core/text_utils.h) once the configuration object exists.
 // On Linux the application folder is the data root
 // (os::dataRoot(): KALMORA_HOME, a writable program folder, or
@@ -13,9 +13,6 @@
 #include <QString>
 
 #include "core/globals.h"
-
-// Frame-image rendering inside the OpenGL video widgets.
-extern bool g_frameImageRender;
 
 // The exit code with which the event loop asks main() to start the program again.
 constexpr int kRestartExitCode = 777;

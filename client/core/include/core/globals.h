@@ -7,6 +7,8 @@
 // the same object (g_appDir is g_appDirPath, g_productName is g_appTitle).
 #include <QString>
 
+#include <atomic>
+
 class QWidget;
 
 // The application folder without a trailing separator; empty before start-up sets it.
@@ -24,11 +26,20 @@ QString installDirPath();
 extern QString g_appTitle;
 extern QString& g_productName;
 
-// The render mode in force (0 OpenGL or frame image, 1 Direct3D 9 stand-in).
-extern int g_renderMode;
+// The render mode in force, held here and nowhere else: g_renderMode is the
+// family of video widgets (0 OpenGL, non-zero Direct3D 9 stand-in) and
+// g_frameImageRender the frame-image drawing inside the OpenGL widgets.
+// Start-up and the main window set them from configuration item 3; the render
+// switches of the renderers (render/render_switches.h) and the device layer
+// read them. Decoder threads read them too, hence atomics. Defaults: OpenGL
+// widgets with frame-image drawing.
+extern std::atomic<int> g_renderMode;
+extern std::atomic<bool> g_frameImageRender;
 
-// The main window, set in its constructor; null before. Only its geometry is read here.
-extern QWidget* g_mainWindow;
+// The main window, the one receiver of the events the client core and the
+// device layer post. Set in its constructor and cleared in its destructor;
+// null before and after. Read from SDK and decoder threads, hence atomic.
+extern std::atomic<QWidget*> g_mainWindow;
 
 // Owner keys of the database rows (8-bit texts, always NUL-terminated):
 // the logged-in local user (at most 31 bytes), the logged-in cloud account

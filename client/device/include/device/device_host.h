@@ -5,8 +5,8 @@
 //  - the client core's exiting flag and its DeviceRegistry (every live
 //    callback tests both before it touches a record);
 //  - the recording engine, which takes the frames of the streams it holds;
-//  - the main window, to which posted KalmoraEvents go, and the device list
-//    refresh it offers;
+//  - the device list refresh the main window offers (posted KalmoraEvents go
+//    to g_mainWindow, the main window's own pointer);
 //  - the renderers: the live panes' picture hand-off (an OpenGL and a
 //    Direct3D entry point, chosen per picture by the render switch) and the
 //    audio outputs (the live manager's own, identity 1, and the process-wide
@@ -85,9 +85,9 @@ class DeviceHost {
   void setRecordEngine(RecordStreamSink *engine) { m_recordEngine.store(engine); }
   RecordStreamSink *recordEngine() const { return m_recordEngine.load(); }
 
-  // The main window (receiver of posted events) and its device list refresh.
-  void setMainWindow(QObject *window) { m_mainWindow.store(window); }
-  QObject *mainWindow() const { return m_mainWindow.load(); }
+  // The main window (receiver of posted events: g_mainWindow, which the
+  // window sets and clears itself) and its device list refresh.
+  QObject *mainWindow() const;
   void setDeviceStatusUpdater(std::function<void(ORV_DEV_INFO *)> fn);
   void updateDeviceStatus(ORV_DEV_INFO *dev);
   // Posts a KalmoraEvent (type, param1, param2) to the main window; false
@@ -97,8 +97,8 @@ class DeviceHost {
   // Renderers.
   void setLivePaneDisplay(LivePaneDisplayFn openGl, LivePaneDisplayFn direct3D);
   void displayOnLivePane(void *pane, YuvFrameInfo *frame, int yuvStyle);
-  void setRenderWithDirect3D(bool on) { m_direct3D.store(on); }
-  bool renderWithDirect3D() const { return m_direct3D.load(); }
+  // Direct3D views in force: the process's render mode (g_renderMode).
+  bool renderWithDirect3D() const;
 
   // Audio: the live manager's player and the playback module's shared one.
   void setLiveAudio(AudioSink *sink) { m_liveAudio.store(sink); }
@@ -116,10 +116,8 @@ class DeviceHost {
   std::atomic<bool> m_exiting{false};
   std::atomic<DeviceRegistry *> m_registry{nullptr};
   std::atomic<RecordStreamSink *> m_recordEngine{nullptr};
-  std::atomic<QObject *> m_mainWindow{nullptr};
   std::atomic<LivePaneDisplayFn> m_displayGl{nullptr};
   std::atomic<LivePaneDisplayFn> m_displayD3d{nullptr};
-  std::atomic<bool> m_direct3D{false};
   std::atomic<AudioSink *> m_liveAudio{nullptr};
   std::atomic<AudioSink *> m_playbackAudio{nullptr};
   std::function<void(ORV_DEV_INFO *)> m_statusUpdater;

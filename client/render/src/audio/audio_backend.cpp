@@ -7,7 +7,7 @@
 #include <atomic>
 
 AudioSource::~AudioSource() = default;
-AudioSink::~AudioSink() = default;
+AudioOutputDevice::~AudioOutputDevice() = default;
 AudioBackend::~AudioBackend() = default;
 
 QAudioFormat pcm16Format(int sampleRate, int channels) {
@@ -39,11 +39,11 @@ class QtSource : public AudioSource {
   QAudioInput* m_input;
 };
 
-class QtSink : public AudioSink {
+class QtSink : public AudioOutputDevice {
  public:
   QtSink(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent)
-      : AudioSink(parent), m_output(new QAudioOutput(device, format, this)) {
-    connect(m_output, &QAudioOutput::stateChanged, this, &AudioSink::stateChanged);
+      : AudioOutputDevice(parent), m_output(new QAudioOutput(device, format, this)) {
+    connect(m_output, &QAudioOutput::stateChanged, this, &AudioOutputDevice::stateChanged);
   }
   bool start(QIODevice* source) override {
     m_output->start(source);
@@ -85,7 +85,7 @@ class QtBackend : public AudioBackend {
     if (d.isNull()) return nullptr;
     return std::make_unique<QtSource>(d, f, parent);
   }
-  std::unique_ptr<AudioSink> createSink(const QAudioFormat& f, QObject* parent) override {
+  std::unique_ptr<AudioOutputDevice> createSink(const QAudioFormat& f, QObject* parent) override {
     const QAudioDeviceInfo d = QAudioDeviceInfo::defaultOutputDevice();
     if (d.isNull()) return nullptr;
     return std::make_unique<QtSink>(d, f, parent);

@@ -89,7 +89,7 @@ void AudioPlayer::onStartPlay(int identity) {
     writeLog(0, "AudioPlayer: no audio output device, the sound is not played");
     return;
   }
-  connect(m_output.get(), &AudioSink::stateChanged, this, &AudioPlayer::handleStateChanged);
+  connect(m_output.get(), &AudioOutputDevice::stateChanged, this, &AudioPlayer::handleStateChanged);
   if (m_generator->isOpen()) m_generator->close();
   m_generator->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   if (!m_output->start(m_generator)) {

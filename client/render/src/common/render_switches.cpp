@@ -1,11 +1,18 @@
 #include "render/render_switches.h"
 
-std::atomic<bool> renderWithDirect3D{false};
-std::atomic<bool> renderFrameImage{true};
+#include "core/globals.h"
+
+const RenderSwitch renderWithDirect3D{RenderSwitch::Direct3D};
+const RenderSwitch renderFrameImage{RenderSwitch::FrameImage};
+
+bool RenderSwitch::load() const {
+  const bool direct3D = g_renderMode.load() != 0;
+  return m_kind == Direct3D ? direct3D : !direct3D && g_frameImageRender.load();
+}
 
 void applyRenderMode(int mode) {
-  renderWithDirect3D = mode == 1;
-  renderFrameImage = mode != 0 && mode != 1;
+  g_frameImageRender = mode != 0 && mode != 1;
+  g_renderMode = mode == 1 ? 1 : 0;
 }
 
 int currentRenderMode() {

@@ -30,11 +30,11 @@ class AudioSource : public QObject {
   void notify();
 };
 
-class AudioSink : public QObject {
+class AudioOutputDevice : public QObject {
   Q_OBJECT
  public:
   using QObject::QObject;
-  ~AudioSink() override;
+  ~AudioOutputDevice() override;
   // Starts playing by pulling from source (open for reading); false on failure.
   virtual bool start(QIODevice* source) = 0;
   virtual void stop() = 0;
@@ -64,7 +64,7 @@ class AudioBackend {
   virtual QAudioFormat outputNearest(const QAudioFormat& format) const = 0;
   // Null when there is no such device.
   virtual std::unique_ptr<AudioSource> createSource(const QAudioFormat& format, QObject* parent) = 0;
-  virtual std::unique_ptr<AudioSink> createSink(const QAudioFormat& format, QObject* parent) = 0;
+  virtual std::unique_ptr<AudioOutputDevice> createSink(const QAudioFormat& format, QObject* parent) = 0;
 };
 
 // Interleaved signed 16-bit little-endian PCM in the given rate and channels.

@@ -28,7 +28,7 @@
 #include "vidaplay/vidaplay.h"
 
 class AudioBackend;
-class AudioSink;
+class AudioOutputDevice;
 class AudioPlayer;
 
 class Generator : public QIODevice {
@@ -76,7 +76,7 @@ class AudioPlayer : public QThread {
   bool isStarved() const { return m_starved; }
   bool isStopping() const { return m_stopping; }
   bool hasOutput() const { return m_hasOutput; }
-  AudioSink* output() const { return m_output.get(); }
+  AudioOutputDevice* output() const { return m_output.get(); }
   int bufferedBytes() const;
   // The most the buffer holds: one second of the current format.
   int bufferCap() const;
@@ -108,7 +108,7 @@ class AudioPlayer : public QThread {
   std::atomic<int> m_bufferCap{0};
   std::atomic<int64_t> m_dropped{0};
   double m_volume = 1.0;
-  std::unique_ptr<AudioSink> m_output;
+  std::unique_ptr<AudioOutputDevice> m_output;
   Generator* m_generator;
   QAudioFormat m_format;
   QByteArray m_buffer;

@@ -26,7 +26,7 @@
 
 #include "render/d3d_presenter.h"
 #include "render/live/overlay_editors.h"
-#include "render/play_statistics.h"
+#include "function/play_statistics.h"
 
 class QLabel;
 class QMovie;

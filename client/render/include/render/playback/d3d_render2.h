@@ -16,7 +16,7 @@
 
 #include "core/frame_buffer.h"
 #include "render/d3d_presenter.h"
-#include "render/play_statistics.h"
+#include "function/play_statistics.h"
 
 class QLabel;
 class QPainter;

@@ -13,7 +13,7 @@
 
 #include "core/frame_buffer.h"
 #include "render/frame_slot.h"
-#include "render/play_statistics.h"
+#include "function/play_statistics.h"
 #include "render/yuv_gl_program.h"
 
 class QLabel;
