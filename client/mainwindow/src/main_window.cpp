@@ -1,3 +1,5 @@
+// The main window: construction, factories, the frame, the title bar and its
+// menus, the watchdog and the close handling.
 #include "mainwindow/main_window.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -24,19 +27,23 @@
 #include <chrono>
 #include <cstring>
 
+#include "app/app_start.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
 #include "core/sys_utils.h"
 #include "device/live/play_management.h"
 #include "function/data_acquision_ctrl.h"
 #include "function/installer_check.h"
 #include "function/kalmora_client_function.h"
+#include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
 #include "os/data_root.h"
 #include "os/instance_lock.h"
 #include "os/process.h"
 #include "ostradb/cms_db.h"
+#include "main_window_factories.h"
 #include "ui_mainwindow.h"
 
 bool g_autoStartFlag = false;
@@ -55,12 +62,55 @@ static void initMainWindowSkin() {
 namespace {
 
 const char kSkinFolder[] = "/Skin/Default/MainWinodw/";
-constexpr int kTitleHeight = 80;
 constexpr int kAliveStampMs = 5000;
 
 QString watchdogExe() { return QString::fromStdString(os::executableDir()) + QStringLiteral("/kalwatch"); }
+QString clipvaneExe() { return QString::fromStdString(os::executableDir()) + QStringLiteral("/clipvane"); }
+
+HubSdk defaultSdk() {
+  HubSdk s;
+  s.localCommand = [](int handle, int code, const char* text) { return OL_Loc_SendCommand(handle, code, 0, text, -1); };
+  s.localConfig = [](int handle, int code) { return OL_Loc_GetConfig(handle, code, 0, nullptr, 0, nullptr, -1); };
+  s.cloudCommand = [](const char* devId, int code, const char* text) { return OL_SendCommand(devId, code, text); };
+  s.cloudConfig = [](const char* devId, int code, const char* request, int channel0) {
+    return OL_GetConfig(devId, code, request, channel0);
+  };
+  s.wakeLowPower = [](const char* devId) { return OL_WakeLowPowerDevice(devId); };
+  s.releaseLowPower = [](const char* devId) { return OL_ReleaseLowPowerDevice(devId); };
+  // Our device layer keeps nothing per device beyond the login (ended by the
+  // logout) and the cloud list (replaced whole by OL_SetCloudDeviceList), so
+  // forgetting a device needs no call of its own.
+  s.delDevice = [](const char*) { return 0; };
+  s.setCloudDeviceList = [](const char* json) { return OL_SetCloudDeviceList(json); };
+  s.getCloudText = [](char* a, char* b, char* c) { return OL_GetCloudText(a, b, c); };
+  return s;
+}
 
 }  // namespace
+
+mw::Factories& mw::factories() {
+  static Factories f;
+  return f;
+}
+using mw::factories;
+
+HubSdk& hubSdk() {
+  static HubSdk sdk = defaultSdk();
+  return sdk;
+}
+void resetHubSdk() { hubSdk() = defaultSdk(); }
+
+void MainWindow::registerPageFactory(int pageId, PageFactory factory) {
+  if (pageId >= 0 && pageId < kPageCount) factories().pages[pageId] = std::move(factory);
+}
+bool MainWindow::hasPageFactory(int pageId) {
+  return pageId >= 0 && pageId < kPageCount && static_cast<bool>(factories().pages[pageId]);
+}
+void MainWindow::setLoginDialogFactory(LoginFactory factory) { factories().login = std::move(factory); }
+void MainWindow::setRemoteConfigFactory(RemoteConfigFactory factory) { factories().remoteConfig = std::move(factory); }
+void MainWindow::setInfoBox(InfoBox box) { factories().infoBox = std::move(box); }
+void MainWindow::setInvalidLoginBox(InvalidLoginBox box) { factories().invalidLoginBox = std::move(box); }
+void MainWindow::clearFactories() { factories() = mw::Factories(); }
 
 QString MainWindow::skinPath(const QString& name) {
   const QString installed = QCoreApplication::applicationDirPath() + QLatin1String(kSkinFolder) + name;
@@ -74,11 +124,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   ui->setupUi(this);
   g_mainWindow = this;
 
-  m_upgradePutOff = false;
-  m_upgradeTimerId = m_devNameSyncTimerId = 0;
-  m_bootAutomaticAction = nullptr;
-  m_pFurther2 = nullptr;
-
   PlayManagement::getInstance();
 
   KalmoraClientFunction* core = g_clientFunction;
@@ -88,7 +133,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(core, &KalmoraClientFunction::signalCheckUpgradeVersionResult, this,
             &MainWindow::slotCheckUpgradeVersionResult);
   }
-  m_firstUpgradeAnswer = false;
+  g_installedFlag = false;
 
   QPalette pal = palette();
   pal.setBrush(QPalette::Window, QBrush(QColor(235, 235, 235, 255)));
@@ -117,14 +162,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   ui->m_lblImage->setAlignment(Qt::AlignCenter);
   ui->m_lblImage->setPixmap(QPixmap(skinPath(QStringLiteral("login_logo.png"))));
 
-  m_remoteConfigChannel = -1;
-  m_maximized = true;
-  g_installedFlag = false;
-
-  loadSettings();
-  m_mainMenu = nullptr;
-  initWindowFrame();
+  loadClientSettings();
   g_autoStartFlag = m_loginConfig.autoStart != 0;
+  setupFrame();
   m_watchdogTimerId = startTimer(60000, Qt::CoarseTimer);
   ui->m_lbFactorymodetips->hide();
   ui->m_btnMenu->setToolTip(tr("More features"));
@@ -132,9 +172,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setMenuButtonPicture(QStringLiteral("mw_user.png"));
   setCloudUserButton(false);
 
-  m_devNameSynOSD = ClientConfig::getInstance()->isDevNameSynOSD();
-  connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSetDevNameSynDevOSD, ModuleSignalCtrl::getInstance(),
-          [this](bool enable) { m_devNameSynOSD = enable; }, Qt::DirectConnection);
+  m_devNameSynOsd = ClientConfig::getInstance()->isDevNameSynOSD();
+  connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSetDevNameSynDevOSD, this,
+          [this](bool enable) { m_devNameSynOsd = enable; });
 
   m_titlePixmap.load(skinPath(QStringLiteral("mw_title.png")));
   m_aliveTimerId = startTimer(kAliveStampMs, Qt::CoarseTimer);
@@ -143,6 +183,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() {
   if (g_mainWindow == this) g_mainWindow = nullptr;
+  delete m_remoteConfigDlg;
+  m_remoteConfigDlg = nullptr;
   delete ui;
   ui = nullptr;
 }
@@ -167,57 +209,43 @@ void MainWindow::setCloudUserButton(bool signedIn) {
                                                       : QStringLiteral("CloudNotLogin.png"))));
   ui->m_btnCloudUser->setIconSize(QSize(24, 24));
   ui->m_btnCloudUser->setText(signedIn ? QString::fromUtf8(g_cloudUserName) : tr("Not Logged In"));
+  // Without a login dialog the button only shows the state.
+  ui->m_btnCloudUser->setEnabled(signedIn || static_cast<bool>(factories().login));
 }
 
-void MainWindow::loadSettings() {
+void MainWindow::loadClientSettings() {
   std::memset(&m_loginConfig, 0, sizeof m_loginConfig);
   std::memset(&m_liveViewConfig, 0, sizeof m_liveViewConfig);
   getConfigItem(CFG_ITEM_LOGIN, &m_loginConfig);
   getConfigItem(CFG_ITEM_LIVE_VIEW, &m_liveViewConfig);
+  // The render mode of configuration item 3 is applied once by start-up
+  // (applyRenderModeFromConfig), which owns it.
 }
 
-void MainWindow::initWindowFrame() {
+bool MainWindow::isRepairMode() const { return (m_loginConfig.runModeFlags & kRunModeFactoryMask) != 0; }
+
+void MainWindow::setupFrame() {
   Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint;
   if (m_liveViewConfig.fullScreen == 1) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
-  if (m_liveViewConfig.fullScreen == 1) show();
   ui->centralWidget->setMouseTracking(true);
+  setMouseTracking(true);
   m_mousePressed = false;
-  m_hitRegion = 8;
-}
-
-void MainWindow::applyScreenSizes(bool primaryScreen) {
-  QScreen* screen = primaryScreen ? QGuiApplication::primaryScreen() : this->screen();
-  const int width = screen ? screen->geometry().width() : 1280;
-  int size = width / 100;
-  if (size < 16) size = 15;
-  for (QPushButton* b : {ui->m_btnClose, ui->m_btnMax, ui->m_btnMin, ui->m_btnMenu}) b->setFixedSize(size, size);
-  ui->m_lbFactorymodetips->setStyleSheet(QStringLiteral("color: red; font-size: 20px;"));
-  ui->m_lbFactorymodetips->setFixedHeight(kTitleHeight - size);
-}
-
-void MainWindow::startVersionCheck() {
-  m_firstUpgradeAnswer = false;
-  if (g_clientFunction) g_clientFunction->requestCheckUpgradeVersion();
-}
-
-void MainWindow::startLoginSequence() {
-  // The login dialog and the pages come with the login page's own code; until
-  // then the window shows itself at its working size.
-  applyScreenSizes(true);
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-  resize(qMin(1176, area.width()), qMin(664, area.height()));
-  move(area.center() - rect().center());
-  m_maximized = false;
-  show();
-  raise();
+  m_resizeRegion = 8;
 }
 
 void MainWindow::killTimerId(int* id) {
   if (*id) killTimer(*id);
   *id = 0;
+}
+
+void MainWindow::infoBox(const QString& title, const QString& text) {
+  if (factories().infoBox) {
+    factories().infoBox(this, title, text);
+    return;
+  }
+  QMessageBox::information(this, title, text, QMessageBox::Ok);
 }
 
 // ---------------------------------------------------------------------------
@@ -246,116 +274,119 @@ bool MainWindow::endWatchdog() {
 }
 
 // ---------------------------------------------------------------------------
-// Timers and events
-
-void MainWindow::timerEvent(QTimerEvent* event) {
-  const int id = event->timerId();
-  if (id == m_watchdogTimerId) {
-    killTimerId(&m_watchdogTimerId);
-    startWatchdogNow();
-  } else if (id == m_upgradeTimerId) {
-    killTimerId(&m_upgradeTimerId);
-    if (g_clientFunction) g_clientFunction->requestCheckUpgradeVersion();
-  } else if (id == m_aliveTimerId) {
-    ClientConfig::getInstance()->setAppAliveTime();
-  } else {
-    QMainWindow::timerEvent(event);
-  }
-}
-
-void MainWindow::customEvent(QEvent* event) {
-  auto* e = static_cast<KalmoraEvent*>(event);
-  const int type = static_cast<int>(event->type());
-  // The handlers of the posted payloads free them in every case.
-  switch (type) {
-    case EVENT_NVR_CHANNELS:
-      freeDevEventInfo(eventPayload<TDevEventInfo>(e));
-      return;
-    case EVENT_DEVICE_AUX_RESPONSE:
-      freeDevMessageInfo(eventPayload<TDevMessageInfo>(e));
-      return;
-    case EVENT_PLAYER_EXCEPTION:
-      delete eventPayload<TPlayerEventInfo>(e);
-      return;
-    case EVENT_CLOUD_ONLINE_STATUS:
-      if (!m_closing) m_cloudOnlineStatusKnown = true;
-      delete eventPayload<QJsonArray>(e);
-      return;
-    case EVENT_CLOUD_GROUPS: {
-      QJsonArray* groups = eventPayload<QJsonArray>(e);
-      if (!m_closing && groups && e->param2() == 1) m_cloudGroups = *groups;
-      delete groups;
-      return;
-    }
-    case EVENT_CLOUD_DEVICE_AUX_RESPONSE: {
-      TAuxResponseInfo* info = eventPayload<TAuxResponseInfo>(e);
-      if (!m_closing && info && g_clientFunction) {
-        const char* data = info->data ? info->data : "";
-        switch (info->responseType) {
-          case AUX_CLOUD_DEVICE_LIST: m_pendingDeviceListText = QString::fromUtf8(data); break;
-          case AUX_SHARE_PERMISSION: m_pendingSharePermissionText = QString::fromUtf8(data); break;
-          case AUX_TOKEN_ANSWER: {
-            QString scratch;
-            g_clientFunction->parseTokenResponse(data, scratch);
-            break;
-          }
-          case AUX_IOT_TOKEN: cms_db_saveSiotToken(data); break;
-          default: break;
-        }
-      }
-      freeAuxResponseInfo(info);
-      return;
-    }
-    default:
-      QMainWindow::customEvent(event);
-  }
-}
+// Frame: painting, moving and resizing
 
 void MainWindow::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  if (!m_titlePixmap.isNull()) p.drawPixmap(QRect(0, 0, width(), kTitleHeight), m_titlePixmap);
+  if (p.isActive() && !m_titlePixmap.isNull()) p.drawPixmap(QRect(0, 0, width(), kTitleHeight), m_titlePixmap);
   QMainWindow::paintEvent(event);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  QScreen* s = screen();
+  const bool wide = s && s->geometry().width() >= 2560;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    QFont f = w->font();
+    if (f.family().isEmpty() || (f.pointSize() != 12 && f.pixelSize() != 12)) continue;
+    if (wide)
+      f.setPointSize(12);
+    else
+      f.setPixelSize(12);
+    w->setFont(f);
+  }
+  layoutPages(false);
+  if (m_loggedIn) layoutPageTiles(false);
+}
+
+namespace {
+int regionFor(const QRect& r, const QPoint& p) {
+  const int L = r.left(), T = r.top(), R = r.right(), B = r.bottom(), x = p.x(), y = p.y();
+  const bool left = x >= L && x <= L + 2, right = x >= R - 2 && x <= R;
+  const bool top = y >= T && y <= T + 2, bottom = y >= B - 2 && y <= B;
+  if (left && top) return 4;
+  if (right && bottom) return 6;
+  if (left && bottom) return 5;
+  if (right && top) return 7;
+  if (left) return 2;
+  if (right) return 3;
+  if (top) return 0;
+  if (bottom) return 1;
+  return 8;
+}
+Qt::CursorShape cursorFor(int region) {
+  switch (region) {
+    case 0: case 1: return Qt::SizeVerCursor;
+    case 2: case 3: return Qt::SizeHorCursor;
+    case 4: case 6: return Qt::SizeFDiagCursor;
+    case 5: case 7: return Qt::SizeBDiagCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+}  // namespace
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
   if (m_maximized) return;
-  if (event->button() == Qt::LeftButton) {
-    m_mousePressed = true;
-    if (m_hitRegion == 8) {
-      const QPoint offset = event->globalPos() - frameGeometry().topLeft();
-      m_pressX = offset.x();
-      m_pressY = offset.y();
-    }
+  if (event->button() != Qt::LeftButton) {
+    QMainWindow::mousePressEvent(event);
+    return;
   }
+  m_mousePressed = true;
+  if (m_resizeRegion == 8) m_dragOffset = event->globalPos() - frameGeometry().topLeft();
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   if (m_maximized) return;
-  if (m_mousePressed && (event->buttons() & Qt::LeftButton) && m_hitRegion == 8 && m_pressY >= 0 &&
-      m_pressY <= kTitleHeight)
-    move(event->globalPos() - QPoint(m_pressX, m_pressY));
+  const QPoint g = event->globalPos();
+  const QRect r(mapToGlobal(QPoint(0, 0)), size());
+  if (!m_mousePressed) {
+    m_resizeRegion = regionFor(r, g);
+    setCursor(cursorFor(m_resizeRegion));
+  } else if (m_resizeRegion == 8) {
+    if (m_dragOffset.y() >= 0 && m_dragOffset.y() <= kTitleHeight) move(g - m_dragOffset);
+  } else {
+    QRect n = r;
+    const int minW = minimumWidth(), minH = minimumHeight();
+    switch (m_resizeRegion) {
+      case 0: n.setTop(r.bottom() - g.y() > minH ? g.y() : r.top()); break;
+      case 1: n.setBottom(g.y() - 1); break;
+      case 2: n.setLeft(r.right() - g.x() > minW ? g.x() : r.left()); break;
+      case 3: n.setRight(g.x() - 1); break;
+      case 4:
+        n.setLeft(r.right() - g.x() > minW ? g.x() : r.left());
+        n.setTop(r.bottom() - g.y() > minH ? g.y() : r.top());
+        break;
+      case 5: n.setLeft(g.x()); n.setBottom(g.y() - 1); break;
+      case 6: n.setRight(g.x() - 1); n.setBottom(g.y() - 1); break;
+      case 7: n.setRight(g.x() - 1); n.setTop(g.y()); break;
+      default: break;
+    }
+    QScreen* s = screen();
+    const QRect desk = s ? s->virtualGeometry() : QRect(0, 0, 1920, 1080);
+    if (n.width() < desk.width() && n.height() < desk.height() - 40 && n.width() >= 1024 && n.height() >= 768)
+      setGeometry(n);
+    layoutPages(false);
+  }
+  QMainWindow::mouseMoveEvent(event);
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (m_maximized) return;
-  if (event->button() == Qt::LeftButton) {
-    m_mousePressed = false;
-    if (m_hitRegion != 8) {
-      releaseMouse();
-      setCursor(Qt::ArrowCursor);
-    }
+  if (m_maximized || event->button() != Qt::LeftButton) return;
+  m_mousePressed = false;
+  if (m_resizeRegion != 8) {
+    releaseMouse();
+    setCursor(Qt::ArrowCursor);
   }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // The close handling (slotCloseApp) ends the event loop itself.
   event->ignore();
   emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, QString());
 }
 
 // ---------------------------------------------------------------------------
-// Title-bar buttons
+// Title-bar buttons and menus
 
 void MainWindow::onBtnCloseClicked() { close(); }
 void MainWindow::onBtnMinClicked() { showMinimized(); }
@@ -369,34 +400,43 @@ void MainWindow::onBtnMaxClicked() {
   if (m_maximized) {
     QSize size(1176, 664);
     if (area.width() >= 2560) size = QSize(area.width() / 2, area.height() * 2 / 3);
-    QRect r(QPoint(0, 0), size);
-    r.moveCenter(area.center());
-    setGeometry(r);
+    const QPoint at(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    setGeometry(QRect(at, size));
+    move(at);
     m_maximized = false;
   } else {
     setGeometry(area);
     m_maximized = true;
   }
-  applyScreenSizes(false);
+  layoutPageTiles(false);
+  layoutPages(false);
+}
+
+// Entries whose windows the client does not have (the lock screen, the
+// password dialog, the About dialog) are left out of the menu.
+void MainWindow::buildMainMenu() {
+  delete m_mainMenu;
+  m_mainMenu = new QMenu(this);
+  m_actBootAutomatic = m_mainMenu->addAction(tr("Boot Automatic"), this, SLOT(onActBootAutomatic()));
+  m_actBootAutomatic->setCheckable(true);
+  m_actBootAutomatic->setChecked(g_autoStartFlag);
+  m_mainMenu->addAction(tr("Change user"), this, SLOT(onActChangeUser()));
+  if (g_isLocalLogin) {
+    if (QFileInfo(clipvaneExe()).isExecutable()) m_mainMenu->addAction(tr("Clipvane"), this, SLOT(onClipvane()));
+  } else if (factories().login) {
+    m_mainMenu->addAction(tr("login local account"), this, SLOT(onLoginAnother()));
+  }
+  m_aboutEntry = nullptr;
+  if (m_newVersionAvailable) showNewVersionMark();
 }
 
 void MainWindow::onBtnMenuClicked() {
-  if (!m_mainMenu) {
-    m_mainMenu = new QMenu(this);
-    QAction* boot = m_mainMenu->addAction(tr("Boot Automatic"), this, SLOT(onActBootAutomatic()));
-    boot->setCheckable(true);
-    boot->setChecked(g_autoStartFlag);
-    m_mainMenu->addAction(tr("Lock Screen"), this, SLOT(onActLockScreen()));
-    m_mainMenu->addAction(tr("Change User"), this, SLOT(onActChangeUser()));
-    m_mainMenu->addAction(tr("Modify Password"), this, SLOT(onActModifyPassword()));
-    m_mainMenu->addAction(tr("Clipvane"), this, SLOT(onClipvane()));
-    m_mainMenu->addAction(tr("About"), this, SLOT(onActAbout()));
-  }
-  m_mainMenu->popup(QCursor::pos());
+  buildMainMenu();
+  if (m_mainMenu) m_mainMenu->popup(QCursor::pos());
 }
 
 void MainWindow::onBtnCloudUserClicked() {
-  if (g_clientFunction && g_clientFunction->hasCloudSession()) {
+  if (g_isCloudLogin) {
     if (!m_cloudUserMenu) {
       m_cloudUserMenu = new QMenu(this);
       m_cloudUserMenu->addAction(tr("Log Out"), this, SLOT(onActLogoutCloud()));
@@ -407,140 +447,91 @@ void MainWindow::onBtnCloudUserClicked() {
   }
 }
 
-// ---------------------------------------------------------------------------
-// Menu actions
-
 void MainWindow::onActBootAutomatic() {
+  if (m_mainMenu) m_mainMenu->hide();
   g_autoStartFlag = !g_autoStartFlag;
+  if (m_actBootAutomatic) m_actBootAutomatic->setChecked(g_autoStartFlag);
   if (g_autoStartFlag)
     setAutoStart();
   else
     removeAutoStart();
-  int autoStart = g_autoStartFlag ? 1 : 0;
-  setConfigItem(CFG_ITEM_AUTO_START, &autoStart);
-}
-
-void MainWindow::onActChangeUser() {
-  std::string stored;
-  if (cms_db_loadJsonData("SystemConfig", stored) == 0) {
-    QJsonObject top = QJsonDocument::fromJson(QByteArray::fromStdString(stored)).object();
-    QJsonObject login = top.value(QStringLiteral("LoginConfig")).toObject();
-    for (const char* who : {"LocalUser", "CloudUser", "ScanCodeUser"}) {
-      QJsonObject user = login.value(QLatin1String(who)).toObject();
-      if (user.isEmpty()) continue;
-      user.insert(QStringLiteral("AutoLogin"), false);
-      login.insert(QLatin1String(who), user);
-    }
-    top.insert(QStringLiteral("LoginConfig"), login);
-    cms_db_saveJsonData("SystemConfig", QJsonDocument(top).toJson(QJsonDocument::Indented).toStdString());
+  if (systemConfig()) {
+    int autoStart = g_autoStartFlag ? 1 : 0;
+    setConfigItem(CFG_ITEM_AUTO_START, &autoStart);
   }
-  emit ModuleSignalCtrl::getInstance()->signalCloseApp(true, QString());
 }
 
 void MainWindow::onClipvane() {
-  const QString exe = QString::fromStdString(os::executableDir()) + QStringLiteral("/clipvane");
+  const QString exe = clipvaneExe();
   if (!QProcess::startDetached(exe, QStringList())) qWarning("cannot start %s", qPrintable(exe));
 }
 
-void MainWindow::onActLogoutCloud() {
-  killTimerId(&m_cloudRefreshTimerId);
-  if (g_clientFunction) {
-    OL_CloudLogout();
-    QString msg;
-    g_clientFunction->logout(msg);
-  }
-  setCloudUserButton(false);
-}
-
-// The login dialog, the lock screen, the password dialog and the about page
-// belong to their own pages; these entries reach them once they exist.
-void MainWindow::onLoginTimer(bool autoPlay) { killTimerId(&m_deviceLoginTimerId); }
-void MainWindow::onLoginTimer() { onLoginTimer(true); }
-void MainWindow::onLoginAnother() {}
-void MainWindow::onActLockScreen() {}
-void MainWindow::onActModifyPassword() {}
-void MainWindow::onActAbout() {
-  killTimerId(&m_upgradeTimerId);
-  m_upgradeTimerId = startTimer(600000, Qt::CoarseTimer);
-}
-
 // ---------------------------------------------------------------------------
-// Hub and client-core slots
+// Upgrade marks
 
-void MainWindow::slotDevice4GPurchased(QString devSN, QString devID) {
-  KalmoraClientFunction* core = g_clientFunction;
-  if (!core || !isValidCloudId(devSN) || !core->m_pDeviceRegistry) return;
-  ORV_DEV_INFO* dev = nullptr;
-  if (core->m_pDeviceRegistry->getDevInfoBySerial(devSN.toUtf8().constData(), &dev) != 0 || !dev) return;
-  QString msg;
-  core->queryDevice4GService(devSN, msg);
-  dev->purchaseTime = QDateTime::currentMSecsSinceEpoch();
+void MainWindow::clearNewVersionMark() {
+  m_newVersionAvailable = false;
+  m_pendingUpgradeInfo.version.clear();
+  m_pendingUpgradeInfo.releaseNotes.clear();
+  m_pendingUpgradeInfo.fileMd5.clear();
+  m_pendingUpgradeInfo.downloadUrl.clear();
+  if (m_aboutEntry) m_aboutEntry->setText(tr("About"));
+  setMenuButtonPicture(QStringLiteral("mw_user.png"));
 }
 
-void MainWindow::slotCheckUpgradeVersionResult(int code, QString msg, TUpgradeInfo upgradeVerInfo) {
-  killTimerId(&m_upgradeTimerId);
-  const int ignored = ClientConfig::getInstance()->getIgnoreVersion();
-  if (!upgradeVerInfo.downloadUrl.isEmpty() && upgradeVerInfo.versionCode != ignored) {
-    // The offer is kept and announced on the menu button; the upgrade dialog
-    // shows it from there.
-    m_lastUpgradeInfo = upgradeVerInfo;
-    setMenuButtonPicture(QStringLiteral("mw_user_update.png"));
-  } else if (upgradeVerInfo.downloadUrl.isEmpty()) {
-    setMenuButtonPicture(QStringLiteral("mw_user.png"));
+void MainWindow::showNewVersionMark() {
+  if (m_aboutEntry)
+    m_aboutEntry->setText(QStringLiteral("<span style='color:black;'>%1</span><span style='color:red;'>%2</span>")
+                              .arg(tr("About"), tr("(New Version)")));
+  setMenuButtonPicture(QStringLiteral("mw_user_update.png"));
+}
+
+// The upgrade dialog belongs to the upgrade page; until it exists a new
+// version is kept and marked on the menu button, which is what postponing it
+// does.
+void MainWindow::offerUpgrade(const TUpgradeInfo& info) {
+  if (info.downloadUrl.isEmpty() || info.versionCode == ClientConfig::getInstance()->getIgnoreVersion()) {
+    clearNewVersionMark();
+    return;
   }
-  if (m_closing) return;
-  if (!m_firstUpgradeAnswer) {
-    m_firstUpgradeAnswer = true;
-    startLoginSequence();
+  slotCancleUpgrateNewVer(info);
+}
+
+void MainWindow::slotCheckUpgradeVersionResult(int, QString, TUpgradeInfo upgradeVerInfo) {
+  killTimerId(&m_upgradeCheckTimerId);
+  offerUpgrade(upgradeVerInfo);
+  if (m_closeRequested) return;
+  if (!m_versionAnswered) {
+    m_versionAnswered = true;
+    killTimerId(&m_loginFallbackTimerId);
+    runLoginSequence();
   }
-  m_upgradeTimerId = startTimer(600000, Qt::CoarseTimer);
+  m_upgradeCheckTimerId = startTimer(600000, Qt::CoarseTimer);
 }
 
 void MainWindow::slotIgnoreUpgrateNewVer(TUpgradeInfo upgradeVerInfo) {
   ClientConfig::getInstance()->setIgnoreVersion(upgradeVerInfo.versionCode);
-  setMenuButtonPicture(QStringLiteral("mw_user.png"));
+  clearNewVersionMark();
 }
 
 void MainWindow::slotCancleUpgrateNewVer(TUpgradeInfo upgradeVerInfo) {
-  m_upgradePutOff = true;
-  m_lastUpgradeInfo = upgradeVerInfo;
-  setMenuButtonPicture(QStringLiteral("mw_user_update.png"));
+  m_newVersionAvailable = true;
+  m_pendingUpgradeInfo = upgradeVerInfo;
+  showNewVersionMark();
 }
 
-void MainWindow::slotGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList) {
-  KalmoraClientFunction* core = g_clientFunction;
-  if (!core || !core->m_pDeviceRegistry) return;
-  for (const TNVR_ChannelInfo& entry : nvrChannelInfoList) {
-    ORV_DEV_INFO* dev = nullptr;
-    if (core->m_pDeviceRegistry->findDevInfo(entry.deviceId, &dev, true) != 0 || !dev) continue;
-    if (!isCloudDevice(dev)) continue;
-    fitText(dev->devName, entry.name);
-  }
-}
+// ---------------------------------------------------------------------------
+// Closing
 
 void MainWindow::slotCloseApp(bool bRestartApp, QString upgradeFile) {
-  if (m_closing) return;
-  m_closing = true;
+  if (m_closeRequested) return;
+  m_closeRequested = true;
   endWatchdog();
-  KalmoraClientFunction* core = g_clientFunction;
-  if (core) core->removeSdkCallbacks();
-  OL_StopAll();
-  for (int* id : {&m_watchdogTimerId, &m_upgradeTimerId, &m_cloudRefreshTimerId, &m_deviceLoginTimerId,
-                  &m_restoreTimerId, &m_groupPreviewTimerId, &m_patrolTimerId, &m_devNameSyncTimerId})
-    killTimerId(id);
-  if (core && core->hasCloudSession()) {
-    OL_Call198();
-    OL_CloudLogout();
-    QString msg;
-    core->logout(msg);
-  }
-  DataAcquisionCtrl::getInstance()->recordExit();
-  delete core;
-  g_clientFunction = nullptr;
-  QCoreApplication::exit(bRestartApp ? 777 : 0);
+  shutdown();
+  QCoreApplication::exit(bRestartApp ? kRestartExitCode : 0);
   if (!upgradeFile.isEmpty()) {
     QString why;
-    if (verifyInstaller(upgradeFile, m_lastUpgradeInfo, &why)) {
+    if (verifyInstaller(upgradeFile, m_pendingUpgradeInfo, &why)) {
       QProcess::startDetached(upgradeFile, QStringList());
     } else {
       qWarning("the installer %s is not started: %s", qPrintable(upgradeFile), qPrintable(why));

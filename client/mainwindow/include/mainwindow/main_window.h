@@ -1,13 +1,30 @@
 #pragma once
-// MainWindow: the client's one top-level window.
+// MainWindow: the client's one top-level window and the hub to which every
+// other thread hands its results.
 //
 // Its constructor builds the form (logo, page-tile strip, title-bar buttons),
 // publishes the window as g_mainWindow, creates the client core, wires the
 // core's and the signal hub's signals, skins the title bar and arms the
 // one-minute watchdog start. main() then calls startVersionCheck(); the first
-// upgrade-check answer starts the login sequence, which shows the window.
+// upgrade-check answer (or, when none comes, a fallback timer) starts the
+// login sequence, which builds the pages and shows the window.
 //
-// Linux forms and choices:
+// Pages. The six pages are made by factories registered per page id
+// (registerPageFactory); each page widget implements the interface of its id
+// (main_window_views.h). A page without a factory is absent: no tile, no
+// steps that need it. The login dialog and the remote configuration dialog
+// come from factories too; without a login dialog the local account logs in
+// directly (the stand-in login), so the client always reaches its pages.
+//
+// Events (customEvent). Payload ownership:
+//  - posted 1006, 1010, 1018, 1023, 1025, 1026 and 1007: the hub frees the
+//    payload on every path, also when it drops the event while closing;
+//  - sent 1008 and 1009: the sender's records (value copies); the hub works
+//    from their keys and never frees or keeps them;
+//  - sent 1014: the sender's group name, never freed.
+// The first parameter is read as a whole 64-bit value.
+//
+// Linux forms and choices (each mends a fault of the plain form):
 //  - g_appDirPath stays the data root that main() set (ini, database, logs);
 //    skin pictures load from the install folder (the executable's folder,
 //    "Skin/Default/MainWinodw/") or, when missing there, from the compiled-in
@@ -21,38 +38,65 @@
 //  - an installer handed to the close handling runs only after its size and
 //    MD5 digest matched the upgrade offer; a file that fails is deleted;
 //  - a channel name from the push link renames only cloud records, cut to the
-//    record's field.
+//    record's field;
+//  - the closing flag is raised at the start of the shutdown, so no queued
+//    answer runs a handler (or opens a dialog) while the client shuts down;
+//  - the login also starts without a version answer (kLoginFallbackMs);
+//  - the live-view restore waits for the cloud online status at most
+//    kMaxRestoreRearms times 300 ms;
+//  - the remote configuration counts as open only while its dialog runs, and
+//    a device is told to reboot only after a successful factory reset;
+//  - a later cloud list that is not a JSON array changes nothing;
+//  - channel counts and channel numbers from devices and the cloud are
+//    bounded by kMaxChannels;
+//  - the channel-list re-requests after 3805/3811 wait on a timer, and the
+//    battery wake calls run off the GUI thread.
 #include <QJsonArray>
 #include <QMainWindow>
 #include <QMutex>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <sys/types.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+
 #include "app/client_config.h"
 #include "function/client_types.h"
+#include "mainwindow/main_window_views.h"
+#include "widgets/tool_page.h"
 
 namespace Ui {
 class MainWindowClass;
 }
 
-class CDeviceManagement;
-class CLocalVideoPlayback;
-class CDeviceVideoPlayback;
-class CSystemConfig;
-class MainView;
 class QMenu;
-class RecordSchedule;
-class RemoteConfigSetting;
-class TWidgetAction;
 class ToolPage;
+class PlayerDevice;
 
 // The process-wide flags the constructor sets.
 extern bool g_autoStartFlag;
 extern bool g_installedFlag;
+
+// The device SDK calls the hub makes, replaceable for tests.
+struct HubSdk {
+  std::function<int(int handle, int code, const char* text)> localCommand;
+  std::function<int(int handle, int code)> localConfig;
+  std::function<int(const char* devId, int code, const char* text)> cloudCommand;
+  std::function<int(const char* devId, int code, const char* request, int channel0)> cloudConfig;
+  std::function<int(const char* devId)> wakeLowPower;     // runs on a worker thread
+  std::function<int(const char* devId)> releaseLowPower;
+  std::function<int(const char* key)> delDevice;
+  std::function<int(const char* json)> setCloudDeviceList;
+  std::function<int(char* a, char* b, char* ownerText)> getCloudText;
+};
+HubSdk& hubSdk();
+void resetHubSdk();
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -60,27 +104,136 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
+  // ---- page, dialog and login factories ----
+  using PageFactory = std::function<QWidget*(MainWindow*)>;
+  static void registerPageFactory(int pageId, PageFactory factory);
+  static bool hasPageFactory(int pageId);
+  using LoginFactory = std::function<std::unique_ptr<LoginDialogIf>()>;
+  static void setLoginDialogFactory(LoginFactory factory);
+  using RemoteConfigFactory = std::function<RemoteConfigDialogIf*(QWidget* parent, ORV_DEV_INFO* dev, int channel)>;
+  static void setRemoteConfigFactory(RemoteConfigFactory factory);
+  static void clearFactories();  // tests
+
+  static constexpr int kPageCount = 6;
+  static constexpr int kMaxChannels = 256;
+  static constexpr int kMaxRestoreRearms = 20;
+  static constexpr int kLoginFallbackMs = 15000;
+  static constexpr int kTitleHeight = 80;
+
+  // ---- start-up (main and the login sequence) ----
   void startVersionCheck();
-  void applyScreenSizes(bool primaryScreen);
+  void runLoginSequence();
+  void initAfterLogin();
+  void createPages();
+  void layoutPages(bool usePrimaryScreen);
+  void layoutPageTiles(bool hide);
+  void refreshPageTiles();
+  void showCurrentPage();
+  void loadClientSettings();
+  bool isRepairMode() const;
+  void applyScreenSizes(bool primaryScreen) { layoutPages(primaryScreen); }
+
+  // ---- pages ----
+  QWidget* page(int id) const { return (id >= 0 && id < kPageCount) ? m_pages[id] : nullptr; }
+  LiveViewPageIf* liveView() const;
+  DeviceManagePageIf* deviceManage() const;
+  PlaybackPageIf* localPlayback() const;
+  PlaybackPageIf* devicePlayback() const;
+  RecordSchedulePageIf* recordSchedule() const;
+  SystemConfigPageIf* systemConfig() const;
+  ToolPage* pageTile(int id) const { return (id >= 0 && id < kPageCount) ? m_pageTiles[id] : nullptr; }
+  int currentPage() const { return m_currentPage; }
+  int switchPage(int page);
+  void suspendLiveViewForPlayback(int mayRelease);
+
+  // ---- device events ----
+  int onDevicesAdded(ORV_DEV_INFO* records, int count);
+  int onDevicesRemoved(ORV_DEV_INFO* records, int count);
+  int onDevicesChanged(ORV_DEV_INFO* records, int count);
+  int onClearFuncCodeResult(int loginHandle, int result);
+  int onNvrChannelsEvent(TDevEventInfo* event);
+  int onCloudOnlineStatus(QJsonArray* list);
+  int onCloudGroupList(QJsonArray groups);
+  int onPlayerEvent(TPlayerEventInfo* event);
+  int addChannelRecords(ORV_DEV_INFO* dev);
+  int refreshChannelStates(ORV_DEV_INFO* dev);
+  void setDevOnlineStatus(const char* key, int state, bool fromDevice);
+  void applyDevOnlineStatus(const char* key, int state);
+  void applyNvrOnlineStatus(const char* key, int state);
+
+  // ---- answers ----
+  int onDeviceAuxResponse(TDevMessageInfo* answer);
+  int onCloudDeviceAuxResponse(TAuxResponseInfo* answer);
+  int parseCapabilityFlags(const TDevMessageInfo* answer);
+  int parseSimpleRestoreFlag(const TDevMessageInfo* answer);
+  void onCloudCapabilityAnswer(const TAuxResponseInfo* answer);
+  void onCloudCapabilityV2Answer(const TAuxResponseInfo* answer);
+  void onSystemInfoAnswer(const char* text, int loginHandle);
+  void onNetworkModeAnswer(const TAuxResponseInfo* answer);
+  void onLowPowerReport(const TAuxResponseInfo* answer);
+  void onDataPlanServiceAnswer(const TAuxResponseInfo* answer);
+  void saveIotToken(const TAuxResponseInfo* answer);
+  void openPendingRemoteConfig(ORV_DEV_INFO* dev);
+  void openRemoteConfig(ORV_DEV_INFO* dev, int channel);
+  void refreshDeviceStatusViews(ORV_DEV_INFO* dev);
+  void refreshDataPlanViews(ORV_DEV_INFO* dev);
+  void propagateDeviceState(ORV_DEV_INFO* dev);
+
+  // ---- cloud device list ----
+  void onCloudDeviceList(const TAuxResponseInfo* answer);
+  void onCloudSharePermission(const TAuxResponseInfo* answer);
+  ORV_DEV_INFO* createCloudDevInfo(const QJsonObject& obj);
+  void addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G);
+  void removeCloudDevice(const QString& key);
+
+  // ---- timers ----
+  void restoreLiveView();
+  void refreshDataPlanStates();
+  void onAutoAddDevicesEvent();
 
   // The skin picture of the main window: the install folder's, else the
   // compiled-in one.
   static QString skinPath(const QString& name);
 
-  // Inspection (tests).
+  // ---- inspection (tests) ----
   Ui::MainWindowClass* form() const { return ui; }
   bool isClosing() const { return m_closing; }
-  bool devNameSynOSD() const { return m_devNameSynOSD; }
+  bool devNameSynOSD() const { return m_devNameSynOsd; }
   int watchdogTimerId() const { return m_watchdogTimerId; }
-  int upgradeTimerId() const { return m_upgradeTimerId; }
-  bool firstUpgradeAnswerSeen() const { return m_firstUpgradeAnswer; }
-  bool cloudOnlineStatusKnown() const { return m_cloudOnlineStatusKnown; }
-  const TUpgradeInfo& lastUpgradeOffer() const { return m_lastUpgradeInfo; }
+  int upgradeTimerId() const { return m_upgradeCheckTimerId; }
+  int loginTimerId() const { return m_loginTimerId; }
+  int restoreTimerId() const { return m_restoreTimerId; }
+  int dataPlanTimerId() const { return m_dataPlanTimerId; }
+  int loginFallbackTimerId() const { return m_loginFallbackTimerId; }
+  bool firstUpgradeAnswerSeen() const { return m_versionAnswered; }
+  bool loggedIn() const { return m_loggedIn; }
+  bool cloudOnlineStatusKnown() const { return m_cloudOnlineStatusReceived; }
+  bool liveViewRestored() const { return m_liveViewRestored; }
+  int restoreRearms() const { return m_restoreRearms; }
+  bool remoteConfigOpen() const { return m_remoteConfigOpen; }
+  int remoteConfigChannel() const { return m_remoteConfigChannel; }
+  bool newVersionAvailable() const { return m_newVersionAvailable; }
+  const TUpgradeInfo& lastUpgradeOffer() const { return m_pendingUpgradeInfo; }
   const QJsonArray& cloudGroups() const { return m_cloudGroups; }
+  const QStringList& staleCloudGroups() const { return m_staleCloudGroups; }
+  const QString& pendingCloudDevList() const { return m_pendingCloudDevList; }
+  const QString& pendingSharePermission() const { return m_pendingSharePermission; }
+  bool maximized() const { return m_maximized; }
+  QMenu* mainMenu() const { return m_mainMenu; }
+  void buildMainMenu();
   pid_t watchdogPid() const { return m_watchdogPid; }
+  // Runs the handler of a timer id at once (tests).
+  void fireTimer(int id);
 
   // Ends the process's watchdog (by the PID holding its lock); false when none ran.
   static bool endWatchdog();
+
+  // The information box the hub shows (tests replace it; default QMessageBox).
+  using InfoBox = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+  static void setInfoBox(InfoBox box);
+  // The box of an invalid cloud login: true when it ended with "Login again".
+  using InvalidLoginBox = std::function<bool(QWidget* parent)>;
+  static void setInvalidLoginBox(InvalidLoginBox box);
 
  signals:
   void recordScheduleToStop(QString schName, int reason);
@@ -97,10 +250,7 @@ class MainWindow : public QMainWindow {
   void onBtnMenuClicked();
   void onBtnCloudUserClicked();
   void onActBootAutomatic();
-  void onActLockScreen();
   void onActChangeUser();
-  void onActModifyPassword();
-  void onActAbout();
   void onClipvane();
   void onActLogoutCloud();
   void slotDevice4GPurchased(QString devSN, QString devID);
@@ -121,67 +271,82 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void loadSettings();
-  void initWindowFrame();
+  friend class MainWindowTestAccess;
+  void setupFrame();
   void startWatchdogNow();
-  void startLoginSequence();
+  void shutdown();
+  void offerUpgrade(const TUpgradeInfo& info);
+  void clearNewVersionMark();
+  void showNewVersionMark();
   void setMenuButtonPicture(const QString& name);
   void setCloudUserButton(bool signedIn);
   void skinButton(class QPushButton* button, const QString& normal, const QString& pressed, const QString& hover);
   void killTimerId(int* id);
+  void groupRecordFlow(const QString& group, qint64 selector);
+  void patrolStep();
+  bool standInLogin();
+  void applyPendingCloudAnswers();
+  void fetchCloudOwnerText();
+  void handleDevAnswerForward(TDevMessageInfo* answer, int command);
+  void requestChannelListAgain(ORV_DEV_INFO* dev);
+  void requestChannelListAgainCloud(const QString& devId);
+  void requestConfig(ORV_DEV_INFO* dev, int code, const char* request);
+  void parseCloudDeviceList(const QJsonArray& list, const QStringList& knownIds);
+  void removeDeviceByKey(const QString& key, bool cloud);
+  ORV_DEV_INFO* remoteConfigRecordFor(ORV_DEV_INFO* dev);
+  void infoBox(const QString& title, const QString& text);
+  class DeviceMutexGuard;
 
-  // Page tiles and pages (created after login).
-  ToolPage* m_toolPages[6] = {};
-  CDeviceManagement* m_pDeviceManagement = nullptr;
-  CLocalVideoPlayback* m_pLocalPlayback = nullptr;
-  CDeviceVideoPlayback* m_pDevicePlayback = nullptr;
-  RecordSchedule* m_pRecordSchedule = nullptr;
-  CSystemConfig* m_pSystemConfig = nullptr;
-  MainView* m_pMainView = nullptr;
-  void* m_pFurther = nullptr;
-  RemoteConfigSetting* m_pRemoteConfig = nullptr;
-  bool m_stateA = false;
-  bool m_mousePressed = false;
-  int m_pressX = 0, m_pressY = 0;
-  int m_hitRegion = 8;
-  QMutex m_deviceMutex;
-  QWidget* m_pages[6] = {};
+  // Pages and tiles (created after login).
+  QWidget* m_pages[kPageCount] = {};
+  ToolPage* m_pageTiles[kPageCount] = {};
   int m_currentPage = 0;
-  bool m_maximized = true;
-  bool m_stateB = false;
-  bool m_patrolAfterAdd = false;
-  int m_remoteConfigChannel = -1;
-  QMenu* m_mainMenu = nullptr;
-  QMenu* m_cloudUserMenu = nullptr;
-  int m_cloudRefreshTimerId = 0, m_deviceLoginTimerId = 0, m_restoreTimerId = 0;
-  bool m_stateC = false;
-  int m_groupPreviewTimerId = 0;
-  QString m_groupToPreview;
-  int m_patrolTimerId = 0;
-  bool m_stateD = false;
-  QStringList m_workNames;
-  QVector<QPair<qint64, qint64>> m_workItems;
-  QList<QString> m_workListA, m_workListB;
-  bool m_stateE = false;
-  QString m_pendingDeviceListText;
-  QJsonArray m_cloudGroups;
-  QString m_pendingSharePermissionText;
+
   Ui::MainWindowClass* ui = nullptr;
   LoginConfigBlock m_loginConfig{};
   LiveViewConfig m_liveViewConfig{};
-  int m_watchdogTimerId = 0;
-  bool m_firstUpgradeAnswer = false;
-  bool m_upgradePutOff = false;
-  int m_upgradeTimerId = 0;
-  void* m_pFurther2 = nullptr;
-  TWidgetAction* m_bootAutomaticAction = nullptr;
-  TUpgradeInfo m_lastUpgradeInfo;
-  bool m_closing = false;
-  bool m_devNameSynOSD = false;
-  int m_devNameSyncTimerId = 0;
-  QPixmap m_titlePixmap;
+  QMutex m_deviceMutex;
+  bool m_deviceMutexHeld = false;
 
-  bool m_cloudOnlineStatusKnown = false;
+  bool m_closing = false;
+  bool m_closeRequested = false;
+  bool m_loggedIn = false;
+  bool m_versionAnswered = false;
+  bool m_newVersionAvailable = false;
+  TUpgradeInfo m_pendingUpgradeInfo;
+  bool m_maximized = true;
+  bool m_mousePressed = false;
+  int m_resizeRegion = 8;
+  QPoint m_dragOffset;
+  bool m_devNameSynOsd = false;
+  bool m_cloudOnlineStatusReceived = false;
+  bool m_liveViewSuspended = false;
+  bool m_liveViewRestored = false;
+  int m_restoreRearms = 0;
+  bool m_autoPatrol = false;
+  int m_remoteConfigChannel = -1;
+  RemoteConfigDialogIf* m_remoteConfigDlg = nullptr;
+  bool m_remoteConfigOpen = false;
+  QJsonArray m_cloudGroups;
+  QStringList m_staleCloudGroups;
+  QString m_pendingCloudDevList;
+  QString m_pendingSharePermission;
+  QString m_groupPreviewName;
+  QMenu* m_mainMenu = nullptr;
+  QMenu* m_cloudUserMenu = nullptr;
+  QAction* m_aboutEntry = nullptr;
+  QAction* m_actBootAutomatic = nullptr;
+
+  int m_watchdogTimerId = 0;
+  int m_loginTimerId = 0;
+  int m_dataPlanTimerId = 0;
+  int m_restoreTimerId = 0;
+  int m_groupPreviewTimerId = 0;
+  int m_autoPatrolTimerId = 0;
+  int m_upgradeCheckTimerId = 0;
+  int m_devNameSyncTimerId = 0;
   int m_aliveTimerId = 0;
+  int m_loginFallbackTimerId = 0;
+  QPixmap m_titlePixmap;
   static pid_t m_watchdogPid;
 };

@@ -1,0 +1,179 @@
+#pragma once
+// What the main window needs of the pages it hosts.
+//
+// The main window hosts six pages in its page area (ids of MainWindowPage in
+// widgets/tool_page.h). A page is a QWidget made by the factory registered
+// for its id (MainWindow::registerPageFactory); the window makes it once,
+// after the first login, and keeps it until the process ends. Besides being a
+// widget, a page implements the interface of its id below; the window reaches
+// it only through that interface (a dynamic_cast of the page widget), so a
+// page that is not built yet is simply absent: its tile is not shown and no
+// step that needs it runs.
+//
+// Records handed to these calls are the registry's own records, valid for the
+// call; a view that keeps a device beyond the call keeps its key (or a
+// std::weak_ptr from DeviceRegistry::weakDevInfo), never the raw pointer.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "function/client_types.h"
+
+class QWidget;
+struct ORV_DEV_INFO;
+
+// Page 0, the live view: the page itself, its device tree, its video grid
+// (with the NVR configuration window and the NVR channel manager it holds),
+// its console bar and its PTZ panel.
+class LiveViewPageIf {
+ public:
+  virtual ~LiveViewPageIf() = default;
+
+  // ---- the page ----
+  virtual void updateDeviceStatus(ORV_DEV_INFO* dev) = 0;
+  virtual void updateLayout() = 0;
+  virtual void setFullScreen(bool on) = 0;
+  // Decoder failure: stop every pane, start the saved play again, show the hint.
+  virtual void onDecoderFailure(int event) = 0;
+  virtual void copyStateToChannels(ORV_DEV_INFO* dev) = 0;
+  virtual void repaintDevicePane(const QString& key) = 0;
+  virtual void repaintDevicePanes(ORV_DEV_INFO* dev) = 0;
+
+  // ---- the device tree ----
+  virtual void addGroupItem(const QString& name, qint64 seq, bool cloud) = 0;
+  virtual void removeGroupItem(const QString& name, bool cloud) = 0;
+  virtual QStringList groupNames(bool cloud) = 0;
+  virtual void sortGroupItems(bool cloud) = 0;
+  virtual void addDeviceItem(ORV_DEV_INFO* dev) = 0;
+  virtual void removeDeviceItem(ORV_DEV_INFO* dev) = 0;
+  virtual void updateDeviceName(ORV_DEV_INFO* dev) = 0;
+  virtual void addChannelItems(ORV_DEV_INFO* dev) = 0;
+  virtual void refreshChannelItems(ORV_DEV_INFO* dev) = 0;
+  virtual int channelItemCount(ORV_DEV_INFO* dev) = 0;
+  // The records that a removal is about, before the window removes them.
+  virtual void onDevicesRemoved(const QStringList& keys) = 0;
+  virtual QList<ORV_DEV_INFO*> allDevices() = 0;
+  virtual void setTreeEnabled(bool enabled) = 0;
+  virtual void showHint(const QString& text) = 0;
+  virtual void onAccountLoggedIn(bool cloud) = 0;
+  virtual void resetCloudSection() = 0;
+  virtual void openGroupPreview(const QString& group) = 0;
+  virtual void onNvrChannelListResponse(int loginHandle, const QString& text, bool nameSyncOsd) = 0;
+  virtual void onCloudNvrChannelListResponse(const QString& text, bool nameSyncOsd) = 0;
+  virtual void onPtzResponse(const TDevMessageInfo* answer, bool cloud) = 0;
+
+  // ---- the video grid ----
+  // Stops every pane that shows dev (all of them, not only the first).
+  virtual void stopDevicePreview(ORV_DEV_INFO* dev) = 0;
+  virtual void stopAllPreview(const QString& group, int flag) = 0;
+  virtual void resetPatrolPosition() = 0;
+  virtual void patrolNext(const QList<ORV_DEV_INFO*>& devices) = 0;
+  virtual bool isPatrolling() = 0;
+  virtual void restoreLocalPlayStatus(bool force) = 0;
+  virtual void restoreCloudPlayStatus(bool force) = 0;
+  virtual void resetPlayStatusForLogin(bool cloud) = 0;
+  virtual void repaintVisiblePanes() = 0;
+  virtual void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) = 0;
+  virtual void onCloudTalkResponse(const TAuxResponseInfo* answer) = 0;
+  virtual void replayDevicePane(const QString& key) = 0;
+  // Answers of devices reached by address (login handle) and by cloud ID.
+  virtual void onSearchDevResponse(int loginHandle, const QString& text) = 0;
+  virtual void onChannelListResponse(int loginHandle, const QString& text) = 0;
+  virtual void onModifyIPResponse(int loginHandle, const QString& text) = 0;
+  virtual void onBatchModifyIPResponse(int loginHandle, const QString& text) = 0;
+  virtual void onChannelOsdResponse(int loginHandle, const QString& text) = 0;
+  virtual void onCloudSearchDevResponse(const QString& text) = 0;
+  virtual void onCloudChannelListResponse(const QString& text) = 0;
+  virtual void onCloudModifyIPResponse(const QString& text) = 0;
+  virtual void onCloudBatchModifyIPResponse(const QString& text) = 0;
+  virtual void onCloudChannelOsdResponse(const QString& text) = 0;
+  // The NVR configuration window and the channel manager of the grid.
+  virtual bool nvrConfigVisible() = 0;
+  virtual void nvrConfigDeviceResponse(ORV_DEV_INFO* dev, const QString& text, int packedCode) = 0;
+  virtual void nvrConfigCloudResponse(const QString& text, int responseType) = 0;
+  virtual bool channelManagerVisible() = 0;
+
+  // ---- the console bar ----
+  // The patrol toggle: starts patrol when it is off, ends it when it runs.
+  virtual void togglePatrol() = 0;
+  virtual void setPatrolRunningFlag(bool running) = 0;
+  virtual void toggleDisplayMode() = 0;
+};
+
+// Page 1, device management.
+class DeviceManagePageIf {
+ public:
+  virtual ~DeviceManagePageIf() = default;
+  virtual void onDeviceAuxResponse(const TDevMessageInfo* answer) = 0;
+  virtual void onDeviceEvent(const TDevEventInfo* event) = 0;
+  virtual void refreshDevList() = 0;
+  virtual void updateDevConnectState(ORV_DEV_INFO* dev) = 0;
+  virtual void updateLayout() = 0;
+  virtual void updateDeviceId(const QByteArray& newId, const QString& key) = 0;
+  virtual void updateDeviceName(ORV_DEV_INFO* dev) = 0;
+  virtual void updateDeviceVersion(ORV_DEV_INFO* dev) = 0;
+};
+
+// Pages 2 and 3, local and device playback.
+class PlaybackPageIf {
+ public:
+  virtual ~PlaybackPageIf() = default;
+  virtual void stopAllPlayback() = 0;
+  virtual void closeReplayWindow() = 0;
+  virtual bool isDownloading() = 0;
+  virtual void endDownload() = 0;
+  virtual void sortGroupItems(bool cloud) = 0;
+  virtual void updateDataPlanState(ORV_DEV_INFO* dev) = 0;
+  virtual void onCapabilityChanged(const QString& devId) = 0;
+  virtual void syncDeviceState(ORV_DEV_INFO* dev) = 0;
+};
+
+// Page 4, the recording schedule.
+class RecordSchedulePageIf {
+ public:
+  virtual ~RecordSchedulePageIf() = default;
+  virtual QStringList recordSchemeNames() = 0;
+  virtual void stopGroupStrategies(const QString& group) = 0;
+  virtual int countInOtherStrategies(const QString& group, const QString& strategy) = 0;
+  virtual void removeFromOtherStrategies(const QString& group, const QString& strategy) = 0;
+  virtual void onRecordScheduleToStop(const QString& strategy, int reason) = 0;
+  virtual void selectStrategy(const QString& strategy) = 0;
+  // Adds the group's devices; returns (added, groupSize).
+  virtual QPair<int, int> addGroupToStrategy(const QString& group) = 0;
+  virtual void reloadStrategies() = 0;
+  virtual void stopAllStrategies() = 0;
+  virtual void deviceRemoved(ORV_DEV_INFO* dev) = 0;
+};
+
+// Page 5, the local settings.
+class SystemConfigPageIf {
+ public:
+  virtual ~SystemConfigPageIf() = default;
+  virtual void updateLayout() = 0;
+  virtual void updateLoginModeView() = 0;
+  virtual void disableHardwareDecoding() = 0;
+};
+
+// The login dialog (the login page builds it). The main window asks for one
+// through the factory registered with MainWindow::setLoginDialogFactory.
+class LoginDialogIf {
+ public:
+  virtual ~LoginDialogIf() = default;
+  // Tries the stored automatic login without showing anything; true on success.
+  virtual bool tryAutoLogin() = 0;
+  // Offers only this kind of account (cloud or local).
+  virtual void setLoginTypeOnly(bool cloud) = 0;
+  // Runs the dialog modally; true when a login succeeded.
+  virtual bool execLogin() = 0;
+};
+
+// The remote configuration dialog of one device.
+class RemoteConfigDialogIf {
+ public:
+  virtual ~RemoteConfigDialogIf() = default;
+  virtual QWidget* widget() = 0;
+  virtual void initPages() = 0;
+  virtual int execDialog() = 0;
+  virtual void onDeviceResponse(ORV_DEV_INFO* dev, const QByteArray& text, int packedCode) = 0;
+  virtual void updateDeviceCapability(ORV_DEV_INFO* dev, const QString& capabilityText) = 0;
+};

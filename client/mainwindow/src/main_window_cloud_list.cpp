@@ -1,0 +1,321 @@
+// The cloud account's device list: the first list after a login, the merge of
+// later lists, the removal of vanished devices, and the share permissions.
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <cstring>
+
+#include "core/dev_info_row.h"
+#include "core/globals.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
+#include "hub_util.h"
+#include "mainwindow/main_window.h"
+#include "ostradb/cms_db.h"
+
+using hub::keyOf;
+using hub::registry;
+
+namespace {
+
+QString defaultGroupName() { return ClientConfig::getInstance()->getDefaultGroupName(); }
+
+QString groupNameOf(const QJsonObject& o) {
+  const qint64 groupId = o.value(QStringLiteral("groupId")).toInt();
+  return groupId != 0 ? o.value(QStringLiteral("groupName")).toString() : defaultGroupName();
+}
+
+QString idText(const QJsonObject& o) { return QString::number(o.value(QStringLiteral("devId")).toInt()); }
+
+// The array of a list answer; false when the text is not a JSON array.
+bool parseArray(const QByteArray& text, QJsonArray* out) {
+  QJsonParseError err{};
+  const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
+  if (err.error != QJsonParseError::NoError || !doc.isArray()) return false;
+  *out = doc.array();
+  return true;
+}
+
+void saveCloudRow(ORV_DEV_INFO* dev) {
+  DbDevInfo row{};
+  devInfoToRow(*dev, &row);
+  if (cms_db_saveDevices(g_cloudUserName, &row, 1, 0) == 0) applyRowSaveStatus(row, dev);
+}
+
+}  // namespace
+
+ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) {
+  auto* dev = new ORV_DEV_INFO();
+  DeviceRegistry::initDevInfo(dev);
+  const QByteArray id = idText(o).toUtf8();
+  fitText(dev->key, id);
+  fitText(dev->devId, id);
+  fitText(dev->devSn, o.value(QStringLiteral("devSn")).toString());
+  dev->seq = o.value(QStringLiteral("seq")).toInt();
+  dev->isTop = o.value(QStringLiteral("isTop")).toInt() != 0;
+  dev->groupId = o.value(QStringLiteral("groupId")).toInt();
+  fitText(dev->groupName, groupNameOf(o));
+  dev->isBinder = o.value(QStringLiteral("isBinder")).toInt();
+  dev->devIsOnline = o.value(QStringLiteral("devIsOnline")).toInt() == 1 ? 1 : 0;
+  dev->onlineByPush = false;
+  dev->onlineStatus4g = 0;
+  dev->isCorrectPassword = o.value(QStringLiteral("isCorrectPassword")).toInt() != 0;
+  if (dev->devIsOnline == 1 && !dev->isCorrectPassword) dev->devIsOnline = 2;
+  dev->supportPlatform = o.value(QStringLiteral("supportPlatform")).toInt();
+  fitText(dev->user, o.value(QStringLiteral("devLoginUser")).toString());
+  fitText(dev->password, o.value(QStringLiteral("devLoginPassword")).toString());
+  dev->feature = static_cast<uint64_t>(o.value(QStringLiteral("feature")).toDouble());
+  dev->lastHeartTime = static_cast<int64_t>(o.value(QStringLiteral("lastHeartTime")).toDouble());
+  dev->devSubType = o.value(QStringLiteral("devSubType")).toInt();
+  dev->isBindVersion = o.value(QStringLiteral("isBindVersion")).toInt() != 0;
+  const int devType = o.value(QStringLiteral("devType")).toInt();
+  dev->type = (devType == 200 || devType == 201) ? DEV_KIND_CLOUD_NVR : DEV_KIND_CLOUD;
+  dev->devType = devType;
+  const QString name = o.value(QStringLiteral("devName")).toString();
+  fitText(dev->devName, name.isEmpty() ? QString::fromUtf8(id) : name.left(256));
+  if (dev->type == DEV_KIND_CLOUD_NVR) {
+    dev->channelCount = hub::boundedChannelCount(o.value(QStringLiteral("devChannelCount")).toInt(), kMaxChannels);
+    std::string states = o.value(QStringLiteral("devChannelStates")).toString().left(kMaxChannels).toStdString();
+    if (dev->devIsOnline != 1)
+      for (char& c : states)
+        if (c == '1') c = '0';
+    dev->devChannelStates = states;
+  } else if (dev->feature & DEV_FEATURE_MULTI_CHANNEL) {
+    dev->channelCount = 2;
+    const char digit = static_cast<char>('0' + dev->devIsOnline);
+    dev->devChannelStates = std::string(2, digit);
+  } else {
+    dev->channelCount = 0;
+  }
+  return dev;
+}
+
+void MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G) {
+  std::unique_ptr<ORV_DEV_INFO> temp(record);  // the registry keeps its own copy
+  DeviceRegistry* reg = registry();
+  if (!record || !reg) return;
+  const QString sn = QString::fromUtf8(fieldBytes(record->devSn));
+  if (record->type == DEV_KIND_CLOUD && (record->devSubType == 3 || record->devSubType == 6) && isValidCloudId(sn)) {
+    serials4G.append(sn);
+    record->serviceQueryTime = QDateTime::currentMSecsSinceEpoch();
+  }
+  reg->loadRecentPlayStatus(record);
+  record->channelCount = hub::boundedChannelCount(channelCount, kMaxChannels);
+  onDevicesAdded(record, 1);
+  // From here on the registry's record is the device's record.
+  DevInfoPtr dev = reg->devInfo(keyOf(record));
+  if (!dev) return;
+  dev->serviceQueryTime = record->serviceQueryTime;
+  dev->playStatus = record->playStatus;
+  saveCloudRow(dev.get());
+  if (dev->type == DEV_KIND_CLOUD_NVR && dev->isCorrectPassword) {
+    addChannelRecords(dev.get());
+    refreshChannelStates(dev.get());
+  }
+  if (LiveViewPageIf* lv = liveView()) lv->updateDeviceStatus(dev.get());
+}
+
+void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
+  const QByteArray text = (answer && answer->data) ? QByteArray(answer->data) : m_pendingCloudDevList.toUtf8();
+  QJsonArray list;
+  // A text that is not a list is no list: the devices we know stay as they are.
+  if (!parseArray(text, &list)) return;
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  const Global::DeviceMap known = Global::getInstance()->getDevices(true);
+  LiveViewPageIf* lv = liveView();
+  const QByteArray compact = QJsonDocument(list).toJson(QJsonDocument::Compact);
+  if (known.empty()) {
+    QStringList nvrKeys, serials;
+    for (const QJsonValue& v : list) {
+      ORV_DEV_INFO* dev = createCloudDevInfo(v.toObject());
+      if (isNVRDevice(dev) || isMultiChannelDevice(dev)) nvrKeys.append(keyOf(dev));
+      addCloudDevice(dev, dev->channelCount, serials);
+    }
+    if (lv) lv->sortGroupItems(true);
+    if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
+    reg->releaseDbDeviceCache();
+    hubSdk().setCloudDeviceList(compact.constData());
+    if (g_clientFunction) {
+      if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
+      // With the name-to-title synchronisation on, the channel-name manager
+      // takes the names from the devices; otherwise the cloud names them.
+      if (!m_devNameSynOsd && !nvrKeys.isEmpty()) {
+        g_clientFunction->requestNVRChannelNames(nvrKeys);
+      }
+    }
+    return;
+  }
+  QStringList knownIds;
+  for (const auto& kv : known) knownIds.append(QString::fromStdString(kv.first));
+  parseCloudDeviceList(list, knownIds);
+  for (const QString& g : m_staleCloudGroups) {
+    if (lv) lv->removeGroupItem(g, true);
+    reg->removeGroup(g, true);
+    Global::getInstance()->delGroup(g.toUtf8().constData(), true);
+  }
+  m_staleCloudGroups.clear();
+  hubSdk().setCloudDeviceList(compact.constData());
+}
+
+void MainWindow::parseCloudDeviceList(const QJsonArray& list, const QStringList& knownIds) {
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  LiveViewPageIf* lv = liveView();
+  auto global = Global::getInstance();
+  QSet<QString> seen;
+  QStringList nvrKeys, serials;
+  bool added = false, removed = false, renamed = false;
+  for (const QJsonValue& v : list) {
+    const QJsonObject o = v.toObject();
+    const QString id = idText(o);
+    seen.insert(id);
+    DevInfoPtr dev = reg->devInfoByDevId(id.toUtf8().constData());
+    if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(id);
+    if (!dev) {
+      ORV_DEV_INFO* rec = createCloudDevInfo(o);
+      if (isNVRDevice(rec) || isMultiChannelDevice(rec)) nvrKeys.append(keyOf(rec));
+      addCloudDevice(rec, rec->channelCount, serials);
+      added = true;
+      continue;
+    }
+    const bool parent = hub::isParent(dev.get());
+    if (parent) nvrKeys.append(keyOf(dev.get()));
+    dev->isBinder = o.value(QStringLiteral("isBinder")).toInt();
+    dev->seq = o.value(QStringLiteral("seq")).toInt();
+    dev->isTop = o.value(QStringLiteral("isTop")).toInt() != 0;
+    dev->groupId = o.value(QStringLiteral("groupId")).toInt();
+    dev->isCorrectPassword = o.value(QStringLiteral("isCorrectPassword")).toInt() != 0;
+    int state = dev->onlineByPush ? dev->devIsOnline : (o.value(QStringLiteral("devIsOnline")).toInt() == 1 ? 1 : 0);
+    // Online with a wrong password is state 2, as for a new device.
+    if (!dev->onlineByPush && state == 1 && !dev->isCorrectPassword) state = 2;
+    setDevOnlineStatus(id.toUtf8().constData(), state, false);
+    if (dev->type == DEV_KIND_CLOUD_NVR && dev->devIsOnline == 1) {
+      const QString states = o.value(QStringLiteral("devChannelStates")).toString();
+      const int n = std::min<int>(states.size(), hub::boundedChannelCount(dev->channelCount, kMaxChannels));
+      for (int i = 0; i < n; ++i) {
+        const QString chKey = DeviceRegistry::channelMapKey(id, i + 1);
+        DevInfoPtr ch = reg->devInfo(chKey);
+        if (!ch || ch->onlineByPush) continue;
+        const QChar c = states.at(i);
+        const int s = c == QLatin1Char('1') ? 1 : c == QLatin1Char('2') ? 2 : c == QLatin1Char('3') ? 3 : 0;
+        setDevOnlineStatus(chKey.toUtf8().constData(), s, false);
+      }
+    }
+    const QString group = groupNameOf(o);
+    const bool groupChanged = group != QString::fromUtf8(fieldBytes(dev->groupName));
+    fitText(dev->user, o.value(QStringLiteral("devLoginUser")).toString());
+    fitText(dev->password, o.value(QStringLiteral("devLoginPassword")).toString());
+    const QString name = o.value(QStringLiteral("devName")).toString();
+    if (!name.isEmpty() && !m_devNameSynOsd && name != QString::fromUtf8(fieldBytes(dev->devName))) {
+      fitText(dev->devName, name);
+      renamed = true;
+    }
+    dev->isBindVersion = o.value(QStringLiteral("isBindVersion")).toInt() != 0;
+    dev->feature = static_cast<uint64_t>(o.value(QStringLiteral("feature")).toDouble());
+    dev->lastHeartTime = static_cast<int64_t>(o.value(QStringLiteral("lastHeartTime")).toDouble());
+    if (isMultiChannelDevice(dev.get()) && dev->channelCount > 0) {
+      const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
+      for (int c = 1; c <= n; ++c)
+        if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(keyOf(dev.get()), c))) {
+          ch->isBinder = dev->isBinder;
+          ch->feature = dev->feature;
+          ch->lastHeartTime = dev->lastHeartTime;
+          fitText(ch->user, fieldBytes(dev->user));
+          fitText(ch->password, fieldBytes(dev->password));
+        }
+    }
+    if (lv) {
+      lv->updateDeviceName(dev.get());
+      if (groupChanged) {
+        lv->removeDeviceItem(dev.get());
+        fitText(dev->groupName, group);
+        lv->addGroupItem(group, 65535, true);
+        lv->addDeviceItem(dev.get());
+        lv->updateDeviceStatus(dev.get());
+        global->updateDeviceGroup(dev.get());
+        if (hub::isParent(dev.get())) {
+          const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
+          for (int c = 1; c <= n; ++c)
+            if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(keyOf(dev.get()), c)))
+              fitText(ch->groupName, group);
+          lv->addChannelItems(dev.get());
+          refreshChannelStates(dev.get());
+        }
+      }
+    }
+    global->updateDeviceInfo(dev.get());
+  }
+  if (g_clientFunction) {
+    if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
+    if (!m_devNameSynOsd && !nvrKeys.isEmpty()) g_clientFunction->requestNVRChannelNames(nvrKeys);
+  }
+  for (const QString& id : knownIds) {
+    if (seen.contains(id) || isChannelDevId(id.toUtf8().constData())) continue;
+    DevInfoPtr dev = reg->devInfoByDevId(id.toUtf8().constData());
+    if (!dev) continue;
+    removeCloudDevice(keyOf(dev.get()));
+    removed = true;
+  }
+  if (added || removed || renamed) {
+    if (lv) lv->sortGroupItems(true);
+    if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
+  }
+}
+
+void MainWindow::removeCloudDevice(const QString& key) {
+  DeviceRegistry* reg = registry();
+  DevInfoPtr dev = reg ? reg->devInfo(key) : nullptr;
+  if (!dev) return;
+  DbDevInfo row{};
+  devInfoToRow(*dev, &row);
+  row.playStatus = 0;
+  cms_db_delDevices(g_cloudUserName, &row, 1);
+  removeDeviceByKey(key, true);
+}
+
+void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {
+  const QByteArray text = (answer && answer->data) ? QByteArray(answer->data) : m_pendingSharePermission.toUtf8();
+  QJsonArray list;
+  DeviceRegistry* reg = registry();
+  if (parseArray(text, &list) && reg) {
+    auto global = Global::getInstance();
+    for (const QJsonValue& v : list) {
+      const QJsonObject o = v.toObject();
+      const QByteArray id = idText(o).toUtf8();
+      DevInfoPtr dev = reg->devInfoByDevId(id.constData());
+      if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromUtf8(id));
+      if (!dev) continue;
+      fitText(dev->sharePermission, o.value(QStringLiteral("sharePermission")).toString().left(127));
+      const int typeId = o.value(QStringLiteral("devTypeId")).toInt();
+      if (typeId == 200 || typeId == 201) {
+        const QString perms = o.value(QStringLiteral("channelPermissions")).toString();
+        const int n = std::min<int>(hub::boundedChannelCount(o.value(QStringLiteral("devChannelCount")).toInt(),
+                                                             kMaxChannels),
+                                    perms.size());
+        for (int i = 0; i < n; ++i) {
+          DevInfoPtr ch = reg->devInfoByDevIdAndChannel(id.constData(), i + 1);
+          if (!ch) continue;
+          if (perms.at(i) == QLatin1Char('1'))
+            fitText(ch->sharePermission, fieldBytes(dev->sharePermission));
+          else
+            ch->sharePermission[0] = '\0';
+          global->updateSharePermission(ch.get(), i);
+        }
+      } else if (isMultiChannelDevice(dev.get())) {
+        for (int i = 0; i < 2; ++i)
+          if (DevInfoPtr ch = reg->devInfoByDevIdAndChannel(id.constData(), i + 1)) {
+            fitText(ch->sharePermission, fieldBytes(dev->sharePermission));
+            global->updateSharePermission(ch.get(), i);
+          }
+      }
+      global->updateDeviceInfo(dev.get());
+    }
+  }
+  if (!m_liveViewRestored) {
+    killTimerId(&m_restoreTimerId);
+    m_restoreTimerId = startTimer(10, Qt::CoarseTimer);
+  }
+}

@@ -1,0 +1,711 @@
+// The main window's device handlers: devices added, removed and changed; the
+// device login pass and the channel records; the SDK device events; the cloud
+// online status, group list and decoder failures; the online state of devices
+// and channels; the data-plan refresh.
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonObject>
+#include <QtConcurrent/QtConcurrent>
+
+#include <cstring>
+#include <set>
+
+#include "core/globals.h"
+#include "core/log_writer.h"
+#include "core/login_state.h"
+#include "core/module_signal_ctrl.h"
+#include "device/live/video_management.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
+#include "hub_util.h"
+#include "mainwindow/main_window.h"
+
+using hub::keyOf;
+using hub::registry;
+using hub::videoManagement;
+
+namespace {
+
+TimeSyncConfig readTimeSync() {
+  TimeSyncConfig t{};
+  getConfigItem(CFG_ITEM_TIME_SYNC, &t);
+  return t;
+}
+
+void loginAndRegister(ORV_DEV_INFO* dev, const TimeSyncConfig& t) {
+  if (VideoManagement* vm = videoManagement()) {
+    vm->login(dev);
+    vm->setTimeSync(dev, t.enable, t.maxTimeError, t.syncInterval);
+  }
+  Global::getInstance()->addDevice(dev);
+}
+
+bool sameText(const char* a, const char* b, size_t n) { return strncmp(a, b, n) == 0; }
+
+// The channel number after the first "-CH-" of a key, or 0.
+int channelOfKey(const QString& key) {
+  const int at = key.indexOf(QLatin1String("-CH-"));
+  if (at < 0) return 0;
+  bool ok = false;
+  const int n = key.mid(at + 4).toInt(&ok);
+  return ok ? n : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Added, removed, changed (1007, 1008, 1009)
+
+int MainWindow::onDevicesAdded(ORV_DEV_INFO* records, int count) {
+  if (!records || count < 1) return -1;
+  DeviceRegistry* reg = registry();
+  if (!reg) return -1;
+  const TimeSyncConfig t = readTimeSync();
+  LiveViewPageIf* lv = liveView();
+  for (int i = 0; i < count; ++i) {
+    ORV_DEV_INFO* rec = &records[i];
+    if (!isCloudDevice(rec) && rec->dbState < 0) continue;
+    rec->channelCount = hub::boundedChannelCount(rec->channelCount, kMaxChannels);
+    ORV_DEV_INFO* dev = nullptr;
+    if (reg->addDevInfoCopy(rec, &dev) != 0 || !dev) continue;
+    // The copy keeps the row id it carried: the database's own id of the row.
+    dev->dbId = rec->dbId;
+    dev->channelNo = rec->channelNo;
+    dev->feature = rec->feature;
+    dev->lastHeartTime = rec->lastHeartTime;
+    dev->devSubType = rec->devSubType;
+    dev->NetWorkMode = rec->NetWorkMode;
+    dev->seq = rec->seq;
+    dev->isTop = rec->isTop;
+    dev->groupId = rec->groupId;
+    fitText(dev->sharePermission, fieldBytes(rec->sharePermission));
+    dev->devChannelStates = rec->devChannelStates;
+    if (lv) {
+      lv->addGroupItem(QString::fromUtf8(fieldBytes(dev->groupName)), 65535, isCloudDevice(dev));
+      lv->addDeviceItem(dev);
+    }
+    loginAndRegister(dev, t);
+    if (isMultiChannelDevice(dev) && dev->channelNo == 0) {
+      addChannelRecords(dev);
+      Global::getInstance()->postDeviceEvent(dev->loginHandle, 50, "2");
+      if (lv) lv->updateDeviceStatus(dev);
+    }
+  }
+  return 0;
+}
+
+// Removes one device and its channel records, by key. The payload's records
+// are never freed or kept here: only their keys are read, before anything is
+// removed, so a record that is the registry's own stays valid for its sender.
+void MainWindow::removeDeviceByKey(const QString& key, bool cloud) {
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  ORV_DEV_INFO* raw = nullptr;
+  if (reg->findDevInfo(key, &raw, cloud) != 0 || !raw) return;
+  DevInfoPtr dev = reg->acquireDevInfo(raw);  // alive until this function returns
+  if (!dev) return;
+  LiveViewPageIf* lv = liveView();
+  RecordSchedulePageIf* rs = recordSchedule();
+  VideoManagement* vm = videoManagement();
+  if (hub::isParent(dev.get())) {
+    const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
+    for (int c = 1; c <= n; ++c) {
+      const QString chKey = DeviceRegistry::channelMapKey(key, c);
+      DevInfoPtr ch = reg->devInfo(chKey);
+      if (!ch) continue;
+      if (rs) rs->deviceRemoved(ch.get());
+      if (lv) lv->stopDevicePreview(ch.get());
+      if (vm) vm->logout(ch.get());
+      reg->delDevInfo(chKey);
+    }
+  }
+  if (rs) rs->deviceRemoved(dev.get());
+  Global::getInstance()->delDevice(dev.get());
+  if (lv) {
+    lv->stopDevicePreview(dev.get());
+    lv->removeDeviceItem(dev.get());
+  }
+  if (vm) vm->logout(dev.get());
+  hubSdk().delDevice(key.toUtf8().constData());
+  reg->delDevInfo(key);
+}
+
+int MainWindow::onDevicesRemoved(ORV_DEV_INFO* records, int count) {
+  if (!records || count < 1) return -1;
+  QVector<QPair<QString, bool>> keys;
+  QStringList names;
+  for (int i = 0; i < count; ++i) {
+    keys.append({keyOf(&records[i]), isCloudDevice(&records[i])});
+    names.append(keys.last().first);
+  }
+  if (LiveViewPageIf* lv = liveView()) lv->onDevicesRemoved(names);
+  for (const auto& k : keys) removeDeviceByKey(k.first, k.second);
+  return 0;
+}
+
+int MainWindow::onDevicesChanged(ORV_DEV_INFO* records, int count) {
+  if (!records || count < 1) return -1;
+  DeviceRegistry* reg = registry();
+  if (!reg) return -1;
+  const TimeSyncConfig t = readTimeSync();
+  LiveViewPageIf* lv = liveView();
+  DeviceManagePageIf* dm = deviceManage();
+  VideoManagement* vm = videoManagement();
+  auto global = Global::getInstance();
+  for (int i = 0; i < count; ++i) {
+    ORV_DEV_INFO* rec = &records[i];
+    const QString recKey = keyOf(rec);
+    QString key = recKey;
+    if (!isCloudDevice(rec) && rec->channelNo > 0) key = DeviceRegistry::channelMapKey(recKey, rec->channelNo);
+    ORV_DEV_INFO* raw = nullptr;
+    if (reg->findDevInfo(key, &raw, isCloudDevice(rec)) != 0 || !raw) continue;
+    DevInfoPtr dev = reg->acquireDevInfo(raw);
+    if (!dev) continue;
+
+    if (!sameText(rec->devName, dev->devName, sizeof dev->devName)) {
+      fitText(dev->devName, fieldBytes(rec->devName));
+      if (lv) lv->updateDeviceName(dev.get());
+      if (dm) dm->updateDeviceName(dev.get());
+      global->updateDeviceInfo(dev.get());
+    }
+    if (!sameText(rec->groupName, dev->groupName, sizeof dev->groupName)) {
+      if (lv) lv->removeDeviceItem(dev.get());
+      fitText(dev->groupName, fieldBytes(rec->groupName));
+      if (lv) {
+        lv->addGroupItem(QString::fromUtf8(fieldBytes(dev->groupName)), 65535, false);
+        lv->addDeviceItem(dev.get());
+        lv->updateDeviceStatus(dev.get());
+      }
+      global->updateDeviceGroup(dev.get());
+      if (hub::isParent(dev.get())) {
+        const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
+        for (int c = 1; c <= n; ++c)
+          if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(keyOf(dev.get()), c)))
+            fitText(ch->groupName, fieldBytes(dev->groupName));
+        if (lv) lv->addChannelItems(dev.get());
+        refreshChannelStates(dev.get());
+      }
+    }
+    const bool sameConnection = sameText(rec->user, dev->user, sizeof dev->user) &&
+                                sameText(rec->password, dev->password, sizeof dev->password) &&
+                                rec->rtspPort == dev->rtspPort && rec->devPort == dev->devPort &&
+                                rec->type == dev->type && !rec->addressChanged;
+    if (sameConnection) continue;
+
+    // The connection changed: every pane on the device lets go of it first
+    // (whatever the shared play-requested flags say).
+    if (lv) lv->stopDevicePreview(dev.get());
+    const bool parent = hub::isParent(dev.get());
+    const QString oldKey = keyOf(dev.get());
+    if (parent) {
+      const int n = hub::boundedChannelCount(std::max(rec->channelCount, dev->channelCount), kMaxChannels);
+      for (int c = 1; c <= n; ++c) {
+        const QString chKey = DeviceRegistry::channelMapKey(oldKey, c);
+        DevInfoPtr ch = reg->devInfo(chKey);
+        if (!ch) continue;
+        if (lv) lv->stopDevicePreview(ch.get());
+        if (vm) vm->logout(ch.get());
+        reg->delDevInfo(chKey);
+      }
+      if (lv) lv->removeDeviceItem(dev.get());
+      global->delDevice(dev.get());
+      dev->channelCount = hub::boundedChannelCount(rec->channelCount, kMaxChannels);
+      dev->devChannelStates.assign(static_cast<size_t>(dev->channelCount), '0');
+      if (vm) vm->logout(dev.get());
+      dev->feature = rec->feature;
+      dev->lastHeartTime = rec->lastHeartTime;
+    } else {
+      global->delDevice(dev.get());
+      if (vm) vm->logout(dev.get());
+    }
+    fitText(dev->user, fieldBytes(rec->user));
+    fitText(dev->password, fieldBytes(rec->password));
+    dev->rtspPort = rec->rtspPort;
+    dev->devPort = rec->devPort;
+    dev->type = rec->type;
+
+    if (rec->addressChanged && rec->newAddress[0]) {
+      dev->devIsOnline = 0;
+      if (dm) dm->updateDevConnectState(dev.get());
+      if (!parent && lv) lv->removeDeviceItem(dev.get());
+      DevInfoPtr fresh = makeDevInfo();
+      DeviceRegistry::initDevInfo(fresh.get());
+      fresh->type = dev->type;
+      fresh->devType = dev->devType;
+      fitText(fresh->devId, fieldBytes(dev->devId));
+      fitText(fresh->devSn, fieldBytes(dev->devSn));
+      fitText(fresh->devName, fieldBytes(dev->devName));
+      fitText(fresh->groupName, fieldBytes(dev->groupName));
+      fitText(fresh->user, fieldBytes(dev->user));
+      fitText(fresh->password, fieldBytes(dev->password));
+      fresh->channelNo = dev->channelNo;
+      fresh->channelCount = dev->channelCount;
+      fresh->loginHandle = dev->loginHandle;
+      fresh->rtspPort = dev->rtspPort;
+      fresh->devPort = dev->devPort;
+      fresh->dbId = dev->dbId;
+      if (parent) {
+        fresh->feature = dev->feature;
+        fresh->lastHeartTime = dev->lastHeartTime;
+        fresh->devChannelStates = dev->devChannelStates;
+      }
+      fresh->devSubType = dev->devSubType;
+      fresh->remind = dev->remind;
+      fresh->comboType = dev->comboType;
+      fresh->isLifeFree = dev->isLifeFree;
+      fresh->purchaseTime = dev->purchaseTime;
+      reg->delDevInfo(oldKey);
+      const QString newKey = QString::fromUtf8(fieldBytes(rec->newAddress));
+      fitText(fresh->key, newKey.toUtf8());
+      fresh->devIsOnline = 0;
+      fresh->onlineByPush = false;
+      if (reg->addDevInfo(newKey, fresh) != 0) {
+        qWarning("MainWindow: the new address %s is taken; the device keeps no record", qPrintable(newKey));
+        continue;
+      }
+      dev = fresh;
+      if (!parent && lv) lv->addDeviceItem(dev.get());
+    }
+    if (vm) {
+      vm->login(dev.get());
+      vm->setTimeSync(dev.get(), t.enable, t.maxTimeError, t.syncInterval);
+    }
+    if (parent && lv) lv->addDeviceItem(dev.get());
+    global->addDevice(dev.get());
+    if (isMultiChannelDevice(dev.get()) && dev->channelNo == 0) {
+      addChannelRecords(dev.get());
+      global->postDeviceEvent(dev->loginHandle, 50, "2");
+    }
+    if (lv) lv->updateDeviceStatus(dev.get());
+  }
+  return 0;
+}
+
+int MainWindow::onClearFuncCodeResult(int loginHandle, int result) {
+  DeviceRegistry* reg = registry();
+  ORV_DEV_INFO* dev = nullptr;
+  if (!reg || reg->getDevInfoByHandle(loginHandle, &dev) != 0 || !dev) return -1;
+  const QString text = result == 0    ? tr("Clear function code succeed")
+                       : result == -1 ? tr("Clear function code failed")
+                                      : tr("The clear function is not supported");
+  infoBox(tr("Hint"), text);
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Channel records
+
+int MainWindow::addChannelRecords(ORV_DEV_INFO* dev) {
+  if (!dev) return -1;
+  if (!isNVRDevice(dev) && !(dev->feature & DEV_FEATURE_MULTI_CHANNEL)) return -1;
+  DeviceRegistry* reg = registry();
+  if (!reg) return -1;
+  dev->channelCount = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
+  reg->createChannelDevInfos(dev);
+  if (LiveViewPageIf* lv = liveView()) lv->addChannelItems(dev);
+  return 0;
+}
+
+int MainWindow::refreshChannelStates(ORV_DEV_INFO* dev) {
+  if (!dev || !(isNVRDevice(dev) || isMultiChannelDevice(dev))) return -1;
+  DeviceRegistry* reg = registry();
+  if (!reg) return -1;
+  const QString key = keyOf(dev);
+  const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
+  for (int i = 0; i < n; ++i) {
+    DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(key, i + 1));
+    if (!ch) continue;
+    ch->devIsOnline = 0;
+    if (static_cast<size_t>(i) < dev->devChannelStates.size()) ch->devIsOnline = dev->devChannelStates[i] - '0';
+    ch->onlineStatus4g = dev->onlineStatus4g;
+    ch->isBindVersion = dev->isBindVersion;
+  }
+  if (LiveViewPageIf* lv = liveView()) lv->refreshChannelItems(dev);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The device login pass
+
+void MainWindow::onLoginTimer() { onLoginTimer(true); }
+
+void MainWindow::onLoginTimer(bool autoPlay) {
+  killTimerId(&m_loginTimerId);
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  DeviceRegistry::DevInfoPtrMap map;
+  reg->getDevInfoPtrMap(&map, false);
+  if (map.isEmpty()) return;
+  const TimeSyncConfig t = readTimeSync();
+  LiveViewPageIf* lv = liveView();
+  for (const DevInfoPtr& d : map) {
+    ORV_DEV_INFO* dev = d.get();
+    if (isNVRDevice(dev) && dev->channelNo != 0) continue;
+    if (isMultiChannelDevice(dev) && dev->channelNo != 0) continue;
+    loginAndRegister(dev, t);
+    if (isMultiChannelDevice(dev) && dev->channelNo == 0) {
+      addChannelRecords(dev);
+      Global::getInstance()->postDeviceEvent(dev->loginHandle, 50, "2");
+      if (lv) lv->updateDeviceStatus(dev);
+    }
+  }
+  if (autoPlay) {
+    if (lv) lv->setTreeEnabled(false);
+    killTimerId(&m_restoreTimerId);
+    m_restoreTimerId = startTimer(2500, Qt::CoarseTimer);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// SDK device events (1006)
+
+int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
+  if (m_closing) return 0;
+  std::unique_ptr<TDevEventInfo, void (*)(TDevEventInfo*)> owned(event, freeDevEventInfo);
+  DeviceRegistry* reg = registry();
+  if (!event || !reg) return -1;
+  const int code = event->eventCode;
+  ORV_DEV_INFO* raw = nullptr;
+  if (code == 24 || code == 76)
+    reg->getAnyDevInfoByHandle(event->loginHandle, &raw);
+  else
+    reg->getDevInfoByHandle(event->loginHandle, &raw);
+  if (!raw) return -2;
+  if (isCloudDevice(raw)) return -3;
+  DevInfoPtr dev = reg->acquireDevInfo(raw);
+  if (!dev) return -2;
+  LiveViewPageIf* lv = liveView();
+  DeviceManagePageIf* dm = deviceManage();
+  const bool multi = isMultiChannelDevice(dev.get()) && dev->channelNo == 0;
+  const char* text = (code == 23 || code == 79) ? nullptr : static_cast<const char*>(event->data);
+
+  switch (code) {
+    case 4: {
+      dev->devIsOnline = 1;
+      if (multi) {
+        dev->devChannelStates = "11";
+        refreshChannelStates(dev.get());
+      }
+      if (lv) lv->updateDeviceStatus(dev.get());
+      if (dm) dm->updateDevConnectState(dev.get());
+      HubSdk& sdk = hubSdk();
+      const int h = event->loginHandle;
+      const bool single = isSingleDevice(dev.get());
+      const bool localNvr = dev->type == DEV_KIND_LOCAL_NVR && dev->channelNo == 0;
+      if (single)
+        sdk.localCommand(h, 1030, nullptr);
+      else if (localNvr)
+        sdk.localConfig(h, 3803);
+      if (single)
+        sdk.localCommand(h, 1019, "");
+      else if (localNvr)
+        sdk.localCommand(h, 3000, "");
+      if (dev->versionText[0] == '\0') sdk.localCommand(h, 1012, "");
+      if (g_runMode == 2 && dev->funcCodes.isEmpty()) sdk.localCommand(h, 1700, "");
+      break;
+    }
+    case 2:
+    case 3:
+    case 5:
+      dev->versionText[0] = '\0';
+      dev->fileSystemId[0] = '\0';
+      dev->deviceIdentify[0] = '\0';
+      if (dev->devIsOnline == 2) break;
+      dev->devIsOnline = 0;
+      if (multi) {
+        dev->devChannelStates = "00";
+        refreshChannelStates(dev.get());
+      }
+      if (lv) lv->updateDeviceStatus(dev.get());
+      if (dm) dm->updateDevConnectState(dev.get());
+      break;
+    case 31:
+      dev->devIsOnline = 2;
+      if (multi) {
+        dev->devChannelStates = "22";
+        refreshChannelStates(dev.get());
+      }
+      if (lv) lv->updateDeviceStatus(dev.get());
+      if (dm) dm->updateDevConnectState(dev.get());
+      break;
+    case 50: {
+      dev->devIsOnline = 1;
+      // A missing text changes no channel; a count is bounded.
+      if (text && (dev->channelCount <= 0 || (lv && lv->channelItemCount(dev.get()) == 0))) {
+        bool ok = false;
+        const qint64 n = QByteArray(text).trimmed().toLongLong(&ok);
+        if (ok) {
+          dev->channelCount = hub::boundedChannelCount(n, kMaxChannels);
+          addChannelRecords(dev.get());
+        }
+      }
+      if (lv) lv->updateDeviceStatus(dev.get());
+      break;
+    }
+    case 51: {
+      if (!text) break;
+      std::string states(text, strnlen(text, kMaxChannels));
+      if (states == dev->devChannelStates) {
+        writeLog(3, "channel %d states unchanged: %s", dev->channelNo, states.c_str());
+      } else {
+        dev->devChannelStates = states;
+        writeLog(3, "channel states: %s", states.c_str());
+        refreshChannelStates(dev.get());
+      }
+      break;
+    }
+    case 23:
+    case 79: {
+      const auto* block = static_cast<const unsigned char*>(event->data);
+      if (block) {
+        int32_t v = 0;
+        std::memcpy(&v, block + 28, sizeof v);
+        if (v == 48 || v == 50) {
+          hubSdk().localCommand(event->loginHandle, 1020, nullptr);
+          hubSdk().localCommand(event->loginHandle, 1800, nullptr);
+        }
+      }
+      break;
+    }
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 24:
+    case 76:
+      if (lv) lv->onDeviceTalkEvent(dev.get(), code);
+      break;
+    case 21:
+      if (lv) {
+        TDevMessageInfo m;
+        m.loginHandle = event->loginHandle;
+        m.code = code;
+        m.text = const_cast<char*>(text);
+        lv->onPtzResponse(&m, false);
+      }
+      break;
+    default: break;
+  }
+  if (dm) dm->onDeviceEvent(event);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Cloud online status (1025), groups (1026), decoder failure (1023)
+
+int MainWindow::onCloudOnlineStatus(QJsonArray* list) {
+  std::unique_ptr<QJsonArray> owned(list);
+  DeviceRegistry* reg = registry();
+  if (!list || !reg) return 0;
+  LiveViewPageIf* lv = liveView();
+  for (const QJsonValue& v : *list) {
+    const QJsonObject o = v.toObject();
+    const QByteArray sn = o.value(QStringLiteral("devSn")).toString().toUtf8();
+    if (sn.isEmpty()) continue;
+    DevInfoPtr dev = reg->devInfoBySerial(sn.constData());
+    if (!dev) continue;
+    dev->onlineStatus4g = o.value(QStringLiteral("onlineStatus4g")).toInt();
+    refreshDeviceStatusViews(dev.get());
+    if (isMultiChannelDevice(dev.get())) {
+      const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
+      for (int c = 1; c <= n; ++c)
+        if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(keyOf(dev.get()), c))) {
+          ch->onlineStatus4g = dev->onlineStatus4g;
+          refreshDeviceStatusViews(ch.get());
+        }
+    }
+    if (dev->onlineStatus4g == 0 && dev->devIsOnline == 0) {
+      // The wake request may wait for the cloud; it never blocks the GUI thread.
+      const QByteArray id = fieldBytes(dev->devId);
+      auto wake = hubSdk().wakeLowPower;
+      QtConcurrent::run([wake, id]() { wake(id.constData()); });
+    }
+  }
+  (void)lv;
+  return 0;
+}
+
+int MainWindow::onCloudGroupList(QJsonArray groups) {
+  if (groups.isEmpty()) groups = m_cloudGroups;
+  LiveViewPageIf* lv = liveView();
+  if (!lv) return 0;
+  const QString defaultGroup = ClientConfig::getInstance()->getDefaultGroupName();
+  m_staleCloudGroups = lv->groupNames(true);
+  m_staleCloudGroups.removeAll(defaultGroup);
+  for (const QJsonValue& v : groups) {
+    const QJsonObject o = v.toObject();
+    const QString name = o.value(QStringLiteral("groupName")).toString();
+    if (!name.isEmpty()) lv->addGroupItem(name, o.value(QStringLiteral("seq")).toInt(), true);
+    m_staleCloudGroups.removeAll(name);
+  }
+  lv->sortGroupItems(true);
+  if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
+  return 0;
+}
+
+int MainWindow::onPlayerEvent(TPlayerEventInfo* event) {
+  if (m_closing) return 0;
+  std::unique_ptr<TPlayerEventInfo> owned(event);
+  if (!event) return -1;
+  if (event->event == 9) {
+    if (SystemConfigPageIf* sc = systemConfig()) sc->disableHardwareDecoding();
+    if (LiveViewPageIf* lv = liveView()) lv->onDecoderFailure(event->event);
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Online status of devices and channels
+
+void MainWindow::setDevOnlineStatus(const char* key, int state, bool fromDevice) {
+  if (!key) return;
+  const QString k = QString::fromUtf8(key);
+  const int channelIndex = k.contains(QLatin1String("-CH-")) ? channelOfKey(k) - 1 : -1;
+  DeviceRegistry* reg = registry();
+  DevInfoPtr dev = reg ? reg->devInfo(k) : nullptr;
+  if (dev) {
+    if (!dev->onlineByPush) dev->onlineByPush = fromDevice;
+    const int previous = dev->devIsOnline;
+    if (isNVRDevice(dev.get()) && channelIndex == -1)
+      applyNvrOnlineStatus(key, state);
+    else
+      applyDevOnlineStatus(key, state);
+    if (state == 1 && dev->type == DEV_KIND_CLOUD_NVR && dev->channelNo == 0)
+      requestConfig(dev.get(), 3803, "<REQUEST_PARAM\r\nDivideResponse=\"16\"\r\n/>");
+    if (previous == 1 && state == 0 && dev->onlineStatus4g == 1 && !(dev->feature & DEV_FEATURE_SUPER_LOW_POWER) &&
+        isLowPowerDevice(dev.get())) {
+      qDebug("[%s]MainWindow::setDevOnlineStatus,devId=%s,emit signalLowPowerDeviceSleep",
+             qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss.zzz"))), key);
+      emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep(k);
+    }
+    return;
+  }
+  if (PlayerDevicePtr entry = Global::getInstance()->findDevice(key)) {
+    if (entry->isNvr() && channelIndex == -1)
+      applyNvrOnlineStatus(key, state);
+    else
+      applyDevOnlineStatus(key, state);
+  }
+}
+
+void MainWindow::applyDevOnlineStatus(const char* key, int state) {
+  const QString k = QString::fromUtf8(key);
+  const QStringList parts = k.split(QStringLiteral("-CH-"));
+  int channel = 0;
+  if (parts.size() == 2) channel = parts[1].toInt();
+  DeviceRegistry* reg = registry();
+  DevInfoPtr dev = reg ? reg->devInfo(k) : nullptr;
+  if (dev) {
+    dev->devIsOnline = state;
+    if (isNVRDevice(dev.get())) {
+      DevInfoPtr parent = reg->devInfo(parts[0]);
+      // A channel number beyond the NVR's own count is not applied.
+      if (parent && channel > 0 && channel <= hub::boundedChannelCount(parent->channelCount, kMaxChannels)) {
+        std::string& s = parent->devChannelStates;
+        if (s.size() < static_cast<size_t>(channel)) s.resize(static_cast<size_t>(channel), '0');
+        s[static_cast<size_t>(channel - 1)] = state == 1 ? '1' : '0';
+      }
+    } else if (isMultiChannelDevice(dev.get())) {
+      if (dev->channelNo == 0) {
+        dev->devChannelStates = state == 1 ? "11" : state == 2 ? "22" : "00";
+        refreshChannelStates(dev.get());
+      }
+    } else {
+      dev->devChannelStates = state == 1 ? "1" : "0";
+    }
+  }
+  if (PlayerDevicePtr entry = Global::getInstance()->findDevice(key)) {
+    entry->online = state == 1;
+    if (entry->isMultiChannelDevice()) {
+      entry->channelStates = state == 1 ? "11" : "00";
+      entry->applyChannelStatus(state == 1);
+    } else if (!entry->isNvr()) {
+      entry->channelStates = state == 1 ? "1" : "0";
+    }
+  }
+  if (dev) refreshDeviceStatusViews(dev.get());
+}
+
+void MainWindow::applyNvrOnlineStatus(const char* key, int state) {
+  const char c = state == 1 ? '1' : '0';
+  DeviceRegistry* reg = registry();
+  DevInfoPtr dev = reg ? reg->devInfo(QString::fromUtf8(key)) : nullptr;
+  const int n = dev ? hub::boundedChannelCount(dev->channelCount, kMaxChannels) : 0;
+  if (dev) {
+    dev->devIsOnline = state;
+    if (state != 1) {
+      dev->devChannelStates.assign(static_cast<size_t>(n), c);
+      refreshChannelStates(dev.get());
+    }
+  }
+  if (PlayerDevicePtr entry = Global::getInstance()->findDevice(key)) {
+    entry->online = state != 0;
+    if (dev) {
+      entry->isBindVersion = dev->isBindVersion;
+      if (isCloudDevice(dev.get())) entry->passwordCorrect = dev->devIsOnline != 2 && dev->isCorrectPassword;
+    }
+    if (state != 1) entry->channelStates.assign(static_cast<size_t>(n), c);
+  }
+  if (dev) refreshDeviceStatusViews(dev.get());
+}
+
+// ---------------------------------------------------------------------------
+// Data-plan refresh
+
+void MainWindow::refreshDataPlanStates() {
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  DeviceRegistry::DevInfoPtrMap map;
+  reg->getDevInfoPtrMap(&map, true);
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  QStringList serials;
+  for (const DevInfoPtr& d : map) {
+    ORV_DEV_INFO* dev = d.get();
+    if (dev->type != DEV_KIND_CLOUD) continue;
+    if (dev->devSubType != 3 && dev->devSubType != 6) continue;
+    if (dev->NetWorkMode != 2 && dev->devIsOnline != 0) continue;
+    const QString sn = QString::fromUtf8(fieldBytes(dev->devSn));
+    if (!isValidCloudId(sn)) continue;
+    qint64 spacing = 0;
+    if (dev->devIsOnline == 0) {
+      spacing = 60000;
+    } else {
+      switch (dev->remind) {
+        case 1: case 2: case 5: spacing = 60000; break;
+        case 3: spacing = 120000; break;
+        case 0: case 4: spacing = 3600000; break;
+        default: continue;
+      }
+    }
+    if (dev->serviceQueryTime != 0) {
+      const qint64 since = now - dev->serviceQueryTime;
+      if (since < 0 || since < spacing) continue;
+    }
+    serials.append(sn);
+    dev->serviceQueryTime = now;
+  }
+  if (g_clientFunction && !serials.isEmpty()) g_clientFunction->query4GService(serials);
+}
+
+void MainWindow::slotDevice4GPurchased(QString devSN, QString) {
+  KalmoraClientFunction* core = g_clientFunction;
+  DeviceRegistry* reg = registry();
+  if (!core || !reg || !isValidCloudId(devSN)) return;
+  DevInfoPtr dev = reg->devInfoBySerial(devSN.toUtf8().constData());
+  if (!dev) return;
+  core->query4GService(QStringList{devSN});
+  dev->serviceQueryTime = QDateTime::currentMSecsSinceEpoch();
+}
+
+void MainWindow::slotGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList) {
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  for (const TNVR_ChannelInfo& entry : nvrChannelInfoList) {
+    ORV_DEV_INFO* dev = nullptr;
+    if (reg->findDevInfo(entry.deviceId, &dev, true) != 0 || !dev) continue;
+    if (!isCloudDevice(dev)) continue;
+    fitText(dev->devName, entry.name);
+    if (LiveViewPageIf* lv = liveView()) lv->updateDeviceName(dev);
+    Global::getInstance()->updateDeviceInfo(dev);
+  }
+}

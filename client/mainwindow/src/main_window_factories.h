@@ -1,0 +1,16 @@
+#pragma once
+// The factories and boxes registered with the main window (one set per process).
+#include "mainwindow/main_window.h"
+
+namespace mw {
+
+struct Factories {
+  MainWindow::PageFactory pages[MainWindow::kPageCount];
+  MainWindow::LoginFactory login;
+  MainWindow::RemoteConfigFactory remoteConfig;
+  MainWindow::InfoBox infoBox;
+  MainWindow::InvalidLoginBox invalidLoginBox;
+};
+Factories& factories();
+
+}  // namespace mw

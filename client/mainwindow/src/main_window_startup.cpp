@@ -1,0 +1,467 @@
+// Start-up after the version check: the login sequence, the pages and their
+// tiles, page switching, the change of user and the cloud logout, the timers
+// and the restore of the last run's live view.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimerEvent>
+
+#include <cstring>
+
+#include "core/globals.h"
+#include "core/login_state.h"
+#include "core/module_signal_ctrl.h"
+#include "device/live/video_management.h"
+#include "device/playback/global.h"
+#include "hub_util.h"
+#include "main_window_factories.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/mode_tips.h"
+#include "orvalink/orvalink.h"
+#include "orvalink/orvalink_cloud.h"
+#include "ostradb/cms_db.h"
+#include "ui_mainwindow.h"
+#include "widgets/tool_page.h"
+
+using mw::factories;
+
+namespace {
+
+// Sets "AutoLogin" false in the named objects of "SystemConfig"/"LoginConfig".
+// With createWhenMissing a missing or empty document becomes a new one.
+void clearAutoLogin(std::initializer_list<const char*> who, bool createWhenMissing) {
+  std::string stored;
+  const bool loaded = cms_db_loadJsonData("SystemConfig", stored) == 0 && !stored.empty();
+  if (!loaded && !createWhenMissing) return;
+  QJsonObject top = loaded ? QJsonDocument::fromJson(QByteArray::fromStdString(stored)).object() : QJsonObject();
+  QJsonObject login = top.value(QStringLiteral("LoginConfig")).toObject();
+  for (const char* name : who) {
+    QJsonObject user = login.value(QLatin1String(name)).toObject();
+    user.insert(QStringLiteral("AutoLogin"), false);
+    login.insert(QLatin1String(name), user);
+  }
+  top.insert(QStringLiteral("LoginConfig"), login);
+  cms_db_saveJsonData("SystemConfig", QJsonDocument(top).toJson(QJsonDocument::Indented).toStdString());
+}
+
+QString readPasswordFile(const QString& path) {
+  QFile f(path);
+  if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Pages
+
+LiveViewPageIf* MainWindow::liveView() const { return dynamic_cast<LiveViewPageIf*>(m_pages[PAGE_MAIN_VIEW]); }
+DeviceManagePageIf* MainWindow::deviceManage() const {
+  return dynamic_cast<DeviceManagePageIf*>(m_pages[PAGE_DEVICE_MANAGE]);
+}
+PlaybackPageIf* MainWindow::localPlayback() const { return dynamic_cast<PlaybackPageIf*>(m_pages[PAGE_LOCAL_PLAYBACK]); }
+PlaybackPageIf* MainWindow::devicePlayback() const {
+  return dynamic_cast<PlaybackPageIf*>(m_pages[PAGE_DEVICE_PLAYBACK]);
+}
+RecordSchedulePageIf* MainWindow::recordSchedule() const {
+  return dynamic_cast<RecordSchedulePageIf*>(m_pages[PAGE_RECORD_SCHEDULE]);
+}
+SystemConfigPageIf* MainWindow::systemConfig() const {
+  return dynamic_cast<SystemConfigPageIf*>(m_pages[PAGE_SYS_SETTING]);
+}
+
+void MainWindow::createPages() {
+  m_currentPage = PAGE_MAIN_VIEW;
+  layoutPageTiles(true);
+  for (int id : {PAGE_LOCAL_PLAYBACK, PAGE_DEVICE_PLAYBACK, PAGE_MAIN_VIEW, PAGE_DEVICE_MANAGE, PAGE_RECORD_SCHEDULE,
+                 PAGE_SYS_SETTING}) {
+    if (m_pages[id] || !factories().pages[id]) continue;
+    QWidget* p = factories().pages[id](this);
+    if (!p) continue;
+    if (p->parentWidget() != this) p->setParent(this);
+    m_pages[id] = p;
+    p->hide();
+    if (id == PAGE_MAIN_VIEW && p->metaObject()->indexOfSignal("sigLoginAnother()") >= 0)
+      connect(p, SIGNAL(sigLoginAnother()), this, SLOT(onLoginAnother()));
+    if (id == PAGE_RECORD_SCHEDULE && p->metaObject()->indexOfSlot("onRecordScheduleToStop(QString,int)") >= 0)
+      connect(this, SIGNAL(recordScheduleToStop(QString, int)), p, SLOT(onRecordScheduleToStop(QString, int)));
+  }
+  layoutPageTiles(false);
+}
+
+void MainWindow::layoutPages(bool usePrimaryScreen) {
+  QScreen* s = usePrimaryScreen ? QGuiApplication::primaryScreen() : screen();
+  const int width = s ? s->geometry().width() : 1280;
+  const int size = std::max(width / 100, 15);
+  for (QPushButton* b : {ui->m_btnClose, ui->m_btnMax, ui->m_btnMin, ui->m_btnMenu}) b->setFixedSize(size, size);
+  QPalette pal = ui->m_lbFactorymodetips->palette();
+  pal.setColor(QPalette::WindowText, Qt::red);
+  ui->m_lbFactorymodetips->setPalette(pal);
+  QFont f = ui->m_lbFactorymodetips->font();
+  f.setPixelSize(20);
+  ui->m_lbFactorymodetips->setFont(f);
+  ui->m_lbFactorymodetips->setFixedHeight(kTitleHeight - size);
+  const QRect area = m_maximized ? QRect(1, 82, this->width() - 2, height() - 82)
+                                 : QRect(1, 82, this->width() - 7, height() - 87);
+  for (QWidget* p : m_pages) {
+    if (!p) continue;
+    p->setGeometry(area);
+  }
+  if (LiveViewPageIf* lv = liveView()) lv->updateLayout();
+  if (DeviceManagePageIf* dm = deviceManage()) dm->updateLayout();
+  if (SystemConfigPageIf* sc = systemConfig()) {
+    sc->updateLayout();
+    sc->updateLoginModeView();
+  }
+}
+
+void MainWindow::layoutPageTiles(bool hide) {
+  QScreen* s = screen();
+  const int sw = s ? s->geometry().width() : 1280;
+  int tileWidth = 120;
+  if (m_maximized) tileWidth = sw >= 2560 ? 180 : sw >= 1280 ? 145 : sw > 800 ? 120 : 80;
+  for (int id = 0; id < kPageCount; ++id) {
+    if ((id == PAGE_DEVICE_MANAGE || id == PAGE_LOCAL_PLAYBACK || id == PAGE_RECORD_SCHEDULE) && !g_isLocalLogin)
+      continue;
+    // A page the client does not have gets no tile.
+    if (!factories().pages[id] && !m_pages[id]) continue;
+    if (!m_pageTiles[id]) {
+      m_pageTiles[id] = new ToolPage(id, this);
+      m_pageTiles[id]->setAutoFillBackground(true);
+    }
+    ToolPage* t = m_pageTiles[id];
+    t->setMinimumWidth(tileWidth);
+    t->setFixedHeight(80);
+    ui->m_hlayoutToolPage->addWidget(t);
+    if (hide) {
+      t->setShownFlag(false);
+      t->hide();
+    }
+  }
+  ui->m_lblImage->setFixedWidth(sw >= 2560 ? 460 : 230);
+  refreshPageTiles();
+}
+
+void MainWindow::refreshPageTiles() {
+  for (int id = 0; id < kPageCount; ++id) {
+    ToolPage* t = m_pageTiles[id];
+    if (!t) continue;
+    if (id == m_currentPage) {
+      t->setCurrent(true);
+    } else {
+      t->setCurrent(false);
+      QPalette pal = t->palette();
+      pal.setColor(QPalette::Window, QColor(233, 233, 233, 0));
+      t->setPalette(pal);
+      t->update();
+    }
+    t->show();
+    t->setShownFlag(true);
+  }
+}
+
+void MainWindow::showCurrentPage() {
+  for (int id = 0; id < kPageCount; ++id) {
+    QWidget* p = m_pages[id];
+    if (!p) continue;
+    if (id == m_currentPage) {
+      if (id == PAGE_MAIN_VIEW)
+        if (LiveViewPageIf* lv = liveView()) lv->repaintVisiblePanes();
+      p->show();
+      p->setFocus(Qt::OtherFocusReason);
+    } else {
+      p->hide();
+    }
+  }
+}
+
+int MainWindow::switchPage(int target) {
+  if (target < 0 || target >= kPageCount) return 0;
+  PlaybackPageIf* lp = localPlayback();
+  PlaybackPageIf* dp = devicePlayback();
+  if (m_currentPage == PAGE_DEVICE_PLAYBACK && (target == PAGE_MAIN_VIEW || target == PAGE_LOCAL_PLAYBACK) && dp &&
+      dp->isDownloading()) {
+    QMessageBox box(QMessageBox::Information, tr("Hint"),
+                    tr("Currently downloading, do you want to end the download and jump to the interface?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(tr("Yes"));
+    box.button(QMessageBox::No)->setText(tr("No"));
+    if (box.exec() != QMessageBox::Yes) return 0;
+    dp->endDownload();
+  }
+  switch (target) {
+    case PAGE_MAIN_VIEW:
+      if (lp) lp->stopAllPlayback();
+      if (dp) dp->stopAllPlayback();
+      if (m_liveViewSuspended) {
+        if (LiveViewPageIf* lv = liveView()) {
+          lv->restoreLocalPlayStatus(true);
+          lv->restoreCloudPlayStatus(true);
+        }
+        m_liveViewSuspended = false;
+      }
+      break;
+    case PAGE_LOCAL_PLAYBACK:
+      if (dp) dp->stopAllPlayback();
+      break;
+    case PAGE_DEVICE_PLAYBACK:
+      if (lp) lp->stopAllPlayback();
+      break;
+    default: break;
+  }
+  m_currentPage = target;
+  refreshPageTiles();
+  showCurrentPage();
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Version check, login sequence, after-login start-up
+
+void MainWindow::startVersionCheck() {
+  m_versionAnswered = false;
+  if (g_clientFunction) g_clientFunction->requestCheckUpgradeVersion();
+  // The login does not wait for ever for the upgrade service.
+  killTimerId(&m_loginFallbackTimerId);
+  m_loginFallbackTimerId = startTimer(kLoginFallbackMs, Qt::CoarseTimer);
+}
+
+void MainWindow::fetchCloudOwnerText() {
+  char a[256] = {}, b[256] = {}, owner[256] = {};
+  if (hubSdk().getCloudText(a, b, owner) == 0) setOwnerKey(g_cloudOwnerText, sizeof g_cloudOwnerText, owner);
+}
+
+// Without the login page the local account logs in directly; a cloud account
+// named in the environment (user and a password file) is logged in as well.
+bool MainWindow::standInLogin() {
+  g_isLocalLogin = true;
+  setOwnerKey(g_localUserName, sizeof g_localUserName, "admin");
+  if (DeviceRegistry* reg = hub::registry()) reg->load(false);
+  const QString user = qEnvironmentVariable("KALMORA_CLOUD_LOGIN_USER");
+  const QString password = readPasswordFile(qEnvironmentVariable("KALMORA_CLOUD_LOGIN_PASSWORD_FILE"));
+  if (!user.isEmpty() && !password.isEmpty() && g_clientFunction && g_runMode == 0) {
+    setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, user.toUtf8().constData());
+    QString msg;
+    if (g_clientFunction->login(LoginPassword, user, password, msg) == 0) {
+      g_isCloudLogin = true;
+      if (DeviceRegistry* reg = hub::registry()) reg->loadGroups(true);
+    } else {
+      qWarning("the cloud login of %s failed: %s", qPrintable(user), qPrintable(msg));
+      g_cloudUserName[0] = '\0';
+    }
+  }
+  return true;
+}
+
+void MainWindow::runLoginSequence() {
+  if (m_loggedIn) return;
+  // The repair-mode choice comes first.
+  if (m_loginConfig.runModeFlags & kRunModeFactoryMask) {
+    g_runMode = 2;
+    if (!(m_loginConfig.runModeFlags & 0xF0)) {
+      ModeTips tips(2);
+      tips.exec();
+      loadClientSettings();
+    }
+    if (m_loginConfig.runModeFlags & kRunModeFactoryMask) {
+      ui->m_lbFactorymodetips->setText(tr("RepairMode\n%1").arg(QStringLiteral("x32_1.0.12.3").mid(8)));
+      ui->m_lbFactorymodetips->show();
+    } else {
+      g_runMode = 0;
+    }
+  } else {
+    g_runMode = 0;
+  }
+  ui->m_btnCloudUser->setVisible(g_runMode == 0);
+  layoutPages(false);
+
+  bool ok = false;
+  bool viaDialog = false;
+  if (factories().login) {
+    std::unique_ptr<LoginDialogIf> dlg = factories().login();
+    if (dlg) {
+      ok = dlg->tryAutoLogin();
+      if (!ok) {
+        ok = dlg->execLogin();
+        viaDialog = ok;
+      }
+    }
+  } else {
+    ok = standInLogin();
+  }
+  if (ok) {
+    m_loggedIn = true;
+    initAfterLogin();
+    if (viaDialog && g_isCloudLogin) onCloudGroupList(QJsonArray());
+    applyPendingCloudAnswers();
+  } else {
+    // No login: the client ends, as when the login dialog is cancelled.
+    emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, QString());
+    return;
+  }
+  show();
+  raise();
+}
+
+// The cloud answers that came before the live view existed.
+void MainWindow::applyPendingCloudAnswers() {
+  if (!liveView()) return;
+  if (!m_cloudGroups.isEmpty()) onCloudGroupList(QJsonArray());
+  if (!m_pendingCloudDevList.isEmpty()) onCloudDeviceList(nullptr);
+  if (!m_pendingSharePermission.isEmpty()) onCloudSharePermission(nullptr);
+}
+
+void MainWindow::initAfterLogin() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
+  setGeometry(QRect(0, 0, area.width(), area.height()));
+  createPages();
+  killTimerId(&m_loginTimerId);
+  m_loginTimerId = startTimer(300, Qt::CoarseTimer);
+  if (g_isCloudLogin) {
+    fetchCloudOwnerText();
+    killTimerId(&m_dataPlanTimerId);
+    m_dataPlanTimerId = startTimer(60000, Qt::CoarseTimer);
+  }
+  setCloudUserButton(g_isCloudLogin);
+  m_maximized = true;
+  layoutPages(true);
+  refreshPageTiles();
+  showCurrentPage();
+  QFile css(QDir(g_appDir).filePath(QStringLiteral("replay.css")));
+  setStyleSheet(css.open(QIODevice::ReadOnly) ? QString::fromUtf8(css.readAll()) : QString());
+  ClientConfig::getInstance()->setInstall(false);
+}
+
+// ---------------------------------------------------------------------------
+// Change of user, cloud logout, a second login
+
+void MainWindow::onActChangeUser() {
+  clearAutoLogin({"LocalUser", "CloudUser", "ScanCodeUser"}, false);
+  emit ModuleSignalCtrl::getInstance()->signalCloseApp(true, QString());
+}
+
+void MainWindow::onActLogoutCloud() {
+  if (!g_isLocalLogin) {
+    onActChangeUser();
+    return;
+  }
+  if (m_cloudUserMenu) m_cloudUserMenu->hide();
+  killTimerId(&m_dataPlanTimerId);
+  if (PlaybackPageIf* dp = devicePlayback()) dp->endDownload();
+  OL_CloudLogout();
+  if (g_clientFunction) {
+    QString msg;
+    g_clientFunction->logout(msg);
+  }
+  if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
+  Global::getInstance()->removeAllDevices(true);
+  g_isCloudLogin = false;
+  clearAutoLogin({"CloudUser", "ScanCodeUser"}, true);
+  if (SystemConfigPageIf* sc = systemConfig()) sc->updateLoginModeView();
+  setCloudUserButton(false);
+}
+
+void MainWindow::onLoginAnother() {
+  if (!factories().login) return;
+  const bool cloud = !g_isCloudLogin;
+  std::unique_ptr<LoginDialogIf> dlg = factories().login();
+  if (!dlg) return;
+  dlg->setLoginTypeOnly(cloud);
+  if (!dlg->execLogin()) return;
+  LiveViewPageIf* lv = liveView();
+  if (lv) {
+    lv->onAccountLoggedIn(cloud);
+    lv->resetPlayStatusForLogin(cloud);
+  }
+  if (cloud) {
+    setCloudUserButton(true);
+    fetchCloudOwnerText();
+    killTimerId(&m_dataPlanTimerId);
+    m_dataPlanTimerId = startTimer(60000, Qt::CoarseTimer);
+  } else {
+    layoutPageTiles(false);
+    if (DeviceManagePageIf* dm = deviceManage()) dm->refreshDevList();
+    if (RecordSchedulePageIf* rs = recordSchedule()) rs->reloadStrategies();
+    onLoginTimer(false);
+  }
+  if (SystemConfigPageIf* sc = systemConfig()) sc->updateLoginModeView();
+}
+
+// ---------------------------------------------------------------------------
+// Timers
+
+void MainWindow::timerEvent(QTimerEvent* event) { fireTimer(event->timerId()); }
+
+void MainWindow::fireTimer(int id) {
+  if (id == 0) return;
+  if (id == m_dataPlanTimerId) {
+    refreshDataPlanStates();
+  } else if (id == m_loginTimerId) {
+    onLoginTimer(true);
+  } else if (id == m_restoreTimerId) {
+    restoreLiveView();
+  } else if (id == m_groupPreviewTimerId) {
+    killTimerId(&m_groupPreviewTimerId);
+    if (LiveViewPageIf* lv = liveView()) {
+      lv->openGroupPreview(m_groupPreviewName);
+      lv->setTreeEnabled(true);
+    }
+  } else if (id == m_watchdogTimerId) {
+    killTimerId(&m_watchdogTimerId);
+    startWatchdogNow();
+  } else if (id == m_autoPatrolTimerId) {
+    killTimerId(&m_autoPatrolTimerId);
+    if (LiveViewPageIf* lv = liveView()) {
+      lv->setPatrolRunningFlag(!m_autoPatrol);
+      lv->togglePatrol();
+    }
+  } else if (id == m_upgradeCheckTimerId) {
+    if (g_clientFunction) g_clientFunction->requestCheckUpgradeVersion();
+  } else if (id == m_aliveTimerId) {
+    ClientConfig::getInstance()->setAppAliveTime();
+  } else if (id == m_loginFallbackTimerId) {
+    killTimerId(&m_loginFallbackTimerId);
+    if (!m_versionAnswered && !m_closeRequested) {
+      qWarning("no answer of the upgrade service; the login starts without it");
+      m_versionAnswered = true;
+      runLoginSequence();
+    }
+  }
+}
+
+void MainWindow::restoreLiveView() {
+  if (g_isCloudLogin && !m_cloudOnlineStatusReceived && m_restoreRearms < kMaxRestoreRearms) {
+    ++m_restoreRearms;
+    killTimerId(&m_restoreTimerId);
+    m_restoreTimerId = startTimer(300, Qt::CoarseTimer);
+    return;
+  }
+  m_liveViewRestored = true;
+  killTimerId(&m_restoreTimerId);
+  LiveViewPageIf* lv = liveView();
+  if (!lv) return;
+  if (g_isCloudLogin && !m_liveViewSuspended) {
+    lv->stopAllPreview(QString(), 1);
+    lv->restoreCloudPlayStatus(false);
+  }
+  if (g_isLocalLogin) {
+    lv->restoreLocalPlayStatus(false);
+    lv->setTreeEnabled(true);
+  }
+  if (m_liveViewConfig.fullScreen == 1) lv->setFullScreen(true);
+  if (m_liveViewConfig.patrolOn == 1) lv->togglePatrol();
+  if (m_liveViewConfig.customDisplay == 1) lv->toggleDisplayMode();
+}
+
+// The one-click add of the device management page: the LAN search and its
+// add flow belong to the device dialogs, which the client does not have yet;
+// the live view is shown.
+void MainWindow::onAutoAddDevicesEvent() { switchPage(PAGE_MAIN_VIEW); }
