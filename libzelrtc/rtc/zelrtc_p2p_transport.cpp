@@ -81,9 +81,10 @@ void P2PTransport::LogRequest(const std::string& ip, uint16_t port) {
 
 void P2PTransport::PunchMac(const std::string& key, uint8_t type, uint16_t seq,
                             const std::string& session, const std::string& relayId,
+                            const std::string& nonce, const std::string& target,
                             unsigned char out[kMacLength]) {
   std::vector<unsigned char> d;
-  d.reserve(5 + session.size() + relayId.size());
+  d.reserve(7 + session.size() + relayId.size() + nonce.size() + target.size());
   d.push_back(type);
   d.push_back(uint8_t(seq >> 8));
   d.push_back(uint8_t(seq));
@@ -91,14 +92,23 @@ void P2PTransport::PunchMac(const std::string& key, uint8_t type, uint16_t seq,
   d.insert(d.end(), session.begin(), session.end());
   d.push_back(uint8_t(relayId.size()));
   d.insert(d.end(), relayId.begin(), relayId.end());
+  d.push_back(uint8_t(nonce.size()));
+  d.insert(d.end(), nonce.begin(), nonce.end());
+  d.push_back(uint8_t(target.size()));
+  d.insert(d.end(), target.begin(), target.end());
   hmac_sha1(reinterpret_cast<const uint8_t*>(key.data()), key.size(), d.data(), d.size(), out,
             kMacLength);
 }
 
-int P2PTransport::SendRR(uint16_t number, const std::string& id, uint8_t type, unsigned extra) {
+int P2PTransport::SendRR(uint16_t number, const std::string& id, uint8_t type, unsigned extra,
+                         const std::string& nonce) {
   const std::string rid = id.empty() ? std::string() : rtc_->GetRelayPeerId();
-  const unsigned ext = id.empty() ? 4 : 4 + 2 + unsigned(id.size()) + 2 + unsigned(rid.size()) +
-                                            2 + kMacLength;
+  const std::string target = id.empty() ? std::string()
+                                        : GetHost() + ":" + std::to_string(unsigned(GetPort()));
+  const unsigned ext = id.empty() ? 4
+                                  : 4 + 2 + unsigned(id.size()) + 2 + unsigned(rid.size()) + 2 +
+                                        kMacLength + 2 + unsigned(nonce.size()) + 2 +
+                                        unsigned(target.size());
   if (ext > 254) {
     dbg_printf(DBG_LV_ERROR, "P2PTransport: [%u] Session and relay ids too long for a request",
                GetConnID());
@@ -118,8 +128,10 @@ int P2PTransport::SendRR(uint16_t number, const std::string& id, uint8_t type, u
     // Requests are signed for the peer, responses with our own credential.
     const std::string& key = type == 49 ? p2p_->PeerCredential() : p2p_->LocalCredential();
     unsigned char mac[kMacLength];
-    PunchMac(key, type, number, id, rid, mac);
+    PunchMac(key, type, number, id, rid, nonce, target, mac);
     ExtHelper::Write(buf, pos, kTagMac, mac, kMacLength);
+    ExtHelper::Write(buf, pos, kTagNonce, nonce);
+    ExtHelper::Write(buf, pos, kTagTarget, target);
   }
   int r = 0;
   for (unsigned i = 0; i <= extra; ++i) r |= UdpConnection::Send(buf, pos, nullptr);
@@ -131,7 +143,15 @@ int P2PTransport::CreateRequest(void (*handler)(void*), const std::string& id,
   const std::string dest = GetHost();
   const uint16_t destPort = GetPort();
   ++requestSeq_;
-  const int r = SendRR(requestSeq_, id, 49, 0);
+  std::string nonce;
+  if (!id.empty()) {
+    nonce.resize(kNonceLength);
+    for (unsigned i = 0; i < kNonceLength; i += 4) {
+      const uint32_t v = rand_u32();
+      memcpy(&nonce[i], &v, 4);
+    }
+  }
+  const int r = SendRR(requestSeq_, id, 49, 0, nonce);
   if (requests_.count(requestSeq_)) return r;
   OperationCB* op = new OperationCB;
   op->id = requestSeq_;
@@ -140,6 +160,7 @@ int P2PTransport::CreateRequest(void (*handler)(void*), const std::string& id,
   op->state = r != 0 ? 4 : 0;
   op->secondText = dest;
   op->secondNumber = destPort;
+  op->nonce = nonce;
   tmr_init(&op->timer);
   requests_[op->id] = op;
   tmr_start(&op->timer, timeoutMs, handler, op, "req->th");
@@ -368,6 +389,11 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
   const unsigned char* mac = nullptr;
   auto mi = items.find(kTagMac);
   if (mi != items.end() && mi->second.length == kMacLength) mac = mi->second.data;
+  std::string nonce, target;
+  if (bits & 8) {
+    ExtHelper::Read(&items, kTagNonce, nonce);
+    ExtHelper::Read(&items, kTagTarget, target);
+  }
   const std::string src = addr_text(from);
   const uint16_t srcPort = from ? sa_port(from) : 0;
 
@@ -397,9 +423,10 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
       op->mappedPort = mappedPort;
     } else {
       unsigned char want[kMacLength];
-      PunchMac(p2p_->PeerCredential(), 50, seq, session, relayId, want);
+      PunchMac(p2p_->PeerCredential(), 50, seq, session, relayId, nonce, target, want);
       if (op->handler != &P2PTransport::P2PTravelHandler || p2p_->PeerCredential().empty() ||
-          !mac || !mac_equal(mac, want, kMacLength) || relayId != rtc_->GetRelayLocalId()) {
+          !mac || !mac_equal(mac, want, kMacLength) || relayId != rtc_->GetRelayLocalId() ||
+          op->nonce.empty() || nonce != op->nonce || !p2p_->IsOwnAddress(target)) {
         ++refused_;
         dbg_printf(DBG_LV_WARNING,
                    "P2PTransport: [%u] Hole punching response from %s:%u refused (credential)",
@@ -422,8 +449,10 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
     P2PConnection* other = P2PConnection::FindByRelayLocalId(relayId);
     if (other && other != p2p_) {
       unsigned char want[kMacLength];
-      PunchMac(other->LocalCredential(), 49, seq, session, relayId, want);
-      if (!other->LocalCredential().empty() && mac && mac_equal(mac, want, kMacLength)) {
+      PunchMac(other->LocalCredential(), 49, seq, session, relayId, nonce, target, want);
+      if (!other->LocalCredential().empty() && mac && mac_equal(mac, want, kMacLength) &&
+          nonce.size() == kNonceLength && other->IsOwnAddress(target) &&
+          other->TakeNonce(nonce)) {
         P2PConnection* old = p2p_;
         if (other->AttachTransport(this) == 0) {
           old->DetachTransport(this);
@@ -435,11 +464,20 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
     return;
   }
   unsigned char want[kMacLength];
-  PunchMac(p2p_->LocalCredential(), 49, seq, session, relayId, want);
-  if (p2p_->LocalCredential().empty() || !mac || !mac_equal(mac, want, kMacLength)) {
+  PunchMac(p2p_->LocalCredential(), 49, seq, session, relayId, nonce, target, want);
+  if (p2p_->LocalCredential().empty() || !mac || !mac_equal(mac, want, kMacLength) ||
+      nonce.size() != kNonceLength || !p2p_->IsOwnAddress(target)) {
     ++refused_;
     dbg_printf(DBG_LV_WARNING,
                "P2PTransport: [%u] Hole punching request from %s:%u refused (credential)", id,
+               src.c_str(), unsigned(srcPort));
+    return;
+  }
+  if (!p2p_->TakeNonce(nonce)) {
+    ++refused_;
+    ++replayed_;
+    dbg_printf(DBG_LV_WARNING,
+               "P2PTransport: [%u] Hole punching request from %s:%u refused (replayed)", id,
                src.c_str(), unsigned(srcPort));
     return;
   }
@@ -447,7 +485,7 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
   dbg_printf(DBG_LV_DEBUG, "P2PTransport: [%u] Received hole punching request from %s:%u to %s:%u",
              id, src.c_str(), unsigned(srcPort), localIp_.c_str(), unsigned(localPort_));
   PointAt(src, srcPort);
-  SendRR(seq, session, 50, 1);
+  SendRR(seq, session, 50, 1, nonce);
   if (punched_) {
     PointAt(peerIp_, peerPort_);
     return;
@@ -475,7 +513,8 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
   else
     dbg_printf(DBG_LV_INFO, "P2PTransport: [%u] Add prflx candidate %s:%u", id, src.c_str(),
                unsigned(srcPort));
-  PunchSuccessed(src, srcPort);
+  // The tunnel is declared when the sender answers our own request (sent
+  // above), never on a request alone.
 }
 
 // ---- media frames -----------------------------------------------------------------------------

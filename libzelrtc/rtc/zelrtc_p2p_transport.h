@@ -12,12 +12,18 @@
 // (collision probing: 460 sample ports a pass, 20 a tick).
 //
 // Hole punching is authenticated, a choice of this implementation: every
-// request and response carries item 168, an HMAC-SHA1 over the message type,
-// item 161, item 166 and item 167, keyed with the credential of the side
-// that answers (each side puts a random credential into its description and
-// candidates). A request is taken (candidate added, tunnel declared, or the
-// socket handed to another connection) only when its HMAC checks against
-// our own credential; a response only when it checks against the peer's.
+// request and response carries item 169, a nonce (8 random bytes, fresh for
+// each request; a response repeats the request's), item 170, the address
+// the message is sent to ("ip:port"), and item 168, an HMAC-SHA1 over the
+// message type, items 161, 166, 167, 169 and 170, keyed with the credential
+// of the side that answers (each side puts a random credential into its
+// description and candidates). A request is answered (and its sender probed
+// with a request of our own) only when its HMAC checks against our own
+// credential, it names one of our addresses and its nonce was not seen
+// before; a response is taken only when its HMAC checks against the peer's
+// and it repeats the nonce of our request. The tunnel is declared only on
+// such a response, so it can only point at an address that answered a
+// fresh request: a captured request replayed from elsewhere moves nothing.
 // Gather answers are taken only from the P2P server's address. Anything
 // else is dropped and counted.
 //
@@ -45,6 +51,9 @@ class P2PTransport : public UdpConnection, public ReliableLink {
  public:
   static constexpr unsigned kMacLength = 20;
   static constexpr unsigned char kTagMac = 168;
+  static constexpr unsigned char kTagNonce = 169;
+  static constexpr unsigned char kTagTarget = 170;
+  static constexpr unsigned kNonceLength = 8;
 
   P2PTransport(RtcConnection* connection, P2PConnection* p2p, const std::string& localIp,
                uint8_t launch);
@@ -60,7 +69,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   int StartGather();
   int CreateRequest(void (*handler)(void*), const std::string& id, uint64_t timeoutMs);
   int Remove(OperationCB* op);
-  int SendRR(uint16_t number, const std::string& id, uint8_t type, unsigned extra);
+  int SendRR(uint16_t number, const std::string& id, uint8_t type, unsigned extra,
+             const std::string& nonce = std::string());
   int RequestCandidate(const CandidatePeer* candidate, unsigned extra);
   int RequestCandidate(const std::string& ip, uint16_t port, unsigned extra);
   int HolePunching(const std::string& ip, uint16_t port, unsigned extra);
@@ -107,7 +117,9 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   // HMAC of a punch message (tests).
   static void PunchMac(const std::string& key, uint8_t type, uint16_t seq,
                        const std::string& session, const std::string& relayId,
+                       const std::string& nonce, const std::string& target,
                        unsigned char out[kMacLength]);
+  uint64_t ReplayedPunches() const { return replayed_; }
 
  private:
   int PointAt(const std::string& ip, uint16_t port);
@@ -137,6 +149,7 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   std::set<uint16_t> usedPorts_;
   uint8_t pnp_ = 0;
   uint64_t refused_ = 0;
+  uint64_t replayed_ = 0;
 };
 
 }  // namespace zelrtc

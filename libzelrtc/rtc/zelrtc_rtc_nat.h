@@ -69,6 +69,8 @@ struct OperationCB {
   // P2P transports: the destination of the request.
   std::string secondText;
   uint16_t secondNumber = 0;
+  // P2P transports: the nonce of a hole-punch request.
+  std::string nonce;
   // NAT test: server index and test flag, for the source check.
   int server = 0;
   int flag = 0;

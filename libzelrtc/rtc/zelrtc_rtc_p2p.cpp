@@ -75,6 +75,27 @@ P2PConnection::~P2PConnection() {
              (void*)this);
 }
 
+bool P2PConnection::IsOwnAddress(const std::string& target) const {
+  const size_t c = target.rfind(':');
+  if (c == std::string::npos || c == 0) return false;
+  const std::string ip = target.substr(0, c);
+  for (const P2PTransport* t : transports_)
+    if (t->LocalIp() == ip || t->WanIp() == ip) return true;
+  for (const LocalNIC& n : Config::Instance().GetNicList())
+    if (n.address == ip) return true;
+  return false;
+}
+
+bool P2PConnection::TakeNonce(const std::string& nonce) {
+  if (!nonces_.insert(nonce).second) return false;
+  nonceOrder_.push_back(nonce);
+  if (nonceOrder_.size() > kNonces) {
+    nonces_.erase(nonceOrder_.front());
+    nonceOrder_.pop_front();
+  }
+  return true;
+}
+
 unsigned P2PConnection::ReliableConnId() const { return rtc_ ? rtc_->GetConnectionId() : 0; }
 
 // ---- attempt control -------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,13 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // The P2P connection whose peer connection has this relay local id.
   static P2PConnection* FindByRelayLocalId(const std::string& id);
 
+  // Hole-punch checks: "ip:port" names one of this side's addresses (a
+  // local one or a public one learnt from the P2P server); a request nonce
+  // not seen before (kept for the last kNonces requests).
+  bool IsOwnAddress(const std::string& target) const;
+  bool TakeNonce(const std::string& nonce);
+  static constexpr size_t kNonces = 1024;
+
   // Credentials of hole punching.
   const std::string& LocalCredential() const { return localPwd_; }
   const std::string& PeerCredential() const { return peerPwd_; }
@@ -178,6 +186,8 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   uint8_t remoteDescriptionReceived_ = 0;
   std::string localPwd_;
   std::string peerPwd_;
+  std::deque<std::string> nonceOrder_;
+  std::set<std::string> nonces_;
 };
 
 }  // namespace zelrtc

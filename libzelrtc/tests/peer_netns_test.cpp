@@ -280,6 +280,20 @@ TEST_F(NatLab, ForgedPunchRequestIsRefused) {
   // check is what refused the others.
   const std::string taken = forge({"--key", pwd});
   EXPECT_NE(taken.find("\"answered\":true"), std::string::npos) << taken << bob_.Dump();
+  // A request meant for another address is refused although its MAC holds.
+  EXPECT_NE(forge({"--key", pwd, "--target", "198.51.100.7:4000"}).find("\"answered\":false"),
+            std::string::npos);
+  // A captured request replayed from another port: the first copy is
+  // answered, the replay refused; and answering a request declares no
+  // tunnel: bob's own request to the forger went unanswered.
+  const std::string replayed = forge({"--key", pwd, "--replay", "1"});
+  EXPECT_NE(replayed.find("\"answered\":true,\"replayAnswered\":false"), std::string::npos)
+      << replayed;
+  EXPECT_TRUE(Wait([&] { return bob_.Has("refused (replayed)"); }, 3000)) << bob_.Dump();
+  bob_.Pump(200);
+  EXPECT_FALSE(bob_.Has("P2P tunnel successfully connected")) << bob_.Dump();
+  EXPECT_FALSE(bob_.Has(Ev(4)));
+  EXPECT_FALSE(bob_.Has(Ev(11)));
 }
 
 class ReliableLoss : public NatLab, public ::testing::WithParamInterface<int> {};

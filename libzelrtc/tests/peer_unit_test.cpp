@@ -518,21 +518,29 @@ TEST(PortSampling, PassesNeverRepeatAPortAndFillInOrderNearTheEnd) {
   Config::Instance().ResetForTests();
 }
 
-TEST(PunchCredential, TheMacCoversEveryItemAndTheKey) {
+TEST(PunchCredential, TheMacCoversEveryItemTheNonceTheAddressAndTheKey) {
   unsigned char a[20], b[20];
-  P2PTransport::PunchMac("key", 49, 7, "session", "relay", a);
+  P2PTransport::PunchMac("key", 49, 7, "session", "relay", "nonce-01", "203.0.113.20:4000", a);
   struct Case {
     std::string key, session, relay;
     uint8_t type;
     uint16_t seq;
+    std::string nonce, target;
   };
-  for (const Case& c : {Case{"kez", "session", "relay", 49, 7}, Case{"key", "sessioN", "relay", 49, 7},
-                        Case{"key", "session", "relaY", 49, 7}, Case{"key", "session", "relay", 50, 7},
-                        Case{"key", "session", "relay", 49, 8}}) {
-    P2PTransport::PunchMac(c.key, c.type, c.seq, c.session, c.relay, b);
-    EXPECT_NE(memcmp(a, b, 20), 0) << c.key << c.session << c.relay << int(c.type) << c.seq;
+  for (const Case& c :
+       {Case{"kez", "session", "relay", 49, 7, "nonce-01", "203.0.113.20:4000"},
+        Case{"key", "sessioN", "relay", 49, 7, "nonce-01", "203.0.113.20:4000"},
+        Case{"key", "session", "relaY", 49, 7, "nonce-01", "203.0.113.20:4000"},
+        Case{"key", "session", "relay", 50, 7, "nonce-01", "203.0.113.20:4000"},
+        Case{"key", "session", "relay", 49, 8, "nonce-01", "203.0.113.20:4000"},
+        Case{"key", "session", "relay", 49, 7, "nonce-02", "203.0.113.20:4000"},
+        Case{"key", "session", "relay", 49, 7, "nonce-01", "203.0.113.21:4000"},
+        Case{"key", "session", "relay", 49, 7, "nonce-01", "203.0.113.20:4001"}}) {
+    P2PTransport::PunchMac(c.key, c.type, c.seq, c.session, c.relay, c.nonce, c.target, b);
+    EXPECT_NE(memcmp(a, b, 20), 0) << c.key << c.session << c.relay << int(c.type) << c.seq
+                                   << c.nonce << c.target;
   }
-  P2PTransport::PunchMac("key", 49, 7, "session", "relay", b);
+  P2PTransport::PunchMac("key", 49, 7, "session", "relay", "nonce-01", "203.0.113.20:4000", b);
   EXPECT_EQ(memcmp(a, b, 20), 0);
   EXPECT_TRUE(P2PTransport::IsPrivateIPv4("10.1.2.3"));
   EXPECT_TRUE(P2PTransport::IsPrivateIPv4("172.31.0.1"));
