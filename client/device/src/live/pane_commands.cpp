@@ -1,0 +1,59 @@
+#include "device/live/pane_commands.h"
+
+
+#include "orvalink/orvalink.h"
+#include "orvalink/orvalink_cloud.h"
+
+namespace {
+
+int locGetConfigPlain(int loginHandle, int code, int arg, int channel) {
+  return OL_Loc_GetConfig(loginHandle, code, arg, nullptr, 0, nullptr, channel);
+}
+
+PaneCommandCalls &table() {
+  static PaneCommandCalls calls = defaultPaneCommandCalls();
+  return calls;
+}
+
+template <class F>
+void keep(F &slot, F value) {
+  if (value) slot = value;
+}
+
+}  // namespace
+
+PaneCommandCalls defaultPaneCommandCalls() {
+  PaneCommandCalls c{};
+  c.locStartSpeak = &OL_Loc_StartSpeak;
+  c.locStopSpeak = &OL_Loc_StopSpeak;
+  c.startSpeak = &OL_StartSpeak;
+  c.stopSpeak = &OL_StopSpeak;
+  c.locSendIotCommand = &OL_Loc_SendIotCommand;
+  c.sendIotCommand = &OL_SendIotCommand;
+  c.sendIotCommandByChannel = &OL_SendIotCommandByChannel;
+  c.wakeLowPowerDevice = &OL_WakeLowPowerDevice;
+  c.locSendCommand = &OL_Loc_SendCommand;
+  c.locGetConfig = &locGetConfigPlain;
+  c.locMakeKeyFrame = &OL_Loc_MakeKeyFrame;
+  return c;
+}
+
+const PaneCommandCalls &paneCommands() { return table(); }
+
+void setPaneCommandCalls(const PaneCommandCalls &calls) {
+  PaneCommandCalls c = defaultPaneCommandCalls();
+  keep(c.locStartSpeak, calls.locStartSpeak);
+  keep(c.locStopSpeak, calls.locStopSpeak);
+  keep(c.startSpeak, calls.startSpeak);
+  keep(c.stopSpeak, calls.stopSpeak);
+  keep(c.locSendIotCommand, calls.locSendIotCommand);
+  keep(c.sendIotCommand, calls.sendIotCommand);
+  keep(c.sendIotCommandByChannel, calls.sendIotCommandByChannel);
+  keep(c.wakeLowPowerDevice, calls.wakeLowPowerDevice);
+  keep(c.locSendCommand, calls.locSendCommand);
+  keep(c.locGetConfig, calls.locGetConfig);
+  keep(c.locMakeKeyFrame, calls.locMakeKeyFrame);
+  table() = c;
+}
+
+void resetPaneCommandCalls() { table() = defaultPaneCommandCalls(); }

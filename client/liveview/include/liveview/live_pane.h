@@ -1,0 +1,295 @@
+#pragma once
+// LivePane: the behaviour the two live panes share.
+//
+// A live pane shows one channel of one device in the video grid: it binds a
+// device record, asks the live-stream manager (VideoManagement) for the
+// stream, and offers sound, talk-back, snapshots, manual recording, battery
+// wake-up, drive-away, 3D positioning and its context menu. The OpenGL pane
+// (VideoForm, on OpenglRender) and the Direct3D pane (VideoForm_D3D, on
+// D3DRender) derive from QWidget through their renderer and from this class;
+// everything that is the same in both lives here, the differences are the
+// virtual hooks at the end.
+//
+// Pane states (from the flags below and the renderer's):
+//   idle       no device, not in real play, rendering stopped (idle picture)
+//   starting   device bound, in real play, rendering, no frame yet
+//   waking     starting, a sleeping battery device is being woken first
+//   playing    starting and a frame has been drawn
+//   suspended  in real play with rendering stopped: a reminder or an error
+//              text is shown instead of video (the stream may be closed)
+//   parked     device bound, not in real play (stream stopped or handed over)
+// Recording, sound and talk-back are flags of the device record, so every pane
+// showing the same device sees them.
+//
+// Differences from the plain pane, on purpose:
+//  - painting never starts or stops streams: a paint only works out what to
+//    show and queues the stream work (one queued job per pane at a time);
+//  - a talk-back request the device never answers ends after a time-out
+//    (talk state 2 is not a dead end);
+//  - closing the talk-back closes the talk-back (and the sound when it is on);
+//  - device keys are reduced to safe folder names in snapshot and recording
+//    paths, which stay inside their configured folder;
+//  - a stop that the device refuses leaves the record start time and the
+//    record icon consistent with the recording flag.
+//
+// GUI thread only.
+#include <QMetaObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+#include "liveview/live_pane_grid.h"
+
+class QDateTime;
+class QDialog;
+class QEvent;
+class QLabel;
+class QMouseEvent;
+class QObject;
+class QPainter;
+class QTimer;
+class QWidget;
+class ComboRemindWidget;
+class DriveAwayManager;
+class QNvrWebMessageBox;
+class RealPlayMenu;
+class VideoFormConsole;
+class VideoRecordStatus;
+struct ORV_DEV_INFO;
+
+class LivePane {
+ public:
+  explicit LivePane(int viewIndex);
+  virtual ~LivePane();
+  LivePane(const LivePane&) = delete;
+  LivePane& operator=(const LivePane&) = delete;
+
+  // The pane behind a widget of the grid (null when it is none).
+  static LivePane* fromWidget(QWidget* w);
+  virtual QWidget* widget() = 0;
+  // The renderer object passed to the live-stream manager as the pane
+  // (OpenglRender* or D3DRender*).
+  virtual void* streamWindow() = 0;
+  virtual bool isDirect3D() const = 0;
+
+  int viewIndex() const { return m_viewIndex; }
+  LivePaneGrid* grid() const { return m_grid; }
+  void setGrid(LivePaneGrid* grid) { m_grid = grid; }
+
+  // ---- device binding and real play ----
+  int startRealPlay(ORV_DEV_INFO* device, int stream);
+  int stopRealPlay(int flag);
+  int stopCurrentStream();
+  int switchStream(int stream);
+  int moveRenderTo(LivePane* target);
+  void exchangeWith(LivePane* other);
+  void requestReplay();
+  int setDevice(ORV_DEV_INFO* device);
+  int getDevice(ORV_DEV_INFO** out) const;
+  ORV_DEV_INFO* device() const { return m_device; }
+  int getDeviceKey(QString* out) const;
+  int setStreamIndex(int stream);
+  int getStreamIndex(int* out) const;
+  int streamIndex() const { return m_streamIndex; }
+  int setRealPlay(bool on);
+  bool isRealPlay() const { return m_realPlay; }
+  void setTalkState(int state);
+  int getTalkState() const;
+  int getSoundState(bool* out) const;
+  bool isSoundOn() const { return m_soundOn; }
+  bool isTalking() const;
+  void setDevId(const char* text);
+  bool checkDataPlan();
+  int checkPlayState();
+  void suspendMedia(bool stopStream);
+
+  // ---- battery devices and the purchase reminder ----
+  bool startWakeLowPower();
+  bool isIdleStopDevice() const;
+  int wakeCount() const { return m_wakeCount; }
+
+  // ---- sound and talk-back ----
+  int openSound();
+  int closeSound();
+  void setSoundStatus(bool on);
+  int startTalk();
+  int stopTalk();
+  void setTalkStatus(bool on);
+  int talkChannel() const { return m_talkChannel; }
+
+  // ---- snapshot and manual recording ----
+  // -1 refused or folder not creatable, 1 requested (result by sigCaptured).
+  int snapShot(bool hintResult);
+  int manualRecord(bool start, QString* outPath, bool hint);
+  int toggleManualRecord();
+  // The folder and file name of a snapshot taken now (exposed for tests).
+  QString snapshotFolder() const;
+  QString snapshotFileName() const;
+
+  // ---- menu, stream toggle ----
+  RealPlayMenu* createMenu();
+  RealPlayMenu* menu() const { return m_menu; }
+  int toggleStreamFromMenu();
+  // Shows the context menu at a global position (what a right press does).
+  void showContextMenu(const QPoint& globalPos);
+
+  // ---- drive-away ----
+  void attachDriveAway(bool on);
+  DriveAwayManager* driveAwayManager() const { return m_driveAwayManager; }
+
+  // ---- painting, idle picture, reminders, overlays ----
+  void setLogoPixmap(const QString& path);
+  void setLogo(const QString& fileName);
+  void initLogo();
+  void setRealPlayResult(int code);
+  virtual bool isLogoHidden() const = 0;
+  void hidePurchaseButton(bool hide);
+  virtual void relayoutOverlays() = 0;
+  virtual void showMonitorMessage(const QString& text) = 0;
+  virtual void hideMonitorMessage() = 0;
+  // Direct3D pane only; nothing on the OpenGL pane.
+  virtual void setDigitalZoom(bool) {}
+  virtual void setOverlaysOnTop(bool) {}
+  virtual void updateOverlays() {}
+
+  // ---- 3D positioning ----
+  // The positioning command for a dragged rectangle in a w x h pane.
+  static QByteArray manualLocateXml(int sx, int sy, int ex, int ey, int w, int h);
+  // The time-setting request of "Sync.time" for a local time.
+  static QByteArray syncTimeText(const QDateTime& local);
+
+  // ---- inspection ----
+  VideoFormConsole* console() const { return m_console; }
+  VideoRecordStatus* recordStatus() const { return m_recordStatus; }
+  QNvrWebMessageBox* messageBox() const { return m_messageBox; }
+  QLabel* driveAwayLabel() const { return m_lblDriveAway; }
+  QLabel* monitorMessageLabel() const { return m_lblMonitorMessage; }
+  ComboRemindWidget* comboRemind() const { return m_comboRemind; }
+  QTimer* replayTimer() const { return m_replayTimer; }
+  QTimer* talkTimer() const { return m_talkTimer; }
+  QTimer* wakeTimer() const { return m_wakeTimer; }
+  QTimer* waitWakeTimer() const { return m_waitWakeTimer; }
+  bool hintSnapShotResult() const { return m_hintSnapShotResult; }
+  bool doubleClickArmed() const { return m_doubleClickArmed; }
+  const QString& logoPath() const { return m_logoPath; }
+  bool renderStopped() const { return renderIsStopped(); }
+
+  // Time source of the pane (milliseconds since the epoch): record start
+  // time, the 10-second rule and snapshot names. Tests install their own;
+  // null restores the system clock.
+  using Clock = std::function<qint64()>;
+  static void setClock(Clock clock);
+  static qint64 nowMs();
+  // How long a talk-back request waits for the device's answer.
+  static constexpr int kTalkOpenTimeoutMs = 5000;
+  static constexpr int kTalkCloseTimeoutMs = 3000;
+  static constexpr int kIdleStopMs = 900000;
+
+ protected:
+  // ---- hooks of the two panes ----
+  virtual void renderSetStop(bool stop) = 0;
+  virtual bool renderIsStopped() const = 0;
+  virtual bool renderHasFrame() const = 0;  // isRealPlaying of the renderer
+  virtual void renderStartWaiting() = 0;
+  virtual bool renderCapture(const QString& path) = 0;
+  virtual void renderStartStatistics(bool woken) = 0;
+  virtual void renderFinishStatistics() = 0;
+  virtual void renderLocateStart(QMouseEvent* e) = 0;
+  virtual void renderLocateEnd(QMouseEvent* e) = 0;
+  virtual void renderLocateVisible(bool on) = 0;
+  virtual QPoint renderLocateStartPoint() const = 0;
+  virtual void renderClearLocate() = 0;
+  virtual void emitIsRealPlaying(bool on) = 0;
+  virtual void emitCaptured(bool success, const QString& path, int viewIndex, bool hint) = 0;
+  virtual void emitManualRecord(const QString& path, int viewIndex, bool hint) = 0;
+  virtual void emitPurchase(int viewIndex, const QString& name, const QString& sn, const QString& id) = 0;
+  virtual void hideLogoLabel() {}
+  // Applies a scaled idle picture: box and picture (the pane draws or shows it).
+  virtual void applyLogo(const QRect& box, const QPixmap& scaled) = 0;
+  // Resets the Direct3D zoom to the whole frame (no-op on OpenGL).
+  virtual void resetZoom() {}
+  virtual void swapZoom(LivePane*) {}
+  virtual const char* debugName() const = 0;
+
+  // ---- shared pieces the panes call ----
+  // Builds the children and timers (called by each pane's constructor).
+  void buildCommon(bool topLevelOverlays);
+  void destroyCommon();
+  // The state checks of a paint: what is shown when rendering is stopped.
+  // Stream work is queued, never run inside the paint.
+  struct PaintDecision {
+    bool dataPlan = false;
+    int playCode = 0;
+  };
+  PaintDecision paintChecks();
+  void applyReminder(const PaintDecision& d);
+  void paintDriveAway();
+  void queueStreamJob(std::function<void()> job);
+  void handleMousePress(QMouseEvent* e, bool* callBase);
+  void handleMouseMove(QMouseEvent* e);
+  void handleMouseRelease(QMouseEvent* e);
+  bool handleDoubleClick();  // true: the renderer's handler follows
+  void handleEnter(QEvent* e);
+  void showCaptureResult(bool success, const QString& path, int viewIndex);
+  void showHint(const QString& title, const QString& text);
+  // Menu and console slots (the panes' slots forward here).
+  void menuStop();
+  void menuStopAll();
+  void menuMainStream();
+  void menuSubStream();
+  void menuRecordOpen();
+  void menuRecordClose();
+  void menuTalkOpen();
+  void menuTalkClose();
+  void menuVoiceOpen();
+  void menuVoiceClose();
+  void menuSnap();
+  void menuRemote();
+  void menuSysTime();
+  void menuChannel();
+  void driveAwayOpen();
+  void driveAwayClose();
+  void driveAwayConsole();
+  void driveAwayUpdate();
+  void purchaseClicked();
+  void lowPowerDeviceSleep(const QString& devId);
+  void waitWakeUpTimeOut();
+  void wakeLowPowerTimeOut();
+  void replayTimeout();
+  void talkTimeout();
+  void refreshDeviceStatus();
+  void restartTimerIfNeeded(int r);
+
+  // Members (names as the pane's developers know them).
+  int m_viewIndex;
+  LivePaneGrid* m_grid = nullptr;
+  ORV_DEV_INFO* m_device = nullptr;
+  bool m_realPlay = false;
+  int m_streamIndex = 0;
+  bool m_soundOn = false;
+  int m_talkChannel = 0;
+  bool m_doubleClickArmed = true;
+  bool m_hintSnapShotResult = true;
+  DriveAwayManager* m_driveAwayManager = nullptr;
+  bool m_driveAwayChanged = false;
+  VideoFormConsole* m_console = nullptr;
+  VideoRecordStatus* m_recordStatus = nullptr;
+  QNvrWebMessageBox* m_messageBox = nullptr;
+  QLabel* m_lblDriveAway = nullptr;
+  RealPlayMenu* m_menu = nullptr;
+  QString m_logoPath;
+  QPixmap* m_logoPixmap = nullptr;
+  ComboRemindWidget* m_comboRemind = nullptr;
+  QTimer* m_replayTimer = nullptr;
+  QTimer* m_talkTimer = nullptr;
+  QLabel* m_lblMonitorMessage = nullptr;
+  QTimer* m_wakeTimer = nullptr;
+  QTimer* m_waitWakeTimer = nullptr;
+  int m_wakeCount = 0;
+  bool m_streamJobQueued = false;
+  std::function<void()> m_streamJob;
+  QMetaObject::Connection m_driveAwayConnection;
+};

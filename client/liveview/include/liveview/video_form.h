@@ -1,0 +1,98 @@
+#pragma once
+// VideoForm: the OpenGL live pane (render modes 0 and 2), one of the 64 panes
+// of the video grid. Its behaviour is LivePane's; this class adds the
+// OpenglRender base, the pane's form, the child overlays (console bar, status
+// strip, labels) in pane coordinates and the logo label.
+//
+// The grid builds it with itself as parent and the pane's index (0 to 63) and
+// connects sigIsRealPlaying (of the renderer), sigCaptured (queued),
+// sigManualRecord and signalPurchaseBtnClicked.
+#include "liveview/live_pane.h"
+#include "render/live/opengl_render.h"
+
+class QLabel;
+
+class VideoForm : public OpenglRender, public LivePane {
+  Q_OBJECT
+ public:
+  VideoForm(QWidget* parent, int viewIndex);
+  ~VideoForm() override;
+
+  QWidget* widget() override { return this; }
+  void* streamWindow() override { return static_cast<OpenglRender*>(this); }
+  bool isDirect3D() const override { return false; }
+
+  bool isLogoHidden() const override;
+  void relayoutOverlays() override;
+  void showMonitorMessage(const QString& text) override;
+  void hideMonitorMessage() override;
+  QLabel* logoLabel() const { return m_lblLogo; }
+
+ signals:
+  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult);
+  void sigManualRecord(QString path, int viewIndex, bool hintSnapShotResult);
+  void signalPurchaseBtnClicked(int viewIndex, QString devName, QString devSN, QString devId);
+
+ private slots:
+  void onMenuActStop() { menuStop(); }
+  void onMenuActStopAllPreview() { menuStopAll(); }
+  void onMenuActMainStream() { menuMainStream(); }
+  void onMenuActSubStream() { menuSubStream(); }
+  void onMenuActRecordOpen() { menuRecordOpen(); }
+  void onMenuActRecordClose() { menuRecordClose(); }
+  void onMenuActTalkOpen() { menuTalkOpen(); }
+  void onMenuActTalkClose() { menuTalkClose(); }
+  void onMenuActVoiceOpen() { menuVoiceOpen(); }
+  void onMenuActVoiceClose() { menuVoiceClose(); }
+  void onMenuActSnap() { menuSnap(); }
+  void onMenuActRemote() { menuRemote(); }
+  void onMenuSysTime() { menuSysTime(); }
+  void onMenuChannel() { menuChannel(); }
+  void slotOpenDriveAwayTriggered() { driveAwayOpen(); }
+  void slotCloseDriveAwayTriggered() { driveAwayClose(); }
+  void slotConsoleDriveAwayBtnClicked() { driveAwayConsole(); }
+  void slotUpdateDriveAwayStatus() { driveAwayUpdate(); }
+  void slotPurchaseBtnClicked() { purchaseClicked(); }
+  void slotLowPowerDeviceSleep(QString devId) { lowPowerDeviceSleep(devId); }
+
+ protected slots:
+  void onWaitWakeUpTimeOut() { waitWakeUpTimeOut(); }
+  void onWakeLowPowerTimeOut() { wakeLowPowerTimeOut(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void enterEvent(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+  // LivePane hooks.
+  void renderSetStop(bool stop) override;
+  bool renderIsStopped() const override;
+  bool renderHasFrame() const override { return isRealPlaying(); }
+  void renderStartWaiting() override { startWaiting(); }
+  bool renderCapture(const QString& path) override;
+  void renderStartStatistics(bool woken) override;
+  void renderFinishStatistics() override;
+  void renderLocateStart(QMouseEvent* e) override;
+  void renderLocateEnd(QMouseEvent* e) override;
+  void renderLocateVisible(bool on) override;
+  QPoint renderLocateStartPoint() const override;
+  void renderClearLocate() override;
+  void emitIsRealPlaying(bool on) override { emit sigIsRealPlaying(this, on); }
+  void emitCaptured(bool s, const QString& p, int v, bool h) override { emit sigCaptured(s, p, v, h); }
+  void emitManualRecord(const QString& p, int v, bool h) override { emit sigManualRecord(p, v, h); }
+  void emitPurchase(int v, const QString& n, const QString& sn, const QString& id) override {
+    emit signalPurchaseBtnClicked(v, n, sn, id);
+  }
+  void hideLogoLabel() override;
+  void applyLogo(const QRect& box, const QPixmap& scaled) override;
+  const char* debugName() const override { return "VideoForm"; }
+
+ private:
+  QLabel* m_lblLogo = nullptr;
+  QLabel* m_lbTips = nullptr;
+};

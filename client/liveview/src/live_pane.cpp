@@ -1,0 +1,1149 @@
+#include "liveview/live_pane.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "app/client_config.h"
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "core/error_texts.h"
+#include "core/globals.h"
+#include "core/module_signal_ctrl.h"
+#include "core/sys_utils.h"
+#include "core/text_utils.h"
+#include "device/device_host.h"
+#include "device/live/pane_commands.h"
+#include "device/live/video_management.h"
+#include "function/kalmora_client_function.h"
+#include "liveview/combo_remind_widget.h"
+#include "liveview/drive_away_manager.h"
+#include "liveview/real_play_menu.h"
+#include "liveview/video_form_console.h"
+#include "liveview/video_record_status.h"
+#include "render/live/d3d_render.h"
+#include "render/live/opengl_render.h"
+#include "widgets/message_box.h"
+#include "widgets/skin.h"
+
+namespace {
+
+LivePane::Clock& clockFn() {
+  static LivePane::Clock c;
+  return c;
+}
+
+// The live-stream manager while the client core runs and is not closing.
+VideoManagement* videoManager() {
+  KalmoraClientFunction* core = g_clientFunction;
+  if (!core || core->m_bExit.load() || DeviceHost::instance().exiting()) return nullptr;
+  return core->m_pVideoManagement;
+}
+
+DeviceRegistry* registry() {
+  if (DeviceRegistry* r = DeviceHost::instance().registry()) return r;
+  KalmoraClientFunction* core = g_clientFunction;
+  return core ? core->m_pDeviceRegistry : nullptr;
+}
+
+// Refuses sound, talk-back and snapshots without a message when the 4G data
+// plan calls for its reminder.
+bool dataPlanGate(const ORV_DEV_INFO* d) {
+  return (d->devIsOnline == 0 || d->NetWorkMode == 2) && d->isVrnCard == 1 &&
+         needDataPlanRemindByState(d->remind, d->comboType);
+}
+
+bool lowBattery(const ORV_DEV_INFO* d) { return (d->feature & DEV_FEATURE_SUPER_LOW_POWER) != 0; }
+
+bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
+
+// The live panes' picture hand-off from the decoder threads.
+void displayGl(void* pane, YuvFrameInfo* frame, int yuvStyle) {
+  static_cast<OpenglRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
+}
+void displayD3d(void* pane, YuvFrameInfo* frame, int yuvStyle) {
+  static_cast<D3DRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
+}
+
+}  // namespace
+
+QString skinPicture(const QString& name) {
+  return skin::file(installDirPath(), QString::fromLatin1(skin::kMainWindow), name);
+}
+
+// ---------------------------------------------------------------------------
+
+LivePane::LivePane(int viewIndex) : m_viewIndex(viewIndex) {
+  static std::once_flag once;
+  std::call_once(once, [] { DeviceHost::instance().setLivePaneDisplay(&displayGl, &displayD3d); });
+}
+
+LivePane::~LivePane() = default;
+
+LivePane* LivePane::fromWidget(QWidget* w) { return dynamic_cast<LivePane*>(w); }
+
+void LivePane::setClock(Clock clock) { clockFn() = std::move(clock); }
+
+qint64 LivePane::nowMs() {
+  const Clock& c = clockFn();
+  return c ? c() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void LivePane::buildCommon(bool topLevel) {
+  QWidget* self = widget();
+  if (!m_grid) m_grid = dynamic_cast<LivePaneGrid*>(self->parentWidget());
+
+  QPalette pal = self->palette();
+  pal.setColor(QPalette::All, QPalette::Window, QColor(0, 0, 0, 255));
+  self->setAutoFillBackground(true);
+  self->setPalette(pal);
+
+  const Qt::WindowFlags overlayFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+  auto makeOverlay = [&](QWidget* w, bool filter) {
+    if (!topLevel) return;
+    if (filter) w->installEventFilter(self);
+    w->setWindowFlags(overlayFlags);
+    w->setAttribute(Qt::WA_TranslucentBackground);
+  };
+
+  m_console = new VideoFormConsole(self);
+  QObject::connect(m_console, SIGNAL(signalDriveAwayBtnClicked()), self, SLOT(slotConsoleDriveAwayBtnClicked()));
+  makeOverlay(m_console, true);
+  m_console->hide();
+
+  m_recordStatus = new VideoRecordStatus(self);
+  makeOverlay(m_recordStatus, true);
+  m_recordStatus->hide();
+
+  m_messageBox = new QNvrWebMessageBox(self);
+
+  m_lblDriveAway = new QLabel(self);
+  m_lblDriveAway->setAttribute(Qt::WA_TranslucentBackground);
+  m_lblDriveAway->setAttribute(Qt::WA_TransparentForMouseEvents);
+  makeOverlay(m_lblDriveAway, true);
+
+  m_logoPixmap = new QPixmap();
+
+  m_comboRemind = new ComboRemindWidget(self);
+  QObject::connect(m_comboRemind, SIGNAL(signalPurchaseBtnClicked()), self, SLOT(slotPurchaseBtnClicked()));
+  m_comboRemind->hide();
+
+  m_replayTimer = new QTimer(self);
+  m_replayTimer->setSingleShot(true);
+  QObject::connect(m_replayTimer, &QTimer::timeout, self, [this] { replayTimeout(); });
+
+  m_talkTimer = new QTimer(self);
+  m_talkTimer->setSingleShot(true);
+  QObject::connect(m_talkTimer, &QTimer::timeout, self, [this] { talkTimeout(); });
+
+  m_lblMonitorMessage = new QLabel(self);
+  makeOverlay(m_lblMonitorMessage, false);
+  m_lblMonitorMessage->setStyleSheet(
+      QStringLiteral("background: rgba(0, 0, 0, 40%);color: #a86f0c;font-size: 12px;font-weight: Bold;"));
+  m_lblMonitorMessage->setAlignment(Qt::AlignCenter);
+  m_lblMonitorMessage->setVisible(false);
+
+  QObject::connect(ModuleSignalCtrl::getInstance(), SIGNAL(signalLowPowerDeviceSleep(QString)), self,
+                   SLOT(slotLowPowerDeviceSleep(QString)));
+}
+
+void LivePane::destroyCommon() {
+  // Children first handed over to Qt are deleted here in the pane's order.
+  delete m_logoPixmap;
+  m_logoPixmap = nullptr;
+  delete m_console;
+  m_console = nullptr;
+  delete m_recordStatus;
+  m_recordStatus = nullptr;
+  delete m_messageBox;
+  m_messageBox = nullptr;
+  if (m_driveAwayManager) {
+    QObject::disconnect(m_driveAwayConnection);
+    m_driveAwayManager->releaseUser();
+    m_driveAwayManager = nullptr;
+  }
+}
+
+void LivePane::showHint(const QString& title, const QString& text) {
+  if (!m_messageBox) return;
+  m_messageBox->setTitle(title);
+  m_messageBox->setText(text);
+  m_messageBox->show();
+}
+
+void LivePane::refreshDeviceStatus() {
+  if (!m_device) return;
+  if (m_grid) m_grid->updateDeviceStatus(m_device);
+}
+
+// ---------------------------------------------------------------------------
+// Device binding and real play
+
+int LivePane::startRealPlay(ORV_DEV_INFO* device, int stream) {
+  VideoManagement* vm = videoManager();
+  if (!vm || !device || stream < 0 || stream > 1) return -1;
+  setDevId(device->key);
+  renderSetStop(false);
+  hideLogoLabel();
+  if (m_wakeTimer) m_wakeTimer->stop();
+  if (m_waitWakeTimer) m_waitWakeTimer->stop();
+  m_device = device;
+  device->stream[stream].bPreviewing = true;
+  bool woken = false;
+  int result = -1;
+  if (!checkDataPlan() && !lowBattery(device)) {
+    device->stream[stream].iRealPlayResult = 0;
+    if (isLowPowerDeviceSleeping(device)) {
+      woken = true;
+      m_streamIndex = stream;
+      startWakeLowPower();
+    } else {
+      result = vm->startVideo(device, streamWindow(), stream);
+    }
+  }
+  renderStartStatistics(woken);
+  m_streamIndex = stream;
+  setRealPlay(true);
+  if (isCloudDevice(device) && result == 0) renderStartWaiting();
+  emitIsRealPlaying(false);
+  attachDriveAway(true);
+  if (m_grid) {
+    m_grid->requestPtzLists(device);
+    m_grid->updateDeviceStatus(device);
+  }
+  if (isDirect3D()) widget()->update();
+  return 0;
+}
+
+int LivePane::stopRealPlay(int flag) {
+  if (!m_realPlay || !m_device) return -1;
+  ORV_DEV_INFO* dev = m_device;
+  renderFinishStatistics();
+  attachDriveAway(false);
+  if (m_soundOn) {
+    closeSound();
+    if (m_grid) m_grid->setGridSoundOn(false);
+  }
+  if (dev->talkState == 3) {
+    if (m_grid) m_grid->stopTalkAudioInput();
+    stopTalk();
+  }
+  resetZoom();
+  m_recordStatus->setStatus(0, false, 0);
+  m_recordStatus->hide();
+  setLogoPixmap(skinPicture(QStringLiteral("video_logo.png")));
+  m_replayTimer->stop();
+  if (m_wakeTimer) m_wakeTimer->stop();
+  if (m_waitWakeTimer) m_waitWakeTimer->stop();
+  VideoManagement* vm = videoManager();
+  for (int s = 0; s < 2; ++s) {
+    if (dev->stream[s].bManualRecord && vm) {
+      if (vm->stopRecord(dev, s) == 0) m_recordStatus->hide();
+      dev->recordStartTime = 0;
+    }
+    dev->stream[s].bPreviewing = false;
+    if (vm) vm->stopVideo(dev, streamWindow(), s, flag != 0);
+  }
+  if (m_grid) m_grid->updateDeviceStatus(dev);
+  emitIsRealPlaying(false);
+  setRealPlay(false);
+  if (m_wakeTimer) m_wakeTimer->stop();
+  if (m_waitWakeTimer) m_waitWakeTimer->stop();
+  m_device = nullptr;
+  renderSetStop(true);
+  if (m_grid) m_grid->setPlayStateChanged();
+  widget()->update();
+  return 0;
+}
+
+int LivePane::stopCurrentStream() {
+  if (!m_realPlay || !m_device) return -1;
+  VideoManagement* vm = videoManager();
+  if (m_device->stream[m_streamIndex].bManualRecord && vm) {
+    vm->stopRecord(m_device, m_streamIndex);
+    m_device->recordStartTime = 0;
+  }
+  if (m_soundOn) {
+    closeSound();
+    if (m_grid) m_grid->setGridSoundOn(false);
+  }
+  renderSetStop(true);
+  setLogoPixmap(skinPicture(QStringLiteral("video_logo.png")));
+  m_replayTimer->stop();
+  if (vm) vm->stopVideo(m_device, streamWindow(), m_streamIndex, true);
+  refreshDeviceStatus();
+  widget()->update();
+  setRealPlay(false);
+  return 0;
+}
+
+int LivePane::switchStream(int stream) {
+  if (!m_device || stream == m_streamIndex || stream < 0 || stream > 1) return -1;
+  if ((m_device->feature & DEV_FEATURE_MAIN_STREAM_ONLY) && stream != 0) return -1;
+  VideoManagement* vm = videoManager();
+  if (m_device->stream[m_streamIndex].bManualRecord && vm) {
+    vm->stopRecord(m_device, m_streamIndex);
+    m_device->recordStartTime = 0;
+  }
+  menuTalkClose();
+  if (m_soundOn) {
+    closeSound();
+    if (m_grid) m_grid->setGridSoundOn(false);
+  }
+  resetZoom();
+  m_recordStatus->setStatus(0, false, 0);
+  m_recordStatus->hide();
+  if (checkDataPlan() || lowBattery(m_device)) return 0;
+  renderSetStop(false);
+  hideLogoLabel();
+  m_streamIndex = stream;
+  setRealPlay(true);
+  QPointer<QWidget> self(widget());
+  ORV_DEV_INFO* dev = m_device;
+  QTimer::singleShot(300, widget(), [this, self, dev, stream] {
+    if (!self || m_device != dev || !dev) return;
+    if (VideoManagement* v = videoManager()) {
+      v->switchStream(dev, streamWindow(), stream);
+      refreshDeviceStatus();
+    }
+  });
+  return 0;
+}
+
+int LivePane::moveRenderTo(LivePane* target) {
+  if (!m_device) return -1;
+  if (target && !target->isRealPlay()) {
+    setRealPlay(false);
+    renderSetStop(true);
+    target->renderSetStop(false);
+  }
+  if (VideoManagement* vm = videoManager())
+    vm->replaceStreamWnd(m_device, streamWindow(), target ? target->streamWindow() : nullptr, m_streamIndex);
+  return 0;
+}
+
+void LivePane::exchangeWith(LivePane* other) {
+  if (!other) return;
+  QObject::disconnect(m_driveAwayConnection);
+  QObject::disconnect(other->m_driveAwayConnection);
+  std::swap(m_driveAwayManager, other->m_driveAwayManager);
+  for (LivePane* p : {this, other}) {
+    if (!p->m_driveAwayManager) continue;
+    p->m_driveAwayChanged = true;
+    p->m_driveAwayConnection = QObject::connect(p->m_driveAwayManager, SIGNAL(signalUpdateDriveAwayStatus()),
+                                                p->widget(), SLOT(slotUpdateDriveAwayStatus()));
+  }
+  m_lblDriveAway->clear();
+  swapZoom(other);
+}
+
+void LivePane::requestReplay() {
+  m_replayTimer->stop();
+  m_replayTimer->start(1);
+}
+
+void LivePane::replayTimeout() {
+  if (renderHasFrame() || !m_device) return;
+  ORV_DEV_INFO* dev = m_device;
+  const int stream = m_streamIndex;
+  stopRealPlay(0);
+  startRealPlay(dev, stream);
+}
+
+int LivePane::setDevice(ORV_DEV_INFO* device) {
+  if (m_wakeTimer) m_wakeTimer->stop();
+  if (m_waitWakeTimer) m_waitWakeTimer->stop();
+  m_device = device;
+  return 0;
+}
+
+int LivePane::getDevice(ORV_DEV_INFO** out) const {
+  if (out) *out = m_device;
+  return 0;
+}
+
+int LivePane::getDeviceKey(QString* out) const {
+  if (!m_device) return -1;
+  if (out) *out = fieldText(m_device->groupName);
+  return 0;
+}
+
+int LivePane::setStreamIndex(int stream) {
+  if (stream == 0 || stream == 1) m_streamIndex = stream;
+  return 0;
+}
+
+int LivePane::getStreamIndex(int* out) const {
+  if (out) *out = m_streamIndex;
+  return 0;
+}
+
+int LivePane::setRealPlay(bool on) {
+  m_realPlay = on;
+  m_lblMonitorMessage->clear();
+  m_lblMonitorMessage->hide();
+  if (!on) {
+    if (m_grid) m_grid->stopIdleMonitor(widget());
+  } else if (isIdleStopDevice()) {
+    if (m_grid) m_grid->startIdleMonitor(widget(), kIdleStopMs);
+  }
+  return 0;
+}
+
+void LivePane::setTalkState(int state) {
+  if (m_device) m_device->talkState = state;
+  if (state == 3) {
+    m_talkTimer->stop();
+    if (m_device) m_device->talkState = 3;
+    m_recordStatus->setStatus(3, true, 0);
+    m_recordStatus->show();
+  } else if (state == 0) {
+    m_talkTimer->stop();
+    m_talkChannel = -1;
+    if (m_device) m_device->talkState = 0;
+    m_recordStatus->setStatus(3, false, 0);
+  }
+}
+
+int LivePane::getTalkState() const { return m_device ? m_device->talkState : 0; }
+
+int LivePane::getSoundState(bool* out) const {
+  if (out) *out = m_soundOn;
+  return 0;
+}
+
+bool LivePane::isTalking() const { return m_device && m_device->talkState != 0; }
+
+void LivePane::setDevId(const char* text) {
+  void* w = streamWindow();
+  (void)w;
+  // The renderer's device text: the grid finds a device's panes by it.
+  widget()->setProperty("devId", text && *text ? QString::fromUtf8(text) : QString());
+}
+
+bool LivePane::checkDataPlan() {
+  if (m_device && needDataPlanReminder(m_device)) {
+    if (m_realPlay && !renderIsStopped()) {
+      renderSetStop(true);
+      suspendMedia(true);
+    }
+    return true;
+  }
+  ORV_DEV_INFO* d = m_device;
+  if (d && d->stream[m_streamIndex].iRealPlayResult == 0 && !lowBattery(d) &&
+      (d->devIsOnline == 1 || d->onlineStatus4g == 1) && m_realPlay && renderIsStopped()) {
+    renderSetStop(false);
+    d->stream[m_streamIndex].iRealPlayResult = 0;
+    if (isLowPowerDeviceSleeping(d)) {
+      startWakeLowPower();
+    } else if (VideoManagement* vm = videoManager()) {
+      vm->startVideo(d, streamWindow(), m_streamIndex);
+    }
+  }
+  return false;
+}
+
+void LivePane::restartTimerIfNeeded(int r) {
+  const bool noFrameYet = m_realPlay && !renderHasFrame() && m_device && m_device->supportPlatform == 6;
+  if (r != 0 || noFrameYet) {
+    if (!m_replayTimer->isActive()) m_replayTimer->start(10000);
+  } else {
+    m_replayTimer->stop();
+  }
+}
+
+int LivePane::checkPlayState() {
+  ORV_DEV_INFO* d = m_device;
+  if (!m_realPlay || !d) {
+    m_replayTimer->stop();
+    return 0;
+  }
+  const bool reachable = d->devIsOnline == 1 || d->onlineStatus4g == 1;
+  if (!reachable || lowBattery(d)) {
+    if (!renderIsStopped()) {
+      renderSetStop(true);
+      suspendMedia(true);
+    }
+    if (d->devIsOnline == 2) return d->isBindVersion ? -305 : -301;
+    if (d->devIsOnline == 0 && d->onlineStatus4g == 0) return -302;
+    if (lowBattery(d)) return -304;
+  } else {
+    if (d->eWatchError != 0) return d->eWatchError;
+    if (d->stream[m_streamIndex].iRealPlayResult == 0 && renderIsStopped()) {
+      startRealPlay(d, m_streamIndex);
+      d = m_device;
+      if (!d) return 0;
+    }
+  }
+  const int r = d->stream[m_streamIndex].iRealPlayResult;
+  restartTimerIfNeeded(r);
+  if (previewLimit(r)) {
+    if (!renderIsStopped()) {
+      renderSetStop(true);
+      suspendMedia(false);
+    }
+    return r;
+  }
+  if (renderIsStopped()) renderSetStop(false);
+  return 0;
+}
+
+void LivePane::suspendMedia(bool stopStream) {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return;
+  VideoManagement* vm = videoManager();
+  if (d->stream[m_streamIndex].bManualRecord && vm) {
+    if (vm->stopRecord(d, m_streamIndex) == 0) m_recordStatus->hide();
+    d->recordStartTime = 0;
+  }
+  if (m_soundOn) {
+    closeSound();
+    if (m_grid) m_grid->setGridSoundOn(false);
+  }
+  if (d->talkState == 3) {
+    if (m_grid) m_grid->stopTalkAudioInput();
+    stopTalk();
+  }
+  m_recordStatus->setStatus(0, false, 0);
+  m_recordStatus->hide();
+  m_console->hide();
+  if (stopStream) {
+    m_replayTimer->stop();
+    if (vm) vm->stopVideo(d, streamWindow(), m_streamIndex, true);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Painting decisions (no stream work inside a paint)
+
+void LivePane::queueStreamJob(std::function<void()> job) {
+  m_streamJob = std::move(job);
+  if (m_streamJobQueued) return;
+  m_streamJobQueued = true;
+  QPointer<QWidget> self(widget());
+  QTimer::singleShot(0, widget(), [this, self] {
+    if (!self) return;
+    m_streamJobQueued = false;
+    std::function<void()> job = std::move(m_streamJob);
+    m_streamJob = nullptr;
+    if (job) job();
+  });
+}
+
+LivePane::PaintDecision LivePane::paintChecks() {
+  // What the two state checks would decide, worked out without acting on it;
+  // the checks themselves run right after the paint (queued) when they would
+  // change something, and their result repaints the pane.
+  PaintDecision out;
+  ORV_DEV_INFO* d = m_device;
+  bool act = false;
+  if (d && needDataPlanReminder(d)) {
+    out.dataPlan = true;
+    act = m_realPlay && !renderIsStopped();
+  } else if (m_realPlay && d) {
+    const bool reachable = d->devIsOnline == 1 || d->onlineStatus4g == 1;
+    const int r = d->stream[m_streamIndex].iRealPlayResult;
+    if (!reachable || lowBattery(d)) {
+      if (d->devIsOnline == 2) out.playCode = d->isBindVersion ? -305 : -301;
+      else if (d->devIsOnline == 0 && d->onlineStatus4g == 0) out.playCode = -302;
+      else if (lowBattery(d)) out.playCode = -304;
+      else if (previewLimit(r)) out.playCode = r;
+      act = !renderIsStopped() || out.playCode == 0;
+    } else if (d->eWatchError != 0) {
+      out.playCode = d->eWatchError;
+    } else {
+      if (previewLimit(r)) out.playCode = r;
+      act = renderIsStopped() != (out.playCode != 0) || (r == 0 && renderIsStopped());
+      const bool timerWanted = r != 0 || (!renderHasFrame() && d->supportPlatform == 6);
+      act = act || timerWanted != m_replayTimer->isActive();
+    }
+  }
+  if (act) {
+    queueStreamJob([this] {
+      const bool plan = checkDataPlan();
+      if (!plan) checkPlayState();
+      widget()->update();
+    });
+  }
+  return out;
+}
+
+void LivePane::applyReminder(const PaintDecision& d) {
+  if (d.playCode != 0) {
+    m_comboRemind->setRemindVisible(false);
+    m_comboRemind->setRemindText(
+        getPlayErrorText(d.playCode, m_device ? static_cast<qint64>(m_device->lastHeartTime) : 0));
+  } else if (m_device) {
+    m_comboRemind->setRemindVisible(m_device->isLifeFree);
+    m_comboRemind->setRemindText(
+        getDataPlanStatusText(m_device->remind, m_device->isBinder, m_device->comboType, m_device->isLifeFree));
+  }
+  m_comboRemind->show();
+  m_comboRemind->updatePosition();
+  m_comboRemind->raise();
+}
+
+void LivePane::paintDriveAway() {
+  if (!m_driveAwayManager || !m_driveAwayChanged || !m_lblDriveAway) return;
+  m_driveAwayChanged = false;
+  const QSize size = m_lblDriveAway->size();
+  if (size.isEmpty()) return;
+  QImage img(size, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    m_driveAwayManager->paintStatus(&p, widget());
+  }
+  m_lblDriveAway->setPixmap(QPixmap::fromImage(img));
+}
+
+// ---------------------------------------------------------------------------
+// Battery devices and the purchase reminder
+
+bool LivePane::startWakeLowPower() {
+  if (!m_device) return false;
+  QWidget* self = widget();
+  if (!m_wakeTimer) {
+    m_wakeTimer = new QTimer(self);
+    m_wakeTimer->setSingleShot(true);
+    QObject::connect(m_wakeTimer, SIGNAL(timeout()), self, SLOT(onWakeLowPowerTimeOut()));
+  }
+  if (!m_wakeTimer->isActive()) {
+    m_wakeCount = 0;
+    m_device->wakeState = 1;
+    m_wakeTimer->start(10);
+  }
+  return true;
+}
+
+void LivePane::wakeLowPowerTimeOut() {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return;
+  if (d->devIsOnline == 1) {
+    d->wakeState = 2;
+    return;
+  }
+  if (m_wakeCount >= 3) {
+    if (m_waitWakeTimer) m_waitWakeTimer->stop();
+    d->wakeState = 3;
+    stopRealPlay(1);
+    showMonitorMessage(QCoreApplication::translate(debugName(), "Device wake up failure"));
+    return;
+  }
+  ++m_wakeCount;
+  // The device ID of a channel record is its device's.
+  const QString id = getDevIdWithoutChannel(d->key);
+  bool ok = false;
+  const int numeric = id.toInt(&ok);
+  if (KalmoraClientFunction* core = g_clientFunction) {
+    QString msg;
+    if (core->wakeLowPowerDevices(QList<int>{ok ? numeric : 0}, msg) == -1)
+      qWarning().noquote() << QStringLiteral("%1::onWakeLowPowerTimeOut").arg(QLatin1String(debugName())) << msg;
+  }
+  m_wakeTimer->start(m_wakeCount * 6000);
+  if (m_wakeCount == 1) {
+    paneCommands().wakeLowPowerDevice(d->devId);
+    QWidget* self = widget();
+    if (!m_waitWakeTimer) {
+      m_waitWakeTimer = new QTimer(self);
+      m_waitWakeTimer->setSingleShot(true);
+      QObject::connect(m_waitWakeTimer, SIGNAL(timeout()), self, SLOT(onWaitWakeUpTimeOut()));
+    }
+    m_waitWakeTimer->start(300);
+  }
+}
+
+void LivePane::waitWakeUpTimeOut() {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return;
+  if (d->devIsOnline == 0) {
+    m_waitWakeTimer->start(300);
+    return;
+  }
+  if (m_wakeTimer) m_wakeTimer->stop();
+  if (VideoManagement* vm = videoManager()) vm->startVideo(d, streamWindow(), m_streamIndex);
+}
+
+void LivePane::lowPowerDeviceSleep(const QString& devId) {
+  if (!m_realPlay || !m_device) return;
+  if (devId.toUtf8() != fieldBytes(m_device->key)) return;
+  startRealPlay(m_device, m_streamIndex);
+}
+
+bool LivePane::isIdleStopDevice() const {
+  const ORV_DEV_INFO* d = m_device;
+  return m_realPlay && d && (isLowPowerDevice(d) || is4GDevice(d)) && !d->stream[m_streamIndex].bManualRecord &&
+         !needDataPlanRemindByState(d->remind, d->comboType);
+}
+
+void LivePane::purchaseClicked() {
+  if (!m_device) return;
+  QString name;
+  if (isMultiChannelDevice(m_device))
+    name = m_grid ? m_grid->playbackDeviceName(m_device) : QString();
+  else
+    name = fieldText(m_device->devName);
+  emitPurchase(m_viewIndex, name, fieldText(m_device->devSn), fieldText(m_device->devId));
+}
+
+// ---------------------------------------------------------------------------
+// Sound and talk-back
+
+int LivePane::openSound() {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return -1;
+  if (m_grid && m_grid->isGridSoundOn()) m_grid->closeSound();
+  if (dataPlanGate(d)) return -1;
+  if (d->talkState != 0) return -1;  // talk-back and sound exclude each other
+  if (!d->capAudioSupport) {
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "The device does not support audio!"));
+    return 0;
+  }
+  if (d->stream[m_streamIndex].bSound) return 0;
+  m_soundOn = true;
+  d->stream[m_streamIndex].bSound = true;
+  if (VideoManagement* vm = videoManager()) {
+    vm->stopAudioPlay();
+    vm->setAudioFormat(d);
+    vm->startAudioPlay();
+  }
+  if (m_grid) m_grid->setGridSoundOn(true);
+  m_recordStatus->setStatus(2, true, 0);
+  m_recordStatus->show();
+  return 0;
+}
+
+int LivePane::closeSound() {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return -1;
+  if (!d->capAudioSupport || !d->stream[m_streamIndex].bSound) {
+    m_soundOn = false;
+    m_recordStatus->setStatus(2, false, 0);
+    return 0;
+  }
+  m_soundOn = false;
+  d->stream[m_streamIndex].bSound = false;
+  if (m_grid) m_grid->setGridSoundOn(false);
+  if (VideoManagement* vm = videoManager()) vm->stopAudioPlay();
+  m_recordStatus->setStatus(2, false, 0);
+  return 0;
+}
+
+void LivePane::setSoundStatus(bool on) {
+  m_soundOn = on;
+  if (on && m_grid) m_grid->setGridSoundOn(true);
+  if (!m_device) {
+    if (m_grid) m_grid->setGridSoundOn(on);
+    m_recordStatus->setStatus(1, false, 0);
+    m_recordStatus->setStatus(2, false, 0);
+    m_recordStatus->hide();
+  } else if (m_device->stream[m_streamIndex].bManualRecord) {
+    m_recordStatus->setStatus(1, true, m_device->recordStartTime);
+    m_recordStatus->setStatus(2, m_soundOn, 0);
+    m_recordStatus->show();
+  } else {
+    m_recordStatus->setStatus(1, false, 0);
+    m_recordStatus->setStatus(2, m_soundOn, 0);
+  }
+}
+
+namespace {
+
+// The record a talk-back is opened with; null when there is none. *channel
+// receives the channel number for channels of NVRs and multi-channel devices.
+ORV_DEV_INFO* talkRecord(ORV_DEV_INFO* d, int* channel, bool* isChannel) {
+  *isChannel = false;
+  const bool channelKind = d->type == DEV_KIND_LOCAL_NVR || d->type == DEV_KIND_CLOUD_NVR ||
+                           (d->type == DEV_KIND_CLOUD && (d->feature & DEV_FEATURE_MULTI_CHANNEL));
+  if (channelKind && d->channelNo != 0) {
+    *isChannel = true;
+    DeviceRegistry* reg = registry();
+    ORV_DEV_INFO* rec = nullptr;
+    if (!reg || reg->getDevInfo(fieldText(d->key), &rec) != 0 || !rec) return nullptr;
+    *channel = d->channelNo;
+    return rec;
+  }
+  if (d->type == DEV_KIND_LOCAL || d->type == DEV_KIND_CLOUD) return d;
+  return nullptr;
+}
+
+int speakStart(ORV_DEV_INFO* rec) {
+  return isCloudDevice(rec) ? paneCommands().startSpeak(rec->key, 0) : paneCommands().locStartSpeak(rec->loginHandle, 0);
+}
+int speakStop(ORV_DEV_INFO* rec) {
+  return isCloudDevice(rec) ? paneCommands().stopSpeak(rec->key, 0) : paneCommands().locStopSpeak(rec->loginHandle, 0);
+}
+
+}  // namespace
+
+int LivePane::startTalk() {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return -1;
+  if (d->talkState != 0) return 0;
+  if (dataPlanGate(d)) return -1;
+  const QString restriction = getIntercomRestrictionText(d);
+  if (!restriction.isEmpty()) {
+    QMessageBox::warning(widget(), QCoreApplication::translate(debugName(), "Tips"), restriction, QMessageBox::Ok);
+    return -2;
+  }
+  int channel = 0;
+  bool isChannel = false;
+  ORV_DEV_INFO* rec = talkRecord(d, &channel, &isChannel);
+  if (!rec) return -1;
+  if (isChannel) {
+    m_talkChannel = channel;
+    rec->capAudioSupport = true;
+  }
+  if (isCloudDevice(rec) && !hasSharePermission(rec, QStringLiteral("004")) && rec->isBinder == 0) {
+    QMessageBox::information(widget(), QCoreApplication::translate(debugName(), "Error"),
+                             QCoreApplication::translate(debugName(), "No intercom permission"), QMessageBox::Ok);
+    return -1;
+  }
+  if (!rec->capAudioSupport) {
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "The device does not support intercom!"));
+    return -1;
+  }
+  if (VideoManagement* vm = videoManager()) {
+    vm->stopAudioPlay();
+    vm->setAudioFormat(d);
+    vm->startAudioPlay();
+  }
+  const int r = speakStart(rec);
+  if (r == 0) {
+    d->talkState = 2;
+    // A device that never answers must not keep the talk-back requested.
+    m_talkTimer->start(kTalkOpenTimeoutMs);
+    return 0;
+  }
+  speakStop(rec);
+  setTalkStatus(false);
+  qWarning("OL_Loc_StartSpeak return error code=%d,", r);
+  showHint(QCoreApplication::translate(debugName(), "Hint"),
+           QCoreApplication::translate(debugName(), "Enable talkback failure!"));
+  return r;
+}
+
+int LivePane::stopTalk() {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return -1;
+  if (d->talkState != 3) return 0;
+  int channel = 0;
+  bool isChannel = false;
+  ORV_DEV_INFO* rec = talkRecord(d, &channel, &isChannel);
+  if (!rec) return -1;
+  if (!rec->capAudioSupport) return -1;
+  d->stream[m_streamIndex].bSound = false;
+  rec->stream[m_streamIndex].bSound = false;
+  if (VideoManagement* vm = videoManager()) vm->stopAudioPlay();
+  const int r = speakStop(rec);
+  if (r != 0) {
+    qWarning("OL_Loc_StopSpeak return error code=%d,", r);
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "Close the talkback failed!"));
+    return r;
+  }
+  d->talkState = 1;
+  m_talkTimer->start(kTalkCloseTimeoutMs);
+  return 0;
+}
+
+void LivePane::setTalkStatus(bool on) {
+  m_talkTimer->stop();
+  if (on) {
+    if (m_device) m_device->talkState = 3;
+    m_recordStatus->setStatus(3, true, 0);
+    m_recordStatus->show();
+  } else {
+    m_talkChannel = -1;
+    if (m_device) m_device->talkState = 0;
+    m_recordStatus->setStatus(3, false, 0);
+  }
+}
+
+void LivePane::talkTimeout() {
+  m_talkTimer->stop();
+  ORV_DEV_INFO* d = m_device;
+  const bool unanswered = d && d->talkState == 2;
+  if (unanswered) {
+    // The device never confirmed the talk-back: close its side and say so.
+    int channel = 0;
+    bool isChannel = false;
+    if (ORV_DEV_INFO* rec = talkRecord(d, &channel, &isChannel)) speakStop(rec);
+  }
+  m_talkChannel = -1;
+  if (d) d->talkState = 0;
+  m_recordStatus->setStatus(3, false, 0);
+  if (unanswered)
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "Failed to open the talkback!"));
+}
+
+// ---------------------------------------------------------------------------
+// Snapshot and manual recording
+
+namespace {
+
+QString dateText() {
+  const QDate t = QDateTime::fromMSecsSinceEpoch(LivePane::nowMs()).date();
+  char buf[16];
+  std::snprintf(buf, sizeof(buf), "%04d%02d%02d", t.year(), t.month(), t.day());
+  return QLatin1String(buf);
+}
+
+// The device, date and channel part of the snapshot and recording folders.
+QString devicePart(const ORV_DEV_INFO* d) {
+  if (isNVRDevice(d) || isMultiChannelDevice(d)) {
+    char ch[16];
+    std::snprintf(ch, sizeof(ch), "%s%02d", "CH_", d->channelNo);
+    return safeFolderName(getDevIdWithoutChannel(d->key)) + QLatin1Char('/') + dateText() + QLatin1Char('/') +
+           QLatin1String(ch);
+  }
+  return safeFolderName(fieldText(d->key)) + QLatin1Char('/') + dateText();
+}
+
+ClientConfigPaths configuredPaths() {
+  ClientConfigPaths p{};
+  if (getConfigItem(2, &p) != 0) std::memset(&p, 0, sizeof(p));
+  p.videoPath[sizeof(p.videoPath) - 1] = 0;
+  p.picturePath[sizeof(p.picturePath) - 1] = 0;
+  return p;
+}
+
+QString withSlash(QString base) {
+  if (!base.endsWith(QLatin1Char('\\')) && !base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  return base;
+}
+
+}  // namespace
+
+QString LivePane::snapshotFolder() const {
+  if (!m_device) return QString();
+  const ClientConfigPaths paths = configuredPaths();
+  QString base = QString::fromUtf8(paths.picturePath).left(1023);
+  if (base.isEmpty()) base = g_appDirPath + QStringLiteral("/picture");
+  return withSlash(base) + devicePart(m_device) + QLatin1Char('/');
+}
+
+QString LivePane::snapshotFileName() const {
+  const ClientConfigPaths paths = configuredPaths();
+  static const char* const kExt[] = {".jpg", ".bmp", ".yuv"};
+  const int fmt = paths.reserved >= 0 && paths.reserved <= 2 ? paths.reserved : 0;
+  const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs());
+  return QStringLiteral("Capture%1_").arg(m_viewIndex + 1) + now.toString(QStringLiteral("yyyyMMddHHmmssz")) +
+         QLatin1String(kExt[fmt]);
+}
+
+int LivePane::snapShot(bool hintResult) {
+  if (!m_device) return -1;
+  if (dataPlanGate(m_device)) return -1;
+  m_hintSnapShotResult = hintResult;
+  const QString folder = snapshotFolder();
+  if (!makeDir(folder.toUtf8().constData())) {
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "Failed to create file directory"));
+    return -1;
+  }
+  const QString path = folder + snapshotFileName();
+  return renderCapture(path) ? 1 : -1;
+}
+
+void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex) {
+  emitCaptured(success, path, viewIndex, m_hintSnapShotResult);
+}
+
+int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
+  ORV_DEV_INFO* d = m_device;
+  if (!d) return -1;
+  if (!start && d->recordStartTime != 0) {
+    const qint64 elapsed = nowMs() - d->recordStartTime;
+    if (elapsed <= 10000) {
+      QMessageBox::information(
+          widget(), QCoreApplication::translate(debugName(), "Error"),
+          QCoreApplication::translate(debugName(), "The recording time is too short. Please stop after 10 seconds"),
+          QMessageBox::Ok);
+      return -1;
+    }
+  }
+  if (dataPlanGate(d)) return -1;
+  const ClientConfigPaths paths = configuredPaths();
+  QString base = QString::fromUtf8(paths.videoPath);
+  if (base.isEmpty()) base = g_appDirPath + QStringLiteral("/Video");
+  const QString folder = withSlash(base) + devicePart(d) + QLatin1Char('/');
+  if (outPath) *outPath = folder;
+  VideoManagement* vm = videoManager();
+  int result = -1;
+  LiveStreamSession& slot = d->stream[m_streamIndex];
+  if (start) {
+    if (!slot.bManualRecord) {
+      snapShot(false);
+      if (!makeDir(folder.toUtf8().constData())) {
+        showHint(QCoreApplication::translate(debugName(), "Hint"),
+                 QCoreApplication::translate(debugName(), "Failed to create file directory"));
+        return -1;
+      }
+      if (!isCloudDevice(d)) {
+        const int subFlag = d->stream[0].iPlayPort > 0 ? 0 : 1;
+        paneCommands().locMakeKeyFrame(d->loginHandle, subFlag, d->channelNo - 1, 0);
+      }
+      result = vm ? vm->startRecord(d, m_streamIndex, folder.toUtf8().constData()) : -1;
+    }
+  } else if (slot.bManualRecord) {
+    result = vm ? vm->stopRecord(d, m_streamIndex) : -1;
+    if (result != 0 && !slot.bManualRecord) {
+      // The stop was refused but the recording counts as ended: keep the
+      // start time and the icon in step with that.
+      d->recordStartTime = 0;
+      m_recordStatus->setStatus(1, false, 0);
+    }
+  }
+  if (result == 0) {
+    if (start) {
+      m_recordStatus->show();
+      d->recordStartTime = nowMs();
+      m_recordStatus->setStatus(1, true, d->recordStartTime);
+    } else {
+      d->recordStartTime = 0;
+      m_recordStatus->setStatus(1, false, 0);
+      emitManualRecord(folder, m_viewIndex, hint);
+    }
+  }
+  refreshDeviceStatus();
+  return result;
+}
+
+int LivePane::toggleManualRecord() {
+  if (!m_device || !renderHasFrame()) return -1;
+  QString scratch;
+  return manualRecord(!m_device->stream[m_streamIndex].bManualRecord, &scratch, true);
+}
+
+// ---------------------------------------------------------------------------
+// Idle picture and results
+
+void LivePane::setLogoPixmap(const QString& path) {
+  if (!m_logoPixmap) return;
+  if (path != m_logoPath) {
+    m_logoPath = path;
+    if (!path.isEmpty()) {
+      QPixmap loaded(path);
+      if (loaded.width() <= 0 || loaded.height() <= 0) return;
+      *m_logoPixmap = loaded;
+    }
+  }
+  if (m_logoPixmap->width() <= 0 || m_logoPixmap->height() <= 0) return;
+  const int w = widget()->width(), h = widget()->height();
+  if (w <= 0 || h <= 0) return;
+  const QRect box((w - w / 3) / 2, (h - h / 3) / 2, w / 3, h / 3);
+  const float paneRatio = static_cast<float>(w) / static_cast<float>(h);
+  const float picRatio = static_cast<float>(m_logoPixmap->width()) / static_cast<float>(m_logoPixmap->height());
+  const QPixmap scaled = paneRatio > picRatio ? m_logoPixmap->scaledToHeight(box.height(), Qt::SmoothTransformation)
+                                              : m_logoPixmap->scaledToWidth(box.width(), Qt::SmoothTransformation);
+  applyLogo(box, scaled);
+}
+
+void LivePane::setLogo(const QString& fileName) { setLogoPixmap(skinPicture(fileName)); }
+
+void LivePane::initLogo() {
+  setLogoPixmap(skinPicture(QStringLiteral("video_logo.png")));
+  widget()->update();
+  renderSetStop(false);
+  hideLogoLabel();
+}
+
+void LivePane::setRealPlayResult(int code) {
+  if (m_device) m_device->stream[m_streamIndex].iRealPlayResult = code;
+  if (code == -12) {
+    renderSetStop(true);
+    setLogoPixmap(skinPicture(QStringLiteral("No_Authority.png")));
+  }
+  widget()->update();
+}
+
+void LivePane::hidePurchaseButton(bool hide) { m_comboRemind->setShowAllowed(!hide); }
+
+// ---------------------------------------------------------------------------
+// Drive-away
+
+void LivePane::attachDriveAway(bool on) {
+  if (on) {
+    if (m_driveAwayManager || !m_device) return;
+    m_driveAwayChanged = false;
+    m_driveAwayManager = DriveAwayManagement::getInstance()->getManager(m_device);
+    if (m_driveAwayManager) {
+      m_driveAwayConnection = QObject::connect(m_driveAwayManager, SIGNAL(signalUpdateDriveAwayStatus()), widget(),
+                                               SLOT(slotUpdateDriveAwayStatus()));
+      m_driveAwayManager->syncOnAttach();
+    }
+    return;
+  }
+  if (!m_driveAwayManager) return;
+  QObject::disconnect(m_driveAwayConnection);
+  m_driveAwayManager->releaseUser();
+  m_driveAwayManager = nullptr;
+  m_lblDriveAway->clear();
+}
+
+void LivePane::driveAwayOpen() {
+  if (m_driveAwayManager) m_driveAwayManager->requestStart();
+}
+
+void LivePane::driveAwayClose() {
+  if (m_driveAwayManager) m_driveAwayManager->stop();
+  m_lblDriveAway->clear();
+}
+
+void LivePane::driveAwayConsole() {
+  if (!m_driveAwayManager) return;
+  if (m_driveAwayManager->isActive())
+    m_driveAwayManager->stop();
+  else
+    m_driveAwayManager->requestStart();
+}
+
+void LivePane::driveAwayUpdate() {
+  m_driveAwayChanged = true;
+  widget()->update();
+}
+
+// ---------------------------------------------------------------------------
+// 3D positioning
+
+QByteArray LivePane::manualLocateXml(int sx, int sy, int ex, int ey, int w, int h) {
+  int left, right, top, bottom, status;
+  if (ex > sx) {
+    left = sx;
+    right = ex > w ? w : ex;
+  } else {
+    left = ex < 0 ? 0 : ex;
+    right = sx;
+  }
+  if (ey > sy) {
+    top = sy;
+    bottom = ey > h ? h : ey;
+    status = 1;
+  } else {
+    top = ey < 0 ? 0 : ey;
+    bottom = sy;
+    status = 2;
+  }
+  char buf[256] = {};
+  std::snprintf(buf, sizeof(buf),
+                "\t\t<xml>\t\t<ManualLocate\n\t\tstatus=\"%d\"\t\tleft_top_x=\"%d\"\t\tleft_top_y=\"%d\"\t\tright_down_x="
+                "\"%d\"\t\tright_down_y=\"%d\"\t\twidth=\"%d\"\t\theight=\"%d\"\t\t/>\t\t</xml>",
+                status, left, top, right, bottom, w, h);
+  return QByteArray(buf);
+}
