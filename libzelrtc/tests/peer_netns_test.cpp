@@ -301,8 +301,9 @@ class ReliableLoss : public NatLab, public ::testing::WithParamInterface<int> {}
 TEST_P(ReliableLoss, OneMegabyteArrivesIntact) {
   const int loss = GetParam();
   ASSERT_TRUE(Build(kPortRestricted, kPortRestricted));
+  // The default send buffer (256 KiB) is smaller than the message.
   ASSERT_TRUE(StartBob());
-  ASSERT_TRUE(StartAlice({"--prop", "21=2048"}));
+  ASSERT_TRUE(StartAlice());
   ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(11)) && bob_.Has(Ev(11)); }, 15000))
       << alice_.Dump() << bob_.Dump();
   if (loss > 0) ASSERT_TRUE(Impair(loss));
@@ -313,6 +314,60 @@ TEST_P(ReliableLoss, OneMegabyteArrivesIntact) {
   EXPECT_FALSE(bob_.Has("\"intact\":false"));
   // Still on P2P: the reliable sender carried it.
   EXPECT_EQ(alice_.Find(Ev(12), alice_.Find(Ev(11))), -1) << alice_.Dump();
+}
+
+// P2P only (no relay to hand a message to): an outage long enough for the
+// sender to give a message up. The host hears of the loss, and the stream
+// goes on with the next message instead of the receiver waiting for the
+// lost one for good.
+TEST_F(NatLab, AGivenUpMessageIsReportedAndLaterOnesArrive) {
+  ASSERT_TRUE(Build(kPortRestricted, kPortRestricted));
+  // The tunnel outlives the outage (P2P data time-out 20 s).
+  ASSERT_TRUE(StartBob({"--prop", "11=20000"}));
+  ASSERT_TRUE(StartAlice({"--mode", "1", "--prop", "11=20000"}));
+  ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(4)) && bob_.Has(Ev(4)); }, 15000))
+      << alice_.Dump() << bob_.Dump();
+  alice_.Send("data 3000");
+  ASSERT_TRUE(Wait([&] { return bob_.Has("\"ev\":\"data\",\"length\":3000"); }, 8000))
+      << bob_.Dump();
+  ASSERT_TRUE(Impair(100));
+  alice_.Send("data 200000");
+  ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(23)); }, 15000)) << alice_.Dump();
+  EXPECT_TRUE(alice_.Has("\"event\":23,\"code\":200000")) << alice_.Line(Ev(23));
+  ASSERT_TRUE(Unimpair());
+  alice_.Send("data 5000");
+  EXPECT_TRUE(Wait([&] { return bob_.Has("\"ev\":\"data\",\"length\":5000"); }, 8000))
+      << alice_.Dump() << bob_.Dump();
+  EXPECT_FALSE(bob_.Has("\"ev\":\"data\",\"length\":200000"));
+  EXPECT_FALSE(bob_.Has("\"intact\":false"));
+}
+
+// Data sent ahead of the queue (class 2) while the tunnel carries nothing:
+// what does not fit is refused at the call (16), and everything accepted
+// arrives once the path is back.
+TEST_F(NatLab, DataAheadOfTheQueueIsRefusedWhenFullNeverDropped) {
+  ASSERT_TRUE(Build(kPortRestricted, kPortRestricted));
+  ASSERT_TRUE(StartBob({"--prop", "11=20000"}));
+  ASSERT_TRUE(StartAlice({"--mode", "1", "--prop", "11=20000"}));
+  ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(4)) && bob_.Has(Ev(4)); }, 15000))
+      << alice_.Dump() << bob_.Dump();
+  ASSERT_TRUE(Impair(100));
+  alice_.Send("burst 200 2000 2");
+  ASSERT_TRUE(Wait([&] { return alice_.Has("\"ev\":\"burst\""); }, 5000)) << alice_.Dump();
+  const std::string burst = alice_.Line("\"ev\":\"burst\"");
+  const size_t at = burst.find("\"accepted\":");
+  ASSERT_NE(at, std::string::npos) << burst;
+  const int accepted = atoi(burst.c_str() + at + 11);
+  EXPECT_GT(accepted, 0) << burst;
+  EXPECT_LT(accepted, 200) << burst;
+  EXPECT_NE(burst.find("\"other\":0"), std::string::npos) << burst;
+  ASSERT_TRUE(Unimpair());
+  EXPECT_TRUE(Wait([&] { return bob_.Count("\"ev\":\"data\",\"length\":2000") >= accepted; },
+                   15000))
+      << burst << "\n" << bob_.Dump();
+  bob_.Pump(300);
+  EXPECT_EQ(bob_.Count("\"ev\":\"data\",\"length\":2000"), accepted);
+  EXPECT_FALSE(alice_.Has(Ev(23))) << alice_.Dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Loss, ReliableLoss, ::testing::Values(0, 1, 5),

@@ -28,7 +28,9 @@
 // {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
 // {"ev":"log","text":..}. Relay tokens are not printed.
 //
-// Commands on stdin: "data BYTES [CLASS]", "frames N SIZE MS", "disconnect",
+// Commands on stdin: "data BYTES [CLASS]", "burst N BYTES CLASS" (N messages at
+// once, no retry: {"ev":"burst","accepted":A,"busy":B,"other":C}),
+// "frames N SIZE MS", "disconnect",
 // "change-relay MODE", "transport T FLAG", "update-relays LIST TOKEN KEY",
 // "relay", "mode", "quit".
 #include <arpa/inet.h>
@@ -418,7 +420,27 @@ void broker_reader(int fd) {
 void command(const std::string& line) {
   char a[512] = {0}, b[512] = {0}, c[512] = {0};
   void* h = g_handle.load();
-  if (sscanf(line.c_str(), "data %511s %511s", a, b) >= 1) {
+  if (sscanf(line.c_str(), "burst %511s %511s %511s", a, b, c) == 3) {
+    const int n = atoi(a), cls = atoi(c);
+    const long bytes = atol(b);
+    int accepted = 0, busy = 0, other = 0;
+    for (int i = 0; i < n && h && bytes > 0; ++i) {
+      const std::vector<unsigned char> d = pattern(size_t(bytes), unsigned(bytes));
+      const int r = ZELRTC_SendData(h, d.data(), int(d.size()), (unsigned char)cls, nullptr);
+      if (r == 0)
+        ++accepted;
+      else if (r == 16)
+        ++busy;
+      else
+        ++other;
+    }
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "burst");
+    cJSON_AddNumberToObject(o, "accepted", accepted);
+    cJSON_AddNumberToObject(o, "busy", busy);
+    cJSON_AddNumberToObject(o, "other", other);
+    emit(o);
+  } else if (sscanf(line.c_str(), "data %511s %511s", a, b) >= 1) {
     const long n = atol(a);
     const int cls = b[0] ? atoi(b) : 0;
     std::lock_guard<std::mutex> g(g_trigLock);
