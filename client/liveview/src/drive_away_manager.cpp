@@ -17,7 +17,7 @@
 #include "core/module_signal_ctrl.h"
 #include "device/device_host.h"
 #include "device/live/pane_commands.h"
-#include "widgets/skin.h"
+#include "liveview/pane_pictures.h"
 
 namespace {
 
@@ -323,8 +323,7 @@ void DriveAwayManager::paintStatus(QPainter* painter, QWidget* pane) {
   const int textLeft = (0 + area.width() - 1) / 2 - w / 2;
   const int textRight = textLeft + w - 1;
   const int s = h / 2;
-  const QPixmap icon(skin::file(installDirPath(), QString::fromLatin1(skin::kMainWindow),
-                                QStringLiteral("drive_away_status.png")));
+  const QPixmap icon = panePicture(QStringLiteral("drive_away_status.png"));
   if (!icon.isNull() && s > 0)
     painter->drawPixmap(textLeft - s - 20, (h + 9) / 2 - s / 2,
                         icon.scaled(s, s, Qt::KeepAspectRatio, Qt::SmoothTransformation));

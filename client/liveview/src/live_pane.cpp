@@ -1,5 +1,7 @@
 #include "liveview/live_pane.h"
 
+#include <QFileInfo>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -30,6 +32,7 @@
 #include "function/kalmora_client_function.h"
 #include "liveview/combo_remind_widget.h"
 #include "liveview/drive_away_manager.h"
+#include "liveview/pane_pictures.h"
 #include "liveview/real_play_menu.h"
 #include "liveview/video_form_console.h"
 #include "liveview/video_record_status.h"
@@ -45,8 +48,12 @@ LivePane::Clock& clockFn() {
   return c;
 }
 
+VideoManagement* g_paneVideoManager = nullptr;
+PTZControl* g_panePtz = nullptr;
+
 // The live-stream manager while the client core runs and is not closing.
 VideoManagement* videoManager() {
+  if (g_paneVideoManager) return DeviceHost::instance().exiting() ? nullptr : g_paneVideoManager;
   KalmoraClientFunction* core = g_clientFunction;
   if (!core || core->m_bExit.load() || DeviceHost::instance().exiting()) return nullptr;
   return core->m_pVideoManagement;
@@ -95,6 +102,19 @@ LivePane::~LivePane() = default;
 LivePane* LivePane::fromWidget(QWidget* w) { return dynamic_cast<LivePane*>(w); }
 
 void LivePane::setClock(Clock clock) { clockFn() = std::move(clock); }
+
+void LivePane::setServices(VideoManagement* videoManager, PTZControl* ptz) {
+  g_paneVideoManager = videoManager;
+  g_panePtz = ptz;
+}
+
+VideoManagement* paneVideoManager() { return videoManager(); }
+
+PTZControl* panePtzControl() {
+  if (g_panePtz) return g_panePtz;
+  KalmoraClientFunction* core = g_clientFunction;
+  return core ? core->m_pPTZControl : nullptr;
+}
 
 qint64 LivePane::nowMs() {
   const Clock& c = clockFn();
@@ -1040,6 +1060,8 @@ void LivePane::setLogoPixmap(const QString& path) {
     m_logoPath = path;
     if (!path.isEmpty()) {
       QPixmap loaded(path);
+      // A skin without the picture: the pane's own picture of that name.
+      if (loaded.isNull()) loaded = panePicture(QFileInfo(path).fileName());
       if (loaded.width() <= 0 || loaded.height() <= 0) return;
       *m_logoPixmap = loaded;
     }

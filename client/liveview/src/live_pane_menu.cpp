@@ -31,13 +31,12 @@
 #include "liveview/video_form_console.h"
 #include "liveview/video_record_status.h"
 
+VideoManagement* paneVideoManager();
+PTZControl* panePtzControl();
+
 namespace {
 
-VideoManagement* liveManager() {
-  KalmoraClientFunction* core = g_clientFunction;
-  if (!core || core->m_bExit.load() || DeviceHost::instance().exiting()) return nullptr;
-  return core->m_pVideoManagement;
-}
+VideoManagement* liveManager() { return paneVideoManager(); }
 
 DeviceRegistry* deviceRegistry() {
   if (DeviceRegistry* r = DeviceHost::instance().registry()) return r;
@@ -290,9 +289,7 @@ void LivePane::handleMouseRelease(QMouseEvent* e) {
       manualLocateXml(s.x(), s.y(), e->pos().x(), e->pos().y(), widget()->width(), widget()->height());
   renderClearLocate();
   renderLocateVisible(false);
-  if (KalmoraClientFunction* core = g_clientFunction) {
-    if (core->m_pPTZControl) core->m_pPTZControl->sendActionCommand(m_device, xml.constData());
-  }
+  if (PTZControl* ptz = panePtzControl()) ptz->sendActionCommand(m_device, xml.constData());
 }
 
 bool LivePane::handleDoubleClick() {

@@ -1,12 +1,14 @@
 #include "liveview/video_form_console.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTimer>
 
 #include "core/screen_utils.h"
 #include "liveview/live_pane.h"
+#include "liveview/pane_pictures.h"
 
 VideoFormConsole::VideoFormConsole(QWidget* parent) : QWidget(parent), m_videoForm(parent) {
   setupUi();
@@ -25,8 +27,16 @@ VideoFormConsole::VideoFormConsole(QWidget* parent) : QWidget(parent), m_videoFo
       {m_btnClose, "vc_close.png", "vc_closeA.png", tr("Close")},
   };
   for (const Skin& s : skins) {
-    setButtonStyleSheet(s.button, SKIN_MAINWINDOW, QLatin1String(s.normal), QLatin1String(s.pressed),
-                        QLatin1String(s.normal), QString(), QString());
+    if (!paneSkinFile(QLatin1String(s.normal)).isEmpty()) {
+      setButtonStyleSheet(s.button, SKIN_MAINWINDOW, QLatin1String(s.normal), QLatin1String(s.pressed),
+                          QLatin1String(s.normal), QString(), QString());
+    } else {
+      // No skin picture: the pane's own, as the button's icon.
+      s.button->setStyleSheet(QStringLiteral("QPushButton{border: none; background: transparent;}"));
+      s.button->setIcon(QIcon(panePicture(QLatin1String(s.normal))));
+      s.button->setIconSize(QSize(20, 20));
+      s.button->setFocusPolicy(Qt::NoFocus);
+    }
     s.button->setToolTip(s.tip);
   }
   connect(m_btnDriveAway, &QAbstractButton::clicked, this, &VideoFormConsole::signalDriveAwayBtnClicked);

@@ -9,7 +9,7 @@
 
 #include "core/globals.h"
 #include "core/text_utils.h"
-#include "widgets/skin.h"
+#include "liveview/pane_pictures.h"
 
 namespace {
 qint64 steadyMs() {
@@ -27,7 +27,7 @@ VideoRecordStatus::VideoRecordStatus(QWidget* parent) : QWidget(parent) {
   QLabel* const labels[] = {m_lbStatus_Talk, m_lbStatus_Voice, m_lbStatus_Record};
   const char* const files[] = {"vc_talkA.png", "vc_voiceA.png", "vc_recordA.png"};
   for (int i = 0; i < 3; ++i) {
-    const QPixmap pm(skin::file(installDirPath(), QString::fromLatin1(skin::kMainWindow), QLatin1String(files[i])));
+    const QPixmap pm = panePicture(QLatin1String(files[i]));
     labels[i]->setPixmap(pm);
     labels[i]->setFixedSize(pm.size());
   }

@@ -54,6 +54,8 @@ class QTimer;
 class QWidget;
 class ComboRemindWidget;
 class DriveAwayManager;
+class PTZControl;
+class VideoManagement;
 class QNvrWebMessageBox;
 class RealPlayMenu;
 class VideoFormConsole;
@@ -176,12 +178,18 @@ class LivePane {
   bool doubleClickArmed() const { return m_doubleClickArmed; }
   const QString& logoPath() const { return m_logoPath; }
   bool renderStopped() const { return renderIsStopped(); }
+  // Starts or stops the renderer without touching the stream.
+  void setRendering(bool on) { renderSetStop(!on); }
 
   // Time source of the pane (milliseconds since the epoch): record start
   // time, the 10-second rule and snapshot names. Tests install their own;
   // null restores the system clock.
   using Clock = std::function<qint64()>;
   static void setClock(Clock clock);
+  // The live-stream manager and PTZ sender the panes use; by default the
+  // client core's (null while it is missing or closing). Hosts without a
+  // client core (tests, tools) install their own; null restores the default.
+  static void setServices(VideoManagement* videoManager, PTZControl* ptz);
   static qint64 nowMs();
   // How long a talk-back request waits for the device's answer.
   static constexpr int kTalkOpenTimeoutMs = 5000;

@@ -18,6 +18,11 @@ class VideoForm : public OpenglRender, public LivePane {
   VideoForm(QWidget* parent, int viewIndex);
   ~VideoForm() override;
 
+  // The pane's device and index (the renderer's fields of the same names are
+  // reached through the renderer).
+  using LivePane::device;
+  using LivePane::viewIndex;
+
   QWidget* widget() override { return this; }
   void* streamWindow() override { return static_cast<OpenglRender*>(this); }
   bool isDirect3D() const override { return false; }

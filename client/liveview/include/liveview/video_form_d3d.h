@@ -14,6 +14,11 @@ class VideoForm_D3D : public D3DRender, public LivePane {
   VideoForm_D3D(QWidget* parent, int viewIndex);
   ~VideoForm_D3D() override;
 
+  // The pane's device and index (the renderer's fields of the same names are
+  // reached through the renderer).
+  using LivePane::device;
+  using LivePane::viewIndex;
+
   QWidget* widget() override { return this; }
   void* streamWindow() override { return static_cast<D3DRender*>(this); }
   bool isDirect3D() const override { return true; }

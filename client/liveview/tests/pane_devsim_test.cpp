@@ -1,0 +1,193 @@
+// The pane's state table against devsim: idle, starting, playing, suspended
+// (offline), restarted, recording, parked, shared with a second pane, idle
+// again; and the battery wake sequence.
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/client_config.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "device/device_host.h"
+#include "device/live/video_management.h"
+#include "devsim_process.h"
+#include "liveview/video_form_d3d.h"
+#include "liveview/video_record_status.h"
+#include "orvalink/orvalink.h"
+#include <QLabel>
+#include <QSet>
+#include <QSignalSpy>
+
+#include "widgets/message_box.h"
+#include "pane_test_support.h"
+
+using namespace pt;
+
+class PaneDevsimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oltest::fastSettings();
+    ASSERT_TRUE(dir.isValid());
+    g_appDirPath = dir.path();
+    const std::string pw = oltest::passwordFile("sim-pass-71");
+    ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x240,sub=256x144,password-file=" + pw}));
+    DeviceHost::instance().setRegistry(&registry);
+    LivePane::setServices(&vm, nullptr);
+    cam = makeDevInfo();
+    cam->type = DEV_KIND_LOCAL;
+    fitText(cam->key, ("127.0.0.1:" + std::to_string(sim.port("CAM1"))).c_str());
+    fitText(cam->devId, "CAM1");
+    fitText(cam->user, "admin");
+    fitText(cam->password, "sim-pass-71");
+    cam->devPort = sim.port("CAM1");
+    ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
+    ASSERT_EQ(vm.login(cam.get()), 0);
+    ASSERT_TRUE(waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
+    cam->devIsOnline = 1;
+    for (int i = 0; i < 2; ++i) {
+      panes[i] = std::make_unique<VideoForm_D3D>(nullptr, i);
+      panes[i]->setGrid(&grid);
+      panes[i]->resize(320, 240);
+      panes[i]->show();
+      grid.panes.push_back(panes[i].get());
+    }
+  }
+  void TearDown() override {
+    for (auto& p : panes) {
+      if (p) p->stopRealPlay(1);
+      p.reset();
+    }
+    vm.logout(cam.get());
+    LivePane::setServices(nullptr, nullptr);
+    DeviceHost::instance().setRegistry(nullptr);
+    OL_Cleanup();
+    g_appDirPath.clear();
+  }
+  bool playing(VideoForm_D3D& p) { return waitFor([&] { return p.isRealPlaying(); }, 15000); }
+
+  QTemporaryDir dir;
+  oltest::Devsim sim;
+  DeviceRegistry registry;
+  VideoManagement vm;
+  FakeGrid grid;
+  DevInfoPtr cam;
+  std::unique_ptr<VideoForm_D3D> panes[2];
+};
+
+TEST_F(PaneDevsimTest, PaneWalksThroughItsStates) {
+  VideoForm_D3D& p = *panes[0];
+  // idle
+  EXPECT_EQ(p.device(), nullptr);
+  EXPECT_FALSE(p.isRealPlay());
+  EXPECT_TRUE(p.renderStopped());
+  // starting
+  ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
+  EXPECT_EQ(p.device(), cam.get());
+  EXPECT_TRUE(p.isRealPlay());
+  EXPECT_FALSE(p.renderStopped());
+  EXPECT_EQ(p.streamIndex(), 1);
+  EXPECT_TRUE(cam->stream[1].bPreviewing);
+  // playing
+  ASSERT_TRUE(playing(p));
+  EXPECT_EQ(p.checkPlayState(), 0);
+  // failed (suspended): the device goes offline
+  cam->devIsOnline = 0;
+  EXPECT_EQ(p.checkPlayState(), -302);
+  EXPECT_TRUE(p.renderStopped());
+  EXPECT_TRUE(p.isRealPlay());
+  EXPECT_EQ(cam->stream[1].iStreamHandle, 0);  // the stream was closed
+  // back online: the next check starts it again
+  cam->devIsOnline = 1;
+  EXPECT_EQ(p.checkPlayState(), 0);
+  EXPECT_FALSE(p.renderStopped());
+  ASSERT_TRUE(playing(p));
+  // recording: the strip shows the record icon; stopping play ends it
+  TestClock clock;
+  QString folder;
+  ASSERT_EQ(p.manualRecord(true, &folder, true), 0);
+  EXPECT_TRUE(cam->stream[1].bManualRecord);
+  EXPECT_EQ(cam->recordStartTime, clock.now);
+  EXPECT_FALSE(p.recordStatus()->m_lbTime_Record->isHidden());
+  EXPECT_TRUE(folder.startsWith(dir.path() + "/Video/127.0.0.1_"));
+  clock.now += 10001;
+  QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+  ASSERT_EQ(p.manualRecord(false, &folder, true), 0);
+  EXPECT_EQ(recorded.count(), 1);
+  EXPECT_EQ(cam->recordStartTime, 0);
+  // parked
+  ASSERT_EQ(p.stopCurrentStream(), 0);
+  EXPECT_FALSE(p.isRealPlay());
+  EXPECT_EQ(p.device(), cam.get());
+  EXPECT_TRUE(p.renderStopped());
+  // idle again
+  p.setRealPlay(true);
+  ASSERT_EQ(p.stopRealPlay(1), 0);
+  EXPECT_EQ(p.device(), nullptr);
+  EXPECT_FALSE(p.isRealPlay());
+  EXPECT_GE(grid.playStateChanges, 1);
+}
+
+TEST_F(PaneDevsimTest, TwoPanesShareOneStreamAndOneStopLeavesTheOther) {
+  ASSERT_EQ(panes[0]->startRealPlay(cam.get(), 1), 0);
+  ASSERT_EQ(panes[1]->startRealPlay(cam.get(), 1), 0);
+  ASSERT_TRUE(playing(*panes[0]));
+  ASSERT_TRUE(playing(*panes[1]));
+  EXPECT_EQ(cam->stream[1].lstStreamWnd.size(), 2);
+  ASSERT_EQ(panes[0]->stopRealPlay(1), 0);
+  EXPECT_EQ(cam->stream[1].lstStreamWnd.size(), 1);
+  EXPECT_NE(cam->stream[1].iStreamHandle, 0);
+  const long long before = panes[1]->framesDrawn.load();
+  EXPECT_TRUE(waitFor([&] { return panes[1]->framesDrawn.load() > before + 5; }));
+}
+
+TEST_F(PaneDevsimTest, SwitchingStreamsKeepsPlayingOnTheOtherStream) {
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  EXPECT_EQ(p.switchStream(0), -1);
+  ASSERT_EQ(p.switchStream(1), 0);
+  EXPECT_EQ(p.streamIndex(), 1);
+  ASSERT_TRUE(waitFor([&] { return cam->stream[1].lstStreamWnd.size() == 1 && cam->stream[0].lstStreamWnd.isEmpty(); }));
+  cam->feature |= DEV_FEATURE_MAIN_STREAM_ONLY;
+  EXPECT_EQ(p.switchStream(1), -1);
+  EXPECT_EQ(p.switchStream(0), 0);
+}
+
+TEST_F(PaneDevsimTest, SleepingBatteryDeviceIsWokenBeforeItsStream) {
+  Commands::get().install();
+  DevInfoPtr bat = makeDevInfo();
+  bat->type = DEV_KIND_CLOUD;
+  fitText(bat->key, "424242");
+  fitText(bat->devId, "424242");
+  bat->feature = DEV_FEATURE_BATTERY;
+  bat->NetWorkMode = 0;
+  bat->onlineStatus4g = 1;
+  bat->devIsOnline = 0;
+  bat->isVrnCard = 0;
+  ASSERT_TRUE(isLowPowerDeviceSleeping(bat.get()));
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(bat.get(), 0), 0);
+  EXPECT_EQ(bat->wakeState, 1);
+  ASSERT_NE(p.wakeTimer(), nullptr);
+  EXPECT_TRUE(p.wakeTimer()->isActive());
+  ASSERT_TRUE(waitFor([&] { return Commands::get().count("wake") == 1; }, 2000));
+  EXPECT_EQ(p.wakeCount(), 1);
+  EXPECT_EQ(p.wakeTimer()->interval(), 6000);
+  EXPECT_TRUE(bat->stream[0].lstStreamWnd.isEmpty());  // no stream request while asleep
+  // Calling again during the sequence changes nothing.
+  EXPECT_TRUE(p.startWakeLowPower());
+  EXPECT_EQ(p.wakeCount(), 1);
+  // Three unanswered attempts end play with the failure text.
+  p.wakeTimer()->start(0);
+  ASSERT_TRUE(waitFor([&] { return p.wakeCount() == 2; }, 2000));
+  EXPECT_EQ(p.wakeTimer()->interval(), 12000);
+  p.wakeTimer()->start(0);
+  ASSERT_TRUE(waitFor([&] { return p.wakeCount() == 3; }, 2000));
+  p.wakeTimer()->start(0);
+  ASSERT_TRUE(waitFor([&] { return !p.isRealPlay(); }, 2000));
+  EXPECT_EQ(bat->wakeState, 3);
+  EXPECT_EQ(Commands::get().count("wake"), 1);
+  EXPECT_EQ(p.monitorMessageLabel()->text(), "Device wake up failure");
+  resetPaneCommandCalls();
+}

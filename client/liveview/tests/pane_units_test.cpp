@@ -1,0 +1,470 @@
+// The pane's parts one by one: status strip, console bar gate, context menu
+// rules, the positioning command, snapshot and recording names, the idle
+// picture box and the play-state checks.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "app/client_config.h"
+#include "core/globals.h"
+#include "device/live/video_management.h"
+#include "function/kalmora_client_function.h"
+#include "liveview/combo_remind_widget.h"
+#include "liveview/real_play_menu.h"
+#include "liveview/video_form_console.h"
+#include "liveview/video_form_d3d.h"
+#include "liveview/video_record_status.h"
+#include <QLabel>
+#include <QSet>
+#include <QSignalSpy>
+
+#include "widgets/message_box.h"
+#include "pane_test_support.h"
+
+using namespace pt;
+
+// ---------------------------------------------------------------------------
+// Status strip
+
+class StatusStripTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    strip = std::make_unique<VideoRecordStatus>(nullptr);
+    strip->setClocks([this] { return wall; }, [this] { return mono; });
+  }
+  std::unique_ptr<VideoRecordStatus> strip;
+  qint64 wall = 1700000000000, mono = 5000;
+};
+
+TEST_F(StatusStripTest, StartsWithEveryIconHiddenAndTheTimerStopped) {
+  EXPECT_TRUE(strip->m_lbStatus_Record->isHidden());
+  EXPECT_TRUE(strip->m_lbTime_Record->isHidden());
+  EXPECT_TRUE(strip->m_lbStatus_Talk->isHidden());
+  EXPECT_TRUE(strip->m_lbStatus_Voice->isHidden());
+  EXPECT_FALSE(strip->timer()->isActive());
+  EXPECT_EQ(strip->timeText(), "00:00");
+}
+
+TEST_F(StatusStripTest, CountingModeShowsHalfTheTicks) {
+  struct Case {
+    int ticks;
+    const char *text;
+  } cases[] = {{1, "00:00"}, {2, "00:01"}, {120, "01:00"}, {7200, "01:00:00"}};
+  for (const Case &c : cases) {
+    strip->setStatus(1, true, 0);
+    EXPECT_EQ(strip->timeText(), "00:00");
+    for (int i = 0; i < c.ticks; ++i) strip->tick();
+    EXPECT_EQ(strip->timeText(), c.text) << c.ticks;
+  }
+  EXPECT_EQ(strip->timer()->interval(), 500);
+}
+
+TEST_F(StatusStripTest, PauseFreezesTheCountButNotTheBlink) {
+  strip->show();
+  strip->setStatus(1, true, 0);
+  for (int i = 0; i < 4; ++i) strip->tick();
+  strip->setPaused(true);
+  const bool shown = strip->m_lbStatus_Record->isVisible();
+  for (int i = 0; i < 6; ++i) strip->tick();
+  EXPECT_EQ(strip->timeText(), "00:02");
+  strip->tick();
+  EXPECT_NE(strip->m_lbStatus_Record->isVisible(), shown);
+  strip->setPaused(false);
+  strip->tick();
+  strip->tick();
+  EXPECT_EQ(strip->timeText(), "00:03");
+}
+
+TEST_F(StatusStripTest, AWallClockStartSeedsAMonotonicCount) {
+  strip->setStatus(1, true, wall - 61500);
+  EXPECT_EQ(strip->timeText(), "01:01");
+  mono += 2000;
+  strip->tick();
+  EXPECT_EQ(strip->timeText(), "01:03");
+  // The PC's clock is set back an hour: the shown time runs on.
+  wall -= 3600000;
+  mono += 1000;
+  strip->tick();
+  EXPECT_EQ(strip->timeText(), "01:04");
+  strip->setStatus(1, true, wall - 3600000);
+  EXPECT_EQ(strip->timeText(), "01:00:00");
+  strip->setStatus(1, true, wall + 5000);  // a start in the future is no negative time
+  EXPECT_EQ(strip->timeText(), "00:00");
+}
+
+TEST_F(StatusStripTest, KindsSwitchTheirOwnIconsOnly) {
+  strip->show();
+  strip->setStatus(2, true, 0);
+  strip->setStatus(3, true, 0);
+  EXPECT_FALSE(strip->timer()->isActive());
+  strip->setStatus(1, true, 0);
+  strip->setStatus(1, false, 0);
+  EXPECT_TRUE(strip->m_lbStatus_Voice->isVisible());
+  EXPECT_TRUE(strip->m_lbStatus_Talk->isVisible());
+  EXPECT_FALSE(strip->m_lbTime_Record->isVisible());
+  strip->setStatus(4, false, 0);
+  strip->setStatus(-1, false, 0);
+  EXPECT_TRUE(strip->m_lbStatus_Voice->isVisible());
+  strip->setStatus(0, true, 0);
+  EXPECT_FALSE(strip->m_lbStatus_Voice->isVisible());
+  EXPECT_FALSE(strip->m_lbStatus_Talk->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Panes without a stream (Direct3D twin: no OpenGL context needed)
+
+class PaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Commands::get().install();
+    ASSERT_TRUE(dir.isValid());
+    g_appDirPath = dir.path();
+    LivePane::setServices(&vm, nullptr);
+    pane = std::make_unique<VideoForm_D3D>(nullptr, 0);
+    pane->setGrid(&grid);
+    grid.panes.push_back(pane.get());
+    pane->resize(640, 360);
+  }
+  void TearDown() override {
+    pane.reset();
+    LivePane::setServices(nullptr, nullptr);
+    resetPaneCommandCalls();
+    g_appDirPath.clear();
+  }
+  QTemporaryDir dir;
+  VideoManagement vm;
+  FakeGrid grid;
+  std::unique_ptr<VideoForm_D3D> pane;
+};
+
+TEST_F(PaneTest, AFreshPaneIsIdleAndBlackWithEveryOverlayHidden) {
+  EXPECT_EQ(pane->palette().color(QPalette::Window), QColor(0, 0, 0, 255));
+  EXPECT_TRUE(pane->console()->isHidden());
+  EXPECT_TRUE(pane->recordStatus()->isHidden());
+  EXPECT_TRUE(pane->comboRemind()->isHidden());
+  EXPECT_FALSE(pane->monitorMessageLabel()->isVisible());
+  EXPECT_EQ(pane->device(), nullptr);
+  EXPECT_FALSE(pane->isRealPlay());
+  EXPECT_TRUE(pane->renderStopped());
+  EXPECT_EQ(pane->talkChannel(), 0);
+  EXPECT_TRUE(pane->doubleClickArmed());
+  EXPECT_TRUE(pane->hintSnapShotResult());
+  EXPECT_EQ(pane->monitorMessageLabel()->styleSheet(),
+            "background: rgba(0, 0, 0, 40%);color: #a86f0c;font-size: 12px;font-weight: Bold;");
+  EXPECT_TRUE(pane->console()->windowFlags() & Qt::Tool);
+  EXPECT_EQ(pane->stopRealPlay(1), -1);
+  EXPECT_EQ(pane->switchStream(1), -1);
+}
+
+TEST_F(PaneTest, ManualLocateCommandsAreTheExactText) {
+  EXPECT_EQ(LivePane::manualLocateXml(100, 200, 40, 20, 640, 360),
+            QByteArray("\t\t<xml>\t\t<ManualLocate\n\t\tstatus=\"2\"\t\tleft_top_x=\"40\"\t\tleft_top_y=\"20\"\t\t"
+                       "right_down_x=\"100\"\t\tright_down_y=\"200\"\t\twidth=\"640\"\t\theight=\"360\"\t\t/>\t\t</xml>"));
+  struct Case {
+    int sx, sy, ex, ey;
+    const char *status, *l, *t, *r, *b;
+  } cases[] = {
+      {10, 10, 700, 400, "1", "10", "10", "640", "360"},   // beyond the lower right: clamped
+      {300, 200, -20, -5, "2", "0", "0", "300", "200"},    // beyond the upper left: clamped
+      {50, 60, 50, 60, "2", "50", "60", "50", "60"},       // a click
+  };
+  for (const Case &c : cases) {
+    const QByteArray x = LivePane::manualLocateXml(c.sx, c.sy, c.ex, c.ey, 640, 360);
+    EXPECT_TRUE(x.contains(QByteArray("status=\"") + c.status + "\"")) << x.constData();
+    EXPECT_TRUE(x.contains(QByteArray("left_top_x=\"") + c.l + "\"")) << x.constData();
+    EXPECT_TRUE(x.contains(QByteArray("left_top_y=\"") + c.t + "\"")) << x.constData();
+    EXPECT_TRUE(x.contains(QByteArray("right_down_x=\"") + c.r + "\"")) << x.constData();
+    EXPECT_TRUE(x.contains(QByteArray("right_down_y=\"") + c.b + "\"")) << x.constData();
+    EXPECT_FALSE(x.endsWith('\n'));
+    EXPECT_EQ(x.count('\n'), 1);
+  }
+}
+
+TEST_F(PaneTest, SyncTimeTextCarriesTheLocalTimeAndTheFixedZone) {
+  const QDateTime t(QDate(2024, 3, 3), QTime(14, 5, 9));
+  EXPECT_EQ(LivePane::syncTimeText(t), QByteArray("<REQUEST_PARAM\r\nTime=\"20240303 14:05:09\"\r\nTimeZone=\"1200\"\n/>"));
+}
+
+TEST_F(PaneTest, MenuEntriesFollowTheBoundDevice) {
+  struct Case {
+    const char *name;
+    int kind;
+    uint64_t feature;
+    bool driveAway;
+    int engineer;
+    const char *share;
+    int binder;
+    std::vector<std::string> visible;
+  };
+  const std::vector<std::string> idle = {"Stream", "Stop preview", "Stop all preview", "Manual recording",
+                                         "Capture", "Intercom", "Sound"};
+  const Case cases[] = {
+      {"idle", -1, 0, false, 0, "", 0, idle},
+      {"camera", DEV_KIND_LOCAL, 0, true, 0, "", 0,
+       {"Stream", "Stop preview", "Stop all preview", "Manual recording", "Capture", "Intercom", "Sound", "Drive Away",
+        "Remote Setting", "Sync.time"}},
+      {"nvr channel", DEV_KIND_LOCAL_NVR, 0, false, 0, "", 0,
+       {"Stream", "Stop preview", "Stop all preview", "Manual recording", "Capture", "Intercom", "Sound", "Sync.time",
+        "Video Manage"}},
+      {"rtsp", DEV_KIND_RTSP, 0, false, 0, "", 0,
+       {"Stream", "Stop preview", "Stop all preview", "Manual recording", "Capture", "Sound", "Sync.time"}},
+      {"cloud nvr", DEV_KIND_CLOUD_NVR, 0, false, 1, "003", 1, idle},
+      {"cloud engineer", DEV_KIND_CLOUD, 0, false, 1, "003004", 0,
+       {"Stream", "Stop preview", "Stop all preview", "Manual recording", "Capture", "Intercom", "Sound",
+        "Remote Setting"}},
+      {"cloud shared without 003", DEV_KIND_CLOUD, 0, false, 1, "004", 0, idle},
+      {"cloud, no engineer", DEV_KIND_CLOUD, 0, false, 0, "003", 1, idle},
+  };
+  for (const Case &c : cases) {
+    DevInfoPtr d;
+    if (c.kind >= 0) {
+      d = device(c.kind, "127.0.0.1:9000");
+      d->feature = c.feature;
+      d->capIotDriveAway = c.driveAway;
+      fitText(d->sharePermission, c.share);
+      d->isBinder = c.binder;
+      d->isVrnCard = 0;
+    }
+    cloudEngineerStatus = c.engineer;
+    pane->setDevice(d.get());
+    RealPlayMenu *m = pane->createMenu();
+    std::vector<std::string> got;
+    for (const QString &s : m->visibleEntries()) got.push_back(s.toStdString());
+    EXPECT_EQ(got, c.visible) << c.name;
+    EXPECT_EQ(m->action(RealPlayMenu::SyncTime) != nullptr, c.kind >= 0 && c.kind != 2 && c.kind != 3) << c.name;
+    pane->setDevice(nullptr);
+  }
+  cloudEngineerStatus = 0;
+}
+
+TEST_F(PaneTest, MenuCheckMarksShowTheState) {
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "127.0.0.1:9000");
+  d->stream[1].bManualRecord = true;
+  pane->setDevice(d.get());
+  pane->setStreamIndex(1);
+  RealPlayMenu *m = pane->createMenu();
+  EXPECT_FALSE(m->subAction(0)->isChecked());
+  EXPECT_TRUE(m->subAction(1)->isChecked());
+  EXPECT_TRUE(m->subAction(2)->isChecked());   // recording Open
+  EXPECT_FALSE(m->subAction(3)->isChecked());  // Close never carries a mark
+  EXPECT_FALSE(m->subAction(4)->isChecked());  // no talk
+  pane->setDevice(nullptr);
+  m = pane->createMenu();
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(m->subAction(i)->isChecked()) << i;
+}
+
+TEST_F(PaneTest, SnapshotFolderAndNameFollowTheDeviceAndTheClock) {
+  TestClock clock;
+  struct Case {
+    int kind;
+    const char *key;
+    int channel;
+    uint64_t feature;
+    QString folder;
+  } cases[] = {
+      {DEV_KIND_LOCAL, "cam42", 0, 0, "/picture/cam42/%1/"},
+      {DEV_KIND_LOCAL_NVR, "nvr7", 2, 0, "/picture/nvr7/%1/CH_02/"},
+      {DEV_KIND_CLOUD_NVR, "1234567-CH-5", 5, 0, "/picture/1234567/%1/CH_05/"},
+      {DEV_KIND_CLOUD, "888-CH-2", 2, DEV_FEATURE_MULTI_CHANNEL, "/picture/888/%1/CH_02/"},
+      // A key with separators stays one folder inside the picture folder.
+      {DEV_KIND_RTSP, "rtsp://10.0.0.1:554/../../etc", 0, 0, "/picture/rtsp___10.0.0.1_554_.._.._etc/%1/"},
+  };
+  const QString date = QDateTime::fromMSecsSinceEpoch(clock.now).toString("yyyyMMdd");
+  for (const Case &c : cases) {
+    DevInfoPtr d = device(c.kind, c.key);
+    d->channelNo = c.channel;
+    d->feature = c.feature;
+    pane->setDevice(d.get());
+    EXPECT_EQ(pane->snapshotFolder(), dir.path() + c.folder.arg(date)) << c.key;
+    EXPECT_TRUE(pane->snapshotFolder().startsWith(dir.path() + "/picture/"));
+  }
+  EXPECT_EQ(pane->snapshotFileName(),
+            "Capture1_" + QDateTime::fromMSecsSinceEpoch(clock.now).toString("yyyyMMddHHmmssz") + ".jpg");
+  pane->setDevice(nullptr);
+  EXPECT_EQ(pane->snapShot(true), -1);
+}
+
+TEST_F(PaneTest, SnapshotRequestMakesTheFolderAndGatesTheDataPlan) {
+  TestClock clock;
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  pane->setDevice(d.get());
+  EXPECT_EQ(pane->snapShot(false), 1);
+  EXPECT_FALSE(pane->hintSnapShotResult());
+  EXPECT_TRUE(QDir(pane->snapshotFolder()).exists());
+  d->devIsOnline = 0;
+  d->isVrnCard = 1;
+  d->remind = 1;
+  d->comboType = 1;
+  if (needDataPlanRemindByState(d->remind, d->comboType)) EXPECT_EQ(pane->snapShot(true), -1);
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneTest, StoppingARecordingInsideTenSecondsIsRefused) {
+  TestClock clock;
+  ModalCloser closer;
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  pane->setDevice(d.get());
+  struct Case {
+    qint64 elapsed;
+    bool refused;
+  } cases[] = {{9999, true}, {10000, true}, {-5, true}, {10001, false}};
+  for (const Case &c : cases) {
+    closer.texts.clear();
+    d->recordStartTime = clock.now - c.elapsed;
+    QString path;
+    const int r = pane->manualRecord(false, &path, true);
+    EXPECT_EQ(r, -1);  // refused, or nothing records
+    EXPECT_EQ(!closer.texts.empty(), c.refused) << c.elapsed;
+    if (c.refused) EXPECT_EQ(closer.texts.front(), "The recording time is too short. Please stop after 10 seconds");
+    if (!c.refused) EXPECT_TRUE(path.startsWith(dir.path() + "/Video/cam42/"));
+  }
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneTest, IdlePictureIsAThirdOfThePaneCentred) {
+  pane->resize(300, 150);
+  pane->setLogo("video_logo.png");
+  // The built-in picture is 4:3: the 2:1 pane is wider, so it fits the box height.
+  EXPECT_EQ(pane->logoRect().height(), 50);
+  EXPECT_EQ(pane->logoRect().top(), 50);
+  EXPECT_EQ(pane->logoRect().center().x(), 149);
+  pane->resize(150, 300);
+  pane->setLogoPixmap(QString());
+  EXPECT_EQ(pane->logoRect().width(), 50);
+  EXPECT_TRUE(pane->logoPath().isEmpty());
+}
+
+TEST_F(PaneTest, PlayStateChecksGiveTheCodesInOrder) {
+  struct Case {
+    const char *name;
+    int online, online4g;
+    bool bindVersion;
+    uint64_t feature;
+    int watchError, result;
+    int code;
+    bool stopped;
+  } cases[] = {
+      {"refused, rebound", 2, 0, true, 0, 0, 0, -305, true},
+      {"refused", 2, 0, false, 0, 0, 0, -301, true},
+      {"offline", 0, 0, false, 0, 0, 0, -302, true},
+      {"low battery", 1, 0, false, DEV_FEATURE_SUPER_LOW_POWER, 0, 0, -304, true},
+      {"watch error", 1, 0, false, 0, -17, 0, -17, false},
+      {"preview full", 1, 0, false, 0, 0, -101, -101, true},
+      {"other device result", 1, 0, false, 0, 0, -12, 0, false},
+  };
+  for (const Case &c : cases) {
+    DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+    d->devIsOnline = c.online;
+    d->onlineStatus4g = c.online4g;
+    d->isBindVersion = c.bindVersion;
+    d->feature = c.feature;
+    d->eWatchError = c.watchError;
+    d->stream[0].iRealPlayResult = c.result;
+    pane->setDevice(d.get());
+    pane->setRealPlay(true);
+    pane->setRendering(true);
+    EXPECT_EQ(pane->checkPlayState(), c.code) << c.name;
+    EXPECT_EQ(pane->renderStopped(), c.stopped) << c.name;
+    EXPECT_EQ(pane->replayTimer()->isActive(), c.result != 0) << c.name;
+    pane->setRealPlay(false);
+    pane->setDevice(nullptr);
+  }
+}
+
+TEST_F(PaneTest, IdleMonitorOnlyForBatteryAnd4GPanesNotRecording) {
+  DevInfoPtr d = device(DEV_KIND_CLOUD, "5001");
+  d->NetWorkMode = 2;  // a 4G camera
+  pane->setDevice(d.get());
+  pane->setRealPlay(true);
+  EXPECT_EQ(grid.idleMonitorMs, 900000);
+  EXPECT_TRUE(pane->isIdleStopDevice());
+  d->stream[0].bManualRecord = true;
+  EXPECT_FALSE(pane->isIdleStopDevice());
+  pane->setRealPlay(false);
+  EXPECT_EQ(grid.idleMonitorMs, 0);
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
+  pane->setDevice(cam.get());
+  pane->setRealPlay(true);
+  EXPECT_EQ(grid.idleMonitorMs, 0);
+  pane->setRealPlay(false);
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneTest, PurchaseSignalCarriesTheDeviceIdentity) {
+  DevInfoPtr d = device(DEV_KIND_CLOUD, "5001", "ID5001");
+  fitText(d->devName, "Garden");
+  pane->setDevice(d.get());
+  QSignalSpy spy(pane.get(), &VideoForm_D3D::signalPurchaseBtnClicked);
+  emit pane->comboRemind()->signalPurchaseBtnClicked();
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(1).toString(), "Garden");
+  EXPECT_EQ(spy.at(0).at(3).toString(), "ID5001");
+  pane->hidePurchaseButton(true);
+  pane->comboRemind()->setRemindVisible(true);
+  EXPECT_FALSE(pane->comboRemind()->isPurchaseButtonShown());
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneTest, DigitalZoomStepsNineTimesInAndBack) {
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam");
+  pane->setDevice(d.get());
+  pane->setDigitalZoom(true);
+  for (int i = 0; i < 9; ++i) pane->zoomStep(320, 180, 1);
+  const QRectF in = pane->zoomRect();
+  EXPECT_NEAR(pane->zoomLevel(), 1.9, 1e-9);
+  pane->zoomStep(320, 180, 1);  // the tenth step is refused
+  EXPECT_EQ(pane->zoomRect(), in);
+  EXPECT_NEAR(in.width(), 640 - 9 * 64.0, 1e-6);
+  for (int i = 0; i < 9; ++i) pane->zoomStep(320, 180, -1);
+  EXPECT_EQ(pane->zoomLevel(), 1.0);
+  EXPECT_EQ(pane->zoomRect(), QRectF(0, 0, 640, 360));
+  // Zoomed in at the left edge, a step out shifts rather than passes the edge.
+  pane->zoomStep(0, 180, 1);
+  pane->zoomStep(0, 180, 1);
+  pane->zoomStep(600, 180, -1);
+  EXPECT_GE(pane->zoomRect().left(), 0.0);
+  pane->setDigitalZoom(false);
+  pane->setDevice(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Console bar
+
+TEST_F(PaneTest, ConsoleAudioClicksShareOneGateAndEndGridAudioFirst) {
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam");
+  d->capAudioSupport = true;
+  pane->setDevice(d.get());
+  VideoFormConsole *bar = pane->console();
+  // Sound plays somewhere: a talk click only closes it.
+  grid.setGridSoundOn(true);
+  bar->m_btnTalk->click();
+  EXPECT_EQ(grid.closeSoundCalls, 1);
+  EXPECT_EQ(Commands::get().count("locStartSpeak"), 0);
+  EXPECT_FALSE(bar->audioButtonsEnabled());
+  // Within 2500 ms both audio buttons drop their clicks.
+  bar->m_btnVoice->click();
+  bar->m_btnTalk->click();
+  EXPECT_EQ(grid.closeSoundCalls, 1);
+  EXPECT_FALSE(pane->isSoundOn());
+  ASSERT_TRUE(waitFor([&] { return bar->audioButtonsEnabled(); }, 4000));
+  bar->m_btnVoice->click();
+  EXPECT_TRUE(pane->isSoundOn());
+  EXPECT_TRUE(grid.isGridSoundOn());
+  pane->closeSound();
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneTest, ConsoleDriveAwayButtonEmitsOncePerClick) {
+  QSignalSpy spy(pane->console(), &VideoFormConsole::signalDriveAwayBtnClicked);
+  pane->console()->m_btnDriveAway->click();
+  pane->console()->m_btnDriveAway->click();
+  EXPECT_EQ(spy.count(), 2);
+  EXPECT_EQ(pane->console()->m_btnVoice->toolTip(), "sound");
+  EXPECT_EQ(pane->console()->size(), QSize(364, 23));
+}
