@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mp4_box_check.h"
 #include "vidaplay/aac.h"
 #include "vidaplay/annexb.h"
 
@@ -62,6 +63,11 @@ struct Mp4Reader::Impl {
   }
 
   bool openFile(const std::string &path) {
+    std::string fault;
+    if (!checkMp4Boxes(path, &fault)) {
+      error = path + ": damaged MP4 file (" + fault + ")";
+      return false;
+    }
     const AVInputFormat *mp4 = av_find_input_format("mp4");
     int r = avformat_open_input(&fmt, path.c_str(), mp4, nullptr);
     if (r < 0) {

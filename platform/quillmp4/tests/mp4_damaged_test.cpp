@@ -1,0 +1,137 @@
+// Damaged MP4 files whose boxes state more entries than they hold are refused
+// with a clear error before the demuxer sizes its tables from them (a small
+// fragmented file once made it ask for about 2 GB).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "quillmp4/mp4_reader.h"
+#include "quillmp4/mp4_writer.h"
+#include "vidaplay/test_source.h"
+
+using namespace quillmp4;
+using vidaplay::VideoCodec;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void put32(Bytes &b, uint32_t v) {
+  for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
+}
+Bytes box(const char *type, const Bytes &body) {
+  Bytes b;
+  put32(b, uint32_t(body.size() + 8));
+  b.insert(b.end(), type, type + 4);
+  b.insert(b.end(), body.begin(), body.end());
+  return b;
+}
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes b;
+  for (const Bytes &p : parts) b.insert(b.end(), p.begin(), p.end());
+  return b;
+}
+uint32_t be32(const uint8_t *p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+
+class Mp4Damaged : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quillmp4-damaged-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    vidaplay::testsrc::TestVideoEncoder enc(VideoCodec::H264, 176, 144, 25, 25);
+    ASSERT_TRUE(enc.ok());
+    vidaplay::VideoParams vp;
+    vp.codec = VideoCodec::H264;
+    vp.width = 176;
+    vp.height = 144;
+    vp.frameRate = 25;
+    Mp4Writer w;
+    ASSERT_TRUE(w.open(path("good.mp4"), vp, vidaplay::AudioParams()));
+    for (const auto &f : enc.encode(30)) w.writeVideo(f.data.data(), f.data.size(), f.ptsMs, f.key);
+    ASSERT_TRUE(w.close());
+    std::ifstream in(path("good.mp4"), std::ios::binary);
+    good_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The header: every top-level box before the first fragment.
+    for (size_t pos = 0; pos + 8 <= good_.size();) {
+      const uint32_t size = be32(&good_[pos]);
+      if (std::string(reinterpret_cast<const char *>(&good_[pos + 4]), 4) == "moof" || size < 8) break;
+      pos += size;
+      header_.assign(good_.begin(), good_.begin() + long(pos));
+    }
+    ASSERT_GT(header_.size(), 100u);
+  }
+  void TearDown() override {
+    for (const std::string &f : made_) unlink(f.c_str());
+    rmdir(dir_.c_str());
+  }
+  std::string path(const std::string &name) {
+    made_.push_back(dir_ + "/" + name);
+    return made_.back();
+  }
+  std::string write(const std::string &name, const Bytes &bytes) {
+    const std::string p = path(name);
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), long(bytes.size()));
+    return p;
+  }
+  // A fragment whose track run states count samples with the given flags.
+  Bytes fragment(uint32_t trunFlags, uint32_t count) {
+    Bytes mfhd, tfhd, trun;
+    put32(mfhd, 0);
+    put32(mfhd, 1);
+    put32(tfhd, 0x020000);  // default-base-is-moof
+    put32(tfhd, 1);
+    put32(trun, trunFlags);
+    put32(trun, count);
+    return cat({box("moof", cat({box("mfhd", mfhd), box("traf", cat({box("tfhd", tfhd), box("trun", trun)}))})),
+                box("mdat", Bytes(16, 0))});
+  }
+
+  std::string dir_;
+  std::vector<std::string> made_;
+  Bytes good_, header_;
+};
+
+TEST_F(Mp4Damaged, TheWritersFilesPass) {
+  Mp4Reader r;
+  ASSERT_TRUE(r.open(path("good.mp4"))) << r.lastError();
+  Mp4Frame f;
+  int n = 0;
+  while (r.readFrame(&f)) ++n;
+  EXPECT_EQ(n, 30);
+  // Cut inside the last fragment, as a crash leaves it: still read.
+  Mp4Reader cut;
+  EXPECT_TRUE(cut.open(write("cut.mp4", Bytes(good_.begin(), good_.end() - 100)))) << cut.lastError();
+}
+
+TEST_F(Mp4Damaged, CountsBeyondTheirBoxesAreRefused) {
+  struct Case {
+    const char *name;
+    Bytes bytes;
+  };
+  Bytes bigStco = good_;
+  for (size_t i = 4; i + 12 <= bigStco.size(); ++i)
+    if (std::string(reinterpret_cast<const char *>(&bigStco[i]), 4) == "stco") {
+      bigStco[i + 8] = 0x10;  // entry count 0x10000000 in an empty table
+      break;
+    }
+  const Case cases[] = {
+      {"track run of 80M samples without per-sample fields", cat({header_, fragment(0, 0x05000000)})},
+      {"track run of 8M sizes in 8 bytes", cat({header_, fragment(0x200, 0x00800000)})},
+      {"chunk offsets table of 256M entries", bigStco},
+      {"moov that runs past the end", Bytes(good_.begin(), good_.begin() + long(header_.size()) - 20)},
+  };
+  for (const Case &c : cases) {
+    Mp4Reader r;
+    EXPECT_FALSE(r.open(write("bad.mp4", c.bytes))) << c.name;
+    EXPECT_NE(r.lastError().find("damaged MP4 file"), std::string::npos) << c.name << ": " << r.lastError();
+    EXPECT_LT(Mp4Reader::probeDurationMs(made_.back()), 0) << c.name;
+  }
+}
+
+}  // namespace
