@@ -29,6 +29,16 @@ bool str_present(const cJSON* o, const char* key, std::string& out) {
   return true;
 }
 
+// A JSON number as an unsigned 32-bit value; false for anything else,
+// including numbers outside that range (whose cast would be undefined).
+bool json_u32(const cJSON* it, unsigned& out) {
+  if (!cJSON_IsNumber(it)) return false;
+  const double d = it->valuedouble;
+  if (!(d >= 0 && d <= 4294967295.0)) return false;
+  out = unsigned(d);
+  return true;
+}
+
 int int_or(const cJSON* o, const char* key, int dflt) {
   const cJSON* it = item(o, key);
   return cJSON_IsNumber(it) ? it->valueint : dflt;
@@ -351,13 +361,14 @@ int SignalingExchange::Parse(const char* text, unsigned int length, int kind, vo
   }
   const cJSON* err = item(root, "error");
   if (err) {
-    const unsigned code = cJSON_IsNumber(err) ? unsigned(err->valuedouble) : 0u;
+    unsigned code = 0u;
+    const bool numeric = json_u32(err, code);
     const int rkind = int(code >> 16), reason = int(code & 0xffff);
     static const char* const ok[] = {"Offer succeeded", "Answer succeeded",
                                      "Add candidates succeeded", "Update TURN succeeded"};
     static const char* const bad[] = {"Offer failed", "Answer failed", "Add candidates failed",
                                       "Update TURN failed"};
-    if (cJSON_IsNumber(err) && rkind == kind && reason == 0) {
+    if (numeric && rkind == kind && reason == 0) {
       dbg_printf(DBG_LV_INFO, "SignalingExchange: %s", ok[kind - 4]);
       int result = 0;
       if (kind == 4) {
@@ -365,12 +376,13 @@ int SignalingExchange::Parse(const char* text, unsigned int length, int kind, vo
         const cJSON* data = item(root, "data");
         const cJSON* receipt = item(data, "receipt");
         std::string caller, called;
-        if (cJSON_IsObject(data) && cJSON_IsNumber(receipt) &&
+        unsigned connection = 0;
+        if (cJSON_IsObject(data) && json_u32(receipt, connection) &&
             str_nonempty(data, "caller_relay_id", caller) &&
             str_nonempty(data, "called_relay_id", called)) {
           dbg_printf(DBG_LV_INFO, "SignalingExchange: Offer response, Caller id: %s, Called id: %s",
                      caller.c_str(), called.c_str());
-          result = sink_ ? sink_->SetEndpointInfo(unsigned(receipt->valuedouble), caller, called)
+          result = sink_ ? sink_->SetEndpointInfo(connection, caller, called)
                          : -1;
         }
       }

@@ -314,6 +314,9 @@ TEST_F(SignalingTest, FailuresPostEvents) {
       {6, R"({"id":"me","peer":"you","type":"candidate"})", 8, 0x60006},
       {7, R"({"id":"me","type":"TURN"})", 15, 0x70006},
       {7, R"({"error":458753,"msg":"no"})", 15, 458753},
+      // Error codes outside 0..2^32-1 are no codes (as a non-number is).
+      {4, R"({"error":8.88889e+87})", 6, 0},
+      {7, R"({"error":-1})", 15, 0},
   };
   for (const Case& c : cases) {
     sink.events.clear();
@@ -345,6 +348,13 @@ TEST_F(SignalingTest, ServerReplies) {
   t = R"({"error":327680})";
   EXPECT_EQ(ex.OnAnswer(t.data(), unsigned(t.size()), nullptr), 0);
   EXPECT_TRUE(sink.events.empty());
+  // A receipt outside the connection ID range is refused like a missing one.
+  for (const char* receipt : {"1e300", "-1", "4294967296"}) {
+    t = std::string(R"({"error":262144,"data":{"receipt":)") + receipt +
+        R"(,"caller_relay_id":"x","called_relay_id":"y"}})";
+    EXPECT_EQ(ex.OnOffer(t.data(), unsigned(t.size()), "", 0, nullptr), -1) << receipt;
+  }
+  EXPECT_EQ(sink.calls.size(), 1u);
 }
 
 TEST_F(SignalingTest, CandidatesTurnAndCaseSensitiveKeys) {
