@@ -1,0 +1,379 @@
+// The answer routers: answers of devices reached by address (1010) and of
+// cloud devices and the account (1018), capability lists, device
+// information, online status, and the remote configuration dialog.
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/module_signal_ctrl.h"
+#include "hub_fixture.h"
+
+namespace {
+
+using Answers = HubTest;
+
+// A remote configuration dialog that records what it gets.
+class FakeRemoteConfig : public RemoteConfigDialogIf {
+ public:
+  explicit FakeRemoteConfig(CallLog* log) : m_log(log) {}
+  CallLog* m_log;
+  std::function<void()> whileOpen;
+  QWidget* widget() override { return &m_widget; }
+  void initPages() override { m_log->add("rcInitPages"); }
+  int execDialog() override {
+    m_log->add("rcExec");
+    if (whileOpen) whileOpen();
+    return 0;
+  }
+  void onDeviceResponse(ORV_DEV_INFO* d, const QByteArray& text, int code) override {
+    m_log->add("rcResponse", keyText(d) + "/" + QString::number(code & 0xFFFFFF) + "/" + QString::fromUtf8(text));
+  }
+  void updateDeviceCapability(ORV_DEV_INFO* d, const QString&) override { m_log->add("rcCapability", keyText(d)); }
+  QWidget m_widget;
+};
+
+TEST_F(Answers, DeviceAnswerTable) {
+  addRecord("10.6.6.6", DEV_KIND_LOCAL, 70);
+  struct Case {
+    int command;
+    int result;
+    const char* text;
+    int expect;
+    const char* effect;  // an entry of the page log, or "" for none
+  } cases[] = {
+      {207, 0, "<RESPONSE_PARAM TSENSOR_TIME=\"0\"/>", 0, "box:Aging time reset succeed"},
+      {207, 0, "<RESPONSE_PARAM TSENSOR_TIME=\"5\" MAX_UPTIME=\"0\"/>", 0, "box:Aging time reset succeed"},
+      {207, 0, "<RESPONSE_PARAM TSENSOR_TIME=\"5\"/>", 0, "box:Aging time reset failed"},
+      {207, 0, "not xml", 0, "box:Get aging time failed"},
+      {1001, 0, "<RESPONSE_PARAM/>", 0, "dmAuxResponse:1001"},
+      {1030, 0, "<RESPONSE_PARAM/>", 0, "dmAuxResponse:1030"},
+      {1019, 0, "<RESPONSE_PARAM SerialNumber=\"SN-NEW\"/>", 0, "updateDeviceId:SN-NEW/10.6.6.6"},
+      {1019, 0, "<OTHER SerialNumber=\"x\"/>", -1, ""},
+      {3000, 0, "<SystemInfo SerialNumber=\"SN-NVR\"/>", 0, "updateDeviceId:SN-NVR/10.6.6.6"},
+      {1549, -1, "", 0, "box:Clear function code failed"},
+      {3801, 0, "<x/>", 0, "onSearchDevResponse:70"},
+      {3803, 0, "<x/>", 0, "onNvrChannelListResponse:70"},
+      {3809, 0, "<x/>", 0, "onModifyIPResponse:70"},
+      {3810, 0, "<x/>", 0, "onBatchModifyIPResponse:70"},
+      {207, 0, "<x/>", -1, ""},  // below: unknown handle
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    const Case& c = cases[i];
+    const int handle = (i + 1 == sizeof cases / sizeof cases[0]) ? 99 : 70;
+    log_.calls.clear();
+    EXPECT_EQ(w_->onDeviceAuxResponse(devAnswer(handle, c.command, c.result, c.text)), c.expect) << c.command;
+    if (*c.effect) EXPECT_TRUE(log_.has(c.effect)) << c.command << " " << c.effect << " " << log_.calls.join(' ').toStdString();
+  }
+  // The serial-number copy is cut to 31 bytes.
+  log_.calls.clear();
+  const QByteArray longSerial(40, 'S');
+  w_->onDeviceAuxResponse(devAnswer(70, 1019, 0, ("<RESPONSE_PARAM SerialNumber=\"" + longSerial + "\"/>").constData()));
+  EXPECT_TRUE(log_.has("updateDeviceId:" + QString(31, 'S') + "/10.6.6.6"));
+
+  // Unknown codes are broadcast with the packed code.
+  QSignalSpy spy(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse);
+  w_->onDeviceAuxResponse(devAnswer(70, 3806, -1, "<RESPONSE_PARAM/>"));
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][1].toInt(), 3806 | (0xFF << 24));
+  EXPECT_EQ(spy[0][2].toByteArray(), QByteArray("<RESPONSE_PARAM/>"));
+}
+
+TEST_F(Answers, FunctionCodesAndVersions) {
+  DevInfoPtr cam = addRecord("10.7.7.7", DEV_KIND_LOCAL, 71);
+  w_->onDeviceAuxResponse(devAnswer(71, 1700, 0, "<RESPONSE_PARAM FuncCode=\"A,,B\"/>"));
+  EXPECT_EQ(cam->funcCodes, (QStringList{"A", "", "B"}));
+  w_->onDeviceAuxResponse(devAnswer(71, 1012, 0, "<RESPONSE_PARAM FileSystemVersion=\"V2\" DeviceIdentify=\"ID\"/>"));
+  EXPECT_EQ(cam->versionText[0], '\0') << "a version needs the kernel version too";
+  EXPECT_EQ(fieldText(cam->deviceIdentify), "ID");
+  w_->onDeviceAuxResponse(devAnswer(
+      71, 1012, 0, "<RESPONSE_PARAM KernelVersion=\"K\" FileSystemVersion=\"V2\" FileSystemIdentify=\"FS\"/>"));
+  EXPECT_EQ(fieldText(cam->versionText), "V2");
+  EXPECT_EQ(fieldText(cam->fileSystemId), "FS");
+  EXPECT_TRUE(log_.has("updateDeviceVersion:10.7.7.7"));
+
+  DevInfoPtr nvr = addRecord("10.7.7.8", DEV_KIND_LOCAL_NVR, 72);
+  w_->onDeviceAuxResponse(devAnswer(72, 1012, 0, "<SystemInfo ProductModel=\"N8\" SoftwareVersion=\"V1.2build3\"/>"));
+  EXPECT_EQ(fieldText(nvr->deviceIdentify), "N8-1.23");
+  EXPECT_EQ(fieldText(nvr->versionText), "N8 V1.2build3");
+}
+
+TEST_F(Answers, FactoryResetAnswersWithAndWithoutTheRemoteConfiguration) {
+  addRecord("10.8.8.8", DEV_KIND_LOCAL, 73);
+  const struct {
+    int result;
+    const char* text;
+    bool reboot;
+  } cases[] = {{0, "Factory reset succeed", true},
+               {-1, "Factory reset failed(Failed to get the serial number)", false},
+               {3, "Factory reset failed", false}};
+  for (const auto& c : cases) {
+    log_.calls.clear();
+    sdk_.take();
+    w_->onDeviceAuxResponse(devAnswer(73, 1206, c.result, ""));
+    EXPECT_TRUE(log_.has(QString("showHint:") + c.text)) << c.text;
+    EXPECT_EQ(sdk_.count("cmd 73 1007 empty"), c.reboot ? 1 : 0) << "only a reset device is rebooted";
+  }
+
+  // While a remote configuration dialog runs it gets the answer itself; once
+  // it has closed the answers are the hub's again.
+  CallLog* log = &log_;
+  FakeRemoteConfig* dlg = nullptr;
+  MainWindow::setRemoteConfigFactory([&dlg, log](QWidget*, ORV_DEV_INFO*, int) {
+    dlg = new FakeRemoteConfig(log);
+    return dlg;
+  });
+  MainWindow* w = w_.get();
+  bool sawOpen = false;
+  MainWindow::setRemoteConfigFactory([&, log, w](QWidget*, ORV_DEV_INFO*, int) {
+    dlg = new FakeRemoteConfig(log);
+    dlg->whileOpen = [&, w]() {
+      sawOpen = w->remoteConfigOpen();
+      log->calls.clear();
+      w->onDeviceAuxResponse(devAnswer(73, 1206, 0, ""));
+    };
+    return dlg;
+  });
+  w_->onDeviceAuxResponse(devAnswer(73, 300, 0, "<RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>"));
+  EXPECT_TRUE(sawOpen);
+  EXPECT_FALSE(w_->remoteConfigOpen()) << "the configuration counts as open only while it runs";
+  EXPECT_TRUE(log_.has("rcResponse:10.8.8.8/1206/")) << log_.calls.join(' ').toStdString();
+  EXPECT_FALSE(log_.has("showHint:Factory reset succeed"));
+  log_.calls.clear();
+  w_->onDeviceAuxResponse(devAnswer(73, 1206, 0, ""));
+  EXPECT_TRUE(log_.has("showHint:Factory reset succeed")) << "feedback is back after the dialog closed";
+}
+
+TEST_F(Answers, ChannelListRequestsAfterChangesWaitOnATimer) {
+  addRecord("10.9.9.9", DEV_KIND_LOCAL_NVR, 74);
+  QElapsedTimer clock;
+  clock.start();
+  w_->onDeviceAuxResponse(devAnswer(74, 3811, 0, ""));
+  EXPECT_LT(clock.elapsed(), 150) << "the GUI thread does not sleep";
+  EXPECT_EQ(sdk_.count("getcfg 74 3803"), 0);
+  EXPECT_TRUE(waitFor([this] { return sdk_.count("getcfg 74 3803") == 1; }));
+  w_->onDeviceAuxResponse(devAnswer(74, 3804, 0, ""));
+  EXPECT_EQ(sdk_.count("getcfg 74 3803"), 2);
+}
+
+TEST_F(Answers, ForwardingToTheNvrWindowAndTheChannelManager) {
+  addRecord("10.10.0.1", DEV_KIND_LOCAL_NVR, 75);
+  live_->managerVisible = true;
+  w_->onDeviceAuxResponse(devAnswer(75, 2550, 0, "<x/>"));
+  EXPECT_TRUE(log_.has("onChannelOsdResponse:75"));
+  live_->nvrVisible = true;
+  w_->onDeviceAuxResponse(devAnswer(75, 2550, 0, "<x/>"));
+  EXPECT_TRUE(log_.has("nvrConfigDeviceResponse:10.10.0.1/2550"));
+}
+
+TEST_F(Answers, CapabilityListsSetFlagsByKind) {
+  DevInfoPtr cam = addRecord("10.11.0.1", DEV_KIND_LOCAL, 80, 2, DEV_FEATURE_MULTI_CHANNEL);
+  DevInfoPtr ch1 = addRecord("10.11.0.1-CH-1", DEV_KIND_LOCAL);
+  ch1->channelNo = 1;
+  DevInfoPtr nvr = addRecord("10.11.0.2", DEV_KIND_LOCAL_NVR, 81);
+  DevInfoPtr onvif = addRecord("10.11.0.3", DEV_KIND_ONVIF, 82);
+  const char* caps =
+      "<RESPONSE_PARAM SystemConfigString=\"audio_support,xiot_drive_awayx,GB28181_ALARM_INPUT,SupportRtspAdd,"
+      "iot_ptz_control\"/>";
+  for (int h : {80, 81, 82}) w_->onDeviceAuxResponse(devAnswer(h, 1020, 0, caps));
+  EXPECT_TRUE(cam->capAudioSupport);
+  EXPECT_TRUE(cam->capIotDriveAway) << "keywords are found inside longer words";
+  EXPECT_TRUE(ch1->capAudioSupport && ch1->capIotDriveAway && ch1->capIotPtzControl) << "copied to the channels";
+  EXPECT_FALSE(nvr->capGb28181AlarmInput) << "the alarm input needs GB28181_NVR";
+  EXPECT_TRUE(nvr->capRtspAdd);
+  EXPECT_FALSE(onvif->capAudioSupport);
+  EXPECT_FALSE(onvif->capRtspAdd);
+  EXPECT_TRUE(onvif->capIotPtzControl);
+  w_->onDeviceAuxResponse(devAnswer(80, 1800, 0, "<RESPONSE_PARAM CapabilityV2List=\"distributor_simple_restore\"/>"));
+  EXPECT_TRUE(cam->capDistributorSimpleRestore);
+  EXPECT_TRUE(ch1->capDistributorSimpleRestore);
+  EXPECT_EQ(w_->parseCapabilityFlags(devAnswer(99, 1020, 0, caps)), -2);
+}
+
+// ---------------------------------------------------------------------------
+// Cloud answers (1018)
+
+TEST_F(Answers, CloudAnswersAreRoutedByType) {
+  DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD);
+  cam->devIsOnline = 0;
+  struct Case {
+    int type;
+    QByteArray text;
+    const char* effect;
+  } cases[] = {
+      {3801, "<DevId>1001</DevId><x/>", "onCloudSearchDevResponse"},
+      {3803, "<DevId>1001</DevId><x/>", "onCloudNvrChannelListResponse"},
+      {3809, "<DevId>1001</DevId><x/>", "onCloudModifyIPResponse"},
+      {3810, "<DevId>1001</DevId><x/>", "onCloudBatchModifyIPResponse"},
+      {AUX_WATCH_ANSWER, "1001", "repaintDevicePane:1001"},
+      {8197, "<PTZ/>", "onPtzResponse:cloud"},
+      {8198, "1001", "onCloudTalkResponse:8198"},
+      {8280, "1001", "replayDevicePane:1001"},
+  };
+  for (const Case& c : cases) {
+    w_->onCloudDeviceAuxResponse(cloudAnswer(c.type, c.text));
+    EXPECT_TRUE(log_.has(c.effect)) << c.type;
+  }
+  const struct {
+    int type;
+    int state;
+  } online[] = {{8202, 1}, {8205, 0}, {8215, 2}, {8208, 1}, {8209, 0}};
+  for (const auto& o : online) {
+    w_->onCloudDeviceAuxResponse(cloudAnswer(o.type, "1001"));
+    EXPECT_EQ(cam->devIsOnline, o.state) << o.type;
+    EXPECT_TRUE(cam->onlinePinned) << "a state the device reported pins it";
+  }
+  EXPECT_EQ(w_->onCloudDeviceAuxResponse(cloudAnswer(3804, "<x/>")), -1) << "no DevId";
+}
+
+TEST_F(Answers, AccountAnswersBeforeTheLiveViewArePending) {
+  createPages_ = false;
+  TearDown();
+  SetUp();
+  EXPECT_EQ(w_->liveView(), nullptr);
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, "[1]"));
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, "[2]"));
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_SHARE_PERMISSION, "[3]"));
+  EXPECT_EQ(w_->pendingCloudDevList(), "[2]") << "only the last list is kept";
+  EXPECT_EQ(w_->pendingSharePermission(), "[3]");
+}
+
+TEST_F(Answers, AnInvalidLoginRestartsOrEndsTheClient) {
+  QSignalSpy close(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
+  QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, w_.get(), nullptr);
+  for (bool again : {true, false}) {
+    MainWindow::setInvalidLoginBox([again](QWidget*) { return again; });
+    w_->onCloudDeviceAuxResponse(cloudAnswer(8240, ""));
+    ASSERT_EQ(close.count(), 1);
+    EXPECT_EQ(close.takeFirst()[0].toBool(), again) << "Login again restarts (777); otherwise the client ends";
+  }
+}
+
+TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswerAndGetsItsDevicesAnswers) {
+  DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD, 0, 2, DEV_FEATURE_MULTI_CHANNEL);
+  DevInfoPtr ch3 = addRecord("1001-CH-3", DEV_KIND_CLOUD);
+  ch3->channelNo = 3;
+  CallLog* log = &log_;
+  MainWindow* w = w_.get();
+  MainWindow::setRemoteConfigFactory([log, w](QWidget*, ORV_DEV_INFO* dev, int channel) {
+    log->add("rcOpen", keyText(dev) + "/" + QString::number(channel));
+    auto* d = new FakeRemoteConfig(log);
+    d->whileOpen = [w]() {
+      w->onCloudDeviceAuxResponse(cloudAnswer(1112, "<DevId>1001</DevId><RESPONSE_PARAM NetWorkMode=\"2\"/>"));
+      w->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, "[]"));
+    };
+    return d;
+  });
+  send(EVENT_REMOTE_CONFIG_CHANNEL, 2);
+  w_->onCloudDeviceAuxResponse(cloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM/>"));
+  EXPECT_FALSE(log_.has("rcExec")) << "no NetworkConfig, no dialog";
+  w_->onCloudDeviceAuxResponse(cloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>"));
+  EXPECT_TRUE(log_.has("rcOpen:1001-CH-3/2")) << "a multi-channel device opens its chosen channel";
+  EXPECT_TRUE(log_.has("rcResponse:1001-CH-3/1112/<RESPONSE_PARAM NetWorkMode=\"2\"/>"));
+  EXPECT_EQ(cam->NetWorkMode, 2);
+  EXPECT_TRUE(log_.has("copyStateToChannels:1001"));
+}
+
+TEST_F(Answers, DataPlanAndLowPowerAnswers) {
+  DevInfoPtr cam = addRecord("1003", DEV_KIND_CLOUD, 0, 2, DEV_FEATURE_MULTI_CHANNEL);
+  fitText(cam->devSn, "SN1003");
+  DevInfoPtr ch1 = addRecord("1003-CH-1", DEV_KIND_CLOUD);
+  ch1->channelNo = 1;
+  const QByteArray plan = R"({"devSn":"SN1003","vaService":{"comboType":2,"remind":3,"isVrnCard":0,"isLifeFree":true}})";
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_4G_SERVICE, plan));
+  EXPECT_EQ(cam->comboType, 2);
+  EXPECT_EQ(cam->remind, 3);
+  EXPECT_EQ(cam->isVrnCard, 0);
+  EXPECT_TRUE(cam->isLifeFree);
+  EXPECT_EQ(ch1->remind, 3) << "copied to the channels";
+  EXPECT_TRUE(log_.has("device.updateDataPlanState:1003"));
+
+  cam->devIsOnline = 1;
+  w_->onCloudDeviceAuxResponse(cloudAnswer(3902, "<DevId>1003</DevId><LOWER_REPORT_PARAM superlowpower=\"1\"/>"));
+  EXPECT_EQ(cam->devIsOnline, 0);
+  EXPECT_TRUE(cam->feature & DEV_FEATURE_SUPER_LOW_POWER);
+  w_->onCloudDeviceAuxResponse(cloudAnswer(3902, "<DevId>1003</DevId><LOWER_REPORT_PARAM superlowpower=\"0\"/>"));
+  EXPECT_FALSE(cam->feature & DEV_FEATURE_SUPER_LOW_POWER);
+  EXPECT_EQ(cam->devIsOnline, 0) << "a report of 0 only clears the bit";
+}
+
+TEST_F(Answers, CloudCapabilityListAsksForTheSecondListOnlyWhenAnnounced) {
+  ORV_DEV_INFO rec;
+  rec.type = DEV_KIND_CLOUD;
+  fitText(rec.key, "1001");
+  fitText(rec.devId, "1001");
+  ORV_DEV_INFO* own = nullptr;
+  ASSERT_EQ(reg_->addDevInfoCopy(&rec, &own), 0);
+  Global::getInstance()->addDevice(own);
+  w_->onCloudDeviceAuxResponse(
+      cloudAnswer(1020, "<DevId>1001</DevId><RESPONSE_PARAM SystemConfigString=\"iot_drive_away,capability_v2\"/>"));
+  EXPECT_TRUE(own->capIotDriveAway);
+  EXPECT_EQ(sdk_.count("cloudcmd 1001 1800"), 1);
+  w_->onCloudDeviceAuxResponse(cloudAnswer(1020, "<DevId>1001</DevId><RESPONSE_PARAM SystemConfigString=\"x\"/>"));
+  EXPECT_FALSE(own->capIotDriveAway);
+  EXPECT_EQ(sdk_.count("cloudcmd 1001 1800"), 1);
+  w_->onCloudDeviceAuxResponse(
+      cloudAnswer(1800, "<DevId>1001</DevId><RESPONSE_PARAM CapabilityV2List=\"distributor_simple_restore\"/>"));
+  EXPECT_TRUE(own->capDistributorSimpleRestore);
+  // An ID the playback registry does not know changes nothing.
+  DevInfoPtr stranger = addRecord("1002", DEV_KIND_CLOUD);
+  w_->onCloudDeviceAuxResponse(
+      cloudAnswer(1020, "<DevId>1002</DevId><RESPONSE_PARAM SystemConfigString=\"iot_drive_away,capability_v2\"/>"));
+  EXPECT_FALSE(stranger->capIotDriveAway);
+  EXPECT_EQ(sdk_.count("cloudcmd 1002 1800"), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Online status
+
+TEST_F(Answers, OnlineStatusTable) {
+  DevInfoPtr nvr = addRecord("1002", DEV_KIND_CLOUD_NVR, 0, 4);
+  nvr->devChannelStates = "1";
+  for (int c = 1; c <= 4; ++c) {
+    DevInfoPtr ch = addRecord(DeviceRegistry::channelMapKey("1002", c), DEV_KIND_CLOUD_NVR);
+    ch->channelNo = c;
+  }
+  w_->setDevOnlineStatus("1002-CH-3", 1, true);
+  EXPECT_EQ(nvr->devChannelStates, "101") << "padded with '0' up to channel 3";
+  addRecord("1002-CH-99999", DEV_KIND_CLOUD_NVR)->channelNo = 99999;
+  w_->setDevOnlineStatus("1002-CH-99999", 1, true);
+  EXPECT_EQ(nvr->devChannelStates, "101") << "a channel beyond the NVR's count is not applied";
+
+  sdk_.take();
+  w_->setDevOnlineStatus("1002", 1, true);
+  EXPECT_EQ(sdk_.take(), QStringList{"cloudcfg 1002 3803"}) << "an NVR coming online lists its channels";
+  EXPECT_EQ(nvr->devChannelStates, "101");
+  w_->setDevOnlineStatus("1002", 2, true);
+  EXPECT_EQ(nvr->devIsOnline, 2);
+  EXPECT_EQ(nvr->devChannelStates, "0000");
+  EXPECT_EQ(reg_->devInfo("1002-CH-1")->devIsOnline, 0);
+
+  DevInfoPtr dual = addRecord("1004", DEV_KIND_CLOUD, 0, 2, DEV_FEATURE_MULTI_CHANNEL);
+  w_->setDevOnlineStatus("1004", 2, true);
+  EXPECT_EQ(dual->devChannelStates, "22");
+
+  w_->setDevOnlineStatus("unknown", 1, true);  // changes nothing, no crash
+}
+
+TEST_F(Answers, ABatteryDeviceThatDropsWhileIts4GLinkStaysUpIsAsleep) {
+  QSignalSpy sleep(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalLowPowerDeviceSleep);
+  DevInfoPtr bat = addRecord("1003", DEV_KIND_CLOUD, 0, 0, DEV_FEATURE_BATTERY);
+  bat->NetWorkMode = 2;
+  const struct {
+    int before;
+    int g4;
+    bool superLow;
+    bool expect;
+  } cases[] = {{1, 1, false, true}, {1, 0, false, false}, {1, 1, true, false}, {2, 1, false, false}};
+  for (const auto& c : cases) {
+    bat->devIsOnline = c.before;
+    bat->onlineStatus4g = c.g4;
+    bat->feature = DEV_FEATURE_BATTERY | (c.superLow ? DEV_FEATURE_SUPER_LOW_POWER : 0);
+    w_->setDevOnlineStatus("1003", 0, true);
+    EXPECT_EQ(sleep.count(), c.expect ? 1 : 0) << c.before << c.g4 << c.superLow;
+    sleep.clear();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The cloud device list: the first list, later merges, removals, the answer
+// that is not a list, and the share permissions.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "hub_fixture.h"
+#include "ostradb/cms_db.h"
+
+namespace {
+
+class CloudList : public HubTest {
+ protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    g_isCloudLogin = true;
+    // A fresh account per test, so the database rows of one test are its own.
+    static int n = 0;
+    setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, QString("acct%1@example.com").arg(++n).toUtf8().constData());
+  }
+  void apply(const QJsonArray& list) {
+    const QByteArray text = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, text));
+  }
+  void applyText(const QByteArray& text) { w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, text)); }
+  int storedRows() {
+    std::vector<DbDevInfo> rows(64);
+    int count = 64;
+    if (cms_db_getDevices(g_cloudUserName, rows.data(), &count, 0) != 0) return -1;
+    return count;
+  }
+};
+
+QJsonObject device(int id, const char* name, int groupId, const char* group, int online = 1) {
+  return QJsonObject{{"devId", id},          {"devSn", QString("SN%1").arg(id)},
+                     {"devName", name},      {"groupId", groupId},
+                     {"groupName", group},   {"devIsOnline", online},
+                     {"isCorrectPassword", 1}, {"devType", 1}};
+}
+
+TEST_F(CloudList, TheFirstListCreatesEveryDevice) {
+  QJsonObject nvr = device(1002, "Yard NVR", 7, "Home", 0);
+  nvr["devType"] = 200;
+  nvr["devChannelCount"] = 4;
+  nvr["devChannelStates"] = "1201";
+  QJsonObject dual = device(1004, "Dual", 7, "Home");
+  dual["feature"] = 1;
+  dual["devChannelCount"] = 9;
+  QJsonObject unnamed = device(1005, "", 0, "Ignored");
+  apply({device(1001, "Front door", 7, "Home"), nvr, dual, unnamed});
+
+  ASSERT_EQ(sdk_.count("setCloudDeviceList"), 1);
+  DevInfoPtr n = reg_->devInfo("1002");
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->type, DEV_KIND_CLOUD_NVR);
+  EXPECT_EQ(n->channelCount, 4);
+  EXPECT_EQ(n->devChannelStates, "0200") << "an offline NVR shows no channel online";
+  DevInfoPtr d = reg_->devInfo("1004");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->channelCount, 2) << "a dual-lens camera has two channels whatever the list says";
+  EXPECT_EQ(d->devChannelStates, "11");
+  DevInfoPtr u = reg_->devInfo("1005");
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(fieldText(u->devName), "1005") << "an empty name shows the ID";
+  EXPECT_EQ(fieldText(u->groupName), ClientConfig::getInstance()->getDefaultGroupName());
+  EXPECT_EQ(storedRows(), 4) << "one database row each under the account";
+  EXPECT_TRUE(log_.has("addDeviceItem:1001"));
+  EXPECT_TRUE(log_.has("sortGroupItems:cloud"));
+}
+
+TEST_F(CloudList, AWrongPasswordIsStateTwoForNewAndKnownDevices) {
+  QJsonObject cam = device(1001, "Cam", 7, "Home");
+  cam["isCorrectPassword"] = 0;
+  apply({cam, device(1009, "Other", 7, "Home")});
+  EXPECT_EQ(reg_->devInfo("1001")->devIsOnline, 2);
+  apply({cam, device(1009, "Other", 7, "Home")});
+  EXPECT_EQ(reg_->devInfo("1001")->devIsOnline, 2) << "a known device ends in the same state";
+}
+
+TEST_F(CloudList, LaterListsMergeMoveAndRemove) {
+  live_->cloudGroups = QStringList{"Home", "Old"};
+  w_->onCloudGroupList(QJsonArray{QJsonObject{{"groupName", "Home"}, {"seq", 1}}});
+  apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home"), device(1003, "Back", 7, "Home")});
+  EXPECT_EQ(storedRows(), 3);
+  log_.calls.clear();
+
+  apply({device(1001, "Front gate", 8, "Garden"), device(1003, "Back", 7, "Home")});
+  DevInfoPtr moved = reg_->devInfo("1001");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(fieldText(moved->groupName), "Garden");
+  EXPECT_EQ(fieldText(moved->devName), "Front gate");
+  EXPECT_LT(log_.indexOf("removeDeviceItem:1001"), log_.indexOf("addDeviceItem:1001"));
+  EXPECT_EQ(reg_->devInfo("1002"), nullptr) << "a device the list no longer holds is removed";
+  EXPECT_EQ(Global::getInstance()->findDevice("1002"), nullptr);
+  EXPECT_EQ(storedRows(), 2) << "its database row goes too";
+  EXPECT_TRUE(log_.has("removeGroupItem:Old")) << "stale cloud groups are dropped after a merge";
+  EXPECT_TRUE(w_->staleCloudGroups().isEmpty());
+}
+
+TEST_F(CloudList, AnAnswerThatIsNotAListChangesNothing) {
+  apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home")});
+  sdk_.take();
+  for (const QByteArray& bad : {QByteArray("{\"code\":500}"), QByteArray("[{\"devId\":1"), QByteArray("garbage")}) {
+    applyText(bad);
+    EXPECT_NE(reg_->devInfo("1001"), nullptr) << bad.constData();
+    EXPECT_NE(reg_->devInfo("1002"), nullptr) << bad.constData();
+  }
+  EXPECT_EQ(storedRows(), 2);
+  EXPECT_EQ(sdk_.count("setCloudDeviceList"), 0);
+  applyText("[]");
+  EXPECT_EQ(reg_->devInfo("1001"), nullptr) << "an empty list is a list: every cloud device goes";
+}
+
+TEST_F(CloudList, AStatusTheDeviceReportedOutlivesTheList) {
+  apply({device(1001, "Cam", 7, "Home")});
+  w_->onCloudDeviceAuxResponse(cloudAnswer(8205, "1001"));
+  EXPECT_EQ(reg_->devInfo("1001")->devIsOnline, 0);
+  apply({device(1001, "Cam", 7, "Home", 1)});
+  EXPECT_EQ(reg_->devInfo("1001")->devIsOnline, 0);
+}
+
+TEST_F(CloudList, SharePermissionsReachDevicesAndChannels) {
+  QJsonObject nvr = device(1002, "NVR", 7, "Home");
+  nvr["devType"] = 200;
+  nvr["devChannelCount"] = 4;
+  nvr["devChannelStates"] = "1111";
+  apply({nvr});
+  ASSERT_NE(reg_->devInfo("1002-CH-4"), nullptr);
+  fitText(reg_->devInfo("1002-CH-3")->sharePermission, "keep");
+  const QByteArray perms =
+      R"([{"devId":1002,"sharePermission":"003,004","devTypeId":200,"devChannelCount":4,"channelPermissions":"10"},)"
+      R"({"devId":4242,"sharePermission":"x"}])";
+  EXPECT_FALSE(w_->liveViewRestored());
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_SHARE_PERMISSION, perms));
+  EXPECT_EQ(fieldText(reg_->devInfo("1002")->sharePermission), "003,004");
+  EXPECT_EQ(fieldText(reg_->devInfo("1002-CH-1")->sharePermission), "003,004");
+  EXPECT_EQ(fieldText(reg_->devInfo("1002-CH-2")->sharePermission), "");
+  EXPECT_EQ(fieldText(reg_->devInfo("1002-CH-3")->sharePermission), "keep") << "beyond the permission text";
+  EXPECT_NE(w_->restoreTimerId(), 0) << "permissions before the restore start it";
+}
+
+TEST_F(CloudList, PendingAnswersAreAppliedOnceTheLiveViewExists) {
+  createPages_ = false;
+  TearDown();
+  SetUp();
+  const QByteArray list = QJsonDocument(QJsonArray{device(1001, "Cam", 7, "Home")}).toJson(QJsonDocument::Compact);
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, list));
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_SHARE_PERMISSION, R"([{"devId":1001,"sharePermission":"003"}])"));
+  EXPECT_EQ(reg_->devInfo("1001"), nullptr);
+  w_->runLoginSequence();  // the stand-in login builds the pages
+  ASSERT_NE(w_->liveView(), nullptr);
+  DevInfoPtr cam = reg_->devInfo("1001");
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(fieldText(cam->sharePermission), "003") << "the kept permissions are applied after the kept list";
+}
+
+}  // namespace

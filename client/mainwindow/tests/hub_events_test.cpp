@@ -1,0 +1,371 @@
+// The event hub: dispatch of each event type, payload hand-over, the closing
+// guard, and the device events 1006, 1007 to 1009, 1023 to 1026.
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include "core/module_signal_ctrl.h"
+#include "hub_fixture.h"
+
+namespace {
+
+using HubEvents = HubTest;
+
+TEST(HubPayload, TheFirstParameterIsCarriedWhole) {
+  // A pointer above 4 GiB, as heap pointers are on 64 bits.
+  const quintptr high = static_cast<quintptr>(0x7ffd12345678ULL);
+  KalmoraEvent e(EVENT_DEVICE_AUX_RESPONSE, static_cast<qint64>(high), 0);
+  EXPECT_EQ(reinterpret_cast<quintptr>(eventPayload<TDevMessageInfo>(&e)), high);
+  auto* real = new TDevMessageInfo();
+  KalmoraEvent f(EVENT_DEVICE_AUX_RESPONSE, payloadParam(real), 0);
+  EXPECT_EQ(eventPayload<TDevMessageInfo>(&f), real);
+  delete real;
+}
+
+TEST_F(HubEvents, SimpleEventsReachTheirHandlers) {
+  send(EVENT_REMOTE_CONFIG_CHANNEL, 2);
+  EXPECT_EQ(w_->remoteConfigChannel(), 2);
+
+  post(EVENT_SWITCH_PAGE, PAGE_SYS_SETTING);
+  EXPECT_EQ(w_->currentPage(), PAGE_SYS_SETTING);
+  EXPECT_TRUE(settings_->isVisibleTo(w_.get()));
+  EXPECT_FALSE(live_->isVisibleTo(w_.get()));
+
+  post(EVENT_PATROL_TICK, 0);
+  EXPECT_FALSE(log_.has("patrolNext")) << "patrol ticks count only on the live view";
+  post(EVENT_SWITCH_PAGE, PAGE_MAIN_VIEW);
+  post(EVENT_PATROL_TICK, 0);
+  EXPECT_TRUE(log_.has("patrolNext"));
+
+  // Types addressed to other receivers change nothing here.
+  for (int type : {EVENT_SPLIT_SCREEN, EVENT_SELECT_PANE, EVENT_FULL_SCREEN, EVENT_NAV_GROUP_HOVER, EVENT_CALL_PRESET}) {
+    const int before = log_.calls.size();
+    post(type, 0);
+    EXPECT_EQ(log_.calls.size(), before) << type;
+  }
+}
+
+TEST_F(HubEvents, OnlineStatusAndGroupListsMarkAndStore) {
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  EXPECT_TRUE(w_->cloudOnlineStatusKnown()) << "a failed query still counts as an answer";
+
+  auto* ignored = new QJsonArray({QJsonObject{{"groupName", "Lost"}, {"seq", 9}}});
+  post(EVENT_CLOUD_GROUPS, payloadParam(ignored), 0);
+  EXPECT_TRUE(w_->cloudGroups().isEmpty()) << "param2 other than 1: ignored (and freed)";
+
+  live_->cloudGroups = QStringList{"Home", "Old", ClientConfig::getInstance()->getDefaultGroupName()};
+  auto* groups = new QJsonArray({QJsonObject{{"groupName", "Home"}, {"seq", 1}},
+                                 QJsonObject{{"groupName", "Garden"}, {"seq", 2}},
+                                 QJsonObject{{"groupName", ""}, {"seq", 3}}});
+  post(EVENT_CLOUD_GROUPS, payloadParam(groups), 1);
+  EXPECT_EQ(w_->cloudGroups().size(), 3);
+  EXPECT_TRUE(log_.has("addGroupItem:Garden/2/cloud"));
+  EXPECT_FALSE(log_.has("addGroupItem:/3/cloud")) << "a group without a name adds nothing";
+  EXPECT_EQ(w_->staleCloudGroups(), QStringList{"Old"}) << "the default group never goes stale";
+  EXPECT_TRUE(log_.has("sortGroupItems:cloud"));
+  EXPECT_TRUE(log_.has("device.sortGroupItems"));
+}
+
+TEST_F(HubEvents, CloudOnlineStatusWakesSleepingDevicesOffTheGuiThread) {
+  DevInfoPtr bat = addRecord("1003", DEV_KIND_CLOUD);
+  fitText(bat->devSn, "SN1003");
+  DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD);
+  fitText(cam->devSn, "SN1001");
+  cam->devIsOnline = 0;
+  auto* list = new QJsonArray({QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}},
+                               QJsonObject{{"devSn", "SN1001"}, {"onlineStatus4g", 1}},
+                               QJsonObject{{"devSn", "unknown"}, {"onlineStatus4g", 0}}});
+  post(EVENT_CLOUD_ONLINE_STATUS, payloadParam(list), 1);
+  EXPECT_EQ(cam->onlineStatus4g, 1);
+  EXPECT_TRUE(log_.has("updateDeviceStatus:1003"));
+  EXPECT_TRUE(waitFor([this] { return sdk_.count("wake 1003") == 1; }));
+  EXPECT_EQ(sdk_.count("wake 1001"), 0);
+}
+
+TEST_F(HubEvents, WhileClosingEveryEventIsDroppedAndItsPayloadFreed) {
+  DevInfoPtr cam = addRecord("10.0.0.5", DEV_KIND_LOCAL, 41);
+  // The shutdown raises the closing flag before anything else; events still
+  // queued are then dropped (the sanitizer build checks that each is freed).
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_NVR_CHANNELS, payloadParam(devEvent(41, 4, nullptr)), 0));
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_DEVICE_AUX_RESPONSE,
+                                                         payloadParam(devAnswer(41, 207, 0, "<x/>")), 0));
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_CLOUD_DEVICE_AUX_RESPONSE,
+                                                         payloadParam(cloudAnswer(8240, "")), 0));
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_CLOUD_GROUPS, payloadParam(new QJsonArray()), 1));
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_DEVICES_ADDED, payloadParam(new ORV_DEV_INFO[2]), 2));
+  auto* player = new TPlayerEventInfo();
+  player->event = 9;
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_PLAYER_EXCEPTION, payloadParam(player), 0));
+  QMetaObject::invokeMethod(w_.get(), "slotCloseApp", Q_ARG(bool, false), Q_ARG(QString, QString()));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w_->isClosing());
+  EXPECT_EQ(cam->devIsOnline, 0) << "the login event was not handled";
+  EXPECT_FALSE(log_.has("box:Get aging time failed"));
+  EXPECT_FALSE(log_.has("disableHardwareDecoding"));
+  EXPECT_EQ(g_clientFunction, nullptr);
+  reg_ = nullptr;
+}
+
+TEST_F(HubEvents, AddedDevicesAreRegisteredOnceAndTheArrayIsTheHubs) {
+  auto* batch = new ORV_DEV_INFO[3];
+  const char* keys[] = {"1001", "1002", "1001"};
+  for (int i = 0; i < 3; ++i) {
+    batch[i].type = DEV_KIND_CLOUD;
+    fitText(batch[i].key, keys[i]);
+    fitText(batch[i].devId, keys[i]);
+    fitText(batch[i].groupName, "Home");
+    fitText(batch[i].devName, QString("Cam %1").arg(i).toUtf8());
+    batch[i].dbId = 70 + i;
+  }
+  send(EVENT_DEVICES_ADDED, payloadParam(batch), 3);  // the hub deletes the array
+  ORV_DEV_INFO* first = nullptr;
+  ASSERT_EQ(reg_->getDevInfo("1001", &first), 0);
+  EXPECT_EQ(fieldText(first->devName), "Cam 2") << "a key already registered only takes the credentials and name";
+  EXPECT_EQ(first->dbId, 70) << "the record keeps the database's own row id";
+  EXPECT_EQ(log_.count("addDeviceItem:1001"), 1);
+  EXPECT_EQ(log_.count("addDeviceItem:1002"), 1);
+  EXPECT_TRUE(log_.has("addGroupItem:Home/65535/cloud"));
+  EXPECT_TRUE(log_.has("resetPatrolPosition"));
+  ASSERT_NE(Global::getInstance()->findDevice("1002"), nullptr) << "the playback registry knows it";
+
+  log_.calls.clear();
+  send(EVENT_DEVICES_ADDED, 0, 0);
+  EXPECT_TRUE(log_.has("resetPatrolPosition")) << "a null array still resets the patrol position";
+}
+
+TEST_F(HubEvents, ALocalRecordRefusedByTheDatabaseIsNotAdded) {
+  auto* batch = new ORV_DEV_INFO[1];
+  batch[0].type = DEV_KIND_LOCAL;
+  fitText(batch[0].key, "10.1.1.1");
+  batch[0].dbState = -1;
+  send(EVENT_DEVICES_ADDED, payloadParam(batch), 1);
+  EXPECT_EQ(reg_->devInfo("10.1.1.1"), nullptr);
+}
+
+TEST_F(HubEvents, RemovingAnNvrRemovesItsChannelsFirstAndTheSdkForgetsOnlyTheNvr) {
+  DevInfoPtr nvr = addRecord("1002", DEV_KIND_CLOUD_NVR, 0, 16);
+  for (int c = 1; c <= 16; ++c) {
+    DevInfoPtr ch = makeDevInfo();
+    ch->type = DEV_KIND_CLOUD_NVR;
+    ch->channelNo = c;
+    const QString k = DeviceRegistry::channelMapKey("1002", c);
+    fitText(ch->key, k.toUtf8());
+    ASSERT_EQ(reg_->addDevInfo(k, ch), 0);
+  }
+  DevInfoPtr other = addRecord("1005", DEV_KIND_CLOUD);
+  // The payload is the registry's own record, as the device list sends it; the
+  // hub reads its key and never frees it.
+  ORV_DEV_INFO* own = nvr.get();
+  nvr.reset();
+  send(EVENT_DEVICES_REMOVED, payloadParam(own), 1);
+  EXPECT_EQ(reg_->count(), 1);
+  EXPECT_NE(reg_->devInfo("1005"), nullptr);
+  EXPECT_EQ(sdk_.take(), QStringList{"del 1002"});
+  const int firstChannel = log_.indexOf("stopDevicePreview:1002-CH-1");
+  ASSERT_GE(firstChannel, 0);
+  EXPECT_LT(log_.indexOf("stopDevicePreview:1002-CH-16"), log_.indexOf("stopDevicePreview:1002"));
+  EXPECT_TRUE(log_.has("treeDevicesRemoved:1002"));
+  EXPECT_TRUE(log_.has("scheduleDeviceRemoved:1002-CH-7"));
+  EXPECT_TRUE(log_.has("removeDeviceItem:1002"));
+}
+
+TEST_F(HubEvents, ADeviceShownInTwoPanesLeavesBothWhenRemoved) {
+  DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD);
+  live_->panes = {{0, "1001"}, {3, "1001"}, {5, "1005"}};
+  ORV_DEV_INFO* batch = new ORV_DEV_INFO[2];
+  fitText(batch[0].key, "nowhere");
+  batch[0].type = DEV_KIND_CLOUD;
+  fitText(batch[1].key, "1001");
+  batch[1].type = DEV_KIND_CLOUD;
+  send(EVENT_DEVICES_REMOVED, payloadParam(batch), 2);
+  delete[] batch;  // the sender's
+  EXPECT_EQ(live_->panes.size(), 1) << "no pane keeps the removed record";
+  EXPECT_EQ(live_->panes.value(5), "1005");
+  EXPECT_EQ(reg_->devInfo("1001"), nullptr) << "a missing record does not stop the batch";
+}
+
+TEST_F(HubEvents, ChangedDevicesFollowTheirCopies) {
+  DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD);
+  fitText(cam->devName, "Old");
+  fitText(cam->groupName, "Home");
+  fitText(cam->password, "pw");
+
+  ORV_DEV_INFO* rename = new ORV_DEV_INFO[1];
+  rename[0].type = DEV_KIND_CLOUD;
+  fitText(rename[0].key, "1001");
+  fitText(rename[0].devName, "New");
+  fitText(rename[0].groupName, "Garden");
+  fitText(rename[0].password, "pw");
+  rename[0].rtspPort = cam->rtspPort;
+  rename[0].devPort = cam->devPort;
+  send(EVENT_DEVICES_CHANGED, payloadParam(rename), 1);
+  EXPECT_EQ(fieldText(cam->devName), "New");
+  EXPECT_EQ(fieldText(cam->groupName), "Garden");
+  EXPECT_TRUE(log_.has("updateDeviceName:1001"));
+  EXPECT_TRUE(log_.has("dmUpdateDeviceName:1001"));
+  EXPECT_LT(log_.indexOf("removeDeviceItem:1001"), log_.indexOf("addDeviceItem:1001"));
+  EXPECT_FALSE(log_.has("stopDevicePreview:1001")) << "name and group alone do not reconnect";
+
+  log_.calls.clear();
+  live_->panes = {{1, "1001"}, {2, "1001"}};
+  fitText(rename[0].password, "changed");
+  send(EVENT_DEVICES_CHANGED, payloadParam(rename), 1);
+  delete[] rename;
+  EXPECT_EQ(fieldText(cam->password), "changed");
+  EXPECT_TRUE(live_->panes.isEmpty()) << "a new password stops every pane of the device";
+}
+
+TEST_F(HubEvents, AnAddressChangeRecreatesTheRecordUnderTheNewKey) {
+  DevInfoPtr cam = addRecord("10.0.0.9", DEV_KIND_LOCAL, 0);
+  fitText(cam->devName, "Door");
+  fitText(cam->groupName, "Home");
+  fitText(cam->user, "admin");
+  ORV_DEV_INFO* change = new ORV_DEV_INFO[1];
+  change[0].type = DEV_KIND_LOCAL;
+  fitText(change[0].key, "10.0.0.9");
+  fitText(change[0].devName, "Door");
+  fitText(change[0].groupName, "Home");
+  fitText(change[0].user, "admin");
+  change[0].addressChanged = true;
+  fitText(change[0].newAddress, "127.0.0.1");
+  change[0].devPort = 1;
+  send(EVENT_DEVICES_CHANGED, payloadParam(change), 1);
+  delete[] change;
+  EXPECT_EQ(reg_->devInfo("10.0.0.9"), nullptr);
+  DevInfoPtr moved = reg_->devInfo("127.0.0.1");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(fieldText(moved->devName), "Door");
+  EXPECT_EQ(fieldText(moved->groupName), "Home");
+  EXPECT_EQ(moved->devPort, 1);
+  EXPECT_TRUE(log_.has("addDeviceItem:127.0.0.1"));
+}
+
+TEST_F(HubEvents, ClearFunctionCodeMessages) {
+  addRecord("10.0.0.7", DEV_KIND_LOCAL, 77);
+  const struct {
+    int result;
+    const char* text;
+  } cases[] = {{0, "Clear function code succeed"},
+               {-1, "Clear function code failed"},
+               {5, "The clear function is not supported"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(w_->onClearFuncCodeResult(77, c.result), c.result);
+    EXPECT_TRUE(log_.has(QString("box:") + c.text)) << c.text;
+  }
+  log_.calls.clear();
+  EXPECT_EQ(w_->onClearFuncCodeResult(78, 0), -1);
+  EXPECT_TRUE(log_.calls.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// SDK device events (1006)
+
+TEST_F(HubEvents, ALoginAsksTheDeviceForItsInformationInOrder) {
+  struct Case {
+    int kind;
+    uint64_t feature;
+    QString versionText;
+    int runMode;
+    QStringList expected;
+  } cases[] = {
+      {DEV_KIND_LOCAL, 1, "", 0, {"cmd 51 1030", "cmd 51 1019 empty", "cmd 51 1012 empty"}},
+      {DEV_KIND_LOCAL, 0, "V1", 0, {"cmd 51 1030", "cmd 51 1019 empty"}},
+      {DEV_KIND_LOCAL_NVR, 0, "", 0, {"getcfg 51 3803", "cmd 51 3000 empty", "cmd 51 1012 empty"}},
+      {DEV_KIND_ONVIF, 0, "V1", 2, {"cmd 51 1030", "cmd 51 1019 empty", "cmd 51 1700 empty"}},
+  };
+  for (const Case& c : cases) {
+    DevInfoPtr dev = addRecord("10.2.2.2", c.kind, 51, c.feature ? 2 : 0, c.feature);
+    fitText(dev->versionText, c.versionText.toUtf8());
+    g_runMode = c.runMode;
+    sdk_.take();
+    post(EVENT_NVR_CHANNELS, payloadParam(devEvent(51, 4, nullptr)));
+    EXPECT_EQ(sdk_.take(), c.expected) << c.kind;
+    EXPECT_EQ(dev->devIsOnline, 1);
+    if (c.feature) EXPECT_EQ(dev->devChannelStates, "11");
+    EXPECT_TRUE(log_.has("dmDeviceEvent:4"));
+    reg_->delDevInfo("10.2.2.2");
+  }
+}
+
+TEST_F(HubEvents, DeviceEventTable) {
+  DevInfoPtr cam = addRecord("10.3.3.3", DEV_KIND_LOCAL, 61, 2, DEV_FEATURE_MULTI_CHANNEL);
+  struct Case {
+    int code;
+    int stateBefore;
+    int stateAfter;
+    const char* states;
+  } cases[] = {
+      {31, 1, 2, "22"},  // wrong password
+      {3, 2, 2, "22"},   // a disconnection leaves a wrong password alone
+      {5, 1, 0, "00"},
+      {4, 0, 1, "11"},
+  };
+  for (const Case& c : cases) {
+    cam->devIsOnline = c.stateBefore;
+    fitText(cam->versionText, "V9");
+    post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, c.code, nullptr)));
+    EXPECT_EQ(cam->devIsOnline, c.stateAfter) << c.code;
+    EXPECT_EQ(cam->devChannelStates, c.states) << c.code;
+    if (c.code == 3 || c.code == 5) EXPECT_EQ(cam->versionText[0], '\0');
+  }
+  // Talk results go to the grid, PTZ answers to the PTZ panel.
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, 7, nullptr)));
+  EXPECT_TRUE(log_.has("onDeviceTalkEvent:10.3.3.3/7"));
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, 21, "<PTZ/>")));
+  EXPECT_TRUE(log_.has("onPtzResponse:local"));
+}
+
+TEST_F(HubEvents, NvrChannelCountsAndStatesAreBounded) {
+  DevInfoPtr nvr = addRecord("10.4.4.4", DEV_KIND_LOCAL_NVR, 62);
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(62, 50, "2147483647")));
+  EXPECT_EQ(nvr->channelCount, MainWindow::kMaxChannels) << "a hostile count is bounded";
+  EXPECT_NE(reg_->devInfo(DeviceRegistry::channelMapKey("10.4.4.4", MainWindow::kMaxChannels)), nullptr);
+  EXPECT_EQ(reg_->devInfo(DeviceRegistry::channelMapKey("10.4.4.4", MainWindow::kMaxChannels + 1)), nullptr);
+  EXPECT_EQ(nvr->devIsOnline, 1);
+
+  DevInfoPtr nvr2 = addRecord("10.4.4.5", DEV_KIND_LOCAL_NVR, 63);
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(63, 50, nullptr)));
+  EXPECT_EQ(nvr2->channelCount, 0) << "a count event without its text changes no channel";
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(63, 50, "4")));
+  EXPECT_EQ(nvr2->channelCount, 4);
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(63, 51, "1010")));
+  EXPECT_EQ(nvr2->devChannelStates, "1010");
+  EXPECT_EQ(reg_->devInfo("10.4.4.5-CH-3")->devIsOnline, 1);
+  EXPECT_EQ(reg_->devInfo("10.4.4.5-CH-4")->devIsOnline, 0);
+  log_.calls.clear();
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(63, 51, "1010")));
+  EXPECT_FALSE(log_.has("refreshChannelItems:10.4.4.5")) << "unchanged states only log";
+}
+
+TEST_F(HubEvents, CapabilityChangesAskForBothListsAndCloudDevicesAreNotHandled) {
+  addRecord("10.5.5.5", DEV_KIND_LOCAL, 64);
+  for (int value : {48, 50, 47}) {
+    auto* e = new TDevEventInfo();
+    e->loginHandle = 64;
+    e->eventCode = 23;
+    char* block = new char[168]();
+    std::memcpy(block + 28, &value, sizeof value);
+    e->data = block;
+    post(EVENT_NVR_CHANNELS, payloadParam(e));
+  }
+  EXPECT_EQ(sdk_.take(), (QStringList{"cmd 64 1020", "cmd 64 1800", "cmd 64 1020", "cmd 64 1800"}));
+
+  addRecord("1009", DEV_KIND_CLOUD, 65);
+  EXPECT_EQ(w_->onNvrChannelsEvent(devEvent(65, 4, nullptr)), -3);
+  EXPECT_EQ(w_->onNvrChannelsEvent(devEvent(99, 4, nullptr)), -2);
+  EXPECT_EQ(w_->onNvrChannelsEvent(nullptr), -1);
+}
+
+TEST_F(HubEvents, ADecoderFailureTurnsHardwareDecodingOff) {
+  auto* player = new TPlayerEventInfo();
+  player->event = 9;
+  post(EVENT_PLAYER_EXCEPTION, payloadParam(player));
+  EXPECT_TRUE(log_.has("disableHardwareDecoding"));
+  EXPECT_TRUE(log_.has("onDecoderFailure:9"));
+  log_.calls.clear();
+  auto* other = new TPlayerEventInfo();
+  other->event = 3;
+  post(EVENT_PLAYER_EXCEPTION, payloadParam(other));
+  EXPECT_TRUE(log_.calls.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// Start-up after login, pages and tiles, the timers and the live-view
+// restore, page switching, and closing with 0 and 777.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QCheckBox>
+#include <QScreen>
+#include <QGuiApplication>
+
+#include "app/app_start.h"
+#include "core/module_signal_ctrl.h"
+#include "hub_fixture.h"
+#include "mainwindow/mode_tips.h"
+#include "ostradb/cms_db.h"
+#include "ui_mainwindow.h"
+#include "widgets/tool_page.h"
+
+namespace {
+
+class Startup : public HubTest {
+ protected:
+  void SetUp() override {
+    createPages_ = false;
+    HubTest::SetUp();
+  }
+};
+
+struct FakeLogin : LoginDialogIf {
+  CallLog* log;
+  bool autoOk, dialogOk;
+  FakeLogin(CallLog* l, bool a, bool d) : log(l), autoOk(a), dialogOk(d) {}
+  bool tryAutoLogin() override {
+    log->add("tryAutoLogin");
+    return autoOk;
+  }
+  void setLoginTypeOnly(bool cloud) override { log->add("setLoginTypeOnly", cloud ? "cloud" : "local"); }
+  bool execLogin() override {
+    log->add("execLogin");
+    return dialogOk;
+  }
+};
+
+TEST_F(Startup, TheFirstVersionAnswerLogsInAndBuildsThePagesInOrder) {
+  QStringList order;
+  for (int id : {0, 1, 2, 3, 4, 5}) {
+    MainWindow::registerPageFactory(id, [&order, id, this](MainWindow*) -> QWidget* {
+      order.append(QString::number(id));
+      if (id == 0) return live_ = new FakeLiveView(&log_);
+      return new QWidget();
+    });
+  }
+  MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, true, false)); });
+  TUpgradeInfo none;
+  QMetaObject::invokeMethod(w_.get(), "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(TUpgradeInfo, none));
+  EXPECT_TRUE(w_->loggedIn());
+  EXPECT_TRUE(w_->isVisible());
+  EXPECT_EQ(order, (QStringList{"2", "3", "0", "1", "4", "5"}));
+  EXPECT_TRUE(log_.has("tryAutoLogin"));
+  EXPECT_FALSE(log_.has("execLogin")) << "an automatic login shows no dialog";
+  EXPECT_NE(w_->loginTimerId(), 0);
+  EXPECT_EQ(w_->currentPage(), PAGE_MAIN_VIEW);
+  EXPECT_TRUE(w_->page(PAGE_MAIN_VIEW)->isVisible());
+  for (int id = 0; id < 6; ++id) ASSERT_NE(w_->pageTile(id), nullptr) << id;
+
+  // A second answer logs in nothing again.
+  QMetaObject::invokeMethod(w_.get(), "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(TUpgradeInfo, none));
+  EXPECT_EQ(log_.count("tryAutoLogin"), 1);
+}
+
+TEST_F(Startup, PagesThatAreNotBuiltGetNoTileAndNoMenuEntry) {
+  MainWindow::clearFactories();
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->runLoginSequence();  // the stand-in login: the local account
+  EXPECT_TRUE(g_isLocalLogin);
+  EXPECT_NE(w_->pageTile(PAGE_MAIN_VIEW), nullptr);
+  for (int id = 1; id < 6; ++id) {
+    EXPECT_EQ(w_->pageTile(id), nullptr) << id;
+    EXPECT_EQ(w_->page(id), nullptr) << id;
+  }
+  w_->buildMainMenu();
+  QStringList entries;
+  for (QAction* a : w_->mainMenu()->actions())
+    if (!a->isSeparator()) entries.append(a->text());
+  for (const char* missing : {"Lock screen", "modify local password", "About", "login local account"})
+    EXPECT_FALSE(entries.contains(missing)) << missing;
+  EXPECT_TRUE(entries.contains("Boot Automatic"));
+  EXPECT_TRUE(entries.contains("Change user"));
+  EXPECT_FALSE(w_->form()->m_btnCloudUser->isEnabled()) << "without a login dialog the button only shows the state";
+}
+
+TEST_F(Startup, TheLoginStartsWithoutAVersionAnswer) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->startVersionCheck();
+  ASSERT_NE(w_->loginFallbackTimerId(), 0);
+  EXPECT_FALSE(w_->loggedIn());
+  w_->fireTimer(w_->loginFallbackTimerId());
+  EXPECT_TRUE(w_->loggedIn()) << "an unreachable upgrade service does not keep the client shut";
+  EXPECT_EQ(w_->loginFallbackTimerId(), 0);
+}
+
+TEST_F(Startup, ACancelledLoginEndsTheClient) {
+  MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, false, false)); });
+  QSignalSpy close(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
+  QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, w_.get(), nullptr);
+  w_->runLoginSequence();
+  EXPECT_TRUE(log_.has("execLogin"));
+  EXPECT_FALSE(w_->loggedIn());
+  ASSERT_EQ(close.count(), 1);
+  EXPECT_FALSE(close[0][0].toBool());
+}
+
+TEST_F(Startup, TheLoginPassLogsInDevicesAndStartsTheRestore) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->createPages();
+  DevInfoPtr dual = addRecord("127.0.0.1", DEV_KIND_LOCAL, 0, 2, DEV_FEATURE_MULTI_CHANNEL);
+  dual->devPort = 1;
+  DevInfoPtr channel = addRecord("127.0.0.1-CH-9", DEV_KIND_LOCAL_NVR);
+  channel->channelNo = 9;
+  w_->onLoginTimer(true);
+  EXPECT_NE(reg_->devInfo("127.0.0.1-CH-2"), nullptr) << "a multi-channel device gets its channel records";
+  EXPECT_TRUE(log_.has("addChannelItems:127.0.0.1"));
+  EXPECT_TRUE(log_.has("setTreeEnabled:0"));
+  EXPECT_NE(w_->restoreTimerId(), 0);
+  EXPECT_NE(Global::getInstance()->findDevice("127.0.0.1"), nullptr);
+}
+
+TEST_F(Startup, TheRestoreWaitsForTheCloudStatusOnlyForAWhile) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->createPages();
+  g_isCloudLogin = true;
+  for (int i = 0; i < MainWindow::kMaxRestoreRearms; ++i) {
+    w_->restoreLiveView();
+    ASSERT_FALSE(w_->liveViewRestored()) << i;
+    ASSERT_NE(w_->restoreTimerId(), 0);
+  }
+  w_->restoreLiveView();
+  EXPECT_TRUE(w_->liveViewRestored()) << "no 1025 event: the restore goes ahead after the bounded wait";
+  EXPECT_EQ(w_->restoreTimerId(), 0);
+  EXPECT_LT(log_.indexOf("restoreCloudPlayStatus:0"), log_.indexOf("restoreLocalPlayStatus:0"));
+  EXPECT_TRUE(log_.has("setTreeEnabled:1"));
+}
+
+TEST_F(Startup, TheRestoreRunsAtOnceOnceTheStatusCame) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->createPages();
+  g_isCloudLogin = true;
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  w_->restoreLiveView();
+  EXPECT_TRUE(w_->liveViewRestored());
+  EXPECT_EQ(w_->restoreRearms(), 0);
+}
+
+TEST_F(Startup, SwitchingPagesStopsThePlaybackOfTheOthers) {
+  createPages_ = true;
+  TearDown();
+  HubTest::SetUp();
+  w_->switchPage(PAGE_DEVICE_PLAYBACK);
+  EXPECT_TRUE(log_.has("local.stopAllPlayback"));
+  device_->downloading = true;
+  log_.calls.clear();
+  w_->switchPage(PAGE_DEVICE_MANAGE);
+  EXPECT_EQ(w_->currentPage(), PAGE_DEVICE_MANAGE) << "leaving for page 1 asks nothing";
+  EXPECT_FALSE(log_.has("device.stopAllPlayback"));
+  device_->downloading = false;
+  w_->suspendLiveViewForPlayback(0);
+  live_->patrolling = true;
+  w_->switchPage(PAGE_MAIN_VIEW);
+  EXPECT_EQ(log_.count("restoreLocalPlayStatus:1"), 1) << "the suspended live view is restored once";
+  w_->switchPage(PAGE_MAIN_VIEW);
+  EXPECT_EQ(log_.count("restoreLocalPlayStatus:1"), 1);
+}
+
+TEST_F(Startup, ChangeOfUserTurnsAutomaticLoginOffAndRestarts) {
+  cms_db_saveJsonData("SystemConfig",
+                      R"({"LoginConfig":{"LocalUser":{"AutoLogin":true,"Name":"admin"},"CloudUser":{"AutoLogin":true}}})");
+  QSignalSpy close(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
+  QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, w_.get(), nullptr);
+  QMetaObject::invokeMethod(w_.get(), "onActChangeUser");
+  ASSERT_EQ(close.count(), 1);
+  EXPECT_TRUE(close[0][0].toBool());
+  std::string stored;
+  ASSERT_EQ(cms_db_loadJsonData("SystemConfig", stored), 0);
+  const QJsonObject login =
+      QJsonDocument::fromJson(QByteArray::fromStdString(stored)).object().value("LoginConfig").toObject();
+  for (const char* who : {"LocalUser", "CloudUser", "ScanCodeUser"})
+    EXPECT_FALSE(login.value(who).toObject().value("AutoLogin").toBool(true)) << who;
+  EXPECT_EQ(login.value("LocalUser").toObject().value("Name").toString(), "admin") << "other keys are kept";
+}
+
+TEST_F(Startup, CloudLogoutKeepsTheLocalLogin) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->createPages();
+  cms_db_saveJsonData("SystemConfig",
+                      R"({"LoginConfig":{"LocalUser":{"AutoLogin":true},"CloudUser":{"AutoLogin":true}}})");
+  g_isCloudLogin = true;
+  QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud");
+  EXPECT_FALSE(g_isCloudLogin);
+  EXPECT_TRUE(log_.has("resetCloudSection"));
+  EXPECT_EQ(w_->form()->m_btnCloudUser->text(), "Not Logged In");
+  std::string stored;
+  ASSERT_EQ(cms_db_loadJsonData("SystemConfig", stored), 0);
+  const QJsonObject login =
+      QJsonDocument::fromJson(QByteArray::fromStdString(stored)).object().value("LoginConfig").toObject();
+  EXPECT_TRUE(login.value("LocalUser").toObject().value("AutoLogin").toBool());
+  EXPECT_FALSE(login.value("CloudUser").toObject().value("AutoLogin").toBool(true));
+}
+
+TEST_F(Startup, CloseEndsTheEventLoopWithZeroOrTheRestartCode) {
+  for (bool restart : {false, true}) {
+    if (!w_) HubTest::SetUp();
+    QTimer::singleShot(0, [restart]() { emit ModuleSignalCtrl::getInstance()->signalCloseApp(restart, QString()); });
+    const int code = QCoreApplication::exec();
+    EXPECT_EQ(code, restart ? kRestartExitCode : 0);
+    EXPECT_TRUE(w_->isClosing());
+    EXPECT_EQ(g_clientFunction, nullptr);
+    TearDown();
+  }
+}
+
+TEST_F(Startup, UpgradeOffersAreMarkedAndIgnoredVersionsCleared) {
+  TUpgradeInfo offer;
+  offer.versionCode = 57;
+  offer.version = "1.0.57";
+  offer.downloadUrl = "http://127.0.0.1:1/setup";
+  QMetaObject::invokeMethod(w_.get(), "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(TUpgradeInfo, offer));
+  EXPECT_TRUE(w_->newVersionAvailable());
+  QMetaObject::invokeMethod(w_.get(), "slotIgnoreUpgrateNewVer", Q_ARG(TUpgradeInfo, offer));
+  EXPECT_EQ(ClientConfig::getInstance()->getIgnoreVersion(), 57);
+  EXPECT_FALSE(w_->newVersionAvailable());
+  QMetaObject::invokeMethod(w_.get(), "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(TUpgradeInfo, offer));
+  EXPECT_FALSE(w_->newVersionAvailable()) << "an ignored version is not offered again";
+  ClientConfig::getInstance()->setIgnoreVersion(0);
+}
+
+TEST_F(Startup, RepairModePromptGeometryAndChoices) {
+  ModeTips tips(2);
+  EXPECT_EQ(tips.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+  const int w = tips.width(), h = tips.height();
+  EXPECT_EQ(tips.repairButton()->geometry(), QRect(w / 5, 9 * (h / 10) - 5, w / 4, h / 10));
+  EXPECT_EQ(tips.ordinaryButton()->geometry(), QRect(3 * (w / 5), 9 * (h / 10) - 5, w / 4, h / 10));
+  int flags = 0x0F;
+  setConfigItem(CFG_ITEM_RUN_MODE, &flags);
+  tips.remindBox()->setChecked(true);
+  tips.repairButton()->click();
+  getConfigItem(CFG_ITEM_RUN_MODE, &flags);
+  EXPECT_EQ(flags, 0x1F);
+  ModeTips back(2);
+  back.ordinaryButton()->click();
+  getConfigItem(CFG_ITEM_RUN_MODE, &flags);
+  EXPECT_EQ(flags, 0);
+}
+
+TEST_F(Startup, TheLayoutFollowsTheScreenAndTheWindowState) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->createPages();
+  w_->resize(1500, 900);
+  w_->layoutPages(true);
+  EXPECT_EQ(w_->page(PAGE_MAIN_VIEW)->geometry(), QRect(1, 82, 1498, 818)) << "maximized: (1, 82, w - 2, h - 82)";
+  EXPECT_TRUE(log_.has("liveUpdateLayout"));
+  const int s = std::max(QGuiApplication::primaryScreen()->geometry().width() / 100, 15);
+  EXPECT_EQ(w_->form()->m_btnClose->size(), QSize(s, s));
+  EXPECT_EQ(w_->form()->m_lbFactorymodetips->height(), 80 - s);
+}
+
+}  // namespace
