@@ -2,11 +2,13 @@
 // (relay-server, nat-server, p2p-broker, two p2p-peer hosts):
 //   - set-up time from ZELRTC_ConnectPeer to event 1 over the relay only
 //     (target 50 ms) and to event 11 with P2P (target 150 ms), on loopback;
-//   - reliable data (1 MiB messages over P2P) goodput at 0, 1 and 5 % loss,
-//     next to a plain TCP transfer of the same bytes on the same path (with
-//     loss: network namespaces and nftables, which needs root; without root
-//     only the loss-free loopback figures are printed);
-//   - CPU time of the receiving engine per media packet with 64 streams.
+//   - reliable data over P2P with the default send buffer: goodput for 1, 8
+//     and 64 MiB messages at 0, 1 and 5 % loss, each next to a plain TCP
+//     transfer of the same bytes on the same path (with loss: network
+//     namespaces and nftables, which needs root; without root only the
+//     loss-free loopback figures are printed);
+//   - media with 64 streams over the relay and over P2P: frames lost and CPU
+//     time per packet of the receiving and the sending host.
 //
 //   zelrtc_peer_bench [--runs N]
 #include <arpa/inet.h>
@@ -35,6 +37,13 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 std::string g_dir;
+
+// Message sizes of the reliable-data figures and how many of each.
+struct Size {
+  long long mib;
+  int count;
+};
+const Size kSizes[] = {{1, 8}, {8, 2}, {64, 1}};
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -165,13 +174,13 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
 
 // ---- reliable data ----------------------------------------------------------------
 
-// Sends count messages of 1 MiB over an established P2P call; Mbit/s.
-double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count) {
-  const long long size = 1048576;
+// Sends count messages of size bytes over an established P2P call; Mbit/s.
+double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count,
+                       long long size) {
   const int before = bob.Count("\"ev\":\"data\"");
   const auto start = Clock::now();
   for (int i = 0; i < count; ++i) alice.Send("data " + std::to_string(size));
-  if (!PumpUntil(all, [&] { return bob.Count("\"ev\":\"data\"") >= before + count; }, 120000))
+  if (!PumpUntil(all, [&] { return bob.Count("\"ev\":\"data\"") >= before + count; }, 180000))
     return -1;
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (bob.Has("\"intact\":false")) return -2;
@@ -313,10 +322,12 @@ void MediaCpu(bool p2p) {
   const double secs = std::chrono::duration<double>(Clock::now() - start).count();
   const long got = bob.Number("frames", "\"ev\":\"count\"");
   const double bobCpu = CpuSeconds(bob.pid) - bob0, aliceCpu = CpuSeconds(alice.pid) - alice0;
-  printf("media 64 streams over %-5s: %ld of %d one-packet frames in %.2f s (%.0f packets/s); "
-         "CPU per packet: receiver %.1f us, sender %.1f us (engine thread and host)\n",
-         p2p ? "P2P" : "relay", got, frames, secs, got / secs,
-         got > 0 ? bobCpu * 1e6 / double(got) : 0.0, got > 0 ? aliceCpu * 1e6 / double(got) : 0.0);
+  printf("media 64 streams over %-5s: %ld of %d one-packet frames (%.2f %% lost) in %.2f s "
+         "(%.0f packets/s); CPU per packet: receiver %.1f us, sender %.1f us (engine thread and "
+         "host); target: nothing lost, under 10 us\n",
+         p2p ? "P2P" : "relay", got, frames, 100.0 * double(frames - got) / frames, secs,
+         got / secs, got > 0 ? bobCpu * 1e6 / double(got) : 0.0,
+         got > 0 ? aliceCpu * 1e6 / double(got) : 0.0);
 }
 
 }  // namespace
@@ -358,13 +369,19 @@ int main(int argc, char** argv) {
     Child bob, alice;
     bob.Start(PeerArgs("", broker, "bob", {"--prop", nat}));
     PumpUntil({&bob, &s.broker}, [&] { return s.broker.Has("\"registered\":\"bob\""); }, 5000);
-    alice.Start(PeerArgs("", broker, "alice", {"--prop", nat, "--prop", "21=2048", "--call", "bob", "--relays",
+    alice.Start(PeerArgs("", broker, "alice", {"--prop", nat, "--call", "bob", "--relays",
                                               "127.0.0.1:" + std::to_string(s.relayTcp) + ":1", "--token", "t"}));
     std::vector<Child*> all{&alice, &bob, &s.relay, &s.broker, &s.nat};
     if (PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 10000)) {
-      const double r = ReliableGoodput(alice, bob, all, 8);
-      const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, 8ll * 1048576);
-      printf("reliable data over P2P, loopback, 0%% loss: %.1f Mbit/s; plain TCP same bytes: %.1f Mbit/s\n", r, t);
+      for (const Size& z : kSizes) {
+        const double r = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
+        const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
+                                      z.count * (z.mib << 20));
+        printf("reliable data over P2P, loopback, 0%% loss, %2lld MiB messages x %d: %.1f Mbit/s; "
+               "plain TCP same bytes: %.1f Mbit/s (%.2fx)\n",
+               z.mib, z.count, r, t, t > 0 ? r / t : 0.0);
+        fflush(stdout);
+      }
     } else {
       printf("reliable data over P2P, loopback: no tunnel\n");
     }
@@ -384,7 +401,7 @@ int main(int argc, char** argv) {
       bob.Start(PeerArgs(lab.b, broker, "bob", {"--prop", nat, "--prop", "41=1", "--nat-watch"}));
       PumpUntil({&bob, &lab.s.broker, &lab.s.nat}, [&] { return bob.Has("\"ev\":\"nat\",\"type\":3"); }, 10000);
       alice.Start(PeerArgs(lab.a, broker, "alice",
-                           {"--prop", nat, "--prop", "41=1", "--prop", "21=2048", "--nat-watch",
+                           {"--prop", nat, "--prop", "41=1", "--nat-watch",
                             "--call-after-nat", "10000", "--call", "bob", "--relays",
                             "203.0.113.1:" + std::to_string(lab.s.relayTcp) + ":1", "--token", "t"}));
       std::vector<Child*> all{&alice, &bob, &lab.s.relay, &lab.s.broker, &lab.s.nat};
@@ -394,12 +411,15 @@ int main(int argc, char** argv) {
             printf("network lab: the %d%% loss rule could not be set\n", loss);
             continue;
           }
-          const double r = ReliableGoodput(alice, bob, all, 4);
-          const double t = TcpReference(self, lab.a, lab.b, "192.168.20.2", Lab::kTcpPort, "203.0.113.20",
-                                        Lab::kTcpPort, 4ll * 1048576);
-          printf("reliable data over P2P through NATs, %d%% loss: %.1f Mbit/s; plain TCP same path and loss: %.1f Mbit/s\n",
-                 loss, r, t);
-          fflush(stdout);
+          for (const Size& z : kSizes) {
+            const double r = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
+            const double t = TcpReference(self, lab.a, lab.b, "192.168.20.2", Lab::kTcpPort,
+                                          "203.0.113.20", Lab::kTcpPort, z.count * (z.mib << 20));
+            printf("reliable data over P2P through NATs, %d%% loss, %2lld MiB messages x %d: "
+                   "%.1f Mbit/s; plain TCP same path and loss: %.1f Mbit/s (%.2fx)\n",
+                   loss, z.mib, z.count, r, t, t > 0 ? r / t : 0.0);
+            fflush(stdout);
+          }
         }
         lab.Loss(0);
       } else {

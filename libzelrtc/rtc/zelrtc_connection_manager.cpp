@@ -204,6 +204,7 @@ void RtcConnectionManager::Uninit() {
       c = peers_.begin()->second;
       peers_.erase(peers_.begin());
     }
+    c->WaitForHostCalls();
     c->Stop();
     delete c;
   }

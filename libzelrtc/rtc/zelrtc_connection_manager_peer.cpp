@@ -105,6 +105,7 @@ int RtcConnectionManager::CloseRtcConnection(void* handle) {
     c = it->second;
     peers_.erase(it);
   }
+  c->WaitForHostCalls();
   delete c;
   return 0;
 }
@@ -146,8 +147,12 @@ int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
   }
   RtcConnection* c = Lookup(handle);
   if (!c) return 13;
-  return c->SendMediaPacket(streamId, packet, length, headerLength, trailerLength, frameType,
-                            timestamp);
+  c->EnterHostCall();
+  g.Unlock();
+  const int r = c->SendMediaPacket(streamId, packet, length, headerLength, trailerLength,
+                                   frameType, timestamp);
+  c->LeaveHostCall();
+  return r;
 }
 
 int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
@@ -165,8 +170,12 @@ int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
   }
   RtcConnection* c = Lookup(handle);
   if (!c) return 13;
-  return c->SendMediaPacket(streamId, payload, payloadLength, header, headerLength, trailer,
-                            trailerLength, frameType, timestamp);
+  c->EnterHostCall();
+  g.Unlock();
+  const int r = c->SendMediaPacket(streamId, payload, payloadLength, header, headerLength,
+                                   trailer, trailerLength, frameType, timestamp);
+  c->LeaveHostCall();
+  return r;
 }
 
 int RtcConnectionManager::IsBufferFull(void* handle, unsigned char multicast) {
@@ -211,7 +220,11 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
   }
   RtcConnection* c = Lookup(handle);
   if (!c) return 13;
-  return c->SendData(data, length, sendClass, channelName);
+  c->EnterHostCall();
+  g.Unlock();
+  const int r = c->SendData(data, length, sendClass, channelName);
+  c->LeaveHostCall();
+  return r;
 }
 
 void RtcConnectionManager::SendData(RtcAsynSendMsg* p) {

@@ -11,14 +11,16 @@ void ZelrtcFsm::Initialize(Fsm* fsm, FsmState initial, FsmState final_, void* us
   fsm->user = user;
 }
 
-FsmState ZelrtcFsm::GetCurrent(const Fsm* fsm) { return fsm ? fsm->current : nullptr; }
-FsmState ZelrtcFsm::GetNext(const Fsm* fsm) { return fsm ? fsm->next : nullptr; }
+FsmState ZelrtcFsm::GetCurrent(const Fsm* fsm) { return fsm ? fsm->current.load() : nullptr; }
+FsmState ZelrtcFsm::GetNext(const Fsm* fsm) { return fsm ? fsm->next.load() : nullptr; }
 
 int ZelrtcFsm::Transit(Fsm* fsm, unsigned int event) {
-  if (!fsm || !fsm->current || fsm->current == fsm->final_) return -1;
-  fsm->current(event, fsm->user);
-  if (fsm->next) {
-    fsm->current = fsm->next;
+  const FsmState cur = fsm ? fsm->current.load() : nullptr;
+  if (!cur || cur == fsm->final_) return -1;
+  cur(event, fsm->user);
+  const FsmState next = fsm->next.load();
+  if (next) {
+    fsm->current = next;
     fsm->next = nullptr;
   }
   return 0;
@@ -30,7 +32,9 @@ void ZelrtcFsm::Change(Fsm* fsm, FsmState state) {
 
 void ZelrtcFsm::Dispose(Fsm* fsm) {
   if (!fsm) return;
-  fsm->initial = fsm->final_ = fsm->current = fsm->next = nullptr;
+  fsm->initial = fsm->final_ = nullptr;
+  fsm->current = nullptr;
+  fsm->next = nullptr;
 }
 
 }  // namespace zelrtc

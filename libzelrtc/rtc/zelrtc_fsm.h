@@ -3,7 +3,10 @@
 // A state set with Change becomes current at the end of the running Transit
 // (or of the next one when set outside a transit). A machine is "in or
 // entering" a state when that state is its current or its pending one.
-// Engine thread only; no locking.
+// Transitions run on the engine thread only; the current and pending states
+// are atomics, so that other threads may read them (GetCurrent, InOrEntering)
+// while the engine changes them.
+#include <atomic>
 
 namespace zelrtc {
 
@@ -12,8 +15,8 @@ typedef void (*FsmState)(unsigned int event, void* user);
 struct Fsm {
   FsmState initial = nullptr;
   FsmState final_ = nullptr;
-  FsmState current = nullptr;
-  FsmState next = nullptr;
+  std::atomic<FsmState> current{nullptr};
+  std::atomic<FsmState> next{nullptr};
   void* user = nullptr;
 };
 
@@ -27,7 +30,7 @@ class ZelrtcFsm {
   static void Change(Fsm* fsm, FsmState state);
   static void Dispose(Fsm* fsm);
   static bool InOrEntering(const Fsm* fsm, FsmState state) {
-    return fsm && state && (fsm->current == state || fsm->next == state);
+    return fsm && state && (fsm->current.load() == state || fsm->next.load() == state);
   }
 };
 

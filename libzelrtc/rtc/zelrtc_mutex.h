@@ -25,12 +25,20 @@ class Mutex {
 class MutexLock {
  public:
   explicit MutexLock(Mutex& m) : m_(m) { m_.enter(); }
-  ~MutexLock() { m_.leave(); }
+  ~MutexLock() {
+    if (held_) m_.leave();
+  }
   MutexLock(const MutexLock&) = delete;
   MutexLock& operator=(const MutexLock&) = delete;
+  // Leaves the lock before the end of the scope.
+  void Unlock() {
+    if (held_) m_.leave();
+    held_ = false;
+  }
 
  private:
   Mutex& m_;
+  bool held_ = true;
 };
 
 }  // namespace zelrtc

@@ -30,6 +30,7 @@
 // send-queue writers (host threads under the manager's connection lock).
 
 #include <atomic>
+#include <thread>
 #include <deque>
 #include <list>
 #include <map>
@@ -247,6 +248,14 @@ class RtcConnection : public RtpStream::StreamChannel,
     return true;
   }
   int PrioritySlots() const { return prioritySlots_.load(); }
+  // Host calls that found this connection in the manager's table and run
+  // outside its lock (queueing copies whole frames): the connection is
+  // deleted only once none runs.
+  void EnterHostCall() { hostCalls_.fetch_add(1); }
+  void LeaveHostCall() { hostCalls_.fetch_sub(1); }
+  void WaitForHostCalls() const {
+    while (hostCalls_.load() != 0) std::this_thread::yield();
+  }
   // The reliable sender finished a message: the next one starts at once.
   void OnReliableIdle();
   // A reliable message was given up without a relay.
@@ -287,7 +296,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   void* handle_ = nullptr;
   Fsm fsm_;
   int role_;
-  int networkMode_;
+  std::atomic<int> networkMode_;  // read by host threads (GetCurrentNetworkMode)
   int remoteNetworkOperator_;
   bool connectedReported_ = false;
   bool closedReported_ = false;
@@ -332,6 +341,8 @@ class RtcConnection : public RtpStream::StreamChannel,
   std::atomic<int> sendState_{0};
   std::atomic<int> dataState_{0};
   std::atomic<int> prioritySlots_{0};
+  std::atomic<int> hostCalls_{0};
+  std::mutex putLock_;  // one writer of ring_ at a time
   bool flushing_ = false;
   std::map<std::string, RtpStream*> channels_;
   std::map<std::string, std::list<RtpCache>> rtpCache_;
@@ -353,6 +364,8 @@ class RtcConnection : public RtpStream::StreamChannel,
 
   static constexpr size_t kHeldLimit = 16;
   static constexpr size_t kPriorityLimit = 64;
+  static constexpr size_t kMaxRtpCacheStreams = 128;
+  uint64_t rtpCacheRefused_ = 0;
 };
 
 }  // namespace zelrtc

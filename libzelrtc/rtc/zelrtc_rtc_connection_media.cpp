@@ -333,6 +333,7 @@ int RtcConnection::SendData(const unsigned char* data, unsigned int length,
                id_, length, DataPack::kMaxMessage);
     return -1;
   }
+  std::lock_guard<std::mutex> g(putLock_);
   const int r = ring_.Put(data, length, streamId, RingBuffer::kKindData, messageType, 0, 0, 0,
                           nullptr);
   return r == 1 ? 16 : r;
@@ -348,6 +349,7 @@ int RtcConnection::SendMediaPacket(const char* streamId, const unsigned char* pa
     if (st == 16) fullCount_.fetch_add(1);
     return st;
   }
+  std::lock_guard<std::mutex> g(putLock_);
   const int r = ring_.Put(packet, length, nullptr, frameType, 0, headerLength, trailerLength,
                           timestamp, streamId);
   if (r == 1) {
@@ -369,6 +371,7 @@ int RtcConnection::SendMediaPacket(const char* streamId, const unsigned char* pa
     if (st == 16) fullCount_.fetch_add(1);
     return st;
   }
+  std::lock_guard<std::mutex> g(putLock_);
   const int r = ring_.PutEx(payload, payloadLength, nullptr, frameType, 0, header, headerLength,
                             trailer, trailerLength, timestamp, streamId);
   if (r == 1) {
@@ -621,6 +624,13 @@ void RtcConnection::FeedbackQoS() {
 void RtcConnection::PutRtpCache(const std::string& streamId, const unsigned char* packet,
                                 unsigned int length, unsigned char retransmit) {
   if (!length || !packet) return;
+  // Stream ids come from the wire: only so many are kept apart.
+  if (!rtpCache_.count(streamId) && rtpCache_.size() >= kMaxRtpCacheStreams) {
+    if (rtpCacheRefused_++ == 0)
+      dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] RTP cache holds %u streams, %s refused",
+                 id_, unsigned(kMaxRtpCacheStreams), streamId.c_str());
+    return;
+  }
   std::list<RtpCache>& l = rtpCache_[streamId];
   if (l.size() > Config::Instance().GetRtpPreCacheMaxSize()) {
     dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] RTP cache full! streamId: %s", id_,

@@ -234,10 +234,10 @@ int RtpDemuxer::Init(int payloadType, const std::string& encoding, int jitterMs)
   }
   dbg_printf(DBG_LV_INFO, "RtpDemuxer: Create RTP demuxer \"%s\" payload: %d", encoding.c_str(),
              payloadType);
-  // Host timestamps count GetRtpTimebase() units a second; the RTP profile's
-  // rate only applies when the host uses another time base.
+  // Host timestamps count GetRtpTimebase() units a second (the RTP
+  // timestamps carry them unchanged), whatever the time base is.
   const uint32_t timebase = Config::Instance().GetRtpTimebase();
-  int clock = timebase == 1000 ? 1000 : StaticClockRate(payloadType);
+  int clock = timebase > 0 && timebase <= 0x7fffffffu ? int(timebase) : StaticClockRate(payloadType);
   if (clock == 0) clock = 90000;
   core_ = rtp_demuxer_create(jitterMs, clock, payloadType, encoding.c_str(), &RtpDemuxer::OnFrame,
                              this);

@@ -1,9 +1,12 @@
 #include "zelrtc_rtp_muxer.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 
 #include "dbg.h"
+#include "tmr.h"
 #include "rtppayload/rtp_packet.h"
 #include "rtppayload/rtp_payload.h"
 #include "zelrtc_config.h"
@@ -168,10 +171,18 @@ int RtpMuxer::HandleRtpFeedback(int kind, const std::vector<uint16_t>& seqs, uin
   const bool paced = Config::Instance().EnableRtpPacer() && pacer && pacer->IsPacerRunning() &&
                      (codec_kind_ == kH264 || codec_kind_ == kH265);
   if (kind == 0) {
+    // Each sequence number once per feedback, and not again within
+    // kMinReplayInterval: repeated or overlapping lists cost one resend.
     int replayed = 0;
-    for (uint16_t s : seqs) {
+    const uint64_t now = tmr_jiffies();
+    std::vector<uint16_t> list(seqs);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    for (uint16_t s : list) {
       auto it = cache_.find(s);
       if (it == cache_.end()) continue;
+      if (it->second.replayedAt && now - it->second.replayedAt < kMinReplayInterval) continue;
+      it->second.replayedAt = now;
       Packet* p = it->second.packet;
       if (paced) Uncache(it, false);  // the pacer queue owns it now
       ++replayed;
@@ -187,13 +198,16 @@ int RtpMuxer::HandleRtpFeedback(int kind, const std::vector<uint16_t>& seqs, uin
     if (it != cache_.end()) {
       if (reference) {
         const uint32_t ts = rtp_packet_timestamp(it->second.packet->data);
-        if (ts > newest) newest = ts;
+        // RTP timestamps wrap: compared by their distance.
+        if (newest == 0 || int32_t(ts - newest) > 0) newest = ts;
       }
       Uncache(it, true);
     }
     if (paced) pacer->RemovePacket(payload_type_, s, reference != 0, newest);
   }
-  if (reference == 0 || newest == 0 || newest <= last_acked_timestamp_ || reference < newest)
+  if (reference == 0 || newest == 0 ||
+      (last_acked_timestamp_ != 0 && int32_t(newest - last_acked_timestamp_) <= 0) ||
+      int32_t(reference - newest) < 0)
     return -1;
   last_acked_timestamp_ = newest;
   return int(reference - newest);

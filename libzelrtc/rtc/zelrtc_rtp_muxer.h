@@ -80,6 +80,8 @@ class RtpMuxer {
   size_t CacheOrderSize() const { return cache_order_.size(); }
   bool IsCached(uint16_t seq) const { return cache_.count(seq) != 0; }
   uint32_t LastAckedTimestamp() const { return last_acked_timestamp_; }
+  // A cached packet is replayed at most once in this many ms.
+  static constexpr uint64_t kMinReplayInterval = 20;
 
   // The packer's handlers.
   static void* RtpAlloc(void* param, int bytes);
@@ -92,6 +94,7 @@ class RtpMuxer {
   struct CacheEntry {
     Packet* packet;
     std::list<uint16_t>::iterator order;
+    uint64_t replayedAt = 0;  // engine clock of its last replay
   };
   void Uncache(std::map<uint16_t, CacheEntry>::iterator it, bool freePacket);
 

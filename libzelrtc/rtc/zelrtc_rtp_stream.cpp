@@ -604,7 +604,7 @@ void RtpStream::ParseRtpFeedback(int kind, const unsigned char* body, uint32_t l
     if (delays && d >= 0) {
       uint32_t ms = uint32_t(d);
       const uint32_t tb = c.GetRtpTimebase();
-      if (tb > 1000) ms = ms * 1000u / tb;
+      if (tb && tb != 1000) ms = uint32_t(uint64_t(ms) * 1000u / tb);
       ms += rtt_avg_ms_ / 2;
       qos_.send_delay_ms = ms;
       AddDelaySample(ms);
@@ -657,7 +657,7 @@ void RtpStream::ParseReport(const char* text, bool viaP2P) {
       if (metadata_.streamType != 255 && cJSON_IsNumber(d)) {
         uint32_t v = uint32_t(d->valueint);
         const uint32_t tb = Config::Instance().GetRtpTimebase();
-        if (tb > 1000) v = v * 1000u / tb;
+        if (tb && tb != 1000) v = uint32_t(uint64_t(v) * 1000u / tb);
         const cJSON* rtt = cJSON_GetObjectItemCaseSensitive(root, "RTT");
         const cJSON* avg = cJSON_IsObject(rtt) ? cJSON_GetObjectItemCaseSensitive(rtt, "avg")
                                                 : nullptr;
@@ -720,7 +720,9 @@ int RtpStream::StatLossRate(std::string& text) {
 
 void RtpStream::VideoRtpJitterAnalyzer(uint32_t ts) {
   const double arrival = GetTickCount();
-  const int rate = Config::Instance().GetRtpTimebase() == 1000 ? 1000 : 90000;
+  // Host timestamps count the configured time base a second.
+  const uint32_t tb = Config::Instance().GetRtpTimebase();
+  const int rate = tb ? int(tb) : 1000;
   rfc_jitter_.UpdatePacket(rate, double(ts), arrival);
   stat_jitter_.UpdatePacket(arrival);
   rolling_jitter_.AddSample(rfc_jitter_.GetJitterMs(), -1);
@@ -769,7 +771,9 @@ void RtpStream::VideoSmoothnessAnalyzer(uint32_t ts) {
       if (r) stalling_rate_ = std::min(100.0f, float(stall_total_ms_) * 100.0f / float(r));
     }
   }
-  const uint32_t limit = Config::Instance().GetRtpTimebase() == 1000 ? 5000 : 450000;
+  // Five seconds in the configured time base.
+  const uint32_t tb = Config::Instance().GetRtpTimebase();
+  const uint32_t limit = uint32_t(5ull * (tb ? tb : 1000));
   while (!frame_window_.empty() &&
          (frame_window_.size() > 125 ||
           uint32_t(frame_window_.back().timestamp - frame_window_.front().timestamp) > limit)) {

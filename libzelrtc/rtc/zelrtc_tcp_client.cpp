@@ -444,7 +444,10 @@ int TcpClient::DoSend(const unsigned char* data, unsigned int length, unsigned i
 int TcpClient::Send(const unsigned char* frame, unsigned int length) {
   const bool up = state_ == Connected || state_ == Ready;
   if (retransmitEnabled_ && !retransmitQueue_.empty()) {
-    if (up) PushRetransmissionQueue(frame, length);
+    if (!up) return -1;
+    // Bounded: a frame that does not fit is refused whole, not queued.
+    if (retransmitBytes_ + length > kMaxRetransmissionBytes) return 16;
+    PushRetransmissionQueue(frame, length);
     return 0;
   }
   if (!up) return -1;
@@ -477,12 +480,14 @@ int TcpClient::Send(int type, const unsigned char* data, unsigned int length) {
 
 void TcpClient::PushRetransmissionQueue(const unsigned char* data, unsigned int length) {
   retransmitQueue_.push_back(new RetransmissionPacket(data, length));
+  retransmitBytes_ += length;
   tmr_start(&retransmitTimer_, 0, &TcpClient::RetransmissionHandler, this, "RetransmissionHandler");
 }
 
 void TcpClient::ClearRetransmissionQueue() {
   for (RetransmissionPacket* p : retransmitQueue_) delete p;
   retransmitQueue_.clear();
+  retransmitBytes_ = 0;
 }
 
 void TcpClient::RetransmissionHandler(void* arg) { static_cast<TcpClient*>(arg)->OnRetransmit(); }
@@ -500,6 +505,7 @@ void TcpClient::OnRetransmit() {
     const int err = zelrtc_engine_tcp_send(&tcp_, p->cursor, p->remaining, &unsent);
     if (err == 0) {
       retransmitQueue_.pop_front();
+      retransmitBytes_ -= p->size;
       delete p;
       continue;
     }

@@ -107,6 +107,9 @@ class TcpClient {
   const std::string& GetHostName() const { return host_; }
   unsigned short GetPortNumber() const { return port_; }
   size_t RetransmissionQueueSize() const { return retransmitQueue_.size(); }
+  uint64_t RetransmissionQueueBytes() const { return retransmitBytes_; }
+  // Unsent frames kept for retransmission at most; beyond, Send refuses (16).
+  static constexpr uint64_t kMaxRetransmissionBytes = 8ull * 1024 * 1024;
   unsigned long long GetHeartbeatInterval() const { return heartbeatInterval_; }
   unsigned long long GetHeartbeatTimeout() const { return heartbeatTimeout_; }
   unsigned long long GetReconnectDelay() const { return reconnectDelay_; }
@@ -160,6 +163,7 @@ class TcpClient {
   bool reconnectEnabled_ = true;
   TcpClientState state_ = Idle;
   std::deque<RetransmissionPacket*> retransmitQueue_;
+  uint64_t retransmitBytes_ = 0;
   uint32_t maxFrame_ = kDefaultMaxFrame;
 
   // Name resolution in flight.

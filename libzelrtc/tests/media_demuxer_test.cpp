@@ -144,7 +144,14 @@ TEST_F(DemuxerTest, ClockRateFollowsTheHostTimeBase) {
   ASSERT_EQ(v2.d.Init(96, "H264", 3000), 0);
   ASSERT_EQ(a2.d.Init(8, "PCMA", 3000), 0);
   EXPECT_EQ(v2.d.ClockRate(), 90000);
-  EXPECT_EQ(a2.d.ClockRate(), 8000);
+  // The host's stamps count its time base whatever the medium.
+  EXPECT_EQ(a2.d.ClockRate(), 90000);
+  Set(48, "8000");
+  Receiver v3(true), a3(false);
+  ASSERT_EQ(v3.d.Init(96, "H264", 3000), 0);
+  ASSERT_EQ(a3.d.Init(8, "PCMA", 3000), 0);
+  EXPECT_EQ(v3.d.ClockRate(), 8000);
+  EXPECT_EQ(a3.d.ClockRate(), 8000);
   Receiver bad(false);
   EXPECT_EQ(bad.d.Init(8, "", 3000), -1);
   EXPECT_EQ(bad.d.InputRtpPacket(nullptr, 0, 0), -1);

@@ -7,6 +7,7 @@
 
 #include "media_util.h"
 #include "zelrtc_rtp_demuxer.h"
+#include "tmr.h"
 #include "zelrtc_rtp_muxer.h"
 
 using namespace zelrtc;
@@ -267,6 +268,30 @@ TEST_F(StreamTest, MuxerNackAndAck) {
   EXPECT_EQ(m.HandleRtpFeedback(1, {7}, 9000), -1);  // not newer than 6000
   EXPECT_EQ(m.HandleRtpFeedback(1, {}, 9000), -1);
   EXPECT_EQ(m.HandleRtpFeedback(3, {7}, 9000), 0);
+}
+
+TEST_F(StreamTest, MuxerNacksResendEachPacketOncePerIntervalAndAcksSurviveTheWrap) {
+  zelrtc::test_clock_enable(500000);
+  MuxerSink sink;
+  RtpMuxer m(&MuxerSink::On, &sink, 100);
+  ASSERT_EQ(m.Init(96, "H264", 0, 5, 1200), 0);
+  const Bytes p6 = PacketWithSeq(6, 6000);
+  m.CacheRtpPacket(p6.data(), int(p6.size()), 6000, 0, &m, false, nullptr);
+  // The same number many times in one feedback: one resend.
+  EXPECT_EQ(m.HandleRtpFeedback(0, {6, 6, 6, 6, 6}, 0), 1);
+  // Asked again at once: not resent; after the interval: resent.
+  EXPECT_EQ(m.HandleRtpFeedback(0, {6}, 0), 0);
+  zelrtc::test_clock_advance(int64_t(RtpMuxer::kMinReplayInterval));
+  EXPECT_EQ(m.HandleRtpFeedback(0, {6}, 0), 1);
+  EXPECT_EQ(sink.packets.size(), 2u);
+  // Acknowledgement delays across the 32-bit wrap of RTP timestamps.
+  const Bytes a = PacketWithSeq(10, 0xFFFFFF00u), b = PacketWithSeq(11, 0x100u);
+  m.CacheRtpPacket(a.data(), int(a.size()), 0xFFFFFF00u, 0, &m, false, nullptr);
+  m.CacheRtpPacket(b.data(), int(b.size()), 0x100u, 0, &m, false, nullptr);
+  EXPECT_EQ(m.HandleRtpFeedback(1, {10}, 0xFFFFFF80u), 0x80);
+  EXPECT_EQ(m.HandleRtpFeedback(1, {11}, 0x180u), 0x80);  // newer although smaller
+  EXPECT_EQ(m.LastAckedTimestamp(), 0x100u);
+  zelrtc::test_clock_disable();
 }
 
 TEST_F(StreamTest, PacedRetransmissionLeavesNoStaleCacheOrder) {

@@ -369,3 +369,67 @@ TEST(TcpClientSocket, FullSocketQueueNeverTearsAFrame) {
   loop.Run([&] { delete r; });
   zelrtc::Config::Instance().ResetForTests();
 }
+
+TEST(TcpClientSocket, TheRetransmissionQueueIsBoundedAndRefusesWholeFrames) {
+  zelrtc::Config::Instance().ResetForTests();
+  zelrtc::Config::Instance().SetProperty(19, "64");  // 64 KiB send queue
+  Server srv;
+  LoopThread loop;
+  Recorder* r = nullptr;
+  loop.Run([&] {
+    r = new Recorder("127.0.0.1", srv.port);
+    r->EnableRestransmit(true);
+    r->Connect(true);
+  });
+  const int fd = srv.Accept();
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(WaitFor([&] { return r->established.load() == 1; }));
+  loop.Run([&] { r->ShrinkSocketBuffers(); });
+  // The peer reads nothing meanwhile: far more than the bound is offered.
+  const unsigned kBody = 30000;
+  const int kFrames = int(2 * zelrtc::TcpClient::kMaxRetransmissionBytes / kBody);
+  std::vector<int> accepted;
+  uint64_t peak = 0;
+  loop.Run([&] {
+    for (int i = 0; i < kFrames; ++i) {
+      std::string body(kBody, char('a' + i % 26));
+      memcpy(&body[0], &i, sizeof i);
+      const uint64_t before = r->RetransmissionQueueBytes();
+      const int res = r->Send(9, reinterpret_cast<const unsigned char*>(body.data()), kBody);
+      EXPECT_TRUE(res == 0 || res == 16) << res;
+      // 16 with its tail queued (the send that met the full socket) still
+      // arrives; 16 without is refused whole.
+      if (res == 0 || r->RetransmissionQueueBytes() > before) accepted.push_back(i);
+      peak = std::max(peak, r->RetransmissionQueueBytes());
+    }
+  });
+  EXPECT_LE(peak, zelrtc::TcpClient::kMaxRetransmissionBytes + kBody);
+  EXPECT_LT(accepted.size(), size_t(kFrames));
+  // What was taken arrives whole and in order; nothing refused shows up.
+  zelrtc::FrameView fv;
+  std::string in;
+  size_t next = 0;
+  std::vector<char> buf(1 << 20);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (next < accepted.size() && std::chrono::steady_clock::now() < end) {
+    timeval tv{0, 200000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    const ssize_t n = recv(fd, buf.data(), buf.size(), 0);
+    if (n > 0) in.append(buf.data(), size_t(n));
+    for (;;) {
+      const int p = zelrtc::ParseFrame(reinterpret_cast<const unsigned char*>(in.data()), in.size(), fv);
+      ASSERT_NE(p, -1) << "torn frame after " << next;
+      if (p == 0) break;
+      int idx;
+      memcpy(&idx, fv.payload, sizeof idx);
+      ASSERT_LT(next, accepted.size());
+      ASSERT_EQ(idx, accepted[next]);
+      ++next;
+      in.erase(0, size_t(fv.totalSize));
+    }
+  }
+  EXPECT_EQ(next, accepted.size());
+  close(fd);
+  loop.Run([&] { delete r; });
+  zelrtc::Config::Instance().ResetForTests();
+}
