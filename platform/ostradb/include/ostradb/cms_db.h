@@ -268,6 +268,24 @@ int cms_db_modifyDevice(const char *owner, const DbDevInfo *storedRow, const DbD
    afterwards none of them is stored (rows already absent count as deleted). */
 int cms_db_delDevices(const char *owner, const DbDevInfo *rows, int count);
 
+/* ---- play-state columns of device rows ---------------------------------
+   The recently played state alone, without touching any other column (the
+   password, name, group and ports stay as stored). */
+typedef struct DbPlayStatus {
+  char key[32];               /* key text of the row */
+  char devId[32];             /* device ID of the row */
+  int32_t playStatus;         /* new play status */
+  char playStatusText[1280];  /* new status text */
+  int32_t status;             /* out: 0 written, CMS_DB_ERR_NOT_FOUND no such row */
+} DbPlayStatus;
+
+/* Writes playStatus and playStatusText of the owner's rows found by each
+   entry's key and device ID, all in one transaction. A row that is not
+   stored is skipped (its status CMS_DB_ERR_NOT_FOUND) and does not fail the
+   batch. A malformed entry (unterminated text) refuses the whole batch before
+   anything is written. count 0 returns 0. */
+int cms_db_setDevicePlayStatus(const char *owner, DbPlayStatus *rows, int count);
+
 /* ---- device groups ---------------------------------------------------- */
 
 int cms_db_loadDeviceGroup(const char *owner, DevGroupInfo *rows, int *count);

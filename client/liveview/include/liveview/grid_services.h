@@ -1,0 +1,82 @@
+#pragma once
+// GridServices: the video grid's neighbours, reached through one object.
+//
+// The grid calls the device list, the console bar, the live view page, the
+// main window, the analytics, the configuration, the device registry, the
+// talk-back capture, the result and purchase dialogs and the pane factory
+// only through these members. The defaults reach the process-wide objects
+// where they exist (analytics, configuration, the client core's registry and
+// live-stream manager, the main window for the patrol tick); the live view
+// page installs a subclass that forwards to its device list and console bar.
+// Tests install their own.
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+#include "app/client_config.h"
+
+class AudioInput;
+class DeviceRegistry;
+class GridPane;
+class MainviewVideoWidget;
+class QWidget;
+struct ORV_DEV_INFO;
+struct TalkAudioParam;
+
+// One entry of a result list (snapshots kind 0, recordings kind 1).
+struct BatchPathInfo {
+  int viewIndex = 0;
+  QString filePath;   // empty for a failure
+  QString errorText;  // shown instead of a file
+  QPixmap preview;    // null: the dialog loads the picture itself
+};
+
+class GridServices {
+ public:
+  virtual ~GridServices() = default;
+
+  // The panes of the grid: a VideoForm (d3d false) or VideoForm_D3D (d3d true)
+  // for that index, with the grid as parent; null when none can be made.
+  virtual GridPane* createPane(MainviewVideoWidget* grid, int index, bool d3d);
+
+  // Device list.
+  virtual void updatePtzPanel(ORV_DEV_INFO*, bool) {}
+  virtual void selectDeviceItem(ORV_DEV_INFO*) {}
+  virtual void requestPtzLists(ORV_DEV_INFO*) {}
+  // Console bar.
+  virtual void updateSplitState(int) {}
+  // Live view page.
+  virtual bool isFullScreenMode() { return false; }
+  // Reads and clears the page's full-screen-switch flag.
+  virtual bool takeFullScreenSwitchFlag() { return false; }
+  virtual void setDragging(bool) {}
+  // Main window.
+  virtual bool liveRestorePending() { return false; }
+  virtual void postPatrolTick();
+  // The enabled patrol scheme's interval in seconds.
+  virtual int enabledSchemeInterval();
+  // Analytics.
+  virtual void setScreenMode(int screenNumber);
+  virtual void setPatrolState(bool patrolling);
+  virtual void addTurnPageCount();
+  // Configuration.
+  virtual bool readLiveViewConfig(LiveViewConfig* out);
+  virtual void writeLiveViewConfig(const LiveViewConfig& in);
+  virtual int updateIntervalTime();
+  virtual void setAppAliveTime();
+  // Device registry of the client core.
+  virtual DeviceRegistry* registry();
+  // Owner keys of the database rows.
+  virtual QByteArray localOwner();
+  virtual QByteArray cloudOwner();
+  // The stored name of a device (the device name management's cache).
+  virtual QByteArray storedDeviceName(ORV_DEV_INFO* device);
+  // Talk-back capture and live sound.
+  virtual int startTalkCapture(AudioInput* input, const TalkAudioParam& param);
+  virtual void stopTalkCapture(AudioInput* input);
+  virtual void stopAudioPlay();
+  // Runs the result dialog modally with the list (kind 0 pictures, 1 videos).
+  virtual void runResultDialog(QWidget* parent, int kind, const QList<BatchPathInfo>& items);
+  // Runs the purchase guidance dialog modally for the device.
+  virtual void runPurchaseDialog(QWidget* parent, const QString& devName, const QString& devSN, const QString& devId);
+};

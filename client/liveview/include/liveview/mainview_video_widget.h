@@ -1,0 +1,315 @@
+#pragma once
+// MainviewVideoWidget: the live view's video grid.
+//
+// 64 live panes, shown page by page in one of fourteen split layouts (see
+// grid_layout.h). The grid picks the pane and the stream when a device or
+// channel is opened, keeps the selection in step with the device list, turns
+// pages (PageTurnManager), remembers what played where across runs (the
+// recently played state of the device rows, the page in "SystemConfig" and
+// the live view switches of configuration item 5), keeps one talk-back and
+// one sounding pane at a time, collects snapshot and recording results and
+// runs timed patrols over the devices of a patrol scheme.
+//
+// Choices beyond the plain grid, each mending a fault of it:
+//  - saving: the panes' state is collected on the GUI thread; the save thread
+//    only writes the play-state columns of the device rows, all rows of one
+//    owner in one transaction (passwords and other columns are never
+//    rewritten); the page goes into "SystemConfig" on the GUI thread, so that
+//    document has one writing thread; the destructor waits for a running save;
+//  - stopSaveTimers ends a running patrol properly instead of leaving the grid
+//    patrolling without a timer, and a second startPatrol replaces the timer;
+//  - a patrol step that keeps its devices restarts a pane of them that was
+//    stopped meanwhile (idle stop, user, device change);
+//  - screen numbers, pane indices and intervals from stored data are checked:
+//    only the fourteen layouts are applied, pane indices outside 0-63 and
+//    busy panes are skipped on restore, the patrol interval is kept within
+//    10-3600 s and the repaint interval within 10-1000 ms (40 otherwise);
+//  - a layout change or page turn does not switch the stream of a pane that
+//    is being recorded manually (the switch would end the recording);
+//  - a cloud talk answer is accepted only for a pane whose device asked for
+//    talk-back (talk state opening), and its record is read with its length;
+//    talk events are searched in all 64 panes; a malformed or unusable talk
+//    parameter text ends the talk instead of showing talk without capture;
+//  - snapshots are tagged by purpose: a late one-click picture is shown, never
+//    taken as a recording preview and deleted; results that arrive while the
+//    result dialog is open are shown after it, never in a nested run of it.
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "liveview/grid_services.h"
+#include "liveview/live_pane_grid.h"
+#include "liveview/page_turn_manager.h"
+#include "liveview/play_status_save_thread.h"
+
+class AudioInput;
+class GridPane;
+class QMessageBox;
+struct CloudAuxResponse;
+struct DeviceEventRecord;
+struct ORV_DEV_INFO;
+
+// The NVR channel management window as the grid relays answers to it.
+class ChannelManageSink {
+ public:
+  virtual ~ChannelManageSink() = default;
+  virtual int onSearchDevResponse(int handle, const char* xml) = 0;
+  virtual int onChannelListResponse(ORV_DEV_INFO* device, const QString& xml) = 0;
+  virtual int onModifyIPResponse(ORV_DEV_INFO* device, const char* xml) = 0;
+  virtual int onBatchModifyIPResponse(int handle, const char* xml) = 0;
+  virtual int onChannelOsdResponse(ORV_DEV_INFO* device, const char* xml) = 0;
+};
+
+class MainviewVideoWidget : public QWidget, public LivePaneGrid {
+  Q_OBJECT
+ public:
+  static constexpr int kPaneCount = 64;
+
+  // page: the live view page (parent, receiver of the full-screen request).
+  // services null: the process defaults. d3d: VideoForm_D3D panes (render
+  // mode 1) instead of VideoForm panes; by default from g_renderMode.
+  explicit MainviewVideoWidget(QWidget* page, std::shared_ptr<GridServices> services = nullptr);
+  MainviewVideoWidget(QWidget* page, std::shared_ptr<GridServices> services, bool d3d);
+  ~MainviewVideoWidget() override;
+
+  // ---- panes and layouts ----
+  void createPanes();
+  void setSplitScreen(int screenNumber, bool adjustStream);
+  void refreshLayout(bool adjustStream);
+  void relayoutPaneOverlays();
+  int getScreenNumber() const override { return m_screenNumber; }
+  int getPaneCount() const { return m_paneCount; }
+  bool isSingleScreen() const override { return m_singleScreen; }
+  GridPane* pane(int index) const;
+  bool isD3D() const { return m_d3d; }
+
+  // ---- selection and input ----
+  void setSelectedPane(int index) override;
+  int getSelectedPane(QWidget** pane, int* index);
+  int selectPaneOfDevice(ORV_DEV_INFO* device);
+  int paneAt(QWidget** pane, int* index, int x, int y);
+  void setDragging(bool dragging) override;
+  void swapRecordSnapshots(int indexA, int indexB);
+  void repaintPaneOfDevice(const char* key);
+  bool isRemoteDialogShown() const override { return m_remoteDialogShown; }
+  void setRemoteDialogShown(bool shown) { m_remoteDialogShown = shown; }
+  int screenNumberBeforeSingle() const { return m_screenNumberBeforeSingle; }
+  void setScreenNumberBeforeSingle(int n) { m_screenNumberBeforeSingle = n; }
+  // The pane's view of it (LivePaneGrid).
+  int savedScreenNumber() const override { return m_screenNumberBeforeSingle; }
+  void setSavedScreenNumber(int n) override { m_screenNumberBeforeSingle = n; }
+
+  // ---- Direct3D control ----
+  void setD3DUpdatesSuspended(bool suspend);
+  void setOverlaysOnTop(bool onTop);
+  void startElectZoom();
+  void stopElectZoom();
+
+  // ---- live preview ----
+  int startPreview(ORV_DEV_INFO* device);
+  bool findPaneOfDevice(ORV_DEV_INFO* device, int* index);
+  int findIdlePane(QWidget** pane, int* index);
+  int getIdleOrSelectedPane(QWidget** pane, int* index);
+  int stopAllPreview(const QString& groupName, int releaseFlag);
+  int stopDevicePreview(ORV_DEV_INFO* device);
+  bool findPlayingPane(ORV_DEV_INFO* device, QWidget** pane, int* index);
+  void stopAllCurrentStreams();
+  int getRealPlayCount();
+  // The stream a new preview of the device takes in that pane.
+  int chooseStream(const ORV_DEV_INFO* device, int paneIndex) const;
+
+  // ---- patrol ----
+  void startPatrol(const QVector<ORV_DEV_INFO*>& devices, int screenNumber);
+  void patrolNext(const QVector<ORV_DEV_INFO*>& devices);
+  void stopPatrol();
+  bool isPatrolling() const { return m_patrolling; }
+  void resetPatrolPosition() { m_lastPatrolDevice = nullptr; }
+  int patrolTimerId() const { return m_patrolTimerId; }
+  QList<ORV_DEV_INFO*> patrolDevices() const { return m_patrolDevices; }
+  // The patrol interval in force: the enabled scheme's, kept within 10-3600 s.
+  static int patrolIntervalSeconds(int schemeInterval);
+
+  // ---- answers relayed to the channel management window ----
+  void setChannelManage(ChannelManageSink* sink) { m_channelManage = sink; }
+  int onSearchDevResponse(int handle, const char* xml);
+  int onChannelListResponse(int handle, const char* xml);
+  int onModifyIPResponse(int handle, const char* xml);
+  int onBatchModifyIPResponse(int handle, const char* xml);
+  int onChannelOsdResponse(int handle, const char* xml);
+  int onCloudSearchDevResponse(const QString& xml);
+  int onCloudChannelListResponse(const QString& xml);
+  int onCloudModifyIPResponse(const QString& xml);
+  int onCloudBatchModifyIPResponse(const QString& xml);
+  int onCloudChannelOsdResponse(const QString& xml);
+  void onCloudReplayRequest(const char* devKey);
+
+  // ---- recently played state and live view settings ----
+  void markPlayStateChanged() { m_playStateChanged = 1; }
+  void markPageChanged() { m_pageChanged = 1; }
+  void SaveRecentlyPlayStatus(bool force);
+  void saveVideoPageConfig();
+  void saveViewConfig();
+  void setDisplayMode(bool custom);
+  // Forgets the state of devices (kinds bit 0 local, bit 1 cloud; mode 2 in
+  // memory only), for every group or one group.
+  static void clearRecentlyPlayStatus(int mode, int kinds, const QString& groupName);
+  void clearPlayStatus(int mode, int kinds, const QString& groupName);
+  void clearAccountPlayStatus(int kind);
+  void restoreLocalPlayStatus(bool unused);
+  void restoreCloudPlayStatus(bool unused);
+  int restoreLocalChannels(ORV_DEV_INFO* parent, bool unused);
+  int restoreCloudChannels(ORV_DEV_INFO* parent, bool unused);
+  void stopSaveTimers();
+  void repaintCurrentPage();
+  int playStateChangedFlag() const { return m_playStateChanged; }
+  int pageChangedFlag() const { return m_pageChanged; }
+  bool customDisplay() const { return m_customDisplay; }
+  // Waits for a write still running on the save thread.
+  void waitForSave();
+  PlayStatusSaveThread& saveThread() { return m_saveThread; }
+
+  // ---- talk-back, sound and device events ----
+  int onDeviceEvent(ORV_DEV_INFO* device, DeviceEventRecord* event);
+  int onCloudTalkResponse(CloudAuxResponse* response);
+  int parseTalkAudioParams(ORV_DEV_INFO* device, const char* text, int paneIndex);
+  void showMessage(const QString& text);
+  void stopAllTalk() override;
+  void closeSound() override;
+  ORV_DEV_INFO* getTalkingDevice() override;
+  bool isAnyTalking() override;
+  bool soundOn() const { return m_soundOn; }
+  void setSoundOn(bool on) { m_soundOn = on; }
+
+  // ---- LivePaneGrid: what the panes ask of the grid ----
+  bool isGridSoundOn() const override { return m_soundOn; }
+  void setGridSoundOn(bool on) override { m_soundOn = on; }
+  void stopTalkAudioInput() override;
+  void setPlayStateChanged() override { markPlayStateChanged(); }
+  void requestStopAllPreview() override { emit sig_stop_all_preview(); }
+  bool isFullScreenMode() const override;
+  QObject* liveViewPage() const override { return m_mainView; }
+  void requestPtzLists(ORV_DEV_INFO* device) override;
+  void startIdleMonitor(QWidget* pane, int ms) override;
+  void stopIdleMonitor(QWidget* pane) override;
+  QMessageBox* messageBox() const { return m_messageBox; }
+
+  // ---- snapshot and recording results ----
+  void oneClickCapture();
+  void oneClickRecord(bool start);
+  int getManualRecordCount();
+  int getRenderingPaneCount();
+  // The one-click collection window in ms (1500; tests shorten it).
+  void setResultWindowMs(int ms) { m_resultWindowMs = ms; }
+  const QMap<int, QString>& recordSnapshots() const { return m_recordSnapshots; }
+  const QList<BatchPathInfo>& recordResults() const { return m_recordResults; }
+  bool isShowingResults() const { return m_showingResults; }
+
+  // ---- timers ----
+  int refreshTimerId() const { return m_refreshTimerId; }
+  int saveCheckTimerId() const { return m_saveCheckTimerId; }
+  int aliveTimerId() const { return m_aliveTimerId; }
+  // The repaint interval in force for a configured value.
+  static int repaintIntervalMs(int configured);
+
+  GridServices* services() const { return m_services.get(); }
+  const QMap<int, QVector<QRect>>& layoutRects() const { return m_layoutRects; }
+
+ signals:
+  void sig_stop_all_preview();
+  void signalUpdatePageInfo(int currentPage, int pageCount);
+
+ public slots:
+  void onShowMouseMonitorMessage(QString message, bool isStopPlaying);
+  void onClearMonitorMessage();
+  void onVideoFormRealPlayingChanged(QWidget* videoForm, bool isRealPlaying);
+  void onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult);
+  void onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult);
+  void onPreviousPage();
+  void onNextPage();
+  void onSkipPage(int pageNumber);
+
+ protected slots:
+  void slotPurchaseBtnClicked(int viewIndex, const QString& devName, const QString& devSN, const QString& devId);
+
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  friend class PlayStatusSaveThread;
+  friend class VideoFormPaneAccess;
+  enum class SnapshotPurpose { Pane, RecordPreview, OneClick };
+
+  void init(bool d3d);
+  void applyLayout(int screenNumber, const QList<int>& paneIndices, bool adjustStream);
+  void placeGrid(int n, const QList<int>& page, bool adjustStream);
+  void placeSingle(const QList<int>& page, bool adjustStream);
+  void placeTwo(int n, const QList<int>& page, bool adjustStream);
+  void showPageAndSwitch(int n, const QList<int>& page, bool adjustStream);
+  void updateLayoutCache();
+  void propagateSelection(int index);
+  bool sameDevice(const ORV_DEV_INFO* a, const ORV_DEV_INFO* b) const;
+  QList<ORV_DEV_INFO*> patrolWalk(const QVector<ORV_DEV_INFO*>& devices, int from);
+  int screenNumberToSave() const;
+  ORV_DEV_INFO* channelParent(ORV_DEV_INFO* channel);
+  void applyRestoredLayout(int screenNumber, bool* applied);
+  void startRestoredPane(ORV_DEV_INFO* record, int pane, int stream);
+  int restoreChannels(ORV_DEV_INFO* parent, bool cloud);
+  void restorePlayStatus(bool cloud);
+  void collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job);
+  bool startSave();
+  void showResults(int kind, const QList<BatchPathInfo>& items);
+  void finishOneClickCapture();
+  void finishOneClickRecord();
+  int relayTarget(ORV_DEV_INFO** out, const QString& xml, const char* marker, QByteArray* text, bool lookup);
+
+  std::shared_ptr<GridServices> m_services;
+  bool m_d3d = false;
+  int m_paneCount = 9;
+  int m_screenNumber = 9;
+  int m_multiScreenNumber = 9;
+  int m_selectedIndex = 0;
+  bool m_singleScreen = false;
+  bool m_remoteDialogShown = false;
+  QWidget* m_mainView = nullptr;
+  std::array<GridPane*, kPaneCount> m_panes{};
+  bool m_soundOn = false;
+  int m_screenNumberBeforeSingle = 0;
+  ChannelManageSink* m_channelManage = nullptr;
+  AudioInput* m_audioInput = nullptr;
+  QMessageBox* m_messageBox = nullptr;
+  ORV_DEV_INFO* m_lastPatrolDevice = nullptr;
+  PageTurnManager m_pageTurnManager;
+  int m_playStateChanged = 0;
+  int m_pageChanged = 0;
+  PlayStatusSaveThread m_saveThread;
+  int m_refreshTimerId = 0;
+  int m_saveCheckTimerId = 0;
+  int m_patrolTimerId = 0;
+  int m_aliveTimerId = 0;
+  QList<ORV_DEV_INFO*> m_patrolDevices;
+  int m_layoutWidth = -1;
+  int m_layoutHeight = -1;
+  QMap<int, QVector<QRect>> m_layoutRects;
+  QList<BatchPathInfo> m_recordResults;
+  QMap<int, QString> m_recordSnapshots;
+  QMap<int, QString> m_captureResults;
+  bool m_oneClickCapturing = false;
+  bool m_patrolling = false;
+  bool m_customDisplay = false;
+  // Snapshot requests without the hint, in order, per pane: what each is for.
+  QMap<int, QList<SnapshotPurpose>> m_pendingSnapshots;
+  QList<BatchPathInfo> m_lateCaptures;
+  bool m_showingResults = false;
+  QList<QPair<int, QList<BatchPathInfo>>> m_queuedResults;
+  int m_resultWindowMs = 1500;
+};

@@ -1,0 +1,294 @@
+// The video grid: recently played state, the page and the live view switches.
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstring>
+#include <string>
+
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "liveview/grid_layout.h"
+#include "liveview/grid_pane.h"
+#include "liveview/mainview_video_widget.h"
+#include "liveview/play_status.h"
+#include "ostradb/cms_db.h"
+
+namespace {
+
+bool isChannelOfParent(const ORV_DEV_INFO* d) {
+  return d->channelNo != 0 && (isNVRDevice(d) || isMultiChannelDevice(d));
+}
+
+bool isParentRecord(const ORV_DEV_INFO* d) {
+  return d->channelNo == 0 && (isNVRDevice(d) || isMultiChannelDevice(d));
+}
+
+}  // namespace
+
+int MainviewVideoWidget::screenNumberToSave() const {
+  return m_screenNumberBeforeSingle != 0 ? m_screenNumberBeforeSingle : m_screenNumber;
+}
+
+ORV_DEV_INFO* MainviewVideoWidget::channelParent(ORV_DEV_INFO* channel) {
+  DeviceRegistry* reg = m_services->registry();
+  if (reg == nullptr) return nullptr;
+  // A channel record's key is "<parent key>-CH-<n>" for local and cloud
+  // records alike; the parent key is not cut to any length.
+  QByteArray key = fieldBytes(channel->key);
+  const int cut = key.indexOf("-CH-");
+  if (cut >= 0) key = key.left(cut);
+  ORV_DEV_INFO* parent = nullptr;
+  reg->getDevInfo(QString::fromUtf8(key), &parent);
+  return parent;
+}
+
+// Clears the state of the selected records in memory; unless mode is 2 the
+// rows to write go into job.
+void MainviewVideoWidget::collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job) {
+  DeviceRegistry* reg = m_services->registry();
+  if (reg == nullptr) return;
+  QMap<QString, ORV_DEV_INFO*> records;
+  if (kinds & 1) {
+    DeviceRegistry::DevInfoMap local;
+    reg->getDevInfoMap(&local, false);
+    for (auto it = local.begin(); it != local.end(); ++it) records.insert(it.key(), it.value());
+  }
+  if (kinds & 2) {
+    DeviceRegistry::DevInfoMap cloud;
+    reg->getDevInfoMap(&cloud, true);
+    for (auto it = cloud.begin(); it != cloud.end(); ++it) records.insert(it.key(), it.value());
+  }
+  if (m_services->liveRestorePending()) return;
+  for (ORV_DEV_INFO* r : records) {
+    if (r == nullptr) continue;
+    if (!groupName.isEmpty() && fieldText(r->groupName) != groupName) continue;
+    if (isChannelOfParent(r)) continue;
+    r->playStatus = 0;
+    r->playStatusText.clear();
+    if (mode == 2 || job == nullptr) continue;
+    const QByteArray owner = isCloudDevice(r) ? m_services->cloudOwner() : m_services->localOwner();
+    job->set(owner, r->key, r->devId, 0, QByteArray());
+  }
+}
+
+void MainviewVideoWidget::clearPlayStatus(int mode, int kinds, const QString& groupName) {
+  PlayStatusJob job;
+  collectClear(mode, kinds, groupName, &job);
+  if (job.isEmpty()) return;
+  waitForSave();
+  PlayStatusSaveThread::writeJob(job);
+}
+
+void MainviewVideoWidget::clearRecentlyPlayStatus(int mode, int kinds, const QString& groupName) {
+  // Without a grid: the process defaults, written on the calling thread.
+  GridServices services;
+  DeviceRegistry* reg = services.registry();
+  if (reg == nullptr) return;
+  PlayStatusJob job;
+  QMap<QString, ORV_DEV_INFO*> records;
+  for (int bit = 0; bit < 2; ++bit) {
+    if (!(kinds & (1 << bit))) continue;
+    DeviceRegistry::DevInfoMap m;
+    reg->getDevInfoMap(&m, bit == 1);
+    for (auto it = m.begin(); it != m.end(); ++it) records.insert(it.key(), it.value());
+  }
+  if (services.liveRestorePending()) return;
+  for (ORV_DEV_INFO* r : records) {
+    if (r == nullptr) continue;
+    if (!groupName.isEmpty() && fieldText(r->groupName) != groupName) continue;
+    if (isChannelOfParent(r)) continue;
+    r->playStatus = 0;
+    r->playStatusText.clear();
+    if (mode == 2) continue;
+    job.set(isCloudDevice(r) ? services.cloudOwner() : services.localOwner(), r->key, r->devId, 0, QByteArray());
+  }
+  PlayStatusSaveThread::writeJob(job);
+}
+
+void MainviewVideoWidget::clearAccountPlayStatus(int kind) { clearPlayStatus(1, kind == 1 ? 2 : 1, QString()); }
+
+void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
+  if (!m_playStateChanged && !force) return;
+  m_playStateChanged = 0;
+  if (m_services->liveRestorePending()) return;
+  qDebug() << "SaveRecentlyPlayStatus start...";
+  PlayStatusJob job;
+  collectClear(1, 3, QString(), &job);
+  const int screen = screenNumberToSave();
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = pane(i);
+    if (p == nullptr || !p->isRealPlay() || p->device() == nullptr) continue;
+    ORV_DEV_INFO* d = p->device();
+    const int s = p->streamIndex();
+    ORV_DEV_INFO* r = d;
+    int newStatus = 0;
+    if (isNVRDevice(d) || isMultiChannelDevice(d)) {
+      ORV_DEV_INFO* parent = isParentRecord(d) ? d : channelParent(d);
+      if (parent == nullptr) continue;
+      parent->playStatus = screen;
+      parent->playStatusText = play_status::appendChannelItem(QByteArray::fromStdString(parent->playStatusText),
+                                                              d->channelNo, i, s)
+                                   .toStdString();
+      r = parent;
+      newStatus = screen;
+    } else {
+      r->playStatusText = std::to_string(screen);
+      const bool single = isSingleDevice(r) && !(r->feature & DEV_FEATURE_MULTI_CHANNEL);
+      newStatus = single ? play_status::singleState(i, s) : r->playStatus;
+    }
+    r->playStatus = newStatus;
+    const QByteArray owner = isCloudDevice(r) ? m_services->cloudOwner() : m_services->localOwner();
+    job.set(owner, r->key, r->devId, newStatus, QByteArray::fromStdString(r->playStatusText));
+  }
+  if (!job.isEmpty()) {
+    if (force) {
+      // The forced save at shutdown: after a running save, on this thread.
+      waitForSave();
+      PlayStatusSaveThread::writeJob(job);
+    } else if (!m_saveThread.setJob(std::move(job))) {
+      m_playStateChanged = 1;  // a save still runs: the next check takes it
+    } else {
+      m_saveThread.start(QThread::InheritPriority);
+    }
+  }
+  saveViewConfig();
+  qDebug() << "SaveRecentlyPlayStatus end...";
+}
+
+bool MainviewVideoWidget::startSave() {
+  // While a patrol runs nothing is saved; the marks stay for later.
+  if (m_patrolling) return false;
+  if (m_saveThread.isRunning()) return false;
+  if (m_playStateChanged) SaveRecentlyPlayStatus(false);
+  if (m_pageChanged) saveVideoPageConfig();
+  return true;
+}
+
+void MainviewVideoWidget::waitForSave() { m_saveThread.wait(); }
+
+void MainviewVideoWidget::saveVideoPageConfig() {
+  if (!m_pageChanged) return;
+  m_pageChanged = 0;
+  std::string text;
+  QJsonObject root;
+  if (cms_db_loadJsonData("SystemConfig", text) == 0 && !text.empty()) {
+    root = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+  }
+  QJsonObject page = root.value("VideoPageConfig").toObject();
+  page.insert("LastPageIndex", m_pageTurnManager.currentPage() + 1);
+  page.insert("PageCount", m_pageTurnManager.getPageCount());
+  root.insert("VideoPageConfig", page);
+  cms_db_saveJsonData("SystemConfig", QJsonDocument(root).toJson().toStdString());
+}
+
+void MainviewVideoWidget::saveViewConfig() {
+  LiveViewConfig cfg{};
+  if (!m_services->readLiveViewConfig(&cfg) || m_mainView == nullptr) return;
+  bool differs = false;
+  const int full = m_services->isFullScreenMode() ? 1 : 0;
+  const int custom = m_customDisplay ? 1 : 0;
+  const int patrol = m_patrolling ? 1 : 0;
+  if (cfg.fullScreen != full) { cfg.fullScreen = full; differs = true; }
+  if (cfg.customDisplay != custom) { cfg.customDisplay = custom; differs = true; }
+  if (cfg.patrolOn != patrol) { cfg.patrolOn = patrol; differs = true; }
+  if (differs) m_services->writeLiveViewConfig(cfg);
+}
+
+void MainviewVideoWidget::setDisplayMode(bool custom) {
+  m_customDisplay = custom;
+  for (GridPane* p : m_panes) {
+    if (p) p->setDisplayMode(custom ? 4 : 3);
+  }
+  saveViewConfig();
+}
+
+void MainviewVideoWidget::stopSaveTimers() {
+  m_playStateChanged = 0;
+  killTimer(m_saveCheckTimerId);
+  m_saveCheckTimerId = 0;
+  // A running patrol is ended properly, not left patrolling without a timer.
+  if (m_patrolling) stopPatrol();
+  killTimer(m_patrolTimerId);
+  m_patrolTimerId = 0;
+}
+
+void MainviewVideoWidget::repaintCurrentPage() {
+  if (m_d3d) return;
+  for (int i : m_pageTurnManager.getCurrentPageIndices()) {
+    if (GridPane* p = pane(i)) p->widget()->repaint();
+  }
+}
+
+// ---- restore ---------------------------------------------------------------------
+
+void MainviewVideoWidget::applyRestoredLayout(int screenNumber, bool* applied) {
+  if (*applied) return;
+  if (!grid_layout::isValidScreenNumber(screenNumber)) return;
+  *applied = true;
+  setSplitScreen(screenNumber, true);
+  relayoutPaneOverlays();
+}
+
+void MainviewVideoWidget::startRestoredPane(ORV_DEV_INFO* record, int paneIndex, int stream) {
+  GridPane* p = pane(paneIndex);
+  if (p == nullptr) return;  // an index outside 0-63 from a damaged row
+  if (p->isRealPlay()) return;  // the pane was claimed by another record
+  p->startRealPlay(record, stream);
+}
+
+int MainviewVideoWidget::restoreChannels(ORV_DEV_INFO* parent, bool cloud) {
+  if (parent == nullptr) return -1;
+  DeviceRegistry* reg = m_services->registry();
+  QList<play_status::ChannelItem> items;
+  const int rc = play_status::parseChannelList(QByteArray::fromStdString(parent->playStatusText), &items);
+  for (const play_status::ChannelItem& it : items) {
+    ORV_DEV_INFO* ch = nullptr;
+    if (reg) reg->getDevInfoByDevIdAndChannel(parent->devId, it.channel, &ch);
+    if (ch == nullptr) continue;
+    if (cloud && !hasSharePermission(ch, QStringLiteral("001"))) continue;
+    startRestoredPane(ch, it.pane, it.stream);
+  }
+  return rc;
+}
+
+int MainviewVideoWidget::restoreLocalChannels(ORV_DEV_INFO* parent, bool) { return restoreChannels(parent, false); }
+int MainviewVideoWidget::restoreCloudChannels(ORV_DEV_INFO* parent, bool) { return restoreChannels(parent, true); }
+
+void MainviewVideoWidget::restorePlayStatus(bool cloud) {
+  DeviceRegistry* reg = m_services->registry();
+  if (reg == nullptr) return;
+  DeviceRegistry::DevInfoMap map;
+  reg->getDevInfoMap(&map, cloud);
+  bool applied = false;
+  for (ORV_DEV_INFO* r : map) {
+    if (r == nullptr) continue;
+    if (isParentRecord(r)) {
+      if (r->playStatus > 0) applyRestoredLayout(r->playStatus, &applied);
+      restoreChannels(r, cloud);
+      continue;
+    }
+    if (isChannelOfParent(r)) continue;
+    if (cloud && !hasSharePermission(r, QStringLiteral("001"))) continue;
+    int paneIndex = 0;
+    int stream = 0;
+    if (!getDevSplitInfo(r, &paneIndex, &stream)) continue;
+    int screen = 0;
+    if (play_status::screenNumberFromText(QByteArray::fromStdString(r->playStatusText), &screen)) {
+      applyRestoredLayout(screen, &applied);
+    }
+    startRestoredPane(r, paneIndex, stream);
+  }
+  // The saved page.
+  std::string text;
+  if (cms_db_loadJsonData("SystemConfig", text) != 0 || text.empty()) return;
+  const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+  if (!root.contains("VideoPageConfig")) return;
+  const int page = root.value("VideoPageConfig").toObject().value("LastPageIndex").toInt(0);
+  applyLayout(m_screenNumber, m_pageTurnManager.getPageIndices(page), true);
+  m_pageTurnManager.setCurrentPage(page);
+}
+
+void MainviewVideoWidget::restoreLocalPlayStatus(bool) { restorePlayStatus(false); }
+void MainviewVideoWidget::restoreCloudPlayStatus(bool) { restorePlayStatus(true); }

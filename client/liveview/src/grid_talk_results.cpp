@@ -1,0 +1,493 @@
+// The video grid: talk-back, sound and device events; snapshot and recording
+// results; answers relayed to the channel management window.
+#include <QDomDocument>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "device/device_host.h"
+#include "liveview/grid_events.h"
+#include "liveview/grid_pane.h"
+#include "liveview/mainview_video_widget.h"
+#include "render/audio/audio_input.h"
+
+namespace {
+constexpr int kCodeTalkOpened = 6;
+constexpr int kCodeTalkOpenFailed = 7;
+constexpr int kCodeTalkClosed = 8;
+constexpr int kCodeTalkCloseFailed = 9;
+constexpr int kCodeStreamEvent = 24;
+constexpr int kCodeStreamMessage = 76;
+constexpr int kAnswerTalkStart = 8198;
+constexpr int kAnswerTalkStop = 8199;
+
+QString noImagePath() { return g_appDirPath + QStringLiteral("/Skin/Default/MainWinodw/no_image.png"); }
+}  // namespace
+
+// ---- talk-back and sound -----------------------------------------------------------
+
+void MainviewVideoWidget::showMessage(const QString& text) {
+  if (m_messageBox == nullptr) return;
+  m_messageBox->setText(text);
+  m_messageBox->show();
+}
+
+int MainviewVideoWidget::parseTalkAudioParams(ORV_DEV_INFO* device, const char* text, int paneIndex) {
+  TalkParams params;
+  const int rc = parseTalkParamText(text, &params);
+  if (rc != 0) return rc;
+  if (!talkParamsUsable(params)) return -2;
+  TalkAudioParam p;
+  p.devices = device;
+  p.count = 1;
+  p.audioType = params.audioType;
+  p.sampleRate = params.sampleRate;
+  p.bitsPerSample = params.bitsPerSample;
+  p.channels = params.channels;
+  p.encoderPort = paneIndex;
+  m_services->startTalkCapture(m_audioInput, p);
+  return 0;
+}
+
+int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* event) {
+  if (dev == nullptr || event == nullptr) return -1;
+  const int code = event->eventCode;
+  const char* data = static_cast<const char*>(event->data);
+  if (code >= kCodeTalkOpened && code <= kCodeTalkCloseFailed) {
+    // Every code is searched in all 64 panes: a talk answer for a pane beyond
+    // the current layout's count must not leave its device opening for good.
+    for (int i = 0; i < kPaneCount; ++i) {
+      GridPane* p = pane(i);
+      ORV_DEV_INFO* P = p ? p->device() : nullptr;
+      if (P == nullptr || P->loginHandle != dev->loginHandle) continue;
+      if (isNVRDevice(dev) && p->talkChannel() != P->channelNo) continue;
+      if (code == kCodeTalkOpened) {
+        if (P->talkState != 2) continue;
+        p->setTalkStatus(true);
+        if (parseTalkAudioParams(P, data, i) != 0) {
+          // No capture can run with what the device sent: end the talk.
+          m_services->stopTalkCapture(m_audioInput);
+          p->stopTalk();
+          p->setTalkStatus(false);
+          showMessage(tr("Failed to open the talkback!"));
+        }
+        return 0;
+      }
+      if (code == kCodeTalkOpenFailed) {
+        if (!dev->capAudioSupport || P->talkState != 2) continue;
+        p->setTalkStatus(false);
+        showMessage(tr("Failed to open the talkback!"));
+        return 0;
+      }
+      if (code == kCodeTalkClosed) {
+        if (dev->talkState != 1) continue;
+        p->setTalkStatus(false);
+        return 0;
+      }
+      if (!dev->capAudioSupport || !p->isTalking()) continue;
+      showMessage(tr("Close the talkback failed!"));
+      return 0;
+    }
+    return 0;
+  }
+  if (code == kCodeStreamEvent) {
+    for (int i = 0; i < kPaneCount; ++i) {
+      GridPane* p = pane(i);
+      ORV_DEV_INFO* P = p ? p->device() : nullptr;
+      if (P == nullptr || P->loginHandle != dev->loginHandle) continue;
+      bool match;
+      if (!m_d3d) {
+        match = (P->stream[0].iStreamHandle != 0 && P->stream[0].iStreamHandle == dev->stream[0].iStreamHandle) ||
+                (P->stream[1].iStreamHandle != 0 && P->stream[1].iStreamHandle == dev->stream[1].iStreamHandle);
+      } else {
+        match = event->loginHandle == dev->stream[0].iStreamHandle || event->loginHandle == dev->stream[1].iStreamHandle;
+      }
+      if (match) {
+        p->initLogo();
+        return 0;
+      }
+    }
+    return 0;
+  }
+  if (code == kCodeStreamMessage) {
+    for (int i = 0; i < kPaneCount; ++i) {
+      GridPane* p = pane(i);
+      ORV_DEV_INFO* P = p ? p->device() : nullptr;
+      if (P == nullptr) continue;
+      const bool same = P->stream[0].iStreamHandle == dev->stream[0].iStreamHandle ||
+                        P->stream[1].iStreamHandle == dev->stream[1].iStreamHandle;
+      const bool ours = event->loginHandle == P->stream[0].iStreamHandle ||
+                        event->loginHandle == P->stream[1].iStreamHandle;
+      if (!same || !ours) continue;
+      if (data == nullptr) return 0;
+      QDomDocument doc;
+      if (!doc.setContent(QString::fromLatin1(data))) return 0;
+      const QDomElement header = doc.documentElement().firstChildElement("MESSAGE_HEADER");
+      if (header.isNull() || !header.hasAttribute("Msg_flag")) return 0;
+      bool ok = false;
+      int flag = header.attribute("Msg_flag").toInt(&ok);
+      if (!ok) flag = 0;
+      p->setRealPlayResult(flag);
+      return 0;
+    }
+  }
+  return 0;
+}
+
+int MainviewVideoWidget::onCloudTalkResponse(CloudAuxResponse* response) {
+  if (response == nullptr) return -1;
+  if (response->responseType != kAnswerTalkStart && response->responseType != kAnswerTalkStop) return 0;
+  TalkAnswer answer;
+  if (!parseTalkAnswer(response->data, response->length, &answer)) return -1;
+  DeviceRegistry* reg = m_services->registry();
+  ORV_DEV_INFO* rec = nullptr;
+  if (reg) reg->getDevInfo(QString::fromLatin1(answer.devId), &rec);
+  if (rec == nullptr) return 0;
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = pane(i);
+    ORV_DEV_INFO* P = p ? p->device() : nullptr;
+    if (P == nullptr) continue;
+    // The pane of the answering device, or of one of its channels.
+    const QByteArray paneKey = fieldBytes(P->key);
+    const QByteArray recKey = fieldBytes(rec->key);
+    const bool sameKey = paneKey == recKey || (paneKey.startsWith(recKey + "-CH-"));
+    if (!sameKey) continue;
+    if ((isNVRDevice(rec) || paneKey != recKey) && p->talkChannel() != P->channelNo) continue;
+    if (response->responseType == kAnswerTalkStart) {
+      // Only a pane that asked for talk-back opens the microphone.
+      if (P->talkState != 2) continue;
+      if (answer.result == 0) {
+        p->setTalkStatus(true);
+        TalkAudioParam param;
+        param.devices = rec;
+        param.count = 1;
+        param.audioType = answer.audioType;
+        param.sampleRate = answer.sampleRate;
+        param.bitsPerSample = answer.bitsPerSample;
+        param.channels = answer.channels;
+        param.encoderPort = i;
+        m_services->startTalkCapture(m_audioInput, param);
+      } else {
+        p->setTalkStatus(false);
+        showMessage(tr("Failed to open the talkback!"));
+      }
+    } else {
+      if (answer.result == 0) {
+        p->setTalkStatus(false);
+      } else {
+        showMessage(tr("Close the talkback failed!"));
+      }
+    }
+    return 0;
+  }
+  return 0;
+}
+
+void MainviewVideoWidget::stopAllTalk() {
+  for (GridPane* p : m_panes) {
+    if (p && p->isTalking() && p->device()) {
+      m_services->stopTalkCapture(m_audioInput);
+      p->stopTalk();
+    }
+  }
+}
+
+void MainviewVideoWidget::closeSound() {
+  for (GridPane* p : m_panes) {
+    if (p == nullptr || !p->isSoundOn()) continue;
+    if (p->device()) {
+      p->closeSound();
+      m_soundOn = false;
+      m_services->stopAudioPlay();
+    }
+    return;
+  }
+}
+
+ORV_DEV_INFO* MainviewVideoWidget::getTalkingDevice() {
+  for (GridPane* p : m_panes) {
+    if (p && p->isTalking()) return p->device();
+  }
+  return nullptr;
+}
+
+bool MainviewVideoWidget::isAnyTalking() {
+  for (GridPane* p : m_panes) {
+    if (p && p->isTalking()) return true;
+  }
+  return false;
+}
+
+// ---- snapshot and recording results ---------------------------------------------------
+
+void MainviewVideoWidget::showResults(int kind, const QList<BatchPathInfo>& items) {
+  if (items.isEmpty()) return;
+  if (m_showingResults) {
+    // The dialog is open: these are shown once it closes, never in a nested run.
+    m_queuedResults.append(qMakePair(kind, items));
+    return;
+  }
+  m_showingResults = true;
+  QList<BatchPathInfo> sorted = items;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const BatchPathInfo& a, const BatchPathInfo& b) { return a.viewIndex < b.viewIndex; });
+  m_services->runResultDialog(this, kind, sorted);
+  m_showingResults = false;
+  if (!m_queuedResults.isEmpty()) {
+    const QPair<int, QList<BatchPathInfo>> next = m_queuedResults.takeFirst();
+    showResults(next.first, next.second);
+  }
+}
+
+void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult) {
+  if (hintSnapShotResult) {
+    BatchPathInfo info;
+    info.viewIndex = viewIndex;
+    if (success) info.filePath = path; else info.errorText = tr("Failure!");
+    showResults(0, {info});
+    return;
+  }
+  // What this picture was taken for: the grid's own one-click requests are
+  // listed per pane; any other silent picture is a recording's preview.
+  bool oneClick = false;
+  auto it = m_pendingSnapshots.find(viewIndex);
+  if (it != m_pendingSnapshots.end() && !it->isEmpty()) {
+    oneClick = it->takeFirst() == SnapshotPurpose::OneClick;
+    if (it->isEmpty()) m_pendingSnapshots.erase(it);
+  }
+  if (!success) return;
+  if (oneClick) {
+    if (m_oneClickCapturing) {
+      m_captureResults.insert(viewIndex, path);
+    } else {
+      // A picture that came after the collection window is still the user's.
+      BatchPathInfo info;
+      info.viewIndex = viewIndex;
+      info.filePath = path;
+      showResults(0, {info});
+    }
+    return;
+  }
+  m_recordSnapshots.insert(viewIndex, path);
+}
+
+void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult) {
+  BatchPathInfo info;
+  info.viewIndex = viewIndex;
+  info.filePath = path;
+  const QString snapshot = m_recordSnapshots.value(viewIndex);
+  QPixmap preview;
+  if (!snapshot.isEmpty()) preview.load(snapshot);
+  if (preview.isNull()) preview.load(noImagePath());
+  info.preview = preview;
+  if (hintSnapShotResult) {
+    if (!snapshot.isEmpty()) QFile::remove(snapshot);
+    m_recordSnapshots.remove(viewIndex);
+    for (int i = 0; i < m_recordResults.size(); ++i) {
+      if (m_recordResults[i].filePath == path) {
+        m_recordResults.removeAt(i);
+        break;
+      }
+    }
+    showResults(1, {info});
+  } else {
+    m_recordResults.append(info);
+  }
+}
+
+void MainviewVideoWidget::oneClickCapture() {
+  m_oneClickCapturing = true;
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = pane(i);
+    if (p == nullptr || p->widget()->isHidden() || !p->isRenderingFrames()) continue;
+    if (p->snapShot(false) == 0) m_pendingSnapshots[i].append(SnapshotPurpose::OneClick);
+  }
+  QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickCapture(); });
+}
+
+void MainviewVideoWidget::finishOneClickCapture() {
+  m_oneClickCapturing = false;
+  QList<BatchPathInfo> list;
+  for (auto it = m_captureResults.begin(); it != m_captureResults.end(); ++it) {
+    BatchPathInfo info;
+    info.viewIndex = it.key();
+    info.filePath = it.value();
+    list.append(info);
+  }
+  m_captureResults.clear();
+  showResults(0, list);
+}
+
+void MainviewVideoWidget::oneClickRecord(bool start) {
+  QString path;
+  if (start) {
+    m_recordResults.clear();
+    for (GridPane* p : m_panes) {
+      if (p && !p->widget()->isHidden() && p->isRenderingFrames()) p->manualRecord(true, &path, 0);
+    }
+    return;
+  }
+  for (GridPane* p : m_panes) {
+    if (p && p->isRenderingFrames()) p->manualRecord(false, &path, 0);
+  }
+  QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickRecord(); });
+}
+
+void MainviewVideoWidget::finishOneClickRecord() {
+  if (m_recordResults.isEmpty()) return;
+  const QList<BatchPathInfo> results = m_recordResults;
+  m_recordResults.clear();
+  // Only the previews of the recordings shown go; a pane whose stop was
+  // refused keeps recording and keeps its preview.
+  for (const BatchPathInfo& info : results) {
+    const QString snapshot = m_recordSnapshots.take(info.viewIndex);
+    if (!snapshot.isEmpty()) QFile::remove(snapshot);
+  }
+  showResults(1, results);
+}
+
+int MainviewVideoWidget::getManualRecordCount() {
+  int n = 0;
+  for (GridPane* p : m_panes) {
+    ORV_DEV_INFO* d = p ? p->device() : nullptr;
+    if (d && (d->stream[0].bManualRecord || d->stream[1].bManualRecord)) ++n;
+  }
+  return n;
+}
+
+int MainviewVideoWidget::getRenderingPaneCount() {
+  int n = 0;
+  for (GridPane* p : m_panes) {
+    if (p && p->isRenderingFrames()) ++n;
+  }
+  return n;
+}
+
+// ---- relays -------------------------------------------------------------------------
+
+int MainviewVideoWidget::onSearchDevResponse(int handle, const char* xml) {
+  if (xml == nullptr) return -1;
+  if (m_channelManage == nullptr) return 0;
+  m_channelManage->onSearchDevResponse(handle, xml);
+  return 0;
+}
+
+int MainviewVideoWidget::onChannelListResponse(int handle, const char* xml) {
+  if (xml == nullptr) return -1;
+  if (m_channelManage == nullptr) return 0;
+  ORV_DEV_INFO* dev = nullptr;
+  DeviceRegistry* reg = m_services->registry();
+  if (reg == nullptr || reg->getDevInfoByHandle(handle, &dev) != 0 || dev == nullptr) return -1;
+  m_channelManage->onChannelListResponse(dev, QString::fromUtf8(xml));
+  return 0;
+}
+
+int MainviewVideoWidget::onModifyIPResponse(int handle, const char* xml) {
+  if (xml == nullptr) return -1;
+  if (m_channelManage == nullptr) return 0;
+  ORV_DEV_INFO* dev = nullptr;
+  DeviceRegistry* reg = m_services->registry();
+  if (reg == nullptr || reg->getDevInfoByHandle(handle, &dev) != 0 || dev == nullptr) return -1;
+  if (std::strlen(xml) <= 2) return -1;
+  return m_channelManage->onModifyIPResponse(dev, xml);
+}
+
+int MainviewVideoWidget::onBatchModifyIPResponse(int handle, const char* xml) {
+  if (xml == nullptr) return -1;
+  if (m_channelManage == nullptr) return 0;
+  m_channelManage->onBatchModifyIPResponse(handle, xml);
+  return 0;
+}
+
+int MainviewVideoWidget::onChannelOsdResponse(int handle, const char* xml) {
+  if (xml == nullptr) return -1;
+  if (m_channelManage == nullptr) return 0;
+  ORV_DEV_INFO* dev = nullptr;
+  DeviceRegistry* reg = m_services->registry();
+  if (reg == nullptr || reg->getDevInfoByHandle(handle, &dev) != 0 || dev == nullptr) return -1;
+  m_channelManage->onChannelOsdResponse(dev, xml);
+  return 0;
+}
+
+// 1 pass on with *out and *text set; 0 or -1 the result to return.
+int MainviewVideoWidget::relayTarget(ORV_DEV_INFO** out, const QString& xml, const char* marker, QByteArray* text,
+                                     bool lookup) {
+  if (xml.isEmpty()) return -1;
+  if (m_channelManage == nullptr) return 0;
+  *out = nullptr;
+  if (lookup) {
+    const QString devId = getDevIdFromXml(xml);
+    if (devId.isEmpty()) return -1;
+    if (DeviceRegistry* reg = m_services->registry()) reg->getDevInfo(devId, out);
+  }
+  const int at = xml.indexOf(QLatin1String(marker));
+  if (at < 0) return 0;
+  *text = xml.mid(at).toUtf8();
+  return 1;
+}
+
+int MainviewVideoWidget::onCloudSearchDevResponse(const QString& xml) {
+  ORV_DEV_INFO* dev = nullptr;
+  QByteArray text;
+  const int rc = relayTarget(&dev, xml, "<IPCINFO", &text, false);
+  if (rc != 1) return rc;
+  m_channelManage->onSearchDevResponse(0, text.constData());
+  return 0;
+}
+
+int MainviewVideoWidget::onCloudChannelListResponse(const QString& xml) {
+  ORV_DEV_INFO* dev = nullptr;
+  QByteArray text;
+  const int rc = relayTarget(&dev, xml, "<ChannelInfo", &text, true);
+  if (rc != 1) return rc;
+  if (dev == nullptr) return -1;
+  m_channelManage->onChannelListResponse(dev, QString::fromUtf8(text));
+  return 0;
+}
+
+int MainviewVideoWidget::onCloudModifyIPResponse(const QString& xml) {
+  ORV_DEV_INFO* dev = nullptr;
+  QByteArray text;
+  const int rc = relayTarget(&dev, xml, "<REQUEST_PARAM", &text, true);
+  if (rc != 1) return rc;
+  return m_channelManage->onModifyIPResponse(dev, text.constData());
+}
+
+int MainviewVideoWidget::onCloudBatchModifyIPResponse(const QString& xml) {
+  ORV_DEV_INFO* dev = nullptr;
+  QByteArray text;
+  const int rc = relayTarget(&dev, xml, "<REQUEST_PARAM", &text, false);
+  if (rc != 1) return rc;
+  m_channelManage->onBatchModifyIPResponse(0, text.constData());
+  return 0;
+}
+
+int MainviewVideoWidget::onCloudChannelOsdResponse(const QString& xml) {
+  ORV_DEV_INFO* dev = nullptr;
+  QByteArray text;
+  const int rc = relayTarget(&dev, xml, "<Video", &text, true);
+  if (rc != 1) return rc;
+  m_channelManage->onChannelOsdResponse(dev, text.constData());
+  return 0;
+}
+
+void MainviewVideoWidget::onCloudReplayRequest(const char* devKey) {
+  if (devKey == nullptr) return;
+  for (GridPane* p : m_panes) {
+    if (p && p->isRealPlay() && p->device() && std::strncmp(p->device()->key, devKey, sizeof p->device()->key) == 0) {
+      p->requestReplay();
+      return;
+    }
+  }
+}
+
+void MainviewVideoWidget::slotPurchaseBtnClicked(int, const QString& devName, const QString& devSN,
+                                                 const QString& devId) {
+  m_services->runPurchaseDialog(this, devName, devSN, devId);
+}

@@ -1,0 +1,598 @@
+// The video grid with recording panes: layouts, selection, preview and
+// stream choice, paging, patrol, talk-back answers and capture results.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QSignalSpy>
+
+#include <cstring>
+#include <vector>
+
+#include "core/device_registry.h"
+#include "device/device_host.h"
+#include "liveview/grid_events.h"
+#include "liveview/mouse_monitor.h"
+#include "grid_test_support.h"
+
+namespace {
+
+// Runs the event loop until cond holds or 5 s pass.
+template <class Cond>
+bool waitFor(Cond cond) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return cond();
+}
+
+QList<int> shownPanes(GridFixture& f) {
+  QList<int> out;
+  for (int i = 0; i < 64; ++i) {
+    if (!f.pane(i)->isHidden()) out << i;
+  }
+  return out;
+}
+
+TEST(Grid, StartsCompleteWithNineAndNoChanges) {
+  GridFixture f;
+  for (int i = 0; i < 64; ++i) ASSERT_NE(f.grid->pane(i), nullptr);
+  EXPECT_EQ(f.grid->pane(64), nullptr);
+  EXPECT_EQ(f.grid->getScreenNumber(), 9);
+  EXPECT_EQ(f.grid->getPaneCount(), 9);
+  EXPECT_FALSE(f.grid->isPatrolling());
+  EXPECT_EQ(f.grid->patrolTimerId(), 0);
+  EXPECT_NE(f.grid->refreshTimerId(), 0);
+  EXPECT_NE(f.grid->saveCheckTimerId(), 0);
+  EXPECT_NE(f.grid->aliveTimerId(), 0);
+  EXPECT_EQ(f.grid->playStateChangedFlag(), 0);
+  EXPECT_EQ(f.grid->pageChangedFlag(), 0);
+  EXPECT_EQ(f.grid->objectName(), "MainviewVideoWidget");
+  EXPECT_EQ(f.grid->palette().color(QPalette::Disabled, QPalette::Window), QColor(30, 30, 30));
+  EXPECT_FALSE(f.grid->acceptDrops());
+  EXPECT_EQ(MainviewVideoWidget::repaintIntervalMs(40), 40);
+  EXPECT_EQ(MainviewVideoWidget::repaintIntervalMs(0), 40);
+  EXPECT_EQ(MainviewVideoWidget::repaintIntervalMs(-5), 40);
+}
+
+TEST(Grid, LayoutsPlaceThePageOfTheSelectedPane) {
+  GridFixture f;
+  f.grid->setSplitScreen(4, false);
+  EXPECT_EQ(f.pane(0)->geometry(), QRect(1, 1, 498, 298));
+  EXPECT_EQ(f.pane(3)->geometry(), QRect(501, 301, 498, 298));
+  EXPECT_EQ(shownPanes(f), (QList<int>{0, 1, 2, 3}));
+
+  f.grid->setSelectedPane(13);
+  f.grid->setSplitScreen(9, false);
+  EXPECT_EQ(shownPanes(f), (QList<int>{9, 10, 11, 12, 13, 14, 15, 16, 17}));
+  EXPECT_EQ(f.pane(9)->geometry(), QRect(1, 1, 331, 198));
+  EXPECT_EQ(f.pane(17)->geometry(), QRect(667, 401, 331, 198));
+
+  f.grid->setSplitScreen(3, false);
+  EXPECT_EQ(f.grid->getScreenNumber(), 3);
+  EXPECT_EQ(f.grid->getPaneCount(), 2);
+  EXPECT_EQ(f.services->splitStates.last(), 3);
+  EXPECT_EQ(f.services->screenModes.last(), 3);
+
+  // A stored screen number without a layout changes nothing.
+  const int modes = f.services->screenModes.size();
+  f.grid->setSplitScreen(5, true);
+  f.grid->setSplitScreen(0, true);
+  EXPECT_EQ(f.grid->getScreenNumber(), 3);
+  EXPECT_EQ(f.services->screenModes.size(), modes);
+}
+
+TEST(Grid, OnePaneLayoutShowsTheSelectedPaneOnItsMainStream) {
+  GridFixture f;
+  DevInfoPtr cloud = makeDevice("CL1", DEV_KIND_CLOUD);
+  f.grid->setSelectedPane(5);
+  f.pane(5)->startRealPlay(cloud.get(), 1);
+  f.grid->setSplitScreen(1, true);
+  EXPECT_EQ(shownPanes(f), QList<int>{5});
+  EXPECT_EQ(f.pane(5)->geometry(), QRect(1, 1, 998, 598));
+  EXPECT_EQ(f.pane(5)->stream, 0);
+  EXPECT_TRUE(f.grid->isSingleScreen());
+}
+
+TEST(Grid, LayoutChangesLeaveRecordingPanesOnTheirStream) {
+  GridFixture f;
+  DevInfoPtr cam = makeDevice("cam");
+  f.grid->setSplitScreen(4, false);
+  f.pane(0)->startRealPlay(cam.get(), 0);
+  cam->stream[0].bManualRecord = true;
+  f.grid->setSplitScreen(9, true);  // would switch pane 0 to the sub stream
+  EXPECT_EQ(f.pane(0)->stream, 0);
+  EXPECT_FALSE(f.pane(0)->log.contains("switch 1"));
+  cam->stream[0].bManualRecord = false;
+  f.grid->setSplitScreen(16, true);
+  EXPECT_EQ(f.pane(0)->stream, 1);
+}
+
+TEST(Grid, FullScreenSwitchLeavesStreamsAlone) {
+  GridFixture f;
+  DevInfoPtr cam = makeDevice("cam");
+  f.grid->setSplitScreen(4, false);
+  f.pane(0)->startRealPlay(cam.get(), 0);
+  f.services->fullScreenSwitch = true;
+  f.grid->setSplitScreen(9, true);
+  EXPECT_EQ(f.pane(0)->stream, 0);
+  EXPECT_FALSE(f.services->fullScreenSwitch);
+  f.grid->setSplitScreen(9, true);
+  EXPECT_EQ(f.pane(0)->stream, 1);
+}
+
+struct StreamCase {
+  int layout;
+  int kind;
+  uint64_t feature;
+  int busyUpTo;  // panes 0..busyUpTo-1 of the page already play
+  int selected;
+  int wantPane;
+  int wantStream;
+};
+
+TEST(Grid, StreamChoiceOfANewPreview) {
+  const std::vector<StreamCase> table = {
+      {9, DEV_KIND_LOCAL, 0, 0, 0, 0, 1},
+      {9, DEV_KIND_CLOUD, 0, 2, 0, 2, 1},
+      {4, DEV_KIND_LOCAL, 0, 0, 0, 0, 0},
+      {4, DEV_KIND_CLOUD, 0, 0, 0, 0, 1},
+      {1, DEV_KIND_CLOUD, 0, 0, 0, 0, 0},
+      {1, DEV_KIND_LOCAL, 0, 0, 0, 0, 0},
+      {6, DEV_KIND_LOCAL, 0, 12, 6, 6, 0},   // page 2 full, its large pane selected
+      {6, DEV_KIND_LOCAL, 0, 12, 7, 7, 1},
+      {8, DEV_KIND_LOCAL, 0, 0, 8, 8, 0},
+      {64, DEV_KIND_LOCAL, DEV_FEATURE_MAIN_STREAM_ONLY, 0, 0, 0, 0},
+      {64, DEV_KIND_CLOUD, 0, 0, 0, 0, 1},
+  };
+  for (const StreamCase& c : table) {
+    GridFixture f;
+    std::vector<DevInfoPtr> keep;
+    f.grid->setSelectedPane(c.selected);
+    f.grid->setSplitScreen(c.layout, false);
+    for (int i = 0; i < c.busyUpTo; ++i) {
+      keep.push_back(makeDevice(QByteArray("busy").append(QByteArray::number(i)).constData()));
+      f.pane(i)->startRealPlay(keep.back().get(), 1);
+    }
+    DevInfoPtr dev = makeDevice("new", c.kind);
+    dev->feature = c.feature;
+    EXPECT_EQ(f.grid->startPreview(dev.get()), 0);
+    int at = -1;
+    ASSERT_TRUE(f.grid->findPaneOfDevice(dev.get(), &at)) << "layout " << c.layout;
+    EXPECT_EQ(at, c.wantPane) << "layout " << c.layout;
+    EXPECT_EQ(f.pane(at)->stream, c.wantStream) << "layout " << c.layout << " kind " << c.kind;
+    EXPECT_EQ(f.grid->playStateChangedFlag(), 1);
+  }
+}
+
+TEST(Grid, PreviewOfAShownDeviceOnlySelectsIt) {
+  GridFixture f;
+  DevInfoPtr cam = makeDevice("cam");
+  f.pane(12 % 9)->startRealPlay(cam.get(), 1);
+  const int before = f.pane(3)->log.size();
+  EXPECT_EQ(f.grid->startPreview(cam.get()), 0);
+  EXPECT_EQ(f.pane(3)->log.size(), before);
+  QWidget* sel = nullptr;
+  int idx = -1;
+  f.grid->getSelectedPane(&sel, &idx);
+  EXPECT_EQ(idx, 3);
+  EXPECT_EQ(f.grid->startPreview(nullptr), -1);
+}
+
+TEST(Grid, StopPreviewsByGroupAndDevice) {
+  GridFixture f;
+  DevInfoPtr a = makeDevice("a");
+  DevInfoPtr b = makeDevice("b");
+  fitText(a->groupName, "Yard");
+  fitText(b->groupName, "Hall");
+  f.pane(0)->startRealPlay(a.get(), 1);
+  f.pane(1)->startRealPlay(b.get(), 1);
+  f.pane(1)->message = "x";
+  f.grid->stopAllPreview("Yard", 1);
+  EXPECT_FALSE(f.pane(0)->realPlay);
+  EXPECT_TRUE(f.pane(1)->realPlay);
+  EXPECT_TRUE(f.pane(1)->message.isEmpty());
+  EXPECT_EQ(f.grid->stopDevicePreview(a.get()), -2);
+  EXPECT_EQ(f.grid->stopDevicePreview(b.get()), 0);
+  EXPECT_EQ(f.grid->getRealPlayCount(), 0);
+}
+
+TEST(Grid, PagingSlotsAndThePageSignal) {
+  GridFixture f;
+  QSignalSpy pages(f.grid, &MainviewVideoWidget::signalUpdatePageInfo);
+  f.grid->onPreviousPage();
+  EXPECT_EQ(pages.count(), 0);
+  EXPECT_EQ(f.services->turns, 0);
+  f.grid->onNextPage();
+  ASSERT_EQ(pages.count(), 1);
+  EXPECT_EQ(pages.last().at(0).toInt(), 2);
+  EXPECT_EQ(pages.last().at(1).toInt(), 8);
+  EXPECT_EQ(shownPanes(f).first(), 9);
+  EXPECT_EQ(f.services->turns, 1);
+  EXPECT_EQ(f.grid->pageChangedFlag(), 1);
+  f.grid->onSkipPage(8);
+  EXPECT_EQ(shownPanes(f), QList<int>{63});
+  f.grid->onNextPage();  // on the last page: nothing
+  EXPECT_EQ(f.services->turns, 1);
+  const int n = pages.count();
+  f.grid->onSkipPage(0);
+  EXPECT_EQ(pages.count(), n);
+}
+
+TEST(Grid, SelectingADevicePaneTurnsToItsPage) {
+  GridFixture f;
+  DevInfoPtr nvr = makeDevice("nvr", DEV_KIND_LOCAL_NVR);
+  DevInfoPtr ch3 = makeDevice("nvr-CH-3", DEV_KIND_LOCAL_NVR, 3);
+  DevInfoPtr ch5 = makeDevice("nvr-CH-5", DEV_KIND_LOCAL_NVR, 5);
+  std::strcpy(ch3->key, "nvr");
+  std::strcpy(ch5->key, "nvr");
+  f.pane(20)->startRealPlay(ch3.get(), 1);
+  f.pane(30)->startRealPlay(ch5.get(), 1);
+  EXPECT_EQ(f.grid->selectPaneOfDevice(ch5.get()), 0);
+  int idx = -1;
+  f.grid->getSelectedPane(nullptr, &idx);
+  EXPECT_EQ(idx, 30);
+  EXPECT_TRUE(f.pane(30)->checked);
+  EXPECT_FALSE(f.pane(30)->isHidden());
+  EXPECT_EQ(f.grid->selectPaneOfDevice(nullptr), -1);
+}
+
+TEST(Grid, PaneUnderAPoint) {
+  GridFixture f;
+  f.grid->move(10, 20);
+  f.grid->setSplitScreen(4, false);
+  QWidget* p = nullptr;
+  int idx = -1;
+  EXPECT_EQ(f.grid->paneAt(&p, &idx, 10 + 600, 20 + 100), 0);
+  EXPECT_EQ(idx, 1);
+  idx = -7;
+  EXPECT_EQ(f.grid->paneAt(&p, &idx, 10 + 500, 20 + 100), -1);  // the gap between panes
+  EXPECT_EQ(idx, -7);
+  f.grid->setSplitScreen(1, false);
+  EXPECT_EQ(f.grid->paneAt(&p, &idx, -100, -100), 0);
+}
+
+TEST(Grid, RecordSnapshotsSwap) {
+  GridFixture f;
+  f.grid->onCaptured(true, "/tmp/p3.jpg", 3, false);
+  waitFor([] { return true; });
+  f.grid->swapRecordSnapshots(3, 7);
+  EXPECT_EQ(f.grid->recordSnapshots().value(7), "/tmp/p3.jpg");
+  EXPECT_FALSE(f.grid->recordSnapshots().contains(3));
+}
+
+// ---- patrol ----
+
+struct PatrolFixture : GridFixture {
+  PatrolFixture(int count, int layout) {
+    for (int i = 0; i < count; ++i) {
+      devs.push_back(makeDevice(QByteArray("dev").append(QByteArray::number(i)).constData()));
+      list.append(devs.back().get());
+    }
+    grid->setSplitScreen(layout, false);
+  }
+  QStringList shownKeys() {
+    QStringList out;
+    for (int i : grid->patrolDevices().isEmpty() ? QList<int>() : QList<int>()) (void)i;
+    for (int i = 0; i < 64; ++i) {
+      if (pane(i)->realPlay && pane(i)->dev) out << QString::fromUtf8(pane(i)->dev->key);
+    }
+    return out;
+  }
+  std::vector<DevInfoPtr> devs;
+  QVector<ORV_DEV_INFO*> list;
+};
+
+TEST(GridPatrol, TenDevicesInLayoutFourRotate) {
+  PatrolFixture f(10, 4);
+  f.grid->startPatrol(f.list, 0);
+  const std::vector<QStringList> steps = {
+      {"dev0", "dev1", "dev2", "dev3"},
+      {"dev4", "dev5", "dev6", "dev7"},
+      {"dev8", "dev9"},
+      {"dev0", "dev1", "dev2", "dev3"},
+  };
+  for (size_t s = 0; s < steps.size(); ++s) {
+    if (s > 0) f.grid->patrolNext(f.list);
+    EXPECT_EQ(f.shownKeys(), steps[s]) << "step " << s;
+  }
+  EXPECT_NE(f.grid->patrolTimerId(), 0);
+  EXPECT_TRUE(f.pane(0)->purchaseHidden);
+  EXPECT_EQ(f.services->liveView.patrolOn, 1);
+}
+
+TEST(GridPatrol, OfflineOnlyListsChangeNothing) {
+  PatrolFixture f(3, 4);
+  for (auto& d : f.devs) d->devIsOnline = 0;
+  DevInfoPtr shown = makeDevice("shown");
+  f.pane(0)->startRealPlay(shown.get(), 0);
+  f.grid->startPatrol(f.list, 0);
+  f.grid->patrolNext(f.list);
+  EXPECT_EQ(f.shownKeys(), QStringList{"shown"});
+}
+
+TEST(GridPatrol, OnePageIsNotInterruptedAndAStoppedPanePlaysAgain) {
+  PatrolFixture f(3, 4);
+  f.grid->startPatrol(f.list, 0);
+  const int starts = f.pane(0)->log.filter("start").size();
+  f.grid->patrolNext(f.list);
+  EXPECT_EQ(f.pane(0)->log.filter("start").size(), starts);
+  EXPECT_EQ(f.pane(0)->log.filter("stop").size(), 0);
+  // The idle stop (or the user) ends one pane: the next step brings it back.
+  f.pane(1)->stopRealPlay(1);
+  f.grid->patrolNext(f.list);
+  EXPECT_EQ(f.shownKeys(), (QStringList{"dev0", "dev1", "dev2"}));
+  EXPECT_EQ(f.pane(0)->log.filter("stop").size(), 0);
+}
+
+TEST(GridPatrol, SharedDevicesWithoutPreviewAndNvrParentsAreSkipped) {
+  PatrolFixture f(0, 4);
+  DevInfoPtr shared = makeDevice("shared", DEV_KIND_CLOUD);
+  fitText(shared->sharePermission, "004");
+  DevInfoPtr nvr = makeDevice("nvr", DEV_KIND_LOCAL_NVR);
+  DevInfoPtr ch = makeDevice("nvr", DEV_KIND_LOCAL_NVR, 2);
+  DevInfoPtr cam = makeDevice("cam");
+  QVector<ORV_DEV_INFO*> list{shared.get(), nvr.get(), ch.get(), cam.get()};
+  f.grid->startPatrol(list, 16);
+  EXPECT_EQ(f.grid->getScreenNumber(), 16);
+  EXPECT_EQ(f.shownKeys(), (QStringList{"nvr", "cam"}));
+}
+
+TEST(GridPatrol, StopAndRestartKeepOneTimer) {
+  PatrolFixture f(5, 4);
+  f.grid->startPatrol(f.list, 0);
+  const int first = f.grid->patrolTimerId();
+  f.grid->startPatrol(f.list, 0);  // a second start replaces the timer
+  EXPECT_NE(f.grid->patrolTimerId(), 0);
+  EXPECT_TRUE(f.grid->isPatrolling());
+  (void)first;
+  f.grid->stopPatrol();
+  EXPECT_EQ(f.grid->patrolTimerId(), 0);
+  EXPECT_FALSE(f.pane(0)->purchaseHidden);
+  EXPECT_FALSE(f.shownKeys().isEmpty());  // the last step keeps playing
+  EXPECT_EQ(f.services->liveView.patrolOn, 0);
+}
+
+TEST(GridPatrol, StopSaveTimersEndsThePatrol) {
+  PatrolFixture f(5, 4);
+  f.grid->startPatrol(f.list, 0);
+  f.grid->stopSaveTimers();
+  EXPECT_FALSE(f.grid->isPatrolling());
+  EXPECT_EQ(f.grid->patrolTimerId(), 0);
+  EXPECT_EQ(f.grid->saveCheckTimerId(), 0);
+  EXPECT_EQ(f.services->patrolStates.last(), false);
+}
+
+TEST(GridPatrol, IntervalIsKeptInBounds) {
+  EXPECT_EQ(MainviewVideoWidget::patrolIntervalSeconds(0), 10);
+  EXPECT_EQ(MainviewVideoWidget::patrolIntervalSeconds(20), 20);
+  EXPECT_EQ(MainviewVideoWidget::patrolIntervalSeconds(100000), 3600);
+}
+
+// ---- talk-back ----
+
+struct TalkFixture : GridFixture {
+  TalkFixture() {
+    registry = std::make_unique<DeviceRegistry>();
+    services->reg = registry.get();
+    nvr = makeDevice("nvr", DEV_KIND_LOCAL_NVR);
+    nvr->loginHandle = 77;
+    nvr->capAudioSupport = true;
+    ch2 = makeDevice("nvr-CH-2", DEV_KIND_LOCAL_NVR, 2);
+    ch2->loginHandle = 77;
+    ch3 = makeDevice("nvr-CH-3", DEV_KIND_LOCAL_NVR, 3);
+    ch3->loginHandle = 77;
+    cloud = makeDevice("CL1", DEV_KIND_CLOUD);
+    registry->addDevInfo("CL1", cloud);
+  }
+  int event(int code, const char* data = nullptr, ORV_DEV_INFO* dev = nullptr) {
+    DeviceEventRecord rec{0, code, const_cast<char*>(data), 0};
+    rec.loginHandle = 77;
+    return grid->onDeviceEvent(dev ? dev : nvr.get(), &rec);
+  }
+  QByteArray answer(const char* devId, int result) {
+    QByteArray rec(kTalkAnswerRecordSize, '\0');
+    std::memcpy(rec.data(), devId, std::strlen(devId));
+    std::memcpy(rec.data() + 32, &result, 4);
+    std::memcpy(rec.data() + 60, "AAC", 3);
+    int rate = 8000, bits = 16, channels = 1;
+    std::memcpy(rec.data() + 92, &rate, 4);
+    std::memcpy(rec.data() + 96, &bits, 4);
+    std::memcpy(rec.data() + 100, &channels, 4);
+    return rec;
+  }
+  std::unique_ptr<DeviceRegistry> registry;
+  DevInfoPtr nvr, ch2, ch3, cloud;
+};
+
+TEST(GridTalk, OpenedEventTurnsOnTheAskingChannelOnly) {
+  TalkFixture f;
+  f.pane(0)->startRealPlay(f.ch2.get(), 1);
+  f.pane(1)->startRealPlay(f.ch3.get(), 1);
+  f.ch3->talkState = 2;
+  f.pane(1)->talkCh = 3;
+  f.event(6, "audiotype=1,samplerate=8000,bits=16,channels=1,");
+  EXPECT_EQ(f.ch3->talkState, 3);
+  EXPECT_EQ(f.ch2->talkState, 0);
+  ASSERT_EQ(f.services->captures.size(), 1u);
+  EXPECT_EQ(f.services->captures[0].audioType, 1);
+  EXPECT_EQ(f.services->captures[0].sampleRate, 8000);
+  EXPECT_EQ(f.services->captures[0].encoderPort, 1);
+  EXPECT_EQ(f.grid->getTalkingDevice(), f.ch3.get());
+}
+
+TEST(GridTalk, MalformedParametersEndTheTalk) {
+  TalkFixture f;
+  f.pane(0)->startRealPlay(f.ch2.get(), 1);
+  f.ch2->talkState = 2;
+  f.pane(0)->talkCh = 2;
+  f.event(6, "audiotype=1,samplerate=8000,bits=16,channels=1");  // no closing comma
+  EXPECT_EQ(f.ch2->talkState, 0);
+  EXPECT_TRUE(f.services->captures.empty());
+  EXPECT_EQ(f.grid->messageBox()->text(), "Failed to open the talkback!");
+}
+
+TEST(GridTalk, FailureEventsReachPanesBeyondTheLayoutCount) {
+  TalkFixture f;
+  f.grid->setSplitScreen(4, false);
+  f.pane(40)->startRealPlay(f.ch2.get(), 1);
+  f.ch2->talkState = 2;
+  f.pane(40)->talkCh = 2;
+  f.event(7);
+  EXPECT_EQ(f.ch2->talkState, 0);
+  EXPECT_EQ(f.grid->messageBox()->text(), "Failed to open the talkback!");
+}
+
+TEST(GridTalk, CloudAnswerOpensOnlyForAPaneThatAsked) {
+  TalkFixture f;
+  f.pane(2)->startRealPlay(f.cloud.get(), 1);
+  QByteArray rec = f.answer("CL1", 0);
+  CloudAuxResponse resp;
+  resp.responseType = 8198;
+  resp.data = rec.data();
+  resp.length = rec.size();
+  f.grid->onCloudTalkResponse(&resp);
+  EXPECT_EQ(f.cloud->talkState, 0);  // never asked: the microphone stays closed
+  EXPECT_TRUE(f.services->captures.empty());
+  f.cloud->talkState = 2;
+  resp.length = kTalkAnswerRecordSize - 1;  // a short record is not read
+  f.grid->onCloudTalkResponse(&resp);
+  EXPECT_EQ(f.cloud->talkState, 2);
+  resp.length = rec.size();
+  f.grid->onCloudTalkResponse(&resp);
+  EXPECT_EQ(f.cloud->talkState, 3);
+  ASSERT_EQ(f.services->captures.size(), 1u);
+  EXPECT_EQ(f.services->captures[0].devices, f.cloud.get());
+  QByteArray stop = f.answer("CL1", 5);
+  resp.responseType = 8199;
+  resp.data = stop.data();
+  f.grid->onCloudTalkResponse(&resp);
+  EXPECT_EQ(f.grid->messageBox()->text(), "Close the talkback failed!");
+}
+
+TEST(GridTalk, StopAllTalkAndCloseSound) {
+  TalkFixture f;
+  f.pane(4)->startRealPlay(f.ch2.get(), 1);
+  f.ch2->talkState = 3;
+  f.grid->stopAllTalk();
+  EXPECT_EQ(f.ch2->talkState, 1);
+  EXPECT_EQ(f.services->captureStops, 1);
+  f.pane(5)->startRealPlay(f.cloud.get(), 1);
+  f.pane(5)->sound = true;
+  f.grid->setSoundOn(true);
+  f.grid->closeSound();
+  EXPECT_FALSE(f.pane(5)->sound);
+  EXPECT_FALSE(f.grid->soundOn());
+  EXPECT_EQ(f.services->audioStops, 1);
+}
+
+TEST(GridTalk, StreamMessageSetsThePlayResult) {
+  TalkFixture f;
+  DevInfoPtr cam = makeDevice("cam");
+  cam->stream[1].iStreamHandle = 501;
+  f.pane(3)->startRealPlay(cam.get(), 1);
+  DeviceEventRecord rec{501, 76, const_cast<char*>("<ROOT><MESSAGE_HEADER Msg_flag=\"-12\"/></ROOT>"), 0};
+  f.grid->onDeviceEvent(cam.get(), &rec);
+  EXPECT_TRUE(f.pane(3)->log.contains("result -12"));
+}
+
+// ---- idle stop ----
+
+TEST(GridIdleStop, MessagesReachIdleStopPanesOnly) {
+  GridFixture f;
+  DevInfoPtr battery = makeDevice("bat", DEV_KIND_CLOUD);
+  DevInfoPtr mains = makeDevice("mains");
+  f.pane(0)->startRealPlay(battery.get(), 1);
+  f.pane(0)->idleStop = true;
+  f.pane(1)->startRealPlay(mains.get(), 1);
+  f.grid->onShowMouseMonitorMessage("15", false);
+  EXPECT_EQ(f.pane(0)->message, "15");
+  EXPECT_TRUE(f.pane(1)->message.isEmpty());
+  f.grid->onClearMonitorMessage();
+  EXPECT_TRUE(f.pane(0)->message.isEmpty());
+  f.grid->onShowMouseMonitorMessage("stop", true);
+  EXPECT_FALSE(f.pane(0)->realPlay);
+  EXPECT_EQ(f.pane(0)->message, "stop");
+  EXPECT_TRUE(f.pane(1)->realPlay);
+}
+
+// ---- capture and recording results ----
+
+TEST(GridResults, SinglePaneResultsAreShownAtOnce) {
+  GridFixture f;
+  f.grid->onCaptured(false, "", 4, true);
+  ASSERT_EQ(f.services->dialogs.size(), 1);
+  EXPECT_EQ(f.services->dialogs[0].first, 0);
+  EXPECT_EQ(f.services->dialogs[0].second[0].errorText, "Failure!");
+  f.grid->onCaptured(false, "", 4, false);  // a silent failure leaves no trace
+  EXPECT_TRUE(f.grid->recordSnapshots().isEmpty());
+  f.grid->onManualRecordFinished("/rec/a.mp4", 4, true);
+  ASSERT_EQ(f.services->dialogs.size(), 2);
+  EXPECT_EQ(f.services->dialogs[1].first, 1);
+}
+
+TEST(GridResults, ResultsWhileTheDialogIsOpenComeAfterIt) {
+  GridFixture f;
+  int depth = 0;
+  int maxDepth = 0;
+  f.services->onDialog = [&] {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    if (f.services->dialogs.size() == 1) f.grid->onCaptured(true, "/p/b.jpg", 2, true);
+    --depth;
+  };
+  f.grid->onCaptured(true, "/p/a.jpg", 1, true);
+  EXPECT_EQ(maxDepth, 1);
+  ASSERT_EQ(f.services->dialogs.size(), 2);
+  EXPECT_EQ(f.services->dialogs[1].second[0].filePath, "/p/b.jpg");
+}
+
+TEST(GridResults, OneClickCaptureCollectsAndKeepsLatePictures) {
+  GridFixture f;
+  f.grid->setResultWindowMs(0);
+  f.grid->setSplitScreen(9, false);
+  f.pane(0)->frames = true;
+  f.pane(1)->frames = true;
+  f.pane(20)->frames = true;  // hidden: not asked
+  f.grid->oneClickCapture();
+  EXPECT_TRUE(f.pane(0)->log.contains("snap 0"));
+  EXPECT_FALSE(f.pane(20)->log.contains("snap 0"));
+  f.grid->onCaptured(true, "/p/0.jpg", 0, false);  // inside the window
+  ASSERT_TRUE(waitFor([&] { return f.services->dialogs.size() == 1; }));
+  EXPECT_EQ(f.services->dialogs[0].second.size(), 1);
+  // Pane 1's picture comes late: it is shown, never taken as a preview.
+  f.grid->onCaptured(true, "/p/1.jpg", 1, false);
+  ASSERT_TRUE(waitFor([&] { return f.services->dialogs.size() == 2; }));
+  EXPECT_EQ(f.services->dialogs[1].second[0].filePath, "/p/1.jpg");
+  EXPECT_FALSE(f.grid->recordSnapshots().contains(1));
+}
+
+TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
+  GridFixture f;
+  f.grid->setResultWindowMs(0);
+  DevInfoPtr a = makeDevice("a");
+  DevInfoPtr b = makeDevice("b");
+  f.pane(0)->startRealPlay(a.get(), 1);
+  f.pane(1)->startRealPlay(b.get(), 1);
+  f.pane(0)->frames = f.pane(1)->frames = true;
+  f.grid->oneClickRecord(true);
+  EXPECT_EQ(f.grid->getManualRecordCount(), 2);
+  EXPECT_EQ(f.grid->getRenderingPaneCount(), 2);
+  f.grid->oneClickRecord(false);
+  f.grid->onManualRecordFinished("/rec/1.mp4", 1, false);
+  f.grid->onManualRecordFinished("/rec/0.mp4", 0, false);
+  ASSERT_TRUE(waitFor([&] { return f.services->dialogs.size() == 1; }));
+  EXPECT_EQ(f.services->dialogs[0].first, 1);
+  ASSERT_EQ(f.services->dialogs[0].second.size(), 2);
+  EXPECT_EQ(f.services->dialogs[0].second[0].viewIndex, 0);  // in pane order
+  EXPECT_TRUE(f.grid->recordResults().isEmpty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,17 @@
+# The video grid and patrol: layouts, paging, play-state codecs, the idle
+# monitor, the patrol scheme store and dialog, and the grid with test panes.
+if(NOT TARGET client_liveview)
+  return()
+endif()
+find_package(Qt5 REQUIRED COMPONENTS Test)
+set(_grid_dir ${CMAKE_CURRENT_LIST_DIR})
+
+kalmora_add_test(liveview_grid_units_tests SOURCES ${_grid_dir}/grid_units_test.cpp
+                 LIBS client_liveview Qt5::Test)
+kalmora_add_test(liveview_mouse_monitor_tests GUI OWN_MAIN SOURCES ${_grid_dir}/mouse_monitor_test.cpp
+                 LIBS client_liveview Qt5::Test)
+kalmora_add_test(liveview_patrol_scheme_tests SOURCES ${_grid_dir}/patrol_scheme_manager_test.cpp
+                 LIBS client_liveview platform_ostradb Qt5::Test)
+kalmora_add_test(liveview_grid_tests GUI OWN_MAIN SOURCES ${_grid_dir}/grid_test.cpp ${_grid_dir}/grid_test_support.h
+                 LIBS client_liveview Qt5::Test)
+set_target_properties(liveview_grid_tests PROPERTIES AUTOMOC ON)
