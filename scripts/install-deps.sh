@@ -16,6 +16,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer with ASan and UBSan)
   # network tools used by tests (namespaces, NAT rules, ping)
   iproute2 nftables iputils-ping
   tshark  # decodes RTP packets in the payload kit tests

@@ -1,0 +1,422 @@
+// Writes the seed corpora under <dir>/<target>/ with the project's own
+// writers: wire messages, cloud and push texts, RTP packets from the packers,
+// libzelrtc link frames, reliable segments, signalling texts and IoT frames,
+// a record card, MP4 files and firmware packages.
+//   make_fuzz_corpus <corpus dir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "MessageProto.pb.h"
+#include "orvalink/wire.h"
+#include "quillmp4/mp4_reader.h"
+#include "quillmp4/mp4_writer.h"
+#include "rtppayload/rtp_payload.h"
+#include "vidaplay/g711.h"
+#include "vidaplay/test_source.h"
+#include "vovare_frames.h"
+#include "zelrecord/card_writer.h"
+#include "zelrtc_datapack.h"
+#include "zelrtc_signaling_exchange.h"
+#include "zelrtc_utils.h"
+
+using Bytes = std::vector<uint8_t>;
+using vidaplay::VideoCodec;
+
+namespace {
+
+std::string g_dir;
+int g_written = 0;
+
+void save(const std::string &target, const std::string &name, const Bytes &b) {
+  const std::string d = g_dir + "/" + target;
+  mkdir(g_dir.c_str(), 0755);
+  mkdir(d.c_str(), 0755);
+  std::ofstream(d + "/" + name, std::ios::binary).write(reinterpret_cast<const char *>(b.data()), long(b.size()));
+  ++g_written;
+}
+Bytes text(const std::string &s) { return Bytes(s.begin(), s.end()); }
+Bytes withMode(uint8_t mode, const Bytes &b) {
+  Bytes out{mode};
+  out.insert(out.end(), b.begin(), b.end());
+  return out;
+}
+void chunk(Bytes &out, const Bytes &b) {
+  const size_t n = b.size() > 0xFFFF ? 0xFFFF : b.size();
+  out.push_back(uint8_t(n));
+  out.push_back(uint8_t(n >> 8));
+  out.insert(out.end(), b.begin(), b.begin() + long(n));
+}
+Bytes readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+std::vector<vidaplay::testsrc::EncodedFrame> video(VideoCodec c, int n) {
+  vidaplay::testsrc::TestVideoEncoder enc(c, 176, 144, 25, 10);
+  return enc.ok() ? enc.encode(n) : std::vector<vidaplay::testsrc::EncodedFrame>();
+}
+
+// --- device wire protocol -------------------------------------------------
+void wire() {
+  using namespace orvalink::wire;
+  Bytes stream{0};
+  auto add = [&](const Bytes &m) { stream.insert(stream.end(), m.begin(), m.end()); };
+  add(buildMessage(HELLO, 0, std::string(R"({"proto":1,"nonce":"00112233445566778899aabbccddeeff","deviceId":"CAM1","serial":"S1","model":"M","type":"ipc"})")));
+  add(buildMessage(LOGIN_RESULT, 1, std::string(R"({"status":0,"channels":4,"states":"1101","features":7})")));
+  add(buildMessage(EVENT, 0, std::string(R"({"code":1001,"text":"alarm=1,channel=2"})")));
+  add(buildMessage(RESPONSE, 2, std::string(R"({"packed":65793,"text":"<Response Stream=\"1\"/>"})")));
+  add(buildMessage(MEDIA_HEADER, 3, std::string(R"({"video":{"codec":"H264","width":352,"height":288,"extra":"0000000167","fps":25,"bitrate":512},"audio":{"codec":"G711U","rate":8000,"bits":16,"channels":1,"frameSamples":320,"bitrate":64}})")));
+  const auto frames = video(VideoCodec::H264, 2);
+  for (const auto &f : frames) {
+    MediaFrame m;
+    m.dataType = 1;
+    m.keyFlag = f.key;
+    m.timeStamp = double(f.ptsMs);
+    Bytes body(kMediaFrameHead);
+    m.payloadLength = uint32_t(f.data.size());
+    encodeMediaFrameHead(body.data(), m);
+    body.insert(body.end(), f.data.begin(), f.data.end());
+    add(buildMessage(MEDIA_FRAME, 3, body.data(), body.size()));
+  }
+  TalkData t;
+  const Bytes pcm(160, 0xD5);
+  t.sequence = 7;
+  t.payload = pcm.data();
+  t.payloadLength = uint32_t(pcm.size());
+  const Bytes talk = encodeTalkBody(t);
+  add(buildMessage(TALK_DATA, 4, talk.data(), talk.size()));
+  save("wire", "stream", stream);
+  save("wire", "search_answer", withMode(1, buildMessage(PROBE_ANSWER, 0, std::string(R"({"deviceId":"CAM1","model":"IPC","rtspPort":554,"port":8091,"dhcp":1,"ip":"127.0.0.1","mask":"255.0.0.0","gateway":"127.0.0.1","cloudId":"1001","token":"0a0b0c","feature":3})"))));
+  save("wire", "search_no_token", withMode(1, buildMessage(PROBE_ANSWER, 0, std::string(R"({"deviceId":"1"})"))));
+  save("wire", "host_port", withMode(4, text("127.0.0.1:8091")));
+}
+
+// --- cloud and push -------------------------------------------------------
+void cloud() {
+  save("cloud", "device_list", withMode(0, text(R"([{"devId":"1001","devLoginUser":"admin","devLoginPassword":"x","devSn":"SN1"},{"devId":1002}])")));
+  save("cloud", "device_list_huge_id", withMode(0, text(R"([{"devId":1e300}])")));
+  save("cloud", "user_info", withMode(1, text(R"({"userName":"u","userId":42,"id":"7"})")));
+  save("cloud", "answer", withMode(2, text(R"({"code":200,"msg":"ok","data":{"expires_in":7200}})")));
+  save("cloud", "answer_huge_code", withMode(2, text(R"({"code":1e300})")));
+  save("cloud", "xml", withMode(3, text(R"(<Response Stream="1" TimeSliceInfo='0,3600' Time="202401" RecordData="0101"/>)")));
+  save("cloud", "talk", withMode(4, text("audiotype=0,samplerate=8000,bits=16,channels=1,")));
+  save("cloud", "key", withMode(5, text("1001-CH-3")));
+  auto frame = [](const std::string &id, const std::string &body) {
+    MessageData m;
+    m.set_msgid(id);
+    m.set_msgtype(MessageData::MSG);
+    m.set_msgbody(body);
+    const std::string s = m.SerializeAsString();
+    return withMode(1, Bytes(s.begin(), s.end()));
+  };
+  save("push", "purchase", frame("m1", R"({"biz":"pc_flow_commodity_purchase_notice","data":{"deviceSn":"SN1","deviceId":"1001"}})"));
+  save("push", "channels", frame("m2", R"({"biz":"res_get_device_channel_info","data":{"deviceChannels":[{"devId":"1002-CH-1","devChName":"Door"}]}})"));
+  save("push", "modify", frame("m3", R"({"biz":"res_modify_device_channel_info","data":{"code":200,"msg":"ok"}})"));
+  save("push", "body_repeated_key", withMode(0, text(R"({"a":{},"a":{}})")));
+}
+
+// --- RTP ------------------------------------------------------------------
+Bytes packetise(int pt, const char *name, const std::vector<Bytes> &units, int selector) {
+  struct Sink {
+    Bytes out;
+    Bytes buf;
+  } sink;
+  rtp_payload_handler h{};
+  h.alloc = [](void *p, int bytes) -> void * {
+    auto *s = static_cast<Sink *>(p);
+    s->buf.assign(size_t(bytes), 0);
+    return s->buf.data();
+  };
+  h.free = [](void *, void *) {};
+  h.packet = [](void *p, const void *data, int bytes, uint32_t, int) {
+    auto *s = static_cast<Sink *>(p);
+    chunk(s->out, Bytes(static_cast<const uint8_t *>(data), static_cast<const uint8_t *>(data) + bytes));
+    return 0;
+  };
+  rtp_payload_encoder *e = rtp_payload_encode_create(pt, name, 100, 0x1234, &h, &sink);
+  if (!e) return {};
+  uint32_t ts = 0;
+  for (const Bytes &u : units) rtp_payload_encode_input(e, u.data(), int(u.size()), ts += 3600, 0);
+  rtp_payload_encode_destroy(e);
+  return withMode(uint8_t(selector), sink.out);
+}
+void rtp(const std::vector<Bytes> &aacFrames) {
+  rtp_packet_setsize(600);  // fragmentation units as well as single units
+  std::vector<Bytes> h264, h265;
+  for (const auto &f : video(VideoCodec::H264, 3)) h264.push_back(f.data);
+  for (const auto &f : video(VideoCodec::H265, 3)) h265.push_back(f.data);
+  save("rtp", "h264", packetise(96, "H264", h264, 0));
+  if (!h265.empty()) save("rtp", "h265", packetise(98, "H265", h265, 1));
+  if (!aacFrames.empty()) save("rtp", "aac", packetise(97, "mpeg4-generic", aacFrames, 3));
+  Bytes pcm(320);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = uint8_t(i * 37);
+  save("rtp", "pcmu", packetise(0, nullptr, {pcm}, 4));
+  save("rtp", "pcma", packetise(8, nullptr, {pcm}, 5));
+}
+
+// --- libzelrtc and IoT ----------------------------------------------------
+void peers() {
+  using namespace zelrtc;
+  unsigned char buf[2048];
+  unsigned pos = 0;
+  unsigned char ext[256];
+  unsigned extLen = 0;
+  ExtHelper::Write(ext, extLen, kTagSessionId, std::string("session-1"));
+  ExtHelper::Write(ext, extLen, kTagSequence, (unsigned int)42);
+  ExtHelper::Write(ext, extLen, kTagHeartbeatStamp, (unsigned long long)123456789);
+  ExtHelper::Write(ext, extLen, kTagEnciphered, (unsigned char)1);
+  const char payload[] = "{\"type\":\"hello\"}";
+  FullHeader(buf, pos, 7, uint8_t(extLen), unsigned(sizeof payload - 1));
+  std::memcpy(buf + pos, ext, extLen);
+  pos += extLen;
+  std::memcpy(buf + pos, payload, sizeof payload - 1);
+  pos += sizeof payload - 1;
+  WithoutExtHeader(buf, pos, 5, 4);
+  std::memcpy(buf + pos, "ping", 4);
+  pos += 4;
+  WithoutPayloadHeader(buf, pos, 6, uint8_t(extLen));
+  std::memcpy(buf + pos, ext, extLen);
+  pos += extLen;
+  Header(buf, pos, 2);
+  save("zelrtc_frames", "frames", withMode(0, Bytes(buf, buf + pos)));
+  save("zelrtc_frames", "url", withMode(3, text("udp://user:pw@127.0.0.1:3478/path?relay_token=abc&x=1")));
+
+  // Reliable segments as the sender cuts a message.
+  struct Host : ReliableHost {
+    unsigned ReliableConnId() const override { return 7; }
+    bool ReliableIsPNP() const override { return false; }
+    bool ReliableHandOver(const unsigned char *, unsigned) override { return false; }
+    void ReliableDeliver(const unsigned char *, unsigned) override {}
+  } host;
+  struct Link : ReliableLink {
+    Bytes out;
+    int SendReliable(const unsigned char *d, unsigned n) override {
+      chunk(out, Bytes(d, d + n));
+      return 0;
+    }
+  } link;
+  DataPack pack(&host, 64 * 1024);
+  Bytes message(5000);
+  for (size_t i = 0; i < message.size(); ++i) message[i] = uint8_t(i);
+  pack.Input(message.data(), unsigned(message.size()), &link);
+  pack.Input(message.data(), 10, &link);
+  save("zelrtc_frames", "reliable", withMode(1, link.out));
+
+  // Signalling texts as this side sends them.
+  static std::vector<std::pair<int, std::string>> sent;
+  struct Quiet : SignalingSink {
+    int IncomingHandshake(const std::string &, const std::string &, const std::string &, const std::string &,
+                          const std::string &, const std::string &, const std::string &, int, int, int, int, int,
+                          int, std::vector<RelayNode> *, const std::string &, int, ZELRTC_MediaMetadata *,
+                          int) override { return 0; }
+    int SetEndpointInfo(unsigned int, const std::string &, const std::string &) override { return 0; }
+    int AddCandidates(const std::string &, const std::string &, const std::string &, const std::string &) override {
+      return 0;
+    }
+    int UpdateTURN(const std::string &, const std::string &, const std::string &, std::vector<RelayNode> *,
+                   const std::string &, int) override { return 0; }
+    void PostSignalingEvent(void *, int, int, const unsigned char *, unsigned int) override {}
+  } sink;
+  SignalingExchange x(&sink);
+  x.SetExternalSender(
+      [](unsigned char type, const char *t, unsigned int n, const char *, const char *, void *) {
+        sent.emplace_back(type, std::string(t, n));
+      },
+      nullptr, nullptr, nullptr);
+  std::vector<RelayNode> relays(1);
+  relays[0].host = "127.0.0.1";
+  relays[0].port = 3478;
+  relays[0].network = 1;
+  std::vector<RelayNode> sentRelays;
+  x.SendOffer(9, "peer-1", "route", "relay-a", "relay-b", "v=0\r\n", 1, &relays, "token", 2, nullptr, 0, false,
+              false, &sentRelays);
+  x.SendAnswer("peer-1", "route", "relay-a", "relay-b", "v=0\r\n", &relays, nullptr, 0);
+  x.SendCandidates("peer-1", "route", "candidate:1 1 udp 1 127.0.0.1 5000 typ host");
+  x.SendTURN("peer-1", "route", 1, &relays, "token", 2);
+  // Offer 0, answer 1, candidates 2, TURN 3 in the harness's selector.
+  for (size_t i = 0; i < sent.size(); ++i)
+    save("zelrtc_signal", "sent" + std::to_string(i), withMode(uint8_t(i % 4), text(sent[i].second)));
+  save("zelrtc_signal", "config",
+       withMode(4, text(R"({"relay":[{"ip":"127.0.0.1","port":3478,"network":1,"domain":"relay.local"}],"nat":[{"ip":"127.0.0.1","port":3479}]})")));
+
+  using namespace vovare;
+  std::vector<unsigned char> iot, f;
+  EncodeFullFrame(f, 3, AppMessageItems(1, "SN1", "gw-1", "msg-1", 1, 1), "{\"cmd\":1}", 9);
+  iot.insert(iot.end(), f.begin(), f.end());
+  EncodeFullFrame(f, 4, DeviceMessageItems("user-1", "gw-2", 'g', "msg-2"), "{\"ack\":1}", 9);
+  iot.insert(iot.end(), f.begin(), f.end());
+  EncodeFullFrame(f, 8, PeerMessageItems("peer-1", "gw-3", "msg-3", 0), "hi", 2);
+  iot.insert(iot.end(), f.begin(), f.end());
+  save("iot", "frames", Bytes(iot.begin(), iot.end()));
+}
+
+// --- files ----------------------------------------------------------------
+std::vector<Bytes> mp4(const std::string &tmp) {
+  using namespace quillmp4;
+  std::vector<Bytes> aac;
+  for (VideoCodec c : {VideoCodec::H264, VideoCodec::H265}) {
+    const auto v = video(c, 12);
+    if (v.empty()) continue;
+    vidaplay::VideoParams vp;
+    vp.codec = c;
+    vp.width = 176;
+    vp.height = 144;
+    vp.frameRate = 25;
+    vidaplay::AudioParams ap;
+    ap.codec = vidaplay::AudioCodec::G711A;
+    ap.sampleRate = 8000;
+    ap.channels = 1;
+    ap.bitsPerSample = 16;
+    const std::string path = tmp + (c == VideoCodec::H264 ? "/h264.mp4" : "/h265.mp4");
+    Mp4Writer w;
+    if (!w.open(path, vp, ap)) continue;
+    Bytes g(320, 0xD5);
+    int64_t audioMs = 0;
+    for (const auto &f : v) {
+      w.writeVideo(f.data.data(), f.data.size(), f.ptsMs, f.key);
+      while (audioMs <= f.ptsMs) {
+        w.writeAudio(g.data(), g.size(), audioMs);
+        audioMs += 40;
+      }
+    }
+    w.close();
+    const Bytes file = readFile(path);
+    save("mp4", c == VideoCodec::H264 ? "h264_g711" : "h265_g711", file);
+    Mp4Reader r;
+    if (c == VideoCodec::H264 && r.open(path)) {
+      Mp4Frame f;
+      while (r.readFrame(&f))
+        if (!f.isVideo && f.data.size() > 7 && aac.size() < 4) aac.emplace_back(f.data.begin() + 7, f.data.end());
+    }
+    unlink(path.c_str());
+  }
+  return aac;
+}
+
+void recordCard(const std::string &tmp) {
+  const std::string root = tmp + "/card";
+  zelrecord::CardWriter w(root, 1);
+  if (!w.open() || !w.beginSegment(0, 1, 1, 1)) return;
+  const auto v = video(VideoCodec::H264, 6);
+  int32_t t0 = 1704067200;  // 2024-01-01
+  for (size_t i = 0; i < v.size(); ++i) {
+    zelrecord::WriterFrame f;
+    f.frameType = 1;
+    f.subType = v[i].key ? 1 : 0;
+    f.showTime = t0 + int32_t(i / 2);
+    f.timestamp90k = uint64_t(f.showTime) * 90000 + i * 3600;
+    f.data = v[i].data.data();
+    f.length = uint32_t(v[i].data.size());
+    w.writeFrame(0, f);
+    const Bytes g(160, 0xFF);
+    zelrecord::WriterFrame a = f;
+    a.frameType = 3;
+    a.subType = 0;
+    a.data = g.data();
+    a.length = uint32_t(g.size());
+    w.writeFrame(0, a);
+  }
+  w.endSegment(0);
+  w.close();
+  Bytes out{0};
+  chunk(out, readFile(root + "/record.zel"));
+  chunk(out, readFile(root + "/REC/CH0/SEGMENTS.ZST"));
+  chunk(out, readFile(root + "/REC/CH0/00000001.ZFR"));
+  const Bytes keys = readFile(root + "/REC/CH0/00000001.ZKI");
+  out.insert(out.end(), keys.begin(), keys.end());
+  save("record_card", "one_segment", out);
+  std::string cmd;
+  for (const char *f : {"/REC/CH0/00000001.ZFR", "/REC/CH0/00000001.ZKI", "/REC/CH0/SEGMENTS.ZST", "/record.zel"})
+    unlink((root + f).c_str());
+  rmdir((root + "/REC/CH0").c_str());
+  rmdir((root + "/REC").c_str());
+  rmdir(root.c_str());
+}
+
+void put32le(Bytes &b, size_t off, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[off + i] = uint8_t(v >> (8 * i));
+}
+uint32_t crcOf(const uint8_t *p, size_t n) { return uint32_t(crc32(0, p, uInt(n))); }
+
+// A package as the firmware header documents it: fixed area, va-marks and
+// their texts, then the images; every CRC filled in.
+Bytes firmwarePackage(const char *magic, int type) {
+  const std::vector<std::pair<int, std::string>> texts = {{1, "pkg"}, {2, "v1.0"}, {4, "IPC-A,IPC-B"}};
+  const std::vector<std::string> images = {std::string(300, 'a'), std::string(10, 'b')};
+  size_t textBytes = 0;
+  for (auto &t : texts) textBytes += t.second.size();
+  const size_t headerSize = 248 + 12 * texts.size() + textBytes;
+  size_t imageBytes = 0;
+  for (auto &i : images) imageBytes += i.size();
+  Bytes b(headerSize + imageBytes, 0);
+  std::memcpy(b.data(), magic, 8);
+  put32le(b, 24, uint32_t(headerSize));
+  put32le(b, 28, uint32_t(b.size()));
+  put32le(b, 32, uint32_t(type));
+  std::memcpy(b.data() + 36, "TYPETEXT1234", 12);
+  put32le(b, 48, uint32_t(texts.size()));
+  put32le(b, 52, uint32_t(images.size()));
+  size_t pos = headerSize;
+  for (size_t i = 0; i < images.size(); ++i) {
+    const size_t slot = 56 + 24 * i;
+    for (int k = 0; k < 8; ++k) b[slot + k] = uint8_t(0x10 + i + k);
+    put32le(b, slot + 8, uint32_t(pos));
+    put32le(b, slot + 12, uint32_t(images[i].size()));
+    std::memcpy(b.data() + pos, images[i].data(), images[i].size());
+    put32le(b, slot + 16, crcOf(b.data() + pos, images[i].size()));
+    pos += images[i].size();
+  }
+  size_t textPos = 248 + 12 * texts.size();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const size_t e = 248 + 12 * i;
+    put32le(b, e, uint32_t(texts[i].first));
+    put32le(b, e + 4, uint32_t(textPos));
+    put32le(b, e + 8, uint32_t(texts[i].second.size()));
+    std::memcpy(b.data() + textPos, texts[i].second.data(), texts[i].second.size());
+    textPos += texts[i].second.size();
+  }
+  put32le(b, 16, crcOf(b.data() + 24, 224));
+  put32le(b, 20, crcOf(b.data() + 248, 12 * texts.size()));
+  put32le(b, 12, crcOf(b.data() + 24, headerSize - 24));
+  put32le(b, 8, crcOf(b.data() + 12, b.size() - 12));
+  return b;
+}
+
+void firmware() {
+  save("firmware", "fmw", withMode(0, firmwarePackage("ZELFMW22", 1)));
+  save("firmware", "alg", withMode(2, firmwarePackage("ZELALG22", 8)));
+  Bytes pack(1556 + 64, 0);
+  std::memcpy(pack.data(), "ZELPACK1", 8);
+  save("firmware", "pack_header", withMode(1, pack));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus dir>\n", argv[0]);
+    return 2;
+  }
+  g_dir = argv[1];
+  char tmpl[] = "/tmp/kalmora-corpus-XXXXXX";
+  const char *tmp = mkdtemp(tmpl);
+  if (!tmp) return 1;
+  wire();
+  cloud();
+  const std::vector<Bytes> aac = mp4(tmp);
+  rtp(aac);
+  peers();
+  recordCard(tmp);
+  firmware();
+  rmdir(tmp);
+  std::printf("%d seed files written under %s\n", g_written, g_dir.c_str());
+  return 0;
+}
