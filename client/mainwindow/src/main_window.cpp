@@ -120,6 +120,7 @@ QString MainWindow::skinPath(const QString& name) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   initMainWindowSkin();
+  registerBuiltInPages();
   ui = new Ui::MainWindowClass();
   ui->setupUi(this);
   g_mainWindow = this;

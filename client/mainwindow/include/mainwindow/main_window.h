@@ -113,6 +113,10 @@ class MainWindow : public QMainWindow {
   using RemoteConfigFactory = std::function<RemoteConfigDialogIf*(QWidget* parent, ORV_DEV_INFO* dev, int channel)>;
   static void setRemoteConfigFactory(RemoteConfigFactory factory);
   static void clearFactories();  // tests
+  // Registers the factories of the pages this program is built with, for the
+  // ids that have none yet (the constructor calls it; fakes registered
+  // before it stay).
+  static void registerBuiltInPages();
 
   static constexpr int kPageCount = 6;
   static constexpr int kMaxChannels = 256;
