@@ -15,41 +15,10 @@
 namespace devsim {
 
 using namespace orvalink::wire;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-long long nowEpochMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 int packed(int status, int code) { return static_cast<int>(((static_cast<uint32_t>(status) & 0xFF) << 24) | (code & 0xFFFFFF)); }
-
-// Seconds of the day of "yyyyMMddHHmmss"; -1 when malformed.
-int secondsOfDay(const std::string &t) {
-    if (t.size() != 14) return -1;
-    return parseHms(t.substr(8, 6));
-}
-
-std::string mediaHeaderJson(const Device &dev, const EncodedLoop &loop, bool bad) {
-    Json v;
-    v.set("codec", loop.codec).set("width", loop.width).set("height", loop.height).set("bitrate", 512000);
-    if (bad) {
-        std::vector<uint8_t> extra(300, 0x42);
-        v.set("fps", 100000).set("extra", toHex(extra.data(), extra.size()));
-    } else {
-        v.set("fps", loop.fps).set("extra", toHex(loop.codecData.data(), loop.codecData.size()));
-    }
-    Json h;
-    h.setObject("video", std::move(v));
-    if (dev.config().audio) {
-        Json a;
-        a.set("codec", "G711A").set("rate", 8000).set("bits", 16).set("channels", 1).set("frameSamples", 320);
-        h.setObject("audio", std::move(a));
-    }
-    return h.dump();
-}
 
 }  // namespace
 
@@ -130,7 +99,7 @@ void Connection::run() {
                 Json open = Json::parse(body.data(), body.size());
                 if (open.valid()) {
                     dev_.counters.streamSessions++;
-                    streamLoop(open);
+                    runStream(*this, dev_, open, channelArg_);
                     dev_.counters.streamSessions--;
                 }
             } else {
@@ -150,11 +119,10 @@ void Connection::answer(int code, int status, const std::string &text, uint32_t 
         return;
     }
     // A slow device still answers keep-alives while an answer is pending.
-    auto self = shared_from_this();
-    std::thread([self, delay, body, requestId] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        self->send(RESPONSE, body, requestId);
-    }).detach();
+    std::weak_ptr<Connection> self = shared_from_this();
+    dev_.scheduler.after(std::chrono::milliseconds(delay), [self, body, requestId] {
+        if (auto c = self.lock()) c->send(RESPONSE, body, requestId);
+    });
 }
 
 void Connection::handleCommand(const Json &j, uint32_t requestId) {
@@ -414,288 +382,6 @@ void Connection::controlLoop() {
         }
         default:
             break;
-        }
-    }
-}
-
-void Connection::streamLoop(const Json &open) {
-    const bool replay = open.getString("kind") == "replay";
-    int channel = static_cast<int>(open.getInt("channel", -1));
-    if (channel < 0) channel = channelArg_ >= 0 ? channelArg_ : 0;
-    const int stream = static_cast<int>(open.getInt("stream", 0));
-    const DeviceConfig &cfg = dev_.config();
-    auto refuse = [&](int status) {
-        send(STREAM_OPENED, Json().set("status", status).set("answer", "<RESPONSE_PARAM Result=\"" +
-                                                                           std::to_string(status) + "\"/>").dump());
-    };
-    if (channel >= dev_.channelCount() || stream < 0 || stream > 1) {
-        refuse(-10);
-        return;
-    }
-    if (dev_.isNvr()) {
-        const std::string st = dev_.states();
-        if (static_cast<size_t>(channel) < st.size() && st[static_cast<size_t>(channel)] != '1') {
-            refuse(-11);
-            return;
-        }
-    }
-    std::string error;
-    auto loop = dev_.loopFor(channel, stream, error);
-    if (!loop) {
-        refuse(-20);
-        return;
-    }
-    const int frameMs = 1000 / std::max(1, loop->fps);
-    const int gop = std::max(1, dev_.loops.gop);
-    const int loopLen = static_cast<int>(loop->frames.size());
-
-    // Replay state.
-    std::vector<Slice> slices;
-    int position = 0;  // ms of the day
-    if (replay) {
-        const std::string time = open.getString("time");
-        const int sec = secondsOfDay(time);
-        const std::string day = time.substr(0, std::min<size_t>(8, time.size()));
-        for (const Slice &s : dev_.slices(channel))
-            if (s.type != 'C') slices.push_back(s);
-        int startSec = -1;
-        if (sec >= 0 && dev_.isRecordDay(day))
-            for (const Slice &s : slices) {
-                if (sec < s.end) {
-                    startSec = std::max(sec, s.start);
-                    break;
-                }
-            }
-        if (startSec < 0) {
-            refuse(-1);
-            return;
-        }
-        position = startSec * 1000;
-    }
-    const std::string chText = std::to_string(channel);
-    send(STREAM_OPENED,
-         Json().set("status", 0).set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText + "\" Result=\"0\"/>").dump());
-    send(MEDIA_HEADER, mediaHeaderJson(dev_, *loop, dev_.badHeader.load()));
-
-    long long audioSample = 0;  // A-law tone, 40 ms frames
-
-    // Replay audio: the same tone, 40 ms frames stamped in ms of the day like
-    // the video. Sent only at normal speed and while playing: paused, single
-    // frames, faster and slower carry video only, as a recorder's playback
-    // does. The audio clock restarts at the video's position whenever audio
-    // resumes or the video jumps (seek, gap).
-    bool slow = false;
-    bool audioResync = true;
-    int audioPosition = 0;  // ms of the day of the next audio frame
-
-    int index = 0;
-    bool paused = false;
-    int speed = 1;
-    int singleSteps = 0;
-    auto next = Clock::now();
-    auto nextAudio = Clock::now();
-    const long long epochStart = nowEpochMs();
-    long long liveFrames = 0;
-
-    auto sendFrame = [&](const EncodedFrame &f, double ts, uint8_t type) -> bool {
-        MediaFrame mf;
-        mf.dataType = type;
-        mf.keyFlag = f.key ? 1 : 0;
-        mf.channel = static_cast<uint16_t>(channel);
-        mf.frameType = f.key ? 1 : 0;
-        mf.timeStamp = ts;
-        mf.payloadLength = static_cast<uint32_t>(f.data.size());
-        std::vector<uint8_t> msg(kHeaderSize + kMediaFrameHead + f.data.size());
-        Header h;
-        h.type = MEDIA_FRAME;
-        h.bodyLength = static_cast<uint32_t>(kMediaFrameHead + f.data.size());
-        encodeHeader(msg.data(), h);
-        encodeMediaFrameHead(msg.data() + kHeaderSize, mf);
-        std::memcpy(msg.data() + kHeaderSize + kMediaFrameHead, f.data.data(), f.data.size());
-        return sendRaw(msg);
-    };
-
-    for (;;) {
-        auto now = Clock::now();
-        const bool flood = dev_.flood.load();
-        int waitMs;
-        const bool stopped = replay ? (paused && singleSteps == 0) : dev_.streamPaused(channel, stream);
-        const bool audioNow = cfg.audio && (!replay || (!paused && speed == 1 && !slow));
-        if (!audioNow) audioResync = true;
-        if (stopped)
-            waitMs = 100;
-        else if (flood)
-            waitMs = 0;
-        else
-            waitMs = static_cast<int>(std::max<long long>(
-                0, std::chrono::duration_cast<std::chrono::milliseconds>((audioNow ? std::min(next, nextAudio) : next) - now)
-                       .count()));
-        int r = waitReadable(fd_, waitMs);
-        if (r < 0) return;
-        if (r > 0) {
-            Header h;
-            std::vector<uint8_t> body;
-            if (!readMessage(fd_, kMaxControlBody, h, body, error)) return;
-            Json j = Json::parse(body.data(), body.size());
-            if (!j.valid()) {
-                dev_.counters.badFrames++;
-                return;
-            }
-            if (h.type == PING) {
-                send(PONG, "{}");
-            } else if (h.type == KEYFRAME) {
-                index = ((index + gop - 1) / gop) * gop % loopLen;
-            } else if (h.type == REPLAY_CONTROL && replay) {
-                dev_.counters.replayControls++;
-                const int code = static_cast<int>(j.getInt("code", 0));
-                switch (code) {
-                case 1: paused = false; break;
-                case 2: paused = true; break;
-                case 3: return;
-                case 4:
-                    speed = std::max(1, std::min(16, static_cast<int>(j.getInt("param", 2))));
-                    slow = false;
-                    break;
-                case 5:
-                    // The client paces slow playback; the wire stays at one
-                    // frame a period. A factor of 0 or 1 means normal again.
-                    speed = 1;
-                    slow = j.getInt("param", 0) > 1;
-                    break;
-                case 6: {
-                    const int sec = secondsOfDay(j.getString("time"));
-                    int target = -1;
-                    for (const Slice &s : slices)
-                        if (sec >= 0 && sec < s.end) {
-                            target = std::max(sec, s.start);
-                            break;
-                        }
-                    if (target >= 0) {
-                        position = target * 1000;
-                        index = 0;  // restart at a key frame
-                        audioResync = true;
-                    }
-                    break;
-                }
-                case 7:
-                    paused = true;
-                    singleSteps++;
-                    break;
-                default: break;
-                }
-                next = Clock::now();
-            }
-            continue;
-        }
-        now = Clock::now();
-        if (stopped) {
-            next = now;
-            nextAudio = now;
-            continue;
-        }
-        if (!replay) {
-            // A resolution change: a new media header, then frames of the new size.
-            auto current = dev_.loopFor(channel, stream, error);
-            if (current && current != loop) {
-                loop = current;
-                index = 0;
-                send(MEDIA_HEADER, mediaHeaderJson(dev_, *loop, dev_.badHeader.load()));
-            }
-            if (dev_.takeKeyFrameRequest(channel, stream)) index = ((index + gop - 1) / gop) * gop % loopLen;
-        }
-        if (replay && audioNow && (audioResync || std::abs(audioPosition - position) > 500)) {
-            // Before the next video frame, so both start at its position.
-            audioResync = false;
-            audioPosition = position;
-            nextAudio = now;
-        }
-        if (flood || now >= next) {
-            const EncodedFrame &f = loop->frames[static_cast<size_t>(index)];
-            double ts;
-            if (replay) {
-                ts = position;
-            } else {
-                ts = static_cast<double>(epochStart + liveFrames * frameMs);
-            }
-            if (!sendFrame(f, ts, 0)) return;
-            dev_.counters.framesSent++;
-            ++liveFrames;
-            if (replay) {
-                if (singleSteps > 0) singleSteps--;
-                const bool keyOnly = speed > 4;
-                const int step = keyOnly ? gop : 1;
-                index = (index + step) % loopLen;
-                if (keyOnly) index = (index / gop) * gop;
-                position += frameMs * step;
-                // Skip gaps; stop at the end of the day's recordings.
-                const int sec = position / 1000;
-                bool inside = false;
-                for (const Slice &s : slices) {
-                    if (sec < s.start) {
-                        position = s.start * 1000;
-                        index = 0;
-                        inside = true;
-                        audioResync = true;
-                        break;
-                    }
-                    if (sec < s.end) {
-                        inside = true;
-                        break;
-                    }
-                }
-                const int fail = dev_.replayFailStatus.load();
-                if (fail != 0) {
-                    send(STREAM_END, Json().set("status", fail).set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText +
-                                                                                   "\" Result=\"" +
-                                                                                   std::to_string(fail) + "\"/>")
-                                         .dump());
-                    return;
-                }
-                if (!inside) {
-                    send(STREAM_END,
-                         Json().set("status", 0).set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText + "\"/>").dump());
-                    return;
-                }
-                const int interval = keyOnly ? std::max(1, gop * frameMs / speed) : std::max(1, frameMs / speed);
-                next += std::chrono::milliseconds(interval);
-            } else {
-                index = (index + 1) % loopLen;
-                next += std::chrono::milliseconds(frameMs);
-            }
-            if (now - next > std::chrono::seconds(1)) next = now;  // do not burst after a stall
-        }
-        if (replay && audioNow) {
-            // Audio only inside a recording; past its end it waits for the
-            // video to jump to the next one (or to end the replay).
-            bool recorded = false;
-            for (const Slice &s : slices)
-                if (audioPosition / 1000 >= s.start && audioPosition / 1000 < s.end) recorded = true;
-            if (recorded && (flood || now >= nextAudio)) {
-                int16_t pcm[320];
-                makeTone(1000.0, 8000, static_cast<long long>(audioPosition) * 8, 320, 8000.0, pcm);
-                EncodedFrame af;
-                af.data.resize(320);
-                for (int i = 0; i < 320; ++i) af.data[static_cast<size_t>(i)] = alawEncode(pcm[i]);
-                if (!sendFrame(af, static_cast<double>(audioPosition), 1)) return;
-                dev_.counters.audioSent++;
-                audioPosition += 40;
-                nextAudio += std::chrono::milliseconds(40);
-                if (now - nextAudio > std::chrono::seconds(1)) nextAudio = now;
-            } else if (!recorded) {
-                nextAudio = next;
-            }
-        }
-        if (!replay && cfg.audio && (flood || now >= nextAudio)) {
-            int16_t pcm[320];
-            makeTone(1000.0, 8000, audioSample, 320, 8000.0, pcm);
-            audioSample += 320;
-            EncodedFrame af;
-            af.data.resize(320);
-            for (int i = 0; i < 320; ++i) af.data[static_cast<size_t>(i)] = alawEncode(pcm[i]);
-            if (!sendFrame(af, static_cast<double>(epochStart + audioSample / 8), 1)) return;
-            dev_.counters.audioSent++;
-            nextAudio += std::chrono::milliseconds(40);
-            if (now - nextAudio > std::chrono::seconds(1)) nextAudio = now;
         }
     }
 }

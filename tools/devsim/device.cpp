@@ -16,16 +16,43 @@ namespace devsim {
 
 using namespace orvalink::wire;
 
-std::shared_ptr<EncodedLoop> LoopCache::get(const std::string &codec, int width, int height, int fps,
-                                            std::string &error) {
-    const std::string key = codec + ":" + std::to_string(width) + "x" + std::to_string(height) + "@" +
-                            std::to_string(fps);
-    std::lock_guard<std::mutex> l(m_);
-    auto it = loops_.find(key);
-    if (it != loops_.end()) return it->second;
-    auto loop = encodeLoop(codec, width, height, fps, frames, gop, error);
-    if (loop) loops_[key] = loop;
-    return loop;
+Scheduler::Scheduler() : thread_([this] { run(); }) {}
+
+Scheduler::~Scheduler() {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+}
+
+void Scheduler::after(std::chrono::milliseconds delay, std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        jobs_.emplace(Clock::now() + delay, std::move(job));
+    }
+    cv_.notify_all();
+}
+
+void Scheduler::run() {
+    std::unique_lock<std::mutex> l(m_);
+    while (!stop_) {
+        if (jobs_.empty()) {
+            cv_.wait(l);
+            continue;
+        }
+        auto first = jobs_.begin();
+        if (Clock::now() < first->first) {
+            cv_.wait_until(l, first->first);
+            continue;
+        }
+        auto job = std::move(first->second);
+        jobs_.erase(first);
+        l.unlock();
+        job();
+        l.lock();
+    }
 }
 
 std::string xmlEscape(const std::string &s) {
@@ -104,7 +131,7 @@ std::vector<Slice> parseSchedule(const std::string &text) {
     return out;
 }
 
-Device::Device(DeviceConfig cfg, LoopCache &l) : loops(l), cfg_(std::move(cfg)) {
+Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s) : media(m), scheduler(s), cfg_(std::move(cfg)) {
     if (cfg_.channels < 1) cfg_.channels = 1;
     states_ = cfg_.states;
     if (states_.empty() && isNvr()) states_.assign(static_cast<size_t>(cfg_.channels), '1');
@@ -223,21 +250,45 @@ bool Device::streamPaused(int channel, int stream) {
     return paused_.count({channel, stream}) != 0;
 }
 
+namespace {
+
+bool tryEncoder(const EncoderConfig &cfg, std::string &error) {
+    StreamEncoder enc;
+    return enc.open(cfg, error);
+}
+
+}  // namespace
+
 bool Device::setResolution(int channel, int stream, int width, int height, std::string &error) {
-    if (!loops.get(cfg_.codec, width, height, cfg_.fps, error)) return false;
+    EncoderConfig cfg = encoderConfig(channel, stream);
+    cfg.width = width;
+    cfg.height = height;
+    if (!tryEncoder(cfg, error)) return false;
     std::lock_guard<std::mutex> l(m_);
     resolution_[{channel, stream}] = StreamConfig{width, height};
     return true;
 }
 
-std::shared_ptr<EncodedLoop> Device::loopFor(int channel, int stream, std::string &error) {
+EncoderConfig Device::encoderConfig(int channel, int stream) {
     StreamConfig sc = stream == 0 ? cfg_.main : cfg_.sub;
     {
         std::lock_guard<std::mutex> l(m_);
         auto it = resolution_.find({channel, stream});
         if (it != resolution_.end()) sc = it->second;
     }
-    return loops.get(cfg_.codec, sc.width, sc.height, cfg_.fps, error);
+    EncoderConfig e;
+    e.codec = cfg_.codec;
+    e.profile = cfg_.codec == "H265" ? "main" : cfg_.profile;
+    e.bframes = cfg_.bframes >= 0 ? cfg_.bframes : defaultBFrames(e.codec, e.profile);
+    e.width = sc.width;
+    e.height = sc.height;
+    e.fps = cfg_.fps;
+    e.gop = media.gop;
+    return e;
+}
+
+bool Device::checkEncoders(std::string &error) {
+    return tryEncoder(encoderConfig(0, 0), error) && tryEncoder(encoderConfig(0, 1), error);
 }
 
 void Device::requestKeyFrame(int channel, int stream) {

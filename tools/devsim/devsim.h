@@ -3,6 +3,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +33,8 @@ struct DeviceConfig {
     std::string serial;
     std::string model;
     std::string codec = "H264";
+    std::string profile = "baseline";  // H.264: baseline, main, high
+    int bframes = -1;                  // -1: the profile's default (baseline 0, main 2, high 3; H.265 0)
     bool audio = true;
     StreamConfig main{640, 360};
     StreamConfig sub{352, 288};
@@ -56,16 +61,28 @@ struct Slice {
 
 class Connection;
 
-// Loops of encoded frames, shared by every stream of the same size and codec.
-class LoopCache {
-public:
-    std::shared_ptr<EncodedLoop> get(const std::string &codec, int width, int height, int fps, std::string &error);
-    int frames = 250;
+// Frame numbering shared by every stream: numbers run 0..loopFrames-1 and a
+// key frame comes every gop pictures (loopFrames is a multiple of gop).
+struct MediaSettings {
+    int loopFrames = 250;
     int gop = 25;
+};
+
+// One thread that runs jobs at their time (the delayed answers).
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    void after(std::chrono::milliseconds delay, std::function<void()> job);
 
 private:
+    void run();
+    using Clock = std::chrono::steady_clock;
     std::mutex m_;
-    std::map<std::string, std::shared_ptr<EncodedLoop>> loops_;
+    std::condition_variable cv_;
+    std::multimap<Clock::time_point, std::function<void()>> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
 };
 
 struct Counters {
@@ -76,7 +93,7 @@ struct Counters {
 
 class Device {
 public:
-    Device(DeviceConfig cfg, LoopCache &loops);
+    Device(DeviceConfig cfg, const MediaSettings &media, Scheduler &scheduler);
     ~Device();
     bool start(std::string &error);
     void stop();
@@ -98,7 +115,10 @@ public:
     void pauseStream(int channel, int stream, bool paused);
     bool streamPaused(int channel, int stream);
     bool setResolution(int channel, int stream, int width, int height, std::string &error);
-    std::shared_ptr<EncodedLoop> loopFor(int channel, int stream, std::string &error);
+    // The encoder settings of a stream now (its resolution may have changed).
+    EncoderConfig encoderConfig(int channel, int stream);
+    // Opens an encoder of each stream once: false when the codec or a size cannot be encoded.
+    bool checkEncoders(std::string &error);
     void requestKeyFrame(int channel, int stream);
     bool takeKeyFrameRequest(int channel, int stream);
     void broadcastEvent(int code, const std::string &text);
@@ -124,7 +144,8 @@ public:
     bool modifyNet(const orvalink::wire::Json &req);
 
     Counters counters;
-    LoopCache &loops;
+    const MediaSettings &media;
+    Scheduler &scheduler;
 
     void registerConnection(const std::shared_ptr<Connection> &c);
     void unregisterConnection(const Connection *c);
@@ -163,19 +184,19 @@ public:
     bool send(uint16_t type, const std::string &json, uint32_t requestId = 0);
     bool sendRaw(const std::vector<uint8_t> &msg);
     void shutdown();
-    bool isControl() const { return control_; }
+    bool isControl() const { return control_.load(); }
+    int fd() const { return fd_; }
 
 private:
     bool handshake(std::string &purpose);
     void controlLoop();
-    void streamLoop(const orvalink::wire::Json &open);
     void handleCommand(const orvalink::wire::Json &j, uint32_t requestId);
     void answer(int code, int status, const std::string &text, uint32_t requestId);
 
     Device &dev_;
     int fd_;
     std::mutex writeMutex_;
-    bool control_ = false;
+    std::atomic<bool> control_{false};
     int channelArg_ = -1;
 };
 
@@ -187,5 +208,9 @@ std::string todayText(int offsetDays = 0);
 int parseHms(const std::string &s);
 std::vector<Slice> parseSchedule(const std::string &text);
 std::string hms(int seconds);
+
+// Serves one opened stream (live or replay) on a stream connection until the
+// client stops it or the connection ends.
+void runStream(Connection &conn, Device &dev, const orvalink::wire::Json &open, int channelArg);
 
 }  // namespace devsim

@@ -6,6 +6,8 @@
 // DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
 //   id=CAM1,type=camera|nvr|multi,channels=N,user=admin,password-file=PATH
 //   (or password=TEXT), port=N, serial=..., model=..., codec=H264|H265,
+//   profile=baseline|main|high (H.264), bframes=0..4 (default by profile:
+//   baseline 0, main 2, high 3; H.265 0, so bframes=3 gives reordering),
 //   audio=g711a|none, main=WxH, sub=WxH, fps=25, battery=1, 4g=1, ptz=0|1,
 //   replay-sec=0|1, states=1101, record-days=N, days=yyyyMMdd/yyyyMMdd,
 //   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID
@@ -92,6 +94,13 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
     else if (k == "serial") d.serial = v;
     else if (k == "model") d.model = v;
     else if (k == "codec") d.codec = v == "H265" || v == "h265" || v == "hevc" ? "H265" : "H264";
+    else if (k == "profile") {
+        if (v != "baseline" && v != "main" && v != "high") fail("bad profile " + v + " (baseline, main or high)");
+        d.profile = v;
+    } else if (k == "bframes") {
+        d.bframes = std::atoi(v.c_str());
+        if (d.bframes < 0 || d.bframes > 4 || v.empty()) fail("bad bframes " + v + " (0 to 4)");
+    }
     else if (k == "audio") d.audio = v != "none" && v != "0";
     else if (k == "main") {
         if (!parseSize(v, d.main)) fail("bad size " + v);
@@ -367,9 +376,10 @@ int main(int argc, char **argv) {
     if (configs.empty()) fail("no device configured (use --device or --config)");
     if (loopFrames % gop) loopFrames += gop - loopFrames % gop;
 
-    LoopCache loops;
-    loops.frames = loopFrames;
-    loops.gop = gop;
+    static MediaSettings media;
+    media.loopFrames = loopFrames;
+    media.gop = gop;
+    static Scheduler scheduler;
     for (auto &c : configs) {
         if (c.id.empty()) fail("a device has no id");
         if (c.password.empty()) fail("device " + c.id + " has no password (password= or password-file=)");
@@ -377,10 +387,8 @@ int main(int argc, char **argv) {
         if (c.type == "multi" && c.channels < 2) c.channels = 2;
         if (c.type == "camera") c.channels = 1;
         std::string error;
-        if (!loops.get(c.codec, c.main.width, c.main.height, c.fps, error) ||
-            !loops.get(c.codec, c.sub.width, c.sub.height, c.fps, error))
-            fail("device " + c.id + ": " + error);
-        auto dev = std::make_unique<Device>(c, loops);
+        auto dev = std::make_unique<Device>(c, media, scheduler);
+        if (!dev->checkEncoders(error)) fail("device " + c.id + ": " + error);
         if (!dev->start(error)) fail("device " + c.id + ": " + error);
         g_devices.push_back(std::move(dev));
     }

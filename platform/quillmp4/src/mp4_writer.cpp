@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "vidaplay/aac.h"
@@ -71,6 +73,29 @@ class MonotonicClock {
   int64_t step_ = 0;
 };
 
+// Presentation times of one video track, from the first written frame: a
+// jump back further than any reordering can explain (a clock reset) shifts
+// the rest of the track just after the latest time; forward gaps stay.
+class PresentationClock {
+ public:
+  static constexpr int64_t kJumpMs = 1000;
+  int64_t map(int64_t t, int64_t step) {
+    int64_t out = t + offset_;
+    if (started_ && out < max_ - kJumpMs) {
+      offset_ += max_ + step - out;
+      out = max_ + step;
+    }
+    if (!started_ || out > max_) max_ = out;
+    started_ = true;
+    return out;
+  }
+
+ private:
+  bool started_ = false;
+  int64_t max_ = 0;
+  int64_t offset_ = 0;
+};
+
 int writePacket(void *opaque, uint8_t *buf, int size) {
   int fd = *static_cast<int *>(opaque);
   int done = 0;
@@ -117,7 +142,23 @@ struct Mp4Writer::Impl {
   std::vector<uint8_t> parameterSets;  // the latest seen before the first key frame
   int width = 0, height = 0;
 
-  MonotonicClock videoClock, audioClock;
+  MonotonicClock audioClock;
+  // Video arrives in decoding order stamped with presentation times; frames
+  // are held a few at a time until their decoding time is known (see
+  // writeVideo in the header).
+  static constexpr size_t kReorderWindow = 6;
+  struct HeldFrame {
+    std::vector<uint8_t> data;
+    int64_t pts = 0;
+    bool key = false;
+  };
+  PresentationClock videoClock;
+  std::deque<HeldFrame> held;
+  std::multiset<int64_t> unsortedPts;  // presentation times not yet given out as decoding times
+  bool delayKnown = false;
+  int64_t reorderDelay = 0;  // decoding runs this far ahead of presentation
+  int64_t lastDts = INT64_MIN;
+  bool explicitDts = false;  // the caller gives decoding times itself
   int64_t timeBase = 0;          // input time of the first written video frame
   int64_t lastVideoMs = -1;
   int64_t videoFrames = 0, audioFrames = 0;
@@ -267,13 +308,19 @@ struct Mp4Writer::Impl {
 
   bool writePacketTo(AVStream *st, const uint8_t *data, size_t size, int64_t pts, int64_t duration,
                      AVRational tb, bool key) {
+    return writePacketTo(st, data, size, pts, pts, duration, tb, key);
+  }
+
+  bool writePacketTo(AVStream *st, const uint8_t *data, size_t size, int64_t pts, int64_t dts, int64_t duration,
+                     AVRational tb, bool key) {
     if (av_new_packet(pkt, static_cast<int>(size)) < 0) {
       fail("out of memory");
       return false;
     }
     std::memcpy(pkt->data, data, size);
     pkt->stream_index = st->index;
-    pkt->pts = pkt->dts = pts;
+    pkt->pts = pts;
+    pkt->dts = dts;
     pkt->duration = duration;
     if (key) pkt->flags |= AV_PKT_FLAG_KEY;
     av_packet_rescale_ts(pkt, tb, st->time_base);
@@ -293,7 +340,39 @@ struct Mp4Writer::Impl {
     return true;
   }
 
-  WriteResult writeVideoLocked(const uint8_t *data, size_t size, int64_t timeMs, bool keyFlag) {
+  int64_t frameDuration() const { return video.frameRate > 0 ? 1000 / video.frameRate : 40; }
+
+  // Gives the oldest held frame its decoding time and writes it. The decoding
+  // times are the presentation times in sorted order, moved back by the
+  // reordering delay seen in the first frames; a frame shown later than the
+  // window can tell is shown at its decoding time.
+  bool emitHeld() {
+    if (!delayKnown) {
+      std::vector<int64_t> sorted;
+      for (const HeldFrame &h : held) sorted.push_back(h.pts);
+      std::sort(sorted.begin(), sorted.end());
+      for (size_t i = 0; i < held.size(); ++i) reorderDelay = std::max(reorderDelay, sorted[i] - held[i].pts);
+      delayKnown = true;
+    }
+    HeldFrame f = std::move(held.front());
+    held.pop_front();
+    int64_t dts = *unsortedPts.begin() - reorderDelay;
+    unsortedPts.erase(unsortedPts.begin());
+    if (lastDts != INT64_MIN && dts <= lastDts) dts = lastDts + 1;
+    const int64_t pts = std::max(f.pts, dts);
+    lastDts = dts;
+    return writePacketTo(vst, f.data.data(), f.data.size(), pts, dts, frameDuration(), AVRational{1, 1000}, f.key);
+  }
+
+  bool flushHeld() {
+    while (!held.empty())
+      if (!emitHeld()) return false;
+    return true;
+  }
+
+  // Checks a frame and starts the file at the first key frame. Skipped or
+  // Error when the frame is not to be written; Written when it may go on.
+  WriteResult acceptVideo(const uint8_t *data, size_t size, int64_t timeMs, bool keyFlag, bool *key) {
     if (!open) {
       fail("no file open");
       return WriteResult::Error;
@@ -303,24 +382,60 @@ struct Mp4Writer::Impl {
       return WriteResult::Error;
     }
     if (writeFailed) return WriteResult::Error;
-    const bool key = vidaplay::isKeyFrame(data, size, video.codec) || (keyFlag && !headerWritten &&
-                     vidaplay::hasCompleteParameterSets(data, size, video.codec));
+    *key = vidaplay::isKeyFrame(data, size, video.codec) || (keyFlag && !headerWritten &&
+           vidaplay::hasCompleteParameterSets(data, size, video.codec));
     if (!headerWritten) {
       std::vector<uint8_t> ps = vidaplay::extractParameterSets(data, size, video.codec);
       if (!ps.empty()) {
         parameterSets.insert(parameterSets.end(), ps.begin(), ps.end());
         if (parameterSets.size() > 4096) parameterSets.erase(parameterSets.begin(), parameterSets.end() - 4096);
       }
-      if (!key) return WriteResult::Skipped;
+      if (!*key) return WriteResult::Skipped;
       error.clear();
       if (!startFile(data, size)) return error.empty() ? WriteResult::Skipped : WriteResult::Error;
       timeBase = timeMs;
     }
-    int64_t t = videoClock.map(timeMs - timeBase);
+    return WriteResult::Written;
+  }
+
+  WriteResult writeVideoLocked(const uint8_t *data, size_t size, int64_t timeMs, bool keyFlag) {
+    bool key = false;
+    const WriteResult r = acceptVideo(data, size, timeMs, keyFlag, &key);
+    if (r != WriteResult::Written) return r;
+    if (explicitDts) {
+      fail("decoding times were given for this file");
+      return WriteResult::Error;
+    }
+    int64_t t = videoClock.map(timeMs - timeBase, frameDuration());
     if (t < 0) t = 0;
-    const int64_t duration = video.frameRate > 0 ? 1000 / video.frameRate : 40;
-    if (!writePacketTo(vst, data, size, t, duration, AVRational{1, 1000}, key)) return WriteResult::Error;
-    lastVideoMs = t;
+    HeldFrame f;
+    f.data.assign(data, data + size);
+    f.pts = t;
+    f.key = key;
+    held.push_back(std::move(f));
+    unsortedPts.insert(t);
+    lastVideoMs = std::max(lastVideoMs, t);
+    ++videoFrames;
+    if (held.size() > kReorderWindow && !emitHeld()) return WriteResult::Error;
+    return WriteResult::Written;
+  }
+
+  WriteResult writeVideoLocked(const uint8_t *data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFlag) {
+    bool key = false;
+    const WriteResult r = acceptVideo(data, size, dtsMs, keyFlag, &key);
+    if (r != WriteResult::Written) return r;
+    if (!held.empty()) {
+      fail("presentation-only times were given for this file");
+      return WriteResult::Error;
+    }
+    explicitDts = true;
+    int64_t dts = dtsMs - timeBase;
+    if (lastDts != INT64_MIN && dts <= lastDts) dts = lastDts + 1;
+    const int64_t pts = std::max(ptsMs - timeBase, dts);
+    if (!writePacketTo(vst, data, size, pts, dts, frameDuration(), AVRational{1, 1000}, key))
+      return WriteResult::Error;
+    lastDts = dts;
+    lastVideoMs = std::max(lastVideoMs, pts);
     ++videoFrames;
     return WriteResult::Written;
   }
@@ -432,6 +547,7 @@ struct Mp4Writer::Impl {
     if (!open) return true;
     bool ok = !writeFailed;
     if (headerWritten) {
+      if (!writeFailed && !flushHeld()) ok = false;
       if (ast && aac.isOpen() && !writeFailed && samplesFed > 0) {
         aac.flush([&](const uint8_t *p, size_t n, int64_t ptsSamples) {
           if (ok) ok = writeEncodedAudio(p, n, ptsSamples);
@@ -508,7 +624,13 @@ bool Mp4Writer::open(const std::string &path, const vidaplay::VideoParams &video
   s.writeFailed = false;
   s.parameterSets.clear();
   s.width = s.height = 0;
-  s.videoClock = MonotonicClock(1000);
+  s.videoClock = PresentationClock();
+  s.held.clear();
+  s.unsortedPts.clear();
+  s.delayKnown = false;
+  s.reorderDelay = 0;
+  s.lastDts = INT64_MIN;
+  s.explicitDts = false;
   s.audioClock = MonotonicClock(audio.sampleRate > 0 ? audio.sampleRate : 1000);
   s.samplesFed = 0;
   s.timeBase = 0;
@@ -527,6 +649,11 @@ bool Mp4Writer::isOpen() const {
 WriteResult Mp4Writer::writeVideo(const uint8_t *data, size_t size, int64_t timeMs, bool keyFrame) {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->writeVideoLocked(data, size, timeMs, keyFrame);
+}
+
+WriteResult Mp4Writer::writeVideo(const uint8_t *data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFrame) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->writeVideoLocked(data, size, ptsMs, dtsMs, keyFrame);
 }
 
 WriteResult Mp4Writer::writeAudio(const uint8_t *data, size_t size, int64_t timeMs) {

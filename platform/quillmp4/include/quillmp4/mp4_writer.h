@@ -15,11 +15,17 @@
 //    header's codec data); width and height come from the SPS, never from the
 //    header. Frames keep their in-band parameter sets.
 //  - Time: input time stamps are milliseconds. The file's time line starts at
-//    0 with the first written frame. Time stamps never go backwards in the
-//    file: a frame whose time is not after the previous one of its track is
-//    moved just after it, and a jump back shifts the rest of the track.
-//    Frames are taken in decoding order with presentation = decoding time
-//    (camera streams without B-frames).
+//    0 with the first written frame. Video frames come in decoding order.
+//    Streams with B-frames show a frame later than it is decoded, so the file
+//    keeps both times. writeVideo(timeMs) takes the presentation time (what
+//    a camera stamps) and derives the decoding times: frames are held back
+//    up to six at a time, the decoding times are the presentation times in
+//    sorted order moved back by the reordering delay seen at the start. The
+//    form with ptsMs and dtsMs takes both as given. One file uses one form.
+//    Decoding times never go backwards: a frame whose decoding time is not
+//    after the previous one moves just after it, a jump back of the clock by
+//    more than a second shifts the rest of the track, and a frame is never
+//    shown before it is decoded. Audio times never go backwards either.
 //  - Audio: the mp4 container has no G.711 entry, so G.711 A-law, mu-law and
 //    PCM s16 are decoded and encoded to AAC-LC (FFmpeg's native encoder) at
 //    the stream's rate; AAC input (ADTS or raw) is written as it is. Audio
@@ -56,7 +62,10 @@ class Mp4Writer {
   bool open(const std::string &path, const vidaplay::VideoParams &video, const vidaplay::AudioParams &audio);
   bool isOpen() const;
 
+  // timeMs is the presentation time. Written means the frame is taken: it
+  // may be held until its decoding time is known (at the latest, close()).
   WriteResult writeVideo(const uint8_t *data, size_t size, int64_t timeMs, bool keyFrame);
+  WriteResult writeVideo(const uint8_t *data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFrame);
   WriteResult writeAudio(const uint8_t *data, size_t size, int64_t timeMs);
 
   // Finishes the file. True when the file was finished without error (or
@@ -67,7 +76,7 @@ class Mp4Writer {
   // Statistics of the open (or last) file.
   int64_t videoFramesWritten() const;
   int64_t audioFramesWritten() const;  // input frames taken
-  int64_t durationMs() const;          // time of the last video frame written
+  int64_t durationMs() const;          // latest presentation time of a video frame taken
   int width() const;
   int height() const;
 
