@@ -123,6 +123,26 @@ void cloud() {
   save("push", "body_repeated_key", withMode(0, text(R"({"a":{},"a":{}})")));
 }
 
+// --- device answer texts (as devsim answers the calendar commands) --------
+void deviceText() {
+  std::string map(1440, 'C');
+  for (int m = 60; m < 120; ++m) map[size_t(m)] = 'A';
+  for (int m = 600; m < 640; ++m) map[size_t(m)] = 'D';
+  const std::string minuteMap = R"(<RESPONSE_PARAM ChannelId="0" Time="20240105" Stream=")" + map + R"("/>)";
+  const std::string slices = R"(<RESPONSE_PARAM ChannelId="0" Time="20240105" TimeSliceInfo="01:00:00-02:00:00-A,10:00:00-10:40:00-D"/>)";
+  save("device_text", "minute_map", withMode(0, text(minuteMap)));
+  save("device_text", "slices", withMode(1, text(slices)));
+  save("device_text", "cloud_minute_map", withMode(2, text("<DevId>1001</DevId>" + minuteMap)));
+  save("device_text", "cloud_slices", withMode(3, text("<DevId>1001</DevId>" + slices)));
+  const std::string files = "<RESPONSE_PARAM FileCount=\"2\" Page=\"0\">\n"
+                            "<File FilePath=\"/mnt/sd/20240105/010000.zfr\" FileLength=\"3840000\" FileDuration=\"60\"/>\n"
+                            "<File FilePath=\"/mnt/sd/20240105/100000.zfr\" FileLength=\"2560000\" FileDuration=\"40\"/>\n"
+                            "</RESPONSE_PARAM>";
+  save("device_text", "record_files_query", withMode(4, text(files)));
+  save("device_text", "time_slice", withMode(5, text("20240105|01:00:00-02:00:00-A")));
+  save("device_text", "record_files", withMode(6, text(files)));
+}
+
 // --- RTP ------------------------------------------------------------------
 Bytes packetise(int pt, const char *name, const std::vector<Bytes> &units, int selector) {
   struct Sink {
@@ -174,19 +194,29 @@ void peers() {
   ExtHelper::Write(ext, extLen, kTagHeartbeatStamp, (unsigned long long)123456789);
   ExtHelper::Write(ext, extLen, kTagEnciphered, (unsigned char)1);
   const char payload[] = "{\"type\":\"hello\"}";
+  // The header writers start a frame at buf; frames are appended to `frames`.
+  Bytes frames;
+  auto flush = [&] {
+    frames.insert(frames.end(), buf, buf + pos);
+    pos = 0;
+  };
   FullHeader(buf, pos, 7, uint8_t(extLen), unsigned(sizeof payload - 1));
   std::memcpy(buf + pos, ext, extLen);
   pos += extLen;
   std::memcpy(buf + pos, payload, sizeof payload - 1);
   pos += sizeof payload - 1;
+  flush();
   WithoutExtHeader(buf, pos, 5, 4);
   std::memcpy(buf + pos, "ping", 4);
   pos += 4;
+  flush();
   WithoutPayloadHeader(buf, pos, 6, uint8_t(extLen));
   std::memcpy(buf + pos, ext, extLen);
   pos += extLen;
+  flush();
   Header(buf, pos, 2);
-  save("zelrtc_frames", "frames", withMode(0, Bytes(buf, buf + pos)));
+  flush();
+  save("zelrtc_frames", "frames", withMode(0, frames));
   save("zelrtc_frames", "url", withMode(3, text("udp://user:pw@127.0.0.1:3478/path?relay_token=abc&x=1")));
 
   // Reliable segments as the sender cuts a message.
@@ -411,6 +441,7 @@ int main(int argc, char **argv) {
   if (!tmp) return 1;
   wire();
   cloud();
+  deviceText();
   const std::vector<Bytes> aac = mp4(tmp);
   rtp(aac);
   peers();
