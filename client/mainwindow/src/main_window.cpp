@@ -29,6 +29,7 @@
 
 #include "app/app_start.h"
 #include "core/device_registry.h"
+#include "core/net_utils.h"
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
@@ -83,6 +84,18 @@ HubSdk defaultSdk() {
   s.delDevice = [](const char*) { return 0; };
   s.setCloudDeviceList = [](const char* json) { return OL_SetCloudDeviceList(json); };
   s.getCloudText = [](char* a, char* b, char* c) { return OL_GetCloudText(a, b, c); };
+  s.startLanSearch = [](const QStringList& adapters) {
+    OL_StartLanSearch();
+    std::vector<QByteArray> texts;
+    std::vector<OL_LAN_ADAPTER> entries;
+    for (const QString& a : adapters) texts.push_back(a.toUtf8());
+    for (const QByteArray& t : texts) entries.push_back(OL_LAN_ADAPTER{t.constData(), 0});
+    return OL_StartLanSearchEx(entries.data(), static_cast<int>(entries.size()), 1, 50);
+  };
+  s.stopLanSearch = [] { return OL_StopLanSearch(); };
+  s.searchCount = [] { return OL_GetSearchCount(); };
+  s.searchResult = [](int index, OL_SEARCH_DEV_INFO* out) { return OL_GetSearchResult(index, out); };
+  s.localAdapters = [](QVector<TLocalIPInfo>* out) { getLocalIPInfoList(out); };
   return s;
 }
 
@@ -110,6 +123,8 @@ void MainWindow::setLoginDialogFactory(LoginFactory factory) { factories().login
 void MainWindow::setRemoteConfigFactory(RemoteConfigFactory factory) { factories().remoteConfig = std::move(factory); }
 void MainWindow::setInfoBox(InfoBox box) { factories().infoBox = std::move(box); }
 void MainWindow::setInvalidLoginBox(InvalidLoginBox box) { factories().invalidLoginBox = std::move(box); }
+void MainWindow::setSearchWait(SearchWait wait) { factories().searchWait = std::move(wait); }
+void MainWindow::setGroupChoice(GroupChoice choice) { factories().groupChoice = std::move(choice); }
 void MainWindow::clearFactories() { factories() = mw::Factories(); }
 
 QString MainWindow::skinPath(const QString& name) {

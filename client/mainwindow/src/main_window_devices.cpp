@@ -335,7 +335,13 @@ void MainWindow::onLoginTimer(bool autoPlay) {
   if (!reg) return;
   DeviceRegistry::DevInfoPtrMap map;
   reg->getDevInfoPtrMap(&map, false);
-  if (map.isEmpty()) return;
+  if (map.isEmpty()) {
+    if (g_isLocalLogin && !g_isCloudLogin) {
+      int added = 0;
+      autoAddLanDevices(&added);
+    }
+    return;
+  }
   const TimeSyncConfig t = readTimeSync();
   LiveViewPageIf* lv = liveView();
   for (const DevInfoPtr& d : map) {

@@ -10,6 +10,8 @@ struct Factories {
   MainWindow::RemoteConfigFactory remoteConfig;
   MainWindow::InfoBox infoBox;
   MainWindow::InvalidLoginBox invalidLoginBox;
+  MainWindow::SearchWait searchWait;
+  MainWindow::GroupChoice groupChoice;
 };
 Factories& factories();
 

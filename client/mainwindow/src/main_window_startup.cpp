@@ -461,7 +461,14 @@ void MainWindow::restoreLiveView() {
   if (m_liveViewConfig.customDisplay == 1) lv->toggleDisplayMode();
 }
 
-// The one-click add of the device management page: the LAN search and its
-// add flow belong to the device dialogs, which the client does not have yet;
-// the live view is shown.
-void MainWindow::onAutoAddDevicesEvent() { switchPage(PAGE_MAIN_VIEW); }
+// The one-click add of the device management page (sent, so it runs inside
+// the button's click): patrol starts 3 s after ten or more devices came in.
+void MainWindow::onAutoAddDevicesEvent() {
+  switchPage(PAGE_MAIN_VIEW);
+  m_autoPatrol = true;
+  int added = 0;
+  if (!autoAddLanDevices(&added)) return;
+  m_autoPatrol = added > 9;
+  killTimerId(&m_autoPatrolTimerId);
+  m_autoPatrolTimerId = startTimer(3000, Qt::CoarseTimer);
+}

@@ -267,6 +267,26 @@ class HubTest : public ::testing::Test {
       std::strcpy(owner, "owner-text");
       return 0;
     };
+    sdk.startLanSearch = [s](const QStringList& adapters) {
+      s->add("search " + adapters.join(','));
+      return 0;
+    };
+    sdk.stopLanSearch = [s]() {
+      s->add("stop search");
+      return 0;
+    };
+    sdk.searchCount = [this]() { return static_cast<int>(answers_.size()); };
+    sdk.searchResult = [this](int i, OL_SEARCH_DEV_INFO* out) {
+      if (i < 0 || i >= static_cast<int>(answers_.size())) return -1;
+      *out = answers_[static_cast<size_t>(i)];
+      return 0;
+    };
+    sdk.localAdapters = [](QVector<TLocalIPInfo>* out) {
+      out->clear();
+      out->append(TLocalIPInfo{"192.168.1.10", "255.255.255.0", "", "eth0"});
+    };
+    // No search runs unless a test asks for one.
+    MainWindow::setSearchWait([](QWidget*) { return false; });
     CallLog* log = &log_;
     MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this, log](MainWindow*) {
       live_ = new FakeLiveView(log);
@@ -332,6 +352,7 @@ class HubTest : public ::testing::Test {
     QCoreApplication::sendEvent(w_.get(), &e);
   }
 
+  std::vector<OL_SEARCH_DEV_INFO> answers_;
   bool createPages_ = true;
   CallLog log_;
   SdkLog sdk_;

@@ -67,7 +67,9 @@
 #include <memory>
 
 #include "app/client_config.h"
+#include "core/local_ip_info.h"
 #include "function/client_types.h"
+#include "orvalink/orvalink.h"
 #include "mainwindow/main_window_views.h"
 #include "widgets/tool_page.h"
 
@@ -94,6 +96,12 @@ struct HubSdk {
   std::function<int(const char* key)> delDevice;
   std::function<int(const char* json)> setCloudDeviceList;
   std::function<int(char* a, char* b, char* ownerText)> getCloudText;
+  // The LAN search: start on the adapters' addresses, stop, read the answers.
+  std::function<int(const QStringList& adapters)> startLanSearch;
+  std::function<int()> stopLanSearch;
+  std::function<int()> searchCount;
+  std::function<int(int index, OL_SEARCH_DEV_INFO* out)> searchResult;
+  std::function<void(QVector<TLocalIPInfo>* out)> localAdapters;
 };
 HubSdk& hubSdk();
 void resetHubSdk();
@@ -189,6 +197,27 @@ class MainWindow : public QMainWindow {
   ORV_DEV_INFO* createCloudDevInfo(const QJsonObject& obj);
   void addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G);
   void removeCloudDevice(const QString& key);
+
+  // ---- automatic adding of LAN devices ----
+  bool autoAddLanDevices(int* addedCount);
+  int collectSearchedDevices(ORV_DEV_INFO** records, int* count);
+  int saveDevicesToDatabase(const ORV_DEV_INFO* records, int count);
+  // The search's wait (true when it ran to its end) and the group choice
+  // (true with the chosen name); tests replace them.
+  using SearchWait = std::function<bool(QWidget* parent)>;
+  static void setSearchWait(SearchWait wait);
+  using GroupChoice = std::function<bool(const QStringList& groups, QString* chosen)>;
+  static void setGroupChoice(GroupChoice choice);
+  struct SearchedAnswer {
+    OL_SEARCH_DEV_INFO info;
+    int position = 0;  // the record built from it
+  };
+  const QList<SearchedAnswer>& otherSegmentDevices() const { return m_otherSegmentDevices; }
+  const QList<SearchedAnswer>& conflictDevices() const { return m_conflictDevices; }
+  const QString& groupPreviewName() const { return m_groupPreviewName; }
+  int groupPreviewTimerId() const { return m_groupPreviewTimerId; }
+  int autoPatrolTimerId() const { return m_autoPatrolTimerId; }
+  bool autoPatrol() const { return m_autoPatrol; }
 
   // ---- timers ----
   void restoreLiveView();
@@ -336,6 +365,8 @@ class MainWindow : public QMainWindow {
   QString m_pendingCloudDevList;
   QString m_pendingSharePermission;
   QString m_groupPreviewName;
+  QList<SearchedAnswer> m_otherSegmentDevices;
+  QList<SearchedAnswer> m_conflictDevices;
   QMenu* m_mainMenu = nullptr;
   QMenu* m_cloudUserMenu = nullptr;
   QAction* m_aboutEntry = nullptr;

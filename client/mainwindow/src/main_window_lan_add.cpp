@@ -1,0 +1,215 @@
+// Automatic adding of LAN devices: the search, the records made from its
+// answers, the group choice, the add and the database rows.
+//
+// Choices of this build:
+//  - the found devices get the default device login of the device layer, a
+//    setting (defaultDeviceUser / defaultDevicePassword, with the historical
+//    defaults), never a password written into the code here;
+//  - the address-change dialogs are not part of the client yet, so devices of
+//    other segments keep their addresses; of two answers with one address
+//    only the first is added (the second would take over the first one's
+//    record and credentials), and the skipped ones are logged;
+//  - the exact model texts of the decoders (types 6 and 7) come from the
+//    environment (KALMORA_DECODER_MODEL, KALMORA_MULTI_DECODER_MODEL); unset,
+//    no answer is taken for a decoder.
+#include <QInputDialog>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <cstring>
+#include <set>
+
+#include "core/dev_info_row.h"
+#include "core/globals.h"
+#include "core/net_utils.h"
+#include "device/device_host.h"
+#include "hub_util.h"
+#include "main_window_factories.h"
+#include "mainwindow/main_window.h"
+#include "ostradb/cms_db.h"
+
+using mw::factories;
+
+namespace {
+
+int kindFromModel(const QString& model) {
+  const QString decoder = qEnvironmentVariable("KALMORA_DECODER_MODEL");
+  const QString multiDecoder = qEnvironmentVariable("KALMORA_MULTI_DECODER_MODEL");
+  if (model.startsWith(QLatin1String("DVS"))) return DEV_KIND_VIDEO_SERVER;
+  if (!decoder.isEmpty() && model == decoder) return DEV_KIND_DECODER;
+  if (!multiDecoder.isEmpty() && model == multiDecoder) return DEV_KIND_MULTI_DECODER;
+  if (model.startsWith(QLatin1String("NVR"))) return DEV_KIND_LOCAL_NVR;
+  if (model == QLatin1String("ONVIF_IPNC")) return DEV_KIND_ONVIF;
+  return DEV_KIND_LOCAL;
+}
+
+template <size_t N>
+QString cText(const char (&field)[N]) {
+  return QString::fromUtf8(field, static_cast<int>(strnlen(field, N)));
+}
+
+// Counts down the search's ten seconds; false when the user closed it.
+bool defaultSearchWait(QWidget* parent) {
+  QProgressDialog dlg(parent);
+  dlg.setWindowTitle(QObject::tr("Kalmora"));
+  dlg.setRange(0, 10);
+  dlg.setAutoClose(false);
+  dlg.setAutoReset(false);
+  dlg.setMinimumDuration(0);
+  int left = 10;
+  auto label = [&left]() {
+    return QObject::tr("Searching devices, please wait.....") + QStringLiteral(" %1").arg(left);
+  };
+  dlg.setLabelText(label());
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &dlg, [&]() {
+    --left;
+    dlg.setValue(10 - left);
+    dlg.setLabelText(label());
+    if (left <= 0) dlg.accept();
+  });
+  tick.start(1000);
+  return dlg.exec() == QDialog::Accepted && !dlg.wasCanceled();
+}
+
+}  // namespace
+
+int MainWindow::collectSearchedDevices(ORV_DEV_INFO** records, int* count) {
+  if (!records || !count) return -1;
+  *records = nullptr;
+  *count = 0;
+  const int n = hubSdk().searchCount();
+  if (n < 1) return -1;
+  QVector<TLocalIPInfo> adapters;
+  hubSdk().localAdapters(&adapters);
+  if (adapters.isEmpty()) return -2;
+  const QString defaultGroup = ClientConfig::getInstance()->getDefaultGroupName();
+  const QByteArray user = QByteArray::fromStdString(defaultDeviceUser());
+  const QByteArray password = QByteArray::fromStdString(defaultDevicePassword());
+  // At most as many records as answers, and never more than a network holds.
+  const int capacity = std::min(n, 4096);
+  auto* out = new ORV_DEV_INFO[capacity];
+  int c = 0;
+  for (int i = 0; i < capacity; ++i) {
+    SearchedAnswer a;
+    std::memset(&a.info, 0, sizeof a.info);
+    if (hubSdk().searchResult(i, &a.info) != 0) continue;
+    a.position = c;
+    const QString model = cText(a.info.model);
+    const QString address = cText(a.info.ip);
+    const QString id = cText(a.info.deviceId);
+    if (!model.contains(QLatin1String("ONVIF"))) {
+      if (!isInLocalSubnet(address, cText(a.info.mask), &adapters)) m_otherSegmentDevices.append(a);
+      if (!address.isEmpty() && !id.isEmpty() && hasIPConflict(address, id, out, c)) m_conflictDevices.append(a);
+    }
+    ORV_DEV_INFO* d = &out[c];
+    DeviceRegistry::initDevInfo(d);
+    d->dbId = 0;
+    d->type = kindFromModel(model);
+    fitText(d->user, user);
+    fitText(d->password, password);
+    fitText(d->key, address.toUtf8());
+    fitText(d->devId, id.toUtf8());
+    static_assert(sizeof d->netParam == kDevSearchInfoSize, "the network block");
+    std::memcpy(d->netParam, reinterpret_cast<const unsigned char*>(&a.info) + 2620, sizeof d->netParam);
+    if (d->type == DEV_KIND_LOCAL_NVR) {
+      d->devPort = 555;
+    } else if (d->type == DEV_KIND_ONVIF) {
+      d->devPort = a.info.devicePort;
+      d->rtspPort = a.info.devicePort;
+    } else {
+      d->feature = a.info.feature;
+      d->channelCount = (a.info.feature & DEV_FEATURE_MULTI_CHANNEL) ? 2 : 1;
+      d->devPort = 8091;
+    }
+    fitText(d->devName, address.toUtf8());
+    fitText(d->groupName, defaultGroup.toUtf8());
+    ++c;
+  }
+  *records = out;
+  *count = c;
+  return 1;
+}
+
+int MainWindow::saveDevicesToDatabase(const ORV_DEV_INFO* records, int count) {
+  if (!records || count < 1) return -1;
+  // A record that was refused (negative storage result) gets no row.
+  std::vector<DbDevInfo> rows;
+  for (int i = 0; i < count; ++i) {
+    if (!isCloudDevice(&records[i]) && records[i].dbState < 0) continue;
+    rows.emplace_back();
+    std::memset(&rows.back(), 0, sizeof(DbDevInfo));
+    devInfoToRow(records[i], &rows.back());
+  }
+  const char* owner = isCloudDevice(&records[0]) ? g_cloudUserName : g_localUserName;
+  if (!rows.empty()) cms_db_saveDevices(owner, rows.data(), static_cast<int>(rows.size()), 0);
+  return 0;
+}
+
+bool MainWindow::autoAddLanDevices(int* addedCount) {
+  int scratch = 0;
+  if (!addedCount) addedCount = &scratch;
+  *addedCount = 0;
+  QVector<TLocalIPInfo> adapters;
+  hubSdk().localAdapters(&adapters);
+  QStringList addresses;
+  for (const TLocalIPInfo& a : adapters) addresses.append(a.ipAddress);
+  hubSdk().startLanSearch(addresses);
+  const bool waited = factories().searchWait ? factories().searchWait(this) : defaultSearchWait(this);
+  hubSdk().stopLanSearch();
+  if (!waited) return false;
+
+  m_otherSegmentDevices.clear();
+  m_conflictDevices.clear();
+  ORV_DEV_INFO* records = nullptr;
+  int count = 0;
+  collectSearchedDevices(&records, &count);
+  std::unique_ptr<ORV_DEV_INFO[]> owned(records);
+  if (!records || count < 1) return false;
+  *addedCount = count;
+
+  QString group = ClientConfig::getInstance()->getDefaultGroupName();
+  QStringList groups;
+  if (DeviceRegistry* reg = hub::registry()) reg->getGroupNames(&groups, false);
+  if (groups.size() > 1) {
+    QString chosen;
+    bool ok = false;
+    if (factories().groupChoice) {
+      ok = factories().groupChoice(groups, &chosen);
+    } else {
+      chosen = QInputDialog::getItem(nullptr, tr("Group Choice"), tr("Please select a group:"), groups, 0, false, &ok);
+    }
+    if (!ok || chosen.isEmpty()) return false;
+    group = chosen;
+    for (int i = 0; i < count; ++i) fitText(records[i].groupName, group.toUtf8());
+  } else if (groups.size() == 1) {
+    group = groups.first();
+  }
+
+  // Without the address-change dialogs a second answer at one address is
+  // left out: added, it would overwrite the first device's record.
+  DeviceRegistry* reg = hub::registry();
+  std::set<QString> keys;
+  for (int i = 0; i < count; ++i) {
+    const QString key = QString::fromUtf8(fieldBytes(records[i].key));
+    DevInfoPtr known = reg ? reg->devInfo(key) : nullptr;
+    const bool otherDevice = known && fieldBytes(known->devId) != fieldBytes(records[i].devId);
+    if (key.isEmpty() || !keys.insert(key).second || otherDevice) {
+      qWarning("MainWindow: the LAN device %s at %s is not added: another device has that address",
+               fieldBytes(records[i].devId).constData(), qPrintable(key));
+      records[i].dbState = -1;
+    }
+  }
+  onDevicesAdded(records, count);
+  saveDevicesToDatabase(records, count);
+  int keptCount = 0;
+  for (int i = 0; i < count; ++i)
+    if (records[i].dbState >= 0) ++keptCount;
+  *addedCount = keptCount;
+  if (DeviceManagePageIf* dm = deviceManage()) dm->refreshDevList();
+  if (LiveViewPageIf* lv = liveView()) lv->setTreeEnabled(false);
+  m_groupPreviewName = group;
+  killTimerId(&m_groupPreviewTimerId);
+  m_groupPreviewTimerId = startTimer(2500, Qt::CoarseTimer);
+  return keptCount > 0;
+}
