@@ -14,6 +14,7 @@
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
 #include "mainwindow/mode_tips.h"
+#include "mainwindow/translators.h"
 #include "ostradb/cms_db.h"
 #include "ui_mainwindow.h"
 #include "widgets/tool_page.h"
@@ -267,6 +268,31 @@ TEST_F(Startup, TheLayoutFollowsTheScreenAndTheWindowState) {
   const int s = std::max(QGuiApplication::primaryScreen()->geometry().width() / 100, 15);
   EXPECT_EQ(w_->form()->m_btnClose->size(), QSize(s, s));
   EXPECT_EQ(w_->form()->m_lbFactorymodetips->height(), 80 - s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Translators, LanguageChoiceAndCatalogues) {
+  struct Case {
+    bool install, stored;
+    int storedLanguage, installerLanguage, expectLanguage, expectFiles;
+  } cases[] = {
+      {true, true, 3, 2, 2, 2},    // first start after an installation: the installer's language
+      {false, true, 3, 2, 3, 3},   // later starts: the stored item 15
+      {false, false, 3, 2, 0, 0},  // nothing stored: Chinese files, the default language kept
+  };
+  for (const Case& c : cases) {
+    const LanguageChoice l = chooseLanguage(c.install, c.stored, c.storedLanguage, c.installerLanguage, 0);
+    EXPECT_EQ(l.language, c.expectLanguage);
+    EXPECT_EQ(l.files, c.expectFiles);
+  }
+  EXPECT_EQ(translationFilesFor(0), (QStringList{"kalmora_zh", "qt_zh_CN"}));
+  EXPECT_EQ(translationFilesFor(2), QStringList{"kalmora_turkey"});
+  EXPECT_EQ(translationFilesFor(3), QStringList{"kalmora_ru"});
+  EXPECT_TRUE(translationFilesFor(1).isEmpty());
+  EXPECT_TRUE(translationFilesFor(4).isEmpty());
 }
 
 }  // namespace

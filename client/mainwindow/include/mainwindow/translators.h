@@ -1,0 +1,28 @@
+#pragma once
+// The client's translators, installed once before the first window: the
+// language comes from the stored configuration (item 15), or, on the first
+// start after an installation (ini UI_CONFIG/Install), from the installer's
+// UI_CONFIG/LanguageType; with nothing stored the Chinese catalogues load and
+// defaultLanguage becomes the language in memory.
+//
+// Catalogues: <install folder>/translations/<name>.qm, else the compiled-in
+// ":/translations/<name>.qm"; Qt's own Chinese texts from Qt's translations
+// folder. A catalogue that does not load is skipped.
+#include <QStringList>
+
+// The catalogue names of a language, in loading order.
+QStringList translationFilesFor(int language);
+
+// The language to keep and the language whose catalogues load.
+struct LanguageChoice {
+  int language;
+  int files;
+};
+LanguageChoice chooseLanguage(bool installMode, bool storedConfig, int storedLanguage, int installerLanguage,
+                              int defaultLanguage);
+
+// Returns the language chosen; a second call installs nothing more.
+int installTranslators(int defaultLanguage);
+
+// The installer flag as read by installTranslators.
+extern bool g_installMode;
