@@ -33,6 +33,7 @@
 #include "os/process.h"
 #include "function/data_acquision_ctrl.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/translators.h"
 #include "resources/client_resources.h"
 
 namespace {
@@ -115,6 +116,7 @@ int main(int argc, char* argv[]) {
     restartPath = QCoreApplication::applicationFilePath();
     QApplication::setFont(applicationFont(getPrimaryScreenWidth()));
 
+    installTranslators(0);
     MainWindow window;
     window.startVersionCheck();
 
