@@ -1,0 +1,278 @@
+// grid_bench: the video grid's own hot paths.
+//
+//   grid_bench [--mode 0|1|2] [--seconds N] [--layouts-only] [--screenshot FILE]
+//
+// 1. Layout switching: all 14 layouts in turn on a grid of 64 real panes of
+//    the render mode (no streams), the mean and worst time per switch
+//    (target: under 50 ms).
+// 2. Playback: a devsim NVR with 64 channels, every channel on its sub stream
+//    in the 64-pane layout for N seconds (default 10): frames the device sent,
+//    frames the panes drew, per second, the drops (sent but not drawn) and the
+//    process CPU (user + system, in % of one core).
+// Without --mode both parts run for each render mode 0, 1 and 2.
+// --screenshot FILE: 16 channels of the NVR in the 16-pane layout, saved as a
+// picture of the grid once every pane shows frames.
+// OpenGL needs an X server: run under xvfb-run -a -s "-screen 0 1920x1080x24".
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "device/device_host.h"
+#include "device/live/video_management.h"
+#include "devsim_process.h"
+#include "liveview/grid_pane.h"
+#include "liveview/live_pane.h"
+#include "liveview/mainview_video_widget.h"
+#include "orvalink/orvalink.h"
+#include "render/live/d3d_render.h"
+#include "render/live/opengl_render.h"
+#include "render/render_switches.h"
+
+namespace {
+
+// The process defaults without analytics or configuration writes.
+class BenchServices : public GridServices {
+ public:
+  void setScreenMode(int) override {}
+  void setPatrolState(bool) override {}
+  void addTurnPageCount() override {}
+  bool readLiveViewConfig(LiveViewConfig*) override { return false; }
+  void writeLiveViewConfig(const LiveViewConfig&) override {}
+  int updateIntervalTime() override { return 40; }
+  void setAppAliveTime() override {}
+  DeviceRegistry* registry() override { return reg; }
+  DeviceRegistry* reg = nullptr;
+};
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+void pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template <class Cond>
+bool pumpUntil(Cond cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  return cond();
+}
+
+const char* modeName(int mode) {
+  return mode == 0 ? "OpenGL (YUV shader)" : mode == 1 ? "Direct3D (software)" : "OpenGL (frame image)";
+}
+
+struct Window {
+  explicit Window(int mode, DeviceRegistry* reg) {
+    applyRenderMode(mode);
+    auto s = std::make_shared<BenchServices>();
+    s->reg = reg;
+    page.resize(1600, 900);
+    grid = new MainviewVideoWidget(&page, s, mode == 1);
+    grid->setGeometry(0, 0, 1600, 900);
+    page.show();
+    pumpUntil([&] { return page.isVisible(); }, 2000);
+    pump(200);
+  }
+  QWidget page;
+  MainviewVideoWidget* grid = nullptr;
+};
+
+void layoutSwitching(int mode) {
+  Window w(mode, nullptr);
+  const int layouts[] = {1, 2, 3, 4, 6, 8, 9, 10, 13, 16, 25, 36, 49, 64};
+  std::vector<double> ms;
+  for (int round = 0; round < 5; ++round) {
+    for (int n : layouts) {
+      QElapsedTimer t;
+      t.start();
+      w.grid->setSplitScreen(n, false);
+      QApplication::processEvents();  // the show, hide and paint work of the switch
+      ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+  }
+  double sum = 0;
+  for (double v : ms) sum += v;
+  std::sort(ms.begin(), ms.end());
+  std::printf("mode %d %-22s layout switch with 64 panes: mean %.2f ms, median %.2f ms, worst %.2f ms over %zu switches (target < 50 ms)\n",
+              mode, modeName(mode), sum / ms.size(), ms[ms.size() / 2], ms.back(), ms.size());
+  std::fflush(stdout);
+}
+
+struct DevsimNvr {
+  bool start(int channels) {
+    oltest::fastSettings();
+    const std::string pw = oltest::passwordFile("grid-bench-pass");
+    if (!sim.start({"--device", "id=NVR1,type=nvr,channels=" + std::to_string(channels) +
+                                    ",main=640x360,sub=352x288,fps=15,password-file=" + pw})) {
+      return false;
+    }
+    DeviceHost::instance().setRegistry(&registry);
+    LivePane::setServices(&vm, nullptr);
+    nvr = makeDevInfo();
+    nvr->type = DEV_KIND_LOCAL_NVR;
+    fitText(nvr->key, ("127.0.0.1:" + std::to_string(sim.port("NVR1"))).c_str());
+    fitText(nvr->devId, "NVR1");
+    fitText(nvr->user, "admin");
+    fitText(nvr->password, "grid-bench-pass");
+    nvr->devPort = sim.port("NVR1");
+    nvr->channelCount = channels;
+    nvr->devChannelStates = std::string(static_cast<size_t>(channels), '1');
+    if (registry.addDevInfo(fieldText(nvr->key), nvr) != 0) return false;
+    if (vm.login(nvr.get()) != 0) return false;
+    if (!oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000)) return false;
+    nvr->devIsOnline = 1;
+    registry.createChannelDevInfos(nvr.get());
+    for (int c = 1; c <= channels; ++c) {
+      ORV_DEV_INFO* ch = nullptr;
+      registry.getDevInfoByDevIdAndChannel("NVR1", c, &ch);
+      if (ch) {
+        ch->devIsOnline = 1;
+        ch->loginHandle = nvr->loginHandle;
+        chans.push_back(ch);
+      }
+    }
+    return static_cast<int>(chans.size()) == channels;
+  }
+  void stop() {
+    if (nvr) vm.logout(nvr.get());
+    LivePane::setServices(nullptr, nullptr);
+    DeviceHost::instance().setRegistry(nullptr);
+    sim.stop();
+  }
+  long long sent() { return sim.stat("NVR1", "frames_sent"); }
+
+  oltest::Devsim sim;
+  DeviceRegistry registry;
+  VideoManagement vm;
+  DevInfoPtr nvr;
+  std::vector<ORV_DEV_INFO*> chans;
+};
+
+long long drawnFrames(MainviewVideoWidget* grid, int mode) {
+  long long n = 0;
+  for (int i = 0; i < 64; ++i) {
+    GridPane* p = grid->pane(i);
+    if (p == nullptr) continue;
+    QWidget* w = p->widget();
+    if (mode == 1) {
+      if (auto* d = dynamic_cast<D3DRender*>(w)) n += d->framesDrawn.load();
+    } else if (auto* g = dynamic_cast<OpenglRender*>(w)) {
+      n += g->framesDrawn;
+    }
+  }
+  return n;
+}
+
+int renderingPanes(MainviewVideoWidget* grid) { return grid->getRenderingPaneCount(); }
+
+void playback(int mode, int seconds) {
+  DevsimNvr dev;
+  if (!dev.start(64)) {
+    std::printf("mode %d: devsim NVR with 64 channels did not start or log in\n", mode);
+    dev.stop();
+    return;
+  }
+  {
+    Window w(mode, &dev.registry);
+    w.grid->setSplitScreen(64, false);
+    for (ORV_DEV_INFO* ch : dev.chans) w.grid->startPreview(ch);
+    const bool all = pumpUntil([&] { return renderingPanes(w.grid) == 64; }, 30000);
+    pump(1000);
+    const long long sent0 = dev.sent();
+    const long long drawn0 = drawnFrames(w.grid, mode);
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    pump(seconds * 1000);
+    const double wall = t.nsecsElapsed() / 1e9;
+    const long long sent = dev.sent() - sent0;
+    const long long drawn = drawnFrames(w.grid, mode) - drawn0;
+    const double cpu = cpuSeconds() - cpu0;
+    std::printf("mode %d %-22s 64 sub streams (352x288, 15 fps) in layout 64: %d panes showing frames%s; "
+                "sent %.1f fps, drawn %.1f fps, drops %lld (%.1f%%), CPU %.0f%% of one core\n",
+                mode, modeName(mode), renderingPanes(w.grid), all ? "" : " (not all)", sent / wall, drawn / wall,
+                std::max(0LL, sent - drawn), sent > 0 ? 100.0 * std::max(0LL, sent - drawn) / sent : 0.0,
+                100.0 * cpu / wall);
+    std::fflush(stdout);
+    w.grid->stopAllPreview(QString(), 1);
+    pump(300);
+  }
+  dev.stop();
+}
+
+int screenshot(int mode, const QString& file) {
+  DevsimNvr dev;
+  if (!dev.start(16)) {
+    std::fprintf(stderr, "devsim NVR did not start or log in\n");
+    dev.stop();
+    return 1;
+  }
+  int rc = 0;
+  {
+    Window w(mode, &dev.registry);
+    w.grid->setSplitScreen(16, false);
+    for (ORV_DEV_INFO* ch : dev.chans) w.grid->startPreview(ch);
+    const bool all = pumpUntil([&] { return renderingPanes(w.grid) == 16; }, 30000);
+    pump(1500);
+    std::printf("%d of 16 panes show frames\n", renderingPanes(w.grid));
+    QPixmap shot = w.page.screen()->grabWindow(w.page.winId());
+    if (!shot.save(file)) rc = 1;
+    if (!all) rc = 2;
+    w.grid->stopAllPreview(QString(), 1);
+    pump(300);
+  }
+  dev.stop();
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QTemporaryDir home;
+  g_appDirPath = home.path();
+  int mode = -1;
+  int seconds = 10;
+  bool layoutsOnly = false;
+  QString shot;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--mode" && i + 1 < argc) mode = std::atoi(argv[++i]);
+    else if (a == "--seconds" && i + 1 < argc) seconds = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--layouts-only") layoutsOnly = true;
+    else if (a == "--screenshot" && i + 1 < argc) shot = QString::fromLocal8Bit(argv[++i]);
+    else {
+      std::fprintf(stderr, "usage: grid_bench [--mode 0|1|2] [--seconds N] [--layouts-only] [--screenshot FILE]\n");
+      return 2;
+    }
+  }
+  if (!shot.isEmpty()) return screenshot(mode < 0 ? 0 : mode, shot);
+  std::vector<int> modes = mode < 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{mode};
+  for (int m : modes) layoutSwitching(m);
+  if (!layoutsOnly) {
+    for (int m : modes) playback(m, seconds);
+  }
+  OL_Cleanup();
+  return 0;
+}
