@@ -62,6 +62,12 @@ bool Connection::handshake(std::string &purpose) {
     purpose = login.getString("purpose", "control");
     channelArg_ = static_cast<int>(login.getInt("channelArg", -1));
     const std::string user = login.getString("user");
+    if (dev_.power.state() != PowerModel::State::Awake) {
+        // Asleep (or still waking): the low-power state, with the time it fell asleep.
+        send(LOGIN_RESULT, Json().set("status", -304).set("sleepTime", dev_.power.sleptAt()).dump());
+        setRecvTimeout(fd_, 0);
+        return false;
+    }
     const std::string expected = loginMac(dev_.config().password, nonce, sizeof nonce, dev_.config().user);
     const bool ok = !dev_.refusePassword && user == dev_.config().user &&
                     constantTimeEqual(login.getString("mac"), expected);
@@ -99,7 +105,9 @@ void Connection::run() {
                 Json open = Json::parse(body.data(), body.size());
                 if (open.valid()) {
                     dev_.counters.streamSessions++;
+                    dev_.power.streamOpened();
                     runStream(*this, dev_, open, channelArg_);
+                    dev_.power.streamClosed();
                     dev_.counters.streamSessions--;
                 }
             } else {

@@ -131,7 +131,8 @@ std::vector<Slice> parseSchedule(const std::string &text) {
     return out;
 }
 
-Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s) : media(m), scheduler(s), cfg_(std::move(cfg)) {
+Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
+    : power(s, cfg.power, [this] { dropAll(); }), media(m), scheduler(s), cfg_(std::move(cfg)) {
     if (cfg_.channels < 1) cfg_.channels = 1;
     states_ = cfg_.states;
     if (states_.empty() && isNvr()) states_.assign(static_cast<size_t>(cfg_.channels), '1');
@@ -407,7 +408,10 @@ std::string Device::statsJson() {
         .set("reboots", counters.reboots.load())
         .set("restores", counters.restores.load())
         .set("net_changes", counters.netChanges.load())
-        .set("bad_frames", counters.badFrames.load());
+        .set("bad_frames", counters.badFrames.load())
+        .set("power", std::string(powerStateName(power.state())))
+        .set("wakes", power.wakes())
+        .set("link4g", power.link4g() ? 1 : 0);
     std::lock_guard<std::mutex> l(m_);
     j.set("talk_last_seq", lastTalkSeq_);
     j.set("talk_freq", talkPcm_.size() >= 800 ? dominantFrequency(talkPcm_.data(), talkPcm_.size(), 8000) : 0.0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "media.h"
+#include "power.h"
 #include "orvalink/wire.h"
 
 namespace devsim {
@@ -41,6 +42,7 @@ struct DeviceConfig {
     int fps = 25;
     bool battery = false;
     bool fourG = false;
+    PowerModel::Settings power;  // sleep-after, wake-delay, never-wakes
     bool replaySec = true;
     bool alarmRecType = true;
     bool ptz = true;
@@ -144,6 +146,7 @@ public:
     bool modifyNet(const orvalink::wire::Json &req);
 
     Counters counters;
+    PowerModel power;
     const MediaSettings &media;
     Scheduler &scheduler;
 

@@ -10,6 +10,9 @@
 //   baseline 0, main 2, high 3; H.265 0, so bframes=3 gives reordering),
 //   audio=g711a|none, main=WxH, sub=WxH, fps=25, battery=1, 4g=1, ptz=0|1,
 //   replay-sec=0|1, states=1101, record-days=N, days=yyyyMMdd/yyyyMMdd,
+//   sleep-after=MS (a battery/4G device sleeps after MS without a stream;
+//   asleep it answers logins with -304 until woken), wake-delay=MS (1000),
+//   never-wakes=0|1,
 //   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID
 // The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 // "search_port":N, "control_port":N}. A device needs a password: none is
@@ -24,7 +27,9 @@
 //   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
 //   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
-//   replay-fail DEV STATUS | quit
+//   replay-fail DEV STATUS | wake DEV | sleep DEV | release DEV |
+//   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
+//   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS | quit
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -108,6 +113,9 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         if (!parseSize(v, d.sub)) fail("bad size " + v);
     } else if (k == "fps") d.fps = std::max(1, std::min(60, std::atoi(v.c_str())));
     else if (k == "battery") d.battery = truthy(v);
+    else if (k == "sleep-after" || k == "sleep_after") d.power.sleepAfterMs = std::max(0, std::atoi(v.c_str()));
+    else if (k == "wake-delay" || k == "wake_delay") d.power.wakeDelayMs = std::max(0, std::atoi(v.c_str()));
+    else if (k == "never-wakes" || k == "never_wakes") d.power.neverWakes = truthy(v);
     else if (k == "4g") d.fourG = truthy(v);
     else if (k == "ptz") d.ptz = truthy(v);
     else if (k == "replay-sec" || k == "replay_sec") d.replaySec = truthy(v);
@@ -269,6 +277,43 @@ std::string handleControl(const std::string &line) {
         std::getline(ss, text);
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         d->broadcastEvent(std::atoi(v.c_str()), text);
+        return ok();
+    }
+    if (cmd == "power") {
+        return Json()
+            .set("ok", true)
+            .set("state", std::string(powerStateName(d->power.state())))
+            .set("link4g", d->power.link4g() ? 1 : 0)
+            .set("sleep_time", d->power.sleptAt())
+            .set("sleeps", d->power.sleeps())
+            .dump();
+    }
+    if (cmd == "wake") {
+        d->power.wake();
+        return ok();
+    }
+    if (cmd == "sleep") {
+        if (!d->power.sleeps()) return err("device '" + id + "' does not sleep (no sleep-after)");
+        d->power.sleepNow();
+        return ok();
+    }
+    if (cmd == "release") {
+        d->power.release();
+        return ok();
+    }
+    if (cmd == "wake-delay" || cmd == "sleep-after") {
+        char *end = nullptr;
+        const long ms = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || ms < 0 || ms > 3600000) return err("usage: " + cmd + " DEV MS (0 to 3600000)");
+        if (cmd == "wake-delay")
+            d->power.setWakeDelay(static_cast<int>(ms));
+        else
+            d->power.setSleepAfter(static_cast<int>(ms));
+        return ok();
+    }
+    if (cmd == "never-wakes") {
+        if (v != "on" && v != "off") return err("usage: never-wakes DEV on|off");
+        d->power.setNeverWakes(v == "on");
         return ok();
     }
     if (cmd == "replay-fail") {
