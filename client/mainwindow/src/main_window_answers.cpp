@@ -322,7 +322,7 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
     case 3902: onLowPowerReport(answer); break;
     case AUX_CLOUD_DEVICE_LIST:
       if (answer->data) {
-        if (lv)
+        if (lv || m_loggedIn)
           onCloudDeviceList(answer);
         else
           m_pendingCloudDevList = QString::fromUtf8(answer->data);
@@ -377,7 +377,7 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
     case AUX_4G_SERVICE: onDataPlanServiceAnswer(answer); break;
     case AUX_SHARE_PERMISSION:
       if (answer->data) {
-        if (lv)
+        if (lv || m_loggedIn)
           onCloudSharePermission(answer);
         else
           m_pendingSharePermission = QString::fromUtf8(answer->data);

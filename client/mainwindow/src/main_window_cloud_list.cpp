@@ -127,6 +127,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   const Global::DeviceMap known = Global::getInstance()->getDevices(true);
   LiveViewPageIf* lv = liveView();
   const QByteArray compact = QJsonDocument(list).toJson(QJsonDocument::Compact);
+  qInfo("MainWindow: cloud device list of %d devices (%s)", list.size(), known.empty() ? "first" : "merge");
   if (known.empty()) {
     QStringList nvrKeys, serials;
     for (const QJsonValue& v : list) {

@@ -310,9 +310,8 @@ void MainWindow::runLoginSequence() {
   raise();
 }
 
-// The cloud answers that came before the live view existed.
+// The cloud answers that came before the pages existed.
 void MainWindow::applyPendingCloudAnswers() {
-  if (!liveView()) return;
   if (!m_cloudGroups.isEmpty()) onCloudGroupList(QJsonArray());
   if (!m_pendingCloudDevList.isEmpty()) onCloudDeviceList(nullptr);
   if (!m_pendingSharePermission.isEmpty()) onCloudSharePermission(nullptr);
@@ -446,6 +445,7 @@ void MainWindow::restoreLiveView() {
   }
   m_liveViewRestored = true;
   killTimerId(&m_restoreTimerId);
+  qInfo("MainWindow: live view restored (%d registered records)", hub::registry() ? hub::registry()->count() : 0);
   LiveViewPageIf* lv = liveView();
   if (!lv) return;
   if (g_isCloudLogin && !m_liveViewSuspended) {

@@ -42,6 +42,9 @@
 //  - the closing flag is raised at the start of the shutdown, so no queued
 //    answer runs a handler (or opens a dialog) while the client shuts down;
 //  - the login also starts without a version answer (kLoginFallbackMs);
+//  - the cloud device list and share permissions are applied as soon as the
+//    pages were made after the login (kept until then), also when the live
+//    view page is not part of the program;
 //  - the live-view restore waits for the cloud online status at most
 //    kMaxRestoreRearms times 300 ms;
 //  - the remote configuration counts as open only while its dialog runs, and
