@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
 
 #include "MessageProto.pb.h"
 #include "orvalink/wire.h"
@@ -24,7 +23,9 @@
 #include "vidaplay/test_source.h"
 #include "vovare_frames.h"
 #include "zelrecord/card_writer.h"
+#include "tmr.h"
 #include "zelrtc_datapack.h"
+#include "zelrtc_rtp_stream.h"
 #include "zelrtc_signaling_exchange.h"
 #include "zelrtc_utils.h"
 
@@ -277,6 +278,57 @@ void peers() {
   save("zelrtc_signal", "config",
        withMode(4, text(R"({"relay":[{"ip":"127.0.0.1","port":3478,"network":1,"domain":"relay.local"}],"nat":[{"ip":"127.0.0.1","port":3479}]})")));
 
+  // A media channel's RTP (video and audio) as a pushing stream sends it,
+  // the NACK body it makes for lost packets, and its loss report.
+  {
+    test_clock_enable(1000000);
+    struct Owner : ConnectionContext, RtpStream::StreamChannel {
+      Bytes records;
+      void RtpPacket(const std::string &, const unsigned char *p, int n, uint32_t, int, bool) override {
+        records.push_back(0);
+        chunk(records, Bytes(p, p + n));
+      }
+      void RtpFeedback(int, const std::string &, const unsigned char *, int, int) override {}
+    } owner;
+    ZELRTC_MediaMetadata m;
+    std::memset(&m, 0, sizeof m);
+    std::strncpy(m.streamId, "cam", 35);
+    m.direction = 1;
+    m.ssrc = 1000;
+    m.videoEnable = 1;
+    m.videoCodec = 1;
+    m.videoPt = 96;
+    m.videoBitrate = 2000;
+    m.audioEnable = 1;
+    m.audioCodec = 1;
+    m.audioPt = 8;
+    m.audioFreq = 8000;
+    m.audioChannels = 1;
+    RtpStream push(&owner, &owner, m, false);
+    push.Start();
+    const auto v = video(VideoCodec::H264, 3);
+    for (size_t i = 0; i < v.size(); ++i)
+      push.EncodeMediaPacket(1, v[i].data.data(), uint32_t(v[i].data.size()), 0, 0, uint32_t(i * 40));
+    const Bytes g(160, 0xD5);
+    push.EncodeMediaPacket(4, g.data(), uint32_t(g.size()), 0, 0, 40);
+    unsigned char nack[64];
+    const unsigned char lost[] = {0, 3, 0, 4, 0, 9};
+    const int n = push.MakeNACK(lost, int(sizeof lost), 96, nack, int(sizeof nack));
+    Bytes records = owner.records;
+    if (n > 0) {
+      records.push_back(2);
+      chunk(records, Bytes(nack, nack + n));
+    }
+    std::string report;
+    push.StatLossRate(report);
+    records.push_back(3);
+    chunk(records, text(report));
+    records.push_back(4);
+    chunk(records, Bytes());
+    save("zelrtc_rtp", "stream", records);
+    push.Stop();
+  }
+
   using namespace vovare;
   std::vector<unsigned char> iot, f;
   EncodeFullFrame(f, 3, AppMessageItems(1, "SN1", "gw-1", "msg-1", 1, 1), "{\"cmd\":1}", 9);
@@ -374,7 +426,8 @@ void recordCard(const std::string &tmp) {
 void put32le(Bytes &b, size_t off, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[off + i] = uint8_t(v >> (8 * i));
 }
-uint32_t crcOf(const uint8_t *p, size_t n) { return uint32_t(crc32(0, p, uInt(n))); }
+// libre's CRC-32 (IEEE, as zlib computes it), which its headers declare.
+uint32_t crcOf(const uint8_t *p, size_t n) { return uint32_t(crc32(0, p, uint32_t(n))); }
 
 // A package as the firmware header documents it: fixed area, va-marks and
 // their texts, then the images; every CRC filled in.
