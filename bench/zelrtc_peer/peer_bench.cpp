@@ -10,7 +10,7 @@
 //   - media with 64 streams over the relay and over P2P: frames lost and CPU
 //     time per packet of the receiving and the sending host.
 //
-//   zelrtc_peer_bench [--runs N]
+//   zelrtc_peer_bench [--runs N] [--only setup|data|media]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -266,8 +266,20 @@ struct Lab {
 
 // ---- media CPU --------------------------------------------------------------------
 
-double CpuSeconds(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+// User and system CPU seconds of a process, or of its thread named thread.
+double CpuSeconds(pid_t pid, const char* thread = nullptr) {
+  std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  if (thread) {
+    path.clear();
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task/";
+    for (int tid = pid; tid < pid + 4096 && path.empty(); ++tid) {
+      std::ifstream c(dir + std::to_string(tid) + "/comm");
+      std::string name;
+      if (c && std::getline(c, name) && name == thread) path = dir + std::to_string(tid) + "/stat";
+    }
+    if (path.empty()) return -1;
+  }
+  std::ifstream f(path);
   std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   const size_t r = s.rfind(')');
   if (r == std::string::npos) return -1;
@@ -311,23 +323,45 @@ void MediaCpu(bool p2p) {
     return;
   }
   PumpUntil(all, [] { return false; }, 500);  // channels started
-  const int frames = 20000;
+  // 64 streams at 25 frames a second (one frame of each stream every 40 ms).
+  const int frames = 64 * 200;
   const double bob0 = CpuSeconds(bob.pid), alice0 = CpuSeconds(alice.pid);
+  const double bobE0 = CpuSeconds(bob.pid, "engineLoop"), aliceE0 = CpuSeconds(alice.pid, "engineLoop");
   const auto start = Clock::now();
-  alice.Send("frames " + std::to_string(frames) + " 1000 0");
+  alice.Send("frames " + std::to_string(frames) + " 1000 40 64");
   PumpUntil(all, [&] { return alice.Has("\"ev\":\"frames-sent\""); }, 120000);
-  PumpUntil(all, [] { return false; }, 300);
-  bob.Send("count");
-  PumpUntil(all, [&] { return bob.Has("\"ev\":\"count\""); }, 3000);
-  const double secs = std::chrono::duration<double>(Clock::now() - start).count();
-  const long got = bob.Number("frames", "\"ev\":\"count\"");
+  // Until every frame is in or the count stands still for a second.
+  long got = -1;
+  auto lastChange = Clock::now();
+  for (int k = 0; k < 100; ++k) {
+    const int before = bob.Count("\"ev\":\"count\"");
+    bob.Send("count");
+    PumpUntil(all, [&] { return bob.Count("\"ev\":\"count\"") > before; }, 3000);
+    long n = -1;
+    for (size_t i = bob.lines.size(); i-- > 0;)
+      if (bob.lines[i].find("\"ev\":\"count\"") != std::string::npos) {
+        const size_t at = bob.lines[i].find("\"frames\":");
+        if (at != std::string::npos) n = atol(bob.lines[i].c_str() + at + 9);
+        break;
+      }
+    if (n != got) lastChange = Clock::now();
+    got = n;
+    if (got >= frames || Clock::now() - lastChange > std::chrono::seconds(1)) break;
+    PumpUntil(all, [] { return false; }, 100);
+  }
+  const double secs = std::chrono::duration<double>(lastChange - start).count();
+  const long taken = alice.Number("count", "\"ev\":\"frames-sent\"");
+  const long busy = alice.Number("busy", "\"ev\":\"frames-sent\"");
+  if (taken != frames) printf("  (the sender's queue took %ld frames, %ld busy answers)\n", taken, busy);
   const double bobCpu = CpuSeconds(bob.pid) - bob0, aliceCpu = CpuSeconds(alice.pid) - alice0;
-  printf("media 64 streams over %-5s: %ld of %d one-packet frames (%.2f %% lost) in %.2f s "
-         "(%.0f packets/s); CPU per packet: receiver %.1f us, sender %.1f us (engine thread and "
-         "host); target: nothing lost, under 10 us\n",
+  const double bobEngine = CpuSeconds(bob.pid, "engineLoop") - bobE0;
+  const double aliceEngine = CpuSeconds(alice.pid, "engineLoop") - aliceE0;
+  const double per = got > 0 ? 1e6 / double(got) : 0.0;
+  printf("media 64 streams x 25 fps over %-5s: %ld of %d frames (%.2f %% lost) in %.2f s; engine "
+         "CPU per frame: receiver %.1f us, sender %.1f us (whole process: %.1f us, %.1f us, the "
+         "sender's encoding its test frames included); target: nothing lost, under 10 us\n",
          p2p ? "P2P" : "relay", got, frames, 100.0 * double(frames - got) / frames, secs,
-         got / secs, got > 0 ? bobCpu * 1e6 / double(got) : 0.0,
-         got > 0 ? aliceCpu * 1e6 / double(got) : 0.0);
+         bobEngine * per, aliceEngine * per, bobCpu * per, aliceCpu * per);
 }
 
 }  // namespace
@@ -338,8 +372,12 @@ int main(int argc, char** argv) {
   if (argc >= 5 && std::string(argv[1]) == "--tcp-send")
     return TcpSend(argv[2], atoi(argv[3]), atoll(argv[4]));
   int runs = 5;
-  for (int i = 1; i + 1 < argc; ++i)
+  std::string only;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--runs") runs = atoi(argv[i + 1]);
+    if (std::string(argv[i]) == "--only") only = argv[i + 1];
+  }
+  auto part = [&](const char* name) { return only.empty() || only == name; };
   char tmpl[] = "/tmp/zelrtc-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   g_dir = tmpl;
@@ -347,6 +385,7 @@ int main(int argc, char** argv) {
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
 
   for (bool p2p : {false, true}) {
+    if (!part("setup")) break;
     std::vector<double> v;
     for (int i = 0; i < runs; ++i) {
       const double ms = SetupOnce(p2p);
@@ -359,7 +398,7 @@ int main(int argc, char** argv) {
   }
 
   // Reliable data on loopback, next to TCP on loopback.
-  {
+  if (part("data")) {
     Servers s;
     s.StartBroker("127.0.0.1");
     s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "127.0.0.1", {"--token", "t"});
@@ -389,7 +428,8 @@ int main(int argc, char** argv) {
   }
 
   std::string why;
-  if (NamespacesAvailable(why)) {
+  if (!part("data")) {
+  } else if (NamespacesAvailable(why)) {
     Lab lab;
     if (!lab.Build()) {
       printf("network lab could not be built\n");
@@ -430,8 +470,10 @@ int main(int argc, char** argv) {
     printf("reliable data at 1%% and 5%% loss: skipped (%s)\n", why.c_str());
   }
 
-  MediaCpu(false);
-  MediaCpu(true);
+  if (part("media")) {
+    MediaCpu(false);
+    MediaCpu(true);
+  }
   Run({"rm", "-rf", g_dir});
   return 0;
 }

@@ -320,9 +320,15 @@ void RtcConnection::Stop() {
 void RtcConnection::EventLoopHandler(void* arg) {
   RtcConnection* self = static_cast<RtcConnection*>(arg);
   if (ZelrtcFsm::InOrEntering(&self->fsm_, &ShutdownState)) return;
-  for (int i = 0; i < 10; ++i) {
-    if (self->WriteableHandler() != 0) break;
-    if (self->ring_.CurrentCacheLevel() <= 0.3) break;
+  // One pass of the periodic work, then the send queue is drained while a
+  // leg takes its items (a bounded number a tick, so that receiving and
+  // timers keep their turn).
+  if (self->WriteableHandler() == 0 && self->connectedReported_) {
+    for (int i = 0; i < kDrainPerTick; ++i) {
+      self->tookItem_ = false;
+      if (self->SendingStep() != 0 || !self->tookItem_) break;
+      if (ZelrtcFsm::InOrEntering(&self->fsm_, &ShutdownState)) return;
+    }
   }
   if (!ZelrtcFsm::InOrEntering(&self->fsm_, &ShutdownState) &&
       ZelrtcFsm::GetCurrent(&self->fsm_) != nullptr)

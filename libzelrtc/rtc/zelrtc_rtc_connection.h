@@ -364,6 +364,8 @@ class RtcConnection : public RtpStream::StreamChannel,
 
   static constexpr size_t kHeldLimit = 16;
   static constexpr size_t kPriorityLimit = 64;
+  static constexpr int kDrainPerTick = 1024;
+  bool tookItem_ = false;
   static constexpr size_t kMaxRtpCacheStreams = 128;
   uint64_t rtpCacheRefused_ = 0;
 };

@@ -489,6 +489,7 @@ int RtcConnection::SendingStep() {
   std::string media, data;
   ring_.Get(&mb, item.kind, item.messageType, item.a, item.b, item.timestamp, media, data);
   if (!mb) return 0;
+  tookItem_ = true;
   item.mediaStreamId = media;
   item.dataStreamId = data;
   item.bytes.assign(mb->buf + mb->pos, mb->buf + mb->end);

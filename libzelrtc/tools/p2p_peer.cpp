@@ -28,9 +28,10 @@
 // {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
 // {"ev":"log","text":..}. Relay tokens are not printed.
 //
-// Commands on stdin: "data BYTES [CLASS]", "burst N BYTES CLASS" (N messages at
+// Commands on stdin: "data BYTES [CLASS]", "frames N SIZE MS [BATCH]" (a pause of
+// MS after every BATCH frames), "burst N BYTES CLASS" (N messages at
 // once, no retry: {"ev":"burst","accepted":A,"busy":B,"other":C}),
-// "frames N SIZE MS", "disconnect",
+// "disconnect",
 // "change-relay MODE", "transport T FLAG", "update-relays LIST TOKEN KEY",
 // "relay", "mode", "quit".
 #include <arpa/inet.h>
@@ -202,7 +203,7 @@ std::vector<CodedFrame> coded_frames(int count) {
 
 const size_t kFrameHeader = 10;
 
-void send_frames(int n, int size, int interval) {
+void send_frames(int n, int size, int interval, int batch) {
   void* h = g_handle.load();
   if (!h || g_channels.empty()) return;
   std::vector<const char*> ids;
@@ -239,7 +240,8 @@ void send_frames(int n, int size, int interval) {
       r = ZELRTC_SendMediaPacket(h, sid, f.data(), unsigned(f.size()), hlen, 0, type, ts);
     }
     if (r == 0) ++sent;
-    if (interval > 0) std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+    if (interval > 0 && (i + 1) % batch == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(interval));
   }
   cJSON* o = cJSON_CreateObject();
   cJSON_AddStringToObject(o, "ev", "frames-sent");
@@ -267,7 +269,7 @@ void check_triggers(int event) {
   if (!g_framesOn.fired && g_framesOn.event == event) {
     g_framesOn.fired = true;
     const Trigger t = g_framesOn;
-    g_workers.emplace_back([t] { send_frames(t.frames, t.size, t.interval); });
+    g_workers.emplace_back([t] { send_frames(t.frames, t.size, t.interval, 1); });
   }
 }
 
@@ -447,8 +449,11 @@ void command(const std::string& line) {
     g_workers.emplace_back([n, cls] { send_data(n, cls); });
   } else if (sscanf(line.c_str(), "frames %511s %511s %511s", a, b, c) == 3) {
     const int n = atoi(a), s = atoi(b), ms = atoi(c);
+    char d[64] = {0};
+    int batch = 1;
+    if (sscanf(line.c_str(), "frames %*s %*s %*s %63s", d) == 1 && atoi(d) > 0) batch = atoi(d);
     std::lock_guard<std::mutex> g(g_trigLock);
-    g_workers.emplace_back([n, s, ms] { send_frames(n, s, ms); });
+    g_workers.emplace_back([n, s, ms, batch] { send_frames(n, s, ms, batch); });
   } else if (line == "disconnect") {
     if (h) ZELRTC_DisconnectPeer(h);
   } else if (sscanf(line.c_str(), "change-relay %511s", a) == 1) {
