@@ -76,12 +76,10 @@ bool lowBattery(const ORV_DEV_INFO* d) { return (d->feature & DEV_FEATURE_SUPER_
 
 bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
 
-// The live panes' picture hand-off from the decoder threads.
-void displayGl(void* pane, YuvFrameInfo* frame, int yuvStyle) {
-  static_cast<OpenglRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
-}
-void displayD3d(void* pane, YuvFrameInfo* frame, int yuvStyle) {
-  static_cast<D3DRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
+// The live panes' picture hand-off from the decoder threads: the display
+// lists hold LivePane pointers, which know their own renderer.
+void displayOnPane(void* pane, YuvFrameInfo* frame, int yuvStyle) {
+  static_cast<LivePane*>(pane)->displayFrame(frame, yuvStyle);
 }
 
 }  // namespace
@@ -94,7 +92,7 @@ QString skinPicture(const QString& name) {
 
 LivePane::LivePane(int viewIndex) : m_viewIndex(viewIndex) {
   static std::once_flag once;
-  std::call_once(once, [] { DeviceHost::instance().setLivePaneDisplay(&displayGl, &displayD3d); });
+  std::call_once(once, [] { DeviceHost::instance().setLivePaneDisplay(&displayOnPane, &displayOnPane); });
 }
 
 LivePane::~LivePane() = default;
@@ -1019,7 +1017,11 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
         const int subFlag = d->stream[0].iPlayPort > 0 ? 0 : 1;
         paneCommands().locMakeKeyFrame(d->loginHandle, subFlag, d->channelNo - 1, 0);
       }
-      result = vm ? vm->startRecord(d, m_streamIndex, folder.toUtf8().constData()) : -1;
+      // The recording layer writes one MP4 file; the pane names it in the folder.
+      const QString file = folder + QStringLiteral("Record%1_").arg(m_viewIndex + 1) +
+                           QDateTime::fromMSecsSinceEpoch(nowMs()).toString(QStringLiteral("yyyyMMddHHmmss")) +
+                           QStringLiteral(".mp4");
+      result = vm ? vm->startRecord(d, m_streamIndex, file.toUtf8().constData()) : -1;
     }
   } else if (slot.bManualRecord) {
     result = vm ? vm->stopRecord(d, m_streamIndex) : -1;

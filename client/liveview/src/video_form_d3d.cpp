@@ -12,6 +12,7 @@
 
 #include "core/dev_info.h"
 #include "liveview/combo_remind_widget.h"
+#include "liveview/drive_away_manager.h"
 #include "liveview/video_form_console.h"
 #include "liveview/video_record_status.h"
 
@@ -95,7 +96,7 @@ void VideoForm_D3D::slotCheckShown() {
       m_recordStatus->show();
     else if (!m_lblMonitorMessage->text().isEmpty())
       m_lblMonitorMessage->show();
-    if (m_lblDriveAway) m_lblDriveAway->show();
+    showDriveAwayWindow();
     return;
   }
   m_checkShownTimer->start(100);
@@ -326,6 +327,16 @@ void VideoForm_D3D::paintEvent(QPaintEvent* event) {
     if (m_comboRemind->isVisible()) m_comboRemind->hide();
   }
   paintDriveAway();
+  showDriveAwayWindow();
+}
+
+void VideoForm_D3D::showDriveAwayWindow() {
+  // The banner window lies over the whole pane: it is shown only while it has
+  // a banner to show (a window system without translucency would cover the
+  // picture with it otherwise).
+  if (!m_lblDriveAway) return;
+  const bool want = isVisible() && m_driveAwayManager && m_driveAwayManager->isActive();
+  if (m_lblDriveAway->isVisible() != want) m_lblDriveAway->setVisible(want);
 }
 
 void VideoForm_D3D::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 // (offline), restarted, recording, parked, shared with a second pane, idle
 // again; and the battery wake sequence.
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -110,11 +111,18 @@ TEST_F(PaneDevsimTest, PaneWalksThroughItsStates) {
   EXPECT_EQ(cam->recordStartTime, clock.now);
   EXPECT_FALSE(p.recordStatus()->m_lbTime_Record->isHidden());
   EXPECT_TRUE(folder.startsWith(dir.path() + "/Video/127.0.0.1_"));
+  // The file starts at the stream's next key frame.
+  EXPECT_TRUE(waitFor([&] { return !QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files).isEmpty(); }, 15000));
+  const long long drawn = p.framesDrawn.load();
+  waitFor([&] { return p.framesDrawn.load() > drawn + 30; });
   clock.now += 10001;
   QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
   ASSERT_EQ(p.manualRecord(false, &folder, true), 0);
   EXPECT_EQ(recorded.count(), 1);
   EXPECT_EQ(cam->recordStartTime, 0);
+  const QStringList files = QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_GT(QFileInfo(QDir(folder).filePath(files[0])).size(), 1000);
   // parked
   ASSERT_EQ(p.stopCurrentStream(), 0);
   EXPECT_FALSE(p.isRealPlay());

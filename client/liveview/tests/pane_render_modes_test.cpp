@@ -132,6 +132,10 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     paneWidget->update();
     settle(50);
   }
+  if (auto* d3d = dynamic_cast<VideoForm_D3D*>(paneWidget)) {
+    EXPECT_TRUE(waitFor([&] { return d3d->framesDrawn.load() > 10; }));
+    std::printf("d3d frames drawn %lld, on screen %d\n", (long long)d3d->framesDrawn.load(), (int)d3d->paintOnScreenSet.load());
+  }
   EXPECT_TRUE(pane->console()->isVisible());
   EXPECT_TRUE(pane->recordStatus()->isVisible());
   EXPECT_FALSE(pane->recordStatus()->m_lbTime_Record->isHidden());

@@ -61,6 +61,7 @@ class RealPlayMenu;
 class VideoFormConsole;
 class VideoRecordStatus;
 struct ORV_DEV_INFO;
+struct YuvFrameInfo;
 
 class LivePane {
  public:
@@ -72,9 +73,11 @@ class LivePane {
   // The pane behind a widget of the grid (null when it is none).
   static LivePane* fromWidget(QWidget* w);
   virtual QWidget* widget() = 0;
-  // The renderer object passed to the live-stream manager as the pane
-  // (OpenglRender* or D3DRender*).
-  virtual void* streamWindow() = 0;
+  // What the live-stream manager lists as this pane in a stream's display
+  // list: the pane itself, whose pictures reach displayFrame (on the
+  // decoder's thread) whatever the render mode in force says.
+  void* streamWindow() { return static_cast<LivePane*>(this); }
+  virtual void displayFrame(YuvFrameInfo* frame, int yuvStyle) = 0;
   virtual bool isDirect3D() const = 0;
 
   int viewIndex() const { return m_viewIndex; }

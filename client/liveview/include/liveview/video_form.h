@@ -24,7 +24,7 @@ class VideoForm : public OpenglRender, public LivePane {
   using LivePane::viewIndex;
 
   QWidget* widget() override { return this; }
-  void* streamWindow() override { return static_cast<OpenglRender*>(this); }
+  void displayFrame(YuvFrameInfo* frame, int yuvStyle) override { DisplayYuvBuffer(frame, yuvStyle); }
   bool isDirect3D() const override { return false; }
 
   bool isLogoHidden() const override;

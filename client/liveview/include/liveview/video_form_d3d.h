@@ -20,7 +20,7 @@ class VideoForm_D3D : public D3DRender, public LivePane {
   using LivePane::viewIndex;
 
   QWidget* widget() override { return this; }
-  void* streamWindow() override { return static_cast<D3DRender*>(this); }
+  void displayFrame(YuvFrameInfo* frame, int yuvStyle) override { DisplayYuvBuffer(frame, yuvStyle); }
   bool isDirect3D() const override { return true; }
 
   bool isLogoHidden() const override { return m_logoHidden; }
@@ -113,6 +113,7 @@ class VideoForm_D3D : public D3DRender, public LivePane {
  private:
   // True when the pane's centre is not covered by another top-level window.
   bool paneOnScreen() const;
+  void showDriveAwayWindow();
 
   QPixmap m_scaledLogo;
   QRect m_logoRect{0, 0, -1, -1};
