@@ -46,6 +46,7 @@
 #include "ostradb/cms_db.h"
 #include "main_window_factories.h"
 #include "ui_mainwindow.h"
+#include "widgets/list_selector_dialog.h"
 
 bool g_autoStartFlag = false;
 bool g_installedFlag = false;
@@ -124,7 +125,7 @@ void MainWindow::setRemoteConfigFactory(RemoteConfigFactory factory) { factories
 void MainWindow::setInfoBox(InfoBox box) { factories().infoBox = std::move(box); }
 void MainWindow::setInvalidLoginBox(InvalidLoginBox box) { factories().invalidLoginBox = std::move(box); }
 void MainWindow::setSearchWait(SearchWait wait) { factories().searchWait = std::move(wait); }
-void MainWindow::setGroupChoice(GroupChoice choice) { factories().groupChoice = std::move(choice); }
+void MainWindow::setListChoice(ListChoice choice) { factories().listChoice = std::move(choice); }
 void MainWindow::clearFactories() { factories() = mw::Factories(); }
 
 QString MainWindow::skinPath(const QString& name) {
@@ -262,6 +263,17 @@ void MainWindow::infoBox(const QString& title, const QString& text) {
     return;
   }
   QMessageBox::information(this, title, text, QMessageBox::Ok);
+}
+
+bool MainWindow::chooseFromList(const QString& title, const QString& prompt, const QStringList& items,
+                                QString* chosen) {
+  if (factories().listChoice) return factories().listChoice(title, items, chosen);
+  UniversalListSelectorDialog dlg;
+  dlg.setTitleAndPrompt(title, prompt);
+  dlg.setItems(items);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  *chosen = dlg.getCurrentText();
+  return !chosen->isEmpty();
 }
 
 // ---------------------------------------------------------------------------

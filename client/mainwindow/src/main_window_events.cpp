@@ -3,7 +3,6 @@
 // view for device playback, and the shutdown sequence.
 #include <QCoreApplication>
 #include <QDebug>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -149,10 +148,8 @@ void MainWindow::groupRecordFlow(const QString& group, qint64 selector) {
     DeviceMutexGuard lock(this);
     names = rs->recordSchemeNames();
   }
-  bool ok = false;
-  const QString strategy = QInputDialog::getItem(nullptr, tr("Strategy Choice"), tr("Please select a strategy:"),
-                                                 names, 0, false, &ok);
-  if (!ok || strategy.isEmpty()) return;
+  QString strategy;
+  if (!chooseFromList(tr("Strategy Choice"), tr("Please select a strategy:"), names, &strategy)) return;
   int conflicts = 0;
   {
     DeviceMutexGuard lock(this);

@@ -11,7 +11,7 @@ struct Factories {
   MainWindow::InfoBox infoBox;
   MainWindow::InvalidLoginBox invalidLoginBox;
   MainWindow::SearchWait searchWait;
-  MainWindow::GroupChoice groupChoice;
+  MainWindow::ListChoice listChoice;
 };
 Factories& factories();
 

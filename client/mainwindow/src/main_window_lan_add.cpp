@@ -12,7 +12,6 @@
 //  - the exact model texts of the decoders (types 6 and 7) come from the
 //    environment (KALMORA_DECODER_MODEL, KALMORA_MULTI_DECODER_MODEL); unset,
 //    no answer is taken for a decoder.
-#include <QInputDialog>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -173,13 +172,7 @@ bool MainWindow::autoAddLanDevices(int* addedCount) {
   if (DeviceRegistry* reg = hub::registry()) reg->getGroupNames(&groups, false);
   if (groups.size() > 1) {
     QString chosen;
-    bool ok = false;
-    if (factories().groupChoice) {
-      ok = factories().groupChoice(groups, &chosen);
-    } else {
-      chosen = QInputDialog::getItem(nullptr, tr("Group Choice"), tr("Please select a group:"), groups, 0, false, &ok);
-    }
-    if (!ok || chosen.isEmpty()) return false;
+    if (!chooseFromList(tr("Group Choice"), tr("Please select a group:"), groups, &chosen)) return false;
     group = chosen;
     for (int i = 0; i < count; ++i) fitText(records[i].groupName, group.toUtf8());
   } else if (groups.size() == 1) {

@@ -369,3 +369,29 @@ TEST_F(HubEvents, ADecoderFailureTurnsHardwareDecodingOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HubEvents, GroupRecordingWithAStrategyAndItsLimit) {
+  QString offeredTitle;
+  MainWindow::setListChoice([&offeredTitle](const QString& title, const QStringList& items, QString* chosen) {
+    offeredTitle = title;
+    *chosen = items.value(0);
+    return true;
+  });
+  const QByteArray group = "Home";
+  send(EVENT_GROUP_RECORD, payloadParam(group.constData()), 1);
+  EXPECT_EQ(offeredTitle, "Strategy Choice");
+  EXPECT_LT(log_.indexOf("onRecordScheduleToStop:S1"), log_.indexOf("selectStrategy:S1"));
+  EXPECT_TRUE(log_.has("box:The device in the policy has reached the upper limit(20)")) << "25 devices, 20 added";
+
+  send(EVENT_GROUP_RECORD, payloadParam(group.constData()), 0);
+  EXPECT_TRUE(log_.has("stopGroupStrategies:Home"));
+
+  log_.calls.clear();
+  MainWindow::setListChoice([](const QString&, const QStringList&, QString*) { return false; });
+  send(EVENT_GROUP_RECORD, payloadParam(group.constData()), 1);
+  EXPECT_FALSE(log_.has("selectStrategy:S1")) << "a refused choice changes no strategy";
+}
+
+}  // namespace

@@ -108,7 +108,8 @@ TEST_F(LanAdd, ClosingTheSearchOrTheGroupChoiceAddsNothing) {
   }
   QStringList offered;
   MainWindow::setSearchWait([](QWidget*) { return true; });
-  MainWindow::setGroupChoice([&offered](const QStringList& groups, QString*) {
+  MainWindow::setListChoice([&offered](const QString& title, const QStringList& groups, QString*) {
+    EXPECT_EQ(title, "Group Choice");
     offered = groups;
     return false;
   });

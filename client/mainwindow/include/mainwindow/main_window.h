@@ -205,12 +205,13 @@ class MainWindow : public QMainWindow {
   bool autoAddLanDevices(int* addedCount);
   int collectSearchedDevices(ORV_DEV_INFO** records, int* count);
   int saveDevicesToDatabase(const ORV_DEV_INFO* records, int count);
-  // The search's wait (true when it ran to its end) and the group choice
-  // (true with the chosen name); tests replace them.
+  // The search's wait (true when it ran to its end) and the choice from a
+  // list (group, recording strategy; true with the chosen text); tests
+  // replace them.
   using SearchWait = std::function<bool(QWidget* parent)>;
   static void setSearchWait(SearchWait wait);
-  using GroupChoice = std::function<bool(const QStringList& groups, QString* chosen)>;
-  static void setGroupChoice(GroupChoice choice);
+  using ListChoice = std::function<bool(const QString& title, const QStringList& items, QString* chosen)>;
+  static void setListChoice(ListChoice choice);
   struct SearchedAnswer {
     OL_SEARCH_DEV_INFO info;
     int position = 0;  // the record built from it
@@ -331,6 +332,7 @@ class MainWindow : public QMainWindow {
   void removeDeviceByKey(const QString& key, bool cloud);
   ORV_DEV_INFO* remoteConfigRecordFor(ORV_DEV_INFO* dev);
   void infoBox(const QString& title, const QString& text);
+  bool chooseFromList(const QString& title, const QString& prompt, const QStringList& items, QString* chosen);
   class DeviceMutexGuard;
 
   // Pages and tiles (created after login).
