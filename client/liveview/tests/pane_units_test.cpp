@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/client_config.h"
+#include "core/error_texts.h"
 #include "core/globals.h"
 #include "device/live/video_management.h"
 #include "function/kalmora_client_function.h"
@@ -467,4 +468,29 @@ TEST_F(PaneTest, ConsoleDriveAwayButtonEmitsOncePerClick) {
   EXPECT_EQ(spy.count(), 2);
   EXPECT_EQ(pane->console()->m_btnVoice->toolTip(), "sound");
   EXPECT_EQ(pane->console()->size(), QSize(364, 23));
+}
+
+TEST_F(PaneTest, APaintOnlyDecidesAndTheStreamWorkFollowsIt) {
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  pane->setDevice(d.get());
+  pane->setRealPlay(true);
+  pane->setRendering(true);
+  pane->show();
+  d->devIsOnline = 0;
+  pane->repaint();  // synchronous paint
+  EXPECT_FALSE(pane->renderStopped());  // nothing was stopped inside the paint
+  ASSERT_TRUE(waitFor([&] { return pane->renderStopped(); }, 2000));
+  ASSERT_TRUE(waitFor([&] { return pane->comboRemind()->isVisible(); }, 2000));
+  EXPECT_EQ(pane->comboRemind()->remindText(), getPlayErrorText(-302, 0));
+  pane->setRealPlay(false);
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneTest, RightPressInFullScreenShowsNoMenu) {
+  grid.fullScreen = true;
+  pane->show();
+  QTest::mousePress(pane.get(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_EQ(pane->menu(), nullptr);
+  QTest::mousePress(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_EQ(grid.selected, 0);
 }
