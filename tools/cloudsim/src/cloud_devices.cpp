@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <algorithm>
 
 #include "cloudsim/cloud_service.h"
@@ -32,11 +33,38 @@ QHash<QString, QString> queryOf(const HttpRequest& req) {
   return q < 0 ? QHash<QString, QString>() : decodeForm(req.target.mid(q + 1));
 }
 
+// One command on a device simulator's control port ("wake BAT1"); its JSON
+// answer, or an empty object when the simulator did not answer in time.
+QJsonObject devsimCommand(quint16 port, const QString& line) {
+  QTcpSocket s;
+  s.connectToHost(QHostAddress::LocalHost, port);
+  if (!s.waitForConnected(1000)) return QJsonObject();
+  s.write(line.toUtf8() + "\n");
+  if (!s.waitForBytesWritten(1000)) return QJsonObject();
+  QByteArray answer;
+  while (!answer.contains('\n') && answer.size() < 65536 && s.waitForReadyRead(2000)) answer += s.readAll();
+  return QJsonDocument::fromJson(answer.left(answer.indexOf('\n'))).object();
+}
+
 bool lowPower(const QJsonObject& d) {
   return d.value("isLowPower").toInt(0) != 0 || (static_cast<qint64>(d.value("feature").toDouble()) & 2) != 0;
 }
 
 }  // namespace
+
+bool CloudService::hasSimulatedPower(const QString& devId) const {
+  const QJsonObject entry = sim_->state().data.value("directory").toObject().value(devId).toObject();
+  return entry.value("simControl").toInt(0) > 0 && !entry.value("simId").toString().isEmpty();
+}
+
+QJsonObject CloudService::simulatedPower(const QString& devId, const QString& verb) const {
+  if (!hasSimulatedPower(devId)) return QJsonObject();
+  const QJsonObject entry = sim_->state().data.value("directory").toObject().value(devId).toObject();
+  static const QRegularExpression safeId("^[A-Za-z0-9_.-]{1,64}$");
+  const QString simId = entry.value("simId").toString();
+  if (!safeId.match(simId).hasMatch()) return QJsonObject();
+  return devsimCommand(static_cast<quint16>(entry.value("simControl").toInt()), verb + " " + simId);
+}
 
 QJsonArray CloudService::devicesOf(const QString& userId) const {
   QJsonArray out;
@@ -112,10 +140,18 @@ void CloudService::registerDevices(Router& r) {
     for (const QJsonValue& v : devicesOf(userId)) {
       const QJsonObject d = v.toObject();
       if (!ids.contains(idText(d.value("devId"))) || !lowPower(d)) continue;
-      out.append(QJsonObject{{"devId", d.value("devId")},
-                             {"devSn", d.value("devSn")},
-                             {"onlineStatus4g", d.value("onlineStatus4g").toInt(0)},
-                             {"isLowPower", 1}});
+      QJsonObject rec{{"devId", d.value("devId")},
+                      {"devSn", d.value("devSn")},
+                      {"onlineStatus4g", d.value("onlineStatus4g").toInt(0)},
+                      {"isLowPower", 1}};
+      // A device served by a simulator reports its own state: the 4G link is
+      // up unless it never wakes; it is on line only while awake.
+      const QJsonObject power = simulatedPower(idText(d.value("devId")), "power");
+      if (power.value("ok").toBool()) {
+        rec["onlineStatus4g"] = power.value("link4g").toInt(0);
+        rec["devIsOnline"] = power.value("state").toString() == "awake" ? 1 : 0;
+      }
+      out.append(rec);
     }
     envelope(res, 200, "success", out);
   });
@@ -132,14 +168,20 @@ void CloudService::registerDevices(Router& r) {
       QStringList mine;
       for (const QJsonValue& v : devicesOf(userId)) mine << idText(v.toObject().value("devId"));
       bool all = !ids.toArray().isEmpty();
+      bool reached = true;
       for (const QJsonValue& v : ids.toArray()) {
-        if (!v.isDouble() || !mine.contains(idText(v))) all = false;
+        if (!v.isDouble() || !mine.contains(idText(v))) {
+          all = false;
+        } else if (hasSimulatedPower(idText(v))) {
+          // Served by a simulator: the request changes the device's state.
+          reached = simulatedPower(idText(v), what).value("ok").toBool() && reached;
+        }
         log->append(QJsonObject{{"devId", v}, {"at", QDateTime::currentMSecsSinceEpoch()}});
       }
-      QJsonObject o{{"code", 200}, {"msg", all ? QString("success") : QString("some devices are unknown")},
-                    {"success", all}};
+      const QString msg = !all ? QString("some devices are unknown")
+                               : !reached ? QString("some devices did not answer") : QString("success");
+      QJsonObject o{{"code", 200}, {"msg", msg}, {"success", all && reached}};
       res.setJson(compact(o));
-      Q_UNUSED(what);
     };
   };
   r.post("/kalmora-member-device/device/wake/low/power", lowPowerOp("wake", &wakes_));
@@ -216,6 +258,8 @@ void CloudService::registerDevices(Router& r) {
       return;
     }
     QJsonObject data = entry;
+    data.remove("simControl");  // the simulator's own wiring, not the cloud's answer
+    data.remove("simId");
     data["devId"] = id;
     if (!data.contains("connectType")) data["connectType"] = "P2P";
     envelope(res, 200, "success", data);

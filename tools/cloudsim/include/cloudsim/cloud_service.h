@@ -12,7 +12,10 @@
 //                "isLowPower":1,"onlineStatus4g":0}],
 //    "sharePermissions":[{"devId":1001,"sharePermission":"001",...}],
 //    "directory":{"1001":{"host":"127.0.0.1","port":19001,"user":"admin","password":"...",
-//                         "connectType":"P2P"}},
+//                         "connectType":"P2P", "simControl":PORT, "simId":"BAT1"}},
+//    (simControl/simId: the devsim control port and device id of a battery
+//    device; the low-power status then reports its real state, and wake and
+//    release change it)
 //    "vaServices":{"SN1001":{"comboType":1,"remind":0,"isTstCard":0,"isLifeFree":false,
 //                            "purchased":false}},
 //    "channelNames":{"1002":[{"devId":"1002-CH-1","devChName":"Gate"}]},
@@ -108,6 +111,11 @@ class CloudService : public QObject {
   QJsonObject accountById(const QString& id) const;
   QJsonObject issueTokens(const QString& userId);
   QJsonArray devicesOf(const QString& userId) const;
+  // Devices whose directory entry names a device simulator ("simControl":
+  // its control port, "simId": the device there) sleep and wake for real:
+  // the low-power calls are passed on to it.
+  bool hasSimulatedPower(const QString& devId) const;
+  QJsonObject simulatedPower(const QString& devId, const QString& verb) const;
   QByteArray fileContent(const QJsonObject& entry, bool* ok) const;
 
   CloudSim* sim_;
