@@ -326,6 +326,38 @@ void peers() {
     records.push_back(4);
     chunk(records, Bytes());
     save("zelrtc_rtp", "stream", records);
+
+    // The same packets as a relay carries them, between a heartbeat, a
+    // metadata message, a NACK, a report and a transport change.
+    Bytes relay;
+    auto frame = [&](uint8_t type, const std::vector<std::pair<uint8_t, std::string>> &items, const Bytes &body) {
+      unsigned char e[255];
+      unsigned n = 0;
+      for (const auto &it : items) ExtHelper::Write(e, n, it.first, it.second);
+      std::vector<unsigned char> f(16 + n + body.size());
+      unsigned pos = 0;
+      if (n && !body.empty()) FullHeader(f.data(), pos, type, uint8_t(n), unsigned(body.size()));
+      else if (n) WithoutPayloadHeader(f.data(), pos, type, uint8_t(n));
+      else if (!body.empty()) WithoutExtHeader(f.data(), pos, type, unsigned(body.size()));
+      else Header(f.data(), pos, type);
+      std::memcpy(f.data() + pos, e, n);
+      pos += n;
+      if (!body.empty()) std::memcpy(f.data() + pos, body.data(), body.size());
+      pos += unsigned(body.size());
+      relay.insert(relay.end(), f.begin(), f.begin() + pos);
+    };
+    frame(2, {{kTagPeerRelayId, "relay-b"}}, Bytes());
+    frame(4, {}, text(R"([{"streamId":"cam0","direction":1,"videoEnable":1,"videoCodec":1,"videoPt":96,"ssrc":4001}])"));
+    for (size_t i = 0; i + 3 <= owner.records.size();) {
+      const size_t n = owner.records[i + 1] | (owner.records[i + 2] << 8);
+      frame(6, {{kTagStreamId, "cam0"}}, Bytes(owner.records.begin() + long(i + 3), owner.records.begin() + long(i + 3 + n)));
+      i += 3 + n;
+    }
+    if (n > 0) frame(7, {{kTagStreamId, "cam1"}}, Bytes(nack, nack + n));
+    frame(12, {{kTagStreamId, "cam0"}}, text(report));
+    frame(8, {}, text(R"({"transport":"udp"})"));
+    frame(11, {}, Bytes());
+    save("zelrtc_relay", "frames", relay);
     push.Stop();
   }
 
