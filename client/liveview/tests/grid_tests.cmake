@@ -15,3 +15,8 @@ kalmora_add_test(liveview_patrol_scheme_tests SOURCES ${_grid_dir}/patrol_scheme
 kalmora_add_test(liveview_grid_tests GUI OWN_MAIN SOURCES ${_grid_dir}/grid_test.cpp ${_grid_dir}/grid_test_support.h
                  LIBS client_liveview Qt5::Test)
 set_target_properties(liveview_grid_tests PROPERTIES AUTOMOC ON)
+kalmora_add_test(liveview_patrol_dialog_tests GUI OWN_MAIN SOURCES ${_grid_dir}/patrol_config_dlg_test.cpp
+                 LIBS client_liveview platform_ostradb Qt5::Test)
+kalmora_add_test(liveview_play_status_tests GUI OWN_MAIN SOURCES ${_grid_dir}/play_status_db_test.cpp ${_grid_dir}/grid_test_support.h
+                 LIBS client_liveview platform_ostradb Qt5::Test)
+set_target_properties(liveview_play_status_tests PROPERTIES AUTOMOC ON)

@@ -63,6 +63,8 @@ class PatrolSchemeManager : public QObject {
   bool containsDevice(const ORV_DEV_INFO* device, const QString& schemeId) const;
   bool isSchemeNameExists(const QString& name, const QString& excludeSchemeId) const;
   long saveSchemes();
+  // The registry the device look-ups use (null when there is none).
+  DeviceRegistry* deviceRegistry() const { return registry(); }
 
   // The document text the store writes (exposed for tests).
   QByteArray documentText() const;

@@ -1,0 +1,209 @@
+// The patrol configuration dialog on a real scheme store: add, delete,
+// enable and the checks of saving; the header check box and the delegates.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include "core/device_registry.h"
+#include "liveview/patrol_config_dlg.h"
+#include "liveview/patrol_table_delegates.h"
+#include "ostradb/cms_db.h"
+
+namespace {
+
+class TestDlg : public PatrolConfigDlg {
+ public:
+  using PatrolConfigDlg::PatrolConfigDlg;
+  QStringList tips;
+  bool pickResult = false;
+  PatrolDevice toAdd;
+  PatrolSchemeManager* store = nullptr;
+
+ protected:
+  void showTips(const QString& text) override { tips << text; }
+  bool pickDevices(const QString& schemeId) override {
+    if (!pickResult) return false;
+    PatrolScheme s = store->getScheme(schemeId);
+    s.devices.append(toAdd);
+    store->updateScheme(s);
+    return true;
+  }
+};
+
+class PatrolDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(cms_db_init((dir.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+    store = std::make_unique<PatrolSchemeManager>([this] { return &registry; });
+  }
+  void TearDown() override {
+    dlg.reset();
+    store.reset();
+    cms_db_uninit();
+  }
+  TestDlg& open() {
+    dlg = std::make_unique<TestDlg>(nullptr, store.get());
+    dlg->store = store.get();
+    return *dlg;
+  }
+  QStandardItem* cell(int row, int col) { return dlg->schemeModel()->item(row, col); }
+
+  QTemporaryDir dir;
+  DeviceRegistry registry;
+  std::unique_ptr<PatrolSchemeManager> store;
+  std::unique_ptr<TestDlg> dlg;
+};
+
+TEST_F(PatrolDialog, ShowsTheDefaultSchemeLocked) {
+  TestDlg& d = open();
+  ASSERT_EQ(d.schemeModel()->rowCount(), 1);
+  EXPECT_FALSE(cell(0, 0)->isCheckable());
+  EXPECT_EQ(cell(0, 1)->checkState(), Qt::Checked);
+  EXPECT_EQ(d.currentSchemeId(), "0");
+  EXPECT_FALSE(d.form()->m_letSchemeName->isEnabled());
+  EXPECT_FALSE(d.form()->m_btnAddDevice->isEnabled());
+  EXPECT_TRUE(d.form()->m_letIntervalTime->isEnabled());
+  EXPECT_TRUE(d.form()->m_cbxFollwCurrentSplit->isChecked());
+  EXPECT_EQ(d.form()->label_4->text(), "Patrol Devices:The system preset plan will patrol all devices in rotation");
+  EXPECT_EQ(d.form()->m_btnSplitScreen->property("data").toInt(), 0);
+}
+
+TEST_F(PatrolDialog, AddEnableAndDeleteSchemes) {
+  TestDlg& d = open();
+  d.onBtnAddSchemeClicked();
+  d.onBtnAddSchemeClicked();
+  ASSERT_EQ(d.schemeModel()->rowCount(), 3);
+  EXPECT_EQ(cell(2, 0)->text(), "scheme-2");
+  EXPECT_EQ(d.currentSchemeId(), cell(2, 0)->data(Qt::UserRole + 1).toString());
+  EXPECT_TRUE(d.form()->m_letSchemeName->isEnabled());
+  EXPECT_EQ(d.form()->m_btnSplitScreen->property("data").toInt(), 9);
+
+  d.onRadioButtonClicked(1);
+  EXPECT_EQ(store->getEnabledSchemeId(), cell(1, 0)->data(Qt::UserRole + 1).toString());
+  EXPECT_EQ(cell(0, 1)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(cell(1, 1)->checkState(), Qt::Checked);
+
+  d.onBtnDelSchemeClicked();
+  EXPECT_EQ(d.tips.last(), "Please check the scheme you want to delete first");
+  // The header box checks every deletable row; the default scheme stays.
+  d.onHeaderCheckStateChanged(true);
+  EXPECT_EQ(cell(1, 0)->checkState(), Qt::Checked);
+  d.onBtnDelSchemeClicked();
+  ASSERT_EQ(d.schemeModel()->rowCount(), 1);
+  EXPECT_EQ(cell(0, 1)->checkState(), Qt::Checked);  // the enabled one went: the first row is enabled
+  EXPECT_TRUE(store->isDefaultSchemeEnabled());
+  EXPECT_EQ(d.currentSchemeId(), "0");
+  EXPECT_EQ(store->getSchemes().size(), 1);
+}
+
+struct SaveCase {
+  const char* name;
+  const char* interval;
+  const char* tip;
+};
+
+TEST_F(PatrolDialog, SaveChecks) {
+  TestDlg& d = open();
+  d.onBtnAddSchemeClicked();
+  d.onBtnAddSchemeClicked();
+  const std::vector<SaveCase> table = {
+      {"", "20", "Please enter the name of the scheme!"},
+      {"scheme-1", "20", "The scheme name already exists, please check!"},
+      {"Yard", "9", "Please enter the patrol interval time (More than 10 seconds)"},
+      {"Yard", "abc", "Please enter the patrol interval time (More than 10 seconds)"},
+      {"Yard", "3601", "Please enter a patrol interval time of at most 3600 seconds"},
+      {"Yard", "10", "Saved successfully"},
+      {"scheme-2", "3600", "Saved successfully"},  // its own name again
+  };
+  for (const SaveCase& c : table) {
+    d.form()->m_letSchemeName->setText(c.name);
+    d.form()->m_letIntervalTime->setText(c.interval);
+    d.onBtnSaveSchemeClicked();
+    EXPECT_EQ(d.tips.last(), c.tip) << c.name << " " << c.interval;
+  }
+  EXPECT_EQ(store->getScheme(d.currentSchemeId()).intervalTime, 3600);
+  // Following the current layout stores 0; unchecking returns to 9.
+  d.form()->m_cbxFollwCurrentSplit->click();
+  EXPECT_FALSE(d.form()->m_btnSplitScreen->isEnabled());
+  d.onBtnSaveSchemeClicked();
+  EXPECT_EQ(store->getScheme(d.currentSchemeId()).splitScreen, 0);
+  d.form()->m_cbxFollwCurrentSplit->click();
+  EXPECT_EQ(d.form()->m_btnSplitScreen->property("data").toInt(), 9);
+}
+
+TEST_F(PatrolDialog, SaveRenamesTheRowOfTheShownSchemeAfterDeletesAbove) {
+  TestDlg& d = open();
+  d.onBtnAddSchemeClicked();  // row 1
+  d.onBtnAddSchemeClicked();  // row 2, shown
+  const QString shown = d.currentSchemeId();
+  cell(1, 0)->setCheckState(Qt::Checked);
+  d.onBtnDelSchemeClicked();  // the row above goes
+  ASSERT_EQ(d.schemeModel()->rowCount(), 2);
+  d.form()->m_letSchemeName->setText("Garage");
+  d.form()->m_letIntervalTime->setText("30");
+  d.onBtnSaveSchemeClicked();
+  EXPECT_EQ(cell(1, 0)->text(), "Garage");
+  EXPECT_EQ(cell(0, 0)->text(), "default");
+  EXPECT_EQ(store->getScheme(shown).name, "Garage");
+}
+
+TEST_F(PatrolDialog, AddAndDeleteDevices) {
+  TestDlg& d = open();
+  d.onBtnAddSchemeClicked();
+  d.onBtnDelDeviceClicked();
+  EXPECT_EQ(d.tips.last(), "Please select the device you want to delete first");
+  d.pickResult = true;
+  for (int i = 0; i < 5; ++i) {
+    d.toAdd = PatrolDevice{QStringLiteral("DEV%1").arg(i), false, 0};
+    d.onBtnAddDeviceClicked();
+  }
+  EXPECT_EQ(d.form()->label_saveDevTips->text(), "Patrol devices saved successfully");
+  EXPECT_EQ(d.form()->m_tableDevice->rowCount(), 2);  // four to a row
+  EXPECT_EQ(d.form()->m_tableDevice->item(1, 0)->text(), "DEV4");  // unknown devices show their ID
+  d.form()->m_tableDevice->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 2), true);
+  d.onBtnDelDeviceClicked();
+  const PatrolScheme s = store->getScheme(d.currentSchemeId());
+  ASSERT_EQ(s.devices.size(), 3);
+  EXPECT_EQ(s.devices[0].id, "DEV0");
+  EXPECT_EQ(s.devices[1].id, "DEV3");
+  EXPECT_EQ(s.devices[2].id, "DEV4");
+}
+
+TEST(PatrolDelegates, IndicatorGeometryAndClicks) {
+  EXPECT_EQ(delegateIndicatorRect(QRect(0, 0, 190, 30), false), QRect(5, 5, 20, 20));
+  EXPECT_EQ(delegateIndicatorRect(QRect(0, 10, 190, 25), false), QRect(5, 12, 20, 20));
+  EXPECT_EQ(delegateIndicatorRect(QRect(190, 0, 90, 19), true), QRect(225, 0, 20, 20));
+
+  QStandardItemModel model(1, 2);
+  auto* item = new QStandardItem("s");
+  item->setCheckable(true);
+  item->setCheckState(Qt::Unchecked);
+  model.setItem(0, 0, item);
+  CheckBoxDelegate box;
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, 190, 30);
+  QMouseEvent inside(QEvent::MouseButtonRelease, QPointF(10, 15), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QMouseEvent outside(QEvent::MouseButtonRelease, QPointF(100, 15), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(box.editorEvent(&inside, &model, option, model.index(0, 0)));
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+  box.editorEvent(&outside, &model, option, model.index(0, 0));
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+
+  RadioButtonDelegate radio;
+  int clicked = -1;
+  QObject::connect(&radio, &RadioButtonDelegate::radioButtonClicked, [&](int row) { clicked = row; });
+  EXPECT_TRUE(radio.editorEvent(&outside, &model, option, model.index(0, 1)));
+  EXPECT_EQ(clicked, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

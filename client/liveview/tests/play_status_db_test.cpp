@@ -1,0 +1,220 @@
+// The recently played state saved into and restored from a real local
+// database: the device rows' play-state columns, the page in "SystemConfig".
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include "core/device_registry.h"
+#include "ostradb/cms_db.h"
+#include "grid_test_support.h"
+
+namespace {
+
+class PlayStatusDb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(cms_db_init((dir.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+    nvr = addDevice("nvr1", "NVR1", DEV_KIND_LOCAL_NVR);
+    cam = addDevice("cam1", "CAM1", DEV_KIND_LOCAL);
+    for (int c : {3, 5}) {
+      DevInfoPtr ch = makeDevice("nvr1", DEV_KIND_LOCAL_NVR, c);
+      fitText(ch->devId, "NVR1");
+      registry.addDevInfo(DeviceRegistry::channelMapKey("nvr1", c), ch);
+      channels[c] = ch;
+    }
+  }
+  void TearDown() override { cms_db_uninit(); }
+
+  DevInfoPtr addDevice(const char* key, const char* devId, int kind) {
+    DevInfoPtr d = makeDevice(key, kind);
+    fitText(d->devId, devId);
+    fitText(d->password, "secret-pw");
+    registry.addDevInfo(key, d);
+    DbDevInfo row;
+    std::memset(&row, 0, sizeof row);
+    fitText(row.key, key);
+    fitText(row.devId, devId);
+    fitText(row.name, key);
+    fitText(row.password, "secret-pw");
+    row.type = kind;
+    EXPECT_EQ(cms_db_saveDevices("admin", &row, 1, 0), 0);
+    return d;
+  }
+  DbDevInfo storedRow(const char* key) {
+    std::vector<DbDevInfo> rows(16);
+    int count = 16;
+    cms_db_getDevices("admin", rows.data(), &count, 0);
+    for (int i = 0; i < count; ++i) {
+      if (std::strcmp(rows[i].key, key) == 0) return rows[i];
+    }
+    return DbDevInfo{};
+  }
+  std::unique_ptr<GridFixture> grid() {
+    auto f = std::make_unique<GridFixture>();
+    f->services->reg = &registry;
+    return f;
+  }
+  // What a fresh start reads back into the records.
+  void reloadRecords() {
+    for (DevInfoPtr d : {nvr, cam}) {
+      const DbDevInfo row = storedRow(d->key);
+      d->playStatus = row.playStatus;
+      d->playStatusText = row.playStatusText;
+    }
+  }
+
+  QTemporaryDir dir;
+  DeviceRegistry registry;
+  DevInfoPtr nvr, cam;
+  DevInfoPtr channels[8];
+};
+
+TEST_F(PlayStatusDb, NvrChannelsAreSavedAsAListAndRestored) {
+  {
+    auto f = grid();
+    f->grid->setSplitScreen(9, false);
+    f->pane(0)->startRealPlay(channels[3].get(), 1);
+    f->pane(4)->startRealPlay(channels[5].get(), 0);
+    // Meanwhile the user changes the NVR's password elsewhere: the save must
+    // not write the old one back.
+    DbDevInfo stored = storedRow("nvr1");
+    DbDevInfo changed = stored;
+    fitText(changed.password, "new-pw");
+    ASSERT_EQ(cms_db_modifyDevice("admin", &stored, &changed, 0), 0);
+    f->grid->SaveRecentlyPlayStatus(true);
+  }
+  const DbDevInfo row = storedRow("nvr1");
+  EXPECT_EQ(row.playStatus, 9);
+  EXPECT_STREQ(row.playStatusText, "02:3,0,1-5,4,0-");
+  EXPECT_STREQ(row.password, "new-pw");
+  EXPECT_EQ(storedRow("cam1").playStatus, 0);
+
+  reloadRecords();
+  auto f = grid();
+  f->grid->setSplitScreen(4, false);
+  f->grid->restoreLocalPlayStatus(false);
+  EXPECT_EQ(f->grid->getScreenNumber(), 9);
+  EXPECT_EQ(f->pane(0)->dev, channels[3].get());
+  EXPECT_EQ(f->pane(0)->stream, 1);
+  EXPECT_EQ(f->pane(4)->dev, channels[5].get());
+  EXPECT_EQ(f->pane(4)->stream, 0);
+}
+
+TEST_F(PlayStatusDb, ACameraIsSavedAsPaneAndStateAndRestored) {
+  {
+    auto f = grid();
+    f->grid->setSelectedPane(12);
+    f->grid->setSplitScreen(16, false);
+    f->pane(12)->startRealPlay(cam.get(), 1);
+    f->grid->markPlayStateChanged();
+    f->grid->SaveRecentlyPlayStatus(false);  // on the save thread
+    f->grid->waitForSave();
+    EXPECT_EQ(f->grid->saveThread().lastResult(), 0);
+    EXPECT_EQ(f->grid->playStateChangedFlag(), 0);
+  }
+  const DbDevInfo row = storedRow("cam1");
+  EXPECT_EQ(row.playStatus, 196620);
+  EXPECT_STREQ(row.playStatusText, "16");
+  EXPECT_STREQ(row.password, "secret-pw");
+  EXPECT_STREQ(row.name, "cam1");  // the stored name, not rewritten
+
+  reloadRecords();
+  auto f = grid();
+  f->grid->restoreLocalPlayStatus(false);
+  EXPECT_EQ(f->grid->getScreenNumber(), 16);
+  EXPECT_EQ(f->pane(12)->dev, cam.get());
+  EXPECT_EQ(f->pane(12)->stream, 1);
+}
+
+TEST_F(PlayStatusDb, ASinglePaneDoubleClickSavesTheLayoutItCameFrom) {
+  auto f = grid();
+  f->grid->setSplitScreen(4, false);
+  f->pane(0)->startRealPlay(cam.get(), 0);
+  f->grid->setScreenNumberBeforeSingle(4);
+  f->grid->setSplitScreen(1, false);
+  f->grid->SaveRecentlyPlayStatus(true);
+  EXPECT_STREQ(storedRow("cam1").playStatusText, "4");
+  EXPECT_EQ(storedRow("cam1").playStatus, 131072);
+}
+
+TEST_F(PlayStatusDb, DamagedRowsAreIgnored) {
+  cam->playStatus = 100 + 65536 * 3;  // pane 100
+  cam->playStatusText = "16";
+  nvr->playStatus = 5;  // no such layout
+  nvr->playStatusText = "01:3,70,1-";
+  auto f = grid();
+  f->grid->restoreLocalPlayStatus(false);
+  EXPECT_EQ(f->grid->getScreenNumber(), 16);  // the camera's text was valid
+  EXPECT_EQ(f->grid->getRealPlayCount(), 0);
+  // A busy pane is not taken over by a second record: the camera (first in
+  // key order) keeps pane 2, the NVR channel that claims it too is skipped.
+  cam->playStatus = 2 + 65536 * 2;
+  nvr->playStatusText = "01:3,2,1-";
+  auto g = grid();
+  g->grid->restoreLocalPlayStatus(false);
+  EXPECT_EQ(g->pane(2)->dev, cam.get());
+  EXPECT_EQ(g->pane(2)->log.filter("start").size(), 1);
+  EXPECT_EQ(g->grid->getRealPlayCount(), 1);
+}
+
+TEST_F(PlayStatusDb, ThePageIsKeptInSystemConfigBesideOtherKeys) {
+  ASSERT_EQ(cms_db_saveJsonData("SystemConfig", "{\"LoginConfig\":{\"user\":\"a\"}}"), 0);
+  {
+    auto f = grid();
+    f->grid->onSkipPage(3);
+    f->grid->saveVideoPageConfig();
+  }
+  std::string text;
+  ASSERT_EQ(cms_db_loadJsonData("SystemConfig", text), 0);
+  const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+  EXPECT_EQ(root.value("LoginConfig").toObject().value("user").toString(), "a");
+  EXPECT_EQ(root.value("VideoPageConfig").toObject().value("LastPageIndex").toInt(), 3);
+  EXPECT_EQ(root.value("VideoPageConfig").toObject().value("PageCount").toInt(), 8);
+  auto f = grid();
+  f->grid->restoreLocalPlayStatus(false);
+  QList<int> shown;
+  for (int i = 0; i < 64; ++i) {
+    if (!f->pane(i)->isHidden()) shown << i;
+  }
+  EXPECT_EQ(shown.first(), 18);
+  EXPECT_EQ(shown.last(), 26);
+}
+
+TEST_F(PlayStatusDb, ClearByGroupAndInMemoryOnly) {
+  fitText(cam->groupName, "Yard");
+  cam->playStatus = 7;
+  nvr->playStatus = 9;
+  MainviewVideoWidget::clearRecentlyPlayStatus(2, 1, QString());  // no registry of the process: nothing
+  EXPECT_EQ(cam->playStatus, 7);
+  auto f = grid();
+  f->grid->clearPlayStatus(2, 1, QString());
+  EXPECT_EQ(cam->playStatus, 0);
+  EXPECT_EQ(nvr->playStatus, 0);
+  cam->playStatus = 7;
+  nvr->playStatus = 9;
+  f->grid->clearPlayStatus(1, 3, "Yard");
+  EXPECT_EQ(cam->playStatus, 0);
+  EXPECT_EQ(nvr->playStatus, 9);
+}
+
+TEST_F(PlayStatusDb, NothingIsSavedWhileALiveRestoreIsPending) {
+  auto f = grid();
+  f->services->restorePending = true;
+  f->pane(0)->startRealPlay(cam.get(), 0);
+  f->grid->SaveRecentlyPlayStatus(true);
+  EXPECT_EQ(storedRow("cam1").playStatus, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
