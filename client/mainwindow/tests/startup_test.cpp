@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTest>
 #include <QCheckBox>
 #include <QScreen>
 #include <QGuiApplication>
@@ -293,6 +294,28 @@ TEST(Translators, LanguageChoiceAndCatalogues) {
   EXPECT_EQ(translationFilesFor(3), QStringList{"kalmora_ru"});
   EXPECT_TRUE(translationFilesFor(1).isEmpty());
   EXPECT_TRUE(translationFilesFor(4).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, TitleBarButtonsAsAUserPressesThem) {
+  QSignalSpy close(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
+  QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, w_.get(), nullptr);
+  w_->show();
+  QTest::mouseClick(w_->form()->m_btnClose, Qt::LeftButton);
+  ASSERT_EQ(close.count(), 1) << "the close button ends the client";
+  EXPECT_FALSE(close[0][0].toBool());
+
+  QTest::mouseClick(w_->form()->m_btnMenu, Qt::LeftButton);
+  ASSERT_NE(w_->mainMenu(), nullptr);
+  EXPECT_TRUE(waitFor([this] { return w_->mainMenu()->isVisible(); }));
+  QStringList entries;
+  for (QAction* a : w_->mainMenu()->actions()) entries.append(a->text());
+  EXPECT_EQ(entries.first(), "Boot Automatic");
+  EXPECT_TRUE(w_->mainMenu()->actions().first()->isCheckable());
+  w_->mainMenu()->hide();
 }
 
 }  // namespace
