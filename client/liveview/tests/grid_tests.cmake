@@ -20,3 +20,12 @@ kalmora_add_test(liveview_patrol_dialog_tests GUI OWN_MAIN SOURCES ${_grid_dir}/
 kalmora_add_test(liveview_play_status_tests GUI OWN_MAIN SOURCES ${_grid_dir}/play_status_db_test.cpp ${_grid_dir}/grid_test_support.h
                  LIBS client_liveview platform_ostradb Qt5::Test)
 set_target_properties(liveview_play_status_tests PROPERTIES AUTOMOC ON)
+kalmora_add_test(liveview_grid_devsim_tests GUI OWN_MAIN SOURCES ${_grid_dir}/grid_devsim_test.cpp ${_grid_dir}/grid_test_support.h
+                 LIBS client_liveview Qt5::Test TIMEOUT 180)
+if(TARGET liveview_grid_devsim_tests)
+  set_target_properties(liveview_grid_devsim_tests PROPERTIES AUTOMOC ON)
+  target_include_directories(liveview_grid_devsim_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/orvalink/tests)
+  if(TARGET devsim)
+    add_dependencies(liveview_grid_devsim_tests devsim)
+  endif()
+endif()

@@ -1,0 +1,138 @@
+// The grid with its real panes (the Direct3D twins, which need no OpenGL
+// context) against a devsim NVR: every pane plays its own channel on the
+// stream its position calls for, a patrol step restarts them, stop-all ends them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "device/device_host.h"
+#include "device/live/video_management.h"
+#include "devsim_process.h"
+#include "liveview/live_pane.h"
+#include "liveview/video_form_d3d.h"
+#include "orvalink/orvalink.h"
+#include "render/render_switches.h"
+#include "grid_test_support.h"
+
+namespace {
+
+class RealPaneServices : public FakeServices {
+ public:
+  GridPane* createPane(MainviewVideoWidget* grid, int index, bool d3d) override {
+    return GridServices::createPane(grid, index, d3d);
+  }
+};
+
+template <class Cond>
+bool pumpUntil(Cond cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return cond();
+}
+
+class GridDevsim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.isValid());
+    g_appDirPath = home.path();
+    applyRenderMode(1);
+    oltest::fastSettings();
+    const std::string pw = oltest::passwordFile("grid-pass-26");
+    ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=16,main=320x240,sub=176x144,fps=10,password-file=" + pw}));
+    DeviceHost::instance().setRegistry(&registry);
+    LivePane::setServices(&vm, nullptr);
+    nvr = makeDevInfo();
+    nvr->type = DEV_KIND_LOCAL_NVR;
+    fitText(nvr->key, ("127.0.0.1:" + std::to_string(sim.port("NVR1"))).c_str());
+    fitText(nvr->devId, "NVR1");
+    fitText(nvr->user, "admin");
+    fitText(nvr->password, "grid-pass-26");
+    nvr->devPort = sim.port("NVR1");
+    nvr->channelCount = 16;
+    nvr->devChannelStates = std::string(16, '1');
+    ASSERT_EQ(registry.addDevInfo(fieldText(nvr->key), nvr), 0);
+    ASSERT_EQ(vm.login(nvr.get()), 0);
+    ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000));
+    nvr->devIsOnline = 1;
+    registry.createChannelDevInfos(nvr.get());
+    for (int c = 1; c <= 16; ++c) {
+      ORV_DEV_INFO* ch = nullptr;
+      registry.getDevInfoByDevIdAndChannel("NVR1", c, &ch);
+      ASSERT_NE(ch, nullptr);
+      ch->devIsOnline = 1;
+      ch->loginHandle = nvr->loginHandle;
+      chans.append(ch);
+    }
+    page.resize(800, 600);
+    services = std::make_shared<RealPaneServices>();
+    services->reg = &registry;
+    grid = new MainviewVideoWidget(&page, services, true);
+    grid->setGeometry(0, 0, 800, 600);
+    page.show();
+  }
+  void TearDown() override {
+    if (grid) grid->stopAllPreview(QString(), 1);
+    delete grid;
+    grid = nullptr;
+    vm.logout(nvr.get());
+    LivePane::setServices(nullptr, nullptr);
+    DeviceHost::instance().setRegistry(nullptr);
+    OL_Cleanup();
+    g_appDirPath.clear();
+  }
+
+  QTemporaryDir home;
+  oltest::Devsim sim;
+  DeviceRegistry registry;
+  VideoManagement vm;
+  DevInfoPtr nvr;
+  QVector<ORV_DEV_INFO*> chans;
+  QWidget page;
+  std::shared_ptr<RealPaneServices> services;
+  MainviewVideoWidget* grid = nullptr;
+};
+
+TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
+  ASSERT_NE(dynamic_cast<VideoForm_D3D*>(grid->pane(0)->widget()), nullptr);
+  grid->setSplitScreen(16, false);
+  for (ORV_DEV_INFO* ch : chans) EXPECT_EQ(grid->startPreview(ch), 0);
+  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 16; }, 30000))
+      << grid->getRenderingPaneCount() << " panes show frames";
+  for (int i = 0; i < 16; ++i) {
+    GridPane* p = grid->pane(i);
+    ASSERT_NE(p->device(), nullptr);
+    EXPECT_EQ(p->device()->channelNo, i + 1);
+    EXPECT_EQ(p->streamIndex(), 1);
+    EXPECT_EQ(p->device()->stream[1].iStreamHandle != 0, true);
+  }
+  EXPECT_EQ(grid->getRealPlayCount(), 16);
+
+  // A patrol in layout 4 takes four channels at a time on the main stream.
+  grid->setSelectedPane(0);
+  grid->startPatrol(chans, 4);
+  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 4; }, 30000));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(grid->pane(i)->device()->channelNo, i + 1);
+    EXPECT_EQ(grid->pane(i)->streamIndex(), 0);
+  }
+  grid->patrolNext(chans);
+  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 4 && grid->pane(0)->device() &&
+                                     grid->pane(0)->device()->channelNo == 5; }, 30000));
+  grid->stopPatrol();
+  grid->stopAllPreview(QString(), 1);
+  EXPECT_EQ(grid->getRealPlayCount(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
