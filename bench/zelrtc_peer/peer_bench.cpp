@@ -325,6 +325,13 @@ void MediaCpu(bool p2p) {
   PumpUntil(all, [] { return false; }, 500);  // channels started
   // 64 streams at 25 frames a second (one frame of each stream every 40 ms).
   const int frames = 64 * 200;
+  // The engines' own cost with 64 idle channels (timers, health, reports).
+  const double idleB0 = CpuSeconds(bob.pid, "engineLoop"), idleA0 = CpuSeconds(alice.pid, "engineLoop");
+  const auto idleStart = Clock::now();
+  PumpUntil(all, [] { return false; }, 2000);
+  const double idleSecs = std::chrono::duration<double>(Clock::now() - idleStart).count();
+  const double idleB = (CpuSeconds(bob.pid, "engineLoop") - idleB0) / idleSecs;
+  const double idleA = (CpuSeconds(alice.pid, "engineLoop") - idleA0) / idleSecs;
   const double bob0 = CpuSeconds(bob.pid), alice0 = CpuSeconds(alice.pid);
   const double bobE0 = CpuSeconds(bob.pid, "engineLoop"), aliceE0 = CpuSeconds(alice.pid, "engineLoop");
   const auto start = Clock::now();
@@ -357,6 +364,11 @@ void MediaCpu(bool p2p) {
   const double bobEngine = CpuSeconds(bob.pid, "engineLoop") - bobE0;
   const double aliceEngine = CpuSeconds(alice.pid, "engineLoop") - aliceE0;
   const double per = got > 0 ? 1e6 / double(got) : 0.0;
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  printf("  idle engine with 64 channels: receiver %.1f ms/s, sender %.1f ms/s; per frame above "
+         "idle: receiver %.1f us, sender %.1f us\n",
+         idleB * 1e3, idleA * 1e3, (bobEngine - idleB * wall) * per,
+         (aliceEngine - idleA * wall) * per);
   printf("media 64 streams x 25 fps over %-5s: %ld of %d frames (%.2f %% lost) in %.2f s; engine "
          "CPU per frame: receiver %.1f us, sender %.1f us (whole process: %.1f us, %.1f us, the "
          "sender's encoding its test frames included); target: nothing lost, under 10 us\n",

@@ -223,7 +223,7 @@ TEST_F(EngineTest, SendingRules) {
                                nullptr, 0, &opts);
   const unsigned char d[3] = {1, 2, 3};
   void* dead = reinterpret_cast<void*>(intptr_t(999999));
-  EXPECT_EQ(ZELRTC_SendData(dead, d, 3, 2, nullptr), 0);  // queued ahead, does nothing later
+  EXPECT_EQ(ZELRTC_SendData(dead, d, 3, 2, nullptr), 13);  // ahead of the queue: also looked up
   EXPECT_EQ(ZELRTC_SendData(dead, d, 3, 0, nullptr), 13);
   EXPECT_EQ(ZELRTC_SendData(h, nullptr, 3, 0, nullptr), -1);
   EXPECT_EQ(ZELRTC_IsBufferFull(h), 0);
