@@ -358,6 +358,14 @@ void peers() {
     frame(8, {}, text(R"({"transport":"udp"})"));
     frame(11, {}, Bytes());
     save("zelrtc_relay", "frames", relay);
+    // The P2P tunnel carries the same frame types, and reliable segments as
+    // type 3.
+    for (size_t i = 0; i + 2 <= link.out.size();) {
+      const size_t n = link.out[i] | (link.out[i + 1] << 8);
+      frame(3, {}, Bytes(link.out.begin() + long(i + 2), link.out.begin() + long(i + 2 + n)));
+      i += 2 + n;
+    }
+    save("zelrtc_p2p", "frames", relay);
     push.Stop();
   }
 
