@@ -200,6 +200,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() {
   if (g_mainWindow == this) g_mainWindow = nullptr;
+  // Events still queued for the window carry payloads that only the hub
+  // frees: they go through the closing guard instead of being dropped whole.
+  m_closing = true;
+  for (int type : {EVENT_NVR_CHANNELS, EVENT_DEVICES_ADDED, EVENT_DEVICE_AUX_RESPONSE, EVENT_CLOUD_DEVICE_AUX_RESPONSE,
+                   EVENT_PLAYER_EXCEPTION, EVENT_CLOUD_ONLINE_STATUS, EVENT_CLOUD_GROUPS})
+    QCoreApplication::sendPostedEvents(this, type);
   delete m_remoteConfigDlg;
   m_remoteConfigDlg = nullptr;
   delete ui;

@@ -188,7 +188,8 @@ TEST_F(Answers, CapabilityListsSetFlagsByKind) {
   w_->onDeviceAuxResponse(devAnswer(80, 1800, 0, "<RESPONSE_PARAM CapabilityV2List=\"distributor_simple_restore\"/>"));
   EXPECT_TRUE(cam->capDistributorSimpleRestore);
   EXPECT_TRUE(ch1->capDistributorSimpleRestore);
-  EXPECT_EQ(w_->parseCapabilityFlags(devAnswer(99, 1020, 0, caps)), -2);
+  std::unique_ptr<TDevMessageInfo, void (*)(TDevMessageInfo*)> stray(devAnswer(99, 1020, 0, caps), freeDevMessageInfo);
+  EXPECT_EQ(w_->parseCapabilityFlags(stray.get()), -2);
 }
 
 // ---------------------------------------------------------------------------

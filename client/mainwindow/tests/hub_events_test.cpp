@@ -395,3 +395,17 @@ TEST_F(HubEvents, GroupRecordingWithAStrategyAndItsLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HubEvents, PayloadsStillQueuedWhenTheWindowGoesAreFreed) {
+  // Checked by the sanitizer build: nothing of these may leak.
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_NVR_CHANNELS, payloadParam(devEvent(1, 2, "x")), 0));
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_CLOUD_DEVICE_AUX_RESPONSE,
+                                                         payloadParam(cloudAnswer(8195, "[]")), 0));
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_CLOUD_ONLINE_STATUS, payloadParam(new QJsonArray()), 1));
+  w_.reset();
+  EXPECT_EQ(g_mainWindow.load(), nullptr);
+}
+
+}  // namespace
