@@ -16,6 +16,8 @@
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
@@ -198,4 +200,59 @@ TEST_F(PaneDevsimTest, SleepingBatteryDeviceIsWokenBeforeItsStream) {
   EXPECT_EQ(Commands::get().count("wake"), 1);
   EXPECT_EQ(p.monitorMessageLabel()->text(), "Device wake up failure");
   resetPaneCommandCalls();
+}
+
+namespace {
+
+// The device events as the grid receives them (on the GUI thread).
+struct TalkEvents {
+  static TalkEvents& get() {
+    static TalkEvents e;
+    return e;
+  }
+  std::vector<int> codes;
+  LivePane* pane = nullptr;
+  static int onEvent(int handle, int code, const void*, void*) {
+    QMetaObject::invokeMethod(qApp, [code] {
+      TalkEvents& e = get();
+      e.codes.push_back(code);
+      if (!e.pane) return;
+      // What the grid does with the talk-back answers.
+      if (code == OL_EVENT_TALK_OPENED && e.pane->getTalkState() == 2) e.pane->setTalkStatus(true);
+      if (code == OL_EVENT_TALK_OPEN_FAILED && e.pane->getTalkState() == 2) e.pane->setTalkStatus(false);
+      if (code == OL_EVENT_TALK_CLOSED && e.pane->getTalkState() == 1) e.pane->setTalkStatus(false);
+    }, Qt::QueuedConnection);
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
+  TalkEvents::get().codes.clear();
+  TalkEvents::get().pane = panes[0].get();
+  OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
+  cam->capAudioSupport = true;
+  ASSERT_EQ(p.startTalk(), 0);
+  EXPECT_EQ(cam->talkState, 2);
+  ASSERT_TRUE(waitFor([&] { return cam->talkState == 3; }));
+  EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 1);
+  EXPECT_FALSE(p.recordStatus()->m_lbStatus_Talk->isHidden());
+  ASSERT_EQ(p.stopTalk(), 0);
+  EXPECT_EQ(cam->talkState, 1);
+  ASSERT_TRUE(waitFor([&] { return cam->talkState == 0; }));
+  EXPECT_FALSE(p.talkTimer()->isActive());  // the answer ended it before the 3000 ms
+  EXPECT_EQ(sim.stat("CAM1", "talk_stops"), 1);
+  EXPECT_EQ(TalkEvents::get().codes, (std::vector<int>{OL_EVENT_TALK_OPENED, OL_EVENT_TALK_CLOSED}));
+  // Stopping play while talking stops the capture and the talk-back.
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_TRUE(waitFor([&] { return cam->talkState == 3; }));
+  const int inputStops = grid.audioInputStops;
+  ASSERT_EQ(p.stopRealPlay(1), 0);
+  EXPECT_EQ(grid.audioInputStops, inputStops + 1);
+  EXPECT_TRUE(waitFor([&] { return sim.stat("CAM1", "talk_stops") == 2; }));
+  OL_SetDevEventCallBack(nullptr, nullptr);
+  TalkEvents::get().pane = nullptr;
 }
