@@ -1,13 +1,17 @@
-// Renders 16 and 64 live panes of 352x288 pictures at 25 fps in each render
-// mode and prints, per run: pictures handed in, drawn, dropped, and the GUI
-// thread's busy time per 40 ms tick (event handling, paints included).
+// Live panes in each render mode: 64 panes of 352x288 and 16 panes of
+// 1280x720, pictures at 25 fps. Prints, per mode and case: pictures handed in,
+// drawn, dropped (%), the GUI thread's busy time per 40 ms tick (event
+// handling, paints included), the process CPU time per drawn picture, and the
+// ratios of both against the Direct3D (software) path measured in the same run.
 //
-//   render_bench [--seconds S]        (run under Xvfb: xvfb-run -a ...)
+//   render_bench [--seconds S] [--repeat N] [--mode M] [--case cif64|hd16]
+//   (run under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" render_bench)
 //
 // Pictures are decoded once from the synthetic H.264 source (as I420) and
 // handed in by one feeder thread per 16 panes, every 40 ms, as decoder threads
-// would. As a reference, the cost of one picture copy (the hand-off of the
-// OpenGL panes) is measured in the same run.
+// would. The window's 40 ms timer calls update() on every pane as the video
+// grid does; the panes also ask the render scheduler for a repaint when a new
+// picture is ready. One second of warm-up (shader compilation) is not counted.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -19,12 +23,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "render/frame_slot.h"
+#include "render/gl_yuv_converter.h"
 #include "render/live/d3d_render.h"
+#include "render/live/live_render_scheduler.h"
 #include "render/live/opengl_render.h"
 #include "render/render_switches.h"
 #include "vidaplay/test_source.h"
@@ -77,21 +86,25 @@ int collect(int, YuvFrameInfo* f, void*) {
   return 0;
 }
 
-bool preparePictures(int count) {
+bool preparePictures(int w, int h, int count) {
   using namespace vidaplay;
-  testsrc::TestVideoEncoder enc(VideoCodec::H264, 352, 288, 25);
+  {
+    std::lock_guard<std::mutex> lock(g_decodeMutex);
+    g_pictures.clear();
+  }
+  testsrc::TestVideoEncoder enc(VideoCodec::H264, w, h, 25);
   if (!enc.ok()) return false;
   auto frames = enc.encode(count);
-  const VideoStreamHeader h = testsrc::makeVideoStreamHeader(VideoCodec::H264, 352, 288, 25, &frames[0]);
+  const VideoStreamHeader hd = testsrc::makeVideoStreamHeader(VideoCodec::H264, w, h, 25, &frames[0]);
   const int port = VP_GetPort();
   VP_SetDecodeCallBack(port, collect, nullptr);
-  VP_OpenStream(port, &h, sizeof h, VP_STREAM_VIDEO, 200);
+  VP_OpenStream(port, &hd, sizeof hd, VP_STREAM_VIDEO, 200);
   VP_Play(port, nullptr);
   for (auto& f : frames)
     while (VP_InputVideoData(port, f.data.data(), static_cast<int>(f.data.size()), f.key, static_cast<uint32_t>(f.ptsMs)) ==
            VP_ERR_QUEUE_FULL)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     {
       std::lock_guard<std::mutex> lock(g_decodeMutex);
       if (static_cast<int>(g_pictures.size()) >= count) break;
@@ -103,7 +116,19 @@ bool preparePictures(int count) {
   return !g_pictures.empty();
 }
 
-void run(TimedApp& app, int mode, int panes, int seconds) {
+double processCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+struct Result {
+  int64_t handedIn = 0, drawn = 0;
+  double busyPerTickMs = 0, cpuPerFrameMs = 0, fpsPerPane = 0;
+  double dropped() const { return handedIn ? 100.0 * double(handedIn - drawn) / double(handedIn) : 0.0; }
+};
+
+Result run(TimedApp& app, int mode, int panes, int seconds) {
   applyRenderMode(mode);
   QWidget window;
   auto* grid = new QGridLayout(&window);
@@ -112,17 +137,20 @@ void run(TimedApp& app, int mode, int panes, int seconds) {
   const int cols = panes == 16 ? 4 : 8;
   std::vector<OpenglRender*> gl;
   std::vector<D3DRender*> d3d;
+  std::vector<QWidget*> all;
   for (int i = 0; i < panes; ++i) {
     if (mode == 1) {
       auto* p = new D3DRender(&window);
       p->displayMode = 3;
       p->setStopRender(false);
       d3d.push_back(p);
+      all.push_back(p);
       grid->addWidget(p, i / cols, i % cols);
     } else {
       auto* p = new OpenglRender(&window);
       p->displayMode = 3;
       gl.push_back(p);
+      all.push_back(p);
       grid->addWidget(p, i / cols, i % cols);
     }
   }
@@ -139,24 +167,25 @@ void run(TimedApp& app, int mode, int panes, int seconds) {
   for (auto* p : gl) p->setStopRender(false);
 
   std::atomic<bool> running{true};
+  std::atomic<bool> counting{false};
   std::atomic<int64_t> handedIn{0};
   std::vector<std::thread> feeders;
   const int perThread = 16;
   for (int t = 0; t < panes / perThread; ++t) {
     feeders.emplace_back([&, t] {
-      auto next = std::chrono::steady_clock::now();
+      auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(10 * t);
       size_t k = static_cast<size_t>(t);
       while (running) {
+        std::this_thread::sleep_until(next);
         YuvFrameInfo* f = &g_pictures[k++ % g_pictures.size()]->info;
         for (int i = t * perThread; i < (t + 1) * perThread; ++i) {
           if (mode == 1)
             d3d[i]->DisplayYuvBuffer(f, 1);
           else
             gl[i]->DisplayYuvBuffer(f, 1);
-          ++handedIn;
+          if (counting) ++handedIn;
         }
         next += std::chrono::milliseconds(40);
-        std::this_thread::sleep_until(next);
       }
     });
   }
@@ -164,51 +193,117 @@ void run(TimedApp& app, int mode, int panes, int seconds) {
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] {
     ++ticks;
-    for (auto* p : gl) p->update();
+    LiveRenderScheduler::repaintVisible(all);  // what the grid's 40 ms timer does
   });
-  app.busyNs = 0;
   tick.start(40);
+  // Warm-up: shader variants are compiled at the first pictures.
   QElapsedTimer clock;
   clock.start();
+  while (clock.elapsed() < 1000) app.processEvents(QEventLoop::AllEvents, 10);
+  auto drawnNow = [&] {
+    int64_t n = 0;
+    for (auto* p : gl) n += p->framesDrawn;
+    for (auto* p : d3d) n += p->framesDrawn;
+    return n;
+  };
+  const int64_t drawnBefore = drawnNow();
+  const int64_t batchesBefore = GlYuvConverter::instance().batches();
+  const int64_t convertedBefore = GlYuvConverter::instance().pictures();
+  const int64_t passesBefore = LiveRenderScheduler::instance().passes();
+  // Pictures handed in before counting starts may still be drawn: count from
+  // the first picture after the switch, and stop counting before the end so
+  // the last pictures handed in can be drawn.
+  counting = true;
+  ticks = 0;
+  app.busyNs = 0;
+  const double cpu0 = processCpuSeconds();
+  clock.restart();
   while (clock.elapsed() < seconds * 1000) app.processEvents(QEventLoop::AllEvents, 10);
+  counting = false;
+  const double elapsedS = clock.elapsed() / 1000.0;
+  const double cpu = processCpuSeconds() - cpu0;
+  const int64_t busyNs = app.busyNs;
+  const int tickCount = ticks;
+  if (std::getenv("RENDER_BENCH_VERBOSE")) {
+    const int64_t b = GlYuvConverter::instance().batches() - batchesBefore;
+    const int64_t c = GlYuvConverter::instance().pictures() - convertedBefore;
+    std::printf("  mode %d: %d ticks, %lld scheduler passes, %lld shader batches (%.1f pictures each)\n", mode, tickCount,
+                static_cast<long long>(LiveRenderScheduler::instance().passes() - passesBefore), static_cast<long long>(b),
+                b ? double(c) / double(b) : 0.0);
+  }
+  // Let the last counted pictures reach the screen (one tick).
+  QElapsedTimer drain;
+  drain.start();
+  while (drain.elapsed() < 60) app.processEvents(QEventLoop::AllEvents, 10);
+  const int64_t drawn = drawnNow() - drawnBefore;
   tick.stop();
   running = false;
   for (auto& t : feeders) t.join();
   app.processEvents();
-  int64_t drawn = 0;
-  for (auto* p : gl) drawn += p->framesDrawn;
-  for (auto* p : d3d) drawn += p->framesDrawn;
-  const double busyPerTickMs = ticks ? app.busyNs / 1e6 / ticks : 0;
-  const char* names[] = {"OpenGL shader", "Direct3D (software)", "frame image"};
-  std::printf("mode %d %-20s panes %2d: handed in %7lld, drawn %7lld, dropped %7lld (%5.1f%%), "
-              "drawn fps/pane %5.1f, GUI thread %6.2f ms per 40 ms tick\n",
-              mode, names[mode], panes, static_cast<long long>(handedIn.load()), static_cast<long long>(drawn),
-              static_cast<long long>(handedIn - drawn), handedIn ? 100.0 * (handedIn - drawn) / handedIn : 0.0,
-              drawn / static_cast<double>(panes) / (clock.elapsed() / 1000.0), busyPerTickMs);
-  std::fflush(stdout);
+  Result r;
+  r.handedIn = handedIn;
+  r.drawn = std::min(drawn, r.handedIn);
+  r.busyPerTickMs = tickCount ? busyNs / 1e6 / tickCount : 0;
+  r.cpuPerFrameMs = r.drawn ? cpu * 1000.0 / double(r.drawn) : 0;
+  r.fpsPerPane = r.drawn / double(panes) / elapsedS;
+  return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   TimedApp app(argc, argv);
-  int seconds = 5;
-  for (int i = 1; i + 1 < argc; ++i)
+  int seconds = 5, repeat = 1, onlyMode = -1;
+  std::string onlyCase;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::max(1, std::atoi(argv[i + 1]));
-  if (!preparePictures(50)) {
-    std::fprintf(stderr, "render_bench: no pictures (libx264 missing?)\n");
-    return 1;
+    if (std::strcmp(argv[i], "--repeat") == 0) repeat = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--mode") == 0) onlyMode = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--case") == 0) onlyCase = argv[i + 1];
   }
-  // Reference: the copy every OpenGL pane makes per picture.
-  {
-    const auto t0 = std::chrono::steady_clock::now();
-    const int n = 2000;
-    for (int i = 0; i < n; ++i) makeFrameBuffer(&g_pictures[i % g_pictures.size()]->info, 1);
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n;
-    std::printf("reference: one 352x288 picture copy into the pool: %.1f us\n", us);
+  struct Case {
+    const char* name;
+    int panes, w, h;
+  };
+  const Case cases[] = {{"cif64", 64, 352, 288}, {"hd16", 16, 1280, 720}};
+  const char* names[] = {"OpenGL shader", "Direct3D (software)", "frame image"};
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  std::printf("render_bench: %d s per run after 1 s warm-up, %d run(s); LP_NUM_THREADS=%s; %u hardware threads\n",
+              seconds, repeat, lp ? lp : "(unset)", std::thread::hardware_concurrency());
+  bool printedGl = false;
+  for (const Case& c : cases) {
+    if (!onlyCase.empty() && onlyCase != c.name) continue;
+    if (!preparePictures(c.w, c.h, 50)) {
+      std::fprintf(stderr, "render_bench: no pictures (libx264 missing?)\n");
+      return 1;
+    }
+    for (int rep = 0; rep < repeat; ++rep) {
+      std::map<int, Result> results;
+      for (int mode : {1, 0, 2}) {
+        if (onlyMode >= 0 && mode != onlyMode && mode != 1) continue;
+        results[mode] = run(app, mode, c.panes, seconds);
+        if (mode != 1 && !printedGl && GlYuvConverter::instance().ready()) {
+          std::printf("OpenGL: %s / %s / %s\n", qPrintable(GlYuvConverter::instance().glVendor()),
+                      qPrintable(GlYuvConverter::instance().glRenderer()), qPrintable(GlYuvConverter::instance().glVersion()));
+          printedGl = true;
+        }
+      }
+      std::printf("\n%d panes of %dx%d at 25 fps (run %d)\n", c.panes, c.w, c.h, rep + 1);
+      std::printf("| mode | handed in | drawn | dropped | fps/pane | GUI thread ms per 40 ms tick | CPU ms per drawn frame | GUI vs D3D | CPU vs D3D |\n");
+      std::printf("|---|---|---|---|---|---|---|---|---|\n");
+      const Result& ref = results[1];
+      for (int mode : {0, 1, 2}) {
+        auto it = results.find(mode);
+        if (it == results.end()) continue;
+        const Result& r = it->second;
+        std::printf("| %d %s | %lld | %lld | %.2f %% | %.1f | %.2f | %.3f | %.2fx | %.2fx |\n", mode, names[mode],
+                    static_cast<long long>(r.handedIn), static_cast<long long>(r.drawn), r.dropped(), r.fpsPerPane,
+                    r.busyPerTickMs, r.cpuPerFrameMs, ref.busyPerTickMs > 0 ? r.busyPerTickMs / ref.busyPerTickMs : 0.0,
+                    ref.cpuPerFrameMs > 0 ? r.cpuPerFrameMs / ref.cpuPerFrameMs : 0.0);
+      }
+      std::fflush(stdout);
+    }
   }
-  for (int mode : {0, 1, 2})
-    for (int panes : {16, 64}) run(app, mode, panes, seconds);
   g_pictures.clear();
   return 0;
 }

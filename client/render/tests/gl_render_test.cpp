@@ -10,6 +10,7 @@
 
 #include "core/frame_buffer.h"
 #include "render/frame_slot.h"
+#include "render/gl_yuv_converter.h"
 #include "render/live/opengl_render.h"
 #include "render/playback/opengl_render2.h"
 #include "render/render_switches.h"
@@ -54,8 +55,10 @@ struct GlFixture : ::testing::Test {
     EXPECT_EQ(before + 1, pane->framesDrawn) << "the picture was not drawn";
     return pane->grabFramebuffer();
   }
-  // One paint of the pane through the event loop.
+  // One paint of the pane through the event loop, once the render thread has
+  // made the shader's image of the picture handed in (mode 0).
   void paintNow() {
+    EXPECT_TRUE(GlYuvConverter::instance().waitFor(pane.get(), 5000));
     pane->update();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

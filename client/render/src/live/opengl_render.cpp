@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
-#include <QOpenGLContext>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,7 +16,10 @@
 #include "core/dev_info.h"
 #include "core/log_writer.h"
 #include "core/memory_ctrl.h"
+#include "render/gl_yuv_converter.h"
+#include "render/live/live_render_scheduler.h"
 #include "render/placement.h"
+#include "render/yuv_image.h"
 #include "render/render_switches.h"
 #include "widgets/skin.h"
 
@@ -25,9 +28,10 @@ constexpr qint64 kStallMs = 10000;
 constexpr int kNetworkMessageMs = 20000;
 }  // namespace
 
-OpenglRender::OpenglRender(QWidget* parent) : QOpenGLWidget(parent) {
+OpenglRender::OpenglRender(QWidget* parent) : QWidget(parent) {
   registerFrameBufferMetaType();
   qRegisterMetaType<QWidget*>("QWidget*");
+  LiveRenderScheduler::instance();  // made on the GUI thread
   setContextMenuPolicy(Qt::CustomContextMenu);
   auto* layout = new QVBoxLayout(this);
   layout->addSpacerItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding));
@@ -56,24 +60,33 @@ OpenglRender::OpenglRender(QWidget* parent) : QOpenGLWidget(parent) {
   });
 
   setAttribute(Qt::WA_DontCreateNativeAncestors);
-  // No auto-filled background: it would clear the picture at every QPainter
-  // begin; the paint fills black itself where nothing is drawn.
+  // Every paint covers the whole pane (picture, black around it, or black when
+  // stopped), so no background is erased first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette pal = palette();
   pal.setBrush(QPalette::All, QPalette::Window, QBrush(Qt::black));
   setPalette(pal);
   setStyleSheet(QStringLiteral("QOpenGLWidget {border:0px solid red}"));
-  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
   setAttribute(Qt::WA_MouseTracking);
 }
 
 OpenglRender::~OpenglRender() {
-  if (glInitialized && context()) {
-    makeCurrent();
-    cleanup();
-    doneCurrent();
-  }
+  GlYuvConverter::instance().forget(this);
+  LiveRenderScheduler::instance().forget(this);
+  if (glInitialized) cleanup();
   m_lastImage = QImage();
-  if (m_lastImageRgb) CMemoryCtrl::getInstance()->freeMem(m_lastImageRgb);
+}
+
+QSize OpenglRender::shownSize(int w, int h) const {
+  const Placement p = placePicture(m_placeMode, m_placeW, m_placeH, w, h, m_placeZoom);
+  return p.placed ? p.rect().size() : QSize();
+}
+
+void OpenglRender::storeReady(const FrameBufferPtr& picture, const QImage& image, bool shader) {
+  QMutexLocker lock(&m_readyMutex);
+  m_readySource = picture;
+  m_readyImage = image;
+  m_readyShader = shader;
 }
 
 void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
@@ -83,40 +96,61 @@ void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
   FrameBufferPtr copy = makeFrameBuffer(frame, style);
   if (!copy) return;
   ++framesReceived;
+  if (m_gridOn || renderWithDirect3D) {
+    // The grid is burnt in on the GUI thread before the picture is made.
+    frameSlot.put(std::move(copy));
+    LiveRenderScheduler::instance().schedule(this);
+    return;
+  }
+  const QSize size = shownSize(copy->width, copy->height);
+  if (renderFrameImage) {
+    storeReady(copy, yuvToScaledImage(*copy, size), false);
+    frameSlot.put(std::move(copy));
+    LiveRenderScheduler::instance().schedule(this);
+    return;
+  }
+  FrameBufferPtr picture = copy;
   frameSlot.put(std::move(copy));
+  GlYuvConverter::instance().submit(this, std::move(picture), size, [this](const FrameBufferPtr& p, const QImage& image) {
+    if (stopped) return;  // stopped meanwhile: the picture is not shown
+    storeReady(p, image, true);
+    LiveRenderScheduler::instance().schedule(this);
+  });
 }
 
 void OpenglRender::initializeGL() {
   glInitialized = true;
-  initializeOpenGLFunctions();
-  if (const GLubyte* s = glGetString(GL_VERSION)) writeLog(3, "GL_VERSION:%s.", reinterpret_cast<const char*>(s));
-  if (const GLubyte* s = glGetString(GL_VENDOR)) writeLog(3, "GL_VENDOR:%s.", reinterpret_cast<const char*>(s));
-  if (const GLubyte* s = glGetString(GL_RENDERER)) writeLog(3, "GL_RENDERER:%s.", reinterpret_cast<const char*>(s));
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &OpenglRender::cleanup, Qt::DirectConnection);
   clearToBlack();
 }
 
 void OpenglRender::clearToBlack() {
   if (!glInitialized) return;
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  m_havePicture = false;
+  m_lastImage = QImage();
+}
+
+void OpenglRender::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  resizeGL(width(), height());
 }
 
 void OpenglRender::resizeGL(int w, int h) {
   viewWidth = w - 1;
   viewHeight = h - 1;
+  m_placeW = viewWidth;
+  m_placeH = viewHeight;
+  if (!glInitialized) initializeGL();
   setupGraphics(w, h);
-  if (!glReady) glViewport(0, 0, w, h);
 }
 
 bool OpenglRender::setupGraphics(int w, int h) {
-  if (m_program.ready()) {
+  if (glReady) {
     writeLog(3, "setupGraphics:m_program already exists");
     return true;
   }
   setupWidth = w;
   setupHeight = h;
-  if (!m_program.build(this, kLiveYuvFragmentShader)) {
+  if (!GlYuvConverter::instance().start()) {
     writeLog(3, "setupGraphics:m_program createProgram failed");
     return false;
   }
@@ -125,25 +159,45 @@ bool OpenglRender::setupGraphics(int w, int h) {
 }
 
 void OpenglRender::paintEvent(QPaintEvent*) {
-  if (!glReady) return;
   QPainter painter(this);
   if (!painter.isActive()) return;
-  if (stopped) {
-    painter.beginNativePainting();
-    clearToBlack();
-    glFlush();
-    painter.endNativePainting();
-  }
+  m_placeMode = displayMode;
+  m_placeZoom = zoomScale;
+  m_gridOn = motionGridEnabled;
+  if (!glReady || stopped || !m_havePicture) painter.fillRect(rect(), Qt::black);
+  if (!glReady) return;
   onUpdateSurface(painter);
   drawOverlays(painter);
 }
+
+QImage OpenglRender::grabFramebuffer() { return grab().toImage(); }
 
 void OpenglRender::onUpdateSurface(QPainter& painter) {
   if (stopped) return;
   const qint64 now = renderNowMs();
   const qint64 elapsed = now - lastFrameMs;
   bool isNew = false;
-  FrameBufferPtr picture = frameSlot.take(&isNew);
+  FrameBufferPtr picture;
+  if (!renderFrameImage && !motionGridEnabled) {
+    // Mode 0: the newest picture the render thread has drawn is the new one;
+    // one it is still drawing stays new in the slot (the render thread asks
+    // for a repaint when its image is ready). Only a picture it never got is
+    // drawn here at once.
+    FrameBufferPtr ready;
+    {
+      QMutexLocker lock(&m_readyMutex);
+      if (m_readyShader && !m_readyImage.isNull()) ready = m_readySource;
+    }
+    if (ready && ready != m_drawnSource) {
+      picture = ready;
+      isNew = true;
+      if (frameSlot.current() == ready) frameSlot.clearNew();
+    } else if (!GlYuvConverter::instance().busy(this)) {
+      picture = frameSlot.take(&isNew);
+    }
+  } else {
+    picture = frameSlot.take(&isNew);
+  }
   if (isNew && picture) {
     if (!realPlaying) {
       realPlaying = true;
@@ -158,7 +212,7 @@ void OpenglRender::onUpdateSurface(QPainter& painter) {
     }
     lastFrameMs = now;
     try {
-      drawFrame(painter, *picture);
+      drawFrame(painter, picture);
     } catch (const std::exception& e) {
       writeLog(0, "OpenglRender::onUpdateSurface, exception, msg=%s", e.what());
     }
@@ -179,71 +233,69 @@ void OpenglRender::onUpdateSurface(QPainter& painter) {
   drawLastPicture(painter);
 }
 
-void OpenglRender::drawFrame(QPainter& painter, FrameBuffer& picture) {
-  if (!glReady) return;
-  if (captureRequested) saveCapture(painter, picture);
-  yuvStyle = picture.format;
-  frameWidth = picture.width;
-  frameHeight = picture.height;
-  if (motionGridEnabled && picture.data) {
+QImage OpenglRender::makeImage(const FrameBufferPtr& picture, QSize size, bool burnGrid) {
+  if (!picture) return QImage();
+  if (burnGrid && picture->data) {
+    // No conversion of this picture may read the planes while they change.
+    GlYuvConverter::instance().waitFor(this, 1000);
     YuvPlanes planes;
-    const int64_t luma = int64_t(picture.width) * picture.height;
-    planes.width = picture.width;
-    planes.height = picture.height;
-    planes.y = reinterpret_cast<uint8_t*>(picture.data);
-    planes.yPitch = picture.width;
-    if (picture.format == 0) {
+    const int64_t luma = int64_t(picture->width) * picture->height;
+    planes.width = picture->width;
+    planes.height = picture->height;
+    planes.y = reinterpret_cast<uint8_t*>(picture->data);
+    planes.yPitch = picture->width;
+    if (picture->format == 0) {
       planes.u = planes.y + luma;
-      planes.uPitch = picture.width;
+      planes.uPitch = picture->width;
       planes.interleaved = true;
     } else {
       planes.v = planes.y + luma;
       planes.u = planes.y + ((luma * 5) >> 2);
-      planes.uPitch = planes.vPitch = picture.width / 2;
+      planes.uPitch = planes.vPitch = picture->width / 2;
     }
-    const int64_t need = picture.format == 0 ? luma + luma / 2 : luma + 2 * (picture.width / 2) * (picture.height / 2);
-    if (need <= picture.used) burnGridInto(planes);
+    const int64_t need =
+        picture->format == 0 ? luma + luma / 2 : luma + 2 * (picture->width / 2) * (picture->height / 2);
+    if (need <= picture->used) burnGridInto(planes);
   }
-  m_lastImage = QImage();
-  if (m_lastImageRgb) {
-    CMemoryCtrl::getInstance()->freeMem(m_lastImageRgb);
-    m_lastImageRgb = nullptr;
+  if (renderFrameImage) return yuvToScaledImage(*picture, size);
+  return GlYuvConverter::instance().convertNow(picture, size);
+}
+
+void OpenglRender::drawFrame(QPainter& painter, const FrameBufferPtr& held) {
+  FrameBuffer& picture = *held;
+  if (!glReady) return;
+  if (captureRequested) saveCapture(painter, held);
+  yuvStyle = picture.format;
+  frameWidth = picture.width;
+  frameHeight = picture.height;
+  const Placement p = placePicture(displayMode, viewWidth, viewHeight, frameWidth, frameHeight, zoomScale);
+  if (p.placed) viewRect = p.rect();
+  const QSize size = p.placed ? viewRect.size() : QSize();
+  const bool shader = !renderFrameImage;
+  QImage image;
+  if (!motionGridEnabled) {
+    // The image made off the GUI thread, when it is this picture's in this mode.
+    QMutexLocker lock(&m_readyMutex);
+    if (m_readySource == held && m_readyShader == shader) image = m_readyImage;
   }
+  if (image.isNull()) image = makeImage(held, shader ? size : conversionSize(picture.width, picture.height, size), motionGridEnabled);
+  m_lastImage = image;
+  m_drawnSource = held;
   m_lastWasImage = renderFrameImage;
-  if (renderFrameImage) {
-    m_lastImage = picture.toImage(&m_lastImageRgb, true);
-    m_havePicture = !m_lastImage.isNull();
-    drawPlaced(painter);
-  } else {
-    const Placement p = placePicture(displayMode, viewWidth, viewHeight, frameWidth, frameHeight, zoomScale);
-    if (p.placed) viewRect = p.rect();
-    painter.beginNativePainting();
-    clearToBlack();
-    const qreal dpr = devicePixelRatioF();
-    glViewport(static_cast<int>(viewRect.x() * dpr), static_cast<int>((height() - viewRect.bottom() - 1) * dpr),
-               static_cast<int>(viewRect.width() * dpr), static_cast<int>(viewRect.height() * dpr));
-    m_program.drawPicture(this, picture);
-    painter.endNativePainting();
-    m_havePicture = true;
-  }
+  m_havePicture = !m_lastImage.isNull();
+  drawPlaced(painter);
   ++framesDrawn;
 }
 
 void OpenglRender::drawPlaced(QPainter& painter) {
   const Placement p = placePicture(displayMode, viewWidth, viewHeight, frameWidth, frameHeight, zoomScale);
   if (p.placed) viewRect = p.rect();
-  if (m_lastWasImage) {
-    if (rect() != viewRect) painter.fillRect(rect(), Qt::black);
-    if (!m_lastImage.isNull()) painter.drawImage(viewRect, m_lastImage);
-    return;
-  }
-  painter.beginNativePainting();
-  clearToBlack();
-  const qreal dpr = devicePixelRatioF();
-  glViewport(static_cast<int>(viewRect.x() * dpr), static_cast<int>((height() - viewRect.bottom() - 1) * dpr),
-             static_cast<int>(viewRect.width() * dpr), static_cast<int>(viewRect.height() * dpr));
-  m_program.redraw(this);
-  painter.endNativePainting();
+  if (rect() != viewRect) painter.fillRect(rect(), Qt::black);
+  if (m_lastImage.isNull()) return;
+  if (m_lastImage.size() == viewRect.size())
+    painter.drawImage(viewRect.topLeft(), m_lastImage);
+  else
+    painter.drawImage(viewRect, m_lastImage);
 }
 
 void OpenglRender::drawLastPicture(QPainter& painter) {
@@ -251,13 +303,14 @@ void OpenglRender::drawLastPicture(QPainter& painter) {
   if (m_lastWasImage != renderFrameImage) {
     // The render mode changed: draw the kept picture the new way.
     FrameBufferPtr picture = frameSlot.current();
-    if (picture) drawFrame(painter, *picture);
+    if (picture) drawFrame(painter, picture);
     return;
   }
   drawPlaced(painter);
 }
 
-void OpenglRender::saveCapture(QPainter& painter, const FrameBuffer& picture) {
+void OpenglRender::saveCapture(QPainter&, const FrameBufferPtr& held) {
+  const FrameBuffer& picture = *held;
   captureRequested = false;
   bool raw = false;
   const QString path = capturePath;
@@ -270,47 +323,9 @@ void OpenglRender::saveCapture(QPainter& painter, const FrameBuffer& picture) {
     emit captured(ok, path, viewIndex);
     return;
   }
-  const int w = picture.width, h = picture.height;
-  bool ok = false;
-  painter.beginNativePainting();
-  GLuint fbo = 0, texture = 0;
-  glGenFramebuffers(1, &fbo);
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    m_program.drawPicture(this, picture, true);
-    glFinish();
-    char* pixels = CMemoryCtrl::getInstance()->allocMem(4 * w * h);
-    char* row = CMemoryCtrl::getInstance()->allocMem(4 * w);
-    if (pixels && row) {
-      glPixelStorei(GL_PACK_ALIGNMENT, 1);
-      glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-      for (int j = 0; j < h / 2; ++j) {
-        char* a = pixels + static_cast<size_t>(j) * 4 * w;
-        char* b = pixels + static_cast<size_t>(h - 1 - j) * 4 * w;
-        memcpy(row, a, 4 * w);
-        memcpy(a, b, 4 * w);
-        memcpy(b, row, 4 * w);
-      }
-      QImage image(reinterpret_cast<const uchar*>(pixels), w, h, 4 * w, QImage::Format_RGBA8888);
-      ok = image.save(path);
-    }
-    if (pixels) CMemoryCtrl::getInstance()->freeMem(pixels);
-    if (row) CMemoryCtrl::getInstance()->freeMem(row);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-  glViewport(0, 0, viewWidth, viewHeight);
-  glDeleteFramebuffers(1, &fbo);
-  glDeleteTextures(1, &texture);
-  painter.endNativePainting();
+  // The shader's own picture at the picture's size, read back.
+  const QImage image = GlYuvConverter::instance().convertNow(held, QSize(picture.width, picture.height), true);
+  const bool ok = !image.isNull() && image.save(path);
   emit captured(ok, path, viewIndex);
 }
 
@@ -351,6 +366,7 @@ void OpenglRender::setStopRender(bool stop) {
     m_havePicture = false;
   }
   frameSlot.clearNew();
+  storeReady(nullptr, QImage(), false);
   update();
 }
 
@@ -380,9 +396,8 @@ void OpenglRender::cleanup() {
   frameHeight = 0;
   stopped = true;
   if (glReady) {
-    if (context() && QOpenGLContext::currentContext() != context()) makeCurrent();
     clearToBlack();
-    m_program.destroy(this);
+    GlYuvConverter::instance().forget(this);
     glReady = false;
   }
 }

@@ -1,19 +1,34 @@
 #pragma once
-// OpenglRender: one live stream in a QOpenGLWidget (render modes 0 and 2).
+// OpenglRender: one live stream in a pane (render modes 0 and 2).
 //
 // Decoder threads hand pictures in through DisplayYuvBuffer; the pane keeps
 // only the newest (FrameSlot) and its owner's repaint draws it on the GUI
-// thread: by the YUV shader (mode 0) or as an RGB QImage painted with
-// QPainter (mode 2, renderFrameImage). Over the picture it draws the overlay
-// editors, the selection frame, the positioning rectangle and the masks. It
-// shows a wait animation when pictures stop, reports the start and loss of
-// pictures (sigIsRealPlaying), a render time-out after 10 s without a picture
-// (renderTimeout), and saves snapshots (captured).
+// thread: converted by the YUV shader (mode 0) or as an RGB QImage painted
+// with QPainter (mode 2, renderFrameImage). Over the picture it draws the
+// overlay editors, the selection frame, the positioning rectangle and the
+// masks. It shows a wait animation when pictures stop, reports the start and
+// loss of pictures (sigIsRealPlaying), a render time-out after 10 s without a
+// picture (renderTimeout), and saves snapshots (captured).
 //
-// Every repaint draws the last picture again (its textures, or its converted
-// image, are kept), so overlays never smear over an old picture.
+// How it draws: the picture is made into an image of the size it is shown
+// at before the repaint, off the GUI thread, and the repaint paints that
+// image into the window's backing store like any widget. Mode 2 converts on
+// the decoder thread that hands the picture in (yuvToScaledImage); mode 0
+// hands it to the shared render thread (GlYuvConverter), which draws the
+// pictures of all panes with the shader in one batch. When the image is
+// ready the pane asks LiveRenderScheduler for a repaint, so all panes with
+// new pictures are painted in one pass. (One QOpenGLWidget per pane made
+// every repaint an OpenGL composition of the whole window with one context
+// and framebuffer per pane: more than a 40 ms tick at 64 panes on a software
+// rasteriser.) Pictures with the motion grid, and snapshots, are still made
+// on the GUI thread from the stored planes.
+//
+// Every repaint draws the last picture again (its image is kept), so
+// overlays never smear over an old picture.
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QMutex>
+#include <QWidget>
 
 #include <atomic>
 
@@ -28,7 +43,7 @@ class QMovie;
 class QTimer;
 struct ORV_DEV_INFO;
 
-class OpenglRender : public QOpenGLWidget, protected QOpenGLFunctions, public OverlayEditors {
+class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayEditors {
   Q_OBJECT
  public:
   explicit OpenglRender(QWidget* parent = nullptr);
@@ -45,6 +60,8 @@ class OpenglRender : public QOpenGLWidget, protected QOpenGLFunctions, public Ov
   bool isChecked() const { return paneChecked; }
   // The next drawn picture is saved to path (".yuv": raw planes, no signal).
   bool capture(const char* path);
+  // What the pane shows now (painted afresh).
+  QImage grabFramebuffer();
 
   // Written directly by the owners.
   int displayMode = 3;
@@ -94,8 +111,9 @@ class OpenglRender : public QOpenGLWidget, protected QOpenGLFunctions, public Ov
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void initializeGL() override;
-  void resizeGL(int w, int h) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void initializeGL();
+  void resizeGL(int w, int h);
 
   // OverlayEditors
   int overlayWidth() const override { return width(); }
@@ -110,16 +128,29 @@ class OpenglRender : public QOpenGLWidget, protected QOpenGLFunctions, public Ov
  private:
   bool setupGraphics(int w, int h);
   void onUpdateSurface(QPainter& painter);
-  void drawFrame(QPainter& painter, FrameBuffer& picture);
+  void drawFrame(QPainter& painter, const FrameBufferPtr& picture);
   void drawLastPicture(QPainter& painter);
   void drawPlaced(QPainter& painter);
-  void saveCapture(QPainter& painter, const FrameBuffer& picture);
+  void saveCapture(QPainter& painter, const FrameBufferPtr& picture);
   void clearToBlack();
   void drawOverlays(QPainter& painter);
+  // The image of a picture for the current mode, made now on this thread.
+  QImage makeImage(const FrameBufferPtr& picture, QSize size, bool burnGrid);
+  QSize shownSize(int w, int h) const;
+  void storeReady(const FrameBufferPtr& picture, const QImage& image, bool shader);
 
-  YuvGlProgram m_program{true};
-  QImage m_lastImage;        // frame-image mode: the last converted picture
-  char* m_lastImageRgb = nullptr;
+  QImage m_lastImage;  // the last picture drawn, as shown
+  FrameBufferPtr m_drawnSource;  // and the picture it was made of
   bool m_lastWasImage = false;
   bool m_havePicture = false;
+  // The image made off the GUI thread for the newest picture.
+  QMutex m_readyMutex;
+  FrameBufferPtr m_readySource;
+  QImage m_readyImage;
+  bool m_readyShader = false;
+  // Placement inputs as last seen on the GUI thread, for the decoder threads.
+  std::atomic<int> m_placeMode{3};
+  std::atomic<float> m_placeZoom{1.0f};
+  std::atomic<int> m_placeW{0}, m_placeH{0};
+  std::atomic<bool> m_gridOn{false};
 };
