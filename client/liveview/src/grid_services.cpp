@@ -48,8 +48,6 @@ QByteArray GridServices::localOwner() { return QByteArray(g_localUserName); }
 
 QByteArray GridServices::cloudOwner() { return QByteArray(g_cloudUserName); }
 
-QByteArray GridServices::storedDeviceName(ORV_DEV_INFO* device) { return device ? fieldBytes(device->devName) : QByteArray(); }
-
 int GridServices::startTalkCapture(AudioInput* input, const TalkAudioParam& param) {
   return input ? input->initializeAudio(param) : -1;
 }

@@ -23,11 +23,20 @@ MainviewVideoWidget::MainviewVideoWidget(QWidget* page, std::shared_ptr<GridServ
 
 MainviewVideoWidget::MainviewVideoWidget(QWidget* page, std::shared_ptr<GridServices> services, bool d3d)
     : QWidget(page), m_services(services ? std::move(services) : std::make_shared<GridServices>()) {
-  setObjectName(QStringLiteral("MainviewVideoWidget"));
-  resize(400, 300);
-  setAcceptDrops(false);
-  setWindowTitle(QCoreApplication::translate("MainviewVideoWidget", "Form"));
+  ui.setupUi(this);
   init(d3d);
+}
+
+void Ui_MainviewVideoWidget::setupUi(QWidget* w) {
+  if (w->objectName().isEmpty()) w->setObjectName(QStringLiteral("MainviewVideoWidget"));
+  w->resize(400, 300);
+  w->setAcceptDrops(false);
+  retranslateUi(w);
+  QMetaObject::connectSlotsByName(w);
+}
+
+void Ui_MainviewVideoWidget::retranslateUi(QWidget* w) {
+  w->setWindowTitle(QCoreApplication::translate("MainviewVideoWidget", "Form"));
 }
 
 void MainviewVideoWidget::init(bool d3d) {
@@ -456,6 +465,8 @@ void MainviewVideoWidget::stopTalkAudioInput() { m_services->stopTalkCapture(m_a
 bool MainviewVideoWidget::isFullScreenMode() const { return m_services->isFullScreenMode(); }
 
 void MainviewVideoWidget::requestPtzLists(ORV_DEV_INFO* device) { m_services->requestPtzLists(device); }
+
+void MainviewVideoWidget::updateDeviceStatus(ORV_DEV_INFO* device) { m_services->updateDeviceStatus(device); }
 
 void MainviewVideoWidget::startIdleMonitor(QWidget* paneWidget, int ms) {
   MouseMonitor::getInstance()->startMonitor(paneWidget, ms);

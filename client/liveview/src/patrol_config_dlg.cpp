@@ -104,11 +104,16 @@ void PatrolConfigDlg::initDeviceTable() {
   ui.m_tableDevice->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui.m_tableDevice->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ui.m_tableDevice->setColumnCount(4);
+  ui.m_tableDevice->installEventFilter(this);
+}
+
+void PatrolConfigDlg::fitDeviceColumns() {
+  const int quarter = ui.m_tableDevice->width() / 4;
+  for (int c = 0; c < 3; ++c) ui.m_tableDevice->setColumnWidth(c, quarter);
 }
 
 void PatrolConfigDlg::showEvent(QShowEvent* event) {
-  const int quarter = ui.m_tableDevice->width() / 4;
-  for (int c = 0; c < 3; ++c) ui.m_tableDevice->setColumnWidth(c, quarter);
+  fitDeviceColumns();
   DropShadowWidget::showEvent(event);
 }
 
@@ -236,6 +241,9 @@ void PatrolConfigDlg::slotSwitchSplitScreen(int n) {
 }
 
 bool PatrolConfigDlg::eventFilter(QObject* watched, QEvent* event) {
+  // The device table keeps its first three columns at a quarter of its width
+  // also when the layout gives it its width after the show.
+  if (watched == ui.m_tableDevice && event->type() == QEvent::Resize) fitDeviceColumns();
   if (event->type() == QEvent::MouseButtonPress && m_splitScreenWidget) {
     auto* me = static_cast<QMouseEvent*>(event);
     if (watched == ui.m_btnSplitScreen) {

@@ -43,6 +43,7 @@ class GridServices {
   virtual void updatePtzPanel(ORV_DEV_INFO*, bool) {}
   virtual void selectDeviceItem(ORV_DEV_INFO*) {}
   virtual void requestPtzLists(ORV_DEV_INFO*) {}
+  virtual void updateDeviceStatus(ORV_DEV_INFO*) {}
   // Console bar.
   virtual void updateSplitState(int) {}
   // Live view page.
@@ -69,8 +70,6 @@ class GridServices {
   // Owner keys of the database rows.
   virtual QByteArray localOwner();
   virtual QByteArray cloudOwner();
-  // The stored name of a device (the device name management's cache).
-  virtual QByteArray storedDeviceName(ORV_DEV_INFO* device);
   // Talk-back capture and live sound.
   virtual int startTalkCapture(AudioInput* input, const TalkAudioParam& param);
   virtual void stopTalkCapture(AudioInput* input);

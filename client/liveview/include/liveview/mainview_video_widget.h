@@ -68,6 +68,15 @@ class ChannelManageSink {
   virtual int onChannelOsdResponse(ORV_DEV_INFO* device, const char* xml) = 0;
 };
 
+// The grid's form: no widgets of its own; object name "MainviewVideoWidget",
+// first size 400 x 300, drops refused (channels are dropped on the live view
+// page, which finds the pane under the cursor), title "Form".
+class Ui_MainviewVideoWidget {
+ public:
+  void setupUi(QWidget* w);
+  void retranslateUi(QWidget* w);
+};
+
 class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   Q_OBJECT
  public:
@@ -197,6 +206,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   bool isFullScreenMode() const override;
   QObject* liveViewPage() const override { return m_mainView; }
   void requestPtzLists(ORV_DEV_INFO* device) override;
+  void updateDeviceStatus(ORV_DEV_INFO* device) override;
   void startIdleMonitor(QWidget* pane, int ms) override;
   void stopIdleMonitor(QWidget* pane) override;
   QMessageBox* messageBox() const { return m_messageBox; }
@@ -272,6 +282,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void finishOneClickRecord();
   int relayTarget(ORV_DEV_INFO** out, const QString& xml, const char* marker, QByteArray* text, bool lookup);
 
+  Ui_MainviewVideoWidget ui;
   std::shared_ptr<GridServices> m_services;
   bool m_d3d = false;
   int m_paneCount = 9;

@@ -76,6 +76,7 @@ class PatrolConfigDlg : public DropShadowWidget {
   int rowOfScheme(const QString& id) const;
   void flashSavedDevices(bool saved);
   QString deviceText(const PatrolDevice& entry) const;
+  void fitDeviceColumns();
 
   Ui_PatrolConfigDlg ui;
   PatrolSchemeManager* m_store = nullptr;
