@@ -218,6 +218,7 @@ int LivePane::startRealPlay(ORV_DEV_INFO* device, int stream) {
   if (m_wakeTimer) m_wakeTimer->stop();
   if (m_waitWakeTimer) m_waitWakeTimer->stop();
   m_device = device;
+  renderSetDevice(device);
   device->stream[stream].bPreviewing = true;
   bool woken = false;
   int result = -1;
@@ -280,6 +281,7 @@ int LivePane::stopRealPlay(int flag) {
   if (m_wakeTimer) m_wakeTimer->stop();
   if (m_waitWakeTimer) m_waitWakeTimer->stop();
   m_device = nullptr;
+  renderSetDevice(nullptr);
   renderSetStop(true);
   if (m_grid) m_grid->setPlayStateChanged();
   widget()->update();
@@ -384,6 +386,7 @@ int LivePane::setDevice(ORV_DEV_INFO* device) {
   if (m_wakeTimer) m_wakeTimer->stop();
   if (m_waitWakeTimer) m_waitWakeTimer->stop();
   m_device = device;
+  renderSetDevice(device);
   return 0;
 }
 
@@ -445,10 +448,8 @@ int LivePane::getSoundState(bool* out) const {
 bool LivePane::isTalking() const { return m_device && m_device->talkState != 0; }
 
 void LivePane::setDevId(const char* text) {
-  void* w = streamWindow();
-  (void)w;
-  // The renderer's device text: the grid finds a device's panes by it.
-  widget()->setProperty("devId", text && *text ? QString::fromUtf8(text) : QString());
+  // The pane's device text: the grid finds a device's panes by it.
+  m_devIdText = text && *text ? QString::fromUtf8(text) : QString();
 }
 
 bool LivePane::checkDataPlan() {

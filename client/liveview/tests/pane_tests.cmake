@@ -1,7 +1,7 @@
 # The live pane: unit tests of its parts (offscreen; Direct3D panes, which need
 # no OpenGL context), the pane against devsim, and the OpenGL pane under Xvfb.
 kalmora_add_test(liveview_pane_tests GUI
-                 SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/pane_units_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_talk_test.cpp
+                 SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/pane_units_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_talk_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_actions_test.cpp
                          ${CMAKE_CURRENT_SOURCE_DIR}/drive_away_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_devsim_test.cpp
                          ${CMAKE_CURRENT_SOURCE_DIR}/pane_test_main.cpp
                  OWN_MAIN LIBS client_liveview Qt5::Test devsim_media TIMEOUT 180)

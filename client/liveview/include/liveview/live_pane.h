@@ -107,6 +107,7 @@ class LivePane {
   bool isSoundOn() const { return m_soundOn; }
   bool isTalking() const;
   void setDevId(const char* text);
+  const QString& devIdText() const { return m_devIdText; }
   bool checkDataPlan();
   int checkPlayState();
   void suspendMedia(bool stopStream);
@@ -202,6 +203,8 @@ class LivePane {
  protected:
   // ---- hooks of the two panes ----
   virtual void renderSetStop(bool stop) = 0;
+  // The record the renderer reads for its own messages (null when unbound).
+  virtual void renderSetDevice(ORV_DEV_INFO* device) = 0;
   virtual bool renderIsStopped() const = 0;
   virtual bool renderHasFrame() const = 0;  // isRealPlaying of the renderer
   virtual void renderStartWaiting() = 0;
@@ -300,6 +303,7 @@ class LivePane {
   QTimer* m_wakeTimer = nullptr;
   QTimer* m_waitWakeTimer = nullptr;
   int m_wakeCount = 0;
+  QString m_devIdText;
   bool m_streamJobQueued = false;
   std::function<void()> m_streamJob;
   QMetaObject::Connection m_driveAwayConnection;

@@ -76,6 +76,7 @@ class VideoForm : public OpenglRender, public LivePane {
 
   // LivePane hooks.
   void renderSetStop(bool stop) override;
+  void renderSetDevice(ORV_DEV_INFO* d) override { OpenglRender::device = d; }
   bool renderIsStopped() const override;
   bool renderHasFrame() const override { return isRealPlaying(); }
   void renderStartWaiting() override { startWaiting(); }

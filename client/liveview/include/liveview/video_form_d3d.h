@@ -88,6 +88,7 @@ class VideoForm_D3D : public D3DRender, public LivePane {
 
   // LivePane hooks.
   void renderSetStop(bool stop) override;
+  void renderSetDevice(ORV_DEV_INFO* d) override { D3DRender::device = d; }
   bool renderIsStopped() const override;
   bool renderHasFrame() const override { return isRealPlaying(); }
   void renderStartWaiting() override { startWaiting(); }

@@ -1,0 +1,284 @@
+// The pane's menu slots, double click, overlay placement, results and hand-
+// over between panes, with a fake grid and recorded device commands.
+#include <QDialog>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/kalmora_event.h"
+#include "core/module_signal_ctrl.h"
+#include "device/device_host.h"
+#include "device/live/video_management.h"
+#include "liveview/video_form_console.h"
+#include "liveview/video_form_d3d.h"
+#include "liveview/video_record_status.h"
+#include "pane_test_support.h"
+
+using namespace pt;
+
+namespace {
+
+// Keeps the KalmoraEvents it receives.
+class EventSink : public QWidget {
+ public:
+  std::vector<std::pair<int, qint64>> events;
+  bool event(QEvent* e) override {
+    if (auto* k = dynamic_cast<KalmoraEvent*>(e)) {
+      events.push_back({static_cast<int>(k->eventType()), k->param1()});
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+class ActionGrid : public FakeGrid {
+ public:
+  bool isSingleScreen() const override { return single; }
+  int getScreenNumber() const override { return 16; }
+  QObject* liveViewPage() const override { return page; }
+  QDialog* prepareChannelManager(ORV_DEV_INFO* d) override {
+    managerFor = d;
+    return dialog;
+  }
+  void requestRemoteConfig(ORV_DEV_INFO* d, int channel) override {
+    remoteFor = d;
+    remoteChannel = channel;
+  }
+  bool single = false;
+  QObject* page = nullptr;
+  QDialog* dialog = nullptr;
+  ORV_DEV_INFO* managerFor = nullptr;
+  ORV_DEV_INFO* remoteFor = nullptr;
+  int remoteChannel = -99;
+};
+
+}  // namespace
+
+class PaneActionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Commands::get().install();
+    DeviceHost::instance().setRegistry(&registry);
+    LivePane::setServices(&vm, nullptr);
+    grid.page = &page;
+    pane = std::make_unique<VideoForm_D3D>(nullptr, 3);
+    pane->setGrid(&grid);
+    grid.panes.push_back(pane.get());
+    pane->resize(400, 300);
+  }
+  void TearDown() override {
+    pane.reset();
+    LivePane::setServices(nullptr, nullptr);
+    DeviceHost::instance().setRegistry(nullptr);
+    resetPaneCommandCalls();
+  }
+  VideoManagement vm;
+  DeviceRegistry registry;
+  ActionGrid grid;
+  EventSink page;
+  std::unique_ptr<VideoForm_D3D> pane;
+};
+
+TEST_F(PaneActionsTest, SyncTimeSetsTheNvrRecordsTime) {
+  TestClock clock;
+  DevInfoPtr nvr = device(DEV_KIND_LOCAL_NVR, "127.0.0.1:9500", "NVR5");
+  nvr->loginHandle = 41;
+  ASSERT_EQ(registry.addDevInfo(fieldText(nvr->key), nvr), 0);
+  DevInfoPtr ch = device(DEV_KIND_LOCAL_NVR, "127.0.0.1:9500", "NVR5");
+  ch->channelNo = 2;
+  ch->loginHandle = 0;  // the channel record is not the one logged in
+  pane->setDevice(ch.get());
+  QMetaObject::invokeMethod(pane.get(), "onMenuSysTime");
+  ASSERT_EQ(Commands::get().count("locCommand", 1005), 1);
+  const auto& c = Commands::get().calls.back();
+  EXPECT_EQ(c.handle, 41);
+  EXPECT_EQ(c.channel, -1);
+  EXPECT_EQ(QByteArray::fromStdString(c.text),
+            LivePane::syncTimeText(QDateTime::fromMSecsSinceEpoch(clock.now)));
+  // An NVR channel whose NVR the registry does not hold: nothing is sent.
+  DevInfoPtr stray = device(DEV_KIND_LOCAL_NVR, "127.0.0.1:9600", "NVR6");
+  pane->setDevice(stray.get());
+  QMetaObject::invokeMethod(pane.get(), "onMenuSysTime");
+  EXPECT_EQ(Commands::get().count("locCommand", 1005), 1);
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneActionsTest, VideoManageAsksForTheChannelsThenOpensTheManager) {
+  QDialog dialog;
+  grid.dialog = &dialog;
+  ModalCloser closer;
+  DevInfoPtr nvr = device(DEV_KIND_LOCAL_NVR, "127.0.0.1:9500", "NVR5");
+  nvr->loginHandle = 41;
+  pane->setDevice(nvr.get());
+  QMetaObject::invokeMethod(pane.get(), "onMenuChannel");
+  ASSERT_EQ(Commands::get().count("locGetConfig", 3803), 1);
+  EXPECT_EQ(grid.managerFor, nullptr);  // opened a moment later
+  ASSERT_TRUE(waitFor([&] { return grid.managerFor == nvr.get(); }, 2000));
+  EXPECT_GT(dialog.width(), 0);
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneActionsTest, RemoteSettingTellsTheMainWindowTheChannelFirst) {
+  EventSink mainWindow;
+  g_mainWindow = &mainWindow;
+  DevInfoPtr cam = device(DEV_KIND_CLOUD, "888-CH-2", "888");
+  cam->feature = DEV_FEATURE_MULTI_CHANNEL;
+  cam->channelNo = 2;
+  pane->setDevice(cam.get());
+  QMetaObject::invokeMethod(pane.get(), "onMenuActRemote");
+  ASSERT_EQ(mainWindow.events.size(), 1u);
+  EXPECT_EQ(mainWindow.events[0], std::make_pair(1024, qint64(1)));
+  EXPECT_EQ(grid.remoteFor, cam.get());
+  EXPECT_EQ(grid.remoteChannel, 1);
+  g_mainWindow = nullptr;
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneActionsTest, DoubleClickTogglesTheLayoutOnceASecond) {
+  pane->show();
+  QTest::mouseDClick(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QTest::mouseDClick(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));  // within 1000 ms: ignored
+  QCoreApplication::processEvents();
+  ASSERT_EQ(page.events.size(), 1u);
+  EXPECT_EQ(page.events[0], std::make_pair(1003, qint64(1)));
+  EXPECT_EQ(grid.savedScreenNumber(), 16);
+  ASSERT_TRUE(waitFor([&] { return pane->doubleClickArmed(); }, 2000));
+  grid.single = true;
+  QTest::mouseDClick(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(page.events.size(), 2u);
+  EXPECT_EQ(page.events[1], std::make_pair(1003, qint64(16)));
+  EXPECT_EQ(grid.savedScreenNumber(), 0);
+  ASSERT_TRUE(waitFor([&] { return pane->doubleClickArmed(); }, 2000));
+  QTest::mouseDClick(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));  // nothing saved: nothing posted
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.events.size(), 2u);
+  ASSERT_TRUE(waitFor([&] { return pane->doubleClickArmed(); }, 2000));
+  grid.fullScreen = true;
+  QTest::mouseDClick(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(page.events.size(), 3u);
+  EXPECT_EQ(page.events[2], std::make_pair(1005, qint64(0)));
+}
+
+TEST_F(PaneActionsTest, OverlayWindowsFollowThePaneOnScreen) {
+  pane->show();
+  pane->move(100, 50);
+  pane->relayoutOverlays();
+  const QPoint origin = pane->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(pane->console()->size(), QSize(400, 20));
+  EXPECT_EQ(pane->console()->pos(), origin + QPoint(0, 280));
+  EXPECT_EQ(pane->recordStatus()->pos(), origin + QPoint(0, 3));
+  EXPECT_EQ(pane->recordStatus()->size(), QSize(400, 20));
+  pane->showMonitorMessage("hello");
+  EXPECT_EQ(pane->monitorMessageLabel()->pos(), origin + QPoint(6, 244));
+  EXPECT_EQ(pane->monitorMessageLabel()->size(), QSize(388, 36));
+  EXPECT_TRUE(pane->monitorMessageLabel()->isVisible());
+  pane->hide();
+  EXPECT_FALSE(pane->monitorMessageLabel()->isVisible());
+  pane->showMonitorMessage("while hidden");
+  EXPECT_FALSE(pane->monitorMessageLabel()->isVisible());
+  pane->hideMonitorMessage();
+  EXPECT_TRUE(pane->monitorMessageLabel()->text().isEmpty());
+}
+
+TEST_F(PaneActionsTest, NoAuthorityResultShowsItsPictureAndKeepsRetrying) {
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
+  pane->setDevice(cam.get());
+  pane->setRealPlay(true);
+  pane->setRendering(true);
+  pane->setRealPlayResult(-12);
+  EXPECT_TRUE(pane->renderStopped());
+  EXPECT_TRUE(pane->logoPath().endsWith("No_Authority.png"));
+  EXPECT_EQ(cam->stream[0].iRealPlayResult, -12);
+  EXPECT_EQ(pane->checkPlayState(), 0);  // not shown as text; rendering starts again
+  EXPECT_FALSE(pane->renderStopped());
+  EXPECT_TRUE(pane->replayTimer()->isActive());
+  EXPECT_EQ(pane->replayTimer()->interval(), 10000);
+  pane->setRealPlay(false);
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneActionsTest, CaptureResultCarriesTheHintReadAtDelivery) {
+  QSignalSpy spy(pane.get(), &VideoForm_D3D::sigCaptured);
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
+  pane->setDevice(cam.get());
+  QTemporaryDir dir;
+  g_appDirPath = dir.path();
+  pane->snapShot(true);
+  emit static_cast<D3DRender*>(pane.get())->captured(true, "/x/Capture4_1.jpg", 3);
+  pane->snapShot(false);  // a newer request before the result is delivered
+  ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }, 2000));
+  EXPECT_EQ(spy.at(0).at(1).toString(), "/x/Capture4_1.jpg");
+  EXPECT_EQ(spy.at(0).at(2).toInt(), 3);
+  EXPECT_FALSE(spy.at(0).at(3).toBool());
+  g_appDirPath.clear();
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneActionsTest, ASleepSignalRestartsOnlyThePaneOfThatDevice) {
+  DevInfoPtr bat = device(DEV_KIND_CLOUD, "5151", "5151");
+  bat->feature = DEV_FEATURE_BATTERY;
+  bat->NetWorkMode = 0;
+  bat->onlineStatus4g = 1;
+  bat->devIsOnline = 0;
+  bat->isVrnCard = 0;
+  pane->setDevice(bat.get());
+  emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep("5151");
+  EXPECT_EQ(pane->wakeTimer(), nullptr);  // not in real play: nothing
+  pane->setRealPlay(true);
+  emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep("5152");
+  EXPECT_EQ(pane->wakeTimer(), nullptr);
+  emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep("5151");
+  ASSERT_NE(pane->wakeTimer(), nullptr);
+  EXPECT_TRUE(pane->wakeTimer()->isActive());
+  EXPECT_EQ(bat->wakeState, 1);
+  pane->stopRealPlay(1);
+}
+
+TEST_F(PaneActionsTest, ExchangeSwapsZoomAndMoveHandsTheStreamOver) {
+  VideoForm_D3D other(nullptr, 4);
+  other.resize(400, 300);
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
+  pane->setDevice(cam.get());
+  pane->setDigitalZoom(true);
+  pane->zoomStep(200, 150, 1);
+  const QRectF zoomed = pane->zoomRect();
+  pane->exchangeWith(&other);
+  EXPECT_EQ(other.zoomRect(), zoomed);
+  EXPECT_EQ(pane->zoomLevel(), 1.0);
+  // Handing the stream to an idle pane parks this one and starts the other's rendering.
+  pane->setRealPlay(true);
+  pane->setRendering(true);
+  EXPECT_EQ(pane->moveRenderTo(&other), 0);
+  EXPECT_FALSE(pane->isRealPlay());
+  EXPECT_TRUE(pane->renderStopped());
+  EXPECT_FALSE(other.renderStopped());
+  pane->setDevice(nullptr);
+  EXPECT_EQ(pane->moveRenderTo(&other), -1);
+}
+
+TEST_F(PaneActionsTest, SubstreamOnALowPowerDeviceStopsRecordingAndSoundButKeepsTheStream) {
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
+  cam->feature = DEV_FEATURE_SUPER_LOW_POWER;
+  cam->stream[0].bManualRecord = true;
+  cam->recordStartTime = 5;
+  pane->setDevice(cam.get());
+  pane->setRealPlay(true);
+  QMetaObject::invokeMethod(pane.get(), "onMenuActSubStream");
+  EXPECT_EQ(pane->streamIndex(), 0);
+  EXPECT_FALSE(cam->stream[0].bManualRecord);
+  EXPECT_EQ(cam->recordStartTime, 0);
+  EXPECT_TRUE(pane->recordStatus()->isHidden());
+  QMetaObject::invokeMethod(pane.get(), "onMenuActMainStream");  // already main: nothing
+  EXPECT_EQ(pane->streamIndex(), 0);
+  QMetaObject::invokeMethod(pane.get(), "onMenuActStopAllPreview");
+  EXPECT_EQ(grid.stopAllRequests, 1);
+  pane->setRealPlay(false);
+  pane->setDevice(nullptr);
+}
