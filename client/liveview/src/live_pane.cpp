@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <tuple>
 
 #include "app/client_config.h"
 #include "core/dev_info.h"
@@ -591,9 +592,16 @@ LivePane::PaintDecision LivePane::paintChecks() {
   }
   if (act) {
     queueStreamJob([this] {
+      // Repaint only when the checks changed something, so a start that is
+      // refused (no stream manager) does not repaint in a loop.
+      const auto state = [this] {
+        return std::make_tuple(m_device, m_realPlay, renderIsStopped(), m_replayTimer->isActive(),
+                               m_device ? m_device->stream[m_streamIndex].iRealPlayResult : 0);
+      };
+      const auto before = state();
       const bool plan = checkDataPlan();
       if (!plan) checkPlayState();
-      widget()->update();
+      if (state() != before) widget()->update();
     });
   }
   return out;

@@ -494,3 +494,42 @@ TEST_F(PaneTest, RightPressInFullScreenShowsNoMenu) {
   QTest::mousePress(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
   EXPECT_EQ(grid.selected, 0);
 }
+
+TEST_F(PaneTest, ARefusedStopLeavesNoRecordingShownThatTheFlagsSayEnded) {
+  TestClock clock;
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  pane->setDevice(d.get());
+  d->stream[0].bManualRecord = true;  // no open stream: the stop is refused
+  d->recordStartTime = clock.now - 20000;
+  pane->recordStatus()->setStatus(1, true, d->recordStartTime);
+  QString path;
+  EXPECT_NE(pane->manualRecord(false, &path, true), 0);
+  EXPECT_FALSE(d->stream[0].bManualRecord);
+  EXPECT_EQ(d->recordStartTime, 0);
+  EXPECT_TRUE(pane->recordStatus()->m_lbTime_Record->isHidden());
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneTest, APaneWithoutAStreamManagerDoesNotRepaintForEver) {
+  LivePane::setServices(nullptr, nullptr);  // no client core either
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  pane->setDevice(d.get());
+  pane->setRealPlay(true);
+  pane->show();
+  int paints = 0;
+  struct Counter : QObject {
+    int* n;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*n;
+      return false;
+    }
+  } counter;
+  counter.n = &paints;
+  pane->installEventFilter(&counter);
+  pane->update();
+  settle(300);
+  EXPECT_LT(paints, 5);
+  pane->removeEventFilter(&counter);
+  pane->setRealPlay(false);
+  pane->setDevice(nullptr);
+}
