@@ -2,6 +2,7 @@
 // stream choice, paging, patrol, talk-back answers and capture results.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -107,6 +108,17 @@ TEST(Grid, LayoutChangesLeaveRecordingPanesOnTheirStream) {
   cam->stream[0].bManualRecord = false;
   f.grid->setSplitScreen(16, true);
   EXPECT_EQ(f.pane(0)->stream, 1);
+}
+
+TEST(Grid, PageTurnsLeaveRecordingPanesOnTheirStream) {
+  GridFixture f;
+  DevInfoPtr cam = makeDevice("cam");
+  f.grid->setSplitScreen(4, false);
+  f.pane(1)->startRealPlay(cam.get(), 0);
+  cam->stream[0].bManualRecord = true;
+  f.grid->onNextPage();  // pane 1 leaves the page: it would drop to the sub stream
+  EXPECT_EQ(f.pane(1)->stream, 0);
+  EXPECT_TRUE(cam->stream[0].bManualRecord);
 }
 
 TEST(Grid, FullScreenSwitchLeavesStreamsAlone) {
@@ -354,6 +366,27 @@ TEST(GridPatrol, StopAndRestartKeepOneTimer) {
   EXPECT_EQ(f.services->liveView.patrolOn, 0);
 }
 
+TEST(GridPatrol, ASecondStartLeavesOnePatrolTimer) {
+  PatrolFixture f(5, 4);
+  f.services->interval = 15;
+  auto patrolTimers = [&] {
+    int n = 0;
+    for (const QAbstractEventDispatcher::TimerInfo& t : QAbstractEventDispatcher::instance()->registeredTimers(f.grid)) {
+      if (t.interval == 15000) ++n;
+    }
+    return n;
+  };
+  f.grid->startPatrol(f.list, 0);
+  f.grid->startPatrol(f.list, 0);
+  EXPECT_EQ(patrolTimers(), 1);
+  // Each tick of the patrol timer goes to the main window once.
+  QTimerEvent tick(f.grid->patrolTimerId());
+  QApplication::sendEvent(f.grid, &tick);
+  EXPECT_EQ(f.services->ticks, 1);
+  f.grid->stopPatrol();
+  EXPECT_EQ(patrolTimers(), 0);
+}
+
 TEST(GridPatrol, StopSaveTimersEndsThePatrol) {
   PatrolFixture f(5, 4);
   f.grid->startPatrol(f.list, 0);
@@ -495,6 +528,66 @@ TEST(GridTalk, StreamMessageSetsThePlayResult) {
   DeviceEventRecord rec{501, 76, const_cast<char*>("<ROOT><MESSAGE_HEADER Msg_flag=\"-12\"/></ROOT>"), 0};
   f.grid->onDeviceEvent(cam.get(), &rec);
   EXPECT_TRUE(f.pane(3)->log.contains("result -12"));
+}
+
+// ---- relays to the channel management window ----
+
+class FakeChannelManage : public ChannelManageSink {
+ public:
+  int onSearchDevResponse(int h, const char* xml) override { return note("search", h, xml); }
+  int onChannelListResponse(ORV_DEV_INFO* d, const QString& xml) override {
+    return note("channels", d ? d->loginHandle : -1, xml.toUtf8().constData());
+  }
+  int onModifyIPResponse(ORV_DEV_INFO* d, const char* xml) override { return note("modify", d ? d->loginHandle : -1, xml) + 7; }
+  int onBatchModifyIPResponse(int h, const char* xml) override { return note("batch", h, xml); }
+  int onChannelOsdResponse(ORV_DEV_INFO* d, const char* xml) override { return note("osd", d ? d->loginHandle : -1, xml); }
+  int note(const char* what, int h, const char* xml) {
+    calls << QString("%1 %2 %3").arg(what).arg(h).arg(QString::fromUtf8(xml));
+    return 0;
+  }
+  QStringList calls;
+};
+
+TEST(GridRelays, AnswersReachTheChannelManagementWindow) {
+  GridFixture f;
+  DeviceRegistry registry;
+  f.services->reg = &registry;
+  DevInfoPtr nvr = makeDevice("nvr", DEV_KIND_LOCAL_NVR);
+  nvr->loginHandle = 41;
+  registry.addDevInfo("nvr", nvr);
+  DevInfoPtr cloud = makeDevice("C5", DEV_KIND_CLOUD_NVR);
+  cloud->loginHandle = 42;
+  registry.addDevInfo("C5", cloud);
+  // Before the window exists nothing is passed on.
+  EXPECT_EQ(f.grid->onChannelListResponse(41, "<x/>"), 0);
+  EXPECT_EQ(f.grid->onChannelListResponse(41, nullptr), -1);
+  FakeChannelManage sink;
+  f.grid->setChannelManage(&sink);
+  EXPECT_EQ(f.grid->onSearchDevResponse(999, "<IPCINFO/>"), 0);  // no look-up
+  EXPECT_EQ(f.grid->onChannelListResponse(999, "<x/>"), -1);    // unknown handle
+  EXPECT_EQ(f.grid->onChannelListResponse(41, "<ChannelInfo/>"), 0);
+  EXPECT_EQ(f.grid->onModifyIPResponse(41, "ab"), -1);           // too short
+  EXPECT_EQ(f.grid->onModifyIPResponse(41, "<REQUEST_PARAM/>"), 7);
+  const QString list = "<DevId>C5</DevId><ChannelInfo a=\"1\"/>";
+  EXPECT_EQ(f.grid->onCloudChannelListResponse(list), 0);
+  EXPECT_EQ(sink.calls.last(), "channels 42 <ChannelInfo a=\"1\"/>");
+  EXPECT_EQ(f.grid->onCloudChannelListResponse("<DevId>C5</DevId>"), 0);  // no marker: nothing
+  EXPECT_EQ(f.grid->onCloudChannelListResponse("<DevId>XX</DevId><ChannelInfo/>"), -1);
+  EXPECT_EQ(f.grid->onCloudChannelListResponse("<ChannelInfo/>"), -1);  // no device ID
+  EXPECT_EQ(f.grid->onCloudBatchModifyIPResponse("<REQUEST_PARAM b=\"2\"/>"), 0);
+  EXPECT_EQ(sink.calls.last(), "batch 0 <REQUEST_PARAM b=\"2\"/>");
+  EXPECT_EQ(f.grid->onCloudSearchDevResponse(""), -1);
+}
+
+TEST(GridRelays, ReplayRequestGoesToTheFirstPlayingPane) {
+  GridFixture f;
+  DevInfoPtr cam = makeDevice("C9");
+  f.pane(3)->startRealPlay(cam.get(), 1);
+  f.pane(7)->startRealPlay(cam.get(), 1);
+  f.grid->onCloudReplayRequest("C9");
+  f.grid->onCloudReplayRequest(nullptr);
+  EXPECT_TRUE(f.pane(3)->log.contains("replay"));
+  EXPECT_FALSE(f.pane(7)->log.contains("replay"));
 }
 
 // ---- idle stop ----

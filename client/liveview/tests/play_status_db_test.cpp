@@ -186,6 +186,40 @@ TEST_F(PlayStatusDb, ThePageIsKeptInSystemConfigBesideOtherKeys) {
   EXPECT_EQ(shown.last(), 26);
 }
 
+TEST_F(PlayStatusDb, TheSaveCheckWritesThePageOnTheGuiThreadAndTheRowsOnTheWriter) {
+  auto f = grid();
+  f->pane(0)->startRealPlay(cam.get(), 1);
+  f->grid->markPlayStateChanged();
+  f->grid->onSkipPage(2);
+  QTimerEvent check(f->grid->saveCheckTimerId());
+  QApplication::sendEvent(f->grid, &check);
+  // The page is in the document before the check returns: "SystemConfig" has
+  // one writing thread.
+  std::string text;
+  ASSERT_EQ(cms_db_loadJsonData("SystemConfig", text), 0);
+  EXPECT_NE(text.find("\"LastPageIndex\": 2"), std::string::npos);
+  EXPECT_EQ(f->grid->pageChangedFlag(), 0);
+  // Destroying the grid waits for the writer.
+  f.reset();
+  EXPECT_EQ(storedRow("cam1").playStatus, 65536 * 3);
+}
+
+TEST_F(PlayStatusDb, NothingIsSavedByTheCheckWhileAPatrolRuns) {
+  auto f = grid();
+  QVector<ORV_DEV_INFO*> list{cam.get()};
+  f->grid->startPatrol(list, 0);
+  f->grid->markPlayStateChanged();
+  QTimerEvent check(f->grid->saveCheckTimerId());
+  QApplication::sendEvent(f->grid, &check);
+  f->grid->waitForSave();
+  EXPECT_EQ(storedRow("cam1").playStatus, 0);
+  EXPECT_EQ(f->grid->playStateChangedFlag(), 1);  // kept for after the patrol
+  f->grid->stopPatrol();
+  QApplication::sendEvent(f->grid, &check);
+  f->grid->waitForSave();
+  EXPECT_NE(storedRow("cam1").playStatus, 0);
+}
+
 TEST_F(PlayStatusDb, ClearByGroupAndInMemoryOnly) {
   fitText(cam->groupName, "Yard");
   cam->playStatus = 7;
