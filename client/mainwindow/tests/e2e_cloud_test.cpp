@@ -1,0 +1,121 @@
+// The main window against a running cloudsim: the login (local account and a
+// cloud account), the cloud device list reaching the registry, the playback
+// registry and the database, the online-status answer, and a later list.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include "cloudsim/testing/cloudsim_process.h"
+#include "hub_fixture.h"
+#include "ostradb/cms_db.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+QJsonObject seed() {
+  auto dev = [](int id, const char* name, int type, const char* group) {
+    return QJsonObject{{"devId", id},          {"devSn", QString("SN%1").arg(id)}, {"devName", name},
+                       {"devType", type},      {"devSubType", 0},                  {"devChannelCount", type == 200 ? 4 : 1},
+                       {"devChannelStates", "1111"}, {"devIsOnline", 1}, {"isCorrectPassword", 1},           {"groupName", group},
+                       {"supportPlatform", 1}, {"feature", 0},                     {"ownerId", "10001"},
+                       {"groupId", 7}};
+  };
+  return QJsonObject{
+      {"accounts", QJsonArray{QJsonObject{{"userId", "10001"},
+                                          {"userName", "e2e@example.com"},
+                                          {"password", "e2e-pass"},
+                                          {"nickName", "E2E"},
+                                          {"engineer", QJsonObject{{"identity", 0}, {"engineerStatus", 0}}}}}},
+      {"tokenLifetime", 3600},
+      {"groups", QJsonArray{QJsonObject{{"groupName", "Home"}, {"seq", 1}}}},
+      {"devices", QJsonArray{dev(1001, "Front door", 1, "Home"), dev(1002, "Yard NVR", 200, "Home")}},
+      {"sharePermissions", QJsonArray()},
+      {"maintenance", QJsonObject{{"forceUpgrade", 0}, {"downloadUrl", ""}}}};
+}
+
+class CloudE2E : public HubTest {
+ protected:
+  void SetUp() override {
+    QString seedPath = dir_.path() + "/seed.json";
+    QFile f(seedPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(seed()).toJson());
+    f.close();
+    std::string error;
+    ASSERT_TRUE(sim_.Start(&error, {"--seed", seedPath.toStdString()})) << error;
+    oldUrl_ = qgetenv("KALMORA_CLOUD_URL");
+    qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(sim_.BaseUrl()));
+    QFile pass(dir_.path() + "/account.pass");
+    ASSERT_TRUE(pass.open(QIODevice::WriteOnly));
+    pass.write("e2e-pass");
+    pass.close();
+    qputenv("KALMORA_CLOUD_LOGIN_USER", "e2e@example.com");
+    qputenv("KALMORA_CLOUD_LOGIN_PASSWORD_FILE", (dir_.path() + "/account.pass").toUtf8());
+    createPages_ = false;
+    HubTest::SetUp();
+    // The stand-in login is this program's login: no login dialog.
+    MainWindow::setLoginDialogFactory(nullptr);
+  }
+  void TearDown() override {
+    HubTest::TearDown();
+    qunsetenv("KALMORA_CLOUD_LOGIN_USER");
+    qunsetenv("KALMORA_CLOUD_LOGIN_PASSWORD_FILE");
+    qputenv("KALMORA_CLOUD_URL", oldUrl_);
+    g_cloudUserName[0] = '\0';
+    sim_.Stop();
+  }
+  QTemporaryDir dir_;
+  cloudsim_testing::CloudSimProcess sim_;
+  QByteArray oldUrl_;
+};
+
+TEST_F(CloudE2E, LoginBringsTheCloudDevicesIn) {
+  w_->runLoginSequence();
+  ASSERT_TRUE(w_->loggedIn());
+  EXPECT_TRUE(g_isLocalLogin);
+  ASSERT_TRUE(g_isCloudLogin) << "the account of the environment logged in";
+  EXPECT_EQ(w_->form()->m_btnCloudUser->text(), "e2e@example.com");
+  EXPECT_NE(w_->dataPlanTimerId(), 0);
+  ASSERT_TRUE(waitFor([this] { return reg_->devInfo("1002-CH-4") != nullptr; }, 15000))
+      << "the list reaches the registry, with the NVR's channels";
+  DevInfoPtr cam = reg_->devInfo("1001");
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->type, DEV_KIND_CLOUD);
+  EXPECT_EQ(fieldText(cam->devName), "Front door");
+  EXPECT_EQ(reg_->devInfo("1002")->type, DEV_KIND_CLOUD_NVR);
+  EXPECT_NE(Global::getInstance()->findDevice("1002"), nullptr);
+  std::vector<DbDevInfo> rows(16);
+  int count = 16;
+  ASSERT_EQ(cms_db_getDevices(g_cloudUserName, rows.data(), &count, 0), 0);
+  EXPECT_EQ(count, 2) << "one row per device under the account";
+  EXPECT_EQ(fieldText(cam->groupName), "Home");
+
+  // The cloud changes: the camera moves to another group, the NVR goes.
+  const auto state = sim_.Get("/_control/state");
+  QJsonObject data = QJsonDocument::fromJson(QByteArray::fromStdString(state.body)).object();
+  QJsonArray devices;
+  for (const QJsonValue& v : data.value("devices").toArray()) {
+    QJsonObject d = v.toObject();
+    if (d.value("devId").toInt() == 1002) continue;
+    d["groupId"] = 8;
+    d["groupName"] = "Garden";
+    devices.append(d);
+  }
+  data["devices"] = devices;
+  ASSERT_EQ(sim_.Put("/_control/state", QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString()).status, 200);
+  g_clientFunction->refreshCloudDataNow();
+  ASSERT_TRUE(waitFor([this] { return reg_->devInfo("1002") == nullptr; }, 15000)) << "the later list is merged";
+  EXPECT_EQ(reg_->devInfo("1002-CH-1"), nullptr) << "its channels went with it";
+  EXPECT_EQ(fieldText(reg_->devInfo("1001")->groupName), "Garden");
+  EXPECT_TRUE(log_.has("addDeviceItem:1001"));
+  count = 16;
+  ASSERT_EQ(cms_db_getDevices(g_cloudUserName, rows.data(), &count, 0), 0);
+  EXPECT_EQ(count, 1);
+}
+
+}  // namespace
