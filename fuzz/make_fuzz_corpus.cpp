@@ -378,6 +378,16 @@ void peers() {
   EncodeFullFrame(f, 8, PeerMessageItems("peer-1", "gw-3", "msg-3", 0), "hi", 2);
   iot.insert(iot.end(), f.begin(), f.end());
   save("iot", "frames", Bytes(iot.begin(), iot.end()));
+  // Access server answers as the stub server gives them: the app's and the
+  // device's handshake answers, then a server message.
+  std::vector<unsigned char> server;
+  for (const char *answer : {R"({"error":65536,"sessionId":"sess-1"})", R"({"error":65536,"heartbeat":15000})"}) {
+    EncodeFullFrame(f, 1, FrameItems(), answer, unsigned(std::strlen(answer)));
+    server.insert(server.end(), f.begin(), f.end());
+  }
+  EncodeFullFrame(f, 5, FrameItems(), "{\"notice\":1}", 12);
+  server.insert(server.end(), f.begin(), f.end());
+  save("iot", "server", Bytes(server.begin(), server.end()));
 }
 
 // --- files ----------------------------------------------------------------
