@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/device_registry.h"
+#include "core/kalmora_event.h"
 #include "device/device_host.h"
 #include "liveview/grid_events.h"
 #include "liveview/mouse_monitor.h"
@@ -263,6 +265,39 @@ TEST(Grid, PaneUnderAPoint) {
   EXPECT_EQ(idx, -7);
   f.grid->setSplitScreen(1, false);
   EXPECT_EQ(f.grid->paneAt(&p, &idx, -100, -100), 0);
+}
+
+// The live view page's side: what the grid posts to it.
+class PageProbe : public QWidget {
+ public:
+  QList<qint64> fullScreen;
+ protected:
+  void customEvent(QEvent* e) override {
+    if (e->type() == static_cast<QEvent::Type>(EVENT_FULL_SCREEN)) fullScreen << static_cast<KalmoraEvent*>(e)->param1();
+  }
+};
+
+TEST(Grid, EscapeAsksThePageToLeaveFullScreenAndOtherKeysStop) {
+  PageProbe page;
+  auto services = std::make_shared<FakeServices>();
+  auto* grid = new MainviewVideoWidget(&page, services, false);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(grid, &esc);
+  QApplication::sendEvent(grid, &other);
+  EXPECT_TRUE(other.isAccepted());
+  QApplication::processEvents();
+  EXPECT_EQ(page.fullScreen, QList<qint64>{0});
+}
+
+TEST(Grid, EveryShowRefreshesTheLayoutWithoutSwitchingStreams) {
+  GridFixture f;
+  DevInfoPtr cam = makeDevice("cam");
+  f.pane(0)->startRealPlay(cam.get(), 0);
+  f.page.show();
+  ASSERT_TRUE(waitFor([&] { return f.pane(0)->geometry() == QRect(1, 1, 331, 198); }));
+  EXPECT_EQ(f.pane(0)->stream, 0);  // layout 9 would want the sub stream, but a refresh switches nothing
+  EXPECT_TRUE(f.pane(9)->isHidden());
 }
 
 TEST(Grid, RecordSnapshotsSwap) {
