@@ -108,7 +108,8 @@ TEST_F(CloudE2E, LoginBringsTheCloudDevicesIn) {
   }
   data["devices"] = devices;
   ASSERT_EQ(sim_.Put("/_control/state", QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString()).status, 200);
-  g_clientFunction->refreshCloudDataNow();
+  // The refresh the core's worker makes on its timer, made here at once.
+  g_clientFunction->refreshCloudDevices();
   ASSERT_TRUE(waitFor([this] { return reg_->devInfo("1002") == nullptr; }, 15000)) << "the later list is merged";
   EXPECT_EQ(reg_->devInfo("1002-CH-1"), nullptr) << "its channels went with it";
   EXPECT_EQ(fieldText(reg_->devInfo("1001")->groupName), "Garden");
