@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <cstring>
+#include <vector>
 
 #include "core/dev_info_row.h"
 #include "core/globals.h"
@@ -38,10 +39,30 @@ bool parseArray(const QByteArray& text, QJsonArray* out) {
   return true;
 }
 
+// While a list is applied its new rows are collected and written in one
+// database call at its end (one transaction instead of one per device).
+struct PendingRows {
+  std::vector<DbDevInfo> rows;
+  QStringList keys;
+};
+PendingRows* g_pendingRows = nullptr;
+
 void saveCloudRow(ORV_DEV_INFO* dev) {
   DbDevInfo row{};
   devInfoToRow(*dev, &row);
+  if (g_pendingRows) {
+    g_pendingRows->rows.push_back(row);
+    g_pendingRows->keys.append(QString::fromUtf8(fieldBytes(dev->key)));
+    return;
+  }
   if (cms_db_saveDevices(g_cloudUserName, &row, 1, 0) == 0) applyRowSaveStatus(row, dev);
+}
+
+void flushCloudRows(PendingRows* pending, DeviceRegistry* reg) {
+  if (pending->rows.empty()) return;
+  if (cms_db_saveDevices(g_cloudUserName, pending->rows.data(), static_cast<int>(pending->rows.size()), 0) != 0) return;
+  for (size_t i = 0; i < pending->rows.size(); ++i)
+    if (DevInfoPtr d = reg->devInfo(pending->keys[static_cast<int>(i)])) applyRowSaveStatus(pending->rows[i], d.get());
 }
 
 }  // namespace
@@ -128,6 +149,16 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   LiveViewPageIf* lv = liveView();
   const QByteArray compact = QJsonDocument(list).toJson(QJsonDocument::Compact);
   qInfo("MainWindow: cloud device list of %d devices (%s)", list.size(), known.empty() ? "first" : "merge");
+  PendingRows pending;
+  g_pendingRows = &pending;
+  struct Flush {
+    PendingRows* p;
+    DeviceRegistry* r;
+    ~Flush() {
+      g_pendingRows = nullptr;
+      flushCloudRows(p, r);
+    }
+  } flush{&pending, reg};
   if (known.empty()) {
     QStringList nvrKeys, serials;
     for (const QJsonValue& v : list) {

@@ -1,0 +1,177 @@
+// The main window's hub under load: per-event dispatch of device events,
+// device answers and cloud status answers against a registry of 2000 records,
+// and the handling of a cloud list of 2000 devices, first and merged (10% of
+// the devices moved to another group). No pages are built, so the figures are
+// the hub's own work (registry, playback registry, database), not painting.
+//
+//   mainwindow_hub_bench [--benchmark_filter=...]
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/client_config.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/login_state.h"
+#include "device/playback/global.h"
+#include "function/kalmora_client_function.h"
+#include "mainwindow/main_window.h"
+#include "resources/client_resources.h"
+
+namespace {
+
+constexpr int kDevices = 2000;
+MainWindow* g_window = nullptr;
+
+void quietSdk() {
+  HubSdk& s = hubSdk();
+  s.localCommand = [](int, int, const char*) { return 0; };
+  s.localConfig = [](int, int) { return 0; };
+  s.cloudCommand = [](const char*, int, const char*) { return 0; };
+  s.cloudConfig = [](const char*, int, const char*, int) { return 0; };
+  s.wakeLowPower = [](const char*) { return 0; };
+  s.setCloudDeviceList = [](const char*) { return 0; };
+}
+
+QByteArray cloudList(int count, int movedEvery) {
+  QJsonArray list;
+  for (int i = 0; i < count; ++i) {
+    const bool moved = movedEvery > 0 && i % movedEvery == 0;
+    list.append(QJsonObject{{"devId", 100000 + i},
+                            {"devSn", QString("SN%1").arg(i)},
+                            {"devName", QString("Camera %1").arg(i)},
+                            {"devType", 1},
+                            {"devIsOnline", 1},
+                            {"isCorrectPassword", 1},
+                            {"groupId", moved ? 2 : 1},
+                            {"groupName", moved ? "Garden" : "Home"}});
+  }
+  return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+void localRecords(DeviceRegistry* reg) {
+  for (int i = 0; i < kDevices; ++i) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = DEV_KIND_LOCAL;
+    const QByteArray key = "10.0." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250);
+    fitText(d->key, key);
+    d->loginHandle = 1000 + i;
+    d->devIsOnline = 1;
+    reg->addDevInfo(QString::fromUtf8(key), d);
+  }
+}
+
+void BM_DispatchMixedEvents(benchmark::State& state) {
+  DeviceRegistry* reg = g_clientFunction->m_pDeviceRegistry;
+  localRecords(reg);
+  int i = 0;
+  for (auto _ : state) {
+    const int handle = 1000 + (i * 7919) % kDevices;
+    switch (i % 3) {
+      case 0: {  // a disconnection event of a device reached by address
+        auto* e = new TDevEventInfo();
+        e->loginHandle = handle;
+        e->eventCode = 3;
+        e->data = nullptr;
+        KalmoraEvent ev(EVENT_NVR_CHANNELS, payloadParam(e), 0);
+        QCoreApplication::sendEvent(g_window, &ev);
+        break;
+      }
+      case 1: {  // an answer no handler takes: broadcast on the hub
+        auto* m = new TDevMessageInfo();
+        m->loginHandle = handle;
+        m->code = 3806;
+        m->text = new char[20];
+        std::strcpy(m->text, "<RESPONSE_PARAM/>");
+        KalmoraEvent ev(EVENT_DEVICE_AUX_RESPONSE, payloadParam(m), 0);
+        QCoreApplication::sendEvent(g_window, &ev);
+        break;
+      }
+      default: {  // a cloud online-state answer for an unknown device
+        KalmoraEvent ev(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(makeAuxResponseInfo(8202, "999999", 6)), 0);
+        QCoreApplication::sendEvent(g_window, &ev);
+        break;
+      }
+    }
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+  for (int n = 0; n < kDevices; ++n)
+    reg->delDevInfo(QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250));
+}
+BENCHMARK(BM_DispatchMixedEvents)->Unit(benchmark::kMicrosecond);
+
+void clearCloud() {
+  Global::getInstance()->removeAllDevices(true);
+  DeviceRegistry::DevInfoPtrMap map;
+  g_clientFunction->m_pDeviceRegistry->getDevInfoPtrMap(&map, true);
+  for (auto it = map.begin(); it != map.end(); ++it) g_clientFunction->m_pDeviceRegistry->delDevInfo(it.key());
+}
+
+void applyList(const QByteArray& text) {
+  TAuxResponseInfo* a = makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST, text.constData(), text.size());
+  g_window->onCloudDeviceList(a);
+  freeAuxResponseInfo(a);
+}
+
+void BM_CloudListFirst(benchmark::State& state) {
+  const QByteArray first = cloudList(kDevices, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    clearCloud();
+    state.ResumeTiming();
+    applyList(first);
+  }
+  state.counters["devices"] = kDevices;
+}
+BENCHMARK(BM_CloudListFirst)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_CloudListMerge(benchmark::State& state) {
+  const QByteArray first = cloudList(kDevices, 0);
+  const QByteArray later = cloudList(kDevices, 10);
+  for (auto _ : state) {
+    state.PauseTiming();
+    clearCloud();
+    applyList(first);
+    state.ResumeTiming();
+    applyList(later);
+  }
+  state.counters["devices"] = kDevices;
+}
+BENCHMARK(BM_CloudListMerge)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  ::setenv("KALMORA_HOME", home.path().toUtf8().constData(), 1);
+  ::setenv("KALMORA_LOCK_DIR", home.path().toUtf8().constData(), 1);
+  ::setenv("KALMORA_CLOUD_URL", "http://127.0.0.1:1", 1);
+  ::setenv("KALMORA_ANALYTICS_URL", "http://127.0.0.1:1", 1);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  initClientResources();
+  g_appDirPath = home.path();
+  initClientConfig(home.path().toStdString());
+  KalmoraClientFunction::setPinger([](const QString&, int) { return false; });
+  quietSdk();
+  g_isLocalLogin = true;
+  setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, "bench@example.com");
+  {
+    MainWindow window;
+    g_window = &window;
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    g_window = nullptr;
+  }
+  delete g_clientFunction;
+  g_clientFunction = nullptr;
+  return 0;
+}
