@@ -47,7 +47,15 @@ TEST_F(CloudList, TheFirstListCreatesEveryDevice) {
   dual["feature"] = 1;
   dual["devChannelCount"] = 9;
   QJsonObject unnamed = device(1005, "", 0, "Ignored");
-  apply({device(1001, "Front door", 7, "Home"), nvr, dual, unnamed});
+  QJsonObject huge = device(1006, "Huge", 7, "Home", 0);
+  huge["devType"] = 201;
+  huge["devChannelCount"] = 2147483647;
+  huge["devChannelStates"] = QString(5000, '1');
+  apply({device(1001, "Front door", 7, "Home"), nvr, dual, unnamed, huge});
+  DevInfoPtr h = reg_->devInfo("1006");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->channelCount, MainWindow::kMaxChannels) << "a channel count from the cloud is bounded";
+  EXPECT_LE(h->devChannelStates.size(), static_cast<size_t>(MainWindow::kMaxChannels));
 
   ASSERT_EQ(sdk_.count("setCloudDeviceList"), 1);
   DevInfoPtr n = reg_->devInfo("1002");
@@ -63,7 +71,7 @@ TEST_F(CloudList, TheFirstListCreatesEveryDevice) {
   ASSERT_NE(u, nullptr);
   EXPECT_EQ(fieldText(u->devName), "1005") << "an empty name shows the ID";
   EXPECT_EQ(fieldText(u->groupName), ClientConfig::getInstance()->getDefaultGroupName());
-  EXPECT_EQ(storedRows(), 4) << "one database row each under the account";
+  EXPECT_EQ(storedRows(), 5) << "one database row each under the account";
   EXPECT_TRUE(log_.has("addDeviceItem:1001"));
   EXPECT_TRUE(log_.has("sortGroupItems:cloud"));
 }

@@ -2,6 +2,9 @@
 // guard, and the device events 1006, 1007 to 1009, 1023 to 1026.
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
 
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
@@ -66,6 +69,14 @@ TEST_F(HubEvents, OnlineStatusAndGroupListsMarkAndStore) {
 }
 
 TEST_F(HubEvents, CloudOnlineStatusWakesSleepingDevicesOffTheGuiThread) {
+  std::atomic<bool> onGuiThread{true};
+  QThread* gui = QThread::currentThread();
+  SdkLog* s = &sdk_;
+  hubSdk().wakeLowPower = [s, gui, &onGuiThread](const char* id) {
+    onGuiThread = QThread::currentThread() == gui;
+    s->add(QString("wake %1").arg(id));
+    return 0;
+  };
   DevInfoPtr bat = addRecord("1003", DEV_KIND_CLOUD);
   fitText(bat->devSn, "SN1003");
   DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD);
@@ -78,6 +89,7 @@ TEST_F(HubEvents, CloudOnlineStatusWakesSleepingDevicesOffTheGuiThread) {
   EXPECT_EQ(cam->onlineStatus4g, 1);
   EXPECT_TRUE(log_.has("updateDeviceStatus:1003"));
   EXPECT_TRUE(waitFor([this] { return sdk_.count("wake 1003") == 1; }));
+  EXPECT_FALSE(onGuiThread) << "the wake request never blocks the GUI thread";
   EXPECT_EQ(sdk_.count("wake 1001"), 0);
 }
 
