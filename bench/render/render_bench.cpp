@@ -8,8 +8,8 @@
 //   (run under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" render_bench)
 //
 // Pictures are decoded once from the synthetic H.264 source (as I420) and
-// handed in by one feeder thread per 16 panes, every 40 ms, as decoder threads
-// would. The window's 40 ms timer calls update() on every pane as the video
+// handed in every 40 ms by one feeder thread per pane, as each stream's
+// decoder thread would (the Direct3D pane draws on that thread). The window's 40 ms timer calls update() on every pane as the video
 // grid does; the panes also ask the render scheduler for a repaint when a new
 // picture is ready. One second of warm-up (shader compilation) is not counted.
 #include <QApplication>
@@ -170,22 +170,23 @@ Result run(TimedApp& app, int mode, int panes, int seconds) {
   std::atomic<bool> counting{false};
   std::atomic<int64_t> handedIn{0};
   std::vector<std::thread> feeders;
-  const int perThread = 16;
-  for (int t = 0; t < panes / perThread; ++t) {
-    feeders.emplace_back([&, t] {
-      auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(10 * t);
-      size_t k = static_cast<size_t>(t);
+  for (int i = 0; i < panes; ++i) {
+    feeders.emplace_back([&, i] {
+      // Streams start at different moments within the 40 ms.
+      auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(40000 * i / panes);
+      size_t k = static_cast<size_t>(i);
       while (running) {
         std::this_thread::sleep_until(next);
         YuvFrameInfo* f = &g_pictures[k++ % g_pictures.size()]->info;
-        for (int i = t * perThread; i < (t + 1) * perThread; ++i) {
-          if (mode == 1)
-            d3d[i]->DisplayYuvBuffer(f, 1);
-          else
-            gl[i]->DisplayYuvBuffer(f, 1);
-          if (counting) ++handedIn;
-        }
+        if (mode == 1)
+          d3d[i]->DisplayYuvBuffer(f, 1);
+        else
+          gl[i]->DisplayYuvBuffer(f, 1);
+        if (counting) ++handedIn;
         next += std::chrono::milliseconds(40);
+        // A stream that fell behind skips what it missed, as a live decoder does.
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) next = now;
       }
     });
   }

@@ -7,10 +7,12 @@
 #include <QTest>
 #include <cmath>
 #include <QTemporaryDir>
+#include <map>
 
 #include "core/frame_buffer.h"
 #include "render/frame_slot.h"
 #include "render/gl_yuv_converter.h"
+#include "render/live/d3d_render.h"
 #include "render/live/opengl_render.h"
 #include "render/playback/opengl_render2.h"
 #include "render/render_switches.h"
@@ -28,6 +30,13 @@ QRgb imageColour(const rt::Yuv& c) {
   uint8_t rgb[3];
   yuvToRgbFixed(c.y, c.u, c.v, rgb);
   return qRgb(rgb[0], rgb[1], rgb[2]);
+}
+// The video-range conversion of the software Direct3D surfaces.
+QRgb videoRangeColour(const rt::Yuv& c) {
+  auto clamp = [](int x) { return std::max(0, std::min(255, x)); };
+  const int y = c.y - 16, u = c.u - 128, v = c.v - 128;
+  return qRgb(clamp((298 * y + 409 * v + 128) >> 8), clamp((298 * y - 100 * u - 208 * v + 128) >> 8),
+              clamp((298 * y + 516 * u + 128) >> 8));
 }
 bool close(QRgb a, QRgb b, int tol = 6) { return rt::near(a, qRed(b), qGreen(b), qBlue(b), tol); }
 
@@ -197,3 +206,69 @@ TEST(GlPlayback, DisplayModeFourPauseAndCapture) {
 }
 
 }  // namespace
+
+// The same picture through the three render modes: the shader (mode 0), the
+// software Direct3D pane (mode 1) and the frame image (mode 2) show the same
+// colours in the same places, for both layouts and for a picture larger than
+// the pane (shown smaller) and one smaller than it (shown larger).
+TEST(RenderModes, EveryModeDrawsTheSamePicture) {
+  struct Case {
+    int w, h;
+    bool nv12;
+  };
+  for (const Case c : {Case{320, 240, false}, Case{320, 240, true}, Case{64, 48, false}}) {
+    rt::TestPicture pic(c.w, c.h, c.nv12, rt::kRed, rt::kGreen);
+    std::map<int, QImage> shots;
+    for (int mode : {0, 1, 2}) {
+      applyRenderMode(mode);
+      std::unique_ptr<QWidget> pane;
+      if (mode == 1) {
+        auto* d3d = new D3DRender();
+        pane.reset(d3d);
+        d3d->displayMode = 3;
+        d3d->resize(160, 120);
+        d3d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d3d));
+        d3d->setStopRender(false);
+        ASSERT_EQ(0, d3d->DisplayYuvBuffer(pic.frame(), pic.style()));
+        ASSERT_TRUE(rt::waitUntil([&] {
+          QCoreApplication::processEvents();
+          return d3d->paintOnScreenSet.load();
+        }));
+        QCoreApplication::processEvents();
+        shots[mode] = d3d->grab().toImage();
+      } else {
+        auto* gl = new OpenglRender();
+        pane.reset(gl);
+        gl->displayMode = 3;
+        gl->resize(161, 121);  // view kept as 160 x 120
+        gl->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(gl));
+        ASSERT_TRUE(rt::waitUntil([&] { return gl->glReady.load(); }, 10000));
+        gl->setStopRender(false);
+        gl->DisplayYuvBuffer(pic.frame(), pic.style());
+        ASSERT_TRUE(rt::waitUntil([&] {
+          QCoreApplication::processEvents();
+          return gl->framesDrawn > 0;
+        }));
+        shots[mode] = gl->grabFramebuffer();
+      }
+    }
+    // Points well inside each half (the halves meet at x = 80 in the pane):
+    // each mode shows the half's colour by its own formula (Direct3D's YUV
+    // surfaces read video range), and modes 0 and 2 agree closely.
+    for (const QPoint pt : {QPoint(20, 20), QPoint(40, 60), QPoint(60, 100), QPoint(100, 20), QPoint(120, 60),
+                            QPoint(140, 100)}) {
+      const rt::Yuv& yuv = pt.x() < 80 ? rt::kRed : rt::kGreen;
+      const std::map<int, QRgb> want = {{0, shaderColour(yuv)}, {1, videoRangeColour(yuv)}, {2, imageColour(yuv)}};
+      for (int mode : {0, 1, 2}) {
+        const QRgb got = shots[mode].pixel(pt);
+        EXPECT_TRUE(close(got, want.at(mode), 8)) << c.w << "x" << c.h << (c.nv12 ? " NV12" : " I420") << " mode "
+                                                  << mode << " at " << pt.x() << "," << pt.y() << ": " << std::hex
+                                                  << got << " want " << want.at(mode);
+      }
+      EXPECT_TRUE(close(shots[0].pixel(pt), shots[2].pixel(pt), 6)) << "shader and frame image differ";
+    }
+  }
+  applyRenderMode(2);
+}

@@ -45,6 +45,7 @@ struct Job {
 struct TextureSet {
   GLuint tex[3] = {0, 0, 0};
   int width = 0, height = 0, style = -1;
+  GLint minFilter = 0;
 };
 }  // namespace
 
@@ -82,7 +83,7 @@ struct GlYuvConverter::Impl {
   void tearDown();
   void freeTextures(const void* key);
   bool ensureAtlas(int height);
-  bool upload(TextureSet& set, const FrameBuffer& p, int style);
+  bool upload(TextureSet& set, const FrameBuffer& p, int style, QSize shown);
   void drawBatch(std::map<const void*, Job>& batch);
 };
 
@@ -333,7 +334,7 @@ void GlYuvConverter::Impl::freeTextures(const void* key) {
   textures.erase(it);
 }
 
-bool GlYuvConverter::Impl::upload(TextureSet& set, const FrameBuffer& p, int style) {
+bool GlYuvConverter::Impl::upload(TextureSet& set, const FrameBuffer& p, int style, QSize shown) {
   const int w = p.width, h = p.height;
   const int64_t luma = int64_t(w) * h;
   const int64_t need = style == 0 ? luma + int64_t(w) * (h / 2) : luma + 2 * int64_t(w / 2) * (h / 2);
@@ -345,8 +346,18 @@ bool GlYuvConverter::Impl::upload(TextureSet& set, const FrameBuffer& p, int sty
       gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
+  }
+  // Shown at less than half its size, a picture is sampled at the nearest
+  // texel: without mipmaps the linear filter then blurs no better, and it
+  // costs a software rasteriser four reads per texel.
+  const GLint minFilter = shown.width() * 2 < w && shown.height() * 2 < h ? GL_NEAREST : GL_LINEAR;
+  if (set.minFilter != minFilter) {
+    for (GLuint t : set.tex) {
+      gl->glBindTexture(GL_TEXTURE_2D, t);
+      gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    }
+    set.minFilter = minFilter;
   }
   // Storage is made when the size or layout changes; otherwise the planes are
   // written into the textures the view already has.
@@ -418,7 +429,7 @@ void GlYuvConverter::Impl::drawBatch(std::map<const void*, Job>& batch) {
       int style = p.format;
       if (pl.job->threePlanes && style != 0) style = 1;
       if (style != 0 && style != 1 && style != 2) continue;
-      if (!upload(textures[pl.key], p, style)) continue;
+      if (!upload(textures[pl.key], p, style, QSize(pl.w, pl.h))) continue;
       if (bound != style) {
         if (bound >= 0) {
           gl->glDisableVertexAttribArray(static_cast<GLuint>(positionAttrib[bound]));
