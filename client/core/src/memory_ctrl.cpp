@@ -71,6 +71,8 @@ char* CMemoryCtrl::allocMem(int len) {
   {
     QMutexLocker lock(&m_mutex);
     m_totalMemSize += size;
+    // The system gave this address out again: it is a live block of ours now.
+    m_retired.erase(block);
     try {
       Block info;
       info.size = size;
@@ -99,6 +101,17 @@ void CMemoryCtrl::trimFreeListLocked(int64_t incoming, std::multimap<int64_t, ch
   }
 }
 
+void CMemoryCtrl::retireLocked(const std::multimap<int64_t, char*>& released) {
+  for (const auto& r : released) {
+    if (!m_retired.insert(r.second).second) continue;
+    m_retiredOrder.push_back(r.second);
+  }
+  while (m_retiredOrder.size() > kRetiredCap) {
+    m_retired.erase(m_retiredOrder.front());
+    m_retiredOrder.pop_front();
+  }
+}
+
 void CMemoryCtrl::freeMem(void* p) {
   if (!p) return;
   char* block = static_cast<char*>(p);
@@ -108,25 +121,32 @@ void CMemoryCtrl::freeMem(void* p) {
     QMutexLocker lock(&m_mutex);
     auto it = m_blocks.find(block);
     if (it == m_blocks.end()) {
-      std::free(block);
-      return;
-    }
-    Block& b = it->second;
-    if (b.free) {
-      doubleFree = true;
-    } else if (b.size > m_freeListCap) {
-      // Larger than the whole free list may hold: back to the system at once.
-      m_bytesHeld -= b.size;
-      released.emplace(b.size, block);
-      m_blocks.erase(it);
+      if (m_retired.count(block)) {
+        doubleFree = true;
+      } else {
+        lock.unlock();
+        std::free(block);
+        return;
+      }
     } else {
-      const int64_t size = b.size;
-      trimFreeListLocked(size, &released);
-      auto again = m_blocks.find(block);
-      again->second.free = true;
-      again->second.freeIt = m_free.emplace(size, block);
-      m_freeBytes += size;
+      Block& b = it->second;
+      if (b.free) {
+        doubleFree = true;
+      } else if (b.size > m_freeListCap) {
+        // Larger than the whole free list may hold: back to the system at once.
+        m_bytesHeld -= b.size;
+        released.emplace(b.size, block);
+        m_blocks.erase(it);
+      } else {
+        const int64_t size = b.size;
+        trimFreeListLocked(size, &released);
+        auto again = m_blocks.find(block);
+        again->second.free = true;
+        again->second.freeIt = m_free.emplace(size, block);
+        m_freeBytes += size;
+      }
     }
+    retireLocked(released);
   }
   for (auto& r : released) std::free(r.second);
   if (doubleFree) writeLog(0, "freeMem: block %p is already free, ignored", p);
@@ -144,6 +164,8 @@ char* CMemoryCtrl::reallocMem(char* p, int len) {
       known = true;
       isFree = it->second.free;
       recorded = it->second.size;
+    } else if (m_retired.count(p)) {
+      isFree = known = true;
     }
   }
   if (len < 0) return nullptr;
@@ -185,6 +207,7 @@ void CMemoryCtrl::setFreeListCap(int64_t bytes) {
     QMutexLocker lock(&m_mutex);
     m_freeListCap = bytes < 0 ? 0 : bytes;
     trimFreeListLocked(0, &released);
+    retireLocked(released);
   }
   for (auto& r : released) std::free(r.second);
 }

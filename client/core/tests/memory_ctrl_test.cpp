@@ -81,6 +81,39 @@ TEST(MemoryCtrl, DoubleFreeIsIgnored) {
   pool.freeMem(b);
 }
 
+// A block the pool already handed back to the system (too large for the
+// free list, or trimmed from it) is not freed a second time when it is given
+// back again, nor reallocated.
+TEST(MemoryCtrl, BlocksReturnedToTheSystemAreNeverFreedTwice) {
+  CMemoryCtrl pool;
+  pool.setFreeListCap(4096);
+  char* big = pool.allocMem(8192);  // larger than the whole free list
+  ASSERT_NE(big, nullptr);
+  pool.freeMem(big);
+  EXPECT_EQ(pool.blockSize(big), 0);
+  pool.freeMem(big);  // the system's free would abort on this
+  EXPECT_EQ(pool.reallocMem(big, 100), nullptr);
+
+  std::vector<char*> blocks;
+  for (int i = 0; i < 3; ++i) blocks.push_back(pool.allocMem(2048));
+  for (char* b : blocks) pool.freeMem(b);  // the third trims one off the list
+  int trimmed = 0;
+  for (char* b : blocks) {
+    if (pool.blockSize(b) != 0) continue;
+    ++trimmed;
+    pool.freeMem(b);
+  }
+  EXPECT_EQ(trimmed, 1);
+  EXPECT_EQ(pool.freeBlockCount(), 2);
+  EXPECT_EQ(pool.bytesHeld(), 4096);
+
+  // An address the system hands out again is a live block of the pool.
+  char* again = pool.allocMem(8192);
+  ASSERT_NE(again, nullptr);
+  pool.freeMem(again);
+  EXPECT_EQ(pool.blockSize(again), 0);
+}
+
 TEST(MemoryCtrl, BadLengthsAreRefused) {
   CMemoryCtrl pool;
   EXPECT_EQ(pool.allocMem(-1), nullptr);

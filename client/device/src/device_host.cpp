@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 
@@ -38,6 +39,14 @@ void DeviceHost::updateDeviceStatus(ORV_DEV_INFO *dev) {
     fn = m_statusUpdater;
   }
   if (fn) fn(dev);
+}
+
+DevInfoPtr PlayerExceptionRecord::device() const {
+  DeviceRegistry *registry = DeviceHost::instance().registry();
+  if (!registry || key.isEmpty()) return nullptr;
+  DevInfoPtr d = registry->devInfo(key);
+  if (d && d->channelNo == channel) return d;
+  return registry->devInfoByKeyAndChannel(key.toUtf8().constData(), channel);
 }
 
 QObject *DeviceHost::mainWindow() const { return g_mainWindow.load(); }

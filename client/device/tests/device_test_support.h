@@ -32,6 +32,7 @@
 #include "device/playback/player_device.h"
 #include "device/sdk/sdk_calls.h"
 #include "devsim_process.h"  // platform/orvalink/tests
+#include "ostradb/cms_db.h"
 #include "media.h"  // tools/devsim: the test pattern's frame numbers
 #include "vidaplay/test_source.h"
 
@@ -186,6 +187,16 @@ inline DevInfoPtr makeRecord(const std::string &id, int kind, int port, const st
   d->devPort = port;
   d->channelNo = channelNo;
   return d;
+}
+
+// Starts the playback module as the client does, with its database in the
+// application folder appDir. Every fixture that needs the module running
+// starts it (and stops it with OrvalinkImpl::uninit), so no fixture depends on
+// what an earlier test's shutdown of the module left behind.
+inline bool startPlaybackModule(const std::string &appDir) {
+  std::shared_ptr<Global> g = Global::getInstance();
+  g->setAppDir(appDir);
+  return cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE) == 0 && OrvalinkImpl::getInstance()->init() == 0;
 }
 
 inline std::string devsimPassword() { return "sim-pass-71"; }

@@ -62,11 +62,15 @@ class FaultsTest : public ::testing::Test {
     v.openStream = fOpen;
     setVidaplayCalls(v);
     g = Global::getInstance();
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(startPlaybackModule(dir.path().toStdString()));
   }
   void TearDown() override {
     PlayManagement::getInstance()->stopAll();
+    OrvalinkImpl::getInstance()->uninit();
     resetSdkCalls();
   }
+  QTemporaryDir dir;
   std::shared_ptr<Global> g;
   FakeView view;
 };

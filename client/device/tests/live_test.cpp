@@ -214,6 +214,42 @@ TEST_F(LiveTest, NvrChannelStreamAndCallbacksOfARemovedRecordTouchNothing) {
   vm.stopVideo(ch3.get(), &pane, 1, false);
 }
 
+// A decoder event names its record by key and channel; the GUI thread finds
+// the record again, and finds nothing once the record is gone.
+TEST_F(LiveTest, DecoderEventsNameTheirRecordByKey) {
+  loginCam();
+  FakePane pane;
+  ASSERT_EQ(vm.startVideo(cam.get(), &pane, 1), 0);
+  ASSERT_TRUE(waitFor([&] { return pane.count() >= 1; }));
+  const int port = cam->stream[1].iPlayPort;
+  ASSERT_GT(port, 0);
+  std::vector<std::unique_ptr<PlayerExceptionRecord>> records;
+  struct Catcher : QWidget {
+    std::vector<std::unique_ptr<PlayerExceptionRecord>> *out;
+    bool event(QEvent *e) override {
+      auto *k = dynamic_cast<KalmoraEvent *>(e);
+      if (!k || k->eventType() != kEventPlayerException) return QWidget::event(e);
+      out->emplace_back(reinterpret_cast<PlayerExceptionRecord *>(k->param1()));
+      return true;
+    }
+  } catcher;
+  catcher.out = &records;
+  g_mainWindow = &catcher;
+  EXPECT_EQ(VideoManagement::funPlayEventCallBack(port, 9, 4, 5, cam.get()), 0);
+  ASSERT_TRUE(waitFor([&] { return !records.empty(); }));
+  g_mainWindow = &mainWindow;
+  const PlayerExceptionRecord &rec = *records[0];
+  EXPECT_EQ(rec.port, port);
+  EXPECT_EQ(rec.event, 9);
+  EXPECT_EQ(rec.value1, 4);
+  EXPECT_EQ(rec.value2, 5);
+  EXPECT_EQ(rec.key, fieldText(cam->key));
+  EXPECT_EQ(rec.device(), cam);
+  vm.stopVideo(cam.get(), &pane, 1, false);
+  registry.delDevInfo(fieldText(cam->key));
+  EXPECT_EQ(rec.device(), nullptr) << "a removed record is not found again";
+}
+
 TEST_F(LiveTest, ManualRecordingKeepsANonAsciiPathAsItIs) {
   loginCam();
   FakePane pane;

@@ -42,9 +42,10 @@ class LocalTest : public ::testing::Test {
     g->setRecordWnd(&page);
     g->setLocalVideoReplayWnd(&localPage);
     g->init();
+    ASSERT_TRUE(startPlaybackModule(root.path().toStdString()));
     setLocalRecordDrives({{'D', root.path() + "/d"}, {'C', root.path() + "/c"}});
     day = QDate::currentDate().toString("yyyyMMdd");
-    DevInfoPtr rec = makeRecord("CAMX", DEV_KIND_LOCAL, 9100, "pw");
+    rec = makeRecord("CAMX", DEV_KIND_LOCAL, 9100, "pw");
     g->addDevice(rec.get());
     entry = g->findLocalDevice("CAMX");
     ASSERT_TRUE(entry);
@@ -53,8 +54,14 @@ class LocalTest : public ::testing::Test {
     folder = QString::fromStdString(entry->getRecordFolderName());
   }
   void TearDown() override {
-    if (entry) entry->stopLocalReplay();
+    if (entry) {
+      entry->stopLocalReplay();
+      entry->glView.store(nullptr);  // the view dies with this fixture
+    }
+    // The registries are process-wide: take out what this fixture put in.
+    if (rec) g->delDevice(rec.get());
     g->shutdown();
+    OrvalinkImpl::getInstance()->uninit();
     g->setRecordWnd(nullptr);
     g->setLocalVideoReplayWnd(nullptr);
     setLocalRecordDrives({});
@@ -73,6 +80,7 @@ class LocalTest : public ::testing::Test {
   FakePage page, localPage;
   FakeView view;
   PlayerDevicePtr entry;
+  DevInfoPtr rec;
   QString day, folder;
 };
 

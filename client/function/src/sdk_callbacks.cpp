@@ -101,8 +101,13 @@ int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* 
   info->eventCode = eventCode;
   if (data) {
     if (eventCode == 23 || eventCode == 79) {
-      char* block = new char[168];
-      std::memcpy(block, data, 168);
+      // The receivers read a 168-byte block. The device layer hands over the
+      // device's text, NUL-terminated and often shorter: copy what is there
+      // (never past its end) and zero the rest.
+      constexpr size_t kBlock = 168;
+      char* block = new char[kBlock]();
+      const char* text = static_cast<const char*>(data);
+      std::memcpy(block, text, strnlen(text, kBlock));
       info->data = block;
     } else {
       info->data = copyText(static_cast<const char*>(data));

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "app/client_config.h"
 #include "core/module_signal_ctrl.h"
 #include "core/net_utils.h"
@@ -77,6 +80,27 @@ TEST_F(CoreTest, CallbacksInFlightDuringTeardown) {
     sdk.join();
     QCoreApplication::processEvents();
   }
+}
+
+// Events 23 and 79 carry a 168-byte block; a device text shorter than that
+// is copied up to its end and the rest is zero. The text sits at the end of
+// a page whose next page cannot be read, so any read past it crashes.
+TEST_F(CoreTest, ChannelEventBlocksNeverReadPastAShortDeviceText) {
+  auto* core = new KalmoraClientFunction(sink);
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  void* mapped = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* area = static_cast<char*>(mapped);
+  ASSERT_EQ(::mprotect(area + page, page, PROT_NONE), 0);
+  char* text = area + page - 4;
+  std::memcpy(text, "abc", 4);
+  EXPECT_EQ(funDevEventCallBack(7, 23, text, nullptr), 0);
+  EXPECT_EQ(funDevEventCallBack(7, 79, text, nullptr), 0);
+  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_NVR_CHANNELS).size() == 2; }));
+  const QByteArray expected = QByteArray("abc") + QByteArray(165, '\0');
+  for (const ReceivedEvent& r : sink->ofType(EVENT_NVR_CHANNELS)) EXPECT_EQ(r.data, expected);
+  delete core;
+  ::munmap(mapped, 2 * page);
 }
 
 TEST_F(CoreTest, AuxCallbackRoutesCopiesAndStopsWhileExiting) {

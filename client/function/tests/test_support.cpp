@@ -51,9 +51,13 @@ void EventSink::customEvent(QEvent* event) {
       delete a;
       break;
     }
-    case EVENT_NVR_CHANNELS:
-      freeDevEventInfo(eventPayload<TDevEventInfo>(e));
+    case EVENT_NVR_CHANNELS: {
+      TDevEventInfo* info = eventPayload<TDevEventInfo>(e);
+      if (info && info->data && (info->eventCode == 23 || info->eventCode == 79))
+        r.data = QByteArray(static_cast<const char*>(info->data), 168);
+      freeDevEventInfo(info);
       break;
+    }
     case EVENT_DEVICE_AUX_RESPONSE:
       freeDevMessageInfo(eventPayload<TDevMessageInfo>(e));
       break;

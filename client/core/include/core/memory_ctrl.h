@@ -14,19 +14,27 @@
 //   free can never hand one block out twice;
 // - the free list holds at most freeListCap() bytes: when a freed block would
 //   exceed that, free blocks are returned to the system, largest first, so a
-//   change of picture size does not strand memory for the life of the process.
+//   change of picture size does not strand memory for the life of the process;
+// - a block returned to the system (too large for the free list, or trimmed
+//   from it) is remembered as retired until the system hands that address to
+//   this pool again: giving it back a second time is ignored (logged) instead
+//   of reaching the system's free twice, and reallocMem refuses it. The most
+//   recent kRetiredCap addresses are remembered.
 #include <QMutex>
 #include <QObject>
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <unordered_set>
 
 class CMemoryCtrl : public QObject {
   Q_OBJECT
  public:
   static constexpr int64_t kDefaultFreeListCap = 256LL * 1024 * 1024;
   static constexpr int64_t kMaxBlockSize = 1LL << 30;
+  static constexpr size_t kRetiredCap = 65536;
 
   CMemoryCtrl();
   ~CMemoryCtrl() override;
@@ -66,6 +74,8 @@ class CMemoryCtrl : public QObject {
   };
 
   void trimFreeListLocked(int64_t incoming, std::multimap<int64_t, char*>* released);
+  // Records blocks about to go back to the system (under the lock).
+  void retireLocked(const std::multimap<int64_t, char*>& released);
 
   mutable QMutex m_mutex;
   int64_t m_totalMemSize = 0;
@@ -75,4 +85,6 @@ class CMemoryCtrl : public QObject {
   std::atomic<int64_t> m_maxBlockSize{kMaxBlockSize};
   std::map<char*, Block> m_blocks;
   std::multimap<int64_t, char*> m_free;
+  std::unordered_set<const char*> m_retired;
+  std::deque<const char*> m_retiredOrder;
 };

@@ -39,12 +39,20 @@ struct DeviceEventRecord {
   int value;
 };
 
+// A decoder event of a live stream, posted from the decoder thread. It names
+// its device by the record's key and channel, never
+// by pointer: by the time the GUI thread reads it the record may have been
+// removed. device() looks the record up again (null when it is gone); channel
+// is the record's channelNo (0 for a device record).
 struct PlayerExceptionRecord {
-  int port;
-  int event;
-  int value1;
-  int value2;
-  ORV_DEV_INFO *dev;
+  int port = 0;
+  int event = 0;
+  int value1 = 0;
+  int value2 = 0;
+  QString key;
+  int channel = 0;
+
+  DevInfoPtr device() const;
 };
 
 // The recording engine's frame intake (dataType 0 video, 1 audio).

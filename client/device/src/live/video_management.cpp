@@ -589,7 +589,13 @@ int VideoManagement::funPlayEventCallBack(int port, int event, int value1, int v
   DevInfoPtr keep = guardRecord(dev);
   if (!keep) return -1;
   if (port <= 0 || (dev->stream[0].iPlayPort != port && dev->stream[1].iPlayPort != port)) return -1;
-  auto *rec = new PlayerExceptionRecord{port, event, value1, value2, dev};
+  auto *rec = new PlayerExceptionRecord;
+  rec->port = port;
+  rec->event = event;
+  rec->value1 = value1;
+  rec->value2 = value2;
+  rec->key = fieldText(dev->key);
+  rec->channel = dev->channelNo;
   if (!DeviceHost::instance().postToMainWindow(kEventPlayerException, reinterpret_cast<qint64>(rec), 0)) delete rec;
   return 0;
 }

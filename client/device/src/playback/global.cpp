@@ -1,9 +1,11 @@
 #include "device/playback/global.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QReadLocker>
+#include <QThread>
 #include <QWriteLocker>
 
 #include "core/dev_info.h"
@@ -93,6 +95,15 @@ Global::Global() {
   setAppDir(g_appDirPath.isEmpty() ? os::dataRoot() : g_appDirPath.toStdString());
   m_task1 = new OrvalinkTask;
   m_task2 = new OrvalinkTask;
+  // The request handlers run on the GUI thread, whichever thread first asks
+  // for the registry: an SDK callback thread can be first, and events posted
+  // to objects of a thread without an event loop are never delivered.
+  if (QCoreApplication *app = QCoreApplication::instance()) {
+    if (QThread::currentThread() != app->thread()) {
+      m_task1->moveToThread(app->thread());
+      m_task2->moveToThread(app->thread());
+    }
+  }
 }
 
 Global::~Global() {

@@ -121,7 +121,7 @@ enum CloudAuxType : int {
 // 1006 and 1023 share their records with the device access layer, which
 // posts them too.
 using TDevEventInfo = DeviceEventRecord;      // {loginHandle, eventCode, data, value}
-using TPlayerEventInfo = PlayerExceptionRecord;  // {port, event, value1, value2, dev (borrowed)}
+using TPlayerEventInfo = PlayerExceptionRecord;  // {port, event, value1, value2, key of the record}
 
 struct TDevMessageInfo {  // 1010
   int32_t loginHandle = 0;

@@ -128,15 +128,18 @@ void OpenglRender2::fitViewport(int fw, int fh, int mode) {
   if (p.placed) setViewport(p.x, p.y, p.width, p.height);
 }
 
-void OpenglRender2::displayFrame(YuvFrameInfo* frame, int style, bool dump) {
+int OpenglRender2::displayFrame(YuvFrameInfo* frame, int style, bool dump) {
   (void)dump;
-  if (!frame || !glReady) return;
-  playStatistics.onFrame(stopped || paused);
-  if (stopped || paused) return;
+  if (!frame || !glReady) return -1;
+  const bool isStopped = stopped, isPaused = paused;
+  playStatistics.onFrame(isStopped || isPaused);
+  if (isStopped) return -1;
+  if (isPaused) return -2;
   FrameBufferPtr copy = makeFrameBuffer(frame, style);
-  if (!copy) return;
+  if (!copy) return -1;
   ++framesReceived;
   frameSlot.put(std::move(copy));
+  return 0;
 }
 
 void OpenglRender2::paintEvent(QPaintEvent*) {

@@ -1,8 +1,9 @@
 #pragma once
-// What the playback module needs of a playback view (the OpenGL view and its
-// Direct3D twin implement it) and of a playback page (the device playback page
-// and the local playback page implement it). The module reaches a view only
-// through this interface, so it does not depend on the renderers.
+// What the playback module needs of a playback view (OpenglRender2 and its
+// Direct3D twin D3DRender2 implement it, and so the playback pages' views
+// VideoWidget and VideoWidget_D3D) and of a playback page (the device playback
+// page and the local playback page implement it). The module reaches a view
+// only through this interface, so it does not depend on the renderers.
 #include <QObject>
 #include <QString>
 
@@ -18,16 +19,19 @@ class PlaybackView {
  public:
   virtual ~PlaybackView() = default;
   // Called on the decoder thread; the frame is valid only during the call.
+  // 0 when the picture was taken, negative when it was dropped (stopped,
+  // paused, not ready).
   virtual int displayFrame(YuvFrameInfo *frame, int yuvStyle) = 0;
   // GUI thread.
   virtual void setStopRender(bool stop) = 0;
   virtual void recordPlayVideo() {}
-  virtual void recordStopVideo(const std::string &devId, const QString &failReason) {}
+  virtual void recordStopVideo(std::string devId, QString failReason) {}
   virtual void setDevId(const QString &devId) {}
   virtual void setOsdText(const QString &text) {}
   virtual void setPaused(bool paused) {}
   virtual void setCheckWaitEnabled(bool enabled) {}
-  virtual int capture(const char *path) { return -1; }
+  // Asks for a snapshot of the next picture into path; false when refused.
+  virtual bool capture(const char *path) { return false; }
 };
 
 // A playback page as the registry tells it of changes. Every call runs on the

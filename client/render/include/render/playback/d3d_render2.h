@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/frame_buffer.h"
+#include "device/playback/playback_view.h"
 #include "render/d3d_presenter.h"
 #include "function/play_statistics.h"
 
@@ -23,7 +24,7 @@ class QPainter;
 class QMovie;
 class QTimer;
 
-class D3DRender2 : public QWidget {
+class D3DRender2 : public QWidget, public PlaybackView {
   Q_OBJECT
  public:
   explicit D3DRender2(QWidget* parent = nullptr);
@@ -32,21 +33,22 @@ class D3DRender2 : public QWidget {
   // Decoder thread: -1 no picture or stopped, -2 paused, else the drawing result
   // (0 shown, -1 empty picture, -2 no surface, -3 lock failed, -4 no device,
   // -5 lost present, -6 device lost, -7 re-creation failed).
-  int displayFrame(YuvFrameInfo* frame, int yuvStyle);
-  bool capture(const char* path);
+  int displayFrame(YuvFrameInfo* frame, int yuvStyle) override;
+  bool capture(const char* path) override;
   QString getDevId() const;
   void setDevId(const char* id);
+  void setDevId(const QString& id) override { setDevId(id.toStdString().c_str()); }
   bool isPaused() const { return paused; }
   bool isPlaying() const { return !stopped && !paused; }
-  void setPaused(bool p);
-  void setStopRender(bool stop);
-  void setCheckWaitEnabled(bool on);
+  void setPaused(bool p) override;
+  void setStopRender(bool stop) override;
+  void setCheckWaitEnabled(bool on) override;
   void setChecked(bool on);
   bool isChecked() const { return paneChecked; }
   void setFullScreen(bool on);
-  void recordPlayVideo();
-  void recordStopVideo(std::string devId, QString failReason);
-  virtual void setOsdText(const QString& text) = 0;
+  void recordPlayVideo() override;
+  void recordStopVideo(std::string devId, QString failReason) override;
+  void setOsdText(const QString& text) override = 0;
 
   PlayStatistics playStatistics;
   std::atomic<bool> stopped{true};

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/frame_buffer.h"
+#include "device/playback/playback_view.h"
 #include "render/frame_slot.h"
 #include "function/play_statistics.h"
 #include "render/yuv_gl_program.h"
@@ -21,27 +22,30 @@ class QPainter;
 class QMovie;
 class QTimer;
 
-class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions {
+class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public PlaybackView {
   Q_OBJECT
  public:
   explicit OpenglRender2(QWidget* parent = nullptr);
   ~OpenglRender2() override;
 
-  // Decoder thread. dump is not supported (no caller asks for it).
-  void displayFrame(YuvFrameInfo* frame, int yuvStyle, bool dump);
-  bool capture(const char* path);
+  // Decoder thread. dump is not supported (no caller asks for it). -1 not
+  // ready or stopped, -2 paused, 0 taken.
+  int displayFrame(YuvFrameInfo* frame, int yuvStyle, bool dump);
+  int displayFrame(YuvFrameInfo* frame, int yuvStyle) override { return displayFrame(frame, yuvStyle, false); }
+  bool capture(const char* path) override;
   QString getDevId() const { return QString::fromStdString(devId); }
   void setDevId(const char* id) { devId = id ? id : ""; }
+  void setDevId(const QString& id) override { devId = id.toStdString(); }
   bool isPaused() const { return paused; }
   bool isPlaying() const { return !stopped && !paused; }
-  void setPaused(bool p);
-  void setStopRender(bool stop);
-  void setCheckWaitEnabled(bool on);
+  void setPaused(bool p) override;
+  void setStopRender(bool stop) override;
+  void setCheckWaitEnabled(bool on) override;
   void setChecked(bool on);
   bool isChecked() const { return paneChecked; }
   void setFullScreen(bool on);
   bool isFullScreenView() const { return m_fullScreen; }
-  void setOsdText(const QString& text);
+  void setOsdText(const QString& text) override;
 
   PlayStatistics playStatistics;
   std::atomic<bool> stopped{true};
@@ -85,8 +89,8 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions {
   void cleanup();
   void onUpdate();
   void ctrlMessageLabel(QString message);
-  void recordPlayVideo();
-  void recordStopVideo(std::string devId, QString failReason);
+  void recordPlayVideo() override;
+  void recordStopVideo(std::string devId, QString failReason) override;
 
  protected:
   void timerEvent(QTimerEvent* event) override;

@@ -86,7 +86,7 @@ class VideoWidget : public OpenglRender2, public PlaybackViewCore {
 
   void setPlayPaused(bool p);
   bool isPlayPaused() const { return userPaused; }
-  void setStopRender(bool stop);
+  void setStopRender(bool stop) override;
   void setManualRecord(bool on);
   void setRecordTimePaused(bool paused);
   void showMonitorMessage(const QString& text);
@@ -119,7 +119,7 @@ class VideoWidget_D3D : public D3DRender2, public PlaybackViewCore {
 
   void setPlayPaused(bool p);
   bool isPlayPaused() const { return userPaused; }
-  void setStopRender(bool stop);
+  void setStopRender(bool stop) override;
   void setManualRecord(bool on);
   void setRecordTimePaused(bool paused);
   void showMonitorMessage(const QString& text);
