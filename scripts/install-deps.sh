@@ -12,6 +12,7 @@ PACKAGES=(
   # protocol, text and network libraries
   libprotobuf-dev protobuf-compiler libtinyxml-dev libqrencode-dev libcurl4-openssl-dev
   zlib1g-dev libcjson-dev libre-dev libsqlite3-dev libsodium-dev libssl-dev
+  libcpp-httplib-dev  # the local cloud's HTTP and HTTPS server
   # FFmpeg
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   # tests and benchmarks

@@ -1,10 +1,12 @@
 // cloudsim: the local cloud for tests and the demo.
 //
 //   cloudsim [--host 127.0.0.1] [--port 0] [--ws-port 0] [--seed file.json] [--ready-file path]
+//            [--tls-cert cert.pem --tls-key key.pem [--tls-port 0] [--wss-port 0]]
 //
 // Prints one line "CLOUDSIM_READY {json}" on stdout once it listens, with the
-// fields host, port, ws_port (the push WebSocket) and pid; --ready-file writes
-// the same JSON to a file (atomically), for scripts that cannot read stdout.
+// fields host, port, ws_port (the push WebSocket) and pid, and with TLS
+// tls_port (HTTPS) and wss_port (wss://); --ready-file writes the same JSON
+// to a file (atomically), for scripts that cannot read stdout.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -30,7 +32,11 @@ int main(int argc, char* argv[]) {
   QCommandLineOption wsPort("ws-port", "Port of the push WebSocket; 0 picks a free one (default).", "port", "0");
   QCommandLineOption seed("seed", "JSON file with the initial data.", "file");
   QCommandLineOption readyFile("ready-file", "Write the start information (JSON) to this file.", "file");
-  parser.addOptions({host, port, wsPort, seed, readyFile});
+  QCommandLineOption tlsCert("tls-cert", "PEM certificate: also listen with TLS (HTTPS and wss://).", "file");
+  QCommandLineOption tlsKey("tls-key", "PEM private key of --tls-cert.", "file");
+  QCommandLineOption tlsPort("tls-port", "Port of the HTTPS listener; 0 picks a free one (default).", "port", "0");
+  QCommandLineOption wssPort("wss-port", "Port of the wss:// push link; 0 picks a free one (default).", "port", "0");
+  parser.addOptions({host, port, wsPort, seed, readyFile, tlsCert, tlsKey, tlsPort, wssPort});
   parser.process(app);
 
   cloudsim::CloudSim sim;
@@ -55,6 +61,18 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "cloudsim: not a port: %s\n", qPrintable(parser.value(wsPort)));
     return 2;
   }
+  const bool tls = parser.isSet(tlsCert) || parser.isSet(tlsKey);
+  if (tls && !(parser.isSet(tlsCert) && parser.isSet(tlsKey))) {
+    std::fprintf(stderr, "cloudsim: --tls-cert and --tls-key go together\n");
+    return 2;
+  }
+  const uint tlsValue = parser.value(tlsPort).toUInt(&portOk);
+  const bool tlsPortOk = portOk && tlsValue <= 65535;
+  const uint wssValue = parser.value(wssPort).toUInt(&portOk);
+  if (!tlsPortOk || !portOk || wssValue > 65535) {
+    std::fprintf(stderr, "cloudsim: not a port: %s\n", qPrintable(tlsPortOk ? parser.value(wssPort) : parser.value(tlsPort)));
+    return 2;
+  }
   const QString seedDir = parser.isSet(seed) ? QFileInfo(parser.value(seed)).absolutePath() : QString(".");
   cloudsim::CloudService cloud(&sim, seedDir);
   if (!sim.start(address, static_cast<quint16>(portValue), &error)) {
@@ -63,6 +81,16 @@ int main(int argc, char* argv[]) {
   }
   if (!cloud.startPush(address, static_cast<quint16>(wsValue), &error)) {
     std::fprintf(stderr, "cloudsim: cannot listen for the push link: %s\n", qPrintable(error));
+    return 1;
+  }
+  if (tls && !sim.startTls(address, static_cast<quint16>(tlsValue), parser.value(tlsCert), parser.value(tlsKey),
+                           &error)) {
+    std::fprintf(stderr, "cloudsim: cannot listen with TLS: %s\n", qPrintable(error));
+    return 1;
+  }
+  if (tls && !cloud.startPushTls(address, static_cast<quint16>(wssValue), parser.value(tlsCert),
+                                 parser.value(tlsKey), &error)) {
+    std::fprintf(stderr, "cloudsim: cannot listen for the wss:// push link: %s\n", qPrintable(error));
     return 1;
   }
   QObject::connect(&sim, &cloudsim::CloudSim::quitRequested, &app, &QCoreApplication::quit);
@@ -77,5 +105,8 @@ int main(int argc, char* argv[]) {
   }
   std::printf("CLOUDSIM_READY %s\n", info.constData());
   std::fflush(stdout);
-  return app.exec();
+  const int rc = app.exec();
+  // The HTTP workers may sit in a keep-alive wait; nothing is left to save.
+  std::fflush(stdout);
+  std::_Exit(rc);
 }

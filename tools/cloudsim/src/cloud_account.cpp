@@ -73,6 +73,17 @@ bool CloudService::startPush(const QHostAddress& address, quint16 port, QString*
   return true;
 }
 
+bool CloudService::startPushTls(const QHostAddress& address, quint16 port, const QString& certFile,
+                                const QString& keyFile, QString* error) {
+  if (!push_) {
+    *error = "the plain push listener is not started";
+    return false;
+  }
+  if (!push_->listenTls(address, port, certFile, keyFile, error)) return false;
+  sim_->addReadyField("wss_port", push_->tlsPort());
+  return true;
+}
+
 quint16 CloudService::pushPort() const { return push_ ? push_->port() : 0; }
 
 bool CloudService::accessValid(const QString& token, QString* userId) const {

@@ -239,11 +239,13 @@ void CloudService::registerDevices(Router& r) {
       envelope(res, 503, "no push server", QJsonObject());
       return;
     }
+    // With a wss:// listener the secure one is handed out, as a real cloud does.
+    const quint16 tls = push_ ? push_->tlsPort() : 0;
     envelope(res, 200, "success",
              QJsonObject{{"ip", "127.0.0.1"},
-                         {"port", QString::number(pushPort())},
+                         {"port", QString::number(tls ? tls : pushPort())},
                          {"token", issuePushToken(userId)},
-                         {"scheme", "ws"}});
+                         {"scheme", tls ? "wss" : "ws"}});
   });
 
   r.get("/kalmora-relay/relay/device/address", [this](HttpRequest& req, HttpResponse& res) {

@@ -1,6 +1,10 @@
 // The push WebSocket: MessageData frames both ways.
 #include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QRegularExpression>
 #include <QUrlQuery>
 #include <QUuid>
@@ -16,7 +20,7 @@ PushServer::PushServer(CloudService* service, QObject* parent)
     : QObject(parent),
       service_(service),
       server_(new QWebSocketServer("cloudsim-push", QWebSocketServer::NonSecureMode, this)) {
-  connect(server_, &QWebSocketServer::newConnection, this, &PushServer::onNewConnection);
+  connect(server_, &QWebSocketServer::newConnection, this, [this] { onNewConnection(server_); });
 }
 
 PushServer::~PushServer() {
@@ -34,6 +38,37 @@ bool PushServer::listen(const QHostAddress& address, quint16 port, QString* erro
 
 quint16 PushServer::port() const { return server_->serverPort(); }
 
+quint16 PushServer::tlsPort() const { return tlsServer_ ? tlsServer_->serverPort() : 0; }
+
+bool PushServer::listenTls(const QHostAddress& address, quint16 port, const QString& certFile, const QString& keyFile,
+                           QString* error) {
+  QFile cf(certFile), kf(keyFile);
+  if (!cf.open(QIODevice::ReadOnly) || !kf.open(QIODevice::ReadOnly)) {
+    *error = "cannot read the TLS certificate " + certFile + " or key " + keyFile;
+    return false;
+  }
+  const QList<QSslCertificate> chain = QSslCertificate::fromData(cf.readAll(), QSsl::Pem);
+  const QByteArray keyPem = kf.readAll();
+  QSslKey key(keyPem, QSsl::Rsa, QSsl::Pem);
+  if (key.isNull()) key = QSslKey(keyPem, QSsl::Ec, QSsl::Pem);
+  if (chain.isEmpty() || key.isNull()) {
+    *error = "the TLS certificate or key is not PEM";
+    return false;
+  }
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  config.setLocalCertificateChain(chain);
+  config.setPrivateKey(key);
+  config.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients are not asked for certificates
+  tlsServer_ = new QWebSocketServer("cloudsim-push-tls", QWebSocketServer::SecureMode, this);
+  tlsServer_->setSslConfiguration(config);
+  connect(tlsServer_, &QWebSocketServer::newConnection, this, [this] { onNewConnection(tlsServer_); });
+  if (!tlsServer_->listen(address, port)) {
+    *error = tlsServer_->errorString();
+    return false;
+  }
+  return true;
+}
+
 QByteArray PushServer::frame(const QString& msgId, int type, const QByteArray& body) {
   MessageData m;
   m.set_msgid(msgId.toStdString());
@@ -44,8 +79,8 @@ QByteArray PushServer::frame(const QString& msgId, int type, const QByteArray& b
   return QByteArray::fromStdString(out);
 }
 
-void PushServer::onNewConnection() {
-  while (QWebSocket* s = server_->nextPendingConnection()) {
+void PushServer::onNewConnection(QWebSocketServer* from) {
+  while (QWebSocket* s = from->nextPendingConnection()) {
     auto c = std::make_shared<Client>();
     c->index = clients_.size();
     c->socket = s;

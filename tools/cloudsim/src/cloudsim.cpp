@@ -40,10 +40,20 @@ bool CloudSim::start(const QHostAddress& address, quint16 port, QString* error) 
   return server_->listen(address, port, error);
 }
 
+bool CloudSim::startTls(const QHostAddress& address, quint16 port, const QString& certFile, const QString& keyFile,
+                        QString* error) {
+  if (!server_) {
+    *error = "the plain listener is not started";
+    return false;
+  }
+  return server_->listenTls(address, port, certFile, keyFile, error);
+}
+
 QJsonObject CloudSim::readyInfo() const {
   QJsonObject o = readyExtra_;
   o["host"] = server_ ? server_->address().toString() : QString();
   o["port"] = port();
+  if (tlsPort()) o["tls_port"] = tlsPort();
   o["pid"] = static_cast<double>(QCoreApplication::applicationPid());
   return o;
 }

@@ -84,6 +84,10 @@ class CloudService : public QObject {
   // Starts the push WebSocket on address:port (0: a free port) and adds
   // "ws_port" to the start line.
   bool startPush(const QHostAddress& address, quint16 port, QString* error);
+  // The wss:// push listener (after startPush), adding "wss_port" to the
+  // start line; the push-server answer then hands out this port and "wss".
+  bool startPushTls(const QHostAddress& address, quint16 port, const QString& certFile, const QString& keyFile,
+                    QString* error);
   quint16 pushPort() const;
 
   // "http://host:port" of this server.
@@ -147,6 +151,10 @@ class PushServer : public QObject {
   ~PushServer() override;
   bool listen(const QHostAddress& address, quint16 port, QString* error);
   quint16 port() const;
+  // The wss:// listener beside the plain one; PEM files.
+  bool listenTls(const QHostAddress& address, quint16 port, const QString& certFile, const QString& keyFile,
+                 QString* error);
+  quint16 tlsPort() const;
 
   QJsonArray frames(quint64 since) const;
   QJsonArray clients() const;
@@ -168,12 +176,13 @@ class PushServer : public QObject {
     int reconn = -1;
     bool open = true;
   };
-  void onNewConnection();
+  void onNewConnection(QWebSocketServer* from);
   void onMessage(Client* c, const QByteArray& payload, bool text);
   void answer(Client* c, const QString& biz, const QJsonObject& data, const QString& msgId);
 
   CloudService* service_;
   QWebSocketServer* server_;
+  QWebSocketServer* tlsServer_ = nullptr;
   QList<std::shared_ptr<Client>> clients_;
   QJsonArray frames_;
   quint64 seq_ = 0;

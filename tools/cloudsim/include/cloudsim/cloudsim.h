@@ -53,6 +53,10 @@ class CloudSim : public QObject {
   // Registers the control and analytics handlers (once) and listens.
   bool start(const QHostAddress& address, quint16 port, QString* error);
   quint16 port() const { return server_ ? server_->port() : 0; }
+  // The HTTPS listener beside the plain one (after start()); PEM files.
+  bool startTls(const QHostAddress& address, quint16 port, const QString& certFile, const QString& keyFile,
+                QString* error);
+  quint16 tlsPort() const { return server_ ? server_->tlsPort() : 0; }
 
   // The machine-readable start line's fields: {"host","port","pid", ...}.
   // Other servers (a WebSocket port, ...) add their fields with addReadyField.

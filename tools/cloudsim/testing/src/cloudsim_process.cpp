@@ -1,10 +1,14 @@
 #include "cloudsim/testing/cloudsim_process.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -12,6 +16,8 @@
 #include <thread>
 
 #include "os/process.h"
+
+extern char** environ;
 
 namespace cloudsim_testing {
 
@@ -60,6 +66,51 @@ Reply Request(const std::string& method, const std::string& url, const std::stri
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   return reply;
+}
+
+bool TestCertificate::make(std::string* error) {
+  remove();
+  char tmpl[] = "/tmp/cloudsim-cert-XXXXXX";
+  if (!::mkdtemp(tmpl)) {
+    *error = "mkdtemp failed";
+    return false;
+  }
+  dir = tmpl;
+  cert = dir + "/cert.pem";
+  key = dir + "/key.pem";
+  const std::vector<std::string> args = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                                         "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                                         "subjectAltName=IP:127.0.0.1"};
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, "openssl", &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  int status = 0;
+  if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *error = "the openssl command could not make a certificate";
+    return false;
+  }
+  return true;
+}
+
+void TestCertificate::remove() {
+  if (dir.empty()) return;
+  std::remove(cert.c_str());
+  std::remove(key.c_str());
+  ::rmdir(dir.c_str());
+  dir.clear();
+}
+
+int CloudSimProcess::IntField(const std::string& name) const {
+  const std::string key = "\"" + name + "\":";
+  const size_t p = readyJson_.find(key);
+  return p == std::string::npos ? 0 : std::atoi(readyJson_.c_str() + p + key.size());
 }
 
 CloudSimProcess::~CloudSimProcess() { Stop(); }
@@ -128,12 +179,19 @@ void CloudSimProcess::Stop() {
     if (port_ > 0) Request("POST", Url("/_control/shutdown"), "", "application/json", 2000);
     if (!os::waitForExit(pid_, std::chrono::milliseconds(2000)))
       os::terminateProcess(pid_, std::chrono::milliseconds(1000));
-    os::reapChild(pid_);
+    // The leader of a process whose other threads are still ending already
+    // reads as a zombie: wait until the whole process is gone and reaped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (::kill(pid_, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+      os::reapChild(pid_);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     pid_ = -1;
   }
   port_ = 0;
   if (!dir_.empty()) {
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::remove((dir_ + "/ready.json").c_str());
+    ::rmdir(dir_.c_str());
     dir_.clear();
   }
 }

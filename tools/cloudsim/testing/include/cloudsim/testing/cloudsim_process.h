@@ -26,6 +26,16 @@ Reply Request(const std::string& method, const std::string& url, const std::stri
               const std::string& contentType = "application/json", long timeoutMs = 10000,
               const std::vector<std::string>& extraHeaders = {});
 
+// A self-signed certificate for 127.0.0.1 made with the openssl command (no
+// shell) in a new folder: cert.pem and key.pem. TestCertificate::remove()
+// (or the destructor) deletes both and the folder.
+struct TestCertificate {
+  std::string dir, cert, key;
+  bool make(std::string* error);
+  void remove();
+  ~TestCertificate() { remove(); }
+};
+
 class CloudSimProcess {
  public:
   CloudSimProcess() = default;
@@ -34,7 +44,8 @@ class CloudSimProcess {
   CloudSimProcess& operator=(const CloudSimProcess&) = delete;
 
   // Starts cloudsim (the binary built with this helper, or $CLOUDSIM_BIN) and
-  // waits for its start line. extraArgs go to cloudsim (for example --seed f).
+  // waits for its start line. extraArgs go to cloudsim (for example --seed f,
+  // or --tls-cert c --tls-key k for the HTTPS and wss:// listeners).
   bool Start(std::string* error, const std::vector<std::string>& extraArgs = {},
              std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
   // Asks it to end, then makes sure it has (SIGTERM, SIGKILL), and reaps it.
@@ -43,6 +54,9 @@ class CloudSimProcess {
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
   int port() const { return port_; }
+  int tlsPort() const { return IntField("tls_port"); }  // 0 without TLS
+  int wssPort() const { return IntField("wss_port"); }
+  int IntField(const std::string& name) const;
   std::string BaseUrl() const;                 // "http://127.0.0.1:PORT"
   std::string Url(const std::string& path) const { return BaseUrl() + path; }
   const std::string& readyJson() const { return readyJson_; }
