@@ -11,6 +11,7 @@
 
 #include "core/dev_info.h"
 #include "render/frame_slot.h"
+#include "render/live/live_render_scheduler.h"
 #include "render/placement.h"
 #include "widgets/skin.h"
 
@@ -66,7 +67,9 @@ D3DRender::D3DRender(QWidget* parent) : QWidget(parent) {
   });
 
   // The pane's "native window": the present target its paint event shows.
-  windowHandle = CreatePresentWindow([this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
+  // Presents of all panes are shown in one repaint pass (LiveRenderScheduler).
+  LiveRenderScheduler::instance();  // made on the GUI thread
+  windowHandle = CreatePresentWindow([this] { LiveRenderScheduler::instance().schedule(this); });
   presenter.setWindow(windowHandle);
   setAttribute(Qt::WA_MouseTracking);
 }
@@ -77,6 +80,7 @@ D3DRender::~D3DRender() {
     presenter.releaseDevice();
     DestroyPresentWindow(windowHandle);
   }
+  LiveRenderScheduler::instance().forget(this);
 }
 
 void D3DRender::setScreenPainting(bool on) {

@@ -109,13 +109,14 @@ void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
     LiveRenderScheduler::instance().schedule(this);
     return;
   }
-  FrameBufferPtr picture = copy;
-  frameSlot.put(std::move(copy));
-  GlYuvConverter::instance().submit(this, std::move(picture), size, [this](const FrameBufferPtr& p, const QImage& image) {
+  // Queued before it is stored, so that a repaint never finds it new with
+  // nothing drawing it.
+  GlYuvConverter::instance().submit(this, copy, size, [this](const FrameBufferPtr& p, const QImage& image) {
     if (stopped) return;  // stopped meanwhile: the picture is not shown
     storeReady(p, image, true);
     LiveRenderScheduler::instance().schedule(this);
   });
+  frameSlot.put(std::move(copy));
 }
 
 void OpenglRender::initializeGL() {
@@ -194,6 +195,7 @@ void OpenglRender::onUpdateSurface(QPainter& painter) {
       if (frameSlot.current() == ready) frameSlot.clearNew();
     } else if (!GlYuvConverter::instance().busy(this)) {
       picture = frameSlot.take(&isNew);
+      if (picture == m_drawnSource) isNew = false;  // drawn already, from its image
     }
   } else {
     picture = frameSlot.take(&isNew);
