@@ -87,6 +87,20 @@ TEST(ArchiveQueryTest, RequestTextAndAnswers) {
   EXPECT_EQ(q.results[2].durationMs, 0);
   EXPECT_EQ(q.results[2].fileCount, "3");
   EXPECT_EQ(q.results[0].filePath, "/a/1");
+  // Durations the millisecond field cannot hold count as 0 (6840000 s once
+  // overflowed the multiplication).
+  const struct {
+    const char *seconds;
+    int ms;
+  } durations[] = {{"6840000", 0}, {"-5", 0}, {"99999999999", 0}, {"2147483", 2147483000}, {"0", 0}};
+  for (const auto &d : durations) {
+    q.clearResults();
+    const std::string answer = std::string("<RESPONSE_PARAM FileCount=\"1\"><F FilePath=\"/a\" FileDuration=\"") +
+                               d.seconds + "\"/></RESPONSE_PARAM>";
+    ASSERT_EQ(q.parseResponse(answer.c_str()), 0) << d.seconds;
+    ASSERT_EQ(q.results.size(), 1u);
+    EXPECT_EQ(q.results[0].durationMs, d.ms) << d.seconds;
+  }
 }
 
 TEST(ArchiveQueryTest, PagingEndsOnEmptyForeignRepeatedOrEndlessAnswers) {

@@ -1,5 +1,7 @@
 #include "device/playback/archive.h"
 
+#include <climits>
+
 #include <QDate>
 #include <QDomDocument>
 
@@ -47,9 +49,13 @@ int ArchiveQuery::parseResponse(const char *answer) {
     e.filePath = child.attribute("FilePath").toStdString();
     e.fileLength = child.attribute("FileLength").toStdString();
     e.fileCount = count;
-    if (child.hasAttribute("FileDuration"))
-      e.durationMs = child.attribute("FileDuration").toInt() * 1000;
-    else
+    if (child.hasAttribute("FileDuration")) {
+      // Seconds; a text that is no count of seconds the millisecond field
+      // can hold (negative, too large, not a number) counts as 0.
+      bool ok = false;
+      const qlonglong seconds = child.attribute("FileDuration").toLongLong(&ok);
+      e.durationMs = ok && seconds >= 0 && seconds <= INT_MAX / 1000 ? static_cast<int>(seconds * 1000) : 0;
+    } else
       e.durationMs = 1800 * 1000;
     results.push_back(e);
   }
