@@ -229,9 +229,37 @@ class Walker {
       if (size < 8) return true;
       if (size > end - pos) size = end - pos;
       if (be32(h.data() + 4) == fourcc("esds") && !descriptors(pos + 12, pos + size, 0)) return false;
+      if (be32(h.data() + 4) == fourcc("hvcC") && !hevcConfig(pos + 8, pos + size)) return false;
       if (be32(h.data() + 4) == fourcc("wave") && depth < kMaxDepth && !entryBoxes(pos + 8, pos + size, depth + 1))
         return false;
       pos += size;
+    }
+    return true;
+  }
+
+  // HEVC decoder configuration: after 22 fixed bytes, arrays of NAL units,
+  // each unit with a 16-bit length. Every stated unit must lie within the
+  // box: the bitstream filter that turns them into Annex B grows its buffer
+  // once per unit, so a short box stating 255 x 65535 empty units would keep
+  // it busy for seconds.
+  bool hevcConfig(uint64_t begin, uint64_t end) {
+    const uint64_t room = held(begin, end);
+    if (room < 23 || room > (1u << 20)) return true;  // too short for arrays (read as Annex B), or huge but in the file
+    const std::vector<uint8_t> b = read(begin, size_t(room));
+    if (b.size() < 23 || be32(b.data()) == 1 || (b[0] == 0 && b[1] == 0 && b[2] == 1)) return true;
+    size_t i = 22;
+    const unsigned arrays = b[i++];
+    for (unsigned a = 0; a < arrays; ++a) {
+      if (b.size() - i < 3) return refuse("hvcC states more NAL unit arrays than it holds");
+      const unsigned count = (unsigned(b[i + 1]) << 8) | b[i + 2];
+      i += 3;
+      for (unsigned k = 0; k < count; ++k) {
+        if (b.size() - i < 2) return refuse("hvcC states more NAL units than it holds");
+        const size_t len = (size_t(b[i]) << 8) | b[i + 1];
+        i += 2;
+        if (len > b.size() - i) return refuse("hvcC NAL unit runs past its box");
+        i += len;
+      }
     }
     return true;
   }

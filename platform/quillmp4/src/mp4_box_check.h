@@ -8,8 +8,9 @@
 //  - the sample tables (stts, ctts, stss, stps, stsc, stsz, stz2, stco, co64),
 //    edit lists, sample-to-group tables, track runs, fragment random-access
 //    and segment index tables: count times entry size within the box;
-//  - sample entries and their decoder configuration: descriptor lengths
-//    within their box;
+//  - sample entries and their decoder configuration: esds descriptor
+//    lengths and hvcC NAL units within their box (the HEVC filter grows a
+//    buffer once per stated unit);
 //  - track runs whose samples carry no per-sample fields: the samples of the
 //    whole file at most one per byte of the file (plus a small allowance);
 //  - only a fragment (moof, mdat) or a trailing free/skip/mfra box may run

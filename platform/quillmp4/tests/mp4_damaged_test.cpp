@@ -134,4 +134,36 @@ TEST_F(Mp4Damaged, CountsBeyondTheirBoxesAreRefused) {
   }
 }
 
+// A 1.5 KB file whose HEVC configuration states 65535 NAL units in a
+// 100-byte box kept the Annex B filter growing a buffer for seconds.
+TEST_F(Mp4Damaged, AnHevcConfigurationStatingMoreUnitsThanItHoldsIsRefused) {
+  vidaplay::testsrc::TestVideoEncoder enc(VideoCodec::H265, 176, 144, 25, 25);
+  if (!enc.ok()) GTEST_SKIP() << "no H.265 encoder in libavcodec";
+  vidaplay::VideoParams vp;
+  vp.codec = VideoCodec::H265;
+  vp.width = 176;
+  vp.height = 144;
+  vp.frameRate = 25;
+  Mp4Writer w;
+  ASSERT_TRUE(w.open(path("h265.mp4"), vp, vidaplay::AudioParams()));
+  for (const auto &f : enc.encode(5)) w.writeVideo(f.data.data(), f.data.size(), f.ptsMs, f.key);
+  ASSERT_TRUE(w.close());
+  std::ifstream in(made_.back(), std::ios::binary);
+  Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  {
+    Mp4Reader r;
+    ASSERT_TRUE(r.open(made_.back())) << r.lastError();
+  }
+  size_t at = 0;
+  for (size_t i = 4; i + 30 <= bytes.size() && !at; ++i)
+    if (std::string(reinterpret_cast<const char *>(&bytes[i]), 4) == "hvcC") at = i + 4;
+  ASSERT_NE(at, 0u);
+  ASSERT_GE(bytes[at + 22], 1);  // at least one array
+  bytes[at + 24] = 0xFF;         // its unit count: 65535
+  bytes[at + 25] = 0xFF;
+  Mp4Reader r;
+  EXPECT_FALSE(r.open(write("hvcc.mp4", bytes)));
+  EXPECT_NE(r.lastError().find("hvcC"), std::string::npos) << r.lastError();
+}
+
 }  // namespace
