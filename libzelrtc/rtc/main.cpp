@@ -254,6 +254,13 @@ int poll_method_set(int method) {
   return 0;
 }
 
+bool fd_is_registered(int fd, fd_handler* fh, void* arg) {
+  Loop& l = L();
+  if (fd < 0 || fd >= l.maxfds || !l.table) return false;
+  const fd_entry& e = l.table[fd];
+  return e.fh == fh && e.arg == arg;
+}
+
 int fd_listen_real(int fd, int flags, fd_handler* fh, void* arg, const char* name) {
   Loop& l = L();
   dbg_printf(DBG_LV_DEBUG, "main: fd_listen: fd=%d flags=0x%02x", fd, unsigned(flags));

@@ -39,6 +39,9 @@ typedef void(async_h)(void* arg);
 // Registers, changes or (flags 0, no handler) clears a socket's entry.
 // name: the handler's name as static text (shown in warnings).
 int fd_listen_real(int fd, int flags, fd_handler* fh, void* arg, const char* name);
+// Whether fd is still registered with this handler and argument (a handler
+// may close its own or other descriptors while it runs).
+bool fd_is_registered(int fd, fd_handler* fh, void* arg);
 inline int fd_listen(int fd, int flags, fd_handler* fh, void* arg, const char* name) {
   return fd_listen_real(fd, flags, fh, arg, name);
 }

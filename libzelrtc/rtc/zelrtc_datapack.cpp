@@ -254,6 +254,11 @@ void DataPack::Feedback(const unsigned char* ack, unsigned length) {
 }
 
 void DataPack::Finish() {
+  dbg_printf(DBG_LV_DEBUG,
+             "P2P_PACK: [%u] Message %u done: %u segments, %llu resends so far, window %u, srtt "
+             "%.1f ms, rto %llu ms",
+             host_->ReliableConnId(), messageSeq_ - 1, count_, (unsigned long long)resends_,
+             unsigned(cwnd_), srtt_, (unsigned long long)TimeoutFor(0));
   busy_ = false;
   order_.clear();
   orderHead_ = 0;

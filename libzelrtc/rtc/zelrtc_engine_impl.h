@@ -67,6 +67,9 @@ int zelrtc_engine_udp_connect(EngineUdp* r, const char* localHost, uint16_t loca
                               const char* remoteHost, uint16_t remotePort, int sendBuffer,
                               int receiveBuffer);
 int zelrtc_engine_udp_set_endpoint(EngineUdp* r, const char* host, uint16_t port);
+// Raises the socket's send and receive buffers to at least these sizes (the
+// system's maximum caps them); 0 or -1.
+int zelrtc_engine_udp_raise_buffers(EngineUdp* r, int sendBuffer, int receiveBuffer);
 int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned char* data,
                            unsigned int length);
 void zelrtc_engine_udp_close(EngineUdp* r);

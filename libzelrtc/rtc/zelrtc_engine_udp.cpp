@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "dbg.h"
+#include "main.h"
 #include "zelrtc_engine_impl.h"
 
 namespace zelrtc {
@@ -17,6 +18,48 @@ void udp_recv_handler(const struct sa* src, struct mbuf* mb, void* arg) {
   const size_t left = mbuf_get_left(mb);
   if (!left || !r->recv) return;
   r->recv(src, mbuf_buf(mb), unsigned(left), r->arg);
+}
+
+// Reads what the socket holds in batches (recvmmsg) instead of one datagram
+// a poll pass. A receiver may close or delete its socket while it runs: the
+// batch stops as soon as the descriptor is no longer ours.
+constexpr unsigned kBatch = 32;
+constexpr unsigned kDatagram = 8192;
+
+void udp_batch_read(int flags, void* arg) {
+  EngineUdp* r = static_cast<EngineUdp*>(arg);
+  if (!(flags & FDF_READ) || !r->sock) return;
+  const int fd = udp_sock_fd(r->sock, AF_INET);
+  if (fd < 0) return;
+  struct Batch {
+    unsigned char data[kBatch][kDatagram];
+    struct sockaddr_storage from[kBatch];
+    struct iovec iov[kBatch];
+    struct mmsghdr msgs[kBatch];
+  };
+  static thread_local Batch* b = nullptr;  // engine thread: one, kept
+  if (!b) b = new Batch;
+  for (int round = 0; round < 8; ++round) {
+    for (unsigned i = 0; i < kBatch; ++i) {
+      b->iov[i].iov_base = b->data[i];
+      b->iov[i].iov_len = kDatagram;
+      b->msgs[i].msg_hdr = msghdr{};
+      b->msgs[i].msg_hdr.msg_name = &b->from[i];
+      b->msgs[i].msg_hdr.msg_namelen = sizeof b->from[i];
+      b->msgs[i].msg_hdr.msg_iov = &b->iov[i];
+      b->msgs[i].msg_hdr.msg_iovlen = 1;
+    }
+    const int n = recvmmsg(fd, b->msgs, kBatch, MSG_DONTWAIT, nullptr);
+    if (n <= 0) return;
+    for (int i = 0; i < n; ++i) {
+      if (b->msgs[i].msg_hdr.msg_flags & MSG_TRUNC) continue;
+      struct sa src;
+      if (sa_set_sa(&src, reinterpret_cast<const struct sockaddr*>(&b->from[i]))) continue;
+      if (r->recv && b->msgs[i].msg_len) r->recv(&src, b->data[i], b->msgs[i].msg_len, r->arg);
+      if (!fd_is_registered(fd, &udp_batch_read, r)) return;
+    }
+    if (n < int(kBatch)) return;
+  }
 }
 }  // namespace
 
@@ -40,6 +83,8 @@ int zelrtc_engine_udp_connect(EngineUdp* r, const char* localHost, uint16_t loca
     return err;
   }
   r->sock = us;
+  const int fd = udp_sock_fd(us, af);
+  if (fd >= 0) fd_listen(fd, FDF_READ, &udp_batch_read, r, "udp_batch_read");
   if (sendBuffer > 0) udp_setsockopt(us, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
   if (receiveBuffer > 0)
     udp_setsockopt(us, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
@@ -65,6 +110,22 @@ int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned ch
   mb.pos = 0;
   mb.end = length;
   return udp_send(r->sock, dst ? dst : &r->remote, &mb);
+}
+
+int zelrtc_engine_udp_raise_buffers(EngineUdp* r, int sendBuffer, int receiveBuffer) {
+  if (!r || !r->sock) return -1;
+  const int fd = udp_sock_fd(r->sock, AF_INET);
+  if (fd < 0) return -1;
+  auto raise = [fd](int opt, int want) {
+    int have = 0;
+    socklen_t len = sizeof have;
+    // The kernel reports twice what was set.
+    if (getsockopt(fd, SOL_SOCKET, opt, &have, &len) == 0 && have / 2 >= want) return;
+    setsockopt(fd, SOL_SOCKET, opt, &want, sizeof want);
+  };
+  if (sendBuffer > 0) raise(SO_SNDBUF, sendBuffer);
+  if (receiveBuffer > 0) raise(SO_RCVBUF, receiveBuffer);
+  return 0;
 }
 
 void zelrtc_engine_udp_close(EngineUdp* r) {

@@ -64,6 +64,14 @@ void P2PTransport::Attach(RtcConnection* connection, P2PConnection* p2p) {
   p2p_ = p2p;
 }
 
+int P2PTransport::Connect(const std::string& localHost, unsigned short localPort,
+                          const std::string& remoteHost, unsigned short remotePort) {
+  const bool fresh = !IsOpen();
+  const int r = UdpConnection::Connect(localHost, localPort, remoteHost, remotePort);
+  if (r == 0 && fresh) zelrtc_engine_udp_raise_buffers(&udp_, kTunnelBuffer, kTunnelBuffer);
+  return r;
+}
+
 unsigned int P2PTransport::GetConnID() { return rtc_ ? rtc_->GetConnectionId() : 0; }
 
 int P2PTransport::SendReliable(const unsigned char* data, unsigned length) {
@@ -324,6 +332,7 @@ void P2PTransport::PunchSuccessed(const std::string& ip, uint16_t port) {
   punched_ = 1;
   peerIp_ = ip;
   peerPort_ = port;
+  if (sa_set_str(&peerSa_, ip.c_str(), port) != 0) sa_init(&peerSa_, AF_INET);
   if (ip == wanIp_ || (IsPrivateIPv4(localIp_) && IsPrivateIPv4(ip))) pnp_ = 1;
   rtc_->SetPrivateNetworkPeeringFlag(pnp_ != 0);
   PointAt(ip, port);
@@ -358,26 +367,39 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
                                  const unsigned char* ext, unsigned int extLength,
                                  const unsigned char* payload, unsigned int payloadLength) {
   const unsigned id = GetConnID();
-  ExtHelper::Items items;
-  ExtHelper::ParseExtHeader(ext, extLength, items);
   if (type != 49 && type != 50) {
-    // Traffic of the tunnel: only from the punched peer.
+    // Traffic of the tunnel: only from the punched peer (compared as an
+    // address, not as text: this is the path of every packet).
     if (!punched_) return;
-    const std::string src = addr_text(from);
-    if (src != peerIp_ || sa_port(from) != peerPort_) {
+    if (!from || !sa_cmp(from, &peerSa_, SA_ALL)) {
       ++refused_;
       return;
     }
     lastRecvTime_ = tmr_jiffies();
-    std::string streamId;
+    // The few items of tunnel traffic, read in place.
     unsigned char pt = 0, enc = 0, retransmit = 0;
-    ExtHelper::Read(&items, kTagStreamId, streamId);
-    ExtHelper::Read(&items, kTagFeedbackPt, pt);
-    ExtHelper::Read(&items, kTagEnciphered, enc);
-    ExtHelper::Read(&items, kTagRetransmit, retransmit);
-    p2p_->HandleMessage(this, type, streamId, pt, payload, payloadLength, enc, retransmit);
+    const unsigned char* sid = nullptr;
+    unsigned sidLength = 0;
+    for (unsigned pos = 0; ext && pos + 2 <= extLength;) {
+      const unsigned char tag = ext[pos], n = ext[pos + 1];
+      if (pos + 2 + n > extLength) break;
+      const unsigned char* v = ext + pos + 2;
+      if (tag == kTagStreamId) {
+        sid = v;
+        sidLength = n;
+      } else if (n == 1) {
+        if (tag == kTagFeedbackPt) pt = v[0];
+        else if (tag == kTagEnciphered) enc = v[0];
+        else if (tag == kTagRetransmit) retransmit = v[0];
+      }
+      pos += 2 + n;
+    }
+    streamScratch_.assign(reinterpret_cast<const char*>(sid ? sid : ext), sid ? sidLength : 0);
+    p2p_->HandleMessage(this, type, streamScratch_, pt, payload, payloadLength, enc, retransmit);
     return;
   }
+  ExtHelper::Items items;
+  ExtHelper::ParseExtHeader(ext, extLength, items);
   unsigned short seq = 0, mappedPort = 0;
   std::string mapped, session, relayId;
   unsigned bits = 0;

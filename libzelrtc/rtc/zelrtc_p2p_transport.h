@@ -60,6 +60,11 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   ~P2PTransport() override;
 
   void Attach(RtcConnection* connection, P2PConnection* p2p);
+  // As UdpConnection's, with socket buffers of at least kTunnelBuffer: a
+  // tunnel carries windows of reliable data and many media streams.
+  int Connect(const std::string& localHost, unsigned short localPort,
+              const std::string& remoteHost, unsigned short remotePort) override;
+  static constexpr int kTunnelBuffer = 4 * 1024 * 1024;
   unsigned int GetConnID() override;
   void HandleMessage(const struct sa* from, unsigned short type, const unsigned char* ext,
                      unsigned int extLength, const unsigned char* payload,
@@ -150,6 +155,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   uint8_t pnp_ = 0;
   uint64_t refused_ = 0;
   uint64_t replayed_ = 0;
+  struct sa peerSa_ {};
+  std::string streamScratch_;
 };
 
 }  // namespace zelrtc
