@@ -35,12 +35,17 @@ using namespace pt;
 
 namespace {
 
-// Distinct colours in a grabbed picture (a black or flat pane has few).
-int colourCount(const QImage& img) {
-  QSet<QRgb> seen;
+// The share of a grabbed picture, in percent, that is not black (an idle or
+// failed pane is nearly all black).
+int litPercent(const QImage& img) {
+  int shown = 0, total = 0;
   for (int y = 0; y < img.height(); y += 4)
-    for (int x = 0; x < img.width(); x += 4) seen.insert(img.pixel(x, y) & 0xF0F0F0);
-  return seen.size();
+    for (int x = 0; x < img.width(); x += 4) {
+      ++total;
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() + c.green() + c.blue() > 90) ++shown;
+    }
+  return total ? shown * 100 / total : 0;
 }
 
 }  // namespace
@@ -142,19 +147,16 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
   const QPoint origin = paneWidget->mapToGlobal(QPoint(0, 0));
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
-  // The picture as the pane paints it (the screenshot below shows the screen).
-  int colours = 0;
+  // The picture reaches the screen with the pane's next paint: poll the screen.
+  int lit = 0;
   waitFor([&] {
     paneWidget->update();
-    colours = colourCount(paneWidget->grab().toImage());
-    return colours > 30;
+    lit = litPercent(
+        screen->grabWindow(0, origin.x(), origin.y(), paneWidget->width(), paneWidget->height()).toImage());
+    return lit > 50;
   }, 8000);
-  // The Direct3D stand-in presents through its own window image, which some
-  // test environments (ctest's child under one Xvfb) leave black although the
-  // frames are drawn; its frame count is checked above, its picture is looked
-  // at in the screenshot.
-  if (mode != 1) EXPECT_GT(colours, 30) << "the pane shows no picture in mode " << mode;
-  std::printf("mode %d: %d colours in the pane\n", mode, colours);
+  EXPECT_GT(lit, 50) << "the pane shows no picture in mode " << mode;
+  std::printf("mode %d: %d%% of the pane lit\n", mode, lit);
   const QByteArray out = qgetenv("KALMORA_SCREENSHOT_DIR");
   if (!out.isEmpty()) {
     QDir().mkpath(QString::fromLocal8Bit(out));
