@@ -1,6 +1,7 @@
 // Device answer texts and record calendars as the device access layer reads
 // them: day minute maps and time slices (by login handle and by cloud
-// record), record-file lists and their paging answer, time-slice texts.
+// record), record-file lists and their paging answer, time-slice texts,
+// system and capability texts (by login handle and by cloud ID).
 // A registry with one device logged in under handle 11 and one cloud device
 // gives the parsers an entry to fill; no call leaves the process (no device
 // is logged in, so the layer's device calls fail at once).
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud_devices.h"
 #include "core/dev_info.h"
 #include "device/playback/archive.h"
 #include "device/playback/global.h"
@@ -40,14 +42,6 @@ DevInfoPtr record(const char *id, int kind, int handle, int channels) {
   d->loginHandle = handle;
   d->channelCount = channels;
   return d;
-}
-
-// Cloud answer records start with the device key in 32 bytes.
-std::vector<char> cloudRecord(const std::string &key, const std::string &text) {
-  std::vector<char> r(36, 0);
-  std::memcpy(r.data(), key.data(), std::min<size_t>(key.size(), 31));
-  r.insert(r.end(), text.begin(), text.end());
-  return r;
 }
 
 }  // namespace
@@ -80,16 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!task) return 0;
   if (g_local) g_local->currentDay = "20240105";
   if (g_cloud) g_cloud->currentDay = "20240105";
-  switch (mode % 7) {
+  switch (mode % 9) {
     case 0: task->parseDayMinuteMap(11, text.c_str()); break;
     case 1: task->parseDaySlices(11, text.c_str()); break;
     case 2: {
-      const auto r = cloudRecord("1001", text);
+      // The cloud half's own answer records: the map at 36, the slices at 296.
+      const auto r = orvalink::cloud::answerRecord("1001", 0, text);
       task->parseCloudDayMinuteMap(r.data(), int(r.size()));
       break;
     }
     case 3: {
-      const auto r = cloudRecord("1001", text);
+      const auto r = orvalink::cloud::slicesRecord("1001", 0, text);
       task->parseCloudDaySlices(r.data(), int(r.size()));
       break;
     }
@@ -108,8 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       for (char c : text) (void)OrvalinkTask::recordTypeOf(c);
       break;
     }
-    default:
+    case 6:
       task->storeRecordFiles(11, text.c_str());
+      break;
+    case 7:
+      task->storeDeviceConfig(11, text.c_str(), (mode >> 4) & 1 ? OrvalinkTask::Capability : OrvalinkTask::SystemConfig);
+      break;
+    default:
+      task->storeCloudConfig(text.data(), int(text.size()),
+                             (mode >> 4) & 1 ? OrvalinkTask::Capability : OrvalinkTask::SystemConfig);
       break;
   }
   QCoreApplication::sendPostedEvents();

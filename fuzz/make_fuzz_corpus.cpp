@@ -133,8 +133,9 @@ void deviceText() {
   const std::string slices = R"(<RESPONSE_PARAM ChannelId="0" Time="20240105" TimeSliceInfo="01:00:00-02:00:00-A,10:00:00-10:40:00-D"/>)";
   save("device_text", "minute_map", withMode(0, text(minuteMap)));
   save("device_text", "slices", withMode(1, text(slices)));
-  save("device_text", "cloud_minute_map", withMode(2, text("<DevId>1001</DevId>" + minuteMap)));
-  save("device_text", "cloud_slices", withMode(3, text("<DevId>1001</DevId>" + slices)));
+  // Cloud answers carry the attribute's value in the cloud half's record.
+  save("device_text", "cloud_minute_map", withMode(2, text(map)));
+  save("device_text", "cloud_slices", withMode(3, text("01:00:00-02:00:00-A,10:00:00-10:40:00-D")));
   const std::string files = "<RESPONSE_PARAM FileCount=\"2\" Page=\"0\">\n"
                             "<File FilePath=\"/mnt/sd/20240105/010000.zfr\" FileLength=\"3840000\" FileDuration=\"60\"/>\n"
                             "<File FilePath=\"/mnt/sd/20240105/100000.zfr\" FileLength=\"2560000\" FileDuration=\"40\"/>\n"
@@ -142,6 +143,10 @@ void deviceText() {
   save("device_text", "record_files_query", withMode(4, text(files)));
   save("device_text", "time_slice", withMode(5, text("20240105|01:00:00-02:00:00-A")));
   save("device_text", "record_files", withMode(6, text(files)));
+  save("device_text", "system_config",
+       withMode(7, text(R"(<RESPONSE_PARAM SystemConfigString="DeviceName=CAM9;Channels=4;Version=V1.0.0-sim"/>)")));
+  save("device_text", "cloud_capability",
+       withMode(0x11, text(R"(<DevId>1001</DevId><RESPONSE_PARAM CapabilityV2List="ptz=1,talk=1,sd=1"/>)")));
 }
 
 // --- RTP ------------------------------------------------------------------
