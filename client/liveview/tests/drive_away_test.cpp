@@ -232,3 +232,30 @@ TEST_F(DriveAwayTest, TwoPanesShareTheBannerAndSwapManagers) {
   b.setDevice(nullptr);
   LivePane::setServices(nullptr, nullptr);
 }
+
+TEST_F(DriveAwayTest, BannerOfADriveAwayStartedHereIsWhiteWithItsCount) {
+  DriveAwayManager* m = DriveAwayManagement::getInstance()->getManager(cam.get());
+  m->requestStart();
+  deviceAnswer(31, 1529, answer(0, 45));
+  ASSERT_TRUE(m->isStartedHere());
+  QImage img(480, 270, QImage::Format_ARGB32);
+  img.fill(QColor(30, 60, 90));
+  {
+    QPainter p(&img);
+    m->paintStatus(&p, nullptr);
+  }
+  const QByteArray out = qgetenv("KALMORA_SCREENSHOT_DIR");
+  if (!out.isEmpty()) img.save(QString::fromLocal8Bit(out) + "/drive_away_banner.png");
+  int white = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 480; ++x) white += img.pixelColor(x, y).lightness() > 240 ? 1 : 0;
+  EXPECT_GT(white, 50);
+  m->stop();
+  QImage after(480, 270, QImage::Format_ARGB32);
+  after.fill(Qt::transparent);
+  {
+    QPainter p(&after);
+    m->paintStatus(&p, nullptr);  // an inactive manager draws nothing
+  }
+  EXPECT_EQ(after.pixelColor(240, 30).alpha(), 0);
+}

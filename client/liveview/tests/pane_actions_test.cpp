@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -281,4 +282,36 @@ TEST_F(PaneActionsTest, SubstreamOnALowPowerDeviceStopsRecordingAndSoundButKeeps
   EXPECT_EQ(grid.stopAllRequests, 1);
   pane->setRealPlay(false);
   pane->setDevice(nullptr);
+}
+
+TEST_F(PaneActionsTest, WheelOverAnOverlayWindowZoomsThePane) {
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
+  pane->setDevice(cam.get());
+  pane->setRealPlay(true);
+  pane->show();
+  QWheelEvent still(QPointF(200, 150), QPointF(200, 150), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(pane->console(), &still);
+  EXPECT_EQ(pane->zoomLevel(), 1.0);  // zoom mode off
+  pane->setDigitalZoom(true);
+  EXPECT_EQ(pane->cursor().shape(), Qt::CrossCursor);
+  QWheelEvent in(QPointF(200, 10), QPointF(200, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(pane->console(), &in);
+  EXPECT_NEAR(pane->zoomLevel(), 1.1, 1e-9);
+  pane->setDigitalZoom(false);
+  EXPECT_EQ(pane->zoomLevel(), 1.0);
+  EXPECT_EQ(pane->cursor().shape(), Qt::ArrowCursor);
+  pane->setRealPlay(false);
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneActionsTest, OverlaysOnTopSwitchesTheHintOfEveryOverlayWindow) {
+  pane->setOverlaysOnTop(true);
+  for (QWidget* w : {static_cast<QWidget*>(pane->console()), static_cast<QWidget*>(pane->recordStatus()),
+                     static_cast<QWidget*>(pane->monitorMessageLabel()), static_cast<QWidget*>(pane->driveAwayLabel())})
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  pane->setOverlaysOnTop(false);
+  EXPECT_FALSE(pane->console()->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(pane->console()->windowFlags() & Qt::Tool);
 }
