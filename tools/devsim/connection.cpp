@@ -69,10 +69,12 @@ bool Connection::handshake(std::string &purpose) {
         return false;
     }
     const std::string expected = loginMac(dev_.config().password, nonce, sizeof nonce, dev_.config().user);
-    const bool ok = !dev_.refusePassword && user == dev_.config().user &&
-                    constantTimeEqual(login.getString("mac"), expected);
+    const bool proofOk = !dev_.refusePassword && user == dev_.config().user &&
+                         constantTimeEqual(login.getString("mac"), expected);
+    const int status = dev_.loginStatus(proofOk);
+    const bool ok = status == 0;
     Json result;
-    result.set("status", ok ? 0 : -301)
+    result.set("status", status)
         .set("type", dev_.config().type)
         .set("channels", dev_.isNvr() ? dev_.channelCount() : (dev_.config().type == "multi" ? dev_.channelCount() : 0))
         .set("states", dev_.isNvr() ? dev_.states() : std::string())
@@ -121,7 +123,12 @@ void Connection::run() {
 
 void Connection::answer(int code, int status, const std::string &text, uint32_t requestId) {
     const int delay = dev_.delayMs.load();
-    std::string body = Json().set("packed", packed(status, code)).set("text", text).dump();
+    std::string shown = text;
+    if (dev_.corruptAnswers.load()) {
+        // A damaged answer: cut in the middle, then bytes that are no XML (and no UTF-8).
+        shown = text.substr(0, text.size() / 2) + "\xff\xfe<&\x01";
+    }
+    std::string body = Json().set("packed", packed(status, code)).set("text", shown).dump();
     if (delay <= 0) {
         send(RESPONSE, body, requestId);
         return;

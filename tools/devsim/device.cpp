@@ -377,6 +377,38 @@ bool Device::modifyNet(const Json &req) {
     return true;
 }
 
+void Device::setLockout(int after, int ms) {
+    std::lock_guard<std::mutex> l(m_);
+    lockAfter_ = after;
+    lockMs_ = ms;
+    refusedInARow_ = 0;
+    lockedUntil_ = {};
+}
+
+void Device::unlock() {
+    std::lock_guard<std::mutex> l(m_);
+    refusedInARow_ = 0;
+    lockedUntil_ = {};
+}
+
+int Device::loginStatus(bool proofOk) {
+    std::lock_guard<std::mutex> l(m_);
+    const auto now = std::chrono::steady_clock::now();
+    if (lockAfter_ > 0 && now < lockedUntil_) {
+        counters.loginsLocked++;
+        return -104;  // locked: not even a right password gets in
+    }
+    if (proofOk) {
+        refusedInARow_ = 0;
+        return 0;
+    }
+    if (lockAfter_ > 0 && ++refusedInARow_ >= lockAfter_) {
+        lockedUntil_ = now + std::chrono::milliseconds(lockMs_);
+        refusedInARow_ = 0;
+    }
+    return -301;
+}
+
 void Device::talkFrame(const TalkData &t) {
     counters.talkFrames++;
     std::lock_guard<std::mutex> l(m_);
@@ -409,6 +441,10 @@ std::string Device::statsJson() {
         .set("restores", counters.restores.load())
         .set("net_changes", counters.netChanges.load())
         .set("bad_frames", counters.badFrames.load())
+        .set("frames_lost", counters.framesLost.load())
+        .set("frames_corrupted", counters.framesCorrupted.load())
+        .set("frames_truncated", counters.framesTruncated.load())
+        .set("logins_locked", counters.loginsLocked.load())
         .set("power", std::string(powerStateName(power.state())))
         .set("wakes", power.wakes())
         .set("link4g", power.link4g() ? 1 : 0);

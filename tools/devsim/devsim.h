@@ -90,7 +90,8 @@ private:
 struct Counters {
     std::atomic<long long> loginsOk{0}, loginsRefused{0}, controlSessions{0}, streamSessions{0}, commands{0},
         framesSent{0}, audioSent{0}, ptz{0}, timeSync{0}, keyframes{0}, talkFrames{0}, talkSeqErrors{0},
-        talkStarts{0}, talkStops{0}, replayControls{0}, reboots{0}, restores{0}, netChanges{0}, badFrames{0};
+        talkStarts{0}, talkStops{0}, replayControls{0}, reboots{0}, restores{0}, netChanges{0}, badFrames{0},
+        framesLost{0}, framesCorrupted{0}, framesTruncated{0}, loginsLocked{0};
 };
 
 class Device {
@@ -112,6 +113,22 @@ public:
     std::atomic<bool> badHeader{false};
     std::atomic<bool> flood{false};
     std::atomic<int> replayFailStatus{0};
+    // Stream faults: the next N video frames with bytes flipped inside, or
+    // cut on the wire (the connection closes mid-frame); a jump of every later
+    // time stamp; a share of video frames lost; a bandwidth cap.
+    std::atomic<int> corruptFrames{0};
+    std::atomic<int> truncateFrames{0};
+    std::atomic<long long> timeJumpMs{0};
+    std::atomic<int> lossPercent{0};
+    std::atomic<int> bandwidthKbps{0};
+    // Answer texts cut and followed by bytes that are no XML.
+    std::atomic<bool> corruptAnswers{false};
+    // Account lock: after lockAfter refused logins in a row, logins are
+    // answered -104 for lockMs (0: no lock).
+    void setLockout(int after, int ms);
+    void unlock();
+    // The login status a correct or wrong proof gets now (0, -301 or -104).
+    int loginStatus(bool proofOk);
     void setStates(const std::string &states);
     std::string states();
     void pauseStream(int channel, int stream, bool paused);
@@ -172,6 +189,10 @@ private:
     std::string token_;
     std::string ip_ = "127.0.0.1", mask_ = "255.0.0.0", gateway_ = "127.0.0.1";
     bool dhcp_ = false;
+
+    // Account lock.
+    int lockAfter_ = 0, lockMs_ = 60000, refusedInARow_ = 0;
+    std::chrono::steady_clock::time_point lockedUntil_{};
 
     // Talk sink state.
     int lastTalkSeq_ = -1;

@@ -29,7 +29,14 @@
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
 //   replay-fail DEV STATUS | wake DEV | sleep DEV | release DEV |
 //   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
-//   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS | quit
+//   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
+//   corrupt-frames DEV [N] (bytes flipped in the next N video frames, 1) |
+//   truncate-frames DEV [N] (the next frame cut on the wire, the stream
+//   connection closes) | time-jump DEV MS (every later time stamp moves by MS,
+//   negative back) | loss DEV PERCENT (video frames lost) | bandwidth DEV KBPS
+//   (0: no cap) | corrupt-answers DEV on|off | lock-after DEV N [MS] (after N
+//   refused logins in a row the account answers -104 for MS, 60000; 0: off) |
+//   unlock DEV | quit
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -277,6 +284,48 @@ std::string handleControl(const std::string &line) {
         std::getline(ss, text);
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         d->broadcastEvent(std::atoi(v.c_str()), text);
+        return ok();
+    }
+    if (cmd == "corrupt-frames" || cmd == "truncate-frames" || cmd == "loss" || cmd == "bandwidth" ||
+        cmd == "time-jump" || cmd == "lock-after") {
+        const bool counted = cmd == "corrupt-frames" || cmd == "truncate-frames";
+        if (v.empty() && !counted) return err("usage: " + cmd + " DEV N");
+        char *end = nullptr;
+        const long long n = v.empty() ? 1 : std::strtoll(v.c_str(), &end, 10);
+        if (!v.empty() && *end) return err("usage: " + cmd + " DEV N (a number)");
+        if (cmd == "corrupt-frames" || cmd == "truncate-frames") {
+            if (n < 0 || n > 1000000) return err(cmd + ": N frames, 0 to 1000000");
+            (cmd == "corrupt-frames" ? d->corruptFrames : d->truncateFrames) = static_cast<int>(n);
+        } else if (cmd == "loss") {
+            if (n < 0 || n > 100) return err("loss: a percentage, 0 to 100");
+            d->lossPercent = static_cast<int>(n);
+        } else if (cmd == "bandwidth") {
+            if (n < 0 || n > 10000000) return err("bandwidth: kbit/s, 0 (no cap) to 10000000");
+            d->bandwidthKbps = static_cast<int>(n);
+        } else if (cmd == "time-jump") {
+            if (n < -86400000LL * 365 || n > 86400000LL * 365) return err("time-jump: ms, at most a year either way");
+            d->timeJumpMs += n;
+        } else {
+            int ms = 60000;
+            std::string msText;
+            if (ss >> msText) {
+                char *e2 = nullptr;
+                const long m = std::strtol(msText.c_str(), &e2, 10);
+                if (*e2 || m < 0 || m > 86400000) return err("lock-after: DEV N [MS]");
+                ms = static_cast<int>(m);
+            }
+            if (n < 0 || n > 1000) return err("lock-after: N refusals, 0 (no lock) to 1000");
+            d->setLockout(static_cast<int>(n), ms);
+        }
+        return ok();
+    }
+    if (cmd == "unlock") {
+        d->unlock();
+        return ok();
+    }
+    if (cmd == "corrupt-answers") {
+        if (v != "on" && v != "off") return err("usage: corrupt-answers DEV on|off");
+        d->corruptAnswers = v == "on";
         return ok();
     }
     if (cmd == "power") {

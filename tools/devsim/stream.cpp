@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <random>
+#include <thread>
 
 #include "devsim.h"
 
@@ -60,6 +62,9 @@ private:
     bool fillReady();
     bool feedPicture();
     bool sendVideo();
+    static bool takeOne(std::atomic<int> &counter);
+    void sendTruncated(const std::vector<uint8_t> &data, bool key, double ts);
+    void paceBandwidth(size_t bytes);
 
     // ---- live ----
     bool liveChanges();
@@ -113,6 +118,12 @@ private:
 
     Clock::time_point start_, next_, nextAudio_;
     long long sentFrames_ = 0;
+
+    // Faults: the loss draw, the bandwidth cap's account.
+    std::minstd_rand lossRandom_{12345};
+    int capKbps_ = 0;
+    Clock::time_point capStart_;
+    long long capBytes_ = 0;
 };
 
 void StreamSession::refuse(int status) {
@@ -257,10 +268,71 @@ bool StreamSession::sendVideo() {
         codecData_ = parameterSets(encCfg_.codec, f.data);
         if (!sendHeader()) return false;
     }
-    if (!sendFrame(f.data.data(), f.data.size(), f.key, f.timeMs, 0)) return false;
+    const double ts = f.timeMs + static_cast<double>(dev_.timeJumpMs.load());
+    if (takeOne(dev_.truncateFrames)) {
+        // Cut on the wire: the header promises the whole frame, half of it
+        // comes, then the connection ends (a device that fails mid-send).
+        dev_.counters.framesTruncated++;
+        sendTruncated(f.data, f.key, ts);
+        return false;
+    }
+    const int loss = dev_.lossPercent.load();
+    if (loss > 0 && static_cast<int>(lossRandom_() % 100) < loss) {
+        dev_.counters.framesLost++;  // lost on the way: never sent
+        return true;
+    }
+    std::vector<uint8_t> data = f.data;
+    if (takeOne(dev_.corruptFrames) && data.size() > 64) {
+        // Bytes flipped inside the slice data, past the NAL headers.
+        for (size_t i = data.size() / 2; i < data.size() / 2 + 24 && i < data.size(); ++i) data[i] ^= 0x5A;
+        dev_.counters.framesCorrupted++;
+    }
+    paceBandwidth(data.size());
+    if (!sendFrame(data.data(), data.size(), f.key, ts, 0)) return false;
     dev_.counters.framesSent++;
     ++sentFrames_;
     return true;
+}
+
+bool StreamSession::takeOne(std::atomic<int> &counter) {
+    int n = counter.load();
+    while (n > 0)
+        if (counter.compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
+
+void StreamSession::sendTruncated(const std::vector<uint8_t> &data, bool key, double ts) {
+    MediaFrame mf;
+    mf.keyFlag = key ? 1 : 0;
+    mf.channel = static_cast<uint16_t>(channel_);
+    mf.frameType = key ? 1 : 0;
+    mf.timeStamp = ts;
+    mf.payloadLength = static_cast<uint32_t>(data.size());
+    std::vector<uint8_t> msg(kHeaderSize + kMediaFrameHead + data.size() / 2);
+    Header h;
+    h.type = MEDIA_FRAME;
+    h.bodyLength = static_cast<uint32_t>(kMediaFrameHead + data.size());
+    encodeHeader(msg.data(), h);
+    encodeMediaFrameHead(msg.data() + kHeaderSize, mf);
+    std::memcpy(msg.data() + kHeaderSize + kMediaFrameHead, data.data(), data.size() / 2);
+    conn_.sendRaw(msg);
+    conn_.shutdown();
+}
+
+// Holds the stream to the bandwidth cap: a frame leaves once the bytes sent
+// so far fit the cap since the stream started (or the cap last changed).
+void StreamSession::paceBandwidth(size_t bytes) {
+    const int kbps = dev_.bandwidthKbps.load();
+    if (kbps != capKbps_) {
+        capKbps_ = kbps;
+        capStart_ = Clock::now();
+        capBytes_ = 0;
+    }
+    if (kbps <= 0) return;
+    capBytes_ += static_cast<long long>(bytes);
+    const auto due = capStart_ + std::chrono::microseconds(capBytes_ * 8000 / kbps);
+    while (Clock::now() < due && waitReadable(conn_.fd(), 0) == 0)
+        std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(), std::chrono::milliseconds(20)));
 }
 
 // ---- live ----
@@ -368,7 +440,9 @@ bool StreamSession::sendLiveAudio(Clock::time_point now) {
     audioSample_ += 320;
     uint8_t alaw[320];
     for (int i = 0; i < 320; ++i) alaw[i] = alawEncode(pcm[i]);
-    if (!sendFrame(alaw, sizeof alaw, false, liveStart_ + static_cast<double>(audioSample_) / 8.0, 1)) return false;
+    const double jump = static_cast<double>(dev_.timeJumpMs.load());
+    if (!sendFrame(alaw, sizeof alaw, false, liveStart_ + static_cast<double>(audioSample_) / 8.0 + jump, 1))
+        return false;
     dev_.counters.audioSent++;
     nextAudio_ += std::chrono::milliseconds(40);
     if (now - nextAudio_ > std::chrono::seconds(1)) nextAudio_ = now;
@@ -396,7 +470,8 @@ bool StreamSession::sendReplayAudio(Clock::time_point now) {
     makeTone(1000.0, 8000, std::llround(audioPosition_) * 8, 320, 8000.0, pcm);
     uint8_t alaw[320];
     for (int i = 0; i < 320; ++i) alaw[i] = alawEncode(pcm[i]);
-    if (!sendFrame(alaw, sizeof alaw, false, audioPosition_, 1)) return false;
+    if (!sendFrame(alaw, sizeof alaw, false, audioPosition_ + static_cast<double>(dev_.timeJumpMs.load()), 1))
+        return false;
     dev_.counters.audioSent++;
     audioPosition_ += 40;
     nextAudio_ += std::chrono::milliseconds(40);

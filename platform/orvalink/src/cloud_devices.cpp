@@ -1056,7 +1056,8 @@ int OL_GetConnectInfo(const char *devKey, char *buf, int size) {
     if (!buf || size <= 0 || !parseTarget(devKey, -1, t)) return OL_ERR_ARG;
     std::string type;
     if (!directory().connectType(t.base, type)) return OL_ERR_STATE;
-    const std::string json = "{\"connect_type\":\"" + type + "\"}";
+    // The type is the cloud's text: the JSON library quotes it.
+    const std::string json = Json().set("connect_type", type).dump();
     if (json.size() + 1 > static_cast<size_t>(size)) return OL_ERR_ARG;
     std::memcpy(buf, json.c_str(), json.size() + 1);
     return OL_OK;

@@ -67,6 +67,7 @@ bool applySetting(const std::string &key, const std::string &value) {
         {"connect.timeout_ms", &s.connectTimeoutMs, 10, 600000},
         {"reconnect.min_ms", &s.reconnectMinMs, 10, 600000},
         {"reconnect.max_ms", &s.reconnectMaxMs, 10, 3600000},
+        {"reconnect.refused_ms", &s.reconnectRefusedMs, 10, 3600000},
         {"answer.timeout_ms", &s.answerTimeoutMs, 10, 600000},
         {"search.interval_ms", &s.searchIntervalMs, 10, 600000},
         {"search.duration_ms", &s.searchDurationMs, 10, 3600000},

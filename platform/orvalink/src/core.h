@@ -22,6 +22,9 @@ struct Settings {
     std::atomic<int> connectTimeoutMs{3000};
     std::atomic<int> reconnectMinMs{500};
     std::atomic<int> reconnectMaxMs{10000};
+    // After a refused password (-301) or a locked account (-104): the next
+    // try waits this long, as a device would lock the account otherwise.
+    std::atomic<int> reconnectRefusedMs{300000};
     std::atomic<int> answerTimeoutMs{3000};
     std::atomic<int> searchIntervalMs{1000};
     std::atomic<int> searchDurationMs{10000};

@@ -178,6 +178,7 @@ void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &bo
 void LoginSession::run() {
     enum class Reported { None, Offline, Reachable, Refused, LoggedIn };
     Reported reported = Reported::None;
+    int refusedStatus = 0;
     int backoff = settings().reconnectMinMs.load();
     while (!stopping_) {
         int status = 0;
@@ -207,12 +208,18 @@ void LoginSession::run() {
             } else {
                 logf(1, "login %s:%d as user '%s' refused (status %d)", ep_.host.c_str(), ep_.port, cred_.user.c_str(),
                      status);
-                if (reported != Reported::Refused) {
+                // Reported once per reason: a wrong password that turns into a
+                // locked account (or a sleeping device) is told again.
+                if (reported != Reported::Refused || refusedStatus != status) {
                     emit(OL_EVENT_REFUSED, std::to_string(status));
                     reported = Reported::Refused;
+                    refusedStatus = status;
                 }
             }
-            if (waitStop(backoff)) break;
+            // A wrong password or a locked account is not retried at once:
+            // every refused try counts towards the device's lock.
+            const bool credentials = answered && reachable && (status == -301 || status == -104);
+            if (waitStop(credentials ? settings().reconnectRefusedMs.load() : backoff)) break;
             backoff = std::min(backoff * 2, settings().reconnectMaxMs.load());
             continue;
         }

@@ -5,6 +5,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "cloud_fixture.h"
 #include "devsim_process.h"
 #include "media.h"
@@ -311,7 +313,25 @@ TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
     EXPECT_EQ(OL_StartDownload("1001", (day + "000012").c_str(), (day + "000010").c_str(), none.c_str()), OL_ERR_ARG);
     EXPECT_EQ(OL_StartDownload("1001", (day + "235900").c_str(), (todayText(1) + "000100").c_str(), none.c_str()),
               OL_ERR_ARG);
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    std::filesystem::remove_all(dir);
+}
+
+// The connect type is the cloud's text: quotes in it stay inside the one
+// member of the JSON the layer builds.
+TEST_F(CloudDevicesTest, ConnectInfoQuotesTheCloudsText) {
+    const std::string evil = "P2P\\\",\\\"admin\\\":\\\"1";  // P2P","admin":"1 in the directory's JSON
+    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("CAM9")) +
+                            ",\"connectType\":\"" + evil + "\"}}";
+    ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
+    ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
+    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 0) >= 1; }));
+    char info[256];
+    ASSERT_EQ(OL_GetConnectInfo("1001", info, sizeof info), 0);
+    J j(info);
+    ASSERT_TRUE(cJSON_IsObject(j.root())) << info;
+    EXPECT_EQ(cJSON_GetArraySize(j.root()), 1) << info;
+    EXPECT_EQ(j.str("connect_type"), "P2P\",\"admin\":\"1") << info;
+    EXPECT_EQ(OL_GetConnectInfo("1001", info, 10), OL_ERR_ARG);  // too small: nothing half-written is returned
 }
 
 TEST_F(CloudDevicesTest, LogoutStopsEverything) {

@@ -273,6 +273,7 @@ inline void fastSettings() {
     OL_SetSetting("keepalive.misses", "3");
     OL_SetSetting("reconnect.min_ms", "50");
     OL_SetSetting("reconnect.max_ms", "300");
+    OL_SetSetting("reconnect.refused_ms", "300");
     OL_SetSetting("connect.timeout_ms", "2000");
     OL_SetSetting("answer.timeout_ms", "3000");
 }

@@ -33,6 +33,7 @@ public:
             order.push_back('H');
         } else if (dataType == OL_DATA_VIDEO) {
             video++;
+            videoBytes += length;
             if (info->frameType) keyFrames++;
             channels.push_back(info->channel);
             timeStamps.push_back(info->timeStamp);
@@ -76,7 +77,7 @@ public:
 
     std::mutex m;
     int headers = 0, video = 0, audio = 0, keyFrames = 0, lastHandle = 0;
-    long long audioBytes = 0;
+    long long audioBytes = 0, videoBytes = 0;
     std::vector<int> headerLengths;
     std::vector<int> numbers;
     std::vector<int> channels;

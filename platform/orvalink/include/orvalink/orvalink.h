@@ -19,7 +19,9 @@
  *      51 channel states of an NVR, one character a channel ('1' online,
  *         '0' offline, '2' not logged in; longer than 256 is dropped)
  *      6/7 talk-back opened / failed, 8/9 talk-back closed / close failed
- *    Order on success: 1, 4, then 50 and 51 for an NVR. On refusal: 1, 31.
+ *    Order on success: 1, 4, then 50 and 51 for an NVR. On refusal: 1, 31
+ *    (text: the status, "-301" password, "-104" locked, "-304" asleep); a
+ *    password or lock refusal is tried again only after reconnect.refused_ms.
  *    After a loss: 2, then the layer reconnects with backoff and reports
  *    1, 4 (, 50, 51) again. A keep-alive ping runs on every login.
  *  - Threads. Every login has its own reader thread, and so does every
@@ -246,6 +248,8 @@ int OL_Cleanup(void);
  * upper case, at start-up):
  *   keepalive.ms (2000), keepalive.misses (3), connect.timeout_ms (3000),
  *   reconnect.min_ms (500), reconnect.max_ms (10000), answer.timeout_ms (3000),
+ *   reconnect.refused_ms (300000: the wait after a refused password, -301, or
+ *   a locked account, -104, so that retries do not lock the account),
  *   search.targets ("127.0.0.1:9610", comma-separated host:port list),
  *   search.interval_ms (1000), search.duration_ms (10000). 0 ok, -1 unknown key. */
 int OL_SetSetting(const char *key, const char *value);
