@@ -30,6 +30,8 @@
 #include "device/device_host.h"
 #include "device/live/pane_commands.h"
 #include "device/live/video_management.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
 #include "function/kalmora_client_function.h"
 #include "liveview/combo_remind_widget.h"
 #include "liveview/drive_away_manager.h"
@@ -718,9 +720,13 @@ bool LivePane::isIdleStopDevice() const {
 void LivePane::purchaseClicked() {
   if (!m_device) return;
   QString name;
-  if (isMultiChannelDevice(m_device))
-    name = m_grid ? m_grid->playbackDeviceName(m_device) : QString();
-  else
+  if (isMultiChannelDevice(m_device)) {
+    // The device's entry of the playback registry names the whole camera.
+    if (m_grid) name = m_grid->playbackDeviceName(m_device);
+    if (name.isEmpty())
+      if (PlayerDevicePtr entry = Global::getInstance()->findDevice(m_device->devId))
+        name = QString::fromStdString(entry->name);
+  } else
     name = fieldText(m_device->devName);
   emitPurchase(m_viewIndex, name, fieldText(m_device->devSn), fieldText(m_device->devId));
 }

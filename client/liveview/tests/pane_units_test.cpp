@@ -15,6 +15,8 @@
 #include "core/error_texts.h"
 #include "core/globals.h"
 #include "device/live/video_management.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
 #include "function/kalmora_client_function.h"
 #include "liveview/combo_remind_widget.h"
 #include "liveview/real_play_menu.h"
@@ -531,5 +533,24 @@ TEST_F(PaneTest, APaneWithoutAStreamManagerDoesNotRepaintForEver) {
   EXPECT_LT(paints, 5);
   pane->removeEventFilter(&counter);
   pane->setRealPlay(false);
+  pane->setDevice(nullptr);
+}
+
+TEST_F(PaneTest, PurchaseOfAMultiChannelCameraNamesItsPlaybackEntry) {
+  PlayerDevicePtr entry = PlayerDevice::create();
+  entry->id = "MC77";
+  entry->name = "Front door";
+  entry->type = 2;
+  Global::getInstance()->storeDevice(entry, false);
+  DevInfoPtr ch = device(DEV_KIND_CLOUD, "MC77-CH-2", "MC77");
+  ch->feature = DEV_FEATURE_MULTI_CHANNEL;
+  ch->channelNo = 2;
+  fitText(ch->devName, "Front door CH2");
+  pane->setDevice(ch.get());
+  QSignalSpy spy(pane.get(), &VideoForm_D3D::signalPurchaseBtnClicked);
+  emit pane->comboRemind()->signalPurchaseBtnClicked();
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(1).toString(), "Front door");
+  Global::getInstance()->removeDevice(entry);
   pane->setDevice(nullptr);
 }
