@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QDateTime>
 #include <QTest>
 #include <QCheckBox>
 #include <QScreen>
@@ -316,6 +317,47 @@ TEST_F(Startup, TitleBarButtonsAsAUserPressesThem) {
   EXPECT_EQ(entries.first(), "Boot Automatic");
   EXPECT_TRUE(w_->mainMenu()->actions().first()->isCheckable());
   w_->mainMenu()->hide();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, DataPlanQueriesAreSpacedByState) {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  struct Case {
+    const char* sn;
+    int kind, subType, networkMode, online, remind;
+    qint64 lastAgoMs;  // -1: never queried
+    bool queried;
+  } cases[] = {
+      {"SNA", DEV_KIND_CLOUD, 3, 2, 1, 3, -1, true},         // never queried: at the first tick
+      {"SNB", DEV_KIND_CLOUD, 3, 2, 1, 3, 60000, false},     // reminder 3: every 2 minutes
+      {"SNC", DEV_KIND_CLOUD, 3, 2, 1, 3, 121000, true},
+      {"SND", DEV_KIND_CLOUD, 6, 2, 1, 0, 600000, false},    // reminder 0: every hour
+      {"SNE", DEV_KIND_CLOUD, 6, 0, 0, 0, 61000, true},      // offline: every minute
+      {"SNF", DEV_KIND_CLOUD, 3, 2, 1, 6, -1, false},        // reminder 6 while online: never
+      {"SNG", DEV_KIND_CLOUD_NVR, 3, 2, 1, 1, -1, false},    // a cloud NVR: never
+      {"DV_H", DEV_KIND_CLOUD, 3, 2, 1, 1, -1, false},       // not a cloud serial number
+      {"SNI", DEV_KIND_CLOUD, 1, 2, 1, 1, -1, false},        // not a 4G model
+  };
+  int n = 0;
+  std::vector<DevInfoPtr> devs;
+  for (const Case& c : cases) {
+    DevInfoPtr d = addRecord(QString::number(5000 + n++), c.kind);
+    fitText(d->devSn, c.sn);
+    d->devSubType = c.subType;
+    d->NetWorkMode = c.networkMode;
+    d->devIsOnline = c.online;
+    d->remind = c.remind;
+    d->serviceQueryTime = c.lastAgoMs < 0 ? 0 : now - c.lastAgoMs;
+    devs.push_back(d);
+  }
+  w_->refreshDataPlanStates();
+  for (size_t i = 0; i < devs.size(); ++i) {
+    const bool queried = devs[i]->serviceQueryTime >= now;
+    EXPECT_EQ(queried, cases[i].queried) << cases[i].sn;
+  }
 }
 
 }  // namespace
