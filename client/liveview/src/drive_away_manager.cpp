@@ -1,5 +1,6 @@
 #include "liveview/drive_away_manager.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFont>
 #include <QFontMetricsF>
@@ -340,6 +341,13 @@ void DriveAwayManager::paintStatus(QPainter* painter, QWidget* pane) {
 
 DriveAwayManagement* DriveAwayManagement::getInstance() {
   static DriveAwayManagement instance;
+  static const bool hooked = [] {
+    // The managers' timers belong to the event loop: let them go with it.
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QCoreApplication::aboutToQuit, &instance, &DriveAwayManagement::clear);
+    return true;
+  }();
+  (void)hooked;
   return &instance;
 }
 

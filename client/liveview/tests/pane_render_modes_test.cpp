@@ -18,6 +18,7 @@
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"
+#include "liveview/combo_remind_widget.h"
 #include "liveview/video_form.h"
 #include "liveview/video_form_console.h"
 #include "liveview/video_form_d3d.h"
@@ -117,7 +118,15 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
   settle(200);
   // Idle: the idle picture.
   paneWidget->update();
-  settle(200);
+  settle(300);
+  const QByteArray shots = qgetenv("KALMORA_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(shots));
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, window.x() - 5, window.y() - 30, window.width() + 10, window.height() + 40)
+        .save(QString::fromLocal8Bit(shots) + QStringLiteral("/pane_idle_mode%1.png").arg(mode));
+  }
+  EXPECT_FALSE(pane->isLogoHidden());
 
   ASSERT_EQ(pane->startRealPlay(cam.get(), 0), 0);
   auto hasFrame = [&] {
@@ -163,7 +172,24 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     screen->grabWindow(0, window.x() - 5, window.y() - 30, window.width() + 10, window.height() + 40)
         .save(QString::fromLocal8Bit(out) + QStringLiteral("/pane_mode%1.png").arg(mode));
   }
-  DeviceHost::instance().setExiting(false);
+  // The device goes offline: the reminder replaces the picture, and comes
+  // back when it is online again.
+  cam->devIsOnline = 0;
+  ASSERT_TRUE(waitFor([&] {
+    paneWidget->update();
+    return pane->comboRemind()->isVisible();
+  }));
+  EXPECT_TRUE(pane->renderStopped());
+  EXPECT_TRUE(pane->recordStatus()->isHidden());  // the recording ended with the stream
+  settle(200);
+  if (!out.isEmpty())
+    screen->grabWindow(0, window.x() - 5, window.y() - 30, window.width() + 10, window.height() + 40)
+        .save(QString::fromLocal8Bit(out) + QStringLiteral("/pane_offline_mode%1.png").arg(mode));
+  cam->devIsOnline = 1;
+  ASSERT_TRUE(waitFor([&] {
+    paneWidget->update();
+    return !pane->renderStopped() && !pane->comboRemind()->isVisible();
+  }));
   pane->stopRealPlay(1);
 }
 
