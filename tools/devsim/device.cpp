@@ -366,8 +366,27 @@ Json Device::netJson() {
     return j;
 }
 
-bool Device::modifyNet(const Json &req) {
+bool Device::restoreSearched(const Json &req) {
+    if (!proveChange(req, restoreText(cfg_.id))) return false;
+    restoreFactory();
+    return true;
+}
+
+bool Device::proveChange(const Json &req, const std::string &what) {
+    std::lock_guard<std::mutex> l(m_);
     if (!constantTimeEqual(req.getString("token"), token_)) return false;
+    if (!constantTimeEqual(req.getString("mac"), searchChangeMac(cfg_.password, token_, what))) return false;
+    // A proof is good once: the next change needs the next answer's token.
+    uint8_t t[16];
+    randomBytes(t, sizeof t);
+    token_ = toHex(t, sizeof t);
+    return true;
+}
+
+bool Device::modifyNet(const Json &req) {
+    const std::string what = netChangeText(cfg_.id, req.getBool("dhcp"), req.getString("ip"), req.getString("mask"),
+                                           req.getString("gateway"), req.getString("dns1"), req.getString("dns2"));
+    if (!proveChange(req, what)) return false;
     counters.netChanges++;
     std::lock_guard<std::mutex> l(m_);
     dhcp_ = req.getBool("dhcp");

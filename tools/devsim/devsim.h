@@ -158,9 +158,10 @@ public:
     void restoreFactory();
 
     // LAN search.
-    std::string token() const { return token_; }
     orvalink::wire::Json netJson();
+    // Changes needing the search answer's token and a proof of the password.
     bool modifyNet(const orvalink::wire::Json &req);
+    bool restoreSearched(const orvalink::wire::Json &req);
 
     Counters counters;
     PowerModel power;
@@ -172,6 +173,7 @@ public:
 
 private:
     void acceptLoop();
+    bool proveChange(const orvalink::wire::Json &req, const std::string &what);
 
     DeviceConfig cfg_;
     int listenFd_ = -1;

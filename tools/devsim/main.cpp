@@ -428,10 +428,13 @@ void searchResponder(int fd) {
         Device *d = findDevice(j.getString("deviceId"));
         if (h.type == MODIFY_NET) {
             const bool done = d && d->modifyNet(j);
-            reply(MODIFY_ACK, Json().set("status", done ? 0 : -1).dump());
+            // The next change's token goes to the one who proved the password.
+            Json ack;
+            ack.set("status", done ? 0 : -1);
+            if (done) ack.set("token", d->netJson().getString("token"));
+            reply(MODIFY_ACK, ack.dump());
         } else if (h.type == RESTORE_SEARCHED) {
-            const bool done = d && constantTimeEqual(j.getString("token"), d->token());
-            if (done) d->restoreFactory();
+            const bool done = d && d->restoreSearched(j);
             reply(RESTORE_ACK, Json().set("status", done ? 0 : -1).dump());
         }
     }

@@ -28,6 +28,7 @@ struct SearchState {
     std::mutex m;
     std::condition_variable cv;
     std::vector<Result> results;
+    std::map<std::string, std::string> passwords;  // device id -> password (OL_SetSearchCredential)
     bool searching = false;
     bool stop = false;
     std::thread thread;
@@ -217,6 +218,21 @@ int startSearch(const std::vector<std::string> &bindAddresses) {
 }
 
 // Sends one request to the device of result index and waits for its answer.
+bool validIndex(int index) {
+    SearchState &st = state();
+    std::lock_guard<std::mutex> l(st.m);
+    return index >= 0 && static_cast<size_t>(index) < st.results.size();
+}
+
+bool searchPassword(const std::string &deviceId, std::string &out) {
+    SearchState &st = state();
+    std::lock_guard<std::mutex> l(st.m);
+    auto it = st.passwords.find(deviceId);
+    if (it == st.passwords.end()) return false;
+    out = it->second;
+    return true;
+}
+
 int requestDevice(int index, uint16_t type, uint16_t ackType, Json &&body) {
     sockaddr_in to{};
     {
@@ -247,6 +263,14 @@ int requestDevice(int index, uint16_t type, uint16_t ackType, Json &&body) {
             continue;
         Json j = Json::parse(buf.data() + kHeaderSize, h.bodyLength);
         result = j.valid() ? static_cast<int>(j.getInt("status", OL_ERR_REFUSED)) : OL_ERR_REFUSED;
+        // A device that took the change hands out the token of the next one.
+        std::vector<uint8_t> next;
+        if (result == OL_OK && j.valid() && fromHex(j.getString("token"), next) && next.size() == 16) {
+            SearchState &st = state();
+            std::lock_guard<std::mutex> l(st.m);
+            if (static_cast<size_t>(index) < st.results.size())
+                std::memcpy(st.results[static_cast<size_t>(index)].info.paramBlock, next.data(), next.size());
+        }
         break;
     }
     ::close(fd);
@@ -306,17 +330,40 @@ int OL_GetSearchResult(int index, OL_SEARCH_DEV_INFO *out) {
     return OL_OK;
 }
 
+int OL_SetSearchCredential(const char *deviceId, const char *password) {
+    if (!deviceId || !*deviceId || std::strlen(deviceId) >= sizeof(OL_SEARCH_DEV_INFO::deviceId)) return OL_ERR_ARG;
+    SearchState &st = state();
+    std::lock_guard<std::mutex> l(st.m);
+    if (!password || !*password)
+        st.passwords.erase(deviceId);
+    else
+        st.passwords[deviceId] = password;
+    return OL_OK;
+}
+
 int OL_ModifyNetParam(int index, const OL_SEARCH_DEV_INFO *record, const void *paramBlock) {
-    if (!record || !paramBlock) return OL_ERR_ARG;
+    if (!record || !paramBlock || !validIndex(index)) return OL_ERR_ARG;
+    const std::string id = fieldText(record->deviceId, sizeof record->deviceId);
+    const std::string token = toHex(static_cast<const uint8_t *>(paramBlock), 16);
+    const std::string ip = fieldText(record->ip, sizeof record->ip), mask = fieldText(record->mask, sizeof record->mask),
+                      gateway = fieldText(record->gateway, sizeof record->gateway),
+                      dns1 = fieldText(record->dns1, sizeof record->dns1),
+                      dns2 = fieldText(record->dns2, sizeof record->dns2);
+    std::string password;
+    if (!searchPassword(id, password)) {
+        logf(1, "LAN search: no password for device %s; the network change is not sent", id.c_str());
+        return OL_ERR_REFUSED;
+    }
     Json j;
-    j.set("deviceId", fieldText(record->deviceId, sizeof record->deviceId))
-        .set("token", toHex(static_cast<const uint8_t *>(paramBlock), 16))
+    j.set("deviceId", id)
+        .set("token", token)
         .set("dhcp", record->dhcp != 0)
-        .set("ip", fieldText(record->ip, sizeof record->ip))
-        .set("mask", fieldText(record->mask, sizeof record->mask))
-        .set("gateway", fieldText(record->gateway, sizeof record->gateway))
-        .set("dns1", fieldText(record->dns1, sizeof record->dns1))
-        .set("dns2", fieldText(record->dns2, sizeof record->dns2));
+        .set("ip", ip)
+        .set("mask", mask)
+        .set("gateway", gateway)
+        .set("dns1", dns1)
+        .set("dns2", dns2)
+        .set("mac", searchChangeMac(password, token, netChangeText(id, record->dhcp != 0, ip, mask, gateway, dns1, dns2)));
     const int rc = requestDevice(index, MODIFY_NET, MODIFY_ACK, std::move(j));
     if (rc == OL_OK) {
         SearchState &st = state();
@@ -332,10 +379,16 @@ int OL_ModifyNetParam(int index, const OL_SEARCH_DEV_INFO *record, const void *p
 }
 
 int OL_RestoreSearchedDevice(int index, const OL_SEARCH_DEV_INFO *record) {
-    if (!record) return OL_ERR_ARG;
+    if (!record || !validIndex(index)) return OL_ERR_ARG;
+    const std::string id = fieldText(record->deviceId, sizeof record->deviceId);
+    const std::string token = toHex(record->paramBlock, 16);
+    std::string password;
+    if (!searchPassword(id, password)) {
+        logf(1, "LAN search: no password for device %s; the restore is not sent", id.c_str());
+        return OL_ERR_REFUSED;
+    }
     Json j;
-    j.set("deviceId", fieldText(record->deviceId, sizeof record->deviceId))
-        .set("token", toHex(record->paramBlock, 16));
+    j.set("deviceId", id).set("token", token).set("mac", searchChangeMac(password, token, restoreText(id)));
     return requestDevice(index, RESTORE_SEARCHED, RESTORE_ACK, std::move(j));
 }
 

@@ -168,6 +168,26 @@ std::string loginMac(const std::string &password, const uint8_t *nonce, size_t n
     return toHex(mac, sizeof mac);
 }
 
+std::string searchChangeMac(const std::string &password, const std::string &tokenHex, const std::string &what) {
+    ensureSodium();
+    crypto_auth_hmacsha256_state st;
+    crypto_auth_hmacsha256_init(&st, reinterpret_cast<const unsigned char *>(password.data()), password.size());
+    const std::string message = tokenHex + "\n" + what;
+    crypto_auth_hmacsha256_update(&st, reinterpret_cast<const unsigned char *>(message.data()), message.size());
+    unsigned char mac[crypto_auth_hmacsha256_BYTES];
+    crypto_auth_hmacsha256_final(&st, mac);
+    sodium_memzero(&st, sizeof st);
+    return toHex(mac, sizeof mac);
+}
+
+std::string netChangeText(const std::string &deviceId, bool dhcp, const std::string &ip, const std::string &mask,
+                          const std::string &gateway, const std::string &dns1, const std::string &dns2) {
+    return "modify\n" + deviceId + "\n" + (dhcp ? "1" : "0") + "\n" + ip + "\n" + mask + "\n" + gateway + "\n" + dns1 +
+           "\n" + dns2;
+}
+
+std::string restoreText(const std::string &deviceId) { return "restore\n" + deviceId; }
+
 bool constantTimeEqual(const std::string &a, const std::string &b) {
     if (a.size() != b.size()) return false;
     ensureSodium();

@@ -532,16 +532,28 @@ TEST_F(ServicesTest, LanSearchFindsEveryDeviceAndChangesAnAddress) {
     OL_SEARCH_DEV_INFO rec;
     OL_GetSearchResult(cam, &rec);
     std::strcpy(rec.ip, "127.0.0.9");
+    // The token alone changes nothing: without a password nothing is sent,
+    // with a wrong one the device refuses.
+    EXPECT_EQ(OL_ModifyNetParam(cam, &rec, rec.paramBlock), OL_ERR_REFUSED);
+    ASSERT_EQ(OL_SetSearchCredential("CAM1", "not-the-password"), 0);
+    EXPECT_EQ(OL_ModifyNetParam(cam, &rec, rec.paramBlock), -1);
+    ASSERT_EQ(OL_SetSearchCredential("CAM1", "pw-svc"), 0);
     OL_SEARCH_DEV_INFO forged = rec;
     forged.paramBlock[0] ^= 0xFF;
     EXPECT_EQ(OL_ModifyNetParam(cam, &forged, forged.paramBlock), -1);
+    EXPECT_EQ(sim.stat("CAM1", "net_changes"), 0);
     EXPECT_EQ(OL_ModifyNetParam(cam, &rec, rec.paramBlock), 0);
     EXPECT_EQ(sim.stat("CAM1", "net_changes"), 1);
+    // The proof was good once: the same request again is refused.
+    EXPECT_EQ(OL_ModifyNetParam(cam, &rec, rec.paramBlock), -1);
     OL_SEARCH_DEV_INFO after;
     OL_GetSearchResult(cam, &after);
     EXPECT_STREQ(after.ip, "127.0.0.9");
+    // The stored result holds the next token, so a restore goes through.
     EXPECT_EQ(OL_RestoreSearchedDevice(cam, &after), 0);
     EXPECT_EQ(sim.stat("CAM1", "restores"), 1);
+    EXPECT_EQ(OL_SetSearchCredential("", "x"), OL_ERR_ARG);
+    EXPECT_EQ(OL_SetSearchCredential("CAM1", nullptr), 0);
     EXPECT_EQ(OL_StopLanSearch(), 0);
     EXPECT_EQ(OL_IsSearching(), 0);
     EXPECT_EQ(OL_ModifyNetParam(99, &rec, rec.paramBlock), OL_ERR_ARG);

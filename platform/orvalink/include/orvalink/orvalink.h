@@ -369,6 +369,12 @@ int OL_GetSearchResult(int index, OL_SEARCH_DEV_INFO *out);
  * token). 0 when the device confirmed. */
 int OL_ModifyNetParam(int index, const OL_SEARCH_DEV_INFO *record, const void *paramBlock);
 int OL_RestoreSearchedDevice(int index, const OL_SEARCH_DEV_INFO *record);
+/* The password a network change or restore of a searched device proves
+ * (HMAC over the request with the answer's token, see wire.h): the token of a
+ * search answer alone changes nothing. Without a password for the device
+ * OL_ModifyNetParam and OL_RestoreSearchedDevice send nothing and return
+ * OL_ERR_REFUSED. Null or "" removes it. 0 ok, OL_ERR_ARG bad id. */
+int OL_SetSearchCredential(const char *deviceId, const char *password);
 
 #ifdef __cplusplus
 }

@@ -20,7 +20,8 @@
 // STREAM_END {status, answer}; the client may send REPLAY_CONTROL and
 // KEYFRAME on it.
 // LAN search (UDP): PROBE -> PROBE_ANSWER; MODIFY_NET -> MODIFY_ACK;
-// RESTORE_SEARCHED -> RESTORE_ACK.
+// RESTORE_SEARCHED -> RESTORE_ACK. A change carries the answer's token and
+// a proof of the device password (searchChangeMac), not the token alone.
 #pragma once
 
 #include <cstddef>
@@ -114,6 +115,16 @@ bool decodeTalkData(const uint8_t *body, size_t bodyLength, TalkData &t, std::st
 // HMAC-SHA256(key = password, message = nonce || user), lower-case hex.
 std::string loginMac(const std::string &password, const uint8_t *nonce, size_t nonceLength, const std::string &user);
 bool constantTimeEqual(const std::string &a, const std::string &b);
+// Proof of the device password on a LAN-search change (MODIFY_NET,
+// RESTORE_SEARCHED carry it as "mac"): HMAC-SHA256(key = password,
+// message = token hex || "\n" || what), lower-case hex. The token is the one
+// of the device's last search answer; the device takes a new one after each
+// change, so a proof is good once. `what` names the change: netChangeText or
+// restoreText.
+std::string searchChangeMac(const std::string &password, const std::string &tokenHex, const std::string &what);
+std::string netChangeText(const std::string &deviceId, bool dhcp, const std::string &ip, const std::string &mask,
+                          const std::string &gateway, const std::string &dns1, const std::string &dns2);
+std::string restoreText(const std::string &deviceId);
 std::string toHex(const uint8_t *data, size_t length);
 bool fromHex(const std::string &hex, std::vector<uint8_t> &out);
 void randomBytes(uint8_t *out, size_t length);
