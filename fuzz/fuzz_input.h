@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -42,8 +44,18 @@ class Input {
   const uint8_t *end_;
 };
 
+inline std::string &scratchPath() {
+  static std::string path;
+  return path;
+}
+inline void removeScratch() {
+  if (scratchPath().empty()) return;
+  nftw(scratchPath().c_str(), [](const char *p, const struct stat *, int, struct FTW *) { return remove(p); }, 16,
+       FTW_DEPTH | FTW_PHYS);
+}
+
 // A private scratch folder for harnesses whose parser reads files; made once
-// per process under TMPDIR.
+// per process under TMPDIR and removed when the process exits.
 inline const std::string &scratchDir() {
   static std::string dir = [] {
     const char *t = getenv("TMPDIR");
@@ -51,7 +63,10 @@ inline const std::string &scratchDir() {
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const char *made = mkdtemp(buf.data());
-    return std::string(made ? made : "/tmp");
+    if (!made) return std::string("/tmp");
+    scratchPath() = made;
+    std::atexit(removeScratch);
+    return std::string(made);
   }();
   return dir;
 }
