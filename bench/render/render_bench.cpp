@@ -9,7 +9,8 @@
 //
 // Pictures are decoded once from the synthetic H.264 source (as I420) and
 // handed in every 40 ms by one feeder thread per pane, as each stream's
-// decoder thread would (the Direct3D pane draws on that thread). The window's 40 ms timer calls update() on every pane as the video
+// decoder thread would (the Direct3D pane draws on that thread; pictures a
+// pane keeps its thread from handing in on time count as dropped). The window's 40 ms timer calls update() on every pane as the video
 // grid does; the panes also ask the render scheduler for a repaint when a new
 // picture is ready. One second of warm-up (shader compilation) is not counted.
 #include <QApplication>
@@ -183,10 +184,17 @@ Result run(TimedApp& app, int mode, int panes, int seconds) {
         else
           gl[i]->DisplayYuvBuffer(f, 1);
         if (counting) ++handedIn;
-        next += std::chrono::milliseconds(40);
-        // A stream that fell behind skips what it missed, as a live decoder does.
+        const auto period = std::chrono::milliseconds(40);
+        next += period;
+        // A stream whose pane held it up by whole periods has lost those
+        // pictures, as a live decoder whose queue is full does: they count as
+        // handed in and not drawn.
         const auto now = std::chrono::steady_clock::now();
-        if (next < now) next = now;
+        if (next + period <= now) {
+          const auto behind = (now - next) / period;
+          if (counting) handedIn += behind;
+          next += period * behind;
+        }
       }
     });
   }

@@ -271,3 +271,50 @@ TEST_F(D3DFixture, SelectionFrameAndShapesOnTheBackBuffer) {
 }
 
 }  // namespace
+
+// A picture shown at under half its size keeps every step-th pixel only; the
+// pane still shows its colours in their places, the mask editor still works
+// in picture pixels, and the digital zoom's source rectangle (picture pixels)
+// still selects the same part.
+TEST_F(D3DFixture, APictureShownSmallIsSteppedWithoutChangingWhatIsShown) {
+  for (bool nv12 : {false, true}) {
+    rt::TestPicture pic(512, 384, nv12, rt::kRed, rt::kBlue);
+    pane->displayMode = 3;
+    {
+      QMutexLocker lock(&pane->zoomMutex);
+      pane->zoomEnabled = false;
+    }
+    ASSERT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), pic.style()));
+    EXPECT_EQ(4, pane->presenter.step()) << "512 x 384 in 128 x 96";
+    EXPECT_EQ(512, pane->presenter.surfaceWidth()) << "the picture's size, as the mask editor reads it";
+    QImage img = shown();
+    ASSERT_EQ(QSize(128, 96), img.size());
+    EXPECT_TRUE(rt::isRedish(img.pixel(20, 48))) << std::hex << img.pixel(20, 48);
+    EXPECT_TRUE(rt::isBlueish(img.pixel(108, 48))) << std::hex << img.pixel(108, 48);
+    {
+      QMutexLocker lock(&pane->zoomMutex);
+      pane->zoomEnabled = true;
+      pane->zoomFactor = 2.0;
+      pane->zoomSourceRect[0] = 0;
+      pane->zoomSourceRect[1] = 0;
+      pane->zoomSourceRect[2] = 200;
+      pane->zoomSourceRect[3] = 150;
+    }
+    ASSERT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), pic.style()));
+    img = shown();
+    EXPECT_TRUE(rt::isRedish(img.pixel(120, 90))) << "only the red top-left part: " << std::hex << img.pixel(120, 90);
+  }
+  {
+    QMutexLocker lock(&pane->zoomMutex);
+    pane->zoomEnabled = false;
+  }
+  // The same picture in a pane as large as it is not stepped.
+  pane->resize(512, 384);
+  ASSERT_TRUE(rt::waitUntil([&] {
+    QCoreApplication::processEvents();
+    return pane->viewWidth == 512;
+  }));
+  rt::TestPicture pic(512, 384, false, rt::kRed, rt::kBlue);
+  ASSERT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), pic.style()));
+  EXPECT_EQ(1, pane->presenter.step());
+}

@@ -58,9 +58,14 @@ class D3dPresenter {
   bool releaseDevice();
   bool ready() const { return m_ready; }
 
-  // Re-creates the objects when the size or layout differs from the last
-  // picture's, and remembers the new values.
-  void ensureFormat(int w, int h, int style);
+  // Re-creates the objects when the size, layout or step differs from the
+  // last picture's, and remembers the new values. step > 1 keeps every
+  // step-th pixel of every step-th row only (surface and back buffer of
+  // w/step x h/step): a view showing the picture at under 1/step of its size
+  // then converts and scales only the pixels it can show. Rectangles passed
+  // in stay in picture pixels.
+  void ensureFormat(int w, int h, int style, int step = 1);
+  int step() const { return m_step; }
   // One more creation attempt when not ready; false without a surface.
   bool ensureSurface();
 
@@ -99,6 +104,8 @@ class D3dPresenter {
   d3d9::D3DPRESENT_PARAMETERS m_params;
   std::atomic<bool> m_ready{false};
   int m_surfaceWidth = 0, m_surfaceHeight = 0, m_surfaceStyle = 1;
+  int m_step = 1;
+  d3d9::RECT stepped(const d3d9::RECT& r) const;
   int m_lockFailLimit = kInitialLockFailLimit;
   int m_lockFailCount = 0;
   int m_presentFailCount = 0;

@@ -28,8 +28,8 @@ int D3dPresenter::createDevice(int w, int h, int style) {
   m_d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
   m_d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps);
   m_params = D3DPRESENT_PARAMETERS();
-  m_params.BackBufferWidth = static_cast<unsigned>(std::max(0, w));
-  m_params.BackBufferHeight = static_cast<unsigned>(std::max(0, h));
+  m_params.BackBufferWidth = static_cast<unsigned>(std::max(0, w / m_step));
+  m_params.BackBufferHeight = static_cast<unsigned>(std::max(0, h / m_step));
   m_params.BackBufferFormat = mode.Format;
   m_params.SwapEffect = D3DSWAPEFFECT_DISCARD;
   m_params.Windowed = true;
@@ -80,10 +80,17 @@ void D3dPresenter::forgetFormat() {
   m_surfaceHeight = 0;
 }
 
-void D3dPresenter::ensureFormat(int w, int h, int style) {
+RECT D3dPresenter::stepped(const RECT& r) const {
+  if (m_step <= 1) return r;
+  return {r.left / m_step, r.top / m_step, r.right / m_step, r.bottom / m_step};
+}
+
+void D3dPresenter::ensureFormat(int w, int h, int style, int step) {
   std::lock_guard<std::recursive_mutex> guard(lock);
-  if (w == m_surfaceWidth && h == m_surfaceHeight && style == m_surfaceStyle) return;
+  step = std::max(1, step);
+  if (w == m_surfaceWidth && h == m_surfaceHeight && style == m_surfaceStyle && step == m_step) return;
   releaseDevice();
+  m_step = step;
   createDevice(w, h, style);
   m_surfaceWidth = w;
   m_surfaceHeight = h;
@@ -112,6 +119,54 @@ int D3dPresenter::copyPlanes(const YuvFrameInfo* f, int style, const BurnHook& b
   }
   uint8_t* dst = static_cast<uint8_t*>(locked.pBits);
   const int P = locked.Pitch;
+  const int surfaceH = m_surfaceHeight / m_step;
+  if (m_step > 1) {
+    // Every step-th pixel of every step-th row, within what both sides hold.
+    const int n = m_step;
+    const int rows = std::min(f->height / n, surfaceH);
+    const int width = std::min({f->width / n, m_surfaceWidth / n, P});
+    auto pick = [n](uint8_t* out, int outPitch, const uint8_t* in, int inPitch, int inRowsAvail, int count, int cols,
+                    bool pairs) {
+      if (!in || cols <= 0) return;
+      for (int j = 0; j < count && j * n < inRowsAvail; ++j) {
+        const uint8_t* row = in + static_cast<size_t>(j) * n * inPitch;
+        uint8_t* o = out + static_cast<size_t>(j) * outPitch;
+        if (pairs) {
+          for (int x = 0; x < cols && 2 * x * n + 1 < inPitch; ++x) {
+            o[2 * x] = row[2 * x * n];
+            o[2 * x + 1] = row[2 * x * n + 1];
+          }
+        } else {
+          for (int x = 0; x < cols && x * n < inPitch; ++x) o[x] = row[x * n];
+        }
+      }
+    };
+    YuvPlanes planes;
+    planes.width = width;
+    planes.height = rows;
+    planes.y = dst;
+    planes.yPitch = P;
+    pick(dst, P, f->plane[0], f->pitch[0], f->height, rows, width, false);
+    uint8_t* chroma = dst + static_cast<size_t>(P) * surfaceH;
+    if (style == 1) {
+      uint8_t* vOut = chroma;
+      uint8_t* uOut = chroma + static_cast<size_t>(P / 2) * (surfaceH / 2);
+      pick(vOut, P / 2, f->plane[2], f->pitch[2], f->height / 2, rows / 2, std::min(width / 2, P / 2), false);
+      pick(uOut, P / 2, f->plane[1], f->pitch[1], f->height / 2, rows / 2, std::min(width / 2, P / 2), false);
+      planes.u = uOut;
+      planes.uPitch = P / 2;
+      planes.v = vOut;
+      planes.vPitch = P / 2;
+    } else {
+      pick(chroma, P, f->plane[1], f->pitch[1], f->height / 2, rows / 2, width / 2, true);
+      planes.u = chroma;
+      planes.uPitch = P;
+      planes.interleaved = true;
+    }
+    if (burn) burn(planes);
+    m_surface->UnlockRect();
+    return kOk;
+  }
   const int rows = std::min(f->height, m_surfaceHeight);
   const int width = std::min(f->width, m_surfaceWidth);
   // Each row copies what both sides hold: never more than the surface's pitch
@@ -167,10 +222,13 @@ int D3dPresenter::drawFrame(const YuvFrameInfo* frame, int style, const RECT& de
   m_device->BeginScene();
   IDirect3DSurface9* back = nullptr;
   m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  if (back) m_device->StretchRect(m_surface, nullptr, back, &dest, D3DTEXF_LINEAR);
+  const RECT backDest = stepped(dest);
+  if (back) m_device->StretchRect(m_surface, nullptr, back, &backDest, D3DTEXF_LINEAR);
   if (lines && m_line) lines(m_line, static_cast<int>(m_params.BackBufferWidth), static_cast<int>(m_params.BackBufferHeight));
   m_device->EndScene();
-  const HRESULT hr = m_device->Present(srcRect, nullptr, 0, nullptr);
+  RECT backSource;
+  if (srcRect) backSource = stepped(*srcRect);
+  const HRESULT hr = m_device->Present(srcRect ? &backSource : nullptr, nullptr, 0, nullptr);
   if (back) back->Release();
   if (hr == D3DERR_DEVICELOST) {
     ++m_presentFailCount;
@@ -192,7 +250,8 @@ int D3dPresenter::repaint(const RECT& dest) {
   m_device->BeginScene();
   IDirect3DSurface9* back = nullptr;
   m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  if (back) m_device->StretchRect(m_surface, nullptr, back, &dest, D3DTEXF_LINEAR);
+  const RECT backDest = stepped(dest);
+  if (back) m_device->StretchRect(m_surface, nullptr, back, &backDest, D3DTEXF_LINEAR);
   m_device->EndScene();
   const HRESULT hr = m_device->Present(nullptr, nullptr, 0, nullptr);
   if (back) back->Release();
