@@ -38,7 +38,7 @@ bool realNeighbour(uint32_t addr) {
   return false;
 }
 
-bool stopped(const char* flag) { return flag && *reinterpret_cast<const volatile char*>(flag) != 0; }
+bool stopped(const std::atomic<bool>* flag) { return flag && flag->load(); }
 
 }  // namespace
 
@@ -95,7 +95,7 @@ bool isAddressFree(uint32_t address) {
 }
 
 int getFreeIPsInSubnet(QString startAddress, QString mask, QString gateway, int maxCount,
-                       QVector<TLocalIPInfo>* out, const char* stopFlag) {
+                       QVector<TLocalIPInfo>* out, const std::atomic<bool>* stopFlag) {
   if (!out) return 0;
   const uint32_t start = ipv4ToNumber(startAddress), m = ipv4ToNumber(mask);
   const uint32_t network = start & m, broadcast = start | ~m;
@@ -123,7 +123,7 @@ int getFreeIPsInSubnet(QString startAddress, QString mask, QString gateway, int 
   return out->size();
 }
 
-int getFreeIPList(int maxCount, QVector<TLocalIPInfo>* out, const char* stopFlag) {
+int getFreeIPList(int maxCount, QVector<TLocalIPInfo>* out, const std::atomic<bool>* stopFlag) {
   if (!out) return 0;
   QVector<TLocalIPInfo> adapters;
   getLocalIPInfoList(&adapters);

@@ -19,7 +19,7 @@ class Scan : public ::testing::Test {
       const uint32_t h = ntohl(a);
       if (answering.count(h)) return 0;
       if (failing.count(h)) return -1;
-      if (stopAfter && probed.size() >= stopAfter) stop = 1;
+      if (stopAfter && probed.size() >= stopAfter) stop = true;
       return 1;
     });
     setNeighbourLookup([this](uint32_t a) { return arp.count(ntohl(a)) > 0; });
@@ -33,7 +33,7 @@ class Scan : public ::testing::Test {
   std::vector<uint32_t> probed;
   std::set<uint32_t> answering, failing, arp;
   size_t stopAfter = 0;
-  char stop = 0;
+  std::atomic<bool> stop{false};
 };
 
 TEST(NetUtils, Checksum) {
@@ -113,7 +113,7 @@ TEST_F(Scan, FreeListWalksEachAdapterDownwards) {
 
   probed.clear();
   out.clear();
-  stop = 1;
+  stop = true;
   EXPECT_EQ(getFreeIPList(10, &out, &stop), 0);
   EXPECT_TRUE(probed.empty());
 }

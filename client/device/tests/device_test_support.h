@@ -83,6 +83,7 @@ struct FakePane {
 // A playback view: counts pictures and keeps their time stamps.
 class FakeView : public PlaybackView {
  public:
+  ~FakeView() override { retireView(); }
   int displayFrame(YuvFrameInfo *f, int) override {
     std::lock_guard<std::mutex> l(m);
     ++pictures;

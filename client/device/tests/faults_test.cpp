@@ -77,6 +77,67 @@ class FaultsTest : public ::testing::Test {
 
 }  // namespace
 
+// A page deletes a playback view while the view's decoder is drawing into
+// it: the view's destruction waits for that picture, and later pictures are
+// dropped instead of reaching freed memory.
+namespace {
+class SlowView : public PlaybackView {
+ public:
+  ~SlowView() override {
+    retireView();
+    destroyedWhileDrawing = drawing.load();
+  }
+  int displayFrame(YuvFrameInfo *, int) override {
+    drawing = true;
+    entered = true;
+    QThread::msleep(40);
+    ++pictures;  // a write into the view after the wait
+    drawing = false;
+    return 0;
+  }
+  void setStopRender(bool) override {}
+  std::atomic<bool> drawing{false};
+  int pictures = 0;
+  static std::atomic<bool> entered;
+  static std::atomic<bool> destroyedWhileDrawing;
+};
+std::atomic<bool> SlowView::entered{false};
+std::atomic<bool> SlowView::destroyedWhileDrawing{false};
+}  // namespace
+
+TEST_F(FaultsTest, APlaybackViewDeletedWhileItsDecoderDrawsIsNotReachedAfterwards) {
+  PlayerDevicePtr d = PlayerDevice::create();
+  d->id = "LOCAL1";
+  d->type = 0;
+  auto *view = new SlowView;
+  d->glView.store(view);
+  auto impl = OrvalinkImpl::getInstance();
+  ASSERT_EQ(impl->startRealPlay(d), 500);
+  OL_MEDIA_HEADER h = headerWith(0x42);
+  ASSERT_EQ(OrvalinkImpl::RealData_CB(500, OL_DATA_MEDIA_HEADER, &h, sizeof h, nullptr), 0);
+  const int port = static_cast<int>(d->livePort.load());
+  ASSERT_GT(port, 0);
+  YuvFrameInfo f{};
+  f.mediaKind = VP_MEDIA_VIDEO;
+  f.width = 16;
+  f.height = 16;
+  SlowView::entered = false;
+  SlowView::destroyedWhileDrawing = false;
+  std::atomic<bool> stop{false};
+  std::thread decoder([&] {
+    while (!stop) OrvalinkImpl::decodedFrameCallBack(port, &f, impl.get());
+  });
+  ASSERT_TRUE(waitFor([&] { return SlowView::entered.load(); }, 2000));
+  // The page closes the view: it is deleted first, the device forgets it later.
+  delete view;
+  EXPECT_FALSE(SlowView::destroyedWhileDrawing.load());
+  settle(100);  // pictures keep coming for the deleted view
+  d->glView.store(nullptr);
+  stop = true;
+  decoder.join();
+  impl->stopRealPlay(d);
+}
+
 TEST_F(FaultsTest, StaleDecoderAsksOnceForTheCloudWatchStopOnTheGuiThread) {
   PlayerDevicePtr d = PlayerDevice::create();
   d->id = "CLOUD1";

@@ -3,6 +3,9 @@
 // device SDK.
 #include <QDateTime>
 
+#include <memory>
+#include <thread>
+
 #include "core/module_signal_ctrl.h"
 #include "device/live/ptz_control.h"
 #include "device_test_support.h"
@@ -199,7 +202,8 @@ TEST(Pacer, StretchesArrivalGapsAndAsksForPauseAndResumeOnce) {
     return 0;
   });
   std::vector<bool> seen;
-  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPausePlay,
+  QObject listener;  // the connection ends with the test
+  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPausePlay, &listener,
                    [&](int port, bool p) { if (port == 5) seen.push_back(p); });
   pacer.setSpeed(-8);  // marks 500 / 125
   EXPECT_EQ(pacer.highMark(), 500);
@@ -243,7 +247,8 @@ TEST(Pacer, HardLimitDropsWholeGroupsAndResetGivesNoSignal) {
   pacer.setPort(6);
   pacer.setFeed([](int, const void *, int, int, uint32_t) { return 0; });
   std::vector<bool> seen;
-  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPausePlay,
+  QObject listener;  // the connection ends with the test
+  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPausePlay, &listener,
                    [&](int port, bool p) { if (port == 6) seen.push_back(p); });
   pacer.setSpeed(-1);
   const char frame[8] = {};
@@ -266,6 +271,30 @@ TEST(Pacer, HardLimitDropsWholeGroupsAndResetGivesNoSignal) {
   EXPECT_FALSE(idle.queueFrame(frame, 8, 1, 0));
   EXPECT_FALSE(idle.queueFrame(frame, 8, 1, 0));
   idle.stop();
+}
+
+// A pacer destroyed while its thread is leaving: the thread touches nothing
+// of the pacer once stop() may return. Many pacers at once, so that some
+// thread is caught between clearing its mark and returning (the sanitizer
+// build reports any read of a freed pacer).
+TEST(Pacer, DestroyedWhileItsThreadLeavesNothingFreedIsRead) {
+  std::vector<std::thread> workers;
+  std::atomic<int> rounds{0};
+  for (int w = 0; w < 8; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = 0; i < 40; ++i) {
+        auto pacer = std::make_unique<LowMultipleManager>();
+        pacer->setPort(1000 + w);
+        pacer->setFeed([](int, const void *, int, int, uint32_t) { return 0; });
+        pacer->setSpeed(-2);
+        if (i % 2) pacer->setSpeed(0);  // the thread ends by itself, racing the destructor
+        pacer.reset();
+        ++rounds;
+      }
+    });
+  }
+  for (std::thread &t : workers) t.join();
+  EXPECT_EQ(rounds.load(), 8 * 40);
 }
 
 // ---------------------------------------------------------------------------

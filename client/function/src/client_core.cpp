@@ -262,7 +262,7 @@ QString KalmoraClientFunction::productionAuthHost() {
 
 KalmoraClientFunction::~KalmoraClientFunction() {
   m_bExit = true;
-  m_freeIPStop = 1;
+  m_freeIPStop = true;
   DeviceHost::instance().setExiting(true);
   g_pauseWake.notify_all();
   // Waits for a running worker, and runs (and so ends at once) one that the
@@ -387,29 +387,28 @@ void KalmoraClientFunction::refreshCloudDataNow() {
 void KalmoraClientFunction::workThread() {
   m_bWorkThreadRunning = true;
   while (!m_bExit) {
-    // One pass: the steps in their fixed order; m_bExit skips the rest.
+    // One pass: the steps in their fixed order; m_bExit skips the rest. Each
+    // step takes its request flag with an exchange before it runs, so a
+    // request raised while the step runs is served by the next pass.
     const std::function<void()> steps[] = {
         [this] {
-          if (m_bCheckUpgrade) {
+          if (m_bCheckUpgrade.exchange(false)) {
             checkUpgradeVersion();
-            m_bCheckUpgrade = false;
           }
         },
         [this] {
-          if (m_bGetLoginQRCode) {
+          if (m_bGetLoginQRCode.exchange(false)) {
             getLoginQRCode();
-            m_bGetLoginQRCode = false;
           }
         },
         [this] {
-          if (m_bCheckScanQRCode) {
+          if (m_bCheckScanQRCode.exchange(false)) {
             QString token;
             {
               QMutexLocker lock(&m_requestMutex);
               token = m_strQRToken;
             }
             checkScanQRCode(token);
-            m_bCheckScanQRCode = false;
           }
         },
         [this] {
@@ -421,32 +420,30 @@ void KalmoraClientFunction::workThread() {
           if (!sn.isEmpty()) fetch4GService(sn);
         },
         [this] {
-          if (m_bRefreshCloud) {
+          if (m_bRefreshCloud.exchange(false)) {
             QString msg;
+            m_inRefreshStep = true;
             getDevGroupList(msg);
             getCloudDevList(msg);
             getSharePermission(msg);
+            m_inRefreshStep = false;
             if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
-            m_bRefreshCloud = false;
           }
         },
         [this] {
-          if (m_bCheckNetwork) {
+          if (m_bCheckNetwork.exchange(false)) {
             checkNetwork();
-            m_bCheckNetwork = false;
           }
         },
         [this] {
-          if (m_bUploadAnalytics) {
+          if (m_bUploadAnalytics.exchange(false)) {
             if (checkNetwork()) DataAcquisionCtrl::getInstance()->uploadEvents();
-            m_bUploadAnalytics = false;
           }
         },
         [this] {
-          if (m_bLowPowerStatus) {
+          if (m_bLowPowerStatus.exchange(false)) {
             QString msg;
             getLowPowerStatus(msg);
-            m_bLowPowerStatus = false;
           }
         },
         [this] {
@@ -462,10 +459,9 @@ void KalmoraClientFunction::workThread() {
           if (have) getPurchaseQRCode(sn);
         },
         [this] {
-          if (m_bGetFreeIP) {
+          if (m_bGetFreeIP.exchange(false)) {
             QVector<TLocalIPInfo> list;
             getFreeIPList(m_freeIPMaxCount.load(), &list, &m_freeIPStop);
-            m_bGetFreeIP = false;
             if (!m_bExit) emit signalGetFreeIPListResult(list);
           }
         },

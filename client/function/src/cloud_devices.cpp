@@ -43,7 +43,7 @@ int KalmoraClientFunction::getCloudDevList(QString& msg) {
     int code = 0;
     QJsonObject root;
     if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root)) {
-      if (m_bRefreshCloud) emit signalUpdateDevListResult(-200, msg);
+      if (m_inRefreshStep) emit signalUpdateDevListResult(-200, msg);
       return -200;
     }
     result = code;
@@ -71,7 +71,7 @@ int KalmoraClientFunction::getCloudDevList(QString& msg) {
                      payloadParam(makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST, text.constData(), text.size())), 0,
                      false);
   }
-  if (m_bRefreshCloud) emit signalUpdateDevListResult(result, msg);
+  if (m_inRefreshStep) emit signalUpdateDevListResult(result, msg);
   return result;
 }
 

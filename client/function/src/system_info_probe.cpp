@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
@@ -23,18 +22,15 @@
 namespace {
 
 const char kBuildTag[] = "x32_1.0.12.3";
-const int kWmicWaitMs = 30000;
 
+// The commands the probes name are Windows programs with no Linux source.
+// Nothing is looked up on PATH or started (a program of that name there is
+// not the system's, and the client core asks on the GUI thread at start-up):
+// every command probe gives its failure value at once.
 bool defaultRunner(const QString& commandLine, QByteArray* output) {
-  QStringList parts = QProcess::splitCommand(commandLine);
-  if (parts.isEmpty()) return false;
-  const QString program = parts.takeFirst();
-  QProcess process;
-  process.start(program, parts, QIODevice::ReadWrite);
-  if (!process.waitForStarted(kWmicWaitMs)) return false;
-  if (!process.waitForFinished(kWmicWaitMs)) return false;
-  *output = process.readAllStandardOutput();
-  return true;
+  (void)commandLine;
+  (void)output;
+  return false;
 }
 
 QStringList wmicLines(const QString& output) {

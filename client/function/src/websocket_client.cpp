@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
 #include <QWebSocket>
@@ -50,6 +51,74 @@ WebSocketClient::WebSocketClient(KalmoraClientFunction* core) : QObject(nullptr)
   connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
           &WebSocketClient::slotWebSocketError);
   connect(heartbeat, &TTimer::signalTimeout, this, &WebSocketClient::slotWebSocketHeartBeatTimeout);
+  m_clock.start();
+  m_expiryTimer = new QTimer(this);
+  m_expiryTimer->setSingleShot(true);
+  connect(m_expiryTimer, &QTimer::timeout, this, [this] { expireRequests(false); });
+}
+
+void WebSocketClient::setAnswerTimeoutMs(int ms) {
+  m_answerTimeoutMs = ms > 0 ? ms : kAnswerTimeoutMs;
+  armExpiry();
+}
+
+void WebSocketClient::armExpiry() {
+  qint64 earliest = -1;
+  auto consider = [&](qint64 deadline) {
+    if (deadline >= 0 && (earliest < 0 || deadline < earliest)) earliest = deadline;
+  };
+  for (auto it = m_awaitingSince.cbegin(); it != m_awaitingSince.cend(); ++it) consider(it.value() + m_answerTimeoutMs);
+  for (qint64 since : m_pendingModificationSince) consider(since + m_answerTimeoutMs);
+  for (auto it = m_askedChannelIds.cbegin(); it != m_askedChannelIds.cend(); ++it) consider(it.value());
+  if (earliest < 0) {
+    m_expiryTimer->stop();
+    return;
+  }
+  m_expiryTimer->start(static_cast<int>(qBound<qint64>(0, earliest - now(), 24LL * 3600 * 1000)));
+}
+
+void WebSocketClient::expireRequests(bool linkDropped) {
+  const qint64 t = now();
+  // Changes that went out: their answers are matched by msgId (the answer
+  // handler takes them out of m_awaitingModifications).
+  QList<TNVR_ChannelInfo> failed;
+  QStringList failedTexts;
+  for (auto it = m_awaitingSince.begin(); it != m_awaitingSince.end();) {
+    auto awaiting = m_awaitingModifications.find(it.key());
+    if (awaiting == m_awaitingModifications.end()) {
+      it = m_awaitingSince.erase(it);  // answered
+      continue;
+    }
+    if (!linkDropped && it.value() + m_answerTimeoutMs > t) {
+      ++it;
+      continue;
+    }
+    failed.append(awaiting.value());
+    failedTexts.append(linkDropped ? tr("websocket disconnected,modify failed") : tr("no answer in time,modify failed"));
+    m_awaitingModifications.erase(awaiting);
+    it = m_awaitingSince.erase(it);
+  }
+  // Changes still queued: they fail when the link stayed down too long.
+  for (int i = 0; i < m_pendingModifications.size();) {
+    if (m_pendingModificationSince.value(i) + m_answerTimeoutMs > t) {
+      ++i;
+      continue;
+    }
+    failed.append(m_pendingModifications.takeAt(i));
+    m_pendingModificationSince.removeAt(i);
+    failedTexts.append(tr("websocket invalid,modify failed"));
+  }
+  // Keys asked for whose answer is overdue, or lost with the link (keys
+  // still queued are asked again on the next connection).
+  for (auto it = m_askedChannelIds.begin(); it != m_askedChannelIds.end();) {
+    const bool queued = it.value() < 0;
+    if (!queued && (linkDropped || it.value() <= t))
+      it = m_askedChannelIds.erase(it);
+    else
+      ++it;
+  }
+  armExpiry();
+  for (int i = 0; i < failed.size(); ++i) emit signalModifyNVRChannelNameResult(failed.at(i), false, failedTexts.at(i));
 }
 
 WebSocketClient::~WebSocketClient() {
@@ -223,6 +292,13 @@ void WebSocketClient::handlePayload(const QByteArray& payload) {
 }
 
 void WebSocketClient::flushPending() {
+  // Keys whose answer has been handled are no longer asked for.
+  if (!m_answeredIds.isEmpty()) {
+    for (const QString& id : m_answeredIds)
+      if (m_askedChannelIds.value(id, -1) >= 0) m_askedChannelIds.remove(id);
+    m_answeredIds.clear();
+    armExpiry();
+  }
   if (!isValid()) return;
   if (!m_pendingChannelIds.isEmpty()) {
     const QStringList ids = m_pendingChannelIds;
@@ -232,15 +308,22 @@ void WebSocketClient::flushPending() {
   if (!m_pendingModifications.isEmpty()) {
     const QList<TNVR_ChannelInfo> changes = m_pendingModifications;
     m_pendingModifications.clear();
+    m_pendingModificationSince.clear();
     for (const TNVR_ChannelInfo& c : changes) sendModifyDeviceChannelInfo(c);
   }
 }
 
-bool WebSocketClient::wasAsked(const QString& channelKey) const {
+bool WebSocketClient::wasAsked(const QString& channelKey) {
   if (channelKey.isEmpty()) return false;
-  if (m_askedChannelIds.contains(channelKey)) return true;
-  const int ch = channelKey.indexOf(QStringLiteral("-CH-"));
-  return ch > 0 && m_askedChannelIds.contains(channelKey.left(ch));
+  QString key = channelKey;
+  if (!m_askedChannelIds.contains(key)) {
+    const int ch = channelKey.indexOf(QStringLiteral("-CH-"));
+    if (ch <= 0) return false;
+    key = channelKey.left(ch);
+    if (!m_askedChannelIds.contains(key)) return false;
+  }
+  m_answeredIds.insert(key);
+  return true;
 }
 
 void WebSocketClient::slotWebSocketHeartBeatTimeout() {
@@ -253,12 +336,15 @@ void WebSocketClient::slotWebSocketDisconnected() {
   qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketDisconnected");
   Close();
   m_reconn = 1;
+  // No answer comes for what went out on the lost connection.
+  expireRequests(true);
 }
 
 void WebSocketClient::slotWebSocketError(QAbstractSocket::SocketError) {}
 
 void WebSocketClient::getDeviceChannelInfo(const QStringList& deviceIds) {
-  for (const QString& id : deviceIds) m_askedChannelIds.insert(id);
+  // Asked for from now on; the time-out runs once the request goes out.
+  for (const QString& id : deviceIds) m_askedChannelIds.insert(id, -1);
   if (isValid()) {
     sendGetDeviceChannelInfo(deviceIds);
     return;
@@ -272,6 +358,9 @@ void WebSocketClient::getDeviceChannelInfo(const QStringList& deviceIds) {
 }
 
 void WebSocketClient::sendGetDeviceChannelInfo(const QStringList& deviceIds) {
+  const qint64 deadline = now() + m_answerTimeoutMs;
+  for (const QString& id : deviceIds) m_askedChannelIds.insert(id, deadline);
+  armExpiry();
   QJsonObject data;
   data.insert(QStringLiteral("deviceIds"), QJsonArray::fromStringList(deviceIds));
   QJsonObject body;
@@ -281,10 +370,13 @@ void WebSocketClient::sendGetDeviceChannelInfo(const QStringList& deviceIds) {
 }
 
 void WebSocketClient::modifyDeviceChannelInfo(const TNVR_ChannelInfo& info) {
-  if (isValid())
+  if (isValid()) {
     sendModifyDeviceChannelInfo(info);
-  else
+  } else {
     m_pendingModifications.append(info);
+    m_pendingModificationSince.append(now());
+    armExpiry();
+  }
 }
 
 void WebSocketClient::sendModifyDeviceChannelInfo(const TNVR_ChannelInfo& info) {
@@ -297,8 +389,10 @@ void WebSocketClient::sendModifyDeviceChannelInfo(const TNVR_ChannelInfo& info) 
   body.insert(QStringLiteral("biz"), QStringLiteral("req_modify_device_channel_info"));
   body.insert(QStringLiteral("data"), data);
   const QString id = sendMsg2Sever(MSG, body);
-  if (!id.isEmpty())
+  if (!id.isEmpty()) {
     m_awaitingModifications.insert(id, info);
-  else
+    m_awaitingSince.insert(id, now());
+    armExpiry();
+  } else
     emit signalModifyNVRChannelNameResult(info, false, tr("websocket invalid,modify failed"));
 }

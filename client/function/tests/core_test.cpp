@@ -124,6 +124,33 @@ TEST_F(CoreTest, AuxCallbackRoutesCopiesAndStopsWhileExiting) {
   delete core;
 }
 
+// A request raised while its own step runs is served by the next pass of the
+// worker, not cleared away when the step ends.
+TEST_F(CoreTest, ARequestRaisedWhileItsStepRunsIsNotLost) {
+  setLocalAdapterSource([] {
+    return QVector<TLocalIPInfo>{{"192.0.2.1", "255.255.255.248", "192.0.2.6", "eth0"}};
+  });
+  std::atomic<KalmoraClientFunction*> running{nullptr};
+  std::atomic<int> probes{0};
+  setPingProber([&](uint32_t) {
+    // The first probe of the first scan asks for another scan.
+    if (probes++ == 0)
+      if (KalmoraClientFunction* c = running.load()) c->requestFreeIPList(1);
+    return 1;
+  });
+  setNeighbourLookup([](uint32_t) { return false; });
+  auto* core = new KalmoraClientFunction(sink);
+  running = core;
+  QSignalSpy result(core, &KalmoraClientFunction::signalGetFreeIPListResult);
+  core->requestFreeIPList(1);
+  EXPECT_TRUE(waitFor([&] { return result.count() >= 2; }));
+  running = nullptr;
+  delete core;
+  setLocalAdapterSource(nullptr);
+  setPingProber(nullptr);
+  setNeighbourLookup(nullptr);
+}
+
 TEST_F(CoreTest, FreeAddressScanRunsOnTheWorker) {
   setLocalAdapterSource([] {
     return QVector<TLocalIPInfo>{{"192.0.2.1", "255.255.255.248", "192.0.2.6", "eth0"}};

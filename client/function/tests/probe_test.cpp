@@ -91,6 +91,27 @@ TEST(WmicParsers, OsCaptionLine) {
   EXPECT_FALSE(SystemInfoProbe::parseOsCaptionLine(QStringLiteral("Caption"), &name, &version));
 }
 
+// Without a runner installed nothing is started: a "wmic" first on PATH (here
+// a script that leaves a mark) is never run, and each probe fails at once.
+TEST(CommandProbes, TheBuiltInRunnerStartsNothingFromPath) {
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString mark = bin.path() + "/ran";
+  writeFile(bin.path() + "/wmic", ("#!/bin/sh\ntouch '" + mark + "'\necho NumberOfCores\necho 64\n").toUtf8());
+  QFile::setPermissions(bin.path() + "/wmic", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  SystemInfoProbe* p = SystemInfoProbe::instance();
+  p->setCommandRunner(nullptr);
+  p->resetCaches();
+  EXPECT_EQ(p->getCpuCoreCountByWmic(), -1);
+  EXPECT_EQ(p->getTotalMemoryByWmic(), -1);
+  EXPECT_TRUE(p->getOsNameByWmic().isEmpty());
+  qputenv("PATH", oldPath);
+  p->resetCaches();
+  EXPECT_FALSE(QFile::exists(mark));
+}
+
 TEST(CommandProbes, UseTheRunnerAndFailWithoutIt) {
   {
     ProbeRunner runner("NumberOfCores  \r\n12  \r\n");

@@ -187,10 +187,23 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
   EXPECT_EQ(list.at(0).name, "Gate");
   EXPECT_TRUE(list.at(0).deviceSn.isEmpty());
 
-  // A frame naming a device nobody asked for renames nothing.
+  // Answered: the key is no longer asked for. A frame naming a device nobody
+  // asked for, or a late one for the answered key, renames nothing.
+  ASSERT_TRUE(waitFor([&] { return link->askedChannelIds().isEmpty(); }));
+  env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
   push("res_get_device_channel_info",
        QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1001"}, {"devChName", "Owned"}}}}});
   push("res_get_device_channel_info", QJsonObject{{"deviceChannels", QJsonArray()}});
+  push("res_get_device_channel_info",
+       QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Stale"}}}}});
+  // Frames arrive in order: once the notice after them is in, they were handled.
+  QSignalSpy notice(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDevice4GPurchased);
+  push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceSn", "SN-MARK"}});
+  ASSERT_TRUE(waitFor([&] { return notice.count() == 1; }));
+  EXPECT_EQ(names.count(), 1);
+  // Asked again: its channel's answer (as a text message) is taken.
+  core->requestNVRChannelNames({"1002"});
+  ASSERT_TRUE(waitFor([&] { return framesOf("req_get_device_channel_info").size() == 2; }));
   push("res_get_device_channel_info",
        QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Back"}}}}}, QString(),
        true);
@@ -200,6 +213,47 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
   const QList<TNVR_ChannelInfo> later = names.at(1).at(0).value<QList<TNVR_ChannelInfo>>();
   ASSERT_EQ(later.size(), 1);
   EXPECT_EQ(later.at(0).name, "Back");
+  EXPECT_TRUE(link->askedChannelIds().isEmpty());
+}
+
+// Changes and name requests that get no answer end: a dropped link fails the
+// changes sent on it and forgets the keys asked on it; the time-out does the
+// same for what stays unanswered, and for a change that could not be sent.
+TEST_F(PushTest, UnansweredRequestsFailOnDropAndTimeOut) {
+  QSignalSpy result(core, &KalmoraClientFunction::signalModifyNVRChannelNameResult);
+  env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
+  ASSERT_TRUE(connectLink());
+  TNVR_ChannelInfo info{"1002-CH-1", "Gate 2", "SN1002", "1002"};
+  core->modifyNVRChannelName(info);
+  core->requestNVRChannelNames({"1002"});
+  ASSERT_TRUE(waitFor([&] { return framesOf("req_modify_device_channel_info").size() == 1; }));
+  EXPECT_EQ(link->awaitingModificationCount(), 1);
+  EXPECT_EQ(link->askedChannelIds(), QStringList{"1002"});
+  env->controlPost("/_control/push/drop", QJsonObject{{"client", -1}});
+  ASSERT_TRUE(waitFor([&] { return result.count() == 1; }));
+  EXPECT_EQ(result.at(0).at(0).value<TNVR_ChannelInfo>(), info);
+  EXPECT_FALSE(result.at(0).at(1).toBool());
+  EXPECT_EQ(link->awaitingModificationCount(), 0);
+  EXPECT_TRUE(link->askedChannelIds().isEmpty());
+
+  // Unconnected: the change waits in the queue until the time-out.
+  link->setAnswerTimeoutMs(300);
+  core->modifyNVRChannelName(info);
+  EXPECT_EQ(link->pendingModificationCount(), 1);
+  ASSERT_TRUE(waitFor([&] { return result.count() == 2; }));
+  EXPECT_FALSE(result.at(1).at(1).toBool());
+  EXPECT_EQ(link->pendingModificationCount(), 0);
+
+  // Connected, no answer: the change fails and the key is forgotten.
+  seq = lastSeq();
+  ASSERT_TRUE(connectLink());
+  core->modifyNVRChannelName(info);
+  core->requestNVRChannelNames({"1002"});
+  ASSERT_TRUE(waitFor([&] { return result.count() == 3; }));
+  EXPECT_FALSE(result.at(2).at(1).toBool());
+  EXPECT_EQ(link->awaitingModificationCount(), 0);
+  ASSERT_TRUE(waitFor([&] { return link->askedChannelIds().isEmpty(); }));
+  link->setAnswerTimeoutMs(WebSocketClient::kAnswerTimeoutMs);
 }
 
 TEST_F(PushTest, ChangeAnswersAreMatchedByMsgId) {
@@ -231,6 +285,12 @@ TEST_F(PushTest, ChangeAnswersAreMatchedByMsgId) {
   QTest::qWait(100);
   EXPECT_EQ(result.count(), 3);
   EXPECT_EQ(link->awaitingModificationCount(), 0);
+
+  // The cloud is shared by the suite: give the channel its seed name back.
+  env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", true}, {"modifyCode", 200}});
+  core->modifyNVRChannelName(TNVR_ChannelInfo{"1002-CH-1", "Gate", "SN1002", "1002"});
+  ASSERT_TRUE(waitFor([&] { return result.count() == 4; }));
+  EXPECT_TRUE(result.at(3).at(1).toBool());
 }
 
 TEST_F(PushTest, PurchaseNoticeReachesTheHub) {

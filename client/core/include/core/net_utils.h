@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
 
 struct ORV_DEV_INFO;
@@ -35,8 +36,9 @@ void setLocalAdapterSource(AdapterSource source);
 bool isAddressFree(uint32_t addressNetOrder);
 
 int getFreeIPsInSubnet(QString startAddress, QString mask, QString gateway, int maxCount,
-                       QVector<TLocalIPInfo>* out, const char* stopFlag = nullptr);
-int getFreeIPList(int maxCount, QVector<TLocalIPInfo>* out, const char* stopFlag);
+                       QVector<TLocalIPInfo>* out, const std::atomic<bool>* stopFlag = nullptr);
+// stopFlag: raised by another thread to end the scan early (null: none).
+int getFreeIPList(int maxCount, QVector<TLocalIPInfo>* out, const std::atomic<bool>* stopFlag);
 
 // The physical, working IPv4 adapters {address, mask, "", ""}; falls back to
 // getLocalIPInfoListFromQt when the system list fails or is empty.

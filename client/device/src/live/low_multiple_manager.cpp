@@ -49,11 +49,18 @@ void LowMultipleManager::setSpeed(int speed) {
   m_sleepMs.store(std::max(1, (1000 / m_frameRate.load()) / 2));
   m_highMark.store(4000 / m);
   m_lowMark.store(1000 / m);
-  bool expected = false;
-  if (m_running.compare_exchange_strong(expected, true)) {
+  std::lock_guard<std::mutex> l(m_run->mutex);
+  if (!m_run->running) {
+    m_run->running = true;
     ++m_threadsStarted;
-    std::thread([this] { loop(); }).detach();
+    std::shared_ptr<RunState> run = m_run;
+    std::thread([this, run] { loop(run); }).detach();
   }
+}
+
+bool LowMultipleManager::running() const {
+  std::lock_guard<std::mutex> l(m_run->mutex);
+  return m_run->running;
 }
 
 bool LowMultipleManager::queueFrame(const char *data, int length, int frameType, double timeStamp) {
@@ -87,7 +94,10 @@ bool LowMultipleManager::queueFrame(const char *data, int length, int frameType,
   return true;
 }
 
-void LowMultipleManager::loop() {
+void LowMultipleManager::loop(const std::shared_ptr<RunState> &held) {
+  // The thread's own reference: the block outlives the pacer when the pacer
+  // is destroyed right after the thread cleared the mark.
+  const std::shared_ptr<RunState> run = held;
   for (;;) {
     while (m_speed.load() < 0) {
       const int m = -m_speed.load();
@@ -128,12 +138,15 @@ void LowMultipleManager::loop() {
       }
       QThread::msleep(static_cast<unsigned long>(std::max(1, m_sleepMs.load())));
     }
-    m_running.store(false);
-    // A negative speed set while the loop was leaving finds running true and
-    // starts no thread: pick it up here.
-    bool expected = false;
-    if (m_speed.load() < 0 && m_running.compare_exchange_strong(expected, true)) continue;
-    return;  // the last action: nothing of this object is touched afterwards
+    {
+      std::lock_guard<std::mutex> l(run->mutex);
+      // A negative speed set while the loop was leaving found the mark set
+      // and started no thread: go on pacing. The pacer is still alive here:
+      // stop() waits for the mark, which is still set.
+      if (m_speed.load() < 0) continue;
+      run->running = false;
+    }
+    return;  // only the shared block was touched after the mark was cleared
   }
 }
 
@@ -146,7 +159,7 @@ void LowMultipleManager::reset() {
 
 void LowMultipleManager::stop() {
   m_speed.store(0);
-  while (m_running.load()) QThread::msleep(10);
+  while (running()) QThread::msleep(10);
   reset();
 }
 

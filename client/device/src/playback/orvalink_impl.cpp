@@ -745,7 +745,9 @@ int OrvalinkImpl::decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user
     const int style = (frame->pitch[0] > 0 && frame->pitch[1] > 0 && frame->pitch[2] == 0) ? 0 : 1;
     PlaybackView *v = dev->view();
     if (!v) return -1;
-    v->displayFrame(frame, style);
+    // The page may be deleting the view right now: deliverFrame draws only
+    // into a view that is not retired and keeps it alive while it draws.
+    PlaybackView::deliverFrame(v, frame, style);
     dev->onFrameTime(static_cast<double>(static_cast<int32_t>(frame->timeStamp)));
     dev->pictureShown.store(true);
     return 0;

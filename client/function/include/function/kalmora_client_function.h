@@ -220,6 +220,9 @@ class KalmoraClientFunction : public QObject {
   QMutex m_requestMutex;
   TTimer* m_pRefreshTimer = nullptr;
   std::atomic<bool> m_bRefreshCloud{false};
+  // Set while the worker's refresh step runs: the device list fetch reports
+  // its result (signalUpdateDevListResult) only from there.
+  std::atomic<bool> m_inRefreshStep{false};
   QList<QString> m_query4GQueue;
   std::atomic<bool> m_bCheckUpgrade{false};
   std::atomic<bool> m_bCheckNetwork{false};
@@ -235,7 +238,7 @@ class KalmoraClientFunction : public QObject {
   QString m_strQRToken;
   std::atomic<bool> m_bGetFreeIP{false};
   std::atomic<int> m_freeIPMaxCount{0};
-  char m_freeIPStop = 0;  // the free-IP scan's stop flag, raised by the destructor
+  std::atomic<bool> m_freeIPStop{false};  // the free-IP scan's stop flag, raised by the destructor
 };
 
 // The one client core; null before it exists and after the shutdown.

@@ -6,8 +6,9 @@
 // and a command-line query through "wmic" whose text output is parsed. The
 // callers choose the order. On Linux the direct sources are /proc, /sys,
 // uname() and /etc/os-release; "wmic" does not exist there, so the command
-// probes fail with their documented failure values unless a command runner
-// is installed (tests install one that answers with fixture texts).
+// probes fail at once with their documented failure values, running nothing,
+// unless a command runner is installed (tests install one that answers with
+// fixture texts).
 //
 // Memory amounts are whole megabytes (1 048 576 bytes), truncated. A negative
 // number (-1) means the source yielded nothing; the command number probes give
@@ -28,9 +29,9 @@ class SystemInfoProbe {
   static SystemInfoProbe* instance();
 
   // Runs one command line and hands back its standard output; false when it
-  // did not start or did not finish in time (30000 ms each by default).
+  // did not run.
   using CommandRunner = std::function<bool(const QString& commandLine, QByteArray* output)>;
-  // Null restores the real runner (QProcess, argument list split from the line).
+  // Null restores the built-in runner, which runs nothing and fails.
   void setCommandRunner(CommandRunner runner);
   // Folders the Linux sources are read from (tests point them at fixtures).
   struct Roots {

@@ -15,11 +15,19 @@
 //    they go out even when the server never sends anything;
 //  - a channel-name answer is accepted only for device keys that were asked
 //    for (the key itself or its channel records "<key>-CH-n"); a forged or
-//    stale frame cannot rename other devices;
+//    stale frame cannot rename other devices. A key stays asked for until an
+//    answer naming it has been handled, the answer time-out passes after the
+//    request went out, or the link drops before an answer came (keys still
+//    queued stay asked for and go out on the next connection);
+//  - a channel-name change sent and not answered fails (the result signal
+//    with false) when the link drops or when the answer time-out passes; one
+//    queued while unconnected fails when the time-out passes before it could
+//    be sent;
 //  - the access token never appears in a debug line (URL or login frame).
 //
 // All of it runs on the GUI thread.
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -33,6 +41,7 @@
 
 class KalmoraClientFunction;
 class QWebSocket;
+class QTimer;
 class TTimer;
 
 class WebSocketClient : public QObject {
@@ -40,6 +49,7 @@ class WebSocketClient : public QObject {
  public:
   enum MsgType { PING = 0, MSG = 1 };
   static constexpr int kHeartbeatMs = 10000;
+  static constexpr int kAnswerTimeoutMs = 30000;
 
   explicit WebSocketClient(KalmoraClientFunction* core);
   ~WebSocketClient() override;
@@ -54,8 +64,13 @@ class WebSocketClient : public QObject {
   void sendGetDeviceChannelInfo(const QStringList& deviceIds);
   void sendModifyDeviceChannelInfo(const TNVR_ChannelInfo& info);
 
+  // How long a sent channel request waits for its answer (tests shorten it).
+  void setAnswerTimeoutMs(int ms);
+  int answerTimeoutMs() const { return m_answerTimeoutMs; }
+
   // Inspection (tests).
   int reconn() const { return m_reconn; }
+  QStringList askedChannelIds() const { return m_askedChannelIds.keys(); }
   QStringList pendingChannelIds() const { return m_pendingChannelIds; }
   int pendingModificationCount() const { return m_pendingModifications.size(); }
   int awaitingModificationCount() const { return m_awaitingModifications.size(); }
@@ -81,7 +96,15 @@ class WebSocketClient : public QObject {
  private:
   void handlePayload(const QByteArray& payload);
   void flushPending();
-  bool wasAsked(const QString& channelKey) const;
+  // True for a key asked for; notes the asked key as answered (it is taken
+  // out of the asked set by the next flushPending, once the whole answer has
+  // been handled).
+  bool wasAsked(const QString& channelKey);
+  // Fails the changes and forgets the asked keys whose time is up; with
+  // everything true, all of them (the link dropped).
+  void expireRequests(bool linkDropped);
+  void armExpiry();
+  qint64 now() const { return m_clock.elapsed(); }
 
   TTimer* heartbeat = nullptr;
   QWebSocket* socket = nullptr;
@@ -90,6 +113,12 @@ class WebSocketClient : public QObject {
   QStringList m_pendingChannelIds;
   QList<TNVR_ChannelInfo> m_pendingModifications;
   QMap<QString, TNVR_ChannelInfo> m_awaitingModifications;
-  QSet<QString> m_askedChannelIds;
+  QMap<QString, qint64> m_awaitingSince;         // msgId -> when it was sent
+  QList<qint64> m_pendingModificationSince;      // parallel to m_pendingModifications
+  QMap<QString, qint64> m_askedChannelIds;       // key -> deadline (-1: queued, not sent yet)
+  QSet<QString> m_answeredIds;
   QUrl m_lastUrl;
+  QElapsedTimer m_clock;
+  QTimer* m_expiryTimer = nullptr;
+  int m_answerTimeoutMs = kAnswerTimeoutMs;
 };

@@ -87,6 +87,7 @@ D3DRender2::D3DRender2(QWidget* parent) : QWidget(parent) {
 }
 
 D3DRender2::~D3DRender2() {
+  retireView();  // no decoder thread draws into this view from here on
   std::lock_guard<std::recursive_mutex> guard(presenter.lock);
   presenter.releaseDevice();
   DestroyPresentWindow(hwnd);

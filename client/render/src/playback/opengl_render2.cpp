@@ -71,6 +71,7 @@ OpenglRender2::OpenglRender2(QWidget* parent) : QOpenGLWidget(parent) {
 }
 
 OpenglRender2::~OpenglRender2() {
+  retireView();  // no decoder thread draws into this view from here on
   if (glInitialized && context()) {
     makeCurrent();
     cleanup();

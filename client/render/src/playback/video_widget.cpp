@@ -218,7 +218,7 @@ VideoWidget::VideoWidget(QWidget* parent) : OpenglRender2(parent) {
   connect(remindWidget, &PlaybackRemindWidget::signalPurchaseBtnClicked, this, &VideoWidget::slotPurchaseBtnClicked);
 }
 
-VideoWidget::~VideoWidget() = default;
+VideoWidget::~VideoWidget() { retireView(); }
 
 void VideoWidget::setPlayPaused(bool p) {
   userPaused = p;
@@ -311,7 +311,7 @@ VideoWidget_D3D::VideoWidget_D3D(QWidget* parent) : D3DRender2(parent) {
   connect(checkShownTimer, &QTimer::timeout, this, &VideoWidget_D3D::slotCheckShown);
 }
 
-VideoWidget_D3D::~VideoWidget_D3D() = default;
+VideoWidget_D3D::~VideoWidget_D3D() { retireView(); }
 
 void VideoWidget_D3D::setPlayPaused(bool p) {
   userPaused = p;

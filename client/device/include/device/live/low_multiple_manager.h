@@ -13,7 +13,11 @@
 //    so a header with a bogus rate cannot make it spin;
 //  - the queue has a hard limit (kHardLimitFrames frames or kHardLimitBytes
 //    bytes): a device that ignores the pause loses its oldest frames, whole
-//    groups of pictures at a time (up to the next key frame), never memory.
+//    groups of pictures at a time (up to the next key frame), never memory;
+//  - the thread's running mark lives in a small block the thread shares
+//    (RunState): the thread decides to end and clears the mark under that
+//    block's lock and touches nothing of the pacer afterwards, so stop() and
+//    the destructor, which wait for the mark, never free what it still reads.
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
@@ -22,6 +26,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 class LowMultipleManager : public QObject {
   Q_OBJECT
@@ -53,7 +59,7 @@ class LowMultipleManager : public QObject {
   int lowMark() const { return m_lowMark.load(); }
   int sleepMs() const { return m_sleepMs.load(); }
   int maxGapMs() const { return m_maxGapMs.load(); }
-  bool running() const { return m_running.load(); }
+  bool running() const;
   bool feedPaused() const { return m_feedPaused.load(); }
   int64_t droppedFrames() const { return m_dropped.load(); }
   int threadsStarted() const { return m_threadsStarted.load(); }
@@ -70,7 +76,12 @@ class LowMultipleManager : public QObject {
     int64_t arrivalTime;
   };
 
-  void loop();
+  struct RunState {
+    std::mutex mutex;
+    bool running = false;  // a pacer thread runs (or is starting)
+  };
+
+  void loop(const std::shared_ptr<RunState> &run);
   void clearQueue();
   void emitPause(bool pause);
 
@@ -82,7 +93,7 @@ class LowMultipleManager : public QObject {
   std::atomic<int> m_sleepMs{20};
   std::atomic<int> m_maxGapMs{0};
   mutable QMutex m_queueMutex;
-  std::atomic<bool> m_running{false};
+  const std::shared_ptr<RunState> m_run = std::make_shared<RunState>();
   std::atomic<bool> m_feedPaused{false};
   std::deque<QueuedFrame> m_queue;
   int64_t m_queuedBytes = 0;

@@ -15,9 +15,23 @@
 class PlayerDevice;
 using PlayerDevicePtr = std::shared_ptr<PlayerDevice>;
 
+// Frames reach a view only through deliverFrame, which draws while holding
+// the view alive: a class implementing the view calls retireView() first in
+// its destructor, which returns once no frame is being drawn into it; frames
+// that come later are dropped. So a page may delete a view while its decoder
+// still delivers pictures (the live panes are guarded the same way by their
+// stream's pane list).
 class PlaybackView {
  public:
-  virtual ~PlaybackView() = default;
+  PlaybackView();
+  virtual ~PlaybackView();
+  PlaybackView(const PlaybackView &) = delete;
+  PlaybackView &operator=(const PlaybackView &) = delete;
+
+  // Decoder threads: displayFrame of a live view; -1 (nothing drawn) for a
+  // null or retired view.
+  static int deliverFrame(PlaybackView *view, YuvFrameInfo *frame, int yuvStyle);
+
   // Called on the decoder thread; the frame is valid only during the call.
   // 0 when the picture was taken, negative when it was dropped (stopped,
   // paused, not ready).
@@ -32,6 +46,12 @@ class PlaybackView {
   virtual void setCheckWaitEnabled(bool enabled) {}
   // Asks for a snapshot of the next picture into path; false when refused.
   virtual bool capture(const char *path) { return false; }
+
+ protected:
+  // Ends frame delivery: waits for a frame being drawn, drops later ones.
+  // Idempotent; the base destructor calls it too (too late for a derived
+  // class whose members displayFrame uses, hence the first-line call).
+  void retireView();
 };
 
 // A playback page as the registry tells it of changes. Every call runs on the
