@@ -36,6 +36,7 @@ bool Connection::send(uint16_t type, const std::string &json, uint32_t requestId
 void Connection::shutdown() { shutdownFd(fd_); }
 
 bool Connection::handshake(std::string &purpose) {
+    if (dev_.restarting()) return false;  // still booting: the connection just ends
     uint8_t nonce[kNonceSize];
     randomBytes(nonce, sizeof nonce);
     Json hello;
@@ -191,8 +192,7 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         return;
     case 1007:
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
-        dev_.counters.reboots++;
-        dev_.dropAll();
+        dev_.restart();
         return;
     case 3000:
         answer(code, 0,
@@ -300,11 +300,16 @@ void Connection::controlLoop() {
         case COMMAND:
             handleCommand(j, h.requestId);
             break;
-        case PTZ:
+        case PTZ: {
             dev_.counters.ptz++;
+            const PtzModel::Result r = dev_.ptz.apply(j.getString("text"));
+            if (!r.answer.empty()) send(EVENT, Json().set("code", 21).set("text", r.answer).dump());
             break;
+        }
         case TIME_SYNC:
             dev_.counters.timeSync++;
+            dev_.clock.sync(j.getBool("enable"), static_cast<int>(j.getInt("maxError", 0)),
+                            static_cast<int>(j.getInt("interval", 0)));
             break;
         case KEYFRAME:
             dev_.requestKeyFrame(static_cast<int>(j.getInt("channel", 0)), static_cast<int>(j.getInt("stream", 0)));
@@ -321,8 +326,7 @@ void Connection::controlLoop() {
             send(EVENT, Json().set("code", 8).set("text", "").dump());
             break;
         case REBOOT:
-            dev_.counters.reboots++;
-            dev_.dropAll();
+            dev_.restart();
             return;
         case RESTORE:
             dev_.restoreFactory();

@@ -132,7 +132,12 @@ std::vector<Slice> parseSchedule(const std::string &text) {
 }
 
 Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
-    : power(s, cfg.power, [this] { dropAll(); }), media(m), scheduler(s), cfg_(std::move(cfg)) {
+    : power(s, cfg.power, [this] { dropAll(); }),
+      clock(cfg.clockOffsetMs),
+      restartMs(cfg.restartMs),
+      media(m),
+      scheduler(s),
+      cfg_(std::move(cfg)) {
     if (cfg_.channels < 1) cfg_.channels = 1;
     states_ = cfg_.states;
     if (states_.empty() && isNvr()) states_.assign(static_cast<size_t>(cfg_.channels), '1');
@@ -334,8 +339,25 @@ void Device::setParam(int code, const std::string &text) {
     store_[code] = text;
 }
 
+namespace {
+long long steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+void Device::restart() {
+    counters.reboots++;
+    restartEndsMs_ = steadyMs() + restartMs.load();
+    dropAll();
+}
+
+bool Device::restarting() const { return steadyMs() < restartEndsMs_.load(); }
+
 void Device::restoreFactory() {
     counters.restores++;
+    ptz.reset();
+    clock.setOffset(cfg_.clockOffsetMs);
     std::lock_guard<std::mutex> l(m_);
     store_ = cfg_.params;
     ip_ = "127.0.0.1";

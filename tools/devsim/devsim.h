@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "media.h"
+#include "models.h"
 #include "power.h"
 #include "orvalink/wire.h"
 
@@ -43,6 +44,8 @@ struct DeviceConfig {
     bool battery = false;
     bool fourG = false;
     PowerModel::Settings power;  // sleep-after, wake-delay, never-wakes
+    long long clockOffsetMs = 0;  // the device clock's error until synchronised
+    int restartMs = 300;          // how long a restart keeps the device away
     bool replaySec = true;
     bool alarmRecType = true;
     bool ptz = true;
@@ -165,6 +168,12 @@ public:
 
     Counters counters;
     PowerModel power;
+    PtzModel ptz;
+    ClockModel clock;
+    // A restart: every connection drops and the device takes none for restartMs.
+    void restart();
+    bool restarting() const;
+    std::atomic<int> restartMs{300};
     const MediaSettings &media;
     Scheduler &scheduler;
 
@@ -191,6 +200,8 @@ private:
     std::string token_;
     std::string ip_ = "127.0.0.1", mask_ = "255.0.0.0", gateway_ = "127.0.0.1";
     bool dhcp_ = false;
+
+    std::atomic<long long> restartEndsMs_{0};  // steady clock, ms
 
     // Account lock.
     int lockAfter_ = 0, lockMs_ = 60000, refusedInARow_ = 0;

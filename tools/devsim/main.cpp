@@ -12,7 +12,8 @@
 //   replay-sec=0|1, states=1101, record-days=N, days=yyyyMMdd/yyyyMMdd,
 //   sleep-after=MS (a battery/4G device sleeps after MS without a stream;
 //   asleep it answers logins with -304 until woken), wake-delay=MS (1000),
-//   never-wakes=0|1,
+//   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
+//   sync), restart-ms=MS (how long a restart keeps it away, 300),
 //   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID
 // The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 // "search_port":N, "control_port":N}. A device needs a password: none is
@@ -36,7 +37,9 @@
 //   negative back) | loss DEV PERCENT (video frames lost) | bandwidth DEV KBPS
 //   (0: no cap) | corrupt-answers DEV on|off | lock-after DEV N [MS] (after N
 //   refused logins in a row the account answers -104 for MS, 60000; 0: off) |
-//   unlock DEV | quit
+//   unlock DEV | ptz DEV [CH] (the PTZ state: position, motion, presets,
+//   cruises, tracks, watch preset) | clock DEV (offset, time sync) |
+//   clock-offset DEV MS | restart DEV | quit
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -120,6 +123,8 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         if (!parseSize(v, d.sub)) fail("bad size " + v);
     } else if (k == "fps") d.fps = std::max(1, std::min(60, std::atoi(v.c_str())));
     else if (k == "battery") d.battery = truthy(v);
+    else if (k == "clock-offset" || k == "clock_offset") d.clockOffsetMs = std::atoll(v.c_str());
+    else if (k == "restart-ms" || k == "restart_ms") d.restartMs = std::max(0, std::min(600000, std::atoi(v.c_str())));
     else if (k == "sleep-after" || k == "sleep_after") d.power.sleepAfterMs = std::max(0, std::atoi(v.c_str()));
     else if (k == "wake-delay" || k == "wake_delay") d.power.wakeDelayMs = std::max(0, std::atoi(v.c_str()));
     else if (k == "never-wakes" || k == "never_wakes") d.power.neverWakes = truthy(v);
@@ -317,6 +322,24 @@ std::string handleControl(const std::string &line) {
             if (n < 0 || n > 1000) return err("lock-after: N refusals, 0 (no lock) to 1000");
             d->setLockout(static_cast<int>(n), ms);
         }
+        return ok();
+    }
+    if (cmd == "ptz") {
+        char *end = nullptr;
+        const long ch = v.empty() ? 0 : std::strtol(v.c_str(), &end, 10);
+        if ((!v.empty() && *end) || ch < 0 || ch >= d->channelCount()) return err("usage: ptz DEV [CH] (0-based)");
+        return d->ptz.stateJson(static_cast<int>(ch));
+    }
+    if (cmd == "clock") return d->clock.stateJson();
+    if (cmd == "clock-offset") {
+        char *end = nullptr;
+        const long long ms = std::strtoll(v.c_str(), &end, 10);
+        if (v.empty() || *end) return err("usage: clock-offset DEV MS");
+        d->clock.setOffset(ms);
+        return ok();
+    }
+    if (cmd == "restart") {
+        d->restart();
         return ok();
     }
     if (cmd == "unlock") {

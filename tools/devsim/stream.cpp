@@ -22,11 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long nowEpochMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // Seconds of the day of "yyyyMMddHHmmss"; -1 when malformed.
 int secondsOfDay(const std::string &t) {
     if (t.size() != 14) return -1;
@@ -530,7 +525,7 @@ void StreamSession::run() {
                                   .set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText_ + "\" Result=\"0\"/>")
                                   .dump());
     const DeviceConfig &cfg = dev_.config();
-    liveStart_ = static_cast<double>(nowEpochMs());
+    liveStart_ = static_cast<double>(dev_.clock.nowMs());  // live pictures carry the device's clock
     start_ = next_ = nextAudio_ = Clock::now();
     long long ticks = 0;  // live frames sent at the exact period since start_
 

@@ -1,0 +1,173 @@
+#include "models.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "orvalink/wire.h"
+
+namespace devsim {
+
+using orvalink::wire::Json;
+
+namespace {
+
+std::string childText(const TiXmlElement *parent, const char *name) {
+    const TiXmlElement *e = parent ? parent->FirstChildElement(name) : nullptr;
+    return e && e->GetText() ? e->GetText() : "";
+}
+
+int childInt(const TiXmlElement *parent, const char *name, int fallback) {
+    const std::string t = childText(parent, name);
+    if (t.empty()) return fallback;
+    char *end = nullptr;
+    const long v = std::strtol(t.c_str(), &end, 10);
+    return *end ? fallback : static_cast<int>(v);
+}
+
+}  // namespace
+
+PtzModel::Result PtzModel::apply(const std::string &text) {
+    Result r;
+    // The channel prefix and the command are two top-level elements.
+    TiXmlDocument doc;
+    const std::string wrapped = "<ptz>" + text + "</ptz>";
+    doc.Parse(wrapped.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
+    if (!root) return r;
+    r.channel = std::max(0, childInt(root, "channelid", 0));
+    const TiXmlElement *xml = root->FirstChildElement("xml");
+    r.command = childText(xml, "cmd");
+    if (r.command.empty()) return r;
+    std::lock_guard<std::mutex> l(m_);
+    Channel &ch = channels_[r.channel];
+    ch.commands++;
+    const int speed = std::max(1, std::min(100, childInt(xml, "speed", 5)));
+    const int preset = childInt(xml, "preset", -1);
+    const std::string &c = r.command;
+    r.understood = true;
+    auto move = [&](int dp, int dt) {
+        ch.at.pan = ((ch.at.pan + dp * speed) % 360 + 360) % 360;
+        ch.at.tilt = std::max(-90, std::min(90, ch.at.tilt + dt * speed));
+        ch.motion = c;
+    };
+    if (c == "up") move(0, 1);
+    else if (c == "down") move(0, -1);
+    else if (c == "left") move(-1, 0);
+    else if (c == "right") move(1, 0);
+    else if (c == "leftup") move(-1, 1);
+    else if (c == "rightup") move(1, 1);
+    else if (c == "leftdown") move(-1, -1);
+    else if (c == "rightdown") move(1, -1);
+    else if (c == "zoomtele") ch.at.zoom = std::min(30, ch.at.zoom + 1), ch.motion = c;
+    else if (c == "zoomwide") ch.at.zoom = std::max(1, ch.at.zoom - 1), ch.motion = c;
+    else if (c == "stop") ch.motion.clear();
+    else if (c == "setpreset" && preset >= 0) ch.presets[preset] = ch.at;
+    else if (c == "callpreset" && ch.presets.count(preset)) ch.at = ch.presets[preset], ch.motion.clear();
+    else if (c == "clearpreset" && preset >= 0) ch.presets.erase(preset);
+    else if (c == "AutoOrbit") ch.orbiting = true;
+    else if (c == "StopOrbit") ch.orbiting = false;
+    else if (c == "AddOrbit") ch.orbits++;
+    else if (c == "ClearOrbit") ch.orbits = 0, ch.orbiting = false;
+    else if (c == "RecordLocus") ch.locusRecording = true;
+    else if (c == "StopRecordLocus") ch.locusRecording = false, ch.loci = std::min(4, ch.loci + 1);
+    else if (c == "StartLocus") ch.locusRunning = ch.loci > 0;
+    else if (c == "StopLocus") ch.locusRunning = false;
+    else if (c == "SetLocus") ch.loci = std::max(ch.loci, 1);
+    else if (c == "SetWatchGuard") ch.guardPreset = preset, ch.guardSeconds = childInt(xml, "time", 60);
+    else if (c == "DeleteWatchGuard") ch.guardPreset = -1;
+    else if (c == "CallWatchGuard" && ch.presets.count(ch.guardPreset)) ch.at = ch.presets[ch.guardPreset];
+    else if (c == "GetPresetList" || c == "GetWatchGuard") {
+        // Framing: the list between the first and the last line feed,
+        // "count^entry^entry^".
+        std::string list = std::to_string(ch.presets.size()) + "^";
+        for (const auto &p : ch.presets) list += std::to_string(p.first) + "^";
+        r.answer = "<" + c + ">" + (c == "GetWatchGuard" ? "<guard>" + std::to_string(ch.guardPreset) + "</guard>" : "") +
+                   "\n" + list + "\n</" + c + ">";
+    } else if (c == "GetOrbitList") {
+        r.answer = "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"1\" track_time_max=\"60\" "
+                   "tarck_time_step=\"1\" preset_max=\"255\" normal_line_max=\"8\" track_line_max=\"4\"/>\n"
+                   "<normal_line_data/>\n<track_line_data/>";
+    } else if (c == "GetLocusList") {
+        r.answer = "<GetLocusList line_max=\"4\"/>\n<line_data/>";
+    } else if (c == "GetLocateCfg") {
+        r.answer = "<GetLocateCfg status=\"" + std::to_string(ch.locateStatus) +
+                   "\" time_min=\"5\" time_max=\"300\" time_step=\"5\" time_now=\"60\"/>";
+    } else if (c == "SetLocateCfg") {
+        ch.locateStatus = childInt(xml, "status", ch.locateStatus);
+    } else {
+        r.understood = false;  // focus, iris, lights: taken, nothing to model
+    }
+    return r;
+}
+
+std::string PtzModel::stateJson(int channel) {
+    std::lock_guard<std::mutex> l(m_);
+    const Channel &ch = channels_[channel];
+    std::string presets;
+    for (const auto &p : ch.presets) presets += (presets.empty() ? "" : ",") + std::to_string(p.first);
+    return Json()
+        .set("ok", true)
+        .set("channel", channel)
+        .set("pan", ch.at.pan)
+        .set("tilt", ch.at.tilt)
+        .set("zoom", ch.at.zoom)
+        .set("motion", ch.motion)
+        .set("presets", presets)
+        .set("orbiting", ch.orbiting)
+        .set("orbits", ch.orbits)
+        .set("loci", ch.loci)
+        .set("locus_running", ch.locusRunning)
+        .set("guard_preset", ch.guardPreset)
+        .set("commands", ch.commands)
+        .dump();
+}
+
+void PtzModel::reset() {
+    std::lock_guard<std::mutex> l(m_);
+    channels_.clear();
+}
+
+long long ClockModel::nowMs() const {
+    const long long host =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return host + offsetMs();
+}
+
+long long ClockModel::offsetMs() const {
+    std::lock_guard<std::mutex> l(m_);
+    return offsetMs_;
+}
+
+void ClockModel::setOffset(long long ms) {
+    std::lock_guard<std::mutex> l(m_);
+    offsetMs_ = ms;
+}
+
+void ClockModel::sync(bool enable, int maxErrorMs, int intervalS) {
+    std::lock_guard<std::mutex> l(m_);
+    syncEnabled_ = enable;
+    maxErrorMs_ = maxErrorMs;
+    intervalS_ = intervalS;
+    if (enable) {
+        offsetMs_ = 0;  // set to the client's (the host's) clock
+        ++syncs_;
+    }
+}
+
+std::string ClockModel::stateJson() const {
+    std::lock_guard<std::mutex> l(m_);
+    return Json()
+        .set("ok", true)
+        .set("offset_ms", offsetMs_)
+        .set("sync_enabled", syncEnabled_)
+        .set("max_error", maxErrorMs_)
+        .set("interval", intervalS_)
+        .set("syncs", syncs_)
+        .dump();
+}
+
+}  // namespace devsim

@@ -1,0 +1,71 @@
+// Stateful models of a simulated device that commands change and answers
+// report: pan-tilt-zoom with presets, cruises (orbits), tracks (locus) and a
+// watch preset; and the device clock with its time synchronisation.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace devsim {
+
+// PTZ commands are XML texts ("<channelid>N</channelid>\n<xml><cmd>up</cmd>
+// ...</xml>", the prefix optional). Moves step the position by the speed
+// (default 5) and keep the motion until "stop"; zoomtele/zoomwide change the
+// zoom (1..30); setpreset/callpreset/clearpreset keep, go to and forget a
+// position; AutoOrbit/StopOrbit, AddOrbit/ClearOrbit, RecordLocus/
+// StopRecordLocus/StartLocus/StopLocus and SetWatchGuard/DeleteWatchGuard/
+// CallWatchGuard change their state. GetPresetList, GetWatchGuard,
+// GetOrbitList, GetLocusList and GetLocateCfg have answers (device event 21).
+class PtzModel {
+public:
+    struct Result {
+        bool understood = false;
+        int channel = 0;
+        std::string command;
+        std::string answer;  // empty: the command has none
+    };
+    Result apply(const std::string &text);
+    // {"channel","pan","tilt","zoom","motion","presets":[..],"orbiting",...} of one channel.
+    std::string stateJson(int channel);
+    void reset();
+
+private:
+    struct Position {
+        int pan = 0, tilt = 0, zoom = 1;
+    };
+    struct Channel {
+        Position at;
+        std::string motion;  // "" when still
+        std::map<int, Position> presets;
+        bool orbiting = false, locusRunning = false, locusRecording = false;
+        int orbits = 0, loci = 0;
+        int guardPreset = -1, guardSeconds = 0;
+        int locateStatus = 0;
+        int commands = 0;
+    };
+    std::mutex m_;
+    std::map<int, Channel> channels_;
+};
+
+// The device clock: the host's clock plus an offset (a camera whose clock is
+// off until synchronised). Time sync switched on sets the offset to 0 and
+// keeps the interval and the allowed error.
+class ClockModel {
+public:
+    explicit ClockModel(long long offsetMs = 0) : offsetMs_(offsetMs) {}
+    long long nowMs() const;  // ms since the epoch, device time
+    long long offsetMs() const;
+    void setOffset(long long ms);
+    void sync(bool enable, int maxErrorMs, int intervalS);
+    std::string stateJson() const;
+
+private:
+    mutable std::mutex m_;
+    long long offsetMs_;
+    bool syncEnabled_ = false;
+    int maxErrorMs_ = 0, intervalS_ = 0;
+    long long syncs_ = 0;
+};
+
+}  // namespace devsim
