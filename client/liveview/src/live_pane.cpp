@@ -85,6 +85,23 @@ void displayOnPane(void* pane, YuvFrameInfo* frame, int yuvStyle) {
   static_cast<LivePane*>(pane)->displayFrame(frame, yuvStyle);
 }
 
+// The pane's texts, translated in the context of the pane's class (VideoForm
+// or VideoForm_D3D); listed here for the translation tools.
+[[maybe_unused]] const char* const kPaneTexts[] = {
+    QT_TRANSLATE_NOOP("VideoForm", "Hint"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Hint"),
+    QT_TRANSLATE_NOOP("VideoForm", "Tips"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Tips"),
+    QT_TRANSLATE_NOOP("VideoForm", "Error"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Error"),
+    QT_TRANSLATE_NOOP("VideoForm", "The device does not support audio!"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The device does not support audio!"),
+    QT_TRANSLATE_NOOP("VideoForm", "No intercom permission"), QT_TRANSLATE_NOOP("VideoForm_D3D", "No intercom permission"),
+    QT_TRANSLATE_NOOP("VideoForm", "The device does not support intercom!"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The device does not support intercom!"),
+    QT_TRANSLATE_NOOP("VideoForm", "Enable talkback failure!"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Enable talkback failure!"),
+    QT_TRANSLATE_NOOP("VideoForm", "Close the talkback failed!"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Close the talkback failed!"),
+    QT_TRANSLATE_NOOP("VideoForm", "Failed to open the talkback!"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Failed to open the talkback!"),
+    QT_TRANSLATE_NOOP("VideoForm", "Failed to create file directory"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Failed to create file directory"),
+    QT_TRANSLATE_NOOP("VideoForm", "The recording time is too short. Please stop after 10 seconds"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The recording time is too short. Please stop after 10 seconds"),
+    QT_TRANSLATE_NOOP("VideoForm", "Device wake up failure"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Device wake up failure"),
+};
+
 }  // namespace
 
 QString skinPicture(const QString& name) {

@@ -178,6 +178,12 @@ void LivePane::menuRemote() {
     KalmoraEvent e(EVENT_REMOTE_CONFIG_CHANNEL, channel, 0);
     QCoreApplication::sendEvent(mw, &e);
   }
+  // The configuration request; its answer (code 300) opens the dialog in the
+  // main window.
+  if (isCloudDevice(d))
+    paneCommands().getConfig(d->key, 300, "", channel);
+  else
+    paneCommands().locGetConfig(d->loginHandle, 300, 0, channel);
   if (m_grid) m_grid->requestRemoteConfig(d, channel);
 }
 

@@ -50,7 +50,9 @@ class ActionGrid : public FakeGrid {
     remoteFor = d;
     remoteChannel = channel;
   }
+  bool isRemoteDialogShown() const override { return remoteShown; }
   bool single = false;
+  bool remoteShown = false;
   QObject* page = nullptr;
   QDialog* dialog = nullptr;
   ORV_DEV_INFO* managerFor = nullptr;
@@ -136,6 +138,13 @@ TEST_F(PaneActionsTest, RemoteSettingTellsTheMainWindowTheChannelFirst) {
   EXPECT_EQ(mainWindow.events[0], std::make_pair(1024, qint64(1)));
   EXPECT_EQ(grid.remoteFor, cam.get());
   EXPECT_EQ(grid.remoteChannel, 1);
+  ASSERT_EQ(Commands::get().count("getConfig", 300), 1);
+  EXPECT_EQ(Commands::get().calls.back().text, "888-CH-2");
+  EXPECT_EQ(Commands::get().calls.back().channel, 1);
+  // While the grid shows a remote configuration dialog the entry does nothing.
+  grid.remoteShown = true;
+  QMetaObject::invokeMethod(pane.get(), "onMenuActRemote");
+  EXPECT_EQ(mainWindow.events.size(), 1u);
   g_mainWindow = nullptr;
   pane->setDevice(nullptr);
 }

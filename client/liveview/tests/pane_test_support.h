@@ -172,6 +172,10 @@ struct Commands {
       get().calls.push_back({"keyFrame", h, stream, "", ch});
       return 0;
     };
+    t.getConfig = [](const char *id, int code, const char *, int ch) {
+      get().calls.push_back({"getConfig", 0, code, id, ch});
+      return 0;
+    };
     setPaneCommandCalls(t);
   }
 };

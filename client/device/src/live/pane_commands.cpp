@@ -35,6 +35,7 @@ PaneCommandCalls defaultPaneCommandCalls() {
   c.locSendCommand = &OL_Loc_SendCommand;
   c.locGetConfig = &locGetConfigPlain;
   c.locMakeKeyFrame = &OL_Loc_MakeKeyFrame;
+  c.getConfig = &OL_GetConfig;
   return c;
 }
 
@@ -53,6 +54,7 @@ void setPaneCommandCalls(const PaneCommandCalls &calls) {
   keep(c.locSendCommand, calls.locSendCommand);
   keep(c.locGetConfig, calls.locGetConfig);
   keep(c.locMakeKeyFrame, calls.locMakeKeyFrame);
+  keep(c.getConfig, calls.getConfig);
   table() = c;
 }
 

@@ -54,8 +54,8 @@ class LivePaneGrid {
   // The NVR channel manager, set to the device, its search started and its
   // view built; null when the grid has none. The pane sizes and runs it.
   virtual QDialog* prepareChannelManager(ORV_DEV_INFO*) { return nullptr; }
-  // Asks for the remote configuration of a device (command 300 with the
-  // channel index); the answer opens the dialog in the main window.
+  // The pane has asked a device for its remote configuration (command 300
+  // with the channel index); the answer opens the dialog in the main window.
   virtual void requestRemoteConfig(ORV_DEV_INFO*, int /*channelIndex*/) {}
 
   // ---- the live view page and its device tree ----

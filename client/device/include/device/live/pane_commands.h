@@ -22,6 +22,8 @@ struct PaneCommandCalls {
   // OL_Loc_GetConfig without request text or answer.
   int (*locGetConfig)(int loginHandle, int code, int arg, int channel);
   int (*locMakeKeyFrame)(int loginHandle, int stream, int channel0, int reserved);
+  // OL_GetConfig of a cloud device (the answer comes as a cloud AUX response).
+  int (*getConfig)(const char *devId, int code, const char *request, int channel0);
 };
 
 // The table in force (never null entries).
