@@ -279,6 +279,7 @@ int LivePane::stopRealPlay(int flag) {
     if (m_grid) m_grid->stopTalkAudioInput();
     stopTalk();
   }
+  releaseTalk();
   resetZoom();
   m_recordStatus->setStatus(0, false, 0);
   m_recordStatus->hide();
@@ -909,6 +910,22 @@ int LivePane::stopTalk() {
   d->talkState = 1;
   m_talkTimer->start(kTalkCloseTimeoutMs);
   return 0;
+}
+
+void LivePane::releaseTalk() {
+  // The pane lets its device go: a talk-back request or close it waits for
+  // must not stay pending in the record, or no pane could talk to it again.
+  ORV_DEV_INFO* d = m_device;
+  if (!d || (d->talkState != 1 && d->talkState != 2)) return;
+  if (d->talkState == 2) {
+    int channel = 0;
+    bool isChannel = false;
+    if (ORV_DEV_INFO* rec = talkRecord(d, &channel, &isChannel)) speakStop(rec);
+  }
+  m_talkTimer->stop();
+  m_talkChannel = -1;
+  d->talkState = 0;
+  m_recordStatus->setStatus(3, false, 0);
 }
 
 void LivePane::setTalkStatus(bool on) {

@@ -143,14 +143,16 @@ void LivePane::menuTalkClose() {
   if (!m_device || m_device->talkState == 0) return;
   // Closing the talk-back closes the talk-back, and the sound with it when on.
   if (m_grid && m_grid->isGridSoundOn()) m_grid->closeSound();
+  if (m_device->talkState == 2) {
+    m_talkTimer->stop();
+    m_talkTimer->start(0);  // the unanswered request ends now
+    return;
+  }
   if (m_grid && m_grid->isAnyTalking()) {
     m_grid->stopAllTalk();
   } else if (m_device->talkState == 3) {
     if (m_grid) m_grid->stopTalkAudioInput();
     stopTalk();
-  } else if (m_device->talkState == 2) {
-    m_talkTimer->stop();
-    m_talkTimer->start(0);  // the unanswered request ends now
   }
 }
 

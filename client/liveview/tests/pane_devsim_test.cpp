@@ -253,6 +253,13 @@ TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
   ASSERT_EQ(p.stopRealPlay(1), 0);
   EXPECT_EQ(grid.audioInputStops, inputStops + 1);
   EXPECT_TRUE(waitFor([&] { return sim.stat("CAM1", "talk_stops") == 2; }));
+  EXPECT_EQ(cam->talkState, 0);  // nobody is left to wait for the close answer
+  // Another pane can talk to the device at once.
+  TalkEvents::get().pane = panes[1].get();
+  ASSERT_EQ(panes[1]->startRealPlay(cam.get(), 1), 0);
+  ASSERT_EQ(panes[1]->startTalk(), 0);
+  ASSERT_TRUE(waitFor([&] { return cam->talkState == 3; }));
+  panes[1]->setTalkStatus(false);
   OL_SetDevEventCallBack(nullptr, nullptr);
   TalkEvents::get().pane = nullptr;
 }

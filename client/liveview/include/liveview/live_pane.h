@@ -274,6 +274,7 @@ class LivePane {
   void wakeLowPowerTimeOut();
   void replayTimeout();
   void talkTimeout();
+  void releaseTalk();
   void refreshDeviceStatus();
   void restartTimerIfNeeded(int r);
 
