@@ -442,7 +442,7 @@ void MainWindow::onBtnMaxClicked() {
     setGeometry(area);
     m_maximized = true;
   }
-  layoutPageTiles(false);
+  if (m_loggedIn) layoutPageTiles(false);  // the tiles come with the login
   layoutPages(false);
 }
 
