@@ -185,7 +185,7 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         answer(code, 0, "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\"/>", requestId);
         return;
     case 1012:
-        answer(code, 0, "<RESPONSE_PARAM Version=\"V1.0.0-sim\"/>", requestId);
+        answer(code, 0, "<RESPONSE_PARAM Version=\"" + xmlEscape(dev_.upload.version()) + "\"/>", requestId);
         return;
     case 1005:
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
@@ -314,6 +314,37 @@ void Connection::controlLoop() {
         case KEYFRAME:
             dev_.requestKeyFrame(static_cast<int>(j.getInt("channel", 0)), static_cast<int>(j.getInt("stream", 0)));
             break;
+        case UPLOAD_BEGIN:
+        case UPLOAD_DATA:
+        case UPLOAD_END: {
+            UploadModel::Hooks hooks;
+            hooks.send = [this](const UploadModel::Status &st) {
+                send(UPLOAD_STATUS, Json()
+                                        .set("kind", st.kind)
+                                        .set("progress", st.progress)
+                                        .set("status", st.status)
+                                        .set("text", st.text)
+                                        .dump());
+            };
+            hooks.setParam = [this](int code, const std::string &text) { dev_.setParam(code, text); };
+            Device *dev = &dev_;
+            hooks.restart = [dev] { dev->scheduler.after(std::chrono::milliseconds(200), [dev] { dev->restart(); }); };
+            if (h.type == UPLOAD_BEGIN)
+                dev_.upload.begin(j, hooks);
+            else if (h.type == UPLOAD_DATA)
+                dev_.upload.data(j, hooks);
+            else
+                dev_.upload.end(hooks);
+            break;
+        }
+        case CONFIG_REQUEST: {
+            const std::string xml = UploadModel::configXml(dev_.paramStore());
+            send(CONFIG_FILE, Json()
+                                  .set("data", toHex(reinterpret_cast<const uint8_t *>(xml.data()), xml.size()))
+                                  .set("sha256", sha256Hex(xml.data(), xml.size()))
+                                  .dump());
+            break;
+        }
         case TALK_START:
             dev_.counters.talkStarts++;
             if (cfg.audio)

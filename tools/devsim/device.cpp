@@ -134,6 +134,11 @@ std::vector<Slice> parseSchedule(const std::string &text) {
 Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
     : power(s, cfg.power, [this] { dropAll(); }),
       clock(cfg.clockOffsetMs),
+      upload(!cfg.model.empty() ? cfg.model
+             : cfg.type == "nvr"  ? std::string("NVR-SIM")
+             : cfg.type == "multi" ? std::string("IPC-SIM-2CH")
+                                   : std::string("IPC-SIM"),
+             "V1.0.0-sim"),
       restartMs(cfg.restartMs),
       media(m),
       scheduler(s),
@@ -332,6 +337,11 @@ bool Device::param(int code, std::string &out) {
     if (it == store_.end()) return false;
     out = it->second;
     return true;
+}
+
+std::map<int, std::string> Device::paramStore() {
+    std::lock_guard<std::mutex> l(m_);
+    return store_;
 }
 
 void Device::setParam(int code, const std::string &text) {

@@ -17,6 +17,7 @@
 #include "media.h"
 #include "models.h"
 #include "power.h"
+#include "upload.h"
 #include "orvalink/wire.h"
 
 namespace devsim {
@@ -170,6 +171,8 @@ public:
     PowerModel power;
     PtzModel ptz;
     ClockModel clock;
+    UploadModel upload;
+    std::map<int, std::string> paramStore();
     // A restart: every connection drops and the device takes none for restartMs.
     void restart();
     bool restarting() const;

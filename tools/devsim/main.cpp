@@ -39,7 +39,9 @@
 //   refused logins in a row the account answers -104 for MS, 60000; 0: off) |
 //   unlock DEV | ptz DEV [CH] (the PTZ state: position, motion, presets,
 //   cruises, tracks, watch preset) | clock DEV (offset, time sync) |
-//   clock-offset DEV MS | restart DEV | quit
+//   clock-offset DEV MS | restart DEV | upgrade DEV (firmware version,
+//   uploads, last status) | upgrade-fail DEV STATUS (the next firmware upload
+//   ends with STATUS; 0 off) | quit
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -331,6 +333,14 @@ std::string handleControl(const std::string &line) {
         return d->ptz.stateJson(static_cast<int>(ch));
     }
     if (cmd == "clock") return d->clock.stateJson();
+    if (cmd == "upgrade") return d->upload.stateJson();
+    if (cmd == "upgrade-fail") {
+        char *end = nullptr;
+        const long st = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || st > 0 || st < -1000) return err("usage: upgrade-fail DEV STATUS (negative, 0 off)");
+        d->upload.setFailure(static_cast<int>(st));
+        return ok();
+    }
     if (cmd == "clock-offset") {
         char *end = nullptr;
         const long long ms = std::strtoll(v.c_str(), &end, 10);

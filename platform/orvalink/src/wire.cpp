@@ -188,6 +188,13 @@ std::string netChangeText(const std::string &deviceId, bool dhcp, const std::str
 
 std::string restoreText(const std::string &deviceId) { return "restore\n" + deviceId; }
 
+std::string sha256Hex(const void *data, size_t length) {
+    ensureSodium();
+    unsigned char out[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(out, static_cast<const unsigned char *>(data), length);
+    return toHex(out, sizeof out);
+}
+
 bool constantTimeEqual(const std::string &a, const std::string &b) {
     if (a.size() != b.size()) return false;
     ensureSodium();

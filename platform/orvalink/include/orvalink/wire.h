@@ -70,7 +70,31 @@ enum MsgType : uint16_t {
     MODIFY_ACK = 33,
     RESTORE_SEARCHED = 34,
     RESTORE_ACK = 35,
+    UPLOAD_BEGIN = 40,
+    UPLOAD_DATA = 41,
+    UPLOAD_END = 42,
+    UPLOAD_STATUS = 43,
+    CONFIG_REQUEST = 44,
+    CONFIG_FILE = 45,
 };
+
+// Firmware and configuration upload (control session):
+//   client -> UPLOAD_BEGIN {kind "firmware"|"config"|"config-tgz", size,
+//                           sha256 (hex of the whole file), lock (config-tgz)}
+//   client -> UPLOAD_DATA {offset, data (hex, at most kMaxUploadChunk bytes)}, in order
+//   client -> UPLOAD_END {}
+//   device -> UPLOAD_STATUS {kind, progress 0..100, status, text}: as the
+//             bytes arrive, then once more with the outcome (status 0 done;
+//             -1 bad request or order, -2 not a file of that kind, -3 busy,
+//             -4 digest mismatch, or the device's own failure). A firmware
+//             file starts with the line "KALMORA-FW <model or *> <version>";
+//             once taken the device restarts with that version.
+//   client -> CONFIG_REQUEST {} ; device -> CONFIG_FILE {data (hex), sha256}
+// A configuration file is XML: <DeviceConfig><Param code="N">answer XML
+// </Param>...</DeviceConfig>, the device's parameter store.
+constexpr size_t kMaxUploadChunk = 64 * 1024;
+constexpr size_t kMaxFirmwareBytes = 64u << 20;
+constexpr size_t kMaxConfigBytes = 1u << 20;
 
 struct Header {
     uint16_t type = 0;
@@ -125,6 +149,8 @@ std::string searchChangeMac(const std::string &password, const std::string &toke
 std::string netChangeText(const std::string &deviceId, bool dhcp, const std::string &ip, const std::string &mask,
                           const std::string &gateway, const std::string &dns1, const std::string &dns2);
 std::string restoreText(const std::string &deviceId);
+// SHA-256 of data, lower-case hex.
+std::string sha256Hex(const void *data, size_t length);
 std::string toHex(const uint8_t *data, size_t length);
 bool fromHex(const std::string &hex, std::vector<uint8_t> &out);
 void randomBytes(uint8_t *out, size_t length);

@@ -1,0 +1,63 @@
+// Firmware and configuration upload of a simulated device (the messages are
+// in orvalink/wire.h): one upload at a time, in order, checked by size and
+// SHA-256; a firmware file must name this model (or "*") and gives the
+// version the device restarts with; a configuration file replaces the
+// parameter store entries it names.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "orvalink/wire.h"
+
+namespace devsim {
+
+class UploadModel {
+public:
+    struct Status {
+        std::string kind;
+        int progress = 0;
+        int status = 0;
+        std::string text;
+    };
+    // send: one UPLOAD_STATUS; setParam: a configuration entry taken;
+    // restart: after a firmware was taken.
+    struct Hooks {
+        std::function<void(const Status &)> send;
+        std::function<void(int, const std::string &)> setParam;
+        std::function<void()> restart;
+    };
+    UploadModel(std::string model, std::string version) : model_(std::move(model)), version_(std::move(version)) {}
+
+    void begin(const orvalink::wire::Json &j, const Hooks &hooks);
+    void data(const orvalink::wire::Json &j, const Hooks &hooks);
+    void end(const Hooks &hooks);
+    // The configuration file of a parameter store.
+    static std::string configXml(const std::map<int, std::string> &store);
+
+    std::string version() const;
+    void setFailure(int status);  // the next firmware ends with this status (0: none)
+    std::string stateJson() const;
+
+private:
+    void failLocked(const Hooks &hooks, int status, const std::string &text);
+
+    mutable std::mutex m_;
+    const std::string model_;
+    std::string version_;
+    bool active_ = false;
+    bool discarding_ = false;  // after a failure, until the next begin
+    std::string kind_, sha256_;
+    size_t size_ = 0;
+    int lastProgress_ = -1;
+    std::vector<uint8_t> bytes_;
+    bool lock_ = false;
+    int failure_ = 0;
+    long long uploads_ = 0;
+    int lastStatus_ = 0;
+};
+
+}  // namespace devsim
