@@ -63,6 +63,7 @@ int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* tr
   nextNew_ = 0;
   inflight_ = 0;
   timeouts_ = 0;
+  oldOutstanding_ = 0;
   anyAcked_ = false;
   firstSegment_ = segmentSeq_;
   segmentSeq_ = uint16_t(segmentSeq_ + k);
@@ -101,8 +102,11 @@ int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend) {
   const int r = t->SendReliable(scratch_.data(), n);
   if (r != 0 && !resend) return r;  // a new piece waits for the next pass
   Piece& p = pieces_[i];
-  p.lastSend = tmr_jiffies();
+  const uint64_t now = tmr_jiffies();
+  if (resend && oldOutstanding_ && !after_or_at(p.sendNo, rtoSendNo_)) --oldOutstanding_;
+  p.lastSend = now;
   p.sendNo = sendNo_++;
+  if (!resend) p.firstSendNo = p.sendNo;
   if (resend) {
     p.resent = 1;
     ++resends_;
@@ -167,8 +171,21 @@ void DataPack::Retransmit(ReliableLink* transport) {
     lastTimeout_ = now;
     ssthresh_ = cwnd_ / 2 < kMinWindow ? kMinWindow : cwnd_ / 2;
     cwnd_ = ssthresh_;
-    ++orderHead_;
-    SendPiece(transport, s.index, true);
+    // What is on the wire is presumed lost for the window: new segments go
+    // out, and their acknowledgements tell which of the old ones are lost
+    // (a spurious time-out costs no resends). Without new data the oldest
+    // few are probed at once.
+    rtoSendNo_ = sendNo_;
+    oldOutstanding_ = inflight_;
+    const unsigned probes = nextNew_ < count_ ? 1 : kTailProbes;
+    const size_t end = order_.size();  // the probes themselves are not probed again
+    for (unsigned k = 0; k < probes && orderHead_ < end; ++orderHead_) {
+      const Sent o = order_[orderHead_];
+      Piece& q = pieces_[o.index];
+      if (q.state != 1 || q.sendNo != o.sendNo) continue;
+      SendPiece(transport, o.index, true);
+      ++k;
+    }
     roundEnd_ = sendNo_;
     roundSent_ = roundLost_ = 0;
     break;
@@ -177,7 +194,7 @@ void DataPack::Retransmit(ReliableLink* transport) {
     order_.erase(order_.begin(), order_.begin() + long(orderHead_));
     orderHead_ = 0;
   }
-  while (budget && nextNew_ < count_ && double(inflight_) < cwnd_) {
+  while (budget && nextNew_ < count_ && double(inflight_ - oldOutstanding_) < cwnd_) {
     if (SendPiece(transport, nextNew_, false) != 0) break;
     ++nextNew_;
     --budget;
@@ -225,7 +242,12 @@ void DataPack::Ack(uint16_t segment, uint64_t now) {
   --inflight_;
   ++acked_;
   if (!p.resent) Sample(now - p.lastSend);
-  if (!anyAcked_ || after_or_at(p.sendNo, highestAcked_)) highestAcked_ = p.sendNo;
+  // Which send of a resent segment got through is not known: its
+  // acknowledgement stands for the first send only, so that a spurious
+  // time-out cannot make the whole window look lost.
+  if (oldOutstanding_ && !after_or_at(p.sendNo, rtoSendNo_)) --oldOutstanding_;
+  const uint32_t acked = p.resent ? p.firstSendNo : p.sendNo;
+  if (!anyAcked_ || after_or_at(acked, highestAcked_)) highestAcked_ = acked;
   anyAcked_ = true;
   timeouts_ = 0;
   if (cwnd_ < ssthresh_)
@@ -263,6 +285,7 @@ void DataPack::Finish() {
   order_.clear();
   orderHead_ = 0;
   inflight_ = 0;
+  oldOutstanding_ = 0;
   // Keep the configured capacity, give back what a large message took.
   if (data_.capacity() > bufferSize_) {
     std::vector<unsigned char>().swap(data_);
@@ -318,7 +341,10 @@ void DataUnPack::Reset() {
   prefix_ = 0;
   highest_ = 0;
   owed_ = 0;
-  ackFrom_ = 0;
+  rangeFrom_ = 0;
+  reportedTo_ = 0;
+  fills_ = 0;
+  fillOverflow_ = false;
   shaped_ = false;
 }
 
@@ -436,6 +462,13 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
   bits_[index >> 6] |= uint64_t(1) << (index & 63);
   ++held_;
   const bool inOrder = index == highest_;
+  if (index < highest_) {
+    // A hole filled: named in the next acknowledgement.
+    if (fills_ < kFills)
+      fillList_[fills_++] = index;
+    else
+      fillOverflow_ = true;
+  }
   if (index + 1 > highest_) highest_ = index + 1;
   while (prefix_ < count_ && Has(prefix_)) ++prefix_;
   ++owed_;
@@ -460,32 +493,73 @@ void DataUnPack::FlushAck(ReliableLink* transport) {
   if (owed_ && shaped_) MakeACK(expected_, transport);
 }
 
+uint32_t DataUnPack::NextHeld(uint32_t i, uint32_t end) const {
+  while (i < end) {
+    const uint64_t w = bits_[i >> 6] >> (i & 63);
+    if (w) {
+      i += uint32_t(__builtin_ctzll(w));
+      return i < end ? i : end;
+    }
+    i = (i | 63) + 1;
+  }
+  return end;
+}
+
+uint32_t DataUnPack::Bits32After(uint32_t i) const {
+  // Pieces i + 1 .. i + 32 (those below highest_), bit 0 first.
+  uint32_t v = 0;
+  const uint32_t from = i + 1;
+  const uint32_t w = from >> 6, sh = from & 63;
+  uint64_t lo = w < bits_.size() ? bits_[w] >> sh : 0;
+  if (sh && w + 1 < bits_.size()) lo |= bits_[w + 1] << (64 - sh);
+  v = uint32_t(lo);
+  if (highest_ <= from) return 0;
+  const uint32_t n = highest_ - from;
+  if (n < 32) v &= (1u << n) - 1;
+  return v;
+}
+
 void DataUnPack::MakeACK(uint32_t message, ReliableLink* transport) {
   if (!held_ || !transport) return;
   owed_ = 0;
   ack_.resize(kMaxAckBytes);
   unsigned char* p = ack_.data();
   unsigned pos = kSegmentHeader;
-  // From where the previous acknowledgement left off (the last piece of the
-  // complete prefix then, or where it was cut) up to the highest one held:
-  // every piece is named at least once, and the area stays small.
-  uint32_t i = ackFrom_;
-  while (i < highest_ && !Has(i)) ++i;
-  while (i < highest_ && pos + 6 <= kMaxAckBytes) {
-    uint32_t bitmap = 0;
-    for (uint32_t b = 0; b < 32; ++b) {
-      const uint32_t j = i + 1 + b;
-      if (j >= highest_) break;
-      if (Has(j)) bitmap |= 1u << b;
-    }
+  const unsigned maxEntries = (kMaxAckBytes - kSegmentHeader) / 6;
+  unsigned entries = 0;
+  auto entry = [&](uint32_t i) {
     put16(p + pos, uint16_t(firstSegment_ + i));
-    put32(p + pos + 2, bitmap);
+    put32(p + pos + 2, Bits32After(i));
     pos += 6;
-    i += 33;
-    while (i < highest_ && !Has(i)) ++i;
+    ++entries;
+  };
+  // What changed since the previous acknowledgement, not the whole set: the
+  // end of the complete prefix (the oldest hole), the pieces that filled
+  // holes, and the range of new pieces since the one before the previous
+  // acknowledgement (each new piece is named twice, so one lost
+  // acknowledgement costs no resend).
+  if (prefix_ > 0) entry(prefix_ - 1);
+  uint32_t from = rangeFrom_;
+  if (fillOverflow_) {
+    from = prefix_ ? prefix_ - 1 : 0;
+  } else {
+    for (unsigned k = 0; k < fills_ && entries + 1 < maxEntries; ++k) entry(fillList_[k]);
   }
-  const uint32_t last = prefix_ ? prefix_ - 1 : 0;
-  ackFrom_ = i < last ? i : last;
+  uint32_t i = NextHeld(from, highest_);
+  const unsigned budget = maxEntries - entries;
+  // When the range does not fit, its newest part is named.
+  if (budget && highest_ > i && highest_ - i > budget * 33) {
+    const uint32_t jump = highest_ - (budget - 1) * 33;
+    if (jump > i) i = NextHeld(jump, highest_);
+  }
+  while (i < highest_ && entries < maxEntries) {
+    entry(i);
+    i = NextHeld(i + 33, highest_);
+  }
+  rangeFrom_ = reportedTo_;
+  reportedTo_ = highest_;
+  fills_ = 0;
+  fillOverflow_ = false;
   const unsigned area = pos - kSegmentHeader;
   memset(p, 0, kSegmentHeader);
   p[0] = 23;

@@ -48,8 +48,10 @@
 //    before they are taken.
 //  - The receiver acknowledges every second new segment, at once on a hole,
 //    a duplicate or the last piece, and what is left on the next tick. An
-//    acknowledgement lists the pieces from where the previous one left off
-//    up to the highest one held.
+//    acknowledgement names what changed: the end of the complete prefix, the
+//    holes filled since the previous one, and the new pieces since the one
+//    before (each new piece twice); a duplicate is answered with a single
+//    acknowledgement of its own.
 //  - The reassembly buffer is sized to the message and released after it
 //    when it is larger than kKeptCapacity.
 //
@@ -95,6 +97,7 @@ class DataPack {
   static constexpr unsigned kMinWindow = 8;
   static constexpr unsigned kMaxWindow = 16384;
   static constexpr unsigned kDupThreshold = 3;
+  static constexpr unsigned kTailProbes = 16;
   static constexpr unsigned kMaxResends = 12;
   static constexpr uint64_t kMinTimeout = 20;
   static constexpr uint64_t kMaxTimeout = 1000;
@@ -135,6 +138,7 @@ class DataPack {
   struct Piece {
     uint64_t lastSend = 0;
     uint32_t sendNo = 0;  // number of its latest send
+    uint32_t firstSendNo = 0;
     uint8_t state = 0;    // 0 not sent, 1 on the wire, 2 acknowledged
     uint8_t resent = 0;
   };
@@ -171,6 +175,8 @@ class DataPack {
   double rttvar_ = 0;
   uint64_t rto_ = 0;  // 0: none measured yet
   unsigned timeouts_ = 0;
+  uint32_t rtoSendNo_ = 0;       // sends before the last time-out ...
+  uint32_t oldOutstanding_ = 0;  // ... still on the wire: not counted in the window
   uint64_t lastTimeout_ = 0;
   uint32_t sendNo_ = 0;
   uint32_t highestAcked_ = 0;
@@ -213,6 +219,9 @@ class DataUnPack {
  private:
   void SingleAck(uint32_t message, uint16_t segment, ReliableLink* transport);
   bool Has(uint32_t index) const { return (bits_[index >> 6] >> (index & 63)) & 1u; }
+  // The first piece held at or after i, or end.
+  uint32_t NextHeld(uint32_t i, uint32_t end) const;
+  uint32_t Bits32After(uint32_t i) const;
   void Reset();
 
   ReliableHost* host_;
@@ -224,7 +233,12 @@ class DataUnPack {
   uint32_t prefix_ = 0;   // pieces 0..prefix_-1 are all held
   uint32_t highest_ = 0;  // highest piece held + 1
   unsigned owed_ = 0;     // new pieces not acknowledged yet
-  uint32_t ackFrom_ = 0;  // first piece the next acknowledgement names
+  uint32_t rangeFrom_ = 0;   // start of the new pieces the next acknowledgement names
+  uint32_t reportedTo_ = 0;  // highest_ when the previous one was sent
+  static constexpr unsigned kFills = 32;
+  uint32_t fillList_[kFills] = {};  // holes filled since the previous acknowledgement
+  unsigned fills_ = 0;
+  bool fillOverflow_ = false;
   bool shaped_ = false;   // K, T and the first segment number are known
   uint16_t firstSegment_ = 0;
   uint16_t count_ = 0;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "dbg.h"
 #include "main.h"
@@ -37,8 +38,9 @@ void udp_batch_read(int flags, void* arg) {
     struct iovec iov[kBatch];
     struct mmsghdr msgs[kBatch];
   };
-  static thread_local Batch* b = nullptr;  // engine thread: one, kept
-  if (!b) b = new Batch;
+  static thread_local std::unique_ptr<Batch> batch;  // the engine thread's, kept
+  if (!batch) batch.reset(new Batch);
+  Batch* b = batch.get();
   for (int round = 0; round < 8; ++round) {
     for (unsigned i = 0; i < kBatch; ++i) {
       b->iov[i].iov_base = b->data[i];

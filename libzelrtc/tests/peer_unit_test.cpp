@@ -172,13 +172,23 @@ TEST_F(Reliable, ReceiverAcknowledgesWithBitmapsAndDeliversOnce) {
     auto seg = Segment(8, 1280, 1280u * s, 41, total, 0, s);
     ASSERT_EQ(u.Input(seg.data(), unsigned(seg.size()), &link), 0);
   }
-  const auto& ack = link.sent.back();
-  ASSERT_EQ(ack[0], 23);
-  ASSERT_EQ(get16(&ack[1]), 12u);
-  EXPECT_EQ(get16(&ack[19]), 5u);
-  EXPECT_EQ(get32(&ack[21]), 0x9u);  // 6 and 9: bits 0 and 3
-  EXPECT_EQ(get16(&ack[25]), 40u);
-  EXPECT_EQ(get32(&ack[27]), 0u);
+  // Together the acknowledgements name exactly what is held; each is a
+  // bitmap acknowledgement of message 0.
+  std::set<uint16_t> named;
+  for (const auto& ack : link.sent) {
+    ASSERT_EQ(ack[0], 23);
+    ASSERT_EQ(get32(&ack[13]), 0u);
+    const unsigned area = get16(&ack[1]);
+    ASSERT_EQ(area % 6, 0u);
+    ASSERT_EQ(ack.size(), 19u + area);
+    for (unsigned off = 19; off < ack.size(); off += 6) {
+      const uint16_t base = get16(&ack[off]);
+      named.insert(base);
+      for (unsigned b = 0; b < 32; ++b)
+        if (get32(&ack[off + 2]) & (1u << b)) named.insert(uint16_t(base + 1 + b));
+    }
+  }
+  EXPECT_EQ(named, (std::set<uint16_t>{5, 6, 9, 40}));
   // A duplicate is acknowledged again, not stored twice.
   auto dup = Segment(8, 1280, 1280u * 5, 41, total, 0, 5);
   const size_t acks = link.sent.size();
@@ -312,10 +322,11 @@ TEST_F(Reliable, TheTimeOutFollowsTheMeasuredRoundTrip) {
   EXPECT_DOUBLE_EQ(p.SmoothedRtt(), 210.0);
   EXPECT_EQ(p.TimeoutFor(0), 590u);
   EXPECT_EQ(p.TimeoutFor(1), 1000u);  // doubled, capped
-  // Karn: a resent segment gives no sample.
+  // Karn: a resent segment gives no sample. (Nothing new is left to send:
+  // the time-out probes both segments still out.)
   zelrtc::test_clock_set(t0 + 280 + 600);
   p.Retransmit(&link);
-  EXPECT_EQ(p.Resends(), 1u);
+  EXPECT_EQ(p.Resends(), 2u);
   zelrtc::test_clock_set(t0 + 280 + 700);
   auto a2 = Ack1(0, 2);
   p.Feedback(a2.data(), 19);
