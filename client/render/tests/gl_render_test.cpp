@@ -93,6 +93,30 @@ TEST_F(GlFixture, ShaderAndImagePathsDrawBothLayouts) {
   EXPECT_GE(pane->framesDrawn, 4);
 }
 
+// A hidden pane keeps its newest picture without making its image; shown,
+// it draws that picture.
+TEST_F(GlFixture, AHiddenPaneDrawsItsNewestPictureWhenShown) {
+  for (int mode : {0, 2}) {
+    applyRenderMode(mode);
+    pane->displayMode = 3;
+    pane->hide();
+    const int64_t drawn = pane->framesDrawn;
+    const int64_t converted = GlYuvConverter::instance().pictures();
+    rt::TestPicture pic(64, 48, false, rt::kBlue, rt::kBlue);
+    pane->DisplayYuvBuffer(pic.frame(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(converted, GlYuvConverter::instance().pictures()) << mode;
+    EXPECT_EQ(drawn, pane->framesDrawn) << mode;
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    ASSERT_TRUE(rt::waitUntil([&] {
+      QCoreApplication::processEvents();
+      return pane->framesDrawn == drawn + 1;
+    })) << mode;
+    EXPECT_TRUE(rt::isBlueish(pane->grabFramebuffer().pixel(64, 48))) << mode;
+  }
+}
+
 TEST_F(GlFixture, NaturalSizeIsCentredOnBlackAndRepaintsKeepThePicture) {
   for (int mode : {0, 2}) {
     applyRenderMode(mode);

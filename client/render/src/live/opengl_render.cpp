@@ -96,8 +96,9 @@ void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
   FrameBufferPtr copy = makeFrameBuffer(frame, style);
   if (!copy) return;
   ++framesReceived;
-  if (m_gridOn || renderWithDirect3D) {
-    // The grid is burnt in on the GUI thread before the picture is made.
+  if (m_gridOn || renderWithDirect3D || !m_shown) {
+    // The grid is burnt in on the GUI thread before the picture is made; a
+    // hidden pane makes the image of its newest picture when shown.
     frameSlot.put(std::move(copy));
     LiveRenderScheduler::instance().schedule(this);
     return;
@@ -133,6 +134,16 @@ void OpenglRender::clearToBlack() {
 void OpenglRender::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   resizeGL(width(), height());
+}
+
+void OpenglRender::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  m_shown = true;
+}
+
+void OpenglRender::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  m_shown = false;
 }
 
 void OpenglRender::resizeGL(int w, int h) {

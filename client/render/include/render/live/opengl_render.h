@@ -112,6 +112,8 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void initializeGL();
   void resizeGL(int w, int h);
 
@@ -153,4 +155,5 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   std::atomic<float> m_placeZoom{1.0f};
   std::atomic<int> m_placeW{0}, m_placeH{0};
   std::atomic<bool> m_gridOn{false};
+  std::atomic<bool> m_shown{false};  // hidden panes' pictures are made when shown
 };
