@@ -1,32 +1,23 @@
 #include "format.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace zelrecord {
 
-namespace {
-struct CrcTable {
-  uint32_t t[256];
-  CrcTable() {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-  }
-};
-const CrcTable& table() {
-  static const CrcTable t;
-  return t;
-}
-}  // namespace
-
 uint32_t crc32(const void* data, size_t length, uint32_t crc) {
-  const uint32_t* t = table().t;
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  crc = ~crc;
-  for (size_t i = 0; i < length; ++i) crc = t[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
+  // zlib's CRC-32 (IEEE), fed in pieces its length type can hold.
+  const Bytef* p = static_cast<const Bytef*>(data);
+  uLong c = crc;
+  while (length > 0) {
+    const uInt n = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
+    c = ::crc32(c, p, n);
+    p += n;
+    length -= n;
+  }
+  return static_cast<uint32_t>(c);
 }
 
 void encodeRoot(const RootIndex& r, uint8_t out[kRootSize]) {

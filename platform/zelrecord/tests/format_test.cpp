@@ -7,6 +7,9 @@ using namespace zelrecord;
 
 TEST(ZelFormat, Crc32MatchesTheIeeeCheckValue) {
   EXPECT_EQ(crc32("123456789", 9), 0xCBF43926u);
+  // Fed in two pieces it is the same (the card writer continues a CRC).
+  EXPECT_EQ(crc32("6789", 4, crc32("12345", 5)), 0xCBF43926u);
+  EXPECT_EQ(crc32("", 0), 0u);
 }
 
 TEST(ZelFormat, RootIndexRoundTripsAndRejectsDamage) {
