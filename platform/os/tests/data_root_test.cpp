@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -16,7 +21,7 @@ class DataRootTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     tmp_ = tmpl;
   }
-  void TearDown() override { std::system(("rm -rf '" + tmp_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(tmp_); }
   std::string tmp_;
 };
 
@@ -33,11 +38,43 @@ TEST_F(DataRootTest, WritableExecutableFolderIsPortableInstall) {
   EXPECT_EQ(os::resolveDataRoot(nullptr, tmp_ + "/", "/nonexistent", nullptr), tmp_);
 }
 
+// Runs f as an ordinary user: in a child that drops root's rights (to
+// nobody) when the test runs as root, where permission bits are not
+// enforced; in this process otherwise. The child hands f's text back.
+std::string asOrdinaryUser(const std::function<std::string()>& f) {
+  if (::geteuid() != 0) return f();
+  int fds[2];
+  if (::pipe(fds) != 0) return "<pipe failed>";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const std::string out = f();
+    const ssize_t n = ::write(fds[1], out.data(), out.size());
+    ::_exit(n == static_cast<ssize_t>(out.size()) ? 0 : 4);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<child failed " + std::to_string(status) + ">";
+  return out;
+}
+
 TEST_F(DataRootTest, ReadOnlyExecutableFolderFallsBackToHome) {
-  std::string ro = tmp_ + "/ro";
-  ASSERT_EQ(::mkdir(ro.c_str(), 0500), 0);
-  if (::access(ro.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: permission bits are not enforced";
-  EXPECT_EQ(os::resolveDataRoot(nullptr, ro, tmp_.c_str(), nullptr), tmp_ + "/.local/share/Kalmora");
+  const std::string ro = tmp_ + "/ro", home = tmp_ + "/home";
+  ASSERT_EQ(::mkdir(ro.c_str(), 0555), 0);
+  ASSERT_EQ(::mkdir(home.c_str(), 0777), 0);
+  // Reachable and the home writable for the user the check runs as.
+  ASSERT_EQ(::chmod(tmp_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(ro.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(home.c_str(), 0777), 0);
+  EXPECT_EQ(asOrdinaryUser([&] { return os::resolveDataRoot(nullptr, ro, home.c_str(), nullptr); }),
+            home + "/.local/share/Kalmora");
 }
 
 TEST_F(DataRootTest, MissingExecutableFolderUsesXdgDataHome) {
