@@ -6,6 +6,8 @@ include(GoogleTest)
 #   GUI   : Qt widget test, run with QT_QPA_PLATFORM=offscreen; skipped when KALMORA_GUI=OFF.
 #   OWN_MAIN : the sources hold main() (for example to build a QApplication first).
 #   XVFB  : needs a real X server (OpenGL); the test script runs CTest under xvfb-run.
+# With KALMORA_TEST_WHOLE_PROGRAMS the program is one test (every case in one
+# process, shuffled, label "whole"); otherwise one test per case.
 function(kalmora_add_test name)
   cmake_parse_arguments(T "GUI;XVFB;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if((T_GUI OR T_XVFB) AND NOT KALMORA_GUI)
@@ -41,6 +43,19 @@ function(kalmora_add_test name)
   if(_env)
     list(APPEND _props ENVIRONMENT "${_env}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props}
-    TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30)
+  if(KALMORA_TEST_WHOLE_PROGRAMS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
+    # The cases run one after another, slowed by the sanitizers.
+    math(EXPR _whole_timeout "${T_TIMEOUT} * 10")
+    if(_whole_timeout LESS 1200)
+      set(_whole_timeout 1200)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${_whole_timeout} LABELS "${_labels};whole")
+    if(_env)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}")
+    endif()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props}
+      TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30)
+  endif()
 endfunction()

@@ -31,12 +31,12 @@ void setDecoderOptionCalls(const DecoderOptionCalls& c) {
   g_calls = c;
 }
 
-void applyHwaccelMode(int port) { calls().setHwAccel(port, setting(CFG_ITEM_HWACCEL) == 1 ? 1 : 2); }
+int applyHwaccelMode(int port) { return calls().setHwAccel(port, setting(CFG_ITEM_HWACCEL) == 1 ? 1 : 2); }
 
-void applyMultiThreadDecode(int port) {
-  calls().setDecodeThreads(port, setting(CFG_ITEM_MULTI_THREAD_DECODE) != 0 ? 2 : 1);
+int applyMultiThreadDecode(int port) {
+  return calls().setDecodeThreads(port, setting(CFG_ITEM_MULTI_THREAD_DECODE) != 0 ? 2 : 1);
 }
 
-void applyPlayMode(int port, bool forceDelay) {
-  calls().setPlayMode(port, forceDelay ? 0 : setting(CFG_ITEM_PLAY_MODE));
+int applyPlayMode(int port, bool forceDelay) {
+  return calls().setPlayMode(port, forceDelay ? 0 : setting(CFG_ITEM_PLAY_MODE));
 }

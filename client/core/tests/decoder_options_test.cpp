@@ -1,6 +1,7 @@
 #include "core/decoder_options.h"
 
 #include "core/core_config.h"
+#include "vidaplay/vidaplay.h"
 
 #include <gtest/gtest.h>
 
@@ -79,11 +80,12 @@ TEST(DecoderOptions, FallbackDefaults) {
 }
 
 TEST(DecoderOptions, RealPlayerRejectsAnUnknownPort) {
-  // Without an injected seam the real player layer is called; an unknown port is harmless.
-  applyHwaccelMode(123456);
-  applyMultiThreadDecode(123456);
-  applyPlayMode(123456, true);
-  SUCCEED();
+  // Without an injected seam the real player layer is called: it refuses a
+  // port it never handed out, and the refusal comes back to the caller.
+  setDecoderOptionCalls(DecoderOptionCalls());
+  EXPECT_EQ(applyHwaccelMode(123456), VP_ERR_PARAM);
+  EXPECT_EQ(applyMultiThreadDecode(123456), VP_ERR_PARAM);
+  EXPECT_EQ(applyPlayMode(123456, true), VP_ERR_PARAM);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 //                 [--after MS] [--seconds S]
 //
 // --devsim starts the device simulator next to this program (one camera with a
-// random password in a 0600 file), logs in through the device layer and plays
-// its sub stream; without it, frames come from the synthetic H.264 source.
-// Either way they are decoded by a Vidaplay port and handed to every pane.
+// random password in a 0600 file) and plays its sub stream in every pane the
+// way the client does: a device record in the registry, VideoManagement's
+// login and live stream, its decoder port and its hand-off to the panes.
+// Without it, frames come from the synthetic H.264 source, decoded by a
+// Vidaplay port of this program and handed to every pane.
 // Pane 1 shows a region, pane 2 the motion grid, pane 3 a privacy mask.
 // --screenshot saves what is on the screen after --after ms and quits.
 #include <QApplication>
@@ -36,9 +38,12 @@
 #include "vidaplay/test_source.h"
 #include "vidaplay/vidaplay.h"
 
-#ifdef KALMORA_HAVE_ORVALINK
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "device/device_host.h"
+#include "device/live/play_management.h"
+#include "device/live/video_management.h"
 #include "orvalink/orvalink.h"
-#endif
 
 namespace {
 
@@ -59,28 +64,14 @@ int decoded(int, YuvFrameInfo* frame, void*) {
   return 0;
 }
 
-#ifdef KALMORA_HAVE_ORVALINK
-int streamData(int, int dataType, const void* data, int length, OL_FRAME_INFO* info) {
-  if (dataType == OL_DATA_MEDIA_HEADER && length == static_cast<int>(sizeof(OL_MEDIA_HEADER)) && g_port == 0) {
-    OL_MEDIA_HEADER header;
-    std::memcpy(&header, data, sizeof header);
-    const int port = VP_GetPort();
-    if (port < 1) return 0;
-    VP_SetDecodeCallBack(port, decoded, nullptr);
-    if (VP_OpenStream(port, &header.video, static_cast<int>(sizeof header.video), VP_STREAM_VIDEO, 40) != 0) {
-      std::fprintf(stderr, "render_viewer: the stream header was refused\n");
-      VP_FreePort(port);
-      return 0;
-    }
-    VP_Play(port, nullptr);
-    g_port = port;
-  } else if (dataType == OL_DATA_VIDEO && g_port > 0) {
-    VP_InputVideoData(g_port, data, length, info ? info->frameType : 0,
-                      static_cast<uint32_t>(info ? info->timeStamp : 0));
-  }
-  return 0;
+// The device layer's hand-off of a live picture to a pane (the pane object
+// given to VideoManagement::startVideo).
+void displayOnGl(void* pane, YuvFrameInfo* frame, int yuvStyle) {
+  static_cast<OpenglRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
 }
-#endif
+void displayOnD3d(void* pane, YuvFrameInfo* frame, int yuvStyle) {
+  static_cast<D3DRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
+}
 
 }  // namespace
 
@@ -168,9 +159,11 @@ int main(int argc, char** argv) {
   QTimer feed;
   QProcess devsim;
   QTemporaryDir tmp;
-  int login = 0, stream = 0;
+  DeviceRegistry registry;
+  VideoManagement videoManagement;
+  DevInfoPtr camera;
+  std::vector<void*> playing;
   if (useDevsim) {
-#ifdef KALMORA_HAVE_ORVALINK
     std::random_device rd;
     const QString password = QString::number(rd(), 16) + QString::number(rd(), 16);
     const QString pwFile = tmp.path() + "/pw";
@@ -197,18 +190,30 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "render_viewer: devsim did not start\n");
       return 1;
     }
-    const QByteArray pw = password.toUtf8();
-    login = OL_Loc_LoginEx("127.0.0.1", port, "admin", pw.constData(), 0, "", -1);
+    // One device record, as the client's device list holds it.
+    camera = makeDevInfo();
+    camera->type = DEV_KIND_LOCAL;
+    const QByteArray key = QByteArray("127.0.0.1:") + QByteArray::number(port);
+    std::snprintf(camera->key, sizeof camera->key, "%s", key.constData());
+    std::snprintf(camera->devId, sizeof camera->devId, "VIEW1");
+    std::snprintf(camera->devName, sizeof camera->devName, "VIEW1");
+    std::snprintf(camera->user, sizeof camera->user, "admin");
+    std::snprintf(camera->password, sizeof camera->password, "%s", password.toUtf8().constData());
+    camera->devPort = port;
+    registry.addDevInfo(QString::fromLatin1(key), camera);
+    DeviceHost::instance().setRegistry(&registry);
+    DeviceHost::instance().setLivePaneDisplay(&displayOnGl, &displayOnD3d);
+    videoManagement.login(camera.get());
     t.restart();
-    while (OL_Loc_IsLoggedIn(login) != 1 && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    OL_REALPLAY_PARAM rp{554, 1, 1, nullptr, -1};
-    stream = OL_Loc_RealPlay(login, streamData, &rp);
-    std::printf("render_viewer: devsim on port %d, login %d, stream %d\n", port, login, stream);
-    if (stream <= 0) return 1;
-#else
-    std::fprintf(stderr, "render_viewer: built without the device layer\n");
-    return 1;
-#endif
+    while (OL_Loc_IsLoggedIn(camera->loginHandle) != 1 && t.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (auto* p : g_panes.gl) playing.push_back(p);
+    for (auto* p : g_panes.d3d) playing.push_back(p);
+    int started = 0;
+    for (void* pane : playing)
+      if (videoManagement.startVideo(camera.get(), pane, 1) == 0) ++started;
+    std::printf("render_viewer: devsim on port %d, login %d, %d panes playing\n", port, camera->loginHandle, started);
+    if (camera->loginHandle <= 0 || started == 0) return 1;
   } else {
     using namespace vidaplay;
     encoder = std::make_unique<testsrc::TestVideoEncoder>(VideoCodec::H264, 352, 288, 25);
@@ -246,10 +251,13 @@ int main(int argc, char** argv) {
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
   }
   const int rc = app.exec();
-#ifdef KALMORA_HAVE_ORVALINK
-  if (stream > 0) OL_Loc_StopRealPlay(stream);
-  if (login > 0) OL_Loc_Logout(login);
-#endif
+  if (camera) {
+    for (void* pane : playing) videoManagement.stopVideo(camera.get(), pane, 1, false);
+    videoManagement.logout(camera.get());
+    PlayManagement::getInstance()->stopAll();
+    DeviceHost::instance().setLivePaneDisplay(nullptr, nullptr);
+    DeviceHost::instance().setRegistry(nullptr);
+  }
   if (g_port > 0) {
     VP_SetDecodeCallBack(g_port, nullptr, nullptr);
     VP_FreePort(g_port);

@@ -4,9 +4,10 @@
 // before decoding starts. Cloud devices pass forceDelay = true.
 #include <functional>
 
-void applyHwaccelMode(int port);        // player option 1 when the setting is 1, else 2
-void applyMultiThreadDecode(int port);  // 2 (two decode threads) when the setting is non-zero, else 1
-void applyPlayMode(int port, bool forceDelay);  // 0 when forced, else the setting unchanged
+// Each returns the player call's result (0, or a negative error).
+int applyHwaccelMode(int port);        // player option 1 when the setting is 1, else 2
+int applyMultiThreadDecode(int port);  // 2 (two decode threads) when the setting is non-zero, else 1
+int applyPlayMode(int port, bool forceDelay);  // 0 when forced, else the setting unchanged
 
 // The player calls used (default: VP_SetHwAccel, VP_SetDecodeThreads, VP_SetPlayMode).
 struct DecoderOptionCalls {
