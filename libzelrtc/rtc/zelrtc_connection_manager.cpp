@@ -216,6 +216,7 @@ void RtcConnectionManager::Uninit() {
       c = multicasts_.begin()->second;
       multicasts_.erase(multicasts_.begin());
     }
+    c->WaitForHostCalls();
     c->Stop();
     delete c;
   }

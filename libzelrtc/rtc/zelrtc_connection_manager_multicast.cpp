@@ -173,6 +173,7 @@ int RtcConnectionManager::MulticastCall(RtcAsynCallParams* p) {
         c = it->second;
         multicasts_.erase(it);
       }
+      c->WaitForHostCalls();
       delete c;
       return 0;
     }

@@ -142,8 +142,13 @@ int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
   if (multicast) {
     auto it = multicasts_.find(handle);
     if (it == multicasts_.end()) return 13;
-    return it->second->SendMediaPacket(streamId, packet, length, headerLength, trailerLength,
-                                       frameType, timestamp);
+    LiveConnectionBase* m = it->second;
+    m->EnterHostCall();
+    g.Unlock();
+    const int r = m->SendMediaPacket(streamId, packet, length, headerLength, trailerLength,
+                                     frameType, timestamp);
+    m->LeaveHostCall();
+    return r;
   }
   RtcConnection* c = Lookup(handle);
   if (!c) return 13;
@@ -165,8 +170,13 @@ int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
   if (multicast) {
     auto it = multicasts_.find(handle);
     if (it == multicasts_.end()) return 13;
-    return it->second->SendMediaPacket(streamId, payload, payloadLength, header, headerLength,
-                                       trailer, trailerLength, frameType, timestamp);
+    LiveConnectionBase* m = it->second;
+    m->EnterHostCall();
+    g.Unlock();
+    const int r = m->SendMediaPacket(streamId, payload, payloadLength, header, headerLength,
+                                     trailer, trailerLength, frameType, timestamp);
+    m->LeaveHostCall();
+    return r;
   }
   RtcConnection* c = Lookup(handle);
   if (!c) return 13;
@@ -216,7 +226,12 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
   if (multicast) {
     auto it = multicasts_.find(handle);
     if (it == multicasts_.end()) return 13;
-    return it->second->SendData(data, length, sendClass, channelName);
+    LiveConnectionBase* m = it->second;
+    m->EnterHostCall();
+    g.Unlock();
+    const int r = m->SendData(data, length, sendClass, channelName);
+    m->LeaveHostCall();
+    return r;
   }
   RtcConnection* c = Lookup(handle);
   if (!c) return 13;

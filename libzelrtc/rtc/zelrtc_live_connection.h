@@ -34,6 +34,8 @@
 #include <list>
 #include <map>
 #include <string>
+#include <thread>
+#include <mutex>
 #include <vector>
 
 #include "tmr.h"
@@ -68,6 +70,19 @@ class LiveConnectionBase {
   virtual int UpdateFeature() = 0;
   virtual const std::string& GetServerHost() const = 0;
   virtual unsigned short GetServerPort() const = 0;
+
+  // Host calls running outside the manager's table lock (see RtcConnection).
+  void EnterHostCall() { hostCalls_.fetch_add(1); }
+  void LeaveHostCall() { hostCalls_.fetch_sub(1); }
+  void WaitForHostCalls() const {
+    while (hostCalls_.load() != 0) std::this_thread::yield();
+  }
+
+ protected:
+  std::mutex putLock_;  // one writer of the send queue at a time
+
+ private:
+  std::atomic<int> hostCalls_{0};
 };
 
 class UdpTransport;

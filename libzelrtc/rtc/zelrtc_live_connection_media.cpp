@@ -23,6 +23,7 @@ int LiveConnection::SendData(const unsigned char* data, unsigned int length,
                              unsigned char sendClass, const char* channelName) {
   const int err = sendError_.load();
   if (err) return err;
+  std::lock_guard<std::mutex> g(putLock_);
   const int r = ring_.Put(data, length, channelName ? channelName : "", RingBuffer::kKindData,
                           sendClass, 0, 0, 0, "");
   return r == 1 ? 16 : r;
@@ -38,6 +39,7 @@ int LiveConnection::SendMediaPacket(const char* streamId, const unsigned char* p
     return err;
   }
   if (frameType > 4 || frameType < 0) return -1;
+  std::lock_guard<std::mutex> g(putLock_);
   const int r = ring_.Put(packet, length, "", frameType, 0, headerLength, trailerLength, timestamp,
                           streamId ? streamId : "");
   if (r == 1) {
@@ -59,6 +61,7 @@ int LiveConnection::SendMediaPacket(const char* streamId, const unsigned char* p
     return err;
   }
   if (frameType > 4 || frameType < 0) return -1;
+  std::lock_guard<std::mutex> g(putLock_);
   const int r = ring_.PutEx(payload, payloadLength, "", frameType, 0, header, headerLength, trailer,
                             trailerLength, timestamp, streamId ? streamId : "");
   if (r == 1) {
