@@ -217,6 +217,41 @@ TEST_F(EngineTest, HandlesAreNeverReused) {
   EXPECT_EQ(ZELRTC_GetRelayServer(b, host, sizeof host, &port, &net), 13);  // no active relay
 }
 
+// Host threads queue frames and read the state while the engine closes the
+// connection: every call answers (0, 16, 13), none touches a closed one
+// (the sanitizer build watches), and the network mode reads cleanly.
+TEST_F(EngineTest, HostCallsRaceAClosingConnectionSafely) {
+  void* h = ZELRTC_ConnectPeer("peer", nullptr, on_event, nullptr, nullptr, nullptr, 0, nullptr,
+                               nullptr, 0, &opts);
+  ASSERT_NE(h, nullptr);
+  std::atomic<bool> stop{false};
+  std::atomic<int> bad{0}, gone{0}, calls{0};
+  std::vector<std::thread> hosts;
+  for (int t = 0; t < 3; ++t)
+    hosts.emplace_back([&, t] {
+      std::vector<unsigned char> frame(2000, uint8_t(t));
+      while (!stop.load()) {
+        const int r = t == 2 ? ZELRTC_SendData(h, frame.data(), int(frame.size()), 0, nullptr)
+                             : ZELRTC_SendMediaPacket(h, "cam", frame.data(),
+                                                      unsigned(frame.size()), 0, 0, 2, 0);
+        const int mode = ZELRTC_GetCurrentNetworkMode(h);
+        ++calls;
+        if (r != 0 && r != 16 && r != 13) ++bad;
+        if (mode != 2 && mode != 1 && mode != -1 && mode != 13) ++bad;
+        if (r == 13 && mode == 13) {
+          ++gone;
+          return;
+        }
+      }
+    });
+  ASSERT_TRUE(wait_for([&] { return calls.load() > 300; }));
+  ASSERT_EQ(ZELRTC_DisconnectPeer(h), 0);
+  EXPECT_TRUE(wait_for([&] { return gone.load() == 3; }));
+  stop = true;
+  for (auto& t : hosts) t.join();
+  EXPECT_EQ(bad.load(), 0);
+}
+
 TEST_F(EngineTest, SendingRules) {
   ZELRTC_SetProperties(13, "4");  // a send queue of four entries
   void* h = ZELRTC_ConnectPeer("peer", nullptr, on_event, nullptr, nullptr, nullptr, 0, nullptr,
