@@ -1,0 +1,542 @@
+// Devices by cloud ID: the media streams (live watches, replays, downloads)
+// and their recordings, each on its own stream connection to the device.
+#include "cloud_devices_internal.h"
+
+namespace orvalink {
+namespace cloud {
+namespace detail {
+
+namespace {
+
+CallbackSlot<OL_WatchStreamCallBack> &streamSlot() {
+    static CallbackSlot<OL_WatchStreamCallBack> *s = new CallbackSlot<OL_WatchStreamCallBack>;
+    return *s;
+}
+
+// ---- media streams ------------------------------------------------------------------
+
+std::string safeName(const std::string &s) {
+    std::string out;
+    for (char c : s) out.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_');
+    return out;
+}
+
+std::string recordPath(const std::string &path, const std::string &key) {
+    struct stat st {};
+    const bool dir = (!path.empty() && path.back() == '/') || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (!dir) return path;
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tmv{};
+    localtime_r(&now, &tmv);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tmv);
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder + "/" + safeName(key) + "_" + stamp + ".mp4";
+}
+
+class CloudStream : public MediaSink, public std::enable_shared_from_this<CloudStream> {
+public:
+    CloudStream(Target t, int kind) : target_(std::move(t)), kind_(kind) {}
+
+    const Target &target() const { return target_; }
+    int kind() const { return kind_; }
+
+    // Starts a watch in the background: directory, a login check, then the
+    // stream. A failure is reported as an 8196 with its code.
+    void startWatch() {
+        auto self = shared_from_this();
+        std::thread([self] { self->watchStarter(); }).detach();
+    }
+
+    // Replay and download: starts in the caller's thread and waits for the
+    // device's answer. 0 started.
+    int startReplay(const std::string &time, int typeFlags) {
+        DirectoryEntry e;
+        int rc = directory().resolve(target_.base, e);
+        if (rc != 0) return rc;
+        StreamRequest req;
+        req.replay = true;
+        req.channel = target_.channel;
+        req.time = time;
+        req.typeFlags = typeFlags;
+        std::shared_ptr<MediaStream> media;
+        {
+            std::lock_guard<std::mutex> g(gate_);
+            if (!open_) return OL_ERR_STATE;
+            media = media_ = std::make_shared<MediaStream>(e.ep, e.cred, -1, req, shared_from_this());
+        }
+        media->start();
+        rc = media->waitOpened(settings().answerTimeoutMs.load() + settings().connectTimeoutMs.load());
+        if (rc != 0) {
+            if (kind_ == kReplay && !openedReported_.exchange(true)) {
+                const auto rec = answerRecord(target_.key, rc, std::string());
+                deliverAux(OL_AUX_REPLAY_START, rec.data(), rec.size());
+            }
+            stop();
+        }
+        return rc;
+    }
+
+    void stop() {
+        std::shared_ptr<MediaStream> media;
+        if (gateOwner_.load() == std::this_thread::get_id()) {
+            open_ = false;  // called from inside a delivery of this stream
+            media = std::move(media_);
+        } else {
+            std::lock_guard<std::mutex> g(gate_);
+            open_ = false;
+            media = std::move(media_);
+        }
+        if (media) media->stop();
+        std::shared_ptr<StreamRecorder> r;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            r = std::move(recorder_);
+        }
+        if (r) r->close();
+    }
+
+    int sendControl(uint16_t type, const std::string &json) {
+        std::shared_ptr<MediaStream> media;
+        {
+            std::lock_guard<std::mutex> g(gate_);
+            media = media_;
+        }
+        return media ? media->sendControl(type, json) : OL_ERR_NOT_LOGGED_IN;
+    }
+
+    int startRecord(const std::string &path) {
+        std::lock_guard<std::mutex> l(m_);
+        if (recorder_) return OL_ERR_STATE;
+        std::string error;
+        const std::string file = recordPath(path, target_.key);
+        recorder_ = createMp4Recorder(file, haveHeader_ ? &header_ : nullptr, 0, error);
+        if (!recorder_) {
+            logf(0, "cloud record of %s: %s", target_.key.c_str(), error.c_str());
+            return OL_ERR_IO;
+        }
+        return OL_OK;
+    }
+
+    int stopRecord() {
+        std::shared_ptr<StreamRecorder> r;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            r = std::move(recorder_);
+        }
+        if (!r) return OL_ERR_STATE;
+        return r->close();
+    }
+
+    // Download: the file and the range (ms of the day).
+    int prepareDownload(const std::string &path, long long startMs, long long endMs) {
+        std::lock_guard<std::mutex> l(m_);
+        std::string error;
+        recorder_ = createMp4Recorder(path, nullptr, 0, error);
+        if (!recorder_) {
+            logf(0, "cloud download of %s: %s", target_.key.c_str(), error.c_str());
+            return OL_ERR_IO;
+        }
+        path_ = path;
+        startMs_ = startMs;
+        endMs_ = endMs;
+        return OL_OK;
+    }
+
+    // MediaSink
+    void onMediaHeader(const OL_MEDIA_HEADER &h) override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            header_ = h;
+            haveHeader_ = true;
+            if (recorder_) recorder_->onMediaHeader(h);
+        }
+        if (kind_ == kMain || kind_ == kSub) {
+            const OL_STREAM_START_INFO s = streamStartInfo(target_.key, kind_, h);
+            deliverGated(OL_AUX_STREAM_START, &s, sizeof s);
+        } else if (kind_ == kReplay) {
+            const OL_MEDIA_SOURCE_INFO m = mediaSourceInfo(target_.key, h);
+            deliverGated(OL_AUX_REPLAY_SOURCE, &m, sizeof m);
+        }
+    }
+
+    void onFrame(const MediaFrame &f) override {
+        if (kind_ == kDownload) {
+            if (done_) return;
+            const long long ms = static_cast<long long>(f.timeStamp);
+            if (ms >= endMs_) {
+                // Past the range (the device may have skipped to its next recording).
+                if (f.dataType == 0) finishDownload(frames_ > 0);
+                return;
+            }
+            bool failed = false;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                if (recorder_ && !recorder_->onFrame(f)) failed = true;
+                if (f.dataType == 0) {
+                    ++frames_;
+                    lastMs_ = ms;
+                }
+            }
+            if (failed) {
+                finishDownload(true);
+                return;
+            }
+            reportProgress();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (recorder_ && !recorder_->onFrame(f)) {
+                recorder_->close();
+                recorder_.reset();
+            }
+        }
+        const OL_WATCH_FRAME_INFO info{f.keyFlag ? 1 : 0, f.timeStamp, f.channel};
+        const int type = f.dataType == 1 ? OL_DATA_AUDIO : OL_DATA_VIDEO;
+        const int len = static_cast<int>(f.payloadLength);
+        OL_WATCH_FRAME_INFO copy = info;
+        callbacks().watchData.call(0, [&](OL_WatchDataCallBack fn, void *) {
+            return fn(target_.key.c_str(), type, f.payload, len, &copy);
+        });
+        streamSlot().call(0, [&](OL_WatchStreamCallBack fn, void *user) {
+            return fn(target_.key.c_str(), kind_, type, f.payload, len, &info, user);
+        });
+    }
+
+    void onOpened(int status, const std::string &) override {
+        if (kind_ != kReplay || openedReported_.exchange(true)) return;
+        const auto rec = answerRecord(target_.key, status, std::string());
+        deliverGated(OL_AUX_REPLAY_START, rec.data(), rec.size());
+    }
+
+    void onEnded(int status, const std::string &) override {
+        if (kind_ == kDownload) {
+            finishDownload(frames_ > 0);
+            return;
+        }
+        logf(2, "cloud %s of %s ended (%d)", kind_ == kReplay ? "replay" : "stream", target_.key.c_str(), status);
+    }
+
+    bool finished() const { return done_.load(); }
+
+private:
+    void watchStarter() {
+        DirectoryEntry e;
+        int rc = directory().resolve(target_.base, e);
+        if (rc == 0) {
+            // A login check first, so that a refusal is reported instead of retried.
+            int status = 0;
+            DeviceInfo info;
+            bool reachable = false;
+            std::string error;
+            int fd = openAuthenticated(e.ep, e.cred, "stream", -1, 0, status, info, reachable, error);
+            const bool answered = fd >= 0;
+            closeFd(fd);
+            if (!answered) logf(1, "cloud watch of %s: %s", target_.key.c_str(), error.c_str());
+            if (!answered || status != 0) directory().invalidate(target_.base);
+            if (answered && status != 0) {
+                rc = status;
+            } else {
+                StreamRequest req;
+                req.channel = target_.channel;
+                req.stream = kind_;
+                std::lock_guard<std::mutex> g(gate_);
+                if (!open_) return;
+                media_ = std::make_shared<MediaStream>(e.ep, e.cred, -1, req, shared_from_this());
+                media_->start();
+                if (!answered) rc = OL_ERR_UNREACHABLE;  // reported; the stream keeps trying
+            }
+        }
+        if (rc != 0) {
+            logf(1, "cloud watch of %s stream %d: %d", target_.key.c_str(), kind_, rc);
+            OL_STREAM_START_INFO s;
+            std::memset(&s, 0, sizeof s);
+            std::memcpy(s.devId, target_.key.data(), std::min<size_t>(target_.key.size(), 31));
+            s.errorCode = rc;
+            s.video.streamIndex = kind_;
+            deliverGated(OL_AUX_STREAM_START, &s, sizeof s);
+        }
+    }
+
+    // Delivers an answer unless the stream was stopped; a stop from another
+    // thread waits until the delivery has returned.
+    void deliverGated(int type, const void *data, size_t len) {
+        std::lock_guard<std::mutex> g(gate_);
+        if (!open_) return;
+        gateOwner_ = std::this_thread::get_id();
+        deliverAux(type, data, len);
+        gateOwner_ = std::thread::id();
+    }
+
+    void reportProgress() {
+        const auto now = std::chrono::steady_clock::now();
+        long long pos;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (now - lastReport_ < std::chrono::milliseconds(250)) return;
+            lastReport_ = now;
+            pos = lastMs_;
+        }
+        const long long span = endMs_ - startMs_;
+        int percent = span > 0 ? static_cast<int>((pos - startMs_) * 100 / span) : 0;
+        if (percent < 0) percent = 0;
+        if (percent > 99) percent = 99;
+        const std::string text = "<RESPONSE_PARAM DownloadPos=\"" + std::to_string(percent) + "\" Timestamp=\"" +
+                                 std::to_string(pos) + "\"/>";
+        const auto rec = answerRecord(target_.key, 0, text);
+        deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
+    }
+
+    void finishDownload(bool withVideo) {
+        if (done_.exchange(true)) return;
+        std::shared_ptr<StreamRecorder> r;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            r = std::move(recorder_);
+        }
+        int rc = r ? r->close() : 0;
+        if (!withVideo) {
+            std::remove(path_.c_str());
+            rc = -10;
+        } else if (rc != 0) {
+            rc = OL_ERR_IO;
+        }
+        if (rc == 0) {
+            const auto rec = answerRecord(target_.key, 0, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+            deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
+        }
+        const auto res = answerRecord(target_.key, rc, std::string());
+        deliverGated(OL_AUX_DOWNLOAD_RESULT, res.data(), res.size());
+        logf(2, "cloud download of %s finished (%d)", target_.key.c_str(), rc);
+        // The stream ends from the worker: this runs on its own thread.
+        auto self = shared_from_this();
+        worker().post("download-end", 0, [self] { self->stop(); });
+    }
+
+    const Target target_;
+    const int kind_;
+
+    std::mutex gate_;  // guards open_, media_ and the answers' delivery
+    bool open_ = true;
+    std::atomic<std::thread::id> gateOwner_{};
+    std::shared_ptr<MediaStream> media_;
+    std::atomic<bool> openedReported_{false};
+
+    std::mutex m_;  // guards the recorder and the header
+    OL_MEDIA_HEADER header_{};
+    bool haveHeader_ = false;
+    std::shared_ptr<StreamRecorder> recorder_;
+    std::string path_;
+    long long startMs_ = 0, endMs_ = 0, lastMs_ = 0;
+    int frames_ = 0;
+    std::chrono::steady_clock::time_point lastReport_{};
+    std::atomic<bool> done_{false};
+};
+
+std::mutex g_streamMutex;
+std::map<std::pair<std::string, int>, std::shared_ptr<CloudStream>> &streams() {
+    static auto *m = new std::map<std::pair<std::string, int>, std::shared_ptr<CloudStream>>;
+    return *m;
+}
+
+std::shared_ptr<CloudStream> findStream(const std::string &key, int kind) {
+    std::lock_guard<std::mutex> l(g_streamMutex);
+    auto it = streams().find({key, kind});
+    return it == streams().end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CloudStream> takeStream(const std::string &key, int kind) {
+    std::lock_guard<std::mutex> l(g_streamMutex);
+    auto it = streams().find({key, kind});
+    if (it == streams().end()) return nullptr;
+    auto s = it->second;
+    streams().erase(it);
+    return s;
+}
+
+void putStream(const std::shared_ptr<CloudStream> &s) {
+    std::shared_ptr<CloudStream> old;
+    {
+        std::lock_guard<std::mutex> l(g_streamMutex);
+        auto &slot = streams()[{s->target().key, s->kind()}];
+        old = slot;
+        slot = s;
+    }
+    if (old) old->stop();
+}
+
+void stopStreams(const std::vector<std::string> *bases) {
+    std::vector<std::shared_ptr<CloudStream>> list;
+    {
+        std::lock_guard<std::mutex> l(g_streamMutex);
+        for (auto it = streams().begin(); it != streams().end();) {
+            if (bases && std::find(bases->begin(), bases->end(), it->second->target().base) == bases->end()) {
+                ++it;
+                continue;
+            }
+            list.push_back(it->second);
+            it = streams().erase(it);
+        }
+    }
+    for (auto &s : list) s->stop();
+}
+
+}  // namespace
+
+void stopStreamsOf(const std::vector<std::string> *bases) { stopStreams(bases); }
+
+}  // namespace detail
+}  // namespace cloud
+}  // namespace orvalink
+
+using namespace orvalink;
+using namespace orvalink::cloud;
+using namespace orvalink::cloud::detail;
+
+extern "C" {
+
+int OL_SetWatchStreamCallBack(OL_WatchStreamCallBack cb, void *user) {
+    streamSlot().set(cb, user);
+    return OL_OK;
+}
+
+int OL_AddWatch(const char *devId, int stream, int, int) {
+    Target t;
+    if (!parseTarget(devId, -1, t) || stream < 0 || stream > 1) return OL_ERR_ARG;
+    auto s = std::make_shared<CloudStream>(t, stream);
+    putStream(s);  // a watch still running for this key and stream is replaced
+    s->startWatch();
+    logf(2, "cloud watch of %s stream %d", t.key.c_str(), stream);
+    return OL_OK;
+}
+
+int OL_StopWatch(const char *devId) {
+    Target t;
+    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
+    auto a = takeStream(t.key, kMain), b = takeStream(t.key, kSub);
+    if (a) a->stop();
+    if (b) b->stop();
+    return OL_OK;
+}
+
+int OL_StopWatchEx(const char *devId, int stream) {
+    Target t;
+    if (!parseTarget(devId, -1, t) || stream < 0 || stream > 1) return OL_ERR_ARG;
+    if (auto s = takeStream(t.key, stream)) s->stop();
+    return OL_OK;
+}
+
+int OL_StartReplay(const char *devId, const char *time, int typeFlags, int) {
+    Target t;
+    if (!parseTarget(devId, -1, t) || !digits(time, 14)) return OL_ERR_ARG;
+    if (auto old = takeStream(t.key, kReplay)) old->stop();
+    auto s = std::make_shared<CloudStream>(t, kReplay);
+    const int rc = s->startReplay(time, typeFlags);
+    if (rc != 0) {
+        logf(1, "cloud replay of %s at %s: %d", t.key.c_str(), time, rc);
+        return rc;
+    }
+    putStream(s);
+    logf(2, "cloud replay of %s from %s", t.key.c_str(), time);
+    return OL_OK;
+}
+
+int OL_ControlReplay(const char *devId, int code, int param, const char *seekTime) {
+    Target t;
+    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
+    if (code == OL_REPLAY_STOP) {
+        auto s = takeStream(t.key, kReplay);
+        if (!s) return OL_ERR_ARG;
+        s->sendControl(REPLAY_CONTROL, Json().set("code", OL_REPLAY_STOP).dump());
+        s->stop();
+        return OL_OK;
+    }
+    auto s = findStream(t.key, kReplay);
+    if (!s) return OL_ERR_ARG;
+    Json j;
+    j.set("code", code).set("fastFrame", 0);
+    switch (code) {
+    case OL_REPLAY_FASTER:
+    case OL_REPLAY_SLOWER:
+        j.set("param", param < 0 ? 0 : param);
+        break;
+    case OL_REPLAY_SEEK:
+        if (!digits(seekTime, 14)) return OL_ERR_ARG;
+        j.set("time", seekTime);
+        break;
+    default:
+        j.set("param", param);
+    }
+    return s->sendControl(REPLAY_CONTROL, j.dump());
+}
+
+int OL_MakeKeyFrame(const char *devId, int stream) {
+    Target t;
+    if (!parseTarget(devId, -1, t) || stream < 0 || stream > 1) return OL_ERR_ARG;
+    const std::string json = Json().set("stream", stream).set("channel", t.channel < 0 ? 0 : t.channel).dump();
+    for (int kind : {stream, 1 - stream, static_cast<int>(kReplay)})
+        if (auto s = findStream(t.key, kind)) return s->sendControl(KEYFRAME, json);
+    return controlSend(t.base, KEYFRAME, json, t.key);
+}
+
+int OL_StartRecord(const char *devId, const char *path, int) {
+    Target t;
+    if (!parseTarget(devId, -1, t) || !path || !*path) return OL_ERR_ARG;
+    for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)})
+        if (auto s = findStream(t.key, kind)) return s->startRecord(path);
+    return OL_ERR_STATE;
+}
+
+int OL_StopRecord(const char *devId) {
+    Target t;
+    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
+    int rc = OL_ERR_STATE;
+    for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)})
+        if (auto s = findStream(t.key, kind))
+            if (s->stopRecord() == OL_OK) rc = OL_OK;
+    return rc;
+}
+
+int OL_StartDownload(const char *devId, const char *start, const char *end, const char *path) {
+    Target t;
+    if (!parseTarget(devId, -1, t) || !path || !*path) return OL_ERR_ARG;
+    const long long a = msOfDay(start), b = msOfDay(end);
+    if (a < 0 || b < 0 || std::strncmp(start, end, 8) != 0 || b <= a) return OL_ERR_ARG;
+    if (auto old = findStream(t.key, kDownload)) {
+        if (!old->finished()) return OL_ERR_STATE;  // one download per device at a time
+        if (auto s = takeStream(t.key, kDownload)) s->stop();
+    }
+    auto s = std::make_shared<CloudStream>(t, kDownload);
+    int rc = s->prepareDownload(path, a, b);
+    if (rc != 0) return rc;
+    rc = s->startReplay(start, 0xFFFF);
+    if (rc != 0) {
+        std::remove(path);
+        logf(1, "cloud download of %s from %s: %d", t.key.c_str(), start, rc);
+        return rc;
+    }
+    putStream(s);
+    logf(2, "cloud download of %s from %s to %s", t.key.c_str(), start, end);
+    return OL_OK;
+}
+
+int OL_StopDownload(const char *devId) {
+    Target t;
+    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
+    auto s = takeStream(t.key, kDownload);
+    if (!s) return OL_ERR_STATE;
+    s->stop();
+    return OL_OK;
+}
+
+int OL_StopAll(void) {
+    cancelInFlight();
+    devicesStopAll();
+    for (int h : handles().handlesOf(HandleKind::Stream)) OL_Loc_StopRealPlay(h);
+    for (int h : handles().handlesOf(HandleKind::Replay)) OL_Loc_ControlReplayEx(h, OL_REPLAY_STOP, 0, 0, nullptr);
+    return OL_OK;
+}
+
+}  // extern "C"
