@@ -71,6 +71,7 @@ TAuxResponseInfo* makeAuxResponseInfo(int responseType, const char* data, int le
     info->data = new char[static_cast<size_t>(length) + 1];
     if (length > 0) std::memcpy(info->data, data, static_cast<size_t>(length));
     info->data[length] = 0;
+    info->length = length;
   }
   return info;
 }

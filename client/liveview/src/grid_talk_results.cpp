@@ -140,7 +140,7 @@ int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* eve
   return 0;
 }
 
-int MainviewVideoWidget::onCloudTalkResponse(CloudAuxResponse* response) {
+int MainviewVideoWidget::onCloudTalkResponse(const TAuxResponseInfo* response) {
   if (response == nullptr) return -1;
   if (response->responseType != kAnswerTalkStart && response->responseType != kAnswerTalkStop) return 0;
   TalkAnswer answer;

@@ -516,7 +516,7 @@ TEST(GridTalk, CloudAnswerOpensOnlyForAPaneThatAsked) {
   TalkFixture f;
   f.pane(2)->startRealPlay(f.cloud.get(), 1);
   QByteArray rec = f.answer("CL1", 0);
-  CloudAuxResponse resp;
+  TAuxResponseInfo resp;
   resp.responseType = 8198;
   resp.data = rec.data();
   resp.length = rec.size();

@@ -133,6 +133,7 @@ struct TDevMessageInfo {  // 1010
 struct TAuxResponseInfo {  // 1018
   int32_t responseType = 0;
   char* data = nullptr;    // owned bytes followed by a NUL, or null
+  int32_t length = 0;      // bytes at data, without the NUL (fixed records are checked against it)
 };
 
 // Frees a payload and its buffers (the receivers' clean-up, also for tests).

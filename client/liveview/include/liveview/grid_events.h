@@ -5,15 +5,6 @@
 
 #include "function/client_types.h"  // the KalmoraEvent types (EVENT_FULL_SCREEN, EVENT_PATROL_TICK, ...)
 
-// Payload of KalmoraEvent 1018: a cloud device's AUX answer. data is a heap
-// copy of the SDK's bytes with a NUL appended; length counts the SDK's bytes
-// (without the NUL). The receiver of the event frees it.
-struct CloudAuxResponse {
-  int responseType = 0;
-  char* data = nullptr;
-  int length = 0;
-};
-
 // The talk answer record of a cloud device (answers 8198 and 8199), read from
 // the answer's bytes with its length checked.
 struct TalkAnswer {

@@ -53,7 +53,7 @@
 class AudioInput;
 class GridPane;
 class QMessageBox;
-struct CloudAuxResponse;
+struct TAuxResponseInfo;
 struct DeviceEventRecord;
 struct ORV_DEV_INFO;
 
@@ -138,6 +138,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // ---- patrol ----
   void startPatrol(const QVector<ORV_DEV_INFO*>& devices, int screenNumber);
   void patrolNext(const QVector<ORV_DEV_INFO*>& devices);
+  void patrolNext(const QList<ORV_DEV_INFO*>& devices) { patrolNext(devices.toVector()); }
   void stopPatrol();
   bool isPatrolling() const { return m_patrolling; }
   void resetPatrolPosition() { m_lastPatrolDevice = nullptr; }
@@ -187,7 +188,8 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
 
   // ---- talk-back, sound and device events ----
   int onDeviceEvent(ORV_DEV_INFO* device, DeviceEventRecord* event);
-  int onCloudTalkResponse(CloudAuxResponse* response);
+  // The cloud talk answer (1018 types 8198, 8199); its record is read within response->length.
+  int onCloudTalkResponse(const TAuxResponseInfo* response);
   int parseTalkAudioParams(ORV_DEV_INFO* device, const char* text, int paneIndex);
   void showMessage(const QString& text);
   void stopAllTalk() override;
