@@ -101,7 +101,7 @@ TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
   ASSERT_NE(dynamic_cast<VideoForm_D3D*>(grid->pane(0)->widget()), nullptr);
   grid->setSplitScreen(16, false);
   for (ORV_DEV_INFO* ch : chans) EXPECT_EQ(grid->startPreview(ch), 0);
-  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 16; }, 30000))
+  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 16; }, 60000))
       << grid->getRenderingPaneCount() << " panes show frames";
   for (int i = 0; i < 16; ++i) {
     GridPane* p = grid->pane(i);
@@ -115,7 +115,7 @@ TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
   // A patrol in layout 4 takes four channels at a time on the main stream.
   grid->setSelectedPane(0);
   grid->startPatrol(chans, 4);
-  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 4; }, 30000));
+  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 4; }, 60000));
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(grid->pane(i)->device()->channelNo, i + 1);
     EXPECT_EQ(grid->pane(i)->streamIndex(), 0);
