@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "render/frame_slot.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
 #include "render/playback/video_widget.h"
 #include "render_test_util.h"
 
@@ -21,7 +23,7 @@ class FakeDevice : public PlaybackViewDevice {
   bool cloudUp = false, logged = true, restored = false, remind = false;
   QString status;
   const PlayerDeviceFields* fields() const override { return &f; }
-  QString name() const override { return "Front door"; }
+  QString deviceName() const override { return "Front door"; }
   QString serialNumber() const override { return "SN42"; }
   QString deviceId() const override { return "DEV42"; }
   QString cloudIdText() const override { return "12345"; }
@@ -275,6 +277,43 @@ TEST_F(ViewFixture, ManualRecordingStrip) {
   EXPECT_TRUE(view->recordStatus->recording());
   view->setManualRecord(false);
   EXPECT_FALSE(view->recordStatus->recording());
+}
+
+// The built-in services are the real ones: a view shows the PlayerDevice the
+// device-playback registry holds under its id, writes its status text into
+// it, and names it in the purchase signal.
+TEST(PlaybackViewDevices, AViewShowsThePlayerDeviceOfTheRegistry) {
+  PlaybackViewServices::setInstance(nullptr);
+  PlayerDevicePtr d = PlayerDevice::create();
+  d->id = "REAL7";
+  d->type = 0;
+  d->name = "Porch";
+  d->serial = "SN-REAL7";
+  d->loginHandle.store(7);
+  d->online = false;
+  Global::getInstance()->storeDevice(d, false);
+  ASSERT_EQ(PlaybackViewServices::instance()->findDevice("REAL7"), d);
+  {
+    VideoWidget_D3D view;
+    view.resize(160, 120);
+    view.show();
+    view.setDevId("REAL7");
+    view.grab();  // paints
+    EXPECT_EQ("Device Offline", view.remindWidget->text());
+    EXPECT_EQ("Device Offline", d->statusText);
+    d->online = true;
+    view.grab();
+    EXPECT_TRUE(view.remindWidget->isHidden());
+    QSignalSpy purchase(&view, &VideoWidget_D3D::signalPurchaseBtnClicked);
+    view.slotPurchaseBtnClicked();
+    ASSERT_EQ(1, purchase.count());
+    EXPECT_EQ("Porch", purchase.at(0).at(1).toString());
+    EXPECT_EQ("SN-REAL7", purchase.at(0).at(2).toString());
+    EXPECT_EQ("REAL7", purchase.at(0).at(3).toString());
+  }
+  d->loginHandle.store(0);
+  Global::getInstance()->removeDevice(d);
+  EXPECT_EQ(PlaybackViewServices::instance()->findDevice("REAL7"), nullptr);
 }
 
 }  // namespace

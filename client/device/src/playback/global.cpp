@@ -38,6 +38,8 @@ void fillCommon(PlayerDevice &e, const ORV_DEV_INFO *rec) {
   e.isBindVersion = rec->isBindVersion;
   e.feature = static_cast<uint32_t>(rec->feature);
   e.lastHeartTime = rec->lastHeartTime;
+  // A low-power device's last heart beat is when it fell asleep.
+  e.sleepTime = rec->lastHeartTime;
   e.devSubType = rec->devSubType;
   e.NetWorkMode = rec->NetWorkMode;
   e.online4g = rec->onlineStatus4g == 1;
@@ -54,6 +56,8 @@ void fillIdentity(PlayerDevice &e, const ORV_DEV_INFO *rec) {
   e.loginInfo.setRtspPort(rec->rtspPort);
   e.loginInfo.setDevicePort(rec->devPort);
   e.loginHandle.store(rec->loginHandle > 0 ? rec->loginHandle : 0);
+  // A cloud device's ID is its numeric cloud id (the wake request names it).
+  if (isCloudType(rec->type)) e.cloudId = e.id;
 }
 
 void fillPlan(PlayerDevice &e, const ORV_DEV_INFO *rec) {

@@ -1,5 +1,7 @@
 #include "device/playback/player_device.h"
 
+#include "core/error_texts.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -198,6 +200,21 @@ void PlayerDevice::release() {
 
 // ---------------------------------------------------------------------------
 // Login, live view, sound
+
+QString PlayerDevice::deviceName() const {
+  if (!name.empty()) return QString::fromStdString(name);
+  return QString::fromStdString(getDisplayName());
+}
+
+bool PlayerDevice::loggedIn() const {
+  // A cloud entry counts as logged in while the cloud accepts its password; an
+  // entry reached by address while it (or its device entry) holds a login.
+  if (isCloudPlayerDevice(this)) return passwordCorrect;
+  if (loginHandle.load() != 0) return true;
+  return parentDevice && parentDevice->loginHandle.load() != 0;
+}
+
+QString PlayerDevice::dataPlanText() const { return getDataPlanStatusText(remind, isBinder, comboType, isLifeFree); }
 
 PlaybackView *PlayerDevice::view() const {
   return DeviceHost::instance().renderWithDirect3D() ? d3dView.load() : glView.load();

@@ -12,10 +12,12 @@
 #include <atomic>
 
 #include "core/error_texts.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
+#include "function/kalmora_client_function.h"
 
 // ---- services ------------------------------------------------------------------------
 
-PlaybackViewDevice::~PlaybackViewDevice() = default;
 PlaybackViewServices::~PlaybackViewServices() = default;
 
 namespace {
@@ -24,8 +26,47 @@ const char* const kMonitorStyle =
     "background: rgba(0, 0, 0, 40%);color: #a86f0c;font-size: 14px;font-weight: Bold;";
 }  // namespace
 
-PlaybackViewServices* PlaybackViewServices::instance() { return g_services.load(); }
+PlaybackViewServices* PlaybackViewServices::instance() {
+  PlaybackViewServices* s = g_services.load();
+  return s ? s : ClientPlaybackViewServices::builtIn();
+}
 void PlaybackViewServices::setInstance(PlaybackViewServices* services) { g_services = services; }
+
+ClientPlaybackViewServices* ClientPlaybackViewServices::builtIn() {
+  static ClientPlaybackViewServices services;
+  return &services;
+}
+
+void ClientPlaybackViewServices::setIdleMonitor(MonitorStart start, MonitorStop stop) {
+  m_start = std::move(start);
+  m_stop = std::move(stop);
+}
+
+PlaybackViewDevicePtr ClientPlaybackViewServices::findDevice(const QString& id) {
+  if (id.isEmpty()) return nullptr;
+  return Global::getInstance()->findDevice(id.toUtf8().constData());
+}
+
+PlaybackViewDevicePtr ClientPlaybackViewServices::findLocalDevice(const QString& id) {
+  if (id.isEmpty()) return nullptr;
+  return Global::getInstance()->findLocalDevice(id.toUtf8().constData());
+}
+
+int ClientPlaybackViewServices::wakeLowPowerDevices(const QList<int>& cloudIds, QString& msg) {
+  if (!g_clientFunction) {
+    msg = QStringLiteral("no client core");
+    return -1;
+  }
+  return g_clientFunction->wakeLowPowerDevices(cloudIds, msg);
+}
+
+void ClientPlaybackViewServices::startMonitor(QWidget* view, int msec) {
+  if (m_start) m_start(view, msec);
+}
+
+void ClientPlaybackViewServices::stopMonitor(QWidget* view, bool all) {
+  if (m_stop) m_stop(view, all);
+}
 
 int playbackStatusCode(const PlaybackViewDevice& device) {
   const PlayerDeviceFields* f = device.fields();
@@ -270,7 +311,7 @@ void VideoWidget::onWakeLowPowerTimeOut() { wakeTimeout(this, getDevId(), "Video
 void VideoWidget::slotPurchaseBtnClicked() {
   PlaybackViewDevicePtr dev = device(getDevId());
   if (!dev) return;
-  emit signalPurchaseBtnClicked(viewIndex, dev->name(), dev->serialNumber(), dev->deviceId());
+  emit signalPurchaseBtnClicked(viewIndex, dev->deviceName(), dev->serialNumber(), dev->deviceId());
 }
 
 void VideoWidget::paintOverlays(QPainter& painter) {
@@ -372,7 +413,7 @@ void VideoWidget_D3D::onWakeLowPowerTimeOut() {
 void VideoWidget_D3D::slotPurchaseBtnClicked() {
   PlaybackViewDevicePtr dev = device(getDevId());
   if (!dev) return;
-  emit signalPurchaseBtnClicked(viewIndex, dev->name(), dev->serialNumber(), dev->deviceId());
+  emit signalPurchaseBtnClicked(viewIndex, dev->deviceName(), dev->serialNumber(), dev->deviceId());
 }
 
 void VideoWidget_D3D::setOsdText(const QString& text) {

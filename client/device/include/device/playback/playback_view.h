@@ -14,6 +14,37 @@
 
 class PlayerDevice;
 using PlayerDevicePtr = std::shared_ptr<PlayerDevice>;
+class QTimer;
+struct PlayerDeviceFields;
+
+// One device or channel of the playback registries as a playback view reads
+// and writes it (status overlay, purchase button, low-power wake-up).
+// PlayerDevice implements it; the views find entries through
+// PlaybackViewServices (render/playback/playback_view_services.h).
+class PlaybackViewDevice {
+ public:
+  virtual ~PlaybackViewDevice() = default;
+  // Kind, online flags, feature bits, data-plan fields.
+  virtual const PlayerDeviceFields *fields() const = 0;
+  virtual QString deviceName() const = 0;
+  virtual QString serialNumber() const = 0;
+  virtual QString deviceId() const = 0;
+  virtual QString cloudIdText() const = 0;  // the numeric cloud id as decimal text
+  virtual bool cloudOnline() const = 0;
+  virtual bool loggedIn() const = 0;
+  virtual bool factoryRestored() const = 0;
+  virtual qint64 sleepTimeMs() const = 0;    // when it fell asleep (ms since the epoch)
+  virtual bool remindFlag() const = 0;       // the purchase button shows
+  virtual QString dataPlanText() const = 0;  // the data-plan status message
+  virtual void setStatusText(const QString &text) = 0;
+
+  // Wake-up state, kept in the device so another view can take a wake over
+  // (GUI thread).
+  QTimer *wakeTimer = nullptr;  // made on demand, lives as long as the application
+  int wakeState = 0;            // 1 waking, 2 awake, 3 failed
+  int wakeAttempts = 0;
+};
+using PlaybackViewDevicePtr = std::shared_ptr<PlaybackViewDevice>;
 
 // Frames reach a view only through deliverFrame, which draws while holding
 // the view alive: a class implementing the view calls retireView() first in

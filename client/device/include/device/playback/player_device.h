@@ -82,7 +82,10 @@ struct MediaSourceInfo {
 #pragma pack(pop)
 static_assert(sizeof(MediaSourceInfo) == 2396, "device id, path and a whole media header");
 
-class PlayerDevice : public QThread, public PlayerDeviceFields, public std::enable_shared_from_this<PlayerDevice> {
+class PlayerDevice : public QThread,
+                     public PlayerDeviceFields,
+                     public PlaybackViewDevice,
+                     public std::enable_shared_from_this<PlayerDevice> {
   Q_OBJECT
  public:
   static PlayerDevicePtr create();
@@ -173,6 +176,20 @@ class PlayerDevice : public QThread, public PlayerDeviceFields, public std::enab
   // The view of the render family in force (null when none).
   PlaybackView *view() const;
 
+  // What the playback views read and write (PlaybackViewDevice).
+  const PlayerDeviceFields *fields() const override { return this; }
+  QString deviceName() const override;
+  QString serialNumber() const override { return QString::fromStdString(serial); }
+  QString deviceId() const override { return QString::fromStdString(id); }
+  QString cloudIdText() const override { return QString::fromStdString(cloudId); }
+  bool cloudOnline() const override { return cloudOnlineFlag; }
+  bool loggedIn() const override;
+  bool factoryRestored() const override { return factoryRestoredFlag; }
+  qint64 sleepTimeMs() const override { return sleepTime; }
+  bool remindFlag() const override { return remind != 0; }
+  QString dataPlanText() const override;
+  void setStatusText(const QString &text) override { statusText = text; }
+
   // Texts the device answered (set on the GUI thread).
   const std::string &systemConfigText() const { return m_systemConfigText; }
   void setSystemConfigText(const std::string &t) { m_systemConfigText = t; }
@@ -256,6 +273,14 @@ class PlayerDevice : public QThread, public PlayerDeviceFields, public std::enab
   // A stop of the cloud watch has been handed to the GUI thread (decoded
   // pictures that arrive after the live view stopped ask for it once).
   std::atomic<bool> liveStopPosted{false};
+  // The views' fields (GUI thread): the numeric cloud id as decimal text, the
+  // cloud's online flag, the factory-restored flag, when a low-power device
+  // fell asleep (ms since the epoch) and the status text the view shows.
+  std::string cloudId;
+  bool cloudOnlineFlag = false;
+  bool factoryRestoredFlag = false;
+  qint64 sleepTime = 0;
+  QString statusText;
 
   std::mutex recordsMutex;
   std::mutex replayMutex;
