@@ -25,6 +25,8 @@
 #include "zelrecord/card_writer.h"
 #include "tmr.h"
 #include "zelrtc_datapack.h"
+#include "zelrtc_media_metadata.h"
+#include <cjson/cJSON.h>
 #include "zelrtc_rtp_stream.h"
 #include "zelrtc_signaling_exchange.h"
 #include "zelrtc_utils.h"
@@ -371,6 +373,34 @@ void peers() {
       i += 2 + n;
     }
     save("zelrtc_p2p", "frames", relay);
+
+    // A live server's answers as the live test server gives them (publish
+    // and subscribe answers with the stream id and message name items, the
+    // subscribed stream's metadata as the library writes it), then the
+    // subscribed stream's RTP, a NACK for the published one, a report, a
+    // key-frame request and a heartbeat.
+    relay.clear();
+    ZELRTC_MediaMetadata sub = m;
+    std::strncpy(sub.streamId, "cam0", 35);
+    cJSON *array = MediaMetadata::MediaMetadataToJson(&sub, nullptr);
+    char *metaText = array ? cJSON_PrintUnformatted(cJSON_GetArrayItem(array, 0)) : nullptr;
+    const std::string metaJson = metaText ? metaText : "{}";
+    cJSON_free(metaText);
+    cJSON_Delete(array);
+    frame(32, {{kTagStreamId, "cam1"}, {kTagSubject, "publish"}},
+          text(R"({"error":589824,"msg":"ok","url":"zrtc://127.0.0.1:9?streamId=cam1"})"));
+    frame(33, {{kTagStreamId, "cam0"}, {kTagSubject, "subscribe"}},
+          text(R"({"error":655360,"msg":"ok","metadata":)" + metaJson + "}"));
+    for (size_t i = 0; i + 3 <= owner.records.size();) {
+      const size_t n = owner.records[i + 1] | (owner.records[i + 2] << 8);
+      frame(6, {{kTagStreamId, "cam0"}}, Bytes(owner.records.begin() + long(i + 3), owner.records.begin() + long(i + 3 + n)));
+      i += 3 + n;
+    }
+    if (n > 0) frame(7, {{kTagStreamId, "cam1"}}, Bytes(nack, nack + n));
+    frame(12, {{kTagStreamId, "cam0"}}, text(report));
+    frame(37, {{kTagStreamId, "cam1"}}, Bytes());
+    frame(2, {}, Bytes());
+    save("zelrtc_live", "frames", relay);
     push.Stop();
   }
 
