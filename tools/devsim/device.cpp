@@ -70,25 +70,7 @@ std::string xmlEscape(const std::string &s) {
     return o;
 }
 
-std::string attribute(const std::string &xml, const std::string &name) {
-    size_t pos = 0;
-    while ((pos = xml.find(name, pos)) != std::string::npos) {
-        const bool boundary = pos == 0 || std::isspace(static_cast<unsigned char>(xml[pos - 1]));
-        size_t p = pos + name.size();
-        while (p < xml.size() && std::isspace(static_cast<unsigned char>(xml[p]))) ++p;
-        if (boundary && p < xml.size() && xml[p] == '=') {
-            ++p;
-            while (p < xml.size() && std::isspace(static_cast<unsigned char>(xml[p]))) ++p;
-            if (p < xml.size() && (xml[p] == '"' || xml[p] == '\'')) {
-                const char q = xml[p];
-                const size_t e = xml.find(q, p + 1);
-                if (e != std::string::npos) return xml.substr(p + 1, e - p - 1);
-            }
-        }
-        pos += name.size();
-    }
-    return std::string();
-}
+std::string attribute(const std::string &xml, const std::string &name) { return xmlAttribute(xml, name.c_str()); }
 
 std::string todayText(int offsetDays) {
     time_t t = time(nullptr) + static_cast<time_t>(offsetDays) * 86400;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cloud_devices.h"
+#include "orvalink/wire.h"
 
 namespace orvalink {
 namespace cloud {
@@ -13,38 +14,6 @@ namespace {
 void putText(char *dst, size_t n, const std::string &v) {
     std::memset(dst, 0, n);
     std::memcpy(dst, v.data(), std::min(v.size(), n - 1));
-}
-
-std::string unescape(const std::string &s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            out.push_back(s[i]);
-            continue;
-        }
-        const size_t semi = s.find(';', i);
-        if (semi == std::string::npos) {
-            out.push_back('&');
-            continue;
-        }
-        const std::string ent = s.substr(i + 1, semi - i - 1);
-        if (ent == "amp")
-            out.push_back('&');
-        else if (ent == "lt")
-            out.push_back('<');
-        else if (ent == "gt")
-            out.push_back('>');
-        else if (ent == "quot")
-            out.push_back('"');
-        else if (ent == "apos")
-            out.push_back('\'');
-        else {
-            out.push_back('&');
-            continue;
-        }
-        i = semi;
-    }
-    return out;
 }
 
 int eventValue(const std::string &text, const char *key, int fallback) {
@@ -87,32 +56,7 @@ bool parseTarget(const char *key, int channelOverride, Target &out) {
 }
 
 std::string xmlAttribute(const std::string &xml, const char *name, bool *found) {
-    if (found) *found = false;
-    if (!name || !*name) return std::string();  // an empty name would match everywhere and never advance
-    const size_t open = xml.find('<');
-    if (open == std::string::npos) return std::string();
-    const size_t close = xml.find('>', open);
-    const std::string tag = xml.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    const std::string n = name;
-    size_t p = 0;
-    while ((p = tag.find(n, p)) != std::string::npos) {
-        const bool startOk = p > 0 && std::isspace(static_cast<unsigned char>(tag[p - 1]));
-        size_t q = p + n.size();
-        while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-        if (startOk && q < tag.size() && tag[q] == '=') {
-            ++q;
-            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
-                const char quote = tag[q];
-                const size_t end = tag.find(quote, q + 1);
-                if (end == std::string::npos) return std::string();
-                if (found) *found = true;
-                return unescape(tag.substr(q + 1, end - q - 1));
-            }
-        }
-        p += n.size();
-    }
-    return std::string();
+    return wire::xmlAttribute(xml, name, found);
 }
 
 std::vector<char> answerRecord(const std::string &key, int result, const std::string &text) {

@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sodium.h>
+#include <tinyxml.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -187,6 +188,30 @@ std::string netChangeText(const std::string &deviceId, bool dhcp, const std::str
 }
 
 std::string restoreText(const std::string &deviceId) { return "restore\n" + deviceId; }
+
+std::string xmlAttribute(const std::string &xml, const char *name, bool *found) {
+    if (found) *found = false;
+    if (!name || !*name) return std::string();
+    TiXmlDocument doc;
+    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
+    TiXmlDocument head;
+    if (!root) {
+        // Cut or damaged: the first tag, closed, still names its attributes.
+        const size_t open = xml.find('<');
+        const size_t close = open == std::string::npos ? std::string::npos : xml.find('>', open);
+        if (close == std::string::npos) return std::string();
+        std::string tag = xml.substr(open, close - open);
+        if (!tag.empty() && tag.back() == '/') tag.pop_back();
+        tag += "/>";
+        head.Parse(tag.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        root = head.Error() ? nullptr : head.RootElement();
+    }
+    const char *value = root ? root->Attribute(name) : nullptr;
+    if (!value) return std::string();
+    if (found) *found = true;
+    return value;
+}
 
 std::string sha256Hex(const void *data, size_t length) {
     ensureSodium();

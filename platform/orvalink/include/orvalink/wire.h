@@ -149,6 +149,10 @@ std::string searchChangeMac(const std::string &password, const std::string &toke
 std::string netChangeText(const std::string &deviceId, bool dhcp, const std::string &ip, const std::string &mask,
                           const std::string &gateway, const std::string &dns1, const std::string &dns2);
 std::string restoreText(const std::string &deviceId);
+// The value of attribute name of the first element of an XML answer
+// (entities resolved, TinyXML); found is false when it is absent, always for
+// an empty or null name. A damaged answer is read from its first tag alone.
+std::string xmlAttribute(const std::string &xml, const char *name, bool *found = nullptr);
 // SHA-256 of data, lower-case hex.
 std::string sha256Hex(const void *data, size_t length);
 std::string toHex(const uint8_t *data, size_t length);
