@@ -14,6 +14,7 @@
 #include "core/ttimer.h"
 #include "core/globals.h"
 #include "function/kalmora_client_function.h"
+#include "function/push_json.h"
 #include "function/system_info_probe.h"
 #include "function/websocket_client.h"
 
@@ -75,11 +76,19 @@ int KalmoraClientFunction::getCloudDevList(QString& msg) {
   return result;
 }
 
+// An answer read as push bodies are (an empty object when it is not one
+// well-formed object): Qt's own parser leaks on a repeated key.
+static QJsonObject strictObject(const QByteArray& json) {
+  QJsonObject o;
+  parsePushJson(json, &o, nullptr);
+  return o;
+}
+
 int KalmoraClientFunction::getDevGroupList(QString& msg) {
   QByteArray answer;
   const int r = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/group/list", "", &answer);
   if (!hasAnswer(answer)) return r;
-  const QJsonObject root = QJsonDocument::fromJson(answer.left(answer.size() - 1)).object();
+  const QJsonObject root = strictObject(answer.left(answer.size() - 1));
   if (!root.value(QLatin1String("data")).isArray()) return -200;
   const int code = root.value(QLatin1String("code")).toInt(0);
   if (root.contains(QLatin1String("msg"))) msg = root.value(QLatin1String("msg")).toString();
@@ -238,7 +247,7 @@ int KalmoraClientFunction::connectPushServer(QString& msg) {
                         "/kalmora-netty-manager/netty/manager/get/available/netty/server", "", &answer);
   if (!hasAnswer(answer)) return r;
   int result = -200;
-  const QJsonObject root = QJsonDocument::fromJson(answer.left(answer.size() - 1)).object();
+  const QJsonObject root = strictObject(answer.left(answer.size() - 1));
   if (!root.value(QLatin1String("data")).isObject()) return result;
   result = root.value(QLatin1String("code")).toInt(0);
   msg = root.value(QLatin1String("msg")).toString();

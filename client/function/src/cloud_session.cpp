@@ -13,6 +13,7 @@
 #include "core/ttimer.h"
 #include "cloud_request.h"
 #include "function/kalmora_client_function.h"
+#include "function/push_json.h"
 #include "orvalink/orvalink_cloud.h"
 #include "ostradb/cms_db.h"
 
@@ -29,9 +30,9 @@ using cloudreq::request;
 
 bool judgeCloudAnswer(const char* answer, int* code, QString* msg, QJsonObject* root) {
   if (!answer) return false;
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(answer));
-  if (!doc.isObject()) return false;
-  const QJsonObject o = doc.object();
+  // Read strictly, as push bodies are: Qt's parser leaks on a repeated key.
+  QJsonObject o;
+  if (!parsePushJson(QByteArray(answer), &o, nullptr)) return false;
   if (!o.contains(QLatin1String("code")) || !o.contains(QLatin1String("msg"))) return false;
   *code = o.value(QLatin1String("code")).toInt(0);
   *msg = o.value(QLatin1String("msg")).toString();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "function/kalmora_client_function.h"
 #include "function/push_json.h"
 
 namespace {
@@ -51,6 +52,19 @@ TEST(PushJson, FaultyBodiesAreRefusedWithAReason) {
     EXPECT_TRUE(o.isEmpty()) << c.name;
     EXPECT_FALSE(error.isEmpty()) << c.name;
   }
+}
+
+// Cloud answers go through the same strict reader.
+TEST(PushJson, CloudAnswersWithARepeatedKeyAreNoAnswers) {
+  int code = 0;
+  QString msg;
+  QJsonObject root;
+  EXPECT_TRUE(judgeCloudAnswer(R"({"code":200,"msg":"ok","data":{"a":1}})", &code, &msg, &root));
+  EXPECT_EQ(code, 200);
+  EXPECT_EQ(msg, "ok");
+  EXPECT_FALSE(judgeCloudAnswer(R"({"code":200,"msg":"ok","data":{"a":1},"data":{"a":2}})", &code, &msg, &root));
+  EXPECT_FALSE(judgeCloudAnswer("{\"code\":200,\"msg\":\"\xff\"}", &code, &msg, &root));
+  EXPECT_FALSE(judgeCloudAnswer(R"({"code":200})", &code, &msg, &root));
 }
 
 }  // namespace

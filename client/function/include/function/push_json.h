@@ -1,7 +1,8 @@
-// The JSON body of a push frame, read strictly: valid UTF-8, one object at the
-// top, no key twice in any object, at most kMaxPushJsonDepth levels deep.
-// Qt's own parser gives up on bad UTF-8 and keeps the last of repeated keys
-// (leaking the value it drops), so a body is checked here before Qt reads it.
+// The JSON body of a push frame (or a cloud answer), read strictly: valid
+// UTF-8, one object at the top, no key twice in any object, at most
+// kMaxPushJsonDepth levels deep. Qt's own parser gives up on bad UTF-8 and
+// keeps the last of repeated keys (leaking the value it drops), so a text is
+// checked here before Qt reads it.
 #pragma once
 
 #include <QByteArray>
