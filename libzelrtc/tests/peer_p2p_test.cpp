@@ -78,7 +78,7 @@ TEST_F(P2PPeers, TunnelTakesOverFromTheRelayAndCarriesFramesAndOneMegabyte) {
   ASSERT_TRUE(bob_.Start(Peer("bob", {"--prop", NatServers(), "--channel", "cam0:0"})));
   ASSERT_TRUE(Wait([&] { return s_.broker.Has("\"registered\":\"bob\""); }, 5000));
   const std::string relays = "127.0.0.1:" + std::to_string(s_.relayTcp) + ":1";
-  ASSERT_TRUE(alice_.Start(Peer("alice", {"--prop", NatServers(), "--prop", "21=2048", "--call",
+  ASSERT_TRUE(alice_.Start(Peer("alice", {"--prop", NatServers(), "--call",
                                           "bob", "--mode", "0", "--relays", relays, "--token",
                                           "t1", "--channel", "cam0:1", "--frames-on",
                                           "11:20:3000:10", "--data-on", "11:1048576"})));
