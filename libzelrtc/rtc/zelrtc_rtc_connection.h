@@ -234,6 +234,8 @@ class RtcConnection : public RtpStream::StreamChannel,
   void GetRtpCache(const std::string& streamId, unsigned int ssrc, RtpFeed* feed);
   void CleanExpiredRtpCache(unsigned long long now);
   size_t RtpCacheEntries() const { return rtpCache_.size(); }
+  // Stream ids the pre-cache keeps apart at most (they come from the wire).
+  static constexpr size_t kMaxRtpCacheStreams = 128;
   size_t RtpCacheLength(const std::string& streamId) const;
   void ReportStatistics(RtpStream* channel);
   const std::string& LastStateText() const { return lastStateText_; }
@@ -366,7 +368,6 @@ class RtcConnection : public RtpStream::StreamChannel,
   static constexpr size_t kPriorityLimit = 64;
   static constexpr int kDrainPerTick = 1024;
   bool tookItem_ = false;
-  static constexpr size_t kMaxRtpCacheStreams = 128;
   uint64_t rtpCacheRefused_ = 0;
 };
 

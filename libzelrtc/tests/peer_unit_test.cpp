@@ -758,3 +758,22 @@ TEST_F(PeerMedia, OpeningAnExistingStreamIdAndClosingRetainedOrNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Packets of streams the connection does not know yet wait in its
+// pre-cache; the stream ids come from the wire, so only so many are kept.
+TEST(PeerPreCache, StreamIdsFromTheWireAreBounded) {
+  TapConnection c(7, nullptr, 0);
+  std::vector<unsigned char> rtp(40, 0);
+  rtp[0] = 0x80;
+  for (size_t i = 0; i < RtcConnection::kMaxRtpCacheStreams + 50; ++i)
+    c.PutRtpCache("wire-" + std::to_string(i), rtp.data(), unsigned(rtp.size()), 0);
+  EXPECT_EQ(c.RtpCacheEntries(), RtcConnection::kMaxRtpCacheStreams);
+  // A stream already held still takes packets.
+  c.PutRtpCache("wire-0", rtp.data(), unsigned(rtp.size()), 0);
+  EXPECT_EQ(c.RtpCacheLength("wire-0"), 2u);
+  EXPECT_EQ(c.RtpCacheLength("wire-200"), 0u);
+}
+
+}  // namespace
