@@ -70,7 +70,8 @@ int main(int argc, char* argv[]) {
   const bool tlsPortOk = portOk && tlsValue <= 65535;
   const uint wssValue = parser.value(wssPort).toUInt(&portOk);
   if (!tlsPortOk || !portOk || wssValue > 65535) {
-    std::fprintf(stderr, "cloudsim: not a port: %s\n", qPrintable(tlsPortOk ? parser.value(wssPort) : parser.value(tlsPort)));
+    std::fprintf(stderr, "cloudsim: not a port: %s\n",
+                 qPrintable(tlsPortOk ? parser.value(wssPort) : parser.value(tlsPort)));
     return 2;
   }
   const QString seedDir = parser.isSet(seed) ? QFileInfo(parser.value(seed)).absolutePath() : QString(".");
@@ -83,13 +84,13 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "cloudsim: cannot listen for the push link: %s\n", qPrintable(error));
     return 1;
   }
-  if (tls && !sim.startTls(address, static_cast<quint16>(tlsValue), parser.value(tlsCert), parser.value(tlsKey),
-                           &error)) {
+  if (tls &&
+      !sim.startTls(address, static_cast<quint16>(tlsValue), parser.value(tlsCert), parser.value(tlsKey), &error)) {
     std::fprintf(stderr, "cloudsim: cannot listen with TLS: %s\n", qPrintable(error));
     return 1;
   }
-  if (tls && !cloud.startPushTls(address, static_cast<quint16>(wssValue), parser.value(tlsCert),
-                                 parser.value(tlsKey), &error)) {
+  if (tls && !cloud.startPushTls(address, static_cast<quint16>(wssValue), parser.value(tlsCert), parser.value(tlsKey),
+                                 &error)) {
     std::fprintf(stderr, "cloudsim: cannot listen for the wss:// push link: %s\n", qPrintable(error));
     return 1;
   }

@@ -18,7 +18,9 @@ using namespace orvalink::wire;
 
 namespace {
 
-int packed(int status, int code) { return static_cast<int>(((static_cast<uint32_t>(status) & 0xFF) << 24) | (code & 0xFFFFFF)); }
+int packed(int status, int code) {
+    return static_cast<int>(((static_cast<uint32_t>(status) & 0xFF) << 24) | (code & 0xFFFFFF));
+}
 
 }  // namespace
 
@@ -70,8 +72,8 @@ bool Connection::handshake(std::string &purpose) {
         return false;
     }
     const std::string expected = loginMac(dev_.config().password, nonce, sizeof nonce, dev_.config().user);
-    const bool proofOk = !dev_.refusePassword && user == dev_.config().user &&
-                         constantTimeEqual(login.getString("mac"), expected);
+    const bool proofOk =
+        !dev_.refusePassword && user == dev_.config().user && constantTimeEqual(login.getString("mac"), expected);
     const int status = dev_.loginStatus(proofOk);
     const bool ok = status == 0;
     Json result;
@@ -181,15 +183,11 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         answer(code, 0, "<RESPONSE_PARAM SerialNo=\"" + xmlEscape(cfg.serial.empty() ? cfg.id : cfg.serial) + "\"/>",
                requestId);
         return;
-    case 1030:
-        answer(code, 0, "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\"/>", requestId);
-        return;
+    case 1030: answer(code, 0, "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\"/>", requestId); return;
     case 1012:
         answer(code, 0, "<RESPONSE_PARAM Version=\"" + xmlEscape(dev_.upload.version()) + "\"/>", requestId);
         return;
-    case 1005:
-        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
-        return;
+    case 1005: answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId); return;
     case 1007:
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
         dev_.restart();
@@ -239,14 +237,13 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
                 if (s.type == 'C') continue;
                 for (int f = s.start; f < s.end; f += 1800) {
                     const int e = std::min(s.end, f + 1800);
-                    files.push_back({"/mnt/sd0/" + std::string(day) + "/" + hms(f) + "-" + hms(e) + "-" + s.type +
-                                         ".h264",
-                                     e - f});
+                    files.push_back(
+                        {"/mnt/sd0/" + std::string(day) + "/" + hms(f) + "-" + hms(e) + "-" + s.type + ".h264", e - f});
                 }
             }
         }
-        std::string xml = "<RESPONSE_PARAM FileCount=\"" + std::to_string(files.size()) + "\" Page=\"" +
-                          std::to_string(page) + "\"";
+        std::string xml =
+            "<RESPONSE_PARAM FileCount=\"" + std::to_string(files.size()) + "\" Page=\"" + std::to_string(page) + "\"";
         const size_t first = static_cast<size_t>(page) * 10;
         if (first >= files.size()) {
             answer(code, 0, xml + "/>", requestId);
@@ -294,12 +291,8 @@ void Connection::controlLoop() {
         }
         const DeviceConfig &cfg = dev_.config();
         switch (h.type) {
-        case PING:
-            send(PONG, "{}", h.requestId);
-            break;
-        case COMMAND:
-            handleCommand(j, h.requestId);
-            break;
+        case PING: send(PONG, "{}", h.requestId); break;
+        case COMMAND: handleCommand(j, h.requestId); break;
         case PTZ: {
             dev_.counters.ptz++;
             const PtzModel::Result r = dev_.ptz.apply(j.getString("text"));
@@ -348,7 +341,8 @@ void Connection::controlLoop() {
         case TALK_START:
             dev_.counters.talkStarts++;
             if (cfg.audio)
-                send(EVENT, Json().set("code", 6).set("text", "audiotype=0,samplerate=8000,bits=16,channels=1,").dump());
+                send(EVENT,
+                     Json().set("code", 6).set("text", "audiotype=0,samplerate=8000,bits=16,channels=1,").dump());
             else
                 send(EVENT, Json().set("code", 7).set("text", "").dump());
             break;
@@ -356,12 +350,8 @@ void Connection::controlLoop() {
             dev_.counters.talkStops++;
             send(EVENT, Json().set("code", 8).set("text", "").dump());
             break;
-        case REBOOT:
-            dev_.restart();
-            return;
-        case RESTORE:
-            dev_.restoreFactory();
-            break;
+        case REBOOT: dev_.restart(); return;
+        case RESTORE: dev_.restoreFactory(); break;
         case SEARCH_DAY: {
             const int ch1 = static_cast<int>(j.getInt("channel", 0));
             const int chArg = static_cast<int>(j.getInt("channelArg", -1));
@@ -393,7 +383,8 @@ void Connection::controlLoop() {
                 std::string map(1440, 'C');
                 if (recorded)
                     for (const Slice &s : slices)
-                        for (int m = s.start / 60; m < s.end / 60 && m < 1440; ++m) map[static_cast<size_t>(m)] = s.type;
+                        for (int m = s.start / 60; m < s.end / 60 && m < 1440; ++m)
+                            map[static_cast<size_t>(m)] = s.type;
                 answer(code, 0,
                        "<RESPONSE_PARAM ChannelId=\"" + chText + "\" Time=\"" + xmlEscape(day) + "\" Stream=\"" + map +
                            "\"/>",
@@ -430,8 +421,7 @@ void Connection::controlLoop() {
                    h.requestId);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

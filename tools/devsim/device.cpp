@@ -1,9 +1,9 @@
 #include <sys/socket.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -116,8 +116,8 @@ std::vector<Slice> parseSchedule(const std::string &text) {
 Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
     : power(s, cfg.power, [this] { dropAll(); }),
       clock(cfg.clockOffsetMs),
-      upload(!cfg.model.empty() ? cfg.model
-             : cfg.type == "nvr"  ? std::string("NVR-SIM")
+      upload(!cfg.model.empty()    ? cfg.model
+             : cfg.type == "nvr"   ? std::string("NVR-SIM")
              : cfg.type == "multi" ? std::string("IPC-SIM-2CH")
                                    : std::string("IPC-SIM"),
              "V1.0.0-sim"),
@@ -178,10 +178,9 @@ void Device::acceptLoop() {
 
 void Device::registerConnection(const std::shared_ptr<Connection> &c) {
     std::lock_guard<std::mutex> l(m_);
-    conns_.erase(std::remove_if(conns_.begin(), conns_.end(), [](const std::weak_ptr<Connection> &w) {
-                     return w.expired();
-                 }),
-                 conns_.end());
+    conns_.erase(
+        std::remove_if(conns_.begin(), conns_.end(), [](const std::weak_ptr<Connection> &w) { return w.expired(); }),
+        conns_.end());
     conns_.push_back(c);
 }
 

@@ -16,9 +16,9 @@
 
 #include "media.h"
 #include "models.h"
+#include "orvalink/wire.h"
 #include "power.h"
 #include "upload.h"
-#include "orvalink/wire.h"
 
 namespace devsim {
 
@@ -44,7 +44,7 @@ struct DeviceConfig {
     int fps = 25;
     bool battery = false;
     bool fourG = false;
-    PowerModel::Settings power;  // sleep-after, wake-delay, never-wakes
+    PowerModel::Settings power;   // sleep-after, wake-delay, never-wakes
     long long clockOffsetMs = 0;  // the device clock's error until synchronised
     int restartMs = 300;          // how long a restart keeps the device away
     bool replaySec = true;
@@ -93,9 +93,9 @@ private:
 
 struct Counters {
     std::atomic<long long> loginsOk{0}, loginsRefused{0}, controlSessions{0}, streamSessions{0}, commands{0},
-        framesSent{0}, audioSent{0}, ptz{0}, timeSync{0}, keyframes{0}, talkFrames{0}, talkSeqErrors{0},
-        talkStarts{0}, talkStops{0}, replayControls{0}, reboots{0}, restores{0}, netChanges{0}, badFrames{0},
-        framesLost{0}, framesCorrupted{0}, framesTruncated{0}, loginsLocked{0};
+        framesSent{0}, audioSent{0}, ptz{0}, timeSync{0}, keyframes{0}, talkFrames{0}, talkSeqErrors{0}, talkStarts{0},
+        talkStops{0}, replayControls{0}, reboots{0}, restores{0}, netChanges{0}, badFrames{0}, framesLost{0},
+        framesCorrupted{0}, framesTruncated{0}, loginsLocked{0};
 };
 
 class Device {

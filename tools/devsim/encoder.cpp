@@ -133,12 +133,12 @@ bool StreamEncoder::open(const EncoderConfig &config, std::string &error) {
         if (config.profile == "main" || config.profile == "high") params += ":cabac=1";
         if (config.profile == "high") params += ":8x8dct=1";
         if (bframes > 0)
-            params += std::string(":b-adapt=0:rc-lookahead=0:b-pyramid=") + (bframes >= 2 && config.profile == "high"
-                                                                                   ? "normal"
-                                                                                   : "none");
-        av_opt_set(c->priv_data, "profile", config.profile == "high" ? "high"
-                                            : config.profile == "main" ? "main"
-                                                                       : "baseline",
+            params += std::string(":b-adapt=0:rc-lookahead=0:b-pyramid=") +
+                      (bframes >= 2 && config.profile == "high" ? "normal" : "none");
+        av_opt_set(c->priv_data, "profile",
+                   config.profile == "high"   ? "high"
+                   : config.profile == "main" ? "main"
+                                              : "baseline",
                    0);
     }
     av_opt_set(c->priv_data, hevc ? "x265-params" : "x264-params", params.c_str(), 0);

@@ -99,43 +99,65 @@ std::vector<std::string> split(const std::string &s, char sep) {
 bool truthy(const std::string &v) { return v == "1" || v == "true" || v == "on" || v == "yes"; }
 
 void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
-    if (k == "id") d.id = v;
-    else if (k == "type") d.type = v;
-    else if (k == "channels") d.channels = std::atoi(v.c_str());
-    else if (k == "user") d.user = v;
-    else if (k == "password") d.password = v;
+    if (k == "id")
+        d.id = v;
+    else if (k == "type")
+        d.type = v;
+    else if (k == "channels")
+        d.channels = std::atoi(v.c_str());
+    else if (k == "user")
+        d.user = v;
+    else if (k == "password")
+        d.password = v;
     else if (k == "password-file" || k == "password_file") {
         d.password = readFile(v);
         while (!d.password.empty() && (d.password.back() == '\n' || d.password.back() == '\r')) d.password.pop_back();
-    } else if (k == "port") d.port = std::atoi(v.c_str());
-    else if (k == "serial") d.serial = v;
-    else if (k == "model") d.model = v;
-    else if (k == "codec") d.codec = v == "H265" || v == "h265" || v == "hevc" ? "H265" : "H264";
+    } else if (k == "port")
+        d.port = std::atoi(v.c_str());
+    else if (k == "serial")
+        d.serial = v;
+    else if (k == "model")
+        d.model = v;
+    else if (k == "codec")
+        d.codec = v == "H265" || v == "h265" || v == "hevc" ? "H265" : "H264";
     else if (k == "profile") {
         if (v != "baseline" && v != "main" && v != "high") fail("bad profile " + v + " (baseline, main or high)");
         d.profile = v;
     } else if (k == "bframes") {
         d.bframes = std::atoi(v.c_str());
         if (d.bframes < 0 || d.bframes > 4 || v.empty()) fail("bad bframes " + v + " (0 to 4)");
-    }
-    else if (k == "audio") d.audio = v != "none" && v != "0";
+    } else if (k == "audio")
+        d.audio = v != "none" && v != "0";
     else if (k == "main") {
         if (!parseSize(v, d.main)) fail("bad size " + v);
     } else if (k == "sub") {
         if (!parseSize(v, d.sub)) fail("bad size " + v);
-    } else if (k == "fps") d.fps = std::max(1, std::min(60, std::atoi(v.c_str())));
-    else if (k == "battery") d.battery = truthy(v);
-    else if (k == "clock-offset" || k == "clock_offset") d.clockOffsetMs = std::atoll(v.c_str());
-    else if (k == "restart-ms" || k == "restart_ms") d.restartMs = std::max(0, std::min(600000, std::atoi(v.c_str())));
-    else if (k == "sleep-after" || k == "sleep_after") d.power.sleepAfterMs = std::max(0, std::atoi(v.c_str()));
-    else if (k == "wake-delay" || k == "wake_delay") d.power.wakeDelayMs = std::max(0, std::atoi(v.c_str()));
-    else if (k == "never-wakes" || k == "never_wakes") d.power.neverWakes = truthy(v);
-    else if (k == "4g") d.fourG = truthy(v);
-    else if (k == "ptz") d.ptz = truthy(v);
-    else if (k == "replay-sec" || k == "replay_sec") d.replaySec = truthy(v);
-    else if (k == "states") d.states = v;
-    else if (k == "record-days" || k == "record_days") d.recordDays = std::atoi(v.c_str());
-    else if (k == "days") d.recordDayList = split(v, '/');
+    } else if (k == "fps")
+        d.fps = std::max(1, std::min(60, std::atoi(v.c_str())));
+    else if (k == "battery")
+        d.battery = truthy(v);
+    else if (k == "clock-offset" || k == "clock_offset")
+        d.clockOffsetMs = std::atoll(v.c_str());
+    else if (k == "restart-ms" || k == "restart_ms")
+        d.restartMs = std::max(0, std::min(600000, std::atoi(v.c_str())));
+    else if (k == "sleep-after" || k == "sleep_after")
+        d.power.sleepAfterMs = std::max(0, std::atoi(v.c_str()));
+    else if (k == "wake-delay" || k == "wake_delay")
+        d.power.wakeDelayMs = std::max(0, std::atoi(v.c_str()));
+    else if (k == "never-wakes" || k == "never_wakes")
+        d.power.neverWakes = truthy(v);
+    else if (k == "4g")
+        d.fourG = truthy(v);
+    else if (k == "ptz")
+        d.ptz = truthy(v);
+    else if (k == "replay-sec" || k == "replay_sec")
+        d.replaySec = truthy(v);
+    else if (k == "states")
+        d.states = v;
+    else if (k == "record-days" || k == "record_days")
+        d.recordDays = std::atoi(v.c_str());
+    else if (k == "days")
+        d.recordDayList = split(v, '/');
     else if (k == "schedule") {
         std::string s = v;
         for (char &c : s)
@@ -143,8 +165,10 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         d.schedule = s;
     } else if (k == "no-permission" || k == "no_permission") {
         for (auto &c : split(v, '/')) d.noPermission.insert(std::atoi(c.c_str()));
-    } else if (k == "cloud-id" || k == "cloud_id") d.cloudId = v;
-    else fail("unknown device key " + k);
+    } else if (k == "cloud-id" || k == "cloud_id")
+        d.cloudId = v;
+    else
+        fail("unknown device key " + k);
 }
 
 DeviceConfig parseSpec(const std::string &text) {
@@ -183,8 +207,10 @@ void loadConfig(const std::string &path, std::vector<DeviceConfig> &devices, int
                 std::vector<std::string> values;
                 cJSON *v;
                 cJSON_ArrayForEach(v, item) {
-                    if (cJSON_IsString(v)) values.push_back(v->valuestring);
-                    else if (cJSON_IsNumber(v)) values.push_back(std::to_string(v->valueint));
+                    if (cJSON_IsString(v))
+                        values.push_back(v->valuestring);
+                    else if (cJSON_IsNumber(v))
+                        values.push_back(std::to_string(v->valueint));
                 }
                 if (key == "channel_schedules") {
                     d.channelSchedules = values;
@@ -196,10 +222,14 @@ void loadConfig(const std::string &path, std::vector<DeviceConfig> &devices, int
                 continue;
             }
             std::string v;
-            if (cJSON_IsString(item)) v = item->valuestring;
-            else if (cJSON_IsNumber(item)) v = std::to_string(item->valueint);
-            else if (cJSON_IsBool(item)) v = cJSON_IsTrue(item) ? "1" : "0";
-            else continue;
+            if (cJSON_IsString(item))
+                v = item->valuestring;
+            else if (cJSON_IsNumber(item))
+                v = std::to_string(item->valueint);
+            else if (cJSON_IsBool(item))
+                v = cJSON_IsTrue(item) ? "1" : "0";
+            else
+                continue;
             if (key == "audio" && v == "0") v = "none";
             if (key == "schedule") {
                 d.schedule = v;
@@ -491,12 +521,18 @@ int main(int argc, char **argv) {
             if (i + 1 >= argc) fail("missing value for " + a);
             return argv[++i];
         };
-        if (a == "--config") loadConfig(value(), configs, searchPort, controlPort);
-        else if (a == "--device") configs.push_back(parseSpec(value()));
-        else if (a == "--search-port") searchPort = std::atoi(value().c_str());
-        else if (a == "--control-port") controlPort = std::atoi(value().c_str());
-        else if (a == "--loop-frames") loopFrames = std::max(2, std::min(20000, std::atoi(value().c_str())));
-        else if (a == "--gop") gop = std::max(1, std::min(250, std::atoi(value().c_str())));
+        if (a == "--config")
+            loadConfig(value(), configs, searchPort, controlPort);
+        else if (a == "--device")
+            configs.push_back(parseSpec(value()));
+        else if (a == "--search-port")
+            searchPort = std::atoi(value().c_str());
+        else if (a == "--control-port")
+            controlPort = std::atoi(value().c_str());
+        else if (a == "--loop-frames")
+            loopFrames = std::max(2, std::min(20000, std::atoi(value().c_str())));
+        else if (a == "--gop")
+            gop = std::max(1, std::min(250, std::atoi(value().c_str())));
         else if (a == "--help" || a == "-h") {
             std::printf("usage: devsim [--config FILE] [--device DEVICE]... [--search-port N] [--control-port N]\n");
             return 0;

@@ -33,8 +33,8 @@ struct PictureStamp {
     int channel = 0;
     int stream = 0;
     int64_t timeMs = 0;
-    bool live = true;    // text shows a date and time (live) or a time of day (replay)
-    std::string label;   // device id as text (shown only)
+    bool live = true;   // text shows a date and time (live) or a time of day (replay)
+    std::string label;  // device id as text (shown only)
 };
 
 // Stable 16-bit tag of a device id (zlib CRC-32 folded to 16 bits).
@@ -52,12 +52,12 @@ bool readStamp(const uint8_t *y, int yPitch, int width, int height, PictureStamp
 
 // How a stream is encoded, like a camera's encoder settings.
 struct EncoderConfig {
-    std::string codec = "H264";       // "H264" / "H265"
-    std::string profile = "baseline"; // H.264: baseline, main, high (H.265: main)
-    int bframes = 0;                  // consecutive B-frames (0: presentation = decoding order)
+    std::string codec = "H264";        // "H264" / "H265"
+    std::string profile = "baseline";  // H.264: baseline, main, high (H.265: main)
+    int bframes = 0;                   // consecutive B-frames (0: presentation = decoding order)
     int width = 352, height = 288;
     int fps = 25;
-    int gop = 25;      // a key frame every gop pictures (frame number % gop == 0)
+    int gop = 25;  // a key frame every gop pictures (frame number % gop == 0)
     bool intraOnly = false;
 };
 

@@ -53,43 +53,71 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
         ch.at.tilt = std::max(-90, std::min(90, ch.at.tilt + dt * speed));
         ch.motion = c;
     };
-    if (c == "up") move(0, 1);
-    else if (c == "down") move(0, -1);
-    else if (c == "left") move(-1, 0);
-    else if (c == "right") move(1, 0);
-    else if (c == "leftup") move(-1, 1);
-    else if (c == "rightup") move(1, 1);
-    else if (c == "leftdown") move(-1, -1);
-    else if (c == "rightdown") move(1, -1);
-    else if (c == "zoomtele") ch.at.zoom = std::min(30, ch.at.zoom + 1), ch.motion = c;
-    else if (c == "zoomwide") ch.at.zoom = std::max(1, ch.at.zoom - 1), ch.motion = c;
-    else if (c == "stop") ch.motion.clear();
-    else if (c == "setpreset" && preset >= 0) ch.presets[preset] = ch.at;
-    else if (c == "callpreset" && ch.presets.count(preset)) ch.at = ch.presets[preset], ch.motion.clear();
-    else if (c == "clearpreset" && preset >= 0) ch.presets.erase(preset);
-    else if (c == "AutoOrbit") ch.orbiting = true;
-    else if (c == "StopOrbit") ch.orbiting = false;
-    else if (c == "AddOrbit") ch.orbits++;
-    else if (c == "ClearOrbit") ch.orbits = 0, ch.orbiting = false;
-    else if (c == "RecordLocus") ch.locusRecording = true;
-    else if (c == "StopRecordLocus") ch.locusRecording = false, ch.loci = std::min(4, ch.loci + 1);
-    else if (c == "StartLocus") ch.locusRunning = ch.loci > 0;
-    else if (c == "StopLocus") ch.locusRunning = false;
-    else if (c == "SetLocus") ch.loci = std::max(ch.loci, 1);
-    else if (c == "SetWatchGuard") ch.guardPreset = preset, ch.guardSeconds = childInt(xml, "time", 60);
-    else if (c == "DeleteWatchGuard") ch.guardPreset = -1;
-    else if (c == "CallWatchGuard" && ch.presets.count(ch.guardPreset)) ch.at = ch.presets[ch.guardPreset];
+    if (c == "up")
+        move(0, 1);
+    else if (c == "down")
+        move(0, -1);
+    else if (c == "left")
+        move(-1, 0);
+    else if (c == "right")
+        move(1, 0);
+    else if (c == "leftup")
+        move(-1, 1);
+    else if (c == "rightup")
+        move(1, 1);
+    else if (c == "leftdown")
+        move(-1, -1);
+    else if (c == "rightdown")
+        move(1, -1);
+    else if (c == "zoomtele")
+        ch.at.zoom = std::min(30, ch.at.zoom + 1), ch.motion = c;
+    else if (c == "zoomwide")
+        ch.at.zoom = std::max(1, ch.at.zoom - 1), ch.motion = c;
+    else if (c == "stop")
+        ch.motion.clear();
+    else if (c == "setpreset" && preset >= 0)
+        ch.presets[preset] = ch.at;
+    else if (c == "callpreset" && ch.presets.count(preset))
+        ch.at = ch.presets[preset], ch.motion.clear();
+    else if (c == "clearpreset" && preset >= 0)
+        ch.presets.erase(preset);
+    else if (c == "AutoOrbit")
+        ch.orbiting = true;
+    else if (c == "StopOrbit")
+        ch.orbiting = false;
+    else if (c == "AddOrbit")
+        ch.orbits++;
+    else if (c == "ClearOrbit")
+        ch.orbits = 0, ch.orbiting = false;
+    else if (c == "RecordLocus")
+        ch.locusRecording = true;
+    else if (c == "StopRecordLocus")
+        ch.locusRecording = false, ch.loci = std::min(4, ch.loci + 1);
+    else if (c == "StartLocus")
+        ch.locusRunning = ch.loci > 0;
+    else if (c == "StopLocus")
+        ch.locusRunning = false;
+    else if (c == "SetLocus")
+        ch.loci = std::max(ch.loci, 1);
+    else if (c == "SetWatchGuard")
+        ch.guardPreset = preset, ch.guardSeconds = childInt(xml, "time", 60);
+    else if (c == "DeleteWatchGuard")
+        ch.guardPreset = -1;
+    else if (c == "CallWatchGuard" && ch.presets.count(ch.guardPreset))
+        ch.at = ch.presets[ch.guardPreset];
     else if (c == "GetPresetList" || c == "GetWatchGuard") {
         // Framing: the list between the first and the last line feed,
         // "count^entry^entry^".
         std::string list = std::to_string(ch.presets.size()) + "^";
         for (const auto &p : ch.presets) list += std::to_string(p.first) + "^";
-        r.answer = "<" + c + ">" + (c == "GetWatchGuard" ? "<guard>" + std::to_string(ch.guardPreset) + "</guard>" : "") +
-                   "\n" + list + "\n</" + c + ">";
+        r.answer = "<" + c + ">" +
+                   (c == "GetWatchGuard" ? "<guard>" + std::to_string(ch.guardPreset) + "</guard>" : "") + "\n" + list +
+                   "\n</" + c + ">";
     } else if (c == "GetOrbitList") {
-        r.answer = "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"1\" track_time_max=\"60\" "
-                   "tarck_time_step=\"1\" preset_max=\"255\" normal_line_max=\"8\" track_line_max=\"4\"/>\n"
-                   "<normal_line_data/>\n<track_line_data/>";
+        r.answer =
+            "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"1\" track_time_max=\"60\" "
+            "tarck_time_step=\"1\" preset_max=\"255\" normal_line_max=\"8\" track_line_max=\"4\"/>\n"
+            "<normal_line_data/>\n<track_line_data/>";
     } else if (c == "GetLocusList") {
         r.answer = "<GetLocusList line_max=\"4\"/>\n<line_data/>";
     } else if (c == "GetLocateCfg") {

@@ -520,10 +520,9 @@ void StreamSession::run() {
         return;
     }
     chText_ = std::to_string(channel_);
-    conn_.send(STREAM_OPENED, Json()
-                                  .set("status", 0)
-                                  .set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText_ + "\" Result=\"0\"/>")
-                                  .dump());
+    conn_.send(
+        STREAM_OPENED,
+        Json().set("status", 0).set("answer", "<RESPONSE_PARAM ChannelId=\"" + chText_ + "\" Result=\"0\"/>").dump());
     const DeviceConfig &cfg = dev_.config();
     liveStart_ = static_cast<double>(dev_.clock.nowMs());  // live pictures carry the device's clock
     start_ = next_ = nextAudio_ = Clock::now();
@@ -541,10 +540,9 @@ void StreamSession::run() {
         else if (flood)
             waitMs = 0;
         else
-            waitMs = static_cast<int>(std::max<long long>(
-                0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                       (audioNow ? std::min(next_, nextAudio_) : next_) - now)
-                       .count()));
+            waitMs = static_cast<int>(std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                 (audioNow ? std::min(next_, nextAudio_) : next_) - now)
+                                                                 .count()));
         const int r = waitReadable(conn_.fd(), waitMs);
         if (r < 0) return;
         if (r > 0) {

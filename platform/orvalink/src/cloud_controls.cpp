@@ -287,20 +287,17 @@ int OL_SearchDayRecordsSec(const char *devId, const char *day) {
     if (!parseTarget(devId, -1, t) || !digits(day, 8)) return OL_ERR_ARG;
     return controlFor(t.base)->send(
         SEARCH_DAY,
-        bytes(Json().set("channel", t.channel + 1).set("channelArg", -1).set("day", day).set("sec", true).dump()),
-        3017, t.key);
+        bytes(Json().set("channel", t.channel + 1).set("channelArg", -1).set("day", day).set("sec", true).dump()), 3017,
+        t.key);
 }
 
 int OL_SearchMonthRecords(const char *devId, const char *month) {
     Target t;
     if (!parseTarget(devId, -1, t) || !(digits(month, 6) || digits(month, 8))) return OL_ERR_ARG;
-    return controlFor(t.base)->send(SEARCH_MONTH,
-                                    bytes(Json()
-                                              .set("channel", t.channel + 1)
-                                              .set("channelArg", -1)
-                                              .set("month", std::string(month, 6))
-                                              .dump()),
-                                    3016, t.key);
+    return controlFor(t.base)->send(
+        SEARCH_MONTH,
+        bytes(Json().set("channel", t.channel + 1).set("channelArg", -1).set("month", std::string(month, 6)).dump()),
+        3016, t.key);
 }
 
 int OL_SendCommand(const char *devId, int code, const char *text) { return sendCommand(devId, -1, "cmd", code, text); }
@@ -309,7 +306,9 @@ int OL_SendCommandByChannel(const char *devId, int code, const char *text, int c
     return sendCommand(devId, channel0, "cmd", code, text);
 }
 
-int OL_SendIotCommand(const char *devId, int code, const char *data) { return sendCommand(devId, -1, "iot", code, data); }
+int OL_SendIotCommand(const char *devId, int code, const char *data) {
+    return sendCommand(devId, -1, "iot", code, data);
+}
 
 int OL_SendIotCommandByChannel(const char *devId, int code, const char *data, int channel0) {
     return sendCommand(devId, channel0, "iot", code, data);

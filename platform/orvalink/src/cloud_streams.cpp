@@ -197,9 +197,8 @@ public:
         const int type = f.dataType == 1 ? OL_DATA_AUDIO : OL_DATA_VIDEO;
         const int len = static_cast<int>(f.payloadLength);
         OL_WATCH_FRAME_INFO copy = info;
-        callbacks().watchData.call(0, [&](OL_WatchDataCallBack fn, void *) {
-            return fn(target_.key.c_str(), type, f.payload, len, &copy);
-        });
+        callbacks().watchData.call(
+            0, [&](OL_WatchDataCallBack fn, void *) { return fn(target_.key.c_str(), type, f.payload, len, &copy); });
         streamSlot().call(0, [&](OL_WatchStreamCallBack fn, void *user) {
             return fn(target_.key.c_str(), kind_, type, f.payload, len, &info, user);
         });
@@ -459,15 +458,12 @@ int OL_ControlReplay(const char *devId, int code, int param, const char *seekTim
     j.set("code", code).set("fastFrame", 0);
     switch (code) {
     case OL_REPLAY_FASTER:
-    case OL_REPLAY_SLOWER:
-        j.set("param", param < 0 ? 0 : param);
-        break;
+    case OL_REPLAY_SLOWER: j.set("param", param < 0 ? 0 : param); break;
     case OL_REPLAY_SEEK:
         if (!digits(seekTime, 14)) return OL_ERR_ARG;
         j.set("time", seekTime);
         break;
-    default:
-        j.set("param", param);
+    default: j.set("param", param);
     }
     return s->sendControl(REPLAY_CONTROL, j.dump());
 }

@@ -211,8 +211,8 @@ struct ReplayStamps {
         auto *r = static_cast<ReplayStamps *>(info->user);
         std::lock_guard<std::mutex> l(r->m);
         if (type == OL_DATA_MEDIA_HEADER && length == static_cast<int>(sizeof(OL_MEDIA_HEADER)))
-            r->decoder = std::make_unique<devsim::FrameNumberDecoder>(
-                static_cast<const OL_MEDIA_HEADER *>(data)->video.codec);
+            r->decoder =
+                std::make_unique<devsim::FrameNumberDecoder>(static_cast<const OL_MEDIA_HEADER *>(data)->video.codec);
         else if (type == OL_DATA_VIDEO && r->decoder)
             r->decoder->decodeStamps(static_cast<const uint8_t *>(data), static_cast<size_t>(length), r->pictures);
         return 0;

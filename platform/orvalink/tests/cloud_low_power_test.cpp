@@ -33,8 +33,7 @@ protected:
         return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");
     }
     double onlineStatus(const char *field) {
-        const Answer a =
-            request(0, 1, "/kalmora-member-device/device/low/power/online/status", "devIds=1001,1002");
+        const Answer a = request(0, 1, "/kalmora-member-device/device/low/power/online/status", "devIds=1001,1002");
         J j(a.text);
         return j.num(std::string("data.0.") + field);
     }

@@ -20,8 +20,9 @@ protected:
         Recorder::instance().install();
         Recorder::instance().clear();
         pw = passwordFile("pw-model");
-        ASSERT_TRUE(sim.start({"--device", "id=PTZ1,password-file=" + pw +
-                                               ",main=256x144,sub=256x144,audio=none,clock-offset=-3600000,restart-ms=800"}));
+        ASSERT_TRUE(
+            sim.start({"--device", "id=PTZ1,password-file=" + pw +
+                                       ",main=256x144,sub=256x144,audio=none,clock-offset=-3600000,restart-ms=800"}));
         h = OL_Loc_LoginEx("127.0.0.1", sim.port("PTZ1"), "admin", "pw-model", 0, "", -1);
         ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
     }
@@ -33,7 +34,9 @@ protected:
         const std::string s = sim.control(cmd);
         return orvalink::wire::Json::parse(s.data(), s.size());
     }
-    void ptz(const std::string &xml) { ASSERT_EQ(OL_Loc_SendPTZXml(h, ("<channelid>0</channelid>\n" + xml).c_str()), 0); }
+    void ptz(const std::string &xml) {
+        ASSERT_EQ(OL_Loc_SendPTZXml(h, ("<channelid>0</channelid>\n" + xml).c_str()), 0);
+    }
     std::vector<std::string> ptzAnswers() {
         std::vector<std::string> out;
         for (auto &e : Recorder::instance().events(h))
@@ -109,7 +112,8 @@ TEST_F(DeviceModelsTest, AFactoryResetForgetsPresetsParametersAndTheClockSync) {
     ptz("<xml><cmd>setpreset</cmd><preset>1</preset></xml>");
     ASSERT_EQ(OL_Loc_SetConfig(h, 300, 0, "<RESPONSE_PARAM Name=\"Door\"/>", -1, 0), 0);
     ASSERT_EQ(OL_Loc_SetTimeSync(h, 1, 5, 60), 0);
-    ASSERT_TRUE(waitUntil([&] { return state("clock PTZ1").getInt("offset_ms") == 0 && sim.stat("PTZ1", "commands") >= 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return state("clock PTZ1").getInt("offset_ms") == 0 && sim.stat("PTZ1", "commands") >= 1; }));
     ASSERT_EQ(OL_Loc_RestoreFactory(h), 0);
     ASSERT_TRUE(waitUntil([&] { return sim.stat("PTZ1", "restores") == 1; }));
     EXPECT_EQ(state("ptz PTZ1").getString("presets"), "");

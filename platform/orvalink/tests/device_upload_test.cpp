@@ -25,8 +25,9 @@ public:
         std::vector<uint8_t> nonce;
         fromHex(hello.getString("nonce"), nonce);
         Json login;
-        login.set("user", "admin").set("mac", loginMac(password, nonce.data(), nonce.size(), "admin")).set("purpose",
-                                                                                                          "control");
+        login.set("user", "admin")
+            .set("mac", loginMac(password, nonce.data(), nonce.size(), "admin"))
+            .set("purpose", "control");
         send(LOGIN, login);
         Json result = next(LOGIN_RESULT);
         return result.valid() && result.getInt("status", -1) == 0;

@@ -66,7 +66,8 @@ TEST_F(FaultTest, ATruncatedFrameEndsTheStreamConnectionAndTheLayerReopensIt) {
     const int before = c.videoCount();
     sim.control("truncate-frames CAM1 1");
     // The half frame never reaches the callback; a new header and whole frames follow.
-    ASSERT_TRUE(waitUntil([&] { return c.headerCount() == 2 && c.decoded().size() >= static_cast<size_t>(before) + 20; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return c.headerCount() == 2 && c.decoded().size() >= static_cast<size_t>(before) + 20; }));
     EXPECT_EQ(sim.stat("CAM1", "frames_truncated"), 1);
     EXPECT_EQ(OL_Loc_IsLoggedIn(h), 1);
 }
@@ -170,8 +171,7 @@ TEST_F(FaultTest, RefusedLoginsBackOffAndALockedAccountIsReported) {
 
 TEST_F(FaultTest, FaultCommandsAreChecked) {
     for (const char *bad : {"loss CAM1 101", "loss CAM1", "bandwidth CAM1 fast", "corrupt-frames CAM1 -1",
-                            "time-jump CAM1 x", "lock-after CAM1 2 soon", "corrupt-answers CAM1 maybe",
-                            "loss NOPE 5"})
+                            "time-jump CAM1 x", "lock-after CAM1 2 soon", "corrupt-answers CAM1 maybe", "loss NOPE 5"})
         EXPECT_NE(sim.control(bad).find("\"ok\":false"), std::string::npos) << bad;
     EXPECT_NE(sim.control("corrupt-frames CAM1").find("\"ok\":true"), std::string::npos);
 }

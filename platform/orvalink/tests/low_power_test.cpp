@@ -18,10 +18,12 @@ protected:
         Recorder::instance().install();
         Recorder::instance().clear();
         pw = passwordFile("pw-lp");
-        ASSERT_TRUE(sim.start({"--device", "id=BAT1,battery=1,sleep-after=400,wake-delay=300,password-file=" + pw +
-                                               ",main=256x144,sub=256x144,audio=none",
-                               "--device", "id=BAT2,4g=1,sleep-after=60000,never-wakes=1,password-file=" + pw +
-                                               ",main=256x144,sub=256x144,audio=none"}));
+        ASSERT_TRUE(sim.start({"--device",
+                               "id=BAT1,battery=1,sleep-after=400,wake-delay=300,password-file=" + pw +
+                                   ",main=256x144,sub=256x144,audio=none",
+                               "--device",
+                               "id=BAT2,4g=1,sleep-after=60000,never-wakes=1,password-file=" + pw +
+                                   ",main=256x144,sub=256x144,audio=none"}));
     }
     void TearDown() override {
         OL_Cleanup();

@@ -13,7 +13,7 @@ TEST(XmlAttribute, ReadsTheFirstElementsAttributes) {
         {"<RESPONSE_PARAM Stream=\"AACC\" Time=\"20261219\"/>", "Time", "20261219", true},
         {"<RESPONSE_PARAM StartTime=\"1\" Time=\"2\"/>", "Time", "2", true},  // not the end of another name
         {"<a b='x &amp; &lt;y&gt; &quot;z&quot;'/>", "b", "x & <y> \"z\"", true},
-        {"<a b=\"1\"><c d=\"2\"/></a>", "d", "", false},                    // the first element only
+        {"<a b=\"1\"><c d=\"2\"/></a>", "d", "", false},  // the first element only
         {"<RESPONSE_PARAM FileCount=\"3\" Page=\"0\">\n<File FilePath=\"/x\"/>\n", "FileCount", "3", true},  // cut
         {"<RESPONSE_PARAM Version=\"V1\xff\xfe<&\x01", "Version", "", false},  // damaged inside the tag
         {"<a b=\"1\"/>", "", "", false},

@@ -96,8 +96,8 @@ class PresentationClock {
   int64_t offset_ = 0;
 };
 
-int writePacket(void *opaque, uint8_t *buf, int size) {
-  int fd = *static_cast<int *>(opaque);
+int writePacket(void* opaque, uint8_t* buf, int size) {
+  int fd = *static_cast<int*>(opaque);
   int done = 0;
   while (done < size) {
     ssize_t n = ::write(fd, buf + done, static_cast<size_t>(size - done));
@@ -110,8 +110,8 @@ int writePacket(void *opaque, uint8_t *buf, int size) {
   return size;
 }
 
-int64_t seekFile(void *opaque, int64_t offset, int whence) {
-  int fd = *static_cast<int *>(opaque);
+int64_t seekFile(void* opaque, int64_t offset, int whence) {
+  int fd = *static_cast<int*>(opaque);
   if (whence == AVSEEK_SIZE) {
     struct stat st;
     return fstat(fd, &st) == 0 ? st.st_size : AVERROR(errno);
@@ -131,11 +131,11 @@ struct Mp4Writer::Impl {
   bool open = false;
 
   int fd = -1;
-  AVFormatContext *fmt = nullptr;
-  AVIOContext *io = nullptr;
-  AVStream *vst = nullptr;
-  AVStream *ast = nullptr;
-  AVPacket *pkt = nullptr;
+  AVFormatContext* fmt = nullptr;
+  AVIOContext* io = nullptr;
+  AVStream* vst = nullptr;
+  AVStream* ast = nullptr;
+  AVPacket* pkt = nullptr;
   bool headerWritten = false;
   bool writeFailed = false;
 
@@ -159,7 +159,7 @@ struct Mp4Writer::Impl {
   int64_t reorderDelay = 0;  // decoding runs this far ahead of presentation
   int64_t lastDts = INT64_MIN;
   bool explicitDts = false;  // the caller gives decoding times itself
-  int64_t timeBase = 0;          // input time of the first written video frame
+  int64_t timeBase = 0;      // input time of the first written video frame
   int64_t lastVideoMs = -1;
   int64_t videoFrames = 0, audioFrames = 0;
 
@@ -170,7 +170,7 @@ struct Mp4Writer::Impl {
 
   ~Impl() { closeLocked(); }
 
-  void fail(const std::string &text) { error = text; }
+  void fail(const std::string& text) { error = text; }
 
   void releaseAll() {
     if (fmt) {
@@ -191,7 +191,7 @@ struct Mp4Writer::Impl {
     headerWritten = false;
   }
 
-  bool startFile(const uint8_t *keyFrame, size_t keySize) {
+  bool startFile(const uint8_t* keyFrame, size_t keySize) {
     std::vector<uint8_t> ps = vidaplay::extractParameterSets(keyFrame, keySize, video.codec);
     if (!vidaplay::hasCompleteParameterSets(ps.data(), ps.size(), video.codec)) {
       // Parameter sets sent ahead of the key frame, or given in the header.
@@ -218,7 +218,7 @@ struct Mp4Writer::Impl {
       fail("mp4 muxer: " + avError(r));
       return false;
     }
-    uint8_t *buf = static_cast<uint8_t *>(av_malloc(kIoBufferSize));
+    uint8_t* buf = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
     io = buf ? avio_alloc_context(buf, kIoBufferSize, 1, &fd, nullptr, writePacket, seekFile) : nullptr;
     if (!io) {
       av_free(buf);
@@ -236,14 +236,14 @@ struct Mp4Writer::Impl {
       return false;
     }
     vst->time_base = AVRational{1, 1000};
-    AVCodecParameters *vp = vst->codecpar;
+    AVCodecParameters* vp = vst->codecpar;
     vp->codec_type = AVMEDIA_TYPE_VIDEO;
     vp->codec_id = video.codec == VideoCodec::H265 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264;
     if (video.codec == VideoCodec::H265) vp->codec_tag = MKTAG('h', 'v', 'c', '1');
     vp->width = w;
     vp->height = h;
     vp->format = AV_PIX_FMT_YUV420P;
-    vp->extradata = static_cast<uint8_t *>(av_mallocz(ps.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    vp->extradata = static_cast<uint8_t*>(av_mallocz(ps.size() + AV_INPUT_BUFFER_PADDING_SIZE));
     if (!vp->extradata) {
       fail("out of memory");
       releaseAll();
@@ -260,7 +260,7 @@ struct Mp4Writer::Impl {
         releaseAll();
         return false;
       }
-      AVCodecParameters *ap = ast->codecpar;
+      AVCodecParameters* ap = ast->codecpar;
       ap->codec_type = AVMEDIA_TYPE_AUDIO;
       ap->codec_id = AV_CODEC_ID_AAC;
       ap->sample_rate = audio.sampleRate;
@@ -274,7 +274,7 @@ struct Mp4Writer::Impl {
         ap->frame_size = 1024;
       }
       ap->bit_rate = audio.sampleRate <= 16000 ? 32000 * audio.channels : 64000 * audio.channels;
-      ap->extradata = static_cast<uint8_t *>(av_mallocz(asc.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+      ap->extradata = static_cast<uint8_t*>(av_mallocz(asc.size() + AV_INPUT_BUFFER_PADDING_SIZE));
       if (!ap->extradata) {
         fail("out of memory");
         releaseAll();
@@ -285,7 +285,7 @@ struct Mp4Writer::Impl {
       ast->time_base = AVRational{1, audio.sampleRate};
     }
 
-    AVDictionary *opts = nullptr;
+    AVDictionary* opts = nullptr;
     av_dict_set(&opts, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
     av_dict_set(&opts, "frag_duration", "1000000", 0);
     r = avformat_write_header(fmt, &opts);
@@ -306,12 +306,12 @@ struct Mp4Writer::Impl {
     return true;
   }
 
-  bool writePacketTo(AVStream *st, const uint8_t *data, size_t size, int64_t pts, int64_t duration,
-                     AVRational tb, bool key) {
+  bool writePacketTo(AVStream* st, const uint8_t* data, size_t size, int64_t pts, int64_t duration, AVRational tb,
+                     bool key) {
     return writePacketTo(st, data, size, pts, pts, duration, tb, key);
   }
 
-  bool writePacketTo(AVStream *st, const uint8_t *data, size_t size, int64_t pts, int64_t dts, int64_t duration,
+  bool writePacketTo(AVStream* st, const uint8_t* data, size_t size, int64_t pts, int64_t dts, int64_t duration,
                      AVRational tb, bool key) {
     if (av_new_packet(pkt, static_cast<int>(size)) < 0) {
       fail("out of memory");
@@ -349,7 +349,7 @@ struct Mp4Writer::Impl {
   bool emitHeld() {
     if (!delayKnown) {
       std::vector<int64_t> sorted;
-      for (const HeldFrame &h : held) sorted.push_back(h.pts);
+      for (const HeldFrame& h : held) sorted.push_back(h.pts);
       std::sort(sorted.begin(), sorted.end());
       for (size_t i = 0; i < held.size(); ++i) reorderDelay = std::max(reorderDelay, sorted[i] - held[i].pts);
       delayKnown = true;
@@ -372,7 +372,7 @@ struct Mp4Writer::Impl {
 
   // Checks a frame and starts the file at the first key frame. Skipped or
   // Error when the frame is not to be written; Written when it may go on.
-  WriteResult acceptVideo(const uint8_t *data, size_t size, int64_t timeMs, bool keyFlag, bool *key) {
+  WriteResult acceptVideo(const uint8_t* data, size_t size, int64_t timeMs, bool keyFlag, bool* key) {
     if (!open) {
       fail("no file open");
       return WriteResult::Error;
@@ -382,8 +382,8 @@ struct Mp4Writer::Impl {
       return WriteResult::Error;
     }
     if (writeFailed) return WriteResult::Error;
-    *key = vidaplay::isKeyFrame(data, size, video.codec) || (keyFlag && !headerWritten &&
-           vidaplay::hasCompleteParameterSets(data, size, video.codec));
+    *key = vidaplay::isKeyFrame(data, size, video.codec) ||
+           (keyFlag && !headerWritten && vidaplay::hasCompleteParameterSets(data, size, video.codec));
     if (!headerWritten) {
       std::vector<uint8_t> ps = vidaplay::extractParameterSets(data, size, video.codec);
       if (!ps.empty()) {
@@ -398,7 +398,7 @@ struct Mp4Writer::Impl {
     return WriteResult::Written;
   }
 
-  WriteResult writeVideoLocked(const uint8_t *data, size_t size, int64_t timeMs, bool keyFlag) {
+  WriteResult writeVideoLocked(const uint8_t* data, size_t size, int64_t timeMs, bool keyFlag) {
     bool key = false;
     const WriteResult r = acceptVideo(data, size, timeMs, keyFlag, &key);
     if (r != WriteResult::Written) return r;
@@ -420,7 +420,7 @@ struct Mp4Writer::Impl {
     return WriteResult::Written;
   }
 
-  WriteResult writeVideoLocked(const uint8_t *data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFlag) {
+  WriteResult writeVideoLocked(const uint8_t* data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFlag) {
     bool key = false;
     const WriteResult r = acceptVideo(data, size, dtsMs, keyFlag, &key);
     if (r != WriteResult::Written) return r;
@@ -432,15 +432,14 @@ struct Mp4Writer::Impl {
     int64_t dts = dtsMs - timeBase;
     if (lastDts != INT64_MIN && dts <= lastDts) dts = lastDts + 1;
     const int64_t pts = std::max(ptsMs - timeBase, dts);
-    if (!writePacketTo(vst, data, size, pts, dts, frameDuration(), AVRational{1, 1000}, key))
-      return WriteResult::Error;
+    if (!writePacketTo(vst, data, size, pts, dts, frameDuration(), AVRational{1, 1000}, key)) return WriteResult::Error;
     lastDts = dts;
     lastVideoMs = std::max(lastVideoMs, pts);
     ++videoFrames;
     return WriteResult::Written;
   }
 
-  WriteResult writeAudioLocked(const uint8_t *data, size_t size, int64_t timeMs) {
+  WriteResult writeAudioLocked(const uint8_t* data, size_t size, int64_t timeMs) {
     if (!open) {
       fail("no file open");
       return WriteResult::Error;
@@ -481,7 +480,7 @@ struct Mp4Writer::Impl {
     if (fileMs > expected + 1000) audioSampleBase += fileMs - expected;
     samplesFed += static_cast<int64_t>(samples);
     bool ok = true;
-    bool encoded = aac.encode(pcm.data(), samples, [&](const uint8_t *p, size_t n, int64_t ptsSamples) {
+    bool encoded = aac.encode(pcm.data(), samples, [&](const uint8_t* p, size_t n, int64_t ptsSamples) {
       if (ok) ok = writeEncodedAudio(p, n, ptsSamples);
     });
     if (!encoded) {
@@ -497,7 +496,7 @@ struct Mp4Writer::Impl {
   // [ptsSamples, ptsSamples + 1024) (its first packet, negative, holds only the
   // encoder's priming). A packet that would start before the file is dropped;
   // the last one lasts only as long as the real samples in it.
-  bool writeEncodedAudio(const uint8_t *p, size_t n, int64_t ptsSamples) {
+  bool writeEncodedAudio(const uint8_t* p, size_t n, int64_t ptsSamples) {
     const int rate = audio.sampleRate;
     int64_t pts = audioSampleBase * rate / 1000 + ptsSamples;
     if (pts < 0) return true;
@@ -506,14 +505,14 @@ struct Mp4Writer::Impl {
     return writePacketTo(ast, p, n, audioClock.map(pts), duration, AVRational{1, rate}, true);
   }
 
-  WriteResult writeAacLocked(const uint8_t *data, size_t size, int64_t fileMs) {
+  WriteResult writeAacLocked(const uint8_t* data, size_t size, int64_t fileMs) {
     // ADTS frames (one or several) or one raw frame.
     const int rate = audio.sampleRate;
     size_t pos = 0;
     bool any = false;
     while (pos < size) {
       vidaplay::AdtsHeader h;
-      const uint8_t *payload;
+      const uint8_t* payload;
       size_t payloadSize;
       if (vidaplay::parseAdtsHeader(data + pos, size - pos, &h)) {
         if (h.frameSize > size - pos) {
@@ -533,8 +532,7 @@ struct Mp4Writer::Impl {
       if (payloadSize == 0) continue;
       int64_t pts = (fileMs < 0 ? 0 : fileMs) * rate / 1000;
       int64_t mapped = audioClock.map(pts);
-      if (!writePacketTo(ast, payload, payloadSize, mapped, 1024, AVRational{1, rate}, true))
-        return WriteResult::Error;
+      if (!writePacketTo(ast, payload, payloadSize, mapped, 1024, AVRational{1, rate}, true)) return WriteResult::Error;
       fileMs += 1024 * 1000 / rate;
       any = true;
     }
@@ -549,7 +547,7 @@ struct Mp4Writer::Impl {
     if (headerWritten) {
       if (!writeFailed && !flushHeld()) ok = false;
       if (ast && aac.isOpen() && !writeFailed && samplesFed > 0) {
-        aac.flush([&](const uint8_t *p, size_t n, int64_t ptsSamples) {
+        aac.flush([&](const uint8_t* p, size_t n, int64_t ptsSamples) {
           if (ok) ok = writeEncodedAudio(p, n, ptsSamples);
         });
       }
@@ -580,8 +578,7 @@ Mp4Writer::~Mp4Writer() {
   d->closeLocked();
 }
 
-bool Mp4Writer::open(const std::string &path, const vidaplay::VideoParams &video,
-                     const vidaplay::AudioParams &audio) {
+bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video, const vidaplay::AudioParams& audio) {
   std::lock_guard<std::mutex> lock(d->mutex);
   if (d->open) {
     d->fail("a file is already open");
@@ -615,7 +612,7 @@ bool Mp4Writer::open(const std::string &path, const vidaplay::VideoParams &video
     d->fail(path + ": " + std::strerror(errno));
     return false;
   }
-  Impl &s = *d;
+  Impl& s = *d;
   s.path = path;
   s.video = video;
   s.audio = audio;
@@ -646,17 +643,17 @@ bool Mp4Writer::isOpen() const {
   return d->open;
 }
 
-WriteResult Mp4Writer::writeVideo(const uint8_t *data, size_t size, int64_t timeMs, bool keyFrame) {
+WriteResult Mp4Writer::writeVideo(const uint8_t* data, size_t size, int64_t timeMs, bool keyFrame) {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->writeVideoLocked(data, size, timeMs, keyFrame);
 }
 
-WriteResult Mp4Writer::writeVideo(const uint8_t *data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFrame) {
+WriteResult Mp4Writer::writeVideo(const uint8_t* data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFrame) {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->writeVideoLocked(data, size, ptsMs, dtsMs, keyFrame);
 }
 
-WriteResult Mp4Writer::writeAudio(const uint8_t *data, size_t size, int64_t timeMs) {
+WriteResult Mp4Writer::writeAudio(const uint8_t* data, size_t size, int64_t timeMs) {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->writeAudioLocked(data, size, timeMs);
 }
@@ -666,7 +663,7 @@ bool Mp4Writer::close() {
   return d->closeLocked();
 }
 
-const std::string &Mp4Writer::lastError() const { return d->error; }
+const std::string& Mp4Writer::lastError() const { return d->error; }
 int64_t Mp4Writer::videoFramesWritten() const {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->videoFrames;

@@ -19,7 +19,7 @@
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
 
-extern char **environ;
+extern char** environ;
 
 using namespace quillmp4;
 
@@ -32,14 +32,14 @@ class TempDir {
     path_ = mkdtemp(tmpl);
   }
   ~TempDir() {
-    if (auto *d = opendir(path_.c_str())) {
-      while (auto *e = readdir(d))
+    if (auto* d = opendir(path_.c_str())) {
+      while (auto* e = readdir(d))
         if (e->d_name[0] != '.') unlink((path_ + "/" + e->d_name).c_str());
       closedir(d);
     }
     rmdir(path_.c_str());
   }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;
@@ -47,7 +47,7 @@ class TempDir {
 
 // Runs a program with an argument list (no shell); its standard output, or
 // nothing when it could not run.
-std::string run(const std::vector<std::string> &args, bool *ran) {
+std::string run(const std::vector<std::string>& args, bool* ran) {
   int fds[2];
   *ran = false;
   if (pipe(fds) != 0) return {};
@@ -56,8 +56,8 @@ std::string run(const std::vector<std::string> &args, bool *ran) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char *> argv;
-  for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid;
   const int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -81,7 +81,7 @@ struct Packet {
 };
 
 // The video packets as ffprobe reads them, in file (decoding) order.
-bool probePackets(const std::string &path, std::vector<Packet> &out) {
+bool probePackets(const std::string& path, std::vector<Packet>& out) {
   bool ran = false;
   const std::string text = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
                                 "packet=pts_time,dts_time", "-of", "csv=p=0", path},
@@ -99,13 +99,13 @@ bool probePackets(const std::string &path, std::vector<Packet> &out) {
 }
 
 struct Profile {
-  const char *name;
-  const char *codec;
-  const char *profile;
+  const char* name;
+  const char* codec;
+  const char* profile;
   int bframes;
 };
 
-std::vector<devsim::EncodedFrame> encode(const Profile &p, int pictures, int64_t baseMs) {
+std::vector<devsim::EncodedFrame> encode(const Profile& p, int pictures, int64_t baseMs) {
   devsim::EncoderConfig cfg;
   cfg.codec = p.codec;
   cfg.profile = p.profile;
@@ -135,7 +135,7 @@ const Profile kProfiles[] = {
 };
 
 TEST(Mp4Reorder, PresentationAndDecodingTimesSurviveInTheFile) {
-  for (const Profile &p : kProfiles) {
+  for (const Profile& p : kProfiles) {
     SCOPED_TRACE(p.name);
     const int64_t base = 5000000;
     const auto frames = encode(p, 60, base);
@@ -153,7 +153,7 @@ TEST(Mp4Reorder, PresentationAndDecodingTimesSurviveInTheFile) {
     vp.frameRate = 25;
     Mp4Writer w;
     ASSERT_TRUE(w.open(path, vp, vidaplay::AudioParams())) << w.lastError();
-    for (const auto &f : frames)
+    for (const auto& f : frames)
       ASSERT_EQ(WriteResult::Written, w.writeVideo(f.data.data(), f.data.size(), std::llround(f.timeMs), f.key));
     ASSERT_TRUE(w.close()) << w.lastError();
     EXPECT_EQ(w.videoFramesWritten(), 60);
@@ -211,7 +211,7 @@ TEST(Mp4Reorder, GivenDecodingTimesAreKeptAndTheFormsDoNotMix) {
   vp.frameRate = 25;
   Mp4Writer w;
   ASSERT_TRUE(w.open(path, vp, vidaplay::AudioParams())) << w.lastError();
-  for (const auto &f : frames) {
+  for (const auto& f : frames) {
     const int64_t dts = 40 * (f.dts - 1);  // one frame of reordering delay
     ASSERT_EQ(WriteResult::Written, w.writeVideo(f.data.data(), f.data.size(), std::llround(f.timeMs), dts, f.key));
   }

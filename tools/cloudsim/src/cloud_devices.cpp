@@ -94,8 +94,9 @@ void CloudService::registerDevices(Router& r) {
     QJsonArray page;
     for (int i = (current - 1) * size; i < all.size() && i < current * size; ++i) page.append(all.at(i));
     const int pages = (all.size() + size - 1) / size;
-    envelope(res, 200, "success",
-             QJsonObject{{"records", page}, {"total", all.size()}, {"size", size}, {"current", current}, {"pages", pages}});
+    envelope(
+        res, 200, "success",
+        QJsonObject{{"records", page}, {"total", all.size()}, {"size", size}, {"current", current}, {"pages", pages}});
   });
 
   r.get("/kalmora-member-device/device/group/list", [this](HttpRequest& req, HttpResponse& res) {
@@ -178,8 +179,9 @@ void CloudService::registerDevices(Router& r) {
         }
         log->append(QJsonObject{{"devId", v}, {"at", QDateTime::currentMSecsSinceEpoch()}});
       }
-      const QString msg = !all ? QString("some devices are unknown")
-                               : !reached ? QString("some devices did not answer") : QString("success");
+      const QString msg = !all       ? QString("some devices are unknown")
+                          : !reached ? QString("some devices did not answer")
+                                     : QString("success");
       QJsonObject o{{"code", 200}, {"msg", msg}, {"success", all && reached}};
       res.setJson(compact(o));
     };
@@ -203,9 +205,9 @@ void CloudService::registerDevices(Router& r) {
       return;
     }
     envelope(res, 200, "success",
-             QJsonObject{{"content", baseUrl() + "/mall/purchase?deviceSn=" +
-                                         QString::fromLatin1(QUrl::toPercentEncoding(sn))},
-                         {"effectiveDuration", 30}});
+             QJsonObject{
+                 {"content", baseUrl() + "/mall/purchase?deviceSn=" + QString::fromLatin1(QUrl::toPercentEncoding(sn))},
+                 {"effectiveDuration", 30}});
   });
 
   r.get("/kalmora-mall/device/va_service", [this](HttpRequest& req, HttpResponse& res) {

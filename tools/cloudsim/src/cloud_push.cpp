@@ -2,10 +2,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
-#include <QRegularExpression>
 #include <QUrlQuery>
 #include <QUuid>
 #include <QWebSocket>
@@ -95,7 +95,8 @@ void PushServer::onNewConnection(QWebSocketServer* from) {
     c->userId = userId;
     clients_.append(c);
     Client* raw = c.get();
-    connect(s, &QWebSocket::binaryMessageReceived, this, [this, raw](const QByteArray& m) { onMessage(raw, m, false); });
+    connect(s, &QWebSocket::binaryMessageReceived, this,
+            [this, raw](const QByteArray& m) { onMessage(raw, m, false); });
     connect(s, &QWebSocket::textMessageReceived, this,
             [this, raw](const QString& m) { onMessage(raw, m.toUtf8(), true); });
     connect(s, &QWebSocket::disconnected, this, [raw] { raw->open = false; });

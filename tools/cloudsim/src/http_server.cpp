@@ -6,13 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <httplib.h>
+#include <zlib.h>
 #include <QMetaObject>
 #include <QUrl>
 #include <chrono>
 #include <cstdlib>
 #include <future>
-#include <httplib.h>
-#include <zlib.h>
 
 namespace cloudsim {
 
@@ -96,8 +96,8 @@ HttpRequest toRequest(const httplib::Request& in) {
   // same content, compressed anew); other encodings arrive plain, without
   // their encoding header.
   const QByteArray encoding = req.header("content-encoding").toLower();
-  const bool stillGzip = req.body.size() >= 2 && static_cast<uchar>(req.body[0]) == 0x1f &&
-                         static_cast<uchar>(req.body[1]) == 0x8b;
+  const bool stillGzip =
+      req.body.size() >= 2 && static_cast<uchar>(req.body[0]) == 0x1f && static_cast<uchar>(req.body[1]) == 0x8b;
   if (encoding == "gzip" && !stillGzip)
     req.body = gzipped(req.body);
   else if (!encoding.isEmpty() && encoding != "identity" && !stillGzip)
@@ -159,10 +159,11 @@ bool HttpServer::listen(const QHostAddress& address, quint16 port, QString* erro
   return true;
 }
 
-bool HttpServer::listenTls(const QHostAddress& address, quint16 port, const QString& certFile,
-                           const QString& keyFile, QString* error) {
+bool HttpServer::listenTls(const QHostAddress& address, quint16 port, const QString& certFile, const QString& keyFile,
+                           QString* error) {
   auto l = std::make_unique<Listener>();
-  l->server = std::make_unique<httplib::SSLServer>(certFile.toLocal8Bit().constData(), keyFile.toLocal8Bit().constData());
+  l->server =
+      std::make_unique<httplib::SSLServer>(certFile.toLocal8Bit().constData(), keyFile.toLocal8Bit().constData());
   if (!l->server->is_valid()) {
     if (error) *error = "cannot load the TLS certificate " + certFile + " or key " + keyFile;
     return false;

@@ -93,16 +93,17 @@ TEST_F(TlsTest, ThePushServerAnswerHandsOutTheSecurePort) {
   auto health = cloud.Get("/_control/health");
   ASSERT_EQ(health.status, 200);
   const std::string hash(64, 'a');  // the password as the client sends it (hex SHA-256)
-  ASSERT_EQ(cloud.Put("/_control/state",
-                      R"({"accounts":[{"userId":"7","userName":"u","passwordSha256":")" + hash + R"("}]})")
-                .status,
-            200);
+  ASSERT_EQ(
+      cloud.Put("/_control/state", R"({"accounts":[{"userId":"7","userName":"u","passwordSha256":")" + hash + R"("}]})")
+          .status,
+      200);
   auto tok = cloud.Post("/kalmora-member-auth/oauth/token", "grant_type=kalmora_password&username=u&password=" + hash,
                         "application/x-www-form-urlencoded");
   const QString access = json(tok.body).value("access_token").toString();
   ASSERT_FALSE(access.isEmpty()) << tok.body;
-  auto r = cloudsim_testing::Request("GET", cloud.Url("/kalmora-netty-manager/netty/manager/get/available/netty/server"),
-                                     "", "application/json", 5000, {"Authorization: Bearer " + access.toStdString()});
+  auto r =
+      cloudsim_testing::Request("GET", cloud.Url("/kalmora-netty-manager/netty/manager/get/available/netty/server"), "",
+                                "application/json", 5000, {"Authorization: Bearer " + access.toStdString()});
   const QJsonObject data = json(r.body).value("data").toObject();
   EXPECT_EQ(data.value("scheme").toString(), "wss");
   EXPECT_EQ(data.value("port").toString().toInt(), cloud.wssPort());
@@ -114,7 +115,7 @@ TEST(TlsStart, ABadCertificateStopsTheStart) {
   ASSERT_TRUE(cert.make(&error)) << error;
   cloudsim_testing::CloudSimProcess cloud;
   EXPECT_FALSE(cloud.Start(&error, {"--tls-cert", cert.key, "--tls-key", cert.key}));  // a key is no certificate
-  EXPECT_FALSE(cloud.Start(&error, {"--tls-cert", cert.cert}));                         // no key
+  EXPECT_FALSE(cloud.Start(&error, {"--tls-cert", cert.cert}));                        // no key
 }
 
 }  // namespace

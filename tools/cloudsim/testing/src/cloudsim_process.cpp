@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -78,9 +78,9 @@ bool TestCertificate::make(std::string* error) {
   dir = tmpl;
   cert = dir + "/cert.pem";
   key = dir + "/key.pem";
-  const std::vector<std::string> args = {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-                                         "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                                         "subjectAltName=IP:127.0.0.1"};
+  const std::vector<std::string> args = {
+      "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",        "-keyout", key,
+      "-out",    cert,  "-days", "2",       "-subj",    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"};
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
