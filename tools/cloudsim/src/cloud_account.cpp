@@ -106,17 +106,40 @@ bool CloudService::authorize(const HttpRequest& req, HttpResponse& res, QString*
   return true;
 }
 
+void CloudService::pruneExpired() {
+  const qint64 now = nowMs();
+  for (auto it = access_.begin(); it != access_.end();) it = it->expiresAt <= now ? access_.erase(it) : std::next(it);
+  for (auto it = pushTokens_.begin(); it != pushTokens_.end();) {
+    if (it.value() > now) {
+      ++it;
+      continue;
+    }
+    pushUsers_.remove(it.key());
+    it = pushTokens_.erase(it);
+  }
+  for (auto it = qr_.begin(); it != qr_.end();) it = it->createdAt + kQrLifetimeMs <= now ? qr_.erase(it) : std::next(it);
+}
+
 QString CloudService::issuePushToken(const QString& userId) {
+  pruneExpired();
   const QString t = randomToken(18);
   pushTokens_[t] = nowMs() + 10 * 60 * 1000;
   pushUsers_[t] = userId;
   return t;
 }
 
+bool CloudService::accessValidPushToken(const QString& token) const {
+  auto it = pushTokens_.find(token);
+  return it != pushTokens_.end() && it.value() > nowMs();
+}
+
 bool CloudService::takePushToken(const QString& token, QString* userId) {
   auto it = pushTokens_.find(token);
   if (it == pushTokens_.end() || it.value() <= nowMs()) return false;
   if (userId) *userId = pushUsers_.value(token);
+  // A connection token serves one connection.
+  pushTokens_.erase(it);
+  pushUsers_.remove(token);
   return true;
 }
 
@@ -135,6 +158,7 @@ QJsonObject CloudService::accountById(const QString& id) const {
 }
 
 QJsonObject CloudService::issueTokens(const QString& userId) {
+  pruneExpired();
   const int lifetime = sim_->state().data.value("tokenLifetime").toInt(3600);
   const QString access = randomToken(), refresh = randomToken();
   access_[access] = Session{userId, nowMs() + static_cast<qint64>(lifetime) * 1000};
@@ -219,8 +243,11 @@ void CloudService::registerAccount(Router& r) {
   });
 
   r.get("/kalmora-client/scan/login/qr_code", [this](HttpRequest&, HttpResponse& res) {
+    pruneExpired();
     const QString token = randomToken(18);
-    qr_[token] = QrCode{};
+    QrCode code;
+    code.createdAt = nowMs();
+    qr_[token] = code;
     lastQr_ = token;
     envelope(res, 200, "success", QJsonObject{{"fixedCode", "kalmora://scan-login?token="}, {"token", token}});
   });

@@ -82,7 +82,7 @@ QByteArray PushServer::frame(const QString& msgId, int type, const QByteArray& b
 void PushServer::onNewConnection(QWebSocketServer* from) {
   while (QWebSocket* s = from->nextPendingConnection()) {
     auto c = std::make_shared<Client>();
-    c->index = clients_.size();
+    c->index = nextIndex_++;
     c->socket = s;
     s->setParent(this);
     const QUrlQuery q(s->requestUrl());
@@ -90,10 +90,15 @@ void PushServer::onNewConnection(QWebSocketServer* from) {
     c->clientId = q.queryItemValue("clientId", QUrl::FullyDecoded);
     static const QRegularExpression hex32("^[0-9a-f]{32}$");
     QString userId;
-    const bool tokenOk = service_->takePushToken(token, &userId);
     const bool idOk = hex32.match(c->clientId).hasMatch();
+    // The token is spent only by a connection that is taken.
+    const bool tokenOk = idOk ? service_->takePushToken(token, &userId) : service_->accessValidPushToken(token);
     c->userId = userId;
     clients_.append(c);
+    // Closed connections beyond the last few are forgotten.
+    int closed = 0;
+    for (int i = clients_.size() - 1; i >= 0; --i)
+      if (!clients_[i]->open && ++closed > kClosedKept) clients_.removeAt(i);
     Client* raw = c.get();
     connect(s, &QWebSocket::binaryMessageReceived, this,
             [this, raw](const QByteArray& m) { onMessage(raw, m, false); });

@@ -112,6 +112,8 @@ TEST_F(PushTest, TheLinkNeedsAnIssuedTokenAndAClientId) {
       {"unknown token", "forged", "0123456789abcdef0123456789abcdef", false},
       {"the access token instead", access, "0123456789abcdef0123456789abcdef", false},
       {"bad client id", server.value("token").toString(), "ABC", false},
+      {"the issued token a second time", server.value("token").toString(), "0123456789abcdef0123456789abcdef",
+       false},  // a token serves one connection
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

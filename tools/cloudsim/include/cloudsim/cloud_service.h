@@ -99,9 +99,11 @@ class CloudService : public QObject {
   };
   // The account of a valid access token; false when unknown or expired.
   bool accessValid(const QString& token, QString* userId) const;
-  // A connection token for the push link.
+  // A connection token for the push link, good for one connection.
   QString issuePushToken(const QString& userId);
   bool takePushToken(const QString& token, QString* userId);
+  // True when the token would be taken (not spent).
+  bool accessValidPushToken(const QString& token) const;
   QJsonObject& data() { return sim_->state().data; }
 
  private:
@@ -131,7 +133,11 @@ class CloudService : public QObject {
   QHash<QString, QString> encrypts_;    // one-time QR credential -> user id
   QHash<QString, qint64> pushTokens_;   // connection token -> expiry (ms)
   QHash<QString, QString> pushUsers_;
+  // Expired access tokens, push tokens and QR codes are dropped.
+  void pruneExpired();
+  static constexpr qint64 kQrLifetimeMs = 10 * 60 * 1000;
   struct QrCode {
+    qint64 createdAt = 0;
     int status = 0;
     QString encrypt;
     QString userId;
@@ -184,6 +190,8 @@ class PushServer : public QObject {
   QWebSocketServer* server_;
   QWebSocketServer* tlsServer_ = nullptr;
   QList<std::shared_ptr<Client>> clients_;
+  int nextIndex_ = 0;
+  static constexpr int kClosedKept = 64;  // closed connections kept for the control listing
   QJsonArray frames_;
   quint64 seq_ = 0;
   bool autoAnswer_ = true;
