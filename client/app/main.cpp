@@ -29,10 +29,12 @@
 #include "core/module_signal_ctrl.h"
 #include "core/screen_utils.h"
 #include "core/text_utils.h"
+#include "device/device_host.h"
 #include "os/data_root.h"
 #include "os/process.h"
 #include "function/data_acquision_ctrl.h"
 #include "mainwindow/main_window.h"
+#include "render/audio/audio_player_sink.h"
 #include "mainwindow/translators.h"
 #include "resources/client_resources.h"
 
@@ -117,6 +119,9 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(applicationFont(getPrimaryScreenWidth()));
 
     installTranslators(0);
+    // The replays' sound goes to the playback module's shared player.
+    DeviceHost::instance().setPlaybackAudio(AudioPlayerSink::playback());
+
     MainWindow window;
     window.startVersionCheck();
 
@@ -131,6 +136,7 @@ int main(int argc, char* argv[]) {
     });
     result = app.exec();
     DataAcquisionCtrl::getInstance()->shutdown();
+    DeviceHost::instance().setPlaybackAudio(nullptr);
   }
   // The guard is released here, so the new process can take it. The process's
   // exit status keeps the low eight bits of the result (777 reads as 9).

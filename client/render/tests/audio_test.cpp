@@ -10,6 +10,7 @@
 #include "core/dev_info.h"
 #include "render/audio/audio_input.h"
 #include "render/audio/audio_player.h"
+#include "render/audio/audio_player_sink.h"
 #include "render/audio/pcm_convert.h"
 #include "render_test_util.h"
 #include "vidaplay/aac.h"
@@ -289,6 +290,36 @@ TEST_F(PlayerFixture, PauseVolumeAndStop) {
   EXPECT_FALSE(player->hasOutput());
   player->inputPcm(1, "abcd", 4);
   EXPECT_EQ(0, player->bufferedBytes());
+}
+
+// The device layer reaches the player through its AudioSink: the format, the
+// start (by the player's signal), decoded sound of the wanted identity, the
+// pause and the stop.
+TEST_F(PlayerFixture, TheDeviceLayerPlaysThroughTheSink) {
+  AudioPlayerSink sink(player.get());
+  DeviceHost::instance().setPlaybackAudio(&sink);
+  AudioSink* asSink = DeviceHost::instance().playbackAudio();
+  asSink->setIdentity(3);
+  asSink->setAudioFormat(16000, 16, 1);
+  EXPECT_EQ(16000, player->format().sampleRate());
+  asSink->startPlay(3);
+  ASSERT_NE(nullptr, backend.lastSink);
+  EXPECT_FALSE(player->isStopping());
+  std::vector<int16_t> block(160, 5);
+  YuvFrameInfo frame{};
+  frame.mediaKind = VP_MEDIA_AUDIO;
+  frame.pcmLength = 320;
+  frame.plane[0] = reinterpret_cast<uint8_t*>(block.data());
+  asSink->inputData(2, &frame);
+  EXPECT_EQ(0, player->bufferedBytes()) << "another view's sound";
+  asSink->inputData(3, &frame);
+  EXPECT_EQ(320, player->bufferedBytes());
+  asSink->setPause(true);
+  EXPECT_TRUE(player->isPaused());
+  asSink->setPause(false);
+  asSink->stopPlay(3);
+  EXPECT_TRUE(player->isStopping());
+  DeviceHost::instance().setPlaybackAudio(nullptr);
 }
 
 TEST(AudioPlayerNoDevice, FailsCleanly) {
