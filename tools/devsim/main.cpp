@@ -19,6 +19,10 @@
 // "search_port":N, "control_port":N}. A device needs a password: none is
 // built in.
 //
+// Every stream is encoded live and each picture carries its frame number,
+// device tag, channel, stream and time stamp as blocks (media.h readStamp)
+// and as text.
+//
 // On start it prints one JSON line per device ({"event":"device","id",
 // "type","port","channels"}) and then {"event":"ready","search_port",
 // "control_port","loop_frames","gop"}. Ports 0 pick free ones.
@@ -61,6 +65,51 @@ using namespace devsim;
 using namespace orvalink::wire;
 
 namespace {
+
+// The same text as the comment at the top.
+const char *const kUsage = R"(
+  devsim [--config FILE.json] [--device DEVICE]... [--search-port N]
+         [--control-port N] [--loop-frames N] [--gop N]
+
+DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
+  id=CAM1,type=camera|nvr|multi,channels=N,user=admin,password-file=PATH
+  (or password=TEXT), port=N, serial=..., model=..., codec=H264|H265,
+  profile=baseline|main|high (H.264), bframes=0..4 (default by profile:
+  baseline 0, main 2, high 3; H.265 0, so bframes=3 gives reordering),
+  audio=g711a|none, main=WxH, sub=WxH, fps=25, battery=1, 4g=1, ptz=0|1,
+  replay-sec=0|1, states=1101, record-days=N, days=yyyyMMdd/yyyyMMdd,
+  sleep-after=MS (a battery/4G device sleeps after MS without a stream;
+  asleep it answers logins with -304 until woken), wake-delay=MS (1000),
+  never-wakes=0|1, clock-offset=MS (the device clock's error until a time
+  sync), restart-ms=MS (how long a restart keeps it away, 300),
+  schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID
+The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
+"search_port":N, "control_port":N}. A device needs a password: none is
+built in.
+
+On start it prints one JSON line per device ({"event":"device","id",
+"type","port","channels"}) and then {"event":"ready","search_port",
+"control_port","loop_frames","gop"}. Ports 0 pick free ones.
+
+Control port (one command a line, one JSON line back):
+  stats DEV | pause-stream DEV CH STREAM | resume-stream DEV CH STREAM |
+  resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
+  delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
+  channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
+  replay-fail DEV STATUS | wake DEV | sleep DEV | release DEV |
+  power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
+  wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
+  corrupt-frames DEV [N] (bytes flipped in the next N video frames, 1) |
+  truncate-frames DEV [N] (the next frame cut on the wire, the stream
+  connection closes) | time-jump DEV MS (every later time stamp moves by MS,
+  negative back) | loss DEV PERCENT (video frames lost) | bandwidth DEV KBPS
+  (0: no cap) | corrupt-answers DEV on|off | lock-after DEV N [MS] (after N
+  refused logins in a row the account answers -104 for MS, 60000; 0: off) |
+  unlock DEV | ptz DEV [CH] (the PTZ state: position, motion, presets,
+  cruises, tracks, watch preset) | clock DEV (offset, time sync) |
+  clock-offset DEV MS | restart DEV | upgrade DEV (firmware version,
+  uploads, last status) | upgrade-fail DEV STATUS (the next firmware upload
+  ends with STATUS; 0 off) | quit)";
 
 std::vector<std::unique_ptr<Device>> g_devices;
 std::atomic<bool> g_quit{false};
@@ -534,7 +583,7 @@ int main(int argc, char **argv) {
         else if (a == "--gop")
             gop = std::max(1, std::min(250, std::atoi(value().c_str())));
         else if (a == "--help" || a == "-h") {
-            std::printf("usage: devsim [--config FILE] [--device DEVICE]... [--search-port N] [--control-port N]\n");
+            std::printf("usage:%s\n", kUsage);
             return 0;
         } else
             fail("unknown option " + a);
