@@ -482,7 +482,10 @@ std::string Device::statsJson() {
         .set("link4g", power.link4g() ? 1 : 0);
     std::lock_guard<std::mutex> l(m_);
     j.set("talk_last_seq", lastTalkSeq_);
-    j.set("talk_freq", talkPcm_.size() >= 800 ? dominantFrequency(talkPcm_.data(), talkPcm_.size(), 8000) : 0.0);
+    // The last half second is enough to name the tone (and keeps a stats call cheap).
+    const size_t tail = std::min<size_t>(talkPcm_.size(), 4000);
+    j.set("talk_freq",
+          tail >= 800 ? dominantFrequency(talkPcm_.data() + talkPcm_.size() - tail, tail, 8000) : 0.0);
     j.set("talk_rms", rms(talkPcm_.data(), talkPcm_.size()));
     j.set("ip", ip_);
     std::string last;
