@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "os/crash_dump.h"
 
 #include <dirent.h>
@@ -95,7 +96,7 @@ class CrashDumpTest : public ::testing::Test {
     root_ = ::mkdtemp(tmpl);
     crashDir_ = root_ + "/CrashDir";
   }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(root_); }
 
   // Runs fn in a child that installed the handlers; returns the wait status.
   int crashInChild(const std::function<void()>& fn, std::time_t fixedTime = 0) {
@@ -144,7 +145,7 @@ TEST_F(CrashDumpTest, EachFailureLeavesOneDumpOfItsKindAndTheFlag) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::system(("rm -rf '" + crashDir_ + "'").c_str());
+    std::filesystem::remove_all(crashDir_);
     int status = crashInChild(c.fn);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "os/instance_lock.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ class InstanceLockTest : public ::testing::Test {
     char tmpl[] = "/tmp/kalmora-lock-test-XXXXXX";
     dir_ = ::mkdtemp(tmpl);
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string dir_;
 };
 

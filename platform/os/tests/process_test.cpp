@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "os/process.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ class TempDir {
     char tmpl[] = "/tmp/kalmora-proc-test-XXXXXX";
     path_ = ::mkdtemp(tmpl);
   }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  ~TempDir() { std::filesystem::remove_all(path_); }
   const std::string& path() const { return path_; }
 
  private:
@@ -108,7 +109,8 @@ TEST(ProcessList, StoppedProcessIsAlive) {
 TEST(ProcessList, ReplacedExecutableIsReportedByItsOldPath) {
   TempDir dir;
   std::string exe = dir.path() + "/sleeper";
-  ASSERT_EQ(std::system(("cp /bin/sleep '" + exe + "'").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::copy_file("/bin/sleep", exe));
+  std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
   auto r = os::spawnDetached(exe, {"60"});
   ASSERT_GT(r.pid, 0);
   ASSERT_TRUE(waitUntil([&] { return os::processExePath(r.pid) == exe; }));

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,7 +25,7 @@ class TempDir {
     path_ = p ? p : "";
   }
   ~TempDir() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+    if (!path_.empty()) std::filesystem::remove_all(path_);
   }
   const std::string& path() const { return path_; }
   std::string sub(const std::string& name) const { return path_ + "/" + name; }
