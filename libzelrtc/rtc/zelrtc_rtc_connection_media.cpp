@@ -441,7 +441,7 @@ void RtcConnection::FlushHeld() {
 }
 
 void RtcConnection::OnReliableIdle() {
-  if (flushing_) return;
+  if (flushing_ || !connectedReported_) return;
   flushing_ = true;
   FlushHeld();
   if (held_.empty()) SendingStep();

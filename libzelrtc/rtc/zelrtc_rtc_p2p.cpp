@@ -741,8 +741,9 @@ int P2PConnection::HandleMessage(P2PTransport* t, const unsigned char* bytes, un
   const int kind = bytes[0] >> 3;
   if (kind == 1) return dataUnPack_.Input(bytes, length, t);
   if (kind == 2) {
+    const bool wasBusy = !dataPack_.IsFinished();
     dataPack_.Feedback(bytes, length);
-    if (dataPack_.IsFinished())
+    if (wasBusy && dataPack_.IsFinished())
       rtc_->OnReliableIdle();
     else if (active_)
       dataPack_.Retransmit(active_);
