@@ -6,7 +6,8 @@
 // with item 161; the answer carries 161, 164 address, 165 port), sends
 // hole-punch requests to the peer's candidates (49: 161 sequence, 166 our
 // session id, 167 the peer's relay id), answers the peer's requests (50,
-// sent twice), declares the tunnel up when a request or a response gets
+// sent twice, and probes the sender with a request of its own), declares the
+// tunnel up when a checked response to one of its requests gets
 // through, and then carries the P2P connection's traffic. Against a
 // symmetric NAT it also probes many ports of the peer's public address
 // (collision probing: 460 sample ports a pass, 20 a tick).
