@@ -93,16 +93,10 @@ void RollingJitterMonitor::AddSample(double value, double time) {
 }
 
 void RollingJitterMonitor::CleanupOldSamples(double now) {
-  size_t keep = 0;
-  for (size_t i = 0; i < samples_.size(); ++i) {
-    if (sample_times_[i] >= now - window_) {
-      samples_[keep] = samples_[i];
-      sample_times_[keep] = sample_times_[i];
-      ++keep;
-    }
+  while (!sample_times_.empty() && sample_times_.front() < now - window_) {
+    sample_times_.pop_front();
+    samples_.pop_front();
   }
-  samples_.resize(keep);
-  sample_times_.resize(keep);
 }
 
 void RollingJitterMonitor::GetRollingMetrics(double& current, double& average, double& max,

@@ -57,8 +57,10 @@ class RollingJitterMonitor {
 
  private:
   double window_;
-  std::vector<double> samples_;
-  std::vector<double> sample_times_;
+  // In time order: old samples leave from the front (each packet adds one,
+  // so the window is not compacted as a whole every time).
+  std::deque<double> samples_;
+  std::deque<double> sample_times_;
 };
 
 class JitterQualityAssessor {
