@@ -3,8 +3,12 @@
 // is part of the build (and its library is linked into client_mainwindow);
 // a page id without a factory has no tile and no steps that need it.
 //
-// Built in today: none of the six pages, no login dialog (the local account
+// Built in today: the live view page; no login dialog (the local account
 // logs in directly), no remote configuration dialog.
+#include "liveview/main_view.h"
 #include "mainwindow/main_window.h"
+#include "widgets/tool_page.h"
 
-void MainWindow::registerBuiltInPages() {}
+void MainWindow::registerBuiltInPages() {
+  registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
+}

@@ -178,6 +178,10 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int restoreLocalChannels(ORV_DEV_INFO* parent, bool unused);
   int restoreCloudChannels(ORV_DEV_INFO* parent, bool unused);
   void stopSaveTimers();
+  // Starts the periodic save check again after stopSaveTimers (no second timer).
+  void startSaveTimer() {
+    if (m_saveCheckTimerId == 0) m_saveCheckTimerId = startTimer(1000, Qt::CoarseTimer);
+  }
   void repaintCurrentPage();
   int playStateChangedFlag() const { return m_playStateChanged; }
   int pageChangedFlag() const { return m_pageChanged; }
