@@ -305,6 +305,14 @@ int OL_SetCloudSetting(const char *key, const char *value) {
     return applyCloudSetting(key, value) ? 0 : -1;
 }
 
+int OL_GetCloudCaFile(char *out, int size) {
+    if (!out || size <= 0) return -1;
+    const std::string ca = cloudSettings().ca();
+    if (ca.size() + 1 > static_cast<size_t>(size)) return -1;
+    std::memcpy(out, ca.c_str(), ca.size() + 1);
+    return static_cast<int>(ca.size());
+}
+
 int OL_SetClientInfo(const OL_CLIENT_INFO *info, const char *, const char *) {
     if (!info) return -1;
     OL_CLIENT_INFO copy = *info;

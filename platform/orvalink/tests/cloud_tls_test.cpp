@@ -55,6 +55,14 @@ TEST_F(CloudTlsTest, HttpsIsRefusedUntilTheCaFileNamesTheServersCertificate) {
             EXPECT_EQ(a.rc, OL_HTTP_ERR_TLS);
         }
     }
+    // The client's own TLS links read the same file.
+    char ca[512];
+    ASSERT_EQ(OL_SetCloudSetting("http.ca_file", cert.cert.c_str()), 0);
+    EXPECT_EQ(OL_GetCloudCaFile(ca, sizeof ca), static_cast<int>(cert.cert.size()));
+    EXPECT_EQ(std::string(ca), cert.cert);
+    EXPECT_EQ(OL_GetCloudCaFile(ca, 4), -1);
+    ASSERT_EQ(OL_SetCloudSetting("http.ca_file", ""), 0);
+    EXPECT_EQ(OL_GetCloudCaFile(ca, sizeof ca), 0);
     // The refused attempts never reached a handler: only the trusted one is logged.
     EXPECT_EQ(J(received("/kalmora-client/scan/login/qr_code")).size("requests"), 1);
 }

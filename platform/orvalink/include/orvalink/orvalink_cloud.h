@@ -204,6 +204,10 @@ typedef int (*OL_WatchStreamCallBack)(const char *devId, int stream, int dataTyp
 int OL_Start176(void);
 /* 0 ok, -1 unknown key or bad value. */
 int OL_SetCloudSetting(const char *key, const char *value);
+/* The http.ca_file setting, for the client's own TLS links (the push
+ * WebSocket) to trust what the layer trusts: its length (0: the system's
+ * trust store), -1 for a null or too small buffer. */
+int OL_GetCloudCaFile(char *out, int size);
 /* Takes the client description (the auth hosts among it); the two texts are
  * accepted for the callers' shape. -1 for a null record. */
 int OL_SetClientInfo(const OL_CLIENT_INFO *info, const char *reserved1, const char *reserved2);
