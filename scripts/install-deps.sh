@@ -17,6 +17,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  xdotool openbox  # drives real drags under Xvfb with a window manager (live view end-to-end test)
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer with ASan and UBSan)
   # network tools used by tests (namespaces, NAT rules, ping)
   iproute2 nftables iputils-ping

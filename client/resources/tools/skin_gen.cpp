@@ -414,6 +414,82 @@ std::vector<QImage> spinnerFrames() {
   return frames;
 }
 
+// ---- live view console bar pictures --------------------------------------------
+
+// One console bar button: a 32 x 32 symbol in grey (normal), blue (active),
+// red (checked, the recording button) or light grey (disabled).
+enum class BarState { Normal, Active, Checked, Disabled };
+QImage consoleBarPicture(const QString& kind, BarState state) {
+  QImage img = canvas(32, 32);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor c = state == BarState::Active    ? kBlue
+                   : state == BarState::Checked ? QColor(210, 50, 40)
+                   : state == BarState::Disabled ? QColor(190, 190, 190)
+                                                 : kGrey;
+  p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  if (kind == "full") {
+    for (int sx : {-1, 1})
+      for (int sy : {-1, 1}) {
+        const QPointF k(16 + sx * 10, 16 + sy * 9);
+        p.drawLine(k, k - QPointF(sx * 6, 0));
+        p.drawLine(k, k - QPointF(0, sy * 6));
+      }
+  } else if (kind == "stop") {
+    p.drawEllipse(QRectF(6, 6, 20, 20));
+    p.fillRect(QRectF(12, 12, 8, 8), c);
+  } else if (kind == "patrolConfig") {
+    p.drawEllipse(QRectF(8, 8, 16, 16));
+    p.drawEllipse(QRectF(13, 13, 6, 6));
+    for (int i = 0; i < 8; ++i) {
+      const double a = M_PI * i / 4;
+      p.drawLine(QPointF(16 + std::cos(a) * 8, 16 + std::sin(a) * 8), QPointF(16 + std::cos(a) * 11, 16 + std::sin(a) * 11));
+    }
+  } else if (kind == "patrol") {
+    p.drawArc(QRectF(6, 6, 20, 20), 30 * 16, 300 * 16);
+    p.drawLine(QPointF(24.5, 9), QPointF(25, 14));
+    p.drawLine(QPointF(25, 14), QPointF(20, 13));
+  } else if (kind == "zoom") {
+    p.drawEllipse(QRectF(6, 6, 15, 15));
+    p.drawLine(QPointF(19, 19), QPointF(26, 26));
+    p.drawLine(QPointF(10, 13.5), QPointF(17, 13.5));
+    p.drawLine(QPointF(13.5, 10), QPointF(13.5, 17));
+  } else if (kind == "capture") {
+    p.drawRoundedRect(QRectF(5, 10, 22, 15), 2, 2);
+    p.drawRect(QRectF(11, 7, 8, 3));
+    p.drawEllipse(QRectF(12, 13, 8, 8));
+  } else if (kind == "record") {
+    p.drawRoundedRect(QRectF(4, 9, 17, 14), 2, 2);
+    p.drawPolygon(QPolygonF({QPointF(21, 14), QPointF(28, 10), QPointF(28, 22), QPointF(21, 18)}));
+    if (state == BarState::Checked) p.setBrush(c), p.drawEllipse(QRectF(9, 13, 6, 6));
+  } else if (kind == "more") {
+    for (int x : {9, 16, 23}) p.setBrush(c), p.drawEllipse(QPointF(x, 16), 2, 2);
+  } else if (kind == "floating") {
+    p.drawRect(QRectF(5, 7, 22, 18));
+    p.fillRect(QRectF(15, 16, 10, 7), c);
+  } else if (kind == "previous" || kind == "next") {
+    const double d = kind == "next" ? 1 : -1;
+    p.drawLine(QPointF(16 - d * 3, 8), QPointF(16 + d * 3, 14));
+    p.drawLine(QPointF(16 + d * 3, 14), QPointF(16 - d * 3, 20));
+  } else if (kind == "leftShow" || kind == "leftHide") {
+    const double d = kind == "leftHide" ? 1 : -1;
+    p.drawLine(QPointF(4 - d * 1.5, 12), QPointF(4 + d * 1.5, 16));
+    p.drawLine(QPointF(4 + d * 1.5, 16), QPointF(4 - d * 1.5, 20));
+  }
+  return img;
+}
+
+// The page area behind the page arrows and text: a rounded light field.
+QImage pageBackground(bool disabled) {
+  QImage img = canvas(108, 28);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(kLine, 1));
+  p.setBrush(disabled ? QColor(228, 228, 228) : QColor(250, 250, 250));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 107, 27), 6, 6);
+  return img;
+}
+
 bool generate() {
   bool ok = true;
   const QString mw = QStringLiteral("Skin/Default/MainWinodw/");
@@ -429,6 +505,29 @@ bool generate() {
   ok &= save(displayModePicture(true, true), mw + QStringLiteral("mvc_fillA.png"));
   ok &= save(displayModePicture(false, false), mw + QStringLiteral("mvc_custom.png"));
   ok &= save(displayModePicture(false, true), mw + QStringLiteral("mvc_customA.png"));
+  // The live view console bar (names as the bar asks for them, misspellings included).
+  struct BarPicture { const char* kind; const char* file; BarState state; };
+  const BarPicture bar[] = {
+      {"full", "mvc_full", BarState::Normal}, {"full", "mvc_fullA", BarState::Active},
+      {"stop", "mvc_stop", BarState::Normal}, {"stop", "mvc_stopA", BarState::Active},
+      {"patrolConfig", "mvc_patrolConfig", BarState::Normal}, {"patrolConfig", "mvc_patrolConfigA", BarState::Active},
+      {"patrolConfig", "mvc_patrolConfigD", BarState::Disabled},
+      {"patrol", "mvc_patrol", BarState::Normal}, {"patrol", "mvc_patrolA", BarState::Active},
+      {"zoom", "mvc_zoom", BarState::Normal}, {"zoom", "mvc_zoomA", BarState::Active},
+      {"capture", "mvc_Capture_normal", BarState::Normal}, {"capture", "mvc_Capture_hover", BarState::Active},
+      {"record", "mvc_record", BarState::Normal}, {"record", "mvc_recordA", BarState::Active},
+      {"record", "mvc_recordC", BarState::Checked},
+      {"more", "mvc_more", BarState::Normal}, {"more", "mvc_moreA", BarState::Active},
+      {"floating", "mvc_FloatingWindow", BarState::Normal}, {"floating", "mvc_FloatingWindoA", BarState::Active},
+      {"previous", "page_previous_normal", BarState::Normal}, {"previous", "page_previous_A", BarState::Active},
+      {"previous", "page_previous_D", BarState::Disabled},
+      {"next", "page_next_normal", BarState::Normal}, {"next", "page_next_A", BarState::Active},
+      {"next", "page_next_D", BarState::Disabled},
+      {"leftShow", "mv_leftShow", BarState::Normal}, {"leftHide", "mv_leftHide", BarState::Normal}};
+  for (const BarPicture& b : bar)
+    ok &= save(consoleBarPicture(QLatin1String(b.kind), b.state), mw + QLatin1String(b.file) + QStringLiteral(".png"));
+  ok &= save(pageBackground(false), mw + QStringLiteral("page_background.png"));
+  ok &= save(pageBackground(true), mw + QStringLiteral("page_background_D.png"));
 
   ok &= save(tilePicture(drawMonitor), mw + QStringLiteral("tp_MainView.png"));
   ok &= save(tilePicture(drawDevices), mw + QStringLiteral("tp_DeviceManagement.png"));

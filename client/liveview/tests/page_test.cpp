@@ -1,0 +1,521 @@
+// The live view page with test panes: drops from the device tree, the
+// floating window, full screen, the pane-drag flag, the console bar's buttons
+// through the grid, the patrol toggle, one-click recording and the lists.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSortFilterProxyModel>
+
+#include "core/kalmora_event.h"
+#include "core/module_signal_ctrl.h"
+#include "function/client_types.h"
+#include "grid_test_support.h"
+#include "liveview/device_tree_node.h"
+#include "liveview/floating_window.h"
+#include "liveview/main_view.h"
+#include "liveview/main_view_console_form.h"
+#include "liveview/multiple_list_widget.h"
+#include "liveview/simple_device_tree.h"
+#include "widgets/message_box.h"
+
+namespace {
+
+// The grid's neighbours: test panes, the page's flags as the real page
+// services forward them.
+class PageServices : public FakeServices {
+ public:
+  bool isFullScreenMode() override { return page && page->isFullScreenMode(); }
+  bool takeFullScreenSwitchFlag() override { return page && page->takeFullScreenSwitchFlag(); }
+  void setDragging(bool d) override {
+    if (page) page->setPaneDragging(d);
+  }
+  void updateSplitState(int n) override {
+    if (page && page->m_consoleForm) page->m_consoleForm->setFloatingWindowButtonVisible(n);
+  }
+  MainView* page = nullptr;
+};
+
+// Closes the next modal box that opens, and counts it.
+struct ModalCloser {
+  ModalCloser() {
+    QTimer::singleShot(0, [this] { poll(); });
+  }
+  void poll() {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      ++closed;
+      w->close();
+      return;
+    }
+    if (++tries < 200) QTimer::singleShot(5, [this] { poll(); });
+  }
+  int closed = 0;
+  int tries = 0;
+};
+
+struct PageFixture {
+  PageFixture() {
+    window.resize(1300, 800);
+    services = std::make_shared<PageServices>();
+    page = new MainView(&window, &window, services);
+    services->page = page;
+    page->setGeometry(0, 0, 1300, 800);
+    window.show();
+    QApplication::processEvents();
+    tree = dynamic_cast<SimpleDeviceTree*>(page->m_deviceList);
+  }
+  ~PageFixture() {
+    delete page;
+  }
+  MainviewVideoWidget* grid() { return page->m_videoWidget; }
+  MainViewConsoleForm* bar() { return page->m_consoleForm; }
+  FakePane* pane(int i) { return static_cast<FakePane*>(grid()->pane(i)); }
+  // The centre of a pane in page coordinates.
+  QPoint paneCentre(int i) {
+    QWidget* w = grid()->pane(i)->widget();
+    return w->mapTo(page, w->rect().center());
+  }
+  void post(int type, qint64 p1) {
+    QCoreApplication::postEvent(page, new KalmoraEvent(type, p1, 0));
+    QCoreApplication::processEvents();
+  }
+  void select(ORV_DEV_INFO* dev) { tree->treeView()->setCurrentIndex(tree->itemOf(dev)->index()); }
+
+  QWidget window;
+  std::shared_ptr<PageServices> services;
+  MainView* page = nullptr;
+  SimpleDeviceTree* tree = nullptr;
+};
+
+}  // namespace
+
+// ---- pure rules ---------------------------------------------------------------------
+
+TEST(PageRules, PageCountsScalesAndPlaces) {
+  const QList<QPair<int, int>> pages = {{1, 64}, {2, 32}, {4, 16}, {6, 11}, {9, 8}, {10, 7},
+                                        {13, 5}, {16, 4}, {25, 3}, {36, 2}, {64, 1}};
+  for (const auto& c : pages) EXPECT_EQ(MainViewConsoleForm::pageCountFor(c.first), c.second) << c.first;
+  EXPECT_EQ(MainViewConsoleForm::sizeScale(2559), 1.0);
+  EXPECT_EQ(MainViewConsoleForm::sizeScale(2560), 1.5);
+  // A 1600 x 900 grid and a 320 x 100 popup.
+  EXPECT_EQ(MainViewConsoleForm::splitPopupPos(QPoint(1600, 900), QSize(320, 100)), QPoint(1275, 795));
+  EXPECT_EQ(MainViewConsoleForm::pagePopupPos(QPoint(725, 900), 100), QPoint(725, 795));
+  bool valid = false;
+  EXPECT_EQ(FloatingWindow::framePosition(QRect(1920, 0, 1920, 1080), &valid), QPoint(2850, 40));
+  EXPECT_TRUE(valid);
+  FloatingWindow::framePosition(QRect(), &valid);
+  EXPECT_FALSE(valid);
+  EXPECT_EQ(MainViewConsoleForm::schemeDialogGeometry(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)),
+            QRect(480, 250, 960, 540));
+  EXPECT_EQ(MainViewConsoleForm::schemeDialogGeometry(QRect(0, 0, 2560, 1440), QRect(0, 0, 2560, 1440)).size(),
+            QSize(1500, 870));
+  // A cursor on no screen: never a 0 x 0 dialog.
+  EXPECT_FALSE(MainViewConsoleForm::schemeDialogGeometry(QRect(), QRect(0, 0, 1920, 1080)).isEmpty());
+}
+
+TEST(PageRules, DropNodeChecksAndStream) {
+  struct Case {
+    const char* name;
+    int nodeType;
+    int kind;
+    int channel;
+    bool multi;
+    bool requested;
+    int binder;
+    const char* share;
+    MainView::DropRefusal expected;
+  };
+  using R = MainView::DropRefusal;
+  const Case cases[] = {
+      {"root", NODE_LOCAL_ROOT, DEV_KIND_LOCAL, 0, false, false, 0, "", R::NotDevice},
+      {"group", NODE_CLOUD_GROUP, DEV_KIND_CLOUD, 0, false, false, 0, "", R::NotDevice},
+      {"camera", NODE_LOCAL_DEVICE, DEV_KIND_LOCAL, 0, false, false, 0, "", R::None},
+      {"nvr itself", NODE_LOCAL_DEVICE, DEV_KIND_LOCAL_NVR, 0, false, false, 0, "", R::NoDevice},
+      {"nvr channel", NODE_LOCAL_DEVICE, DEV_KIND_LOCAL_NVR, 2, false, false, 0, "", R::None},
+      {"multi parent", NODE_LOCAL_DEVICE, DEV_KIND_LOCAL, 0, true, false, 0, "", R::MultiParent},
+      {"playing", NODE_LOCAL_DEVICE, DEV_KIND_LOCAL, 0, false, true, 0, "", R::AlreadyPlaying},
+      {"shared with preview", NODE_CLOUD_DEVICE, DEV_KIND_CLOUD, 0, false, false, 0, "001,002", R::None},
+      {"shared joined codes", NODE_CLOUD_DEVICE, DEV_KIND_CLOUD, 0, false, false, 0, "002001", R::None},
+      {"shared without preview", NODE_CLOUD_DEVICE, DEV_KIND_CLOUD, 0, false, false, 0, "003,005", R::NoPermission},
+      // "100" + "102": holds "001" as a substring, but no such code.
+      {"substring only", NODE_CLOUD_DEVICE, DEV_KIND_CLOUD, 0, false, false, 0, "100102", R::NoPermission},
+      {"owned", NODE_CLOUD_DEVICE, DEV_KIND_CLOUD, 0, false, false, 1, "", R::None},
+  };
+  for (const Case& c : cases) {
+    DevInfoPtr d = makeDevice("K1", c.kind, c.channel);
+    if (c.multi) d->feature |= DEV_FEATURE_MULTI_CHANNEL;
+    d->stream[1].bStarted = c.requested;
+    d->isBinder = c.binder;
+    fitText(d->sharePermission, c.share);
+    DeviceTreeNode node;
+    node.nodeType = c.nodeType;
+    node.dev = d.get();
+    EXPECT_EQ(MainView::checkDropNode(&node), c.expected) << c.name;
+  }
+  EXPECT_EQ(MainView::checkDropNode(nullptr), R::NoNode);
+  DevInfoPtr local = makeDevice("L");
+  DevInfoPtr cloud = makeDevice("C", DEV_KIND_CLOUD);
+  EXPECT_EQ(MainView::dropStream(local.get(), 4), 0);
+  EXPECT_EQ(MainView::dropStream(local.get(), 6), 1);
+  EXPECT_EQ(MainView::dropStream(cloud.get(), 1), 1);
+}
+
+TEST(MultipleList, SpeedAndPageLists) {
+  MultipleListWidget list;
+  const QList<QPair<int, int>> modes = {{1, 6}, {2, 8}, {3, 9}};
+  for (const auto& m : modes) {
+    list.setSpeedMode(m.first);
+    EXPECT_EQ(list.count(), m.second);
+    EXPECT_EQ(list.popupHeight(), list.sizeHintForRow(0) * m.second + 2 * list.frameWidth());
+  }
+  list.setSpeedMode(2);
+  EXPECT_EQ(list.item(0)->text(), "1/8X");
+  EXPECT_EQ(list.item(0)->data(Qt::UserRole).toInt(), -8);
+  list.setPageCount(16, 120);
+  EXPECT_EQ(list.count(), 16);
+  EXPECT_EQ(list.popupHeight(), list.frameWidth() + 8 * list.sizeHintForRow(0));
+  list.setPageCount(3, 120);
+  EXPECT_EQ(list.popupHeight(), list.frameWidth() + 3 * list.sizeHintForRow(0));
+  list.show();
+  QApplication::processEvents();
+  QSignalSpy clicked(&list, &MultipleListWidget::signalMultipleItemClicked);
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked.at(0).at(0).toString(), "2");
+  EXPECT_EQ(clicked.at(0).at(1).toInt(), 2);
+}
+
+// ---- drops from the tree ----------------------------------------------------------------
+
+TEST(PageDrop, ChannelFromTheTreePlaysWhereDroppedAndTheTreeKeepsItsRows) {
+  PageFixture f;
+  ASSERT_NE(f.tree, nullptr);
+  DevInfoPtr cam = makeDevice("CAM1");
+  f.tree->addDeviceItem(cam.get());
+  f.post(EVENT_SPLIT_SCREEN, 4);
+  ASSERT_EQ(f.grid()->getPaneCount(), 4);
+  const int rows = f.tree->model()->item(0)->rowCount();
+  f.select(cam.get());
+  EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(2)), MainView::DropRefusal::None);
+  EXPECT_EQ(f.pane(2)->dev, cam.get());
+  EXPECT_EQ(f.pane(2)->stream, 0);  // a local device in 4 panes: main stream
+  EXPECT_TRUE(f.grid()->playStateChangedFlag());
+  EXPECT_EQ(f.tree->model()->item(0)->rowCount(), rows);
+  EXPECT_NE(f.tree->itemOf(cam.get()), nullptr);
+}
+
+TEST(PageDrop, RefusalsInOrder) {
+  PageFixture f;
+  DevInfoPtr off = makeDevice("OFF1");
+  off->devIsOnline = 0;
+  f.tree->addDeviceItem(off.get());
+  DevInfoPtr shared = makeDevice("SHR1", DEV_KIND_CLOUD);
+  fitText(shared->sharePermission, "003");
+  f.tree->addDeviceItem(shared.get());
+  f.post(EVENT_SPLIT_SCREEN, 9);
+
+  // A tree that is not the page's own.
+  QTreeView other;
+  QStandardItemModel model;
+  other.setModel(&model);
+  EXPECT_EQ(f.page->handleTreeDrop(&other, f.paneCentre(0)), MainView::DropRefusal::NotFromTree);
+  EXPECT_EQ(f.page->handleTreeDrop(nullptr, f.paneCentre(0)), MainView::DropRefusal::NotFromTree);
+  // The root row.
+  f.tree->treeView()->setCurrentIndex(f.tree->model()->item(0)->index());
+  EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(0)), MainView::DropRefusal::NotDevice);
+  // Offline: refused only once a pane is found.
+  f.select(off.get());
+  EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), QPoint(-50, -50)), MainView::DropRefusal::NoPane);
+  EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(0)), MainView::DropRefusal::Offline);
+  EXPECT_FALSE(f.pane(0)->realPlay);
+  // No preview right: the box shows even outside every pane.
+  f.select(shared.get());
+  ModalCloser closer;
+  EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), QPoint(-50, -50)), MainView::DropRefusal::NoPermission);
+  EXPECT_EQ(closer.closed, 1);
+}
+
+TEST(PageDrop, ProxyModelRowsAreReadInTheItemModel) {
+  PageFixture f;
+  DevInfoPtr cam = makeDevice("CAM2");
+  f.tree->addDeviceItem(cam.get());
+  f.post(EVENT_SPLIT_SCREEN, 9);
+  QSortFilterProxyModel proxy;
+  proxy.setSourceModel(f.tree->model());
+  f.tree->treeView()->setModel(&proxy);
+  f.tree->treeView()->setCurrentIndex(proxy.mapFromSource(f.tree->itemOf(cam.get())->index()));
+  EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(4)), MainView::DropRefusal::None);
+  EXPECT_EQ(f.pane(4)->dev, cam.get());
+  EXPECT_EQ(f.pane(4)->stream, 1);  // 9 panes: sub stream
+  f.tree->treeView()->setModel(f.tree->model());
+}
+
+// ---- floating window and full screen -------------------------------------------------
+
+TEST(PageFloating, DetachRestoreDetachAgainAndDestroyWhileDetached) {
+  auto f = std::make_unique<PageFixture>();
+  f->post(EVENT_SPLIT_SCREEN, 4);
+  f->page->doFloatingWindow();
+  FloatingWindow* first = f->page->floatingWindow();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(f->grid()->parentWidget(), first);
+  EXPECT_FALSE(f->window.isVisible());
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->windowTitle(), "Kalmora - Floating Window");
+  EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(first->size(), QSize(840, 448));
+
+  // Closing hands the grid back.
+  first->close();
+  QApplication::processEvents();
+  EXPECT_EQ(f->grid()->parentWidget(), f->page);
+  EXPECT_GE(f->page->gridLayout_video->indexOf(f->grid()), 0);
+  EXPECT_TRUE(f->window.isVisible());
+
+  // The main window shown by other means while the grid floats, then a new
+  // request: the grid survives the old window.
+  f->page->doFloatingWindow();
+  f->window.show();
+  f->page->doFloatingWindow();
+  ASSERT_NE(f->page->floatingWindow(), nullptr);
+  EXPECT_EQ(f->grid()->parentWidget(), f->page->floatingWindow());
+  f->post(EVENT_SPLIT_SCREEN, 9);
+  EXPECT_EQ(f->grid()->getScreenNumber(), 9);
+
+  // Full screen starts from the docked grid.
+  f->page->setFullScreen(true);
+  EXPECT_EQ(f->grid()->parentWidget(), f->page);
+  EXPECT_TRUE(f->grid()->isWindow());
+  f->page->setFullScreen(false);
+  EXPECT_FALSE(f->grid()->isWindow());
+
+  // Destroyed while floating: the page and its window go without a crash.
+  f->page->doFloatingWindow();
+  QPointer<FloatingWindow> last = f->page->floatingWindow();
+  f.reset();
+  EXPECT_TRUE(last.isNull());
+}
+
+TEST(PageFullScreen, InAndOutWithTheSwitchFlagTakenOnce) {
+  PageFixture f;
+  f.post(EVENT_FULL_SCREEN, 1);
+  EXPECT_TRUE(f.page->isFullScreenMode());
+  EXPECT_TRUE(f.grid()->isWindow());
+  EXPECT_EQ(f.grid()->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+  // The grid's relayout took the flag; nothing is left for a second one.
+  EXPECT_FALSE(f.page->takeFullScreenSwitchFlag());
+  // Escape on the grid posts the way back.
+  QTest::keyClick(f.grid(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(f.page->isFullScreenMode());
+  EXPECT_FALSE(f.grid()->isWindow());
+  // Off while not in full screen changes nothing.
+  f.page->setFullScreen(false);
+  EXPECT_FALSE(f.page->isFullScreenMode());
+}
+
+TEST(PageEvents, SplitNumbersOutsideTheLayoutsAreIgnored) {
+  PageFixture f;
+  f.post(EVENT_SPLIT_SCREEN, 16);
+  ASSERT_EQ(f.grid()->getScreenNumber(), 16);
+  for (qint64 bad : {0LL, 5LL, 65LL, -1LL, (1LL << 32) + 5}) {
+    f.post(EVENT_SPLIT_SCREEN, bad);
+    EXPECT_EQ(f.grid()->getScreenNumber(), 16) << bad;
+  }
+}
+
+// ---- pane drags --------------------------------------------------------------------------
+
+TEST(PanePaneDrag, StaleFlagNeverExchanges) {
+  PageFixture f;
+  f.post(EVENT_SPLIT_SCREEN, 4);
+  DevInfoPtr cam = makeDevice("CAM3");
+  f.pane(0)->startRealPlay(cam.get(), 0);
+  // A press on a pane sets the flag; full screen in and out clears it.
+  f.page->setPaneDragging(true);
+  f.page->setFullScreen(true);
+  f.page->setFullScreen(false);
+  f.page->handlePaneRelease(Qt::LeftButton, f.paneCentre(3));
+  EXPECT_TRUE(f.page->exchangeEnabled());  // nothing was moved, no lock
+  // So does the floating window and its return.
+  f.page->setPaneDragging(true);
+  f.page->doFloatingWindow();
+  f.page->floatingWindow()->close();
+  QApplication::processEvents();
+  f.page->handlePaneRelease(Qt::LeftButton, f.paneCentre(3));
+  EXPECT_TRUE(f.page->exchangeEnabled());
+  // A press in the gap (reaching the page) clears it as well.
+  f.page->setPaneDragging(true);
+  QTest::mousePress(f.page, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_FALSE(f.page->paneDragging());
+  // Only a left release ends a drag; a right one clears the flag.
+  f.page->setPaneDragging(true);
+  f.page->handlePaneRelease(Qt::RightButton, f.paneCentre(3));
+  EXPECT_FALSE(f.page->paneDragging());
+  EXPECT_TRUE(f.page->exchangeEnabled());
+}
+
+// ---- console bar through the grid -------------------------------------------------------
+
+TEST(ConsoleBar, ButtonsReachTheGrid) {
+  PageFixture f;
+  f.bar()->m_btn4->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.grid()->getScreenNumber(), 4);
+  EXPECT_EQ(f.bar()->m_btnPageInfo->text(), "1/16");
+  EXPECT_TRUE(f.bar()->m_btnFloatingWindow->isVisibleTo(f.bar()));
+  f.bar()->m_btnNextPage->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.bar()->m_btnPageInfo->text(), "2/16");
+  f.bar()->m_btnPreviousPage->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.bar()->m_btnPageInfo->text(), "1/16");
+  f.bar()->m_btn16->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.grid()->getScreenNumber(), 16);
+  EXPECT_FALSE(f.bar()->m_btnFloatingWindow->isVisibleTo(f.bar()));
+  f.bar()->m_btn1->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.grid()->getPaneCount(), 1);
+  // A two-pane layout from the popup switches to custom display first.
+  ASSERT_FALSE(f.bar()->isCustomDisplay());
+  f.bar()->slotSwitchSplitScreen(2);
+  QApplication::processEvents();
+  EXPECT_EQ(f.grid()->getScreenNumber(), 2);
+  EXPECT_TRUE(f.bar()->isCustomDisplay());
+  EXPECT_TRUE(f.grid()->customDisplay());
+  EXPECT_EQ(f.bar()->m_btnDisplayMode->toolTip(), "Paved display");
+  f.bar()->m_btnDisplayMode->click();
+  EXPECT_FALSE(f.grid()->customDisplay());
+  EXPECT_EQ(f.pane(0)->displayMode, 3);
+  // Full screen from the bar.
+  f.bar()->m_btnFull->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.page->isFullScreenMode());
+  f.page->setFullScreen(false);
+  // Stop all stops every pane.
+  DevInfoPtr cam = makeDevice("CAM4");
+  f.pane(0)->startRealPlay(cam.get(), 0);
+  f.bar()->m_btnStop->click();
+  EXPECT_FALSE(f.pane(0)->realPlay);
+}
+
+TEST(ConsoleBar, PatrolToggleAndItsTooltips) {
+  PageFixture f;
+  DevInfoPtr a = makeDevice("PA1");
+  DevInfoPtr b = makeDevice("PA2");
+  f.tree->addDeviceItem(a.get());
+  f.tree->addDeviceItem(b.get());
+  const QString suffix = MainViewConsoleForm::schemeSuffix();
+  EXPECT_TRUE(suffix.startsWith("\nCurrent scheme:"));
+  EXPECT_EQ(f.bar()->m_btnPatrol->toolTip(), "Start Patrol" + suffix);
+  f.bar()->m_btnPatrol->click();
+  EXPECT_TRUE(f.grid()->isPatrolling());
+  EXPECT_TRUE(f.bar()->m_patrolling);
+  EXPECT_FALSE(f.bar()->m_labPatrol->isHidden());
+  EXPECT_EQ(f.bar()->m_labPatrol->text(), "Patroling...");
+  EXPECT_FALSE(f.bar()->m_widgetPageBackground->isEnabled());
+  EXPECT_FALSE(f.bar()->m_btnPatrolConfig->isEnabled());
+  EXPECT_EQ(f.bar()->m_btnPatrol->toolTip(), "Stop Patrol" + suffix);
+  f.bar()->m_btnPatrol->click();
+  EXPECT_FALSE(f.grid()->isPatrolling());
+  EXPECT_TRUE(f.bar()->m_labPatrol->isHidden());
+  EXPECT_TRUE(f.bar()->m_widgetPageBackground->isEnabled());
+  EXPECT_EQ(f.bar()->m_btnPatrol->toolTip(), "Start Patrol" + suffix);
+  // stopPatrol is idempotent and also ends a patrol only the grid runs.
+  f.grid()->startPatrol({a.get(), b.get()}, 4);
+  f.bar()->stopPatrol();
+  EXPECT_FALSE(f.grid()->isPatrolling());
+}
+
+TEST(ConsoleBar, DecoderFailureKeepsAPatrolRunning) {
+  PageFixture f;
+  DevInfoPtr a = makeDevice("PB1");
+  f.tree->addDeviceItem(a.get());
+  f.bar()->m_btnPatrol->click();
+  ASSERT_TRUE(f.grid()->isPatrolling());
+  f.page->onDecoderFailure(9);
+  EXPECT_TRUE(f.grid()->isPatrolling());
+  EXPECT_NE(f.grid()->patrolTimerId(), 0);
+  EXPECT_NE(f.grid()->saveCheckTimerId(), 0);
+  EXPECT_TRUE(f.bar()->m_patrolling);
+  ASSERT_NE(f.page->hintBox(), nullptr);
+  EXPECT_TRUE(f.page->hintBox()->isVisible());
+  EXPECT_FALSE(f.page->hintBox()->isModal());
+  // A second failure while the hint shows only logs.
+  f.grid()->stopPatrol();
+  f.page->onDecoderFailure(9);
+  EXPECT_FALSE(f.grid()->isPatrolling());
+  f.page->hintBox()->hide();
+  // Other player events do nothing.
+  f.page->onDecoderFailure(3);
+  EXPECT_FALSE(f.page->hintBox()->isVisible());
+}
+
+TEST(ConsoleBar, OneClickRecordingRules) {
+  PageFixture f;
+  f.post(EVENT_SPLIT_SCREEN, 4);
+  QSignalSpy record(f.bar(), &MainViewConsoleForm::sigOneClickRecord);
+  // Nothing renders: the button stays unchecked.
+  f.bar()->m_btnRecord->click();
+  EXPECT_FALSE(f.bar()->m_btnRecord->isChecked());
+  EXPECT_EQ(record.count(), 0);
+  // Only a pane of another page renders: nothing would be recorded.
+  DevInfoPtr hidden = makeDevice("HID1");
+  f.pane(10)->startRealPlay(hidden.get(), 1);
+  f.pane(10)->frames = true;
+  f.bar()->m_btnRecord->click();
+  EXPECT_FALSE(f.bar()->m_btnRecord->isChecked());
+  EXPECT_EQ(record.count(), 0);
+  // A shown pane renders: recording starts.
+  DevInfoPtr cam = makeDevice("REC1");
+  f.pane(0)->startRealPlay(cam.get(), 0);
+  f.pane(0)->frames = true;
+  f.bar()->m_btnRecord->click();
+  EXPECT_TRUE(f.bar()->m_btnRecord->isChecked());
+  ASSERT_EQ(record.count(), 1);
+  EXPECT_TRUE(record.at(0).at(0).toBool());
+  EXPECT_TRUE(cam->stream[0].bManualRecord);
+  // A stop within the guard is refused with a box; the button stays checked.
+  {
+    ModalCloser closer;
+    f.bar()->m_btnRecord->click();
+    EXPECT_EQ(closer.closed, 1);
+  }
+  EXPECT_TRUE(f.bar()->m_btnRecord->isChecked());
+  EXPECT_EQ(record.count(), 1);
+  // The recordings end by themselves: the button resets.
+  cam->stream[0].bManualRecord = false;
+  emit ModuleSignalCtrl::getInstance()->signalStopManualRecord();
+  EXPECT_FALSE(f.bar()->m_btnRecord->isChecked());
+  // A start within the guard of the last start is not refused.
+  ASSERT_FALSE(f.bar()->recordStopAllowed());
+  f.bar()->m_btnRecord->click();
+  EXPECT_TRUE(f.bar()->m_btnRecord->isChecked());
+  EXPECT_EQ(record.count(), 2);
+}
+
+TEST(ConsoleBar, CaptureMessage) {
+  PageFixture f;
+  f.bar()->setCaptureMessageMs(20);
+  QSignalSpy capture(f.bar(), &MainViewConsoleForm::sigOneClickCapture);
+  f.bar()->m_btnCapture->click();
+  EXPECT_EQ(capture.count(), 1);
+  EXPECT_EQ(f.bar()->m_labPatrol->text(), "The snap has been executed");
+  EXPECT_FALSE(f.bar()->m_labPatrol->isHidden());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.bar()->m_labPatrol->isHidden(); }, 2000));
+}
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
