@@ -294,6 +294,13 @@ int cms_db_loadDeviceGroup(const char *owner, DevGroupInfo *rows, int *count);
 int cms_db_saveDeviceGroup(const char *owner, const DevGroupInfo *rows, int count);
 /* Deletes the owner's group of that name; 0 also when none was stored. */
 int cms_db_removeDeviceGroup(const char *owner, const char *groupName);
+/* Renames the owner's group oldName to newName in one transaction: the new
+   group row (with the old row's flags), the group field of every device row
+   of oldName (no other column changes), then the old group row is deleted,
+   or, with keepOldGroup, kept as an empty group without flags. Nothing
+   changes on failure. CMS_DB_ERR_DUPLICATE when newName is stored already;
+   CMS_DB_ERR_PARAM when the names are equal. */
+int cms_db_renameDeviceGroup(const char *owner, const char *oldName, const char *newName, int keepOldGroup);
 
 /* ---- NVR channel names ------------------------------------------------ */
 

@@ -1,0 +1,33 @@
+#pragma once
+// Ordering of the device trees: the IPv4 number of a key, the group and cloud
+// device comparators of the live and the playback tree, and the re-insertion
+// sort that puts a row's children in the documented order.
+//
+// The comparators are "less than" in the sense the trees have always used:
+// a sorted list is inserted at row 0 one by one, so the final order is the
+// reverse of the sorted list. sortChildrenByOrder gives that final order
+// directly with a stable sort:
+//  - groups: ascending seq; equal seq, descending text;
+//  - cloud devices: pinned first; then ascending seq; equal seq, descending text.
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <functional>
+
+class QStandardItem;
+
+// ntohl(inet_addr(text)); 4294967295 when the text is not an address.
+quint32 ipv4KeyNumber(const QByteArray& text);
+
+// Live tree rows (node records under role 257).
+bool groupOrderLess(const QStandardItem* a, const QStandardItem* b);
+bool cloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b);
+
+// Playback tree rows (role 259 group seq; role 257 PlayerDevice).
+bool playbackGroupOrderLess(const QStandardItem* a, const QStandardItem* b);
+bool playbackCloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b);
+
+using ItemLess = std::function<bool(const QStandardItem*, const QStandardItem*)>;
+// Reorders parent's children into the reverse of the ascending order of less
+// (the re-insertion order); items keep their data and subtrees.
+void sortChildrenByOrder(QStandardItem* parent, const ItemLess& less);

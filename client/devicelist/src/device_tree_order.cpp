@@ -1,0 +1,73 @@
+#include "devicelist/device_tree_order.h"
+
+#include <QList>
+#include <QStandardItem>
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+
+#include "core/dev_info.h"
+#include "device/playback/player_device.h"
+#include "liveview/device_tree_node.h"
+
+quint32 ipv4KeyNumber(const QByteArray& text) {
+  const QByteArray z = text + '\0';
+  return ntohl(inet_addr(z.constData()));
+}
+
+bool groupOrderLess(const QStandardItem* a, const QStandardItem* b) {
+  const DeviceTreeNode* ra = deviceTreeNodeOf(a);
+  const DeviceTreeNode* rb = deviceTreeNodeOf(b);
+  if (ra && rb && ra->seq != rb->seq) return ra->seq > rb->seq;
+  return a->text() < b->text();
+}
+
+bool cloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b) {
+  const DeviceTreeNode* ra = deviceTreeNodeOf(a);
+  const DeviceTreeNode* rb = deviceTreeNodeOf(b);
+  if (ra && rb && ra->dev && rb->dev) {
+    if (ra->dev->isTop != rb->dev->isTop) return rb->dev->isTop;
+    if (ra->dev->seq != rb->dev->seq) return ra->dev->seq > rb->dev->seq;
+  }
+  return a->text() < b->text();
+}
+
+namespace {
+PlayerDevice* playerOf(const QStandardItem* item) {
+  const QVariant v = item->data(257);
+  if (!v.isValid()) return nullptr;
+  return reinterpret_cast<PlayerDevice*>(static_cast<quintptr>(v.toULongLong()));
+}
+}  // namespace
+
+bool playbackGroupOrderLess(const QStandardItem* a, const QStandardItem* b) {
+  const int sa = a->data(259).toInt();
+  const int sb = b->data(259).toInt();
+  if (sa != sb) return sa > sb;
+  return a->text() < b->text();
+}
+
+bool playbackCloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b) {
+  const PlayerDevice* da = playerOf(a);
+  const PlayerDevice* db = playerOf(b);
+  if (da && db) {
+    if (da->isTop != db->isTop) return db->isTop;
+    if (da->seq != db->seq) return da->seq > db->seq;
+  }
+  return a->text() < b->text();
+}
+
+void sortChildrenByOrder(QStandardItem* parent, const ItemLess& less) {
+  if (!parent || parent->rowCount() < 2) return;
+  QList<QStandardItem*> items;
+  while (parent->rowCount() > 0) {
+    QList<QStandardItem*> row = parent->takeRow(0);
+    if (!row.isEmpty()) items.append(row.first());
+  }
+  // Descending by less: the order the row-0 re-insertion of an ascending
+  // list gives, made stable so ties keep their order.
+  std::stable_sort(items.begin(), items.end(),
+                   [&](const QStandardItem* x, const QStandardItem* y) { return less(y, x); });
+  for (QStandardItem* it : items) parent->appendRow(it);
+}
