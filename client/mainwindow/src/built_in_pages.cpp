@@ -3,12 +3,29 @@
 // is part of the build (and its library is linked into client_mainwindow);
 // a page id without a factory has no tile and no steps that need it.
 //
-// Built in today: the live view page; no login dialog (the local account
-// logs in directly), no remote configuration dialog.
+// Built in today: the live view page and the login dialog (with the lock
+// screen and the local password change of the main menu); no remote
+// configuration dialog.
 #include "liveview/main_view.h"
+#include "login/lock_screen_widget.h"
+#include "login/login_widget.h"
+#include "login/password_modify_dlg.h"
 #include "mainwindow/main_window.h"
 #include "widgets/tool_page.h"
 
 void MainWindow::registerBuiltInPages() {
   registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
+  setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
+}
+
+bool MainWindow::lockScreenAvailable() { return LockScreenWidget::canUnlock(); }
+
+void MainWindow::onActLockScreen() {
+  LockScreenWidget lock(this);
+  lock.exec();
+}
+
+void MainWindow::onActModifyPassword() {
+  PasswordModifyDlg dlg(this);
+  dlg.exec();
 }

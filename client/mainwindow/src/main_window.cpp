@@ -454,8 +454,11 @@ void MainWindow::buildMainMenu() {
   m_actBootAutomatic = m_mainMenu->addAction(tr("Boot Automatic"), this, SLOT(onActBootAutomatic()));
   m_actBootAutomatic->setCheckable(true);
   m_actBootAutomatic->setChecked(g_autoStartFlag);
+  // The lock is offered only while some password can end it.
+  if (lockScreenAvailable()) m_mainMenu->addAction(tr("Lock screen"), this, SLOT(onActLockScreen()));
   m_mainMenu->addAction(tr("Change user"), this, SLOT(onActChangeUser()));
   if (g_isLocalLogin) {
+    m_mainMenu->addAction(tr("modify local password"), this, SLOT(onActModifyPassword()));
     if (QFileInfo(clipvaneExe()).isExecutable()) m_mainMenu->addAction(tr("Clipvane"), this, SLOT(onClipvane()));
   } else if (factories().login) {
     m_mainMenu->addAction(tr("login local account"), this, SLOT(onLoginAnother()));

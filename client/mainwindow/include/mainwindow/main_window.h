@@ -146,6 +146,8 @@ class MainWindow : public QMainWindow {
   void showCurrentPage();
   void loadClientSettings();
   bool isRepairMode() const;
+  // True when the lock screen can be ended by a password (defined with the built-in pages).
+  static bool lockScreenAvailable();
   void applyScreenSizes(bool primaryScreen) { layoutPages(primaryScreen); }
 
   // ---- pages ----
@@ -288,6 +290,9 @@ class MainWindow : public QMainWindow {
   void onBtnCloudUserClicked();
   void onActBootAutomatic();
   void onActChangeUser();
+  // The lock screen and the local password change (defined with the built-in pages).
+  void onActLockScreen();
+  void onActModifyPassword();
   void onClipvane();
   void onActLogoutCloud();
   void slotDevice4GPurchased(QString devSN, QString devID);

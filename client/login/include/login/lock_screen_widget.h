@@ -1,0 +1,43 @@
+#pragma once
+// LockScreenWidget: the modal lock of the client. It ends only when the typed
+// password is one the signed-in user knows: the password of the cloud
+// password login or of the local login in force, or (after a token-only
+// sign-in) the password of the local account last used on this computer,
+// checked by the database. Nothing else closes it: keys are swallowed and a
+// window-system close (Alt+F4) is refused.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class LockScreenWidget : public QDialog {
+  Q_OBJECT
+ public:
+  explicit LockScreenWidget(QWidget* parent = nullptr);
+
+  // True when some password can unlock the lock (the main window offers
+  // "Lock screen" only then).
+  static bool canUnlock();
+  // True when password unlocks.
+  static bool checkPassword(const QString& password);
+  bool unlocked() const { return m_unlocked; }
+
+ public slots:
+  void onBtnOkClicked();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void shake();
+
+  QLabel* m_title = nullptr;
+  QLineEdit* m_password = nullptr;
+  QPushButton* m_btnOk = nullptr;
+  QPushButton* m_btnClose = nullptr;
+  bool m_unlocked = false;
+};

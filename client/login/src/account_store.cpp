@@ -1,0 +1,97 @@
+#include "login/account_store.h"
+
+#include <cstring>
+#include <vector>
+
+namespace accounts {
+
+namespace {
+
+bool fits(const QByteArray& b) { return b.size() <= kMaxTextBytes; }
+
+void copyText(char* dst, const QByteArray& b) {
+  std::memset(dst, 0, 32);
+  std::memcpy(dst, b.constData(), static_cast<size_t>(b.size()));
+}
+
+// The stored row of that name, any kind.
+bool storedRow(const QString& name, DbUserInfo* out) {
+  for (const DbUserInfo& r : loadUsers())
+    if (rowName(r) == name) {
+      *out = r;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+bool isCloudMode(int loginMode) { return loginMode == 1 || loginMode == 2; }
+bool sameKind(int a, int b) { return isCloudMode(a) == isCloudMode(b); }
+
+QString rowName(const DbUserInfo& row) { return QString::fromUtf8(row.name, static_cast<int>(strnlen(row.name, 32))); }
+QString rowPassword(const DbUserInfo& row) {
+  return QString::fromUtf8(row.password, static_cast<int>(strnlen(row.password, 32)));
+}
+
+QList<DbUserInfo> loadUsers() {
+  QList<DbUserInfo> out;
+  std::vector<DbUserInfo> rows(256);
+  int count = static_cast<int>(rows.size());
+  if (cms_db_loadUser(rows.data(), &count) != 0) return out;
+  for (int i = 0; i < count; ++i)
+    if (rows[i].name[0] != '\0') out.append(rows[i]);
+  return out;
+}
+
+const DbUserInfo* findUser(const QList<DbUserInfo>& rows, const QString& name, int loginMode) {
+  for (const DbUserInfo& r : rows)
+    if (sameKind(r.loginMode, loginMode) && rowName(r) == name) return &r;
+  return nullptr;
+}
+
+int saveUserRow(int method, const QString& user, const QString& password, bool remember, bool keepCopy) {
+  const int mode = method == 0 ? 0 : method == 1 ? 1 : 2;
+  const QByteArray name = user.toUtf8();
+  // Token logins store no secret; a cloud password only when it must be given back.
+  QByteArray secret;
+  if (mode == 0 || (mode == 1 && keepCopy)) secret = password.toUtf8();
+  if (name.isEmpty() || !fits(name) || !fits(secret)) return CMS_DB_ERR_TOO_LONG;
+  DbUserInfo row;
+  std::memset(&row, 0, sizeof row);
+  DbUserInfo old;
+  if (storedRow(user, &old)) {
+    // A cloud account never replaces the local account of that name.
+    if (isCloudMode(mode) && !isCloudMode(old.loginMode)) return CMS_DB_ERR_DUPLICATE;
+    row = old;
+  }
+  copyText(row.name, name);
+  copyText(row.password, secret);
+  row.loginMode = mode;
+  row.rememberPassword = remember ? 1 : 0;
+  return cms_db_saveUser(&row, 1);
+}
+
+int deleteUser(const QString& name, int loginMode) {
+  DbUserInfo old;
+  if (!storedRow(name, &old) || !sameKind(old.loginMode, loginMode)) return 0;
+  return cms_db_delUser(name.toUtf8().constData());
+}
+
+int checkLocalUser(const QString& name, const QString& password) {
+  DbUserInfo row;
+  if (name.isEmpty() || !storedRow(name, &row) || row.loginMode != 0) return CMS_DB_ERR_NOT_FOUND;
+  return cms_db_checkUser(name.toUtf8().constData(), password.toUtf8().constData());
+}
+
+int changeLocalPassword(const QString& name, const QString& newPassword) {
+  const QByteArray secret = newPassword.toUtf8();
+  if (secret.isEmpty() || !fits(secret)) return CMS_DB_ERR_TOO_LONG;
+  DbUserInfo row;
+  if (name.isEmpty() || !storedRow(name, &row) || row.loginMode != 0) return CMS_DB_ERR_NOT_FOUND;
+  copyText(row.password, secret);
+  row.rememberPassword = 0;
+  return cms_db_saveUser(&row, 1);
+}
+
+}  // namespace accounts

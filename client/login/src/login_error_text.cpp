@@ -1,0 +1,55 @@
+#include "login/login_error_text.h"
+
+#include <QObject>
+#include <QRegularExpression>
+
+QString getLoginErrorText(int code, bool withCode) {
+  switch (code) {
+    case -228:
+      // The download page is reached over HTTPS.
+      return QObject::tr(
+          "The version has stopped maintenance. Please go to <a href=\"https://www.kalmora.test/cient-software.html\">"
+          "the official website</a> to download the latest version");
+    case -122: return QObject::tr("ipc_err_user_not_find");
+    case -119: return QObject::tr("ipc_err_rsp_timeout");
+    case -118: return QObject::tr("ipc_err_invalid_random_data");
+    case -117: return QObject::tr("ipc_err_invalid_session");
+    case -116: return QObject::tr("ipc_err_auth_code_null");
+    case -108: return QObject::tr("ipc_err_login_server_timeout");
+    case -105: return QObject::tr("ipc_err_user_password");
+    case -104: return QObject::tr("ipc_err_dev_lock");
+    case -103: return QObject::tr("ipc_err_not_find_dev");
+    case -102: return QObject::tr("ipc_err_socket");
+    case -101: return QObject::tr("ipc_err_invalid_addr");
+    case -100: return QObject::tr("ipc_err_outoff_memory");
+    case 10040001: return QObject::tr("Parameter verification exception, please try again later");
+    case 10040101:
+    case 10040111: return QObject::tr("Login has expired,please login again");
+    case 10040112: return QObject::tr("Long time unused, please login again");
+    case 10040113:
+      return QObject::tr("Your password has been changed. To confirm account security,please login again");
+    case 10040114:
+    case 30000611: return QObject::tr("Account cancelled, please reapply");
+    case 10040301: return QObject::tr("Service unavailable, please try again later");
+    case 10040302: return QObject::tr("Access is too frequent, please try again later");
+    case 10040401: return QObject::tr("Wrong request, please try again later");
+    case 10040501: return QObject::tr("Method not allowed, please try again later");
+    case 10040601: return QObject::tr("Request cannot be accepted, please try again later");
+    case 10050097: return QObject::tr("Status has changed,please login again");
+    case 10050098:
+    case 10050099: return QObject::tr("Server error,please try again later");
+    case 30100204: return QObject::tr("Account or password error, please try again");
+    case 30100205: return QObject::tr("Account locked, please try again later");
+    case 30100206: return QObject::tr("Account frozen, please handle through mobile app");
+    case 30100207: return QObject::tr("Too many incorrect account or password attempts, please try again another day");
+    default: break;
+  }
+  QString text = QObject::tr("ipc_err_unkown");
+  if (withCode && code != 0) text += QStringLiteral("(%1)").arg(code);
+  return text;
+}
+
+bool loginTextHasLink(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("href=\"(.*?)\""));
+  return re.match(text).hasMatch();
+}
