@@ -9,6 +9,7 @@
 
 #include "core/dev_info.h"
 #include "core/device_registry.h"
+#include "device/device_host.h"
 #include "device/sdk/sdk_calls.h"
 #include "function/kalmora_client_function.h"
 
@@ -30,6 +31,12 @@ LiveViewDeviceListFactory& listFactory() {
   return f;
 }
 QString keyOf(const ORV_DEV_INFO* dev) { return QString::fromUtf8(fieldBytes(dev->key)); }
+// A row's identity: a local channel record keeps its device's key text.
+QString rowKeyOf(const ORV_DEV_INFO* dev) {
+  const QString key = keyOf(dev);
+  if (dev->channelNo > 0 && !key.contains(QLatin1String("-CH-"))) return QStringLiteral("%1#%2").arg(key).arg(dev->channelNo);
+  return key;
+}
 }  // namespace
 
 void setLiveViewDeviceListFactory(LiveViewDeviceListFactory factory) { listFactory() = std::move(factory); }
@@ -71,7 +78,9 @@ SimpleDeviceTree::~SimpleDeviceTree() {
 
 DeviceRegistry* SimpleDeviceTree::registry() const {
   if (m_registry) return m_registry;
-  return g_clientFunction ? g_clientFunction->m_pDeviceRegistry : nullptr;
+  if (g_clientFunction && g_clientFunction->m_pDeviceRegistry) return g_clientFunction->m_pDeviceRegistry;
+  // The device layer's registry (hosts without a client core).
+  return DeviceHost::instance().registry();
 }
 
 QStandardItem* SimpleDeviceTree::newItem(const QString& text, int nodeType, ORV_DEV_INFO* dev) {
@@ -106,7 +115,7 @@ void SimpleDeviceTree::forgetItem(QStandardItem* item) {
   for (int i = 0; i < item->rowCount(); ++i) forgetItem(item->child(i));
   if (DeviceTreeNode* node = deviceTreeNodeOf(item)) {
     if (node->dev) {
-      auto it = m_byKey.find(keyOf(node->dev));
+      auto it = m_byKey.find(rowKeyOf(node->dev));
       if (it != m_byKey.end() && it.value() == item) m_byKey.erase(it);
     }
   }
@@ -195,7 +204,7 @@ QStringList SimpleDeviceTree::groupNames(bool cloud) {
 }
 
 QStandardItem* SimpleDeviceTree::itemOf(const ORV_DEV_INFO* dev) const {
-  return dev ? m_byKey.value(keyOf(dev), nullptr) : nullptr;
+  return dev ? m_byKey.value(rowKeyOf(dev), nullptr) : nullptr;
 }
 
 void SimpleDeviceTree::addDeviceItem(ORV_DEV_INFO* dev) {
@@ -208,7 +217,7 @@ void SimpleDeviceTree::addDeviceItem(ORV_DEV_INFO* dev) {
   QStandardItem* item = newItem(name, cloud ? NODE_CLOUD_DEVICE : NODE_LOCAL_DEVICE, dev);
   styleItem(item, dev);
   parent->appendRow(item);
-  m_byKey.insert(keyOf(dev), item);
+  m_byKey.insert(rowKeyOf(dev), item);
   if (isNVRDevice(dev) || isMultiChannelDevice(dev)) addChannelItems(dev);
 }
 
@@ -237,7 +246,7 @@ void SimpleDeviceTree::addChannelItems(ORV_DEV_INFO* dev) {
     QStandardItem* item = newItem(name, cloud ? NODE_CLOUD_DEVICE : NODE_LOCAL_DEVICE, ch);
     styleItem(item, ch);
     parent->appendRow(item);
-    m_byKey.insert(keyOf(ch), item);
+    m_byKey.insert(rowKeyOf(ch), item);
   }
   m_tree->expand(parent->index());
 }
@@ -248,7 +257,13 @@ int SimpleDeviceTree::channelItemCount(ORV_DEV_INFO* dev) {
 }
 
 void SimpleDeviceTree::onDevicesRemoved(const QStringList& keys) {
-  for (const QString& key : keys) removeItem(m_byKey.value(key, nullptr));
+  // Registry keys: a device's key, or "<device key>-CH-<n>" for a channel.
+  for (const QString& key : keys) {
+    const int ch = key.lastIndexOf(QLatin1String("-CH-"));
+    QStandardItem* item = m_byKey.value(key, nullptr);
+    if (!item && ch > 0) item = m_byKey.value(QStringLiteral("%1#%2").arg(key.left(ch), key.mid(ch + 4)), nullptr);
+    removeItem(item);
+  }
 }
 
 QList<ORV_DEV_INFO*> SimpleDeviceTree::allDevices() {

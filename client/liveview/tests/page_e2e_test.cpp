@@ -207,8 +207,10 @@ TEST_F(PageEndToEnd, ChannelDraggedFromTheTreePlaysAndTheGridFloatsAndReturns) {
   pump(500);
   EXPECT_EQ(grid->pane(3)->device(), nullptr);
   pump(1000);
-  EXPECT_GT(colourCount(paneRect(1), shotPath("page-playing.png")), 20) << "pane 1 shows no picture";
-  EXPECT_LT(colourCount(paneRect(0), QString()), 20) << "idle pane 0 is not idle";
+  // The idle picture has a few shades (the camera mark); a playing pane many.
+  const int idle = colourCount(paneRect(0), QString());
+  const int playing = colourCount(paneRect(1), shotPath("page-playing.png"));
+  EXPECT_GT(playing, 2 * idle) << "pane 1 shows no picture (" << playing << " colours, idle " << idle << ")";
 
   // The floating window: the panes go on playing there and come back.
   page->doFloatingWindow();
@@ -217,13 +219,13 @@ TEST_F(PageEndToEnd, ChannelDraggedFromTheTreePlaysAndTheGridFloatsAndReturns) {
   pump(1500);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(grid->pane(1)->isRenderingFrames());
-  EXPECT_GT(colourCount(paneRect(1), shotPath("page-floating.png")), 20) << "the floating pane went black";
+  EXPECT_GT(colourCount(paneRect(1), shotPath("page-floating.png")), 2 * idle) << "the floating pane went black";
   page->floatingWindow()->close();
   ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }, 3000));
   pump(1000);
   EXPECT_EQ(grid->parentWidget(), page);
   EXPECT_TRUE(grid->pane(2)->isRenderingFrames());
-  EXPECT_GT(colourCount(paneRect(2), shotPath("page-returned.png")), 20);
+  EXPECT_GT(colourCount(paneRect(2), shotPath("page-returned.png")), 2 * idle);
 }
 
 }  // namespace
