@@ -6,6 +6,7 @@
 // Built in today: the live view page and the login dialog (with the lock
 // screen and the local password change of the main menu); no remote
 // configuration dialog.
+#include "devicelist/mainview_device_list.h"
 #include "liveview/main_view.h"
 #include "login/lock_screen_widget.h"
 #include "login/login_widget.h"
@@ -14,6 +15,7 @@
 #include "widgets/tool_page.h"
 
 void MainWindow::registerBuiltInPages() {
+  installMainviewDeviceList();
   registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
