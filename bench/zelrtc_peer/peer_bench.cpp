@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,6 +297,28 @@ double CpuSeconds(pid_t pid, const char* thread = nullptr) {
   return (atof(fields[11].c_str()) + atof(fields[12].c_str())) / double(sysconf(_SC_CLK_TCK));
 }
 
+// UDP datagrams sent in this process's network namespace so far (the
+// kernel's OutDatagrams), or -1.
+long long UdpDatagramsOut() {
+  std::ifstream f("/proc/self/net/snmp");
+  std::string names, values;
+  while (std::getline(f, names) && std::getline(f, values)) {
+    if (names.compare(0, 4, "Udp:") != 0) continue;
+    std::vector<std::string> n, v;
+    std::string w;
+    for (std::istringstream in(names); in >> w;) n.push_back(w);
+    for (std::istringstream in(values); in >> w;) v.push_back(w);
+    for (size_t i = 0; i < n.size() && i < v.size(); ++i)
+      if (n[i] == "OutDatagrams") return atoll(v[i].c_str());
+  }
+  return -1;
+}
+
+// The media figures run in a network namespace of their own when we may
+// make one, so that the datagram count holds only the peers' traffic (the
+// machine's other loopback users are left out).
+bool g_ownNetns = false;
+
 void MediaCpu(bool p2p) {
   Servers s;
   s.StartBroker("127.0.0.1");
@@ -334,6 +358,7 @@ void MediaCpu(bool p2p) {
   const double idleA = (CpuSeconds(alice.pid, "engineLoop") - idleA0) / idleSecs;
   const double bob0 = CpuSeconds(bob.pid), alice0 = CpuSeconds(alice.pid);
   const double bobE0 = CpuSeconds(bob.pid, "engineLoop"), aliceE0 = CpuSeconds(alice.pid, "engineLoop");
+  const long long dgrams0 = UdpDatagramsOut();
   const auto start = Clock::now();
   alice.Send("frames " + std::to_string(frames) + " 1000 40 64");
   PumpUntil(all, [&] { return alice.Has("\"ev\":\"frames-sent\""); }, 120000);
@@ -363,6 +388,7 @@ void MediaCpu(bool p2p) {
   const double bobCpu = CpuSeconds(bob.pid) - bob0, aliceCpu = CpuSeconds(alice.pid) - alice0;
   const double bobEngine = CpuSeconds(bob.pid, "engineLoop") - bobE0;
   const double aliceEngine = CpuSeconds(alice.pid, "engineLoop") - aliceE0;
+  const long long dgrams = dgrams0 >= 0 ? UdpDatagramsOut() - dgrams0 : -1;
   const double per = got > 0 ? 1e6 / double(got) : 0.0;
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   printf("  idle engine with 64 channels: receiver %.1f ms/s, sender %.1f ms/s; per frame above "
@@ -374,6 +400,21 @@ void MediaCpu(bool p2p) {
          "sender's encoding its test frames included); target: nothing lost, under 10 us\n",
          p2p ? "P2P" : "relay", got, frames, 100.0 * double(frames - got) / frames, secs,
          bobEngine * per, aliceEngine * per, bobCpu * per, aliceCpu * per);
+  // Over P2P each datagram is sent by one peer and received by the other, so
+  // each engine handles every datagram once (media one way, feedback the
+  // other); over the relay each datagram has a peer at one end and the
+  // relay at the other, so each engine handles half of them.
+  const double handled = p2p ? double(dgrams) : double(dgrams) / 2;
+  if (dgrams > 0) {
+    const double pp = 1e6 / handled;
+    printf("  datagrams: %lld in the namespace (%.2f per frame%s); engine CPU per packet "
+           "handled: receiver %.1f us, sender %.1f us (above idle: %.1f us, %.1f us); "
+           "target under 10 us\n",
+           dgrams, got > 0 ? handled / double(got) : 0.0,
+           g_ownNetns ? "" : ", shared namespace: other traffic included", bobEngine * pp,
+           aliceEngine * pp, (bobEngine - idleB * wall) * pp, (aliceEngine - idleA * wall) * pp);
+  }
+  fflush(stdout);
 }
 
 }  // namespace
@@ -483,6 +524,14 @@ int main(int argc, char** argv) {
   }
 
   if (part("media")) {
+    // Last part: the namespace change stays with the process.
+    // A host's P2P candidates come from its interfaces other than loopback:
+    // the namespace gets one (one end of a veth pair).
+    if (geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && Run({"ip", "link", "set", "lo", "up"}) == 0 &&
+        Run({"ip", "link", "add", "zb0", "type", "veth", "peer", "name", "zb1"}) == 0 &&
+        Run({"ip", "addr", "add", "10.199.0.1/24", "dev", "zb0"}) == 0 &&
+        Run({"ip", "link", "set", "zb0", "up"}) == 0 && Run({"ip", "link", "set", "zb1", "up"}) == 0)
+      g_ownNetns = true;
     MediaCpu(false);
     MediaCpu(true);
   }
