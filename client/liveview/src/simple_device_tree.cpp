@@ -68,6 +68,16 @@ SimpleDeviceTree::SimpleDeviceTree(QWidget* parent, DeviceRegistry* registry)
   m_model->appendRow(m_localRoot);
   m_model->appendRow(m_cloudRoot);
   m_tree->expandAll();
+  // The devices registered before the page was made.
+  if (DeviceRegistry* reg = this->registry()) {
+    for (bool cloud : {false, true}) {
+      DeviceRegistry::DevInfoPtrMap map;
+      reg->getDevInfoPtrMap(&map, cloud);
+      for (const auto& dev : map) {
+        if (dev && dev->channelNo == 0) addDeviceItem(dev.get());
+      }
+    }
+  }
 }
 
 SimpleDeviceTree::~SimpleDeviceTree() {

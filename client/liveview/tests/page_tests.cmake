@@ -23,3 +23,7 @@ if(TARGET liveview_page_e2e_tests)
     add_dependencies(liveview_page_e2e_tests devsim)
   endif()
 endif()
+# Stores local devices in a data root's database for demo and screenshot runs.
+add_executable(liveview_demo_seed ${CMAKE_CURRENT_LIST_DIR}/demo_seed.cpp)
+target_link_libraries(liveview_demo_seed PRIVATE client_core platform_ostradb)
+set_target_properties(liveview_demo_seed PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
