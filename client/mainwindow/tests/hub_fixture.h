@@ -314,6 +314,8 @@ class HubTest : public ::testing::Test {
     });
     MainWindow::setInfoBox([log](QWidget*, const QString& title, const QString& text) { log->add("box", text); });
     w_.reset(new MainWindow());
+    // These tests log in through the stand-in login unless a test installs its own dialog.
+    MainWindow::setLoginDialogFactory(nullptr);
     if (createPages_) w_->createPages();
     reg_ = g_clientFunction->m_pDeviceRegistry;
   }

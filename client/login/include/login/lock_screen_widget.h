@@ -25,12 +25,13 @@ class LockScreenWidget : public QDialog {
 
  public slots:
   void onBtnOkClicked();
+  // Ends the lock only after a successful check.
+  void reject() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void shake();

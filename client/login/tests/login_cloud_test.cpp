@@ -1,0 +1,183 @@
+// Against the local cloud: a cloud password login, a refused one, and the
+// QR-code login with the cloud moving the scan status.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QThread>
+
+#include "cloudsim/testing/cloudsim_process.h"
+#include "function/kalmora_client_function.h"
+#include "login/login_config.h"
+#include "login/login_widget.h"
+#include "login/qr_code_widget.h"
+#include "login_test_support.h"
+#include "widgets/line_edit_password.h"
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& pred, int ms = 15000) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+class LoginCloud : public LoginStateTest {
+ protected:
+  static void SetUpTestSuite() {
+    sim_ = new cloudsim_testing::CloudSimProcess();
+    std::string error;
+    const std::string seed = std::string(KALMORA_SOURCE_DIR) + "/tools/cloudsim/seeds/demo.json";
+    started_ = sim_->Start(&error, {"--seed", seed});
+    if (started_) ::setenv("KALMORA_CLOUD_URL", sim_->BaseUrl().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete sim_;
+    sim_ = nullptr;
+    ::unsetenv("KALMORA_CLOUD_URL");
+  }
+  void SetUp() override {
+    LoginStateTest::SetUp();
+    ASSERT_TRUE(started_);
+    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
+    sink_ = new QWidget();
+    core_ = new KalmoraClientFunction(sink_);
+  }
+  void TearDown() override {
+    delete core_;
+    delete sink_;
+    KalmoraClientFunction::setPinger(nullptr);
+    LoginStateTest::TearDown();
+  }
+  static void scan(int status) {
+    const auto r = sim_->Post("/_control/scan", QJsonDocument(QJsonObject{{"status", status}}).toJson().toStdString());
+    EXPECT_EQ(r.status, 200) << r.body;
+  }
+
+  static cloudsim_testing::CloudSimProcess* sim_;
+  static bool started_;
+  QWidget* sink_ = nullptr;
+  KalmoraClientFunction* core_ = nullptr;
+};
+
+cloudsim_testing::CloudSimProcess* LoginCloud::sim_ = nullptr;
+bool LoginCloud::started_ = false;
+
+template <typename T>
+T* child(QWidget* w, const char* name) {
+  return w->findChild<T*>(QLatin1String(name));
+}
+
+}  // namespace
+
+TEST_F(LoginCloud, APasswordLoginSucceedsAndKeepsNoPasswordWithoutRemember) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }))
+      << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
+  EXPECT_TRUE(g_isCloudLogin);
+  EXPECT_STREQ(g_cloudUserName, "demo@kalmora.test");
+  const DbUserInfo* row = accounts::findUser(accounts::loadUsers(), "demo@kalmora.test", 1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(accounts::rowPassword(*row), "");
+  EXPECT_FALSE(databaseHolds("demo1234"));
+  LoginSettings s;
+  loadLoginSettings(&s);
+  EXPECT_EQ(s.cloudLastUser, "demo@kalmora.test");
+  EXPECT_EQ(s.loginMode, LOGIN_MODE_ACCOUNT);
+}
+
+TEST_F(LoginCloud, ARefusedPasswordShowsTheCloudsText) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("wrong-one");
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  auto* info = child<QLabel>(&w, "m_lblTextInfo");
+  ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty(); }));
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_FALSE(g_isCloudLogin);
+  EXPECT_TRUE(child<QPushButton>(&w, "m_LoginBtn")->isEnabled());
+  EXPECT_EQ(accounts::findUser(accounts::loadUsers(), "demo@kalmora.test", 1), nullptr);
+}
+
+TEST_F(LoginCloud, TheQrCodeLoginFollowsTheScanStatus) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  child<QCheckBox>(&w, "scanAutoLoginBox")->setChecked(true);
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }));
+  EXPECT_TRUE(qr->qrCodeText().startsWith("kalmora://scan-login?token="));
+  // Not scanned yet: polling goes on and the code stays valid.
+  QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
+  scan(2);
+  ASSERT_TRUE(waitUntil([&] {
+    QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
+    return qr->status() == 3;
+  }));
+  EXPECT_EQ(child<QLabel>(&w, "refrushLb")->text(), "<u>Rescan QR code</u>");
+  scan(3);
+  ASSERT_TRUE(waitUntil([&] {
+    if (qr->status() == 3) QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
+    return w.result() == QDialog::Accepted;
+  })) << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
+  EXPECT_TRUE(g_isCloudLogin);
+  EXPECT_STRNE(g_cloudUserName, "");
+  EXPECT_STREQ(g_cloudUserPassword, "");  // a token login leaves no password
+  LoginSettings s;
+  loadLoginSettings(&s);
+  EXPECT_TRUE(s.scanAutoLogin);
+  EXPECT_FALSE(s.cloudAutoLogin);
+  EXPECT_EQ(s.scanLastUser, QString::fromUtf8(g_cloudUserName));
+  EXPECT_FALSE(s.scanRefreshToken.isEmpty());
+  EXPECT_FALSE(databaseHolds(s.scanRefreshToken.toUtf8()));
+  const DbUserInfo* row = accounts::findUser(accounts::loadUsers(), s.scanLastUser, 2);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(accounts::rowPassword(*row), "");
+}
+
+TEST_F(LoginCloud, AnExpiredOrCancelledCodeAsksForANewOne) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  auto* refresh = child<QLabel>(&w, "refrushLb");
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }));
+  qr->expireNow();
+  EXPECT_EQ(qr->status(), 7);
+  EXPECT_EQ(qr->statusText(), "The QR code has expired");
+  EXPECT_EQ(refresh->text(), "<u>Click to refresh</u>");
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }));
+  scan(4);
+  ASSERT_TRUE(waitUntil([&] {
+    if (qr->status() == 2) QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
+    return qr->status() == 8;
+  }));
+  EXPECT_EQ(qr->statusText(), "User cancels login");
+  // An answer for the QR page that comes while the password page shows is dropped.
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_ACCOUNT);
+  QMetaObject::invokeMethod(&w, "slotGetLoginQRCodeResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(QString, QString("x")), Q_ARG(QString, QString("tok")));
+  EXPECT_EQ(qr->status(), 0);
+}

@@ -1,0 +1,190 @@
+// The login dialog's modes, the local login (first run included), the stored
+// choices of a Login press, one login at a time, and the automatic logins.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QStackedWidget>
+#include <QTest>
+#include <QValidator>
+
+#include "login/login_config.h"
+#include "login/login_widget.h"
+#include "login/qr_code_widget.h"
+#include "login_test_support.h"
+#include "widgets/line_edit_password.h"
+
+namespace {
+
+template <typename T>
+T* child(QWidget* w, const char* name) {
+  T* c = w->findChild<T*>(QLatin1String(name));
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
+bool waitUntil(const std::function<bool()>& pred, int ms = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+}  // namespace
+
+using LoginDialog = LoginStateTest;
+
+TEST_F(LoginDialog, FirstRunAdminLogsInWithThePrefilledPassword) {
+  LoginWidget w;
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_LOCAL);
+  EXPECT_EQ(child<QComboBox>(&w, "m_UserNameCmbBox")->currentText(), "admin");
+  EXPECT_EQ(child<QLineEditPassword>(&w, "m_PasswordlineEdit")->text(), LoginWidget::adminInitialPassword());
+  EXPECT_TRUE(child<QCheckBox>(&w, "m_RememberPwdChk")->isChecked());
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_TRUE(g_isLocalLogin);
+  EXPECT_STREQ(g_localUserName, "admin");
+  EXPECT_STREQ(g_localUserPassword, "907315");
+  EXPECT_FALSE(databaseHolds("907315"));
+}
+
+TEST_F(LoginDialog, AWrongLocalPasswordOrLetterCaseFailsAndTheChoicesAreStored) {
+  ASSERT_EQ(accounts::saveUserRow(0, "admin", "Secret1", true, true), 0);
+  for (const char* pair : {"admin|secret1", "Admin|Secret1"}) {
+    LoginWidget w;
+    const QStringList p = QString(pair).split('|');
+    child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText(p[0]);
+    child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText(p[1]);
+    child<QCheckBox>(&w, "m_AutoLoginChk")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+    EXPECT_NE(w.result(), QDialog::Accepted) << pair;
+    EXPECT_FALSE(g_isLocalLogin);
+    EXPECT_EQ(child<QLabel>(&w, "m_lblTextInfo")->text(), "Login failed and the password was incorrect");
+    LoginSettings s;
+    loadLoginSettings(&s);
+    EXPECT_EQ(s.localLastUser, p[0]);
+    EXPECT_TRUE(s.localAutoLogin);
+  }
+}
+
+TEST_F(LoginDialog, ThreeModesByTabAndToggle) {
+  LoginWidget w;
+  w.show();
+  auto* stack = child<QStackedWidget>(&w, "stackedWidget");
+  EXPECT_EQ(stack->currentIndex(), 1);
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_ACCOUNT);
+  EXPECT_EQ(child<QLabel>(&w, "scanCodeModeLb")->text(), "<u>Scan the code to log in using the APP</u>");
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_SCAN);
+  EXPECT_EQ(stack->currentIndex(), 0);
+  EXPECT_EQ(child<QRCodeWidget>(&w, "qrCodeWt")->status(), 1);
+  EXPECT_EQ(child<QLabel>(&w, "scanCodeModeLb")->text(), "<u>Login with account and password</u>");
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_LOCAL);
+  EXPECT_EQ(stack->currentIndex(), 1);
+  // Escape does not close the dialog.
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(LoginDialog, TheNameFieldsRefuseIdeographs) {
+  LoginWidget w;
+  auto* pw = child<QLineEditPassword>(&w, "m_PasswordlineEdit");
+  auto* name = child<QComboBox>(&w, "m_UserNameCmbBox");
+  for (const QValidator* v : {pw->validator(), name->validator()}) {
+    ASSERT_NE(v, nullptr);
+    QString bad = QString::fromUtf8("ab\xe4\xb8\xad"), good = QString::fromUtf8("ab\xc3\xa9!"), empty;
+    int pos = 0;
+    EXPECT_EQ(v->validate(bad, pos), QValidator::Invalid);
+    EXPECT_EQ(v->validate(good, pos), QValidator::Acceptable);
+    EXPECT_EQ(v->validate(empty, pos), QValidator::Acceptable);
+  }
+  EXPECT_EQ(pw->maxLength(), 31);
+}
+
+TEST_F(LoginDialog, TwoPressesDuringACloudLoginStartOneAndTheFirstAccountIsStored) {
+  QSemaphore gate;
+  std::atomic<int> calls{0};
+  LoginWidget w;
+  w.setLoginCall([&](int, const QString&, const QString&, QString&) {
+    ++calls;
+    gate.acquire();
+    return 0;
+  });
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  auto* user = child<QComboBox>(&w, "m_UserNameCmbBox");
+  auto* pw = child<QLineEditPassword>(&w, "m_PasswordlineEdit");
+  user->setEditText("first@x");
+  pw->setText("first-pw");
+  child<QCheckBox>(&w, "m_RememberPwdChk")->setChecked(true);
+  w.onLoginBtnClickedResult();
+  ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }));
+  user->setEditText("second@x");
+  pw->setText("second-pw");
+  w.onLoginBtnClickedResult();
+  gate.release();
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }));
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_STREQ(g_cloudUserName, "first@x");
+  EXPECT_STREQ(g_cloudUserPassword, "first-pw");
+  const QList<DbUserInfo> rows = accounts::loadUsers();
+  ASSERT_NE(accounts::findUser(rows, "first@x", 1), nullptr);
+  EXPECT_EQ(accounts::rowPassword(*accounts::findUser(rows, "first@x", 1)), "first-pw");
+  EXPECT_EQ(accounts::findUser(rows, "second@x", 1), nullptr);
+  EXPECT_FALSE(databaseHolds("first-pw"));
+}
+
+TEST_F(LoginDialog, LocalAutoLoginSucceedsByTheLoginItself) {
+  ASSERT_EQ(accounts::saveUserRow(0, "admin", "auto-pw", true, true), 0);
+  LoginSettings s;
+  s.localAutoLogin = true;
+  s.localLastUser = "admin";
+  ASSERT_TRUE(saveLoginSettings(s));
+  LoginWidget w;
+  EXPECT_EQ(w.autoLogin(), 0);
+  EXPECT_TRUE(g_isLocalLogin);
+  EXPECT_STREQ(g_localUserPassword, "auto-pw");
+}
+
+TEST_F(LoginDialog, ACloudAutoLoginThatSucceedsOnTheRetryKeepsItsAutoLogin) {
+  ASSERT_EQ(accounts::saveUserRow(1, "c@x", "cloud-pw", true, true), 0);
+  LoginSettings s;
+  s.cloudAutoLogin = true;
+  s.cloudLastUser = "c@x";
+  s.loginMode = LOGIN_MODE_ACCOUNT;
+  ASSERT_TRUE(saveLoginSettings(s));
+  std::atomic<int> calls{0};
+  LoginWidget w;
+  w.setLoginCall([&](int method, const QString& user, const QString& pw, QString&) {
+    EXPECT_EQ(method, 1);
+    EXPECT_EQ(user, "c@x");
+    EXPECT_EQ(pw, "cloud-pw");
+    return ++calls == 1 ? -108 : 0;  // a transient failure, then success
+  });
+  EXPECT_NE(w.autoLogin(), 0);
+  LoginSettings mid;
+  loadLoginSettings(&mid);
+  EXPECT_FALSE(mid.cloudAutoLogin);
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }));
+  LoginSettings back;
+  loadLoginSettings(&back);
+  EXPECT_TRUE(back.cloudAutoLogin);
+  EXPECT_TRUE(g_isCloudLogin);
+}
+
+TEST_F(LoginDialog, ACloudMessageIsShownAsPlainText) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  w.slotLoginResult(LoginPassword, 10040001, "<a href=\"http://evil\">x</a>");
+  EXPECT_EQ(child<QLabel>(&w, "m_lblTextInfo")->textFormat(), Qt::PlainText);
+  w.slotLoginResult(LoginPassword, -228, QString());
+  EXPECT_EQ(child<QLabel>(&w, "m_lblTextInfo")->textFormat(), Qt::RichText);
+}
