@@ -1,0 +1,338 @@
+#include "devicelist/device_tree.h"
+
+#include <QMouseEvent>
+#include <QStandardItemModel>
+
+#include <functional>
+
+#include "device/playback/global.h"
+#include "device_list_icons.h"
+#include "devicelist/device_tree_order.h"
+#include "devicelist/mainview_device_list.h"
+#include "devicelist/my_sort_filter_proxy_model.h"
+
+namespace {
+
+bool dataPlanBlock(const PlayerDevice* d) {
+  return isCloudPlayerDevice(d) && ((d->online && d->NetWorkMode == 2) || d->online4g) &&
+         (d->devSubType == 3 || d->devSubType == 6) && needDataPlanRemindByState(d->remind, d->comboType);
+}
+
+QString keyOf(const PlayerDevice* d) { return QString::fromStdString(d->loginInfo.keyText()); }
+
+void setLook(QStandardItem* item, const QString& icon, bool red) {
+  item->setIcon(deviceListIcon(icon));
+  item->setData(icon, kIconNameRole);
+  item->setForeground(QBrush(red ? QColor(Qt::red) : QColor(Qt::black), Qt::SolidPattern));
+}
+
+}  // namespace
+
+DeviceTree::DeviceTree(QWidget* parent, bool showCloud) : QTreeView(parent), m_showCloud(showCloud) {
+  m_model = new QStandardItemModel(this);
+  m_model->setSortRole(258);
+  m_proxyModel = new MySortFilterProxyModel(this);
+  m_proxyModel->setSourceModel(m_model);
+  setModel(m_proxyModel);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_localRoot = new QStandardItem(tr("Local Device"));
+  m_localRoot->setEditable(false);
+  m_localRoot->setIcon(deviceListIcon(QStringLiteral("icnService.png")));
+  m_model->appendRow(m_localRoot);
+  if (showCloud) {
+    m_cloudRoot = new QStandardItem(tr("Cloud Device"));
+    m_cloudRoot->setEditable(false);
+    m_cloudRoot->setIcon(deviceListIcon(QStringLiteral("icnService.png")));
+    m_model->appendRow(m_cloudRoot);
+  }
+  expand(m_proxyModel->mapFromSource(m_localRoot->index()));
+  if (m_cloudRoot) expand(m_proxyModel->mapFromSource(m_cloudRoot->index()));
+}
+
+DeviceTree::~DeviceTree() = default;
+
+void DeviceTree::setFilterText(const QString& text) {
+  m_proxyModel->setFilterFixedString(text);
+  expandAll();
+}
+
+QStandardItem* DeviceTree::itemFromProxyIndex(const QModelIndex& proxyIndex) const {
+  return m_model->itemFromIndex(m_proxyModel->mapToSource(proxyIndex));
+}
+
+PlayerDevice* DeviceTree::deviceData(const QModelIndex& proxyIndex) const {
+  QStandardItem* item = itemFromProxyIndex(proxyIndex);
+  if (!item) return nullptr;
+  auto it = m_entries.find(item);
+  if (it == m_entries.end()) return nullptr;
+  PlayerDevicePtr dev = it.value().lock();
+  return dev.get();
+}
+
+QStandardItem* DeviceTree::findItem(const QString& key, bool cloud) const {
+  if (QStandardItem* d = (cloud ? m_cloudDeviceItems : m_localDeviceItems).value(key, nullptr)) return d;
+  return findGroupItem(key, cloud);
+}
+
+QStandardItem* DeviceTree::findGroupItem(const QString& name, bool cloud) const {
+  return (cloud ? m_cloudGroupItems : m_localGroupItems).value(name, nullptr);
+}
+
+QStandardItem* DeviceTree::findDeviceItem(const PlayerDevice* dev) const {
+  if (!dev) return nullptr;
+  for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+    if (it.value().lock().get() == dev) return it.key();
+  }
+  return nullptr;
+}
+
+QStandardItem* DeviceTree::groupRow(const QString& name, bool cloud, bool create) {
+  QMap<QString, QStandardItem*>& map = cloud ? m_cloudGroupItems : m_localGroupItems;
+  if (QStandardItem* g = map.value(name, nullptr)) return g;
+  QStandardItem* root = cloud ? m_cloudRoot : m_localRoot;
+  if (!create || !root) return nullptr;
+  auto* g = new QStandardItem(name);
+  g->setEditable(false);
+  g->setIcon(deviceListIcon(QStringLiteral("icnGroup.png")));
+  g->setData(cloud ? 2 : 3, 260);
+  root->appendRow(g);
+  map.insert(name, g);
+  return g;
+}
+
+void DeviceTree::onAddGroupItem(const QString& name, int seq, bool cloud) {
+  if (name.isEmpty() || (cloud && !m_cloudRoot)) return;
+  const bool existed = findGroupItem(name, cloud) != nullptr;
+  QStandardItem* g = groupRow(name, cloud, true);
+  g->setData(seq, 259);
+  if (!existed) expand(m_proxyModel->mapFromSource(g->index()));
+}
+
+void DeviceTree::forgetSubtree(QStandardItem* item) {
+  for (int i = 0; i < item->rowCount(); ++i) forgetSubtree(item->child(i));
+  for (auto* map : {&m_localDeviceItems, &m_cloudDeviceItems, &m_localGroupItems, &m_cloudGroupItems}) {
+    for (auto it = map->begin(); it != map->end();) {
+      if (it.value() == item) it = map->erase(it);
+      else ++it;
+    }
+  }
+  m_entries.remove(item);
+}
+
+void DeviceTree::removeRowAndSubtree(QStandardItem* item) {
+  if (!item || item == m_localRoot || item == m_cloudRoot) return;
+  forgetSubtree(item);
+  if (QStandardItem* p = item->parent()) p->removeRow(item->row());
+  else m_model->removeRow(item->row());
+}
+
+void DeviceTree::onDelGroupItem(const QString& name, bool cloud) { removeRowAndSubtree(findGroupItem(name, cloud)); }
+
+void DeviceTree::sortRow(QStandardItem* item, Qt::SortOrder order) {
+  if (!item) return;
+  item->sortChildren(0, order);
+  for (int i = 0; i < item->rowCount() && item->child(i); ++i) item->child(i)->sortChildren(0, Qt::AscendingOrder);
+}
+
+void DeviceTree::onGroupAscOrder() { sortRow(itemFromProxyIndex(currentIndex()), Qt::AscendingOrder); }
+void DeviceTree::onGroupDesOrder() { sortRow(itemFromProxyIndex(currentIndex()), Qt::DescendingOrder); }
+
+void DeviceTree::onMenuCloudOrder() {
+  QStandardItem* item = itemFromProxyIndex(currentIndex());
+  if (!item) return;
+  sortChildrenByOrder(item, playbackCloudDeviceOrderLess);
+}
+
+void DeviceTree::sortCloudGroups(bool cloud) {
+  QStandardItem* root = cloud ? m_cloudRoot : m_localRoot;
+  if (!root) return;
+  sortChildrenByOrder(root, playbackGroupOrderLess);
+  for (int i = 0; i < root->rowCount(); ++i) expand(m_proxyModel->mapFromSource(root->child(i)->index()));
+}
+
+void DeviceTree::sortGroupChildren(bool cloud) {
+  for (QStandardItem* g : (cloud ? m_cloudGroupItems : m_localGroupItems)) {
+    sortChildrenByOrder(g, playbackCloudDeviceOrderLess);
+    for (int i = 0; i < g->rowCount(); ++i) g->child(i)->sortChildren(0, Qt::AscendingOrder);
+  }
+}
+
+void DeviceTree::styleEntry(QStandardItem* item, PlayerDevice* d, PlayerDevice* parent) {
+  // Family: 0 camera, 1 gun (channel 0 of a multi-channel device), 2 ball.
+  const bool multiChannel = d->isMultiChannelChannel();
+  const int family = multiChannel ? (d->channel == 0 ? 1 : 2) : 0;
+  if (parent) {
+    if (dataPlanBlock(parent)) return setLook(item, deviceIconName(family, DevIconState::Dormancy), false);
+    if (!parent->passwordCorrect) return setLook(item, deviceIconName(family, DevIconState::ErrPw), false);
+    if (!parent->online && !parent->online4g) return setLook(item, deviceIconName(family, DevIconState::Offline), false);
+  } else {
+    if (!d->passwordCorrect) return setLook(item, deviceIconName(family, DevIconState::ErrPw), false);
+    if (dataPlanBlock(d)) return setLook(item, deviceIconName(family, DevIconState::Dormancy), false);
+  }
+  if (!d->online && !d->online4g) return setLook(item, deviceIconName(family, DevIconState::Offline), false);
+  const bool playing = d->isLive.load();
+  if (playing) return setLook(item, deviceIconName(family, DevIconState::Play), false);
+  setLook(item, deviceIconName(family, DevIconState::Online), false);
+}
+
+void DeviceTree::onUpdateItem(QStandardItem* item, PlayerDevice* dev) {
+  if (!item || !dev) return;
+  if (dev->isNvr() || dev->isMultiChannelDevice()) {
+    const bool multi = dev->isMultiChannelDevice();
+    if (dataPlanBlock(dev)) {
+      item->setIcon(deviceListIcon(QStringLiteral("icn4GGunBallDormancy.png")));
+      item->setData(QStringLiteral("icn4GGunBallDormancy.png"), kIconNameRole);
+    } else if (!dev->passwordCorrect) {
+      setLook(item, multi ? QStringLiteral("icnGunBallErrPw.png") : QStringLiteral("icnErrPwNvrDev.png"), false);
+    } else {
+      setLook(item, multi ? QStringLiteral("icnGunBall.png") : QStringLiteral("icnNvrDev.png"), false);
+    }
+    const QString text = QString::fromStdString(dev->getDisplayName());
+    item->setText(text);
+    item->setToolTip(text.toHtmlEscaped());
+    const bool cloud = isCloudPlayerDevice(dev);
+    for (const auto& entry : dev->getChannels()) {
+      PlayerDevicePtr ch = entry.second;
+      if (!ch) continue;
+      const QString key = QString::fromStdString(ch->getDevId());
+      QStandardItem* row = deviceMap(cloud).value(key, nullptr);
+      if (!row) {
+        row = new QStandardItem();
+        row->setEditable(false);
+        item->appendRow(row);
+        deviceMap(cloud).insert(key, row);
+      }
+      row->setData(QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(ch.get())), 257);
+      m_entries.insert(row, ch);
+      QString name = ch->channelName;
+      if (name.isEmpty()) name = QString::fromStdString(ch->getDisplayName());
+      row->setText(name);
+      row->setToolTip(name.toHtmlEscaped());
+      styleEntry(row, ch.get(), dev);
+    }
+    return;
+  }
+  QString text = QString::fromStdString(dev->getDisplayName());
+  if (!text.isEmpty()) {
+    item->setText(text);
+    item->setToolTip(text.toHtmlEscaped());
+  }
+  styleEntry(item, dev, nullptr);
+}
+
+void DeviceTree::onUpdateItem(PlayerDevicePtr dev) {
+  if (!dev) return;
+  const bool cloud = isCloudPlayerDevice(dev.get());
+  if (cloud && !m_cloudRoot) return;
+  const QString key = QString::fromStdString(dev->getDevId());
+  QStandardItem* row = deviceMap(cloud).value(key, nullptr);
+  if (!row) {
+    QStandardItem* g = groupRow(QString::fromStdString(dev->groupName), cloud, true);
+    row = new QStandardItem();
+    row->setEditable(false);
+    row->setData(QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(dev.get())), 257);
+    row->setData(QVariant::fromValue<uint>(ipv4KeyNumber(keyOf(dev.get()).toUtf8())), 258);
+    g->appendRow(row);
+    deviceMap(cloud).insert(key, row);
+    m_entries.insert(row, dev);
+    if (!m_proxyModel->filterRegExp().isEmpty()) m_proxyModel->invalidate();
+  }
+  onUpdateItem(row, dev.get());
+}
+
+void DeviceTree::onUpdateItem(PlayerDevicePtr oldDev, PlayerDevicePtr dev) {
+  if (!oldDev) return;
+  QStandardItem* row = findDeviceItem(oldDev.get());
+  if (!dev) {
+    if (row) onUpdateItem(row, oldDev.get());
+    else onUpdateItem(oldDev);
+    return;
+  }
+  if (row && dev->groupName != oldDev->groupName) {
+    // A group change takes the row out; the new group's row comes with the
+    // next status of the device.
+    removeRowAndSubtree(row);
+    return;
+  }
+  if (row) onUpdateItem(row, oldDev.get());
+  else onUpdateItem(oldDev);
+}
+
+void DeviceTree::onDataChange() {
+  for (const auto& entry : Global::getInstance()->getDevices(false))
+    if (entry.second) onUpdateItem(entry.second);
+}
+
+void DeviceTree::refreshItemTree(QStandardItem* item) {
+  for (int i = 0; i < item->rowCount(); ++i) refreshItemTree(item->child(i));
+  auto it = m_entries.find(item);
+  if (it == m_entries.end()) return;
+  PlayerDevicePtr dev = it.value().lock();
+  if (!dev) return;  // the entry is gone: the row is never read through it
+  if (dev->channel < 0) onUpdateItem(item, dev.get());
+}
+
+void DeviceTree::onStatusChange() {
+  for (int i = 0; i < m_model->rowCount(); ++i) refreshItemTree(m_model->item(i));
+}
+
+void DeviceTree::onRemoveItem(const char* text) {
+  if (!text) return;
+  const QList<QStandardItem*> found =
+      m_model->findItems(QString::fromUtf8(text), Qt::MatchFixedString | Qt::MatchRecursive);
+  // Deepest rows first, and never a root.
+  QList<QPersistentModelIndex> rows;
+  for (QStandardItem* it : found) rows << QPersistentModelIndex(it->index());
+  std::sort(rows.begin(), rows.end(), [](const QPersistentModelIndex& a, const QPersistentModelIndex& b) {
+    int da = 0, db = 0;
+    for (QModelIndex p = a.parent(); p.isValid(); p = p.parent()) ++da;
+    for (QModelIndex p = b.parent(); p.isValid(); p = p.parent()) ++db;
+    return da > db;
+  });
+  for (const QPersistentModelIndex& i : rows) {
+    if (!i.isValid()) continue;
+    removeRowAndSubtree(m_model->itemFromIndex(i));
+  }
+}
+
+void DeviceTree::onRemoveItem(PlayerDevicePtr dev) {
+  if (!dev) return;
+  QStandardItem* row = deviceMap(isCloudPlayerDevice(dev.get())).value(QString::fromStdString(dev->getDevId()), nullptr);
+  if (!row) row = findDeviceItem(dev.get());
+  removeRowAndSubtree(row);
+}
+
+void DeviceTree::onUpdateItemSN(QString oldDevSN, PlayerDevicePtr dev) {
+  if (!dev || oldDevSN.isEmpty()) return;
+  QMap<QString, QStandardItem*>& map = deviceMap(isCloudPlayerDevice(dev.get()));
+  const QString newId = QString::fromStdString(dev->getDevId());
+  if (QStandardItem* row = map.take(oldDevSN)) map.insert(newId, row);
+  // Exactly "<old>-CH-<n>": another device's key that merely contains the
+  // old ID is not touched.
+  for (int n = 1; n <= 256; ++n) {
+    const QString oldKey = QStringLiteral("%1-CH-%2").arg(oldDevSN).arg(n);
+    if (QStandardItem* row = map.take(oldKey)) map.insert(QStringLiteral("%1-CH-%2").arg(newId).arg(n), row);
+  }
+}
+
+void DeviceTree::selectDevice(PlayerDevicePtr dev) {
+  if (!dev) {
+    clearSelection();
+    return;
+  }
+  if (QStandardItem* row = findDeviceItem(dev.get())) setCurrentIndex(m_proxyModel->mapFromSource(row->index()));
+}
+
+void DeviceTree::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    const QModelIndex at = indexAt(event->pos());
+    PlayerDevice* dev = at.isValid() ? deviceData(at) : nullptr;
+    if (!dev) {
+      event->accept();
+      return;
+    }
+    // Per-packet logging of this device: on, and off at the next right press.
+    dev->traceFlag.store(dev->traceFlag.load() ? 0 : 1);
+  }
+  QTreeView::mousePressEvent(event);
+}
