@@ -29,6 +29,20 @@ int childInt(const TiXmlElement *parent, const char *name, int fallback) {
 
 }  // namespace
 
+// <NAME line_0="preset,time;preset,time" line_1="..."/>: the points of the
+// routes of one kind (attribute i holds route i + 1).
+std::string PtzModel::cruiseData(const Channel &ch, int type, const char *name) {
+    std::string out = std::string("<") + name;
+    for (const auto &r : ch.cruisePoints) {
+        if (r.first.first != type || r.second.empty()) continue;
+        out += " line_" + std::to_string(r.first.second - 1) + "=\"";
+        for (size_t i = 0; i < r.second.size(); ++i)
+            out += (i ? ";" : "") + std::to_string(r.second[i].first) + "," + std::to_string(r.second[i].second);
+        out += "\"";
+    }
+    return out + "/>";
+}
+
 PtzModel::Result PtzModel::apply(const std::string &text) {
     Result r;
     // The channel prefix and the command are two top-level elements.
@@ -44,7 +58,9 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
     std::lock_guard<std::mutex> l(m_);
     Channel &ch = channels_[r.channel];
     ch.commands++;
-    const int speed = std::max(1, std::min(100, childInt(xml, "speed", 5)));
+    // The client's direction texts carry panspeed and tiltspeed.
+    const int speed = std::max(1, std::min(100, childInt(xml, "speed", childInt(xml, "panspeed", 5))));
+    ch.lastText = text;
     const int preset = childInt(xml, "preset", -1);
     const std::string &c = r.command;
     r.understood = true;
@@ -61,14 +77,16 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
         move(-1, 0);
     else if (c == "right")
         move(1, 0);
-    else if (c == "leftup")
+    else if (c == "leftup" || c == "left_up")
         move(-1, 1);
-    else if (c == "rightup")
+    else if (c == "rightup" || c == "right_up")
         move(1, 1);
-    else if (c == "leftdown")
+    else if (c == "leftdown" || c == "left_down")
         move(-1, -1);
-    else if (c == "rightdown")
+    else if (c == "rightdown" || c == "right_down")
         move(1, -1);
+    else if (c == "auto")
+        ch.motion = c;
     else if (c == "zoomtele")
         ch.at.zoom = std::min(30, ch.at.zoom + 1), ch.motion = c;
     else if (c == "zoomwide")
@@ -85,10 +103,24 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
         ch.orbiting = true;
     else if (c == "StopOrbit")
         ch.orbiting = false;
-    else if (c == "AddOrbit")
+    else if (c == "AddOrbit") {
         ch.orbits++;
-    else if (c == "ClearOrbit")
-        ch.orbits = 0, ch.orbiting = false;
+        ch.cruisePoints[{childInt(xml, "orbit_type", 1), childInt(xml, "orbit_id", 1)}].push_back(
+            {childInt(xml, "preset_id", 0), childInt(xml, "time", 0)});
+    } else if (c == "ClearOrbit") {
+        // One point (preset_index, 1-based) of one route; without it the whole route.
+        auto it = ch.cruisePoints.find({childInt(xml, "orbit_type", 1), childInt(xml, "orbit_id", 1)});
+        const int index = childInt(xml, "preset_index", 0);
+        if (it != ch.cruisePoints.end()) {
+            if (index >= 1 && index <= static_cast<int>(it->second.size()))
+                it->second.erase(it->second.begin() + (index - 1));
+            else
+                it->second.clear();
+        }
+        ch.orbits = 0;
+        for (const auto &r : ch.cruisePoints) ch.orbits += static_cast<int>(r.second.size());
+        ch.orbiting = false;
+    }
     else if (c == "RecordLocus")
         ch.locusRecording = true;
     else if (c == "StopRecordLocus")
@@ -100,7 +132,7 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
     else if (c == "SetLocus")
         ch.loci = std::max(ch.loci, 1);
     else if (c == "SetWatchGuard")
-        ch.guardPreset = preset, ch.guardSeconds = childInt(xml, "time", 60);
+        ch.guardPreset = childInt(xml, "guard", preset), ch.guardSeconds = childInt(xml, "time", 60);
     else if (c == "DeleteWatchGuard")
         ch.guardPreset = -1;
     else if (c == "CallWatchGuard" && ch.presets.count(ch.guardPreset))
@@ -115,16 +147,23 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
                    "\n</" + c + ">";
     } else if (c == "GetOrbitList") {
         r.answer =
-            "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"1\" track_time_max=\"60\" "
-            "tarck_time_step=\"1\" preset_max=\"255\" normal_line_max=\"8\" track_line_max=\"4\"/>\n"
-            "<normal_line_data/>\n<track_line_data/>";
+            std::string("<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"1\" track_time_max=\"60\" "
+            "tarck_time_step=\"1\" preset_max=\"255\" normal_line_max=\"8\" track_line_max=\"4\"/>\n") +
+            cruiseData(ch, 1, "normal_line_data") + "\n" + cruiseData(ch, 2, "track_line_data");
     } else if (c == "GetLocusList") {
         r.answer = "<GetLocusList line_max=\"4\"/>\n<line_data/>";
     } else if (c == "GetLocateCfg") {
         r.answer = "<GetLocateCfg status=\"" + std::to_string(ch.locateStatus) +
-                   "\" time_min=\"5\" time_max=\"300\" time_step=\"5\" time_now=\"60\"/>";
+                   "\" time_min=\"5\" time_max=\"300\" time_step=\"5\" time_now=\"" + std::to_string(ch.locateTime) + "\"/>";
     } else if (c == "SetLocateCfg") {
-        ch.locateStatus = childInt(xml, "status", ch.locateStatus);
+        // The client's form carries the values as attributes of <SetLocateCfg .../>.
+        const TiXmlElement *cfg = xml ? xml->FirstChildElement("SetLocateCfg") : nullptr;
+        int v = ch.locateStatus;
+        if (cfg && cfg->QueryIntAttribute("status", &v) == TIXML_SUCCESS)
+            ch.locateStatus = v;
+        else
+            ch.locateStatus = childInt(xml, "status", ch.locateStatus);
+        if (cfg && cfg->QueryIntAttribute("time_now", &v) == TIXML_SUCCESS) ch.locateTime = v;
     } else {
         r.understood = false;  // focus, iris, lights: taken, nothing to model
     }
@@ -150,6 +189,9 @@ std::string PtzModel::stateJson(int channel) {
         .set("locus_running", ch.locusRunning)
         .set("guard_preset", ch.guardPreset)
         .set("commands", ch.commands)
+        .set("locate_status", ch.locateStatus)
+        .set("locus_recording", ch.locusRecording)
+        .set("last_text", ch.lastText)
         .dump();
 }
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace devsim {
 
@@ -42,8 +44,13 @@ private:
         int orbits = 0, loci = 0;
         int guardPreset = -1, guardSeconds = 0;
         int locateStatus = 0;
+        int locateTime = 60;
         int commands = 0;
+        std::string lastText;  // the last command text, as received
+        // Cruise points by (orbit type, orbit id): (preset, stay seconds).
+        std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> cruisePoints;
     };
+    static std::string cruiseData(const Channel &ch, int type, const char *name);
     std::mutex m_;
     std::map<int, Channel> channels_;
 };

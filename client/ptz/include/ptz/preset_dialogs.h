@@ -1,0 +1,136 @@
+#pragma once
+// The preset page's dialogs: add (number 1..255, or a free name for ONVIF and
+// RTSP channels), delete and call by number, and the watch position.
+//
+// Each keeps a weak reference to the device it was opened for (PtzDeviceRef):
+// a device removed while the dialog is open is not sent to.
+#include <QDialog>
+
+#include "ptz/ptz_support.h"
+#include "ptz/ptz_texts.h"
+#include "widgets/drop_shadow_widget.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+class QModelIndex;
+
+class AddPresetDlg : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  explicit AddPresetDlg(QWidget* parent = nullptr);
+  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+  void updateLayout();
+  // The rows the duplicate check reads and the new row goes to (the page's).
+  void setListModel(QStandardItemModel* model) { m_listModel = model; }
+
+  QLabel* m_lblTitle = nullptr;
+  QPushButton* m_btnClose = nullptr;
+  QLabel* m_lblPreset = nullptr;
+  QLineEdit* m_lineEditPreset = nullptr;
+  QComboBox* m_cbBoxPreset = nullptr;
+  QLabel* m_lblTextInfo = nullptr;
+  QPushButton* m_btnOK = nullptr;
+  QPushButton* m_btnCancle = nullptr;
+
+ public slots:
+  void on_m_btnOK_clicked();
+  void on_m_btnCancle_clicked();
+  void on_m_btnClose_clicked();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  bool usesName() const;
+  PtzDeviceRef m_device;
+  QStandardItemModel* m_listModel = nullptr;
+};
+
+class DelPresetDlg : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  explicit DelPresetDlg(QWidget* parent = nullptr);
+  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+
+  QLabel* m_lbTitle = nullptr;
+  QPushButton* m_btnClose = nullptr;
+  QLabel* m_lbPreset = nullptr;
+  QComboBox* m_cbxPreset = nullptr;
+  QLabel* m_lbTextInfo = nullptr;
+  QPushButton* m_btnDel = nullptr;
+
+ public slots:
+  void on_m_btnDel_clicked();
+  void on_m_btnClose_clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  PtzDeviceRef m_device;
+};
+
+class RunPresetDlg : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  explicit RunPresetDlg(QWidget* parent = nullptr);
+  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+
+  QLabel* m_lbTitle = nullptr;
+  QPushButton* m_btnClose = nullptr;
+  QLabel* m_lbPreset = nullptr;
+  QComboBox* m_cbxPreset = nullptr;
+  QPushButton* m_btnRun = nullptr;
+
+ public slots:
+  void on_m_btnRun_clicked();
+  void on_m_btnClose_clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  PtzDeviceRef m_device;
+};
+
+class WatchPresetDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit WatchPresetDlg(QWidget* parent = nullptr);
+  void setPresetList(ORV_DEV_INFO* dev, const VEC_PTZPRESET& presets);
+  void setWatchGuard(int preset);
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+  QStandardItemModel* model() const { return m_model; }
+  int lastSendResult() const { return m_sendResult; }
+
+  QPushButton* m_btnSet = nullptr;
+  QPushButton* m_btnDelete = nullptr;
+  QPushButton* m_btnGet = nullptr;
+  QPushButton* m_btnCall = nullptr;
+  QListView* m_listview = nullptr;
+
+ public slots:
+  void on_GetBtnClicked();
+  void on_CallBtnClicked();
+  void on_SetBtnClicked();
+  void on_DeleteBtnClicked();
+
+ private:
+  void markWatchRow(const QModelIndex& index);
+  void clearWatchMark();
+
+  QStandardItemModel* m_model = nullptr;
+  PtzDeviceRef m_device;
+  VEC_PTZPRESET m_presets;
+  QStandardItem* m_watchItem = nullptr;
+  int m_sendResult = -1;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// PTZLocateWidget: the locate (3D positioning) page: the switch and the time
+// value the camera offers, saved with SetLocateCfg.
+#include <QWidget>
+
+#include "ptz/ptz_support.h"
+#include "ptz/ptz_texts.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QNvrWebMessageBox;
+
+class PTZLocateWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PTZLocateWidget(QWidget* parent = nullptr);
+  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+  void setLocateConfig(const PTZLOCATE_INFO& cfg);
+
+  QComboBox* m_cbbLocateStatus = nullptr;
+  QComboBox* m_cbbTrackTime = nullptr;
+  QPushButton* m_btnSave = nullptr;
+
+ public slots:
+  void onBtnSaveclicked();
+  void onLocateStatusChange(int index);
+
+ private:
+  PtzDeviceRef m_device;
+  QNvrWebMessageBox* m_msgBox = nullptr;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// PTZPresetWidget: the preset page of the PTZ panel. One row per preset the
+// device listed ("Preset point:<entry>"); buttons for the watch position,
+// call, add and delete. Calls and deletes act on the selected row; for a cloud
+// device without rows they open the call or delete dialog (by number).
+#include <QWidget>
+
+#include "ptz/ptz_support.h"
+#include "ptz/ptz_texts.h"
+
+class QListView;
+class QPushButton;
+class QStandardItemModel;
+class QNvrWebMessageBox;
+class AddPresetDlg;
+class RunPresetDlg;
+class DelPresetDlg;
+class WatchPresetDlg;
+
+class PTZPresetWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PTZPresetWidget(QWidget* parent = nullptr);
+  ~PTZPresetWidget() override;
+
+  void setDevice(ORV_DEV_INFO* dev);
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+  void setPresetList(const VEC_PTZPRESET& presets);
+  void setWatchGuard(int preset);
+  void setGuardPreset(int preset) { setWatchGuard(preset); }
+  // Whether an entry gets a row (entries with "s", "o", or "#" after the start do not).
+  static bool isShownEntry(const QString& entry);
+
+  QStandardItemModel* model() const { return m_model; }
+  QListView* listView() const { return m_listView; }
+  QPushButton* m_btnPresetWatch = nullptr;
+  QPushButton* m_btnPresetRun = nullptr;
+  QPushButton* m_btnPresetEdit = nullptr;
+  QPushButton* m_btnPresetDelte = nullptr;
+  AddPresetDlg* addDialog() const { return m_addPresetDlg; }
+  RunPresetDlg* runDialog() const { return m_runPresetDlg; }
+  DelPresetDlg* delDialog() const { return m_delPresetDlg; }
+  WatchPresetDlg* watchDialog() const { return m_watchPresetDlg; }
+  QNvrWebMessageBox* hintBox() const { return m_msgBox; }
+  const VEC_PTZPRESET& presets() const { return m_presets; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  void on_m_btnPresetRun_clicked();
+  void on_m_btnPresetEdit_clicked();
+  void on_m_btnPresetDelte_clicked();
+  void on_m_btnPresetWatch_clicked();
+
+ private:
+  bool selectedPreset(QString* preset, int* row) const;
+  void showHint(const QString& text);
+
+  QListView* m_listView = nullptr;
+  AddPresetDlg* m_addPresetDlg = nullptr;
+  RunPresetDlg* m_runPresetDlg = nullptr;
+  DelPresetDlg* m_delPresetDlg = nullptr;
+  WatchPresetDlg* m_watchPresetDlg = nullptr;
+  PtzDeviceRef m_device;
+  QNvrWebMessageBox* m_msgBox = nullptr;
+  QStandardItemModel* m_model = nullptr;
+  VEC_PTZPRESET m_presets;
+};

@@ -1,0 +1,166 @@
+#pragma once
+// The route pages of the PTZ panel and their editors: cruise routes (the
+// device's "orbits": normal and tracking cruises over presets) and tracks
+// (the device's "loci": recorded movements).
+#include <QWidget>
+
+#include "ptz/ptz_support.h"
+#include "ptz/ptz_texts.h"
+#include "widgets/drop_shadow_widget.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QNvrWebMessageBox;
+class MainviewPTZWidget;
+
+class PTZCruiseEditWidget : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  explicit PTZCruiseEditWidget(QWidget* parent = nullptr);
+  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  void setCruiseInfo(const PTZCRUISE_INFO& info) { m_stCruiseInfo = info; }
+  void setPresetList(const VEC_PTZPRESET& presets) { m_vecPresetList = presets; }
+  void setNormalLineData(const VEC_PTZCRUISE_POINT& v) { m_vecNormalLineData = v; }
+  void setTrackLineData(const VEC_PTZCRUISE_POINT& v) { m_vecTrackLineData = v; }
+  void refreshData();
+  const VEC_PTZCRUISE_POINT& normalLineData() const { return m_vecNormalLineData; }
+  const VEC_PTZCRUISE_POINT& trackLineData() const { return m_vecTrackLineData; }
+  QStandardItemModel* pointModel() const { return m_pModel; }
+  QNvrWebMessageBox* hintBox() const { return m_pMessageBox; }
+
+  QLabel* m_lblTitle = nullptr;
+  QPushButton* m_btnClose = nullptr;
+  QComboBox* m_cbblCruiseRoute = nullptr;
+  QTableView* m_tbvCruisePreset = nullptr;
+  QComboBox* m_cbbAddPreset = nullptr;
+  QLabel* m_lblStayTime = nullptr;
+  QLineEdit* m_leStayTime = nullptr;
+  QComboBox* m_cbbStayTime = nullptr;
+  QPushButton* m_btnAdd = nullptr;
+  QPushButton* m_btnDelete = nullptr;
+
+ public slots:
+  void on_m_btnClose_clicked();
+  void cruiseRouteChange(int iIndex);
+  void on_m_btnAdd_clicked();
+  void on_m_btnDelete_clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  bool currentRoute(int* orbitId, int* orbitType) const;
+  void hint(const QString& text);
+
+  PtzDeviceRef m_device;
+  PTZCRUISE_INFO m_stCruiseInfo;
+  VEC_PTZPRESET m_vecPresetList;
+  VEC_PTZCRUISE_POINT m_vecNormalLineData;
+  VEC_PTZCRUISE_POINT m_vecTrackLineData;
+  QStandardItemModel* m_pModel = nullptr;
+  QNvrWebMessageBox* m_pMessageBox = nullptr;
+};
+
+class PTZCruiseWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PTZCruiseWidget(MainviewPTZWidget* ptz, QWidget* parent = nullptr);
+  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+  void setCruiseRoutes(const PTZCRUISE_INFO& info);
+  QStandardItemModel* model() const { return m_pModel; }
+  QListView* listView() const { return m_listView; }
+  PTZCruiseEditWidget* editor() const { return m_pCruiseEditWidget; }
+  QNvrWebMessageBox* hintBox() const { return m_pMessageBox; }
+
+  QPushButton* m_btnCruiseRun = nullptr;
+  QPushButton* m_btnCruiseStop = nullptr;
+  QPushButton* m_btnCruiseEdit = nullptr;
+
+ public slots:
+  void on_m_btnCruiseRun_clicked();
+  void on_m_btnCruiseEdit_clicked();
+  void on_m_btnCruiseStop_clicked();
+
+ private:
+  MainviewPTZWidget* m_pPtzWidget = nullptr;
+  PTZCruiseEditWidget* m_pCruiseEditWidget = nullptr;
+  int m_iCruiseRouteCount = 0;
+  int m_iTrackCruiseCount = 0;
+  PtzDeviceRef m_device;
+  QNvrWebMessageBox* m_pMessageBox = nullptr;
+  QStandardItemModel* m_pModel = nullptr;
+  QListView* m_listView = nullptr;
+};
+
+class PTZOrbitEditWidget : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  explicit PTZOrbitEditWidget(QWidget* parent = nullptr);
+  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  void setOrbitRouteCount(int count) { m_iOrbitRouteCount = count; }
+  void setLineData(const VEC_PTZLOCUS_POINT& v) { m_vecLineData = v; }
+  void refreshData();
+  bool isRecording() const { return m_bRecording; }
+  QNvrWebMessageBox* hintBox() const { return m_pMessageBox; }
+
+  QLabel* m_lblTitle = nullptr;
+  QPushButton* m_btnClose = nullptr;
+  QComboBox* m_cbbOrbitRoute = nullptr;
+  QCheckBox* m_ckbTrack = nullptr;
+  QPushButton* m_btnRecord = nullptr;
+
+ public slots:
+  void on_m_btnClose_clicked();
+  void orbitRouteChange(int iIndex);
+  void onTrackStatusChange(int iStatus);
+  void on_m_btnRecord_clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  void hint(const QString& text);
+  PtzDeviceRef m_device;
+  int m_iOrbitRouteCount = 0;
+  VEC_PTZLOCUS_POINT m_vecLineData;
+  bool m_bRecording = false;
+  QNvrWebMessageBox* m_pMessageBox = nullptr;
+};
+
+class PTZOrbitWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PTZOrbitWidget(MainviewPTZWidget* ptz, QWidget* parent = nullptr);
+  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+  void setOrbitRouteCount(const int& count);
+  QStandardItemModel* model() const { return m_pModel; }
+  QListView* listView() const { return m_listView; }
+  PTZOrbitEditWidget* editor() const { return m_pOrbitEditWidget; }
+  QNvrWebMessageBox* hintBox() const { return m_pMessageBox; }
+
+  QPushButton* m_btnOrbitRun = nullptr;
+  QPushButton* m_btnOrbitStop = nullptr;
+  QPushButton* m_btnOrbitEdit = nullptr;
+
+ public slots:
+  void on_m_btnOrbitRun_clicked();
+  void on_m_btnOrbitStop_clicked();
+  void on_m_btnOrbitEdit_clicked();
+
+ private:
+  MainviewPTZWidget* m_pPtzWidget = nullptr;
+  PTZOrbitEditWidget* m_pOrbitEditWidget = nullptr;
+  int m_iOrbitRouteCount = 0;
+  PtzDeviceRef m_device;
+  QNvrWebMessageBox* m_pMessageBox = nullptr;
+  QStandardItemModel* m_pModel = nullptr;
+  QListView* m_listView = nullptr;
+};

@@ -1,0 +1,427 @@
+#include "ptz/mainview_ptz_widget.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/dev_info.h"
+#include "core/error_texts.h"
+#include "core/screen_utils.h"
+#include "function/client_types.h"
+#include "ptz/ptz_locate_widget.h"
+#include "ptz/ptz_preset_widget.h"
+#include "ptz/ptz_route_widgets.h"
+#include "ptz/ptz_support.h"
+
+MainviewPTZWidget::MainviewPTZWidget(QWidget* parent) : QWidget(parent) {
+  setupUi();
+  QPalette pal;
+  pal.setBrush(QPalette::Window, QBrush(QColor(236, 236, 236)));
+  setAutoFillBackground(true);
+  setPalette(pal);
+
+  struct Skin {
+    QPushButton* b;
+    const char* normal;
+    const char* pressed;
+    const char* disabled;
+    const char* tip;
+  };
+  const Skin skins[] = {
+      {m_btnLeftUp, "ptz_leftUp.png", "ptz_leftUpA.png", "ptz_leftUpDisable.png", QT_TR_NOOP("Upper left")},
+      {m_btnUp, "ptz_up.png", "ptz_upA.png", "ptz_upDisable.png", QT_TR_NOOP("Up")},
+      {m_btnRightUp, "ptz_rightUp.png", "ptz_rightUpA.png", "ptz_rightUpDisable.png", QT_TR_NOOP("Upper right")},
+      {m_btnLeft, "ptz_left.png", "ptz_leftA.png", "ptz_leftDisable.png", QT_TR_NOOP("Left")},
+      {m_btnAuto, "ptz_auto.png", "ptz_autoA.png", "ptz_autoDisable.png", QT_TR_NOOP("Auto")},
+      {m_btnRight, "ptz_right.png", "ptz_rightA.png", "ptz_rightDisable.png", QT_TR_NOOP("Right")},
+      {m_btnLeftDown, "ptz_leftDown.png", "ptz_leftDownA.png", "ptz_leftDownDisable.png", QT_TR_NOOP("Left lower")},
+      {m_btnDown, "ptz_down.png", "ptz_downA.png", "ptz_downDisable.png", QT_TR_NOOP("Down")},
+      {m_btnRightDown, "ptz_rightDown.png", "ptz_rightDownA.png", "ptz_rightDownDisable.png",
+       QT_TR_NOOP("Low right")},
+      {m_btnLightAdd, "ptz_increase.png", "ptz_increaseA.png", "ptz_increaseDisable.png", QT_TR_NOOP("Exposure+")},
+      {m_btnLight, "ptz_light.png", "ptz_light.png", "ptz_lightDisable.png", nullptr},
+      {m_btnLightSub, "ptz_decrease.png", "ptz_decreaseA.png", "ptz_decreaseDisable.png", QT_TR_NOOP("Exposure-")},
+      {m_btnFocusAdd, "ptz_increase.png", "ptz_increaseA.png", "ptz_increaseDisable.png", QT_TR_NOOP("Focus+")},
+      {m_btnFocus, "ptz_focus.png", "ptz_focus.png", "ptz_focusDisable.png", nullptr},
+      {m_btnFocusSub, "ptz_decrease.png", "ptz_decreaseA.png", "ptz_decreaseDisable.png", QT_TR_NOOP("Focus-")},
+      {m_btnRangeAdd, "ptz_increase.png", "ptz_increaseA.png", "ptz_increaseDisable.png", QT_TR_NOOP("Aperture+")},
+      {m_btnRange, "ptz_range.png", "ptz_range.png", "ptz_rangeDisable.png", nullptr},
+      {m_btnRangeSub, "ptz_decrease.png", "ptz_decreaseA.png", "ptz_decreaseDisable.png", QT_TR_NOOP("Aperture-")},
+  };
+  for (const Skin& s : skins) {
+    setButtonStyleSheet(s.b, SKIN_PTZ, QString::fromLatin1(s.normal), QString::fromLatin1(s.pressed),
+                        QString::fromLatin1(s.pressed), QString(), QString::fromLatin1(s.disabled));
+    if (s.tip) s.b->setToolTip(tr(s.tip));
+  }
+
+  m_btnPreset->setText(tr("Preset point"));
+  m_btnOrbit->setText(tr("Orbit"));
+  m_btnCruise->setText(tr("cruise"));
+  m_btnAdvanced->setText(tr("Advanced"));
+  QFont f = m_btnAdvanced->font();
+  f.setPixelSize(qMax(1, m_btnAdvanced->height() * 3 / 8));
+  m_btnAdvanced->setFont(f);
+
+  m_sldSpeed->setFocusPolicy(Qt::NoFocus);
+  m_sldSpeed->setRange(0, 10);
+  m_sldSpeed->setMinimum(1);
+  m_sldSpeed->setValue(5);
+  connect(m_sldSpeed, &QSlider::valueChanged, this, &MainviewPTZWidget::setsldSpeedValue);
+
+  m_pPresetWidget = new PTZPresetWidget(this);
+  m_PTZStackedWidget->addWidget(m_pPresetWidget);
+  m_pOrbitWidget = new PTZOrbitWidget(this, this);
+  m_PTZStackedWidget->addWidget(m_pOrbitWidget);
+  m_pCruiseWidget = new PTZCruiseWidget(this, this);
+  m_PTZStackedWidget->addWidget(m_pCruiseWidget);
+  m_pLocateWidget = new PTZLocateWidget(this);
+  m_PTZStackedWidget->addWidget(m_pLocateWidget);
+
+  m_guarded = {m_btnLeftUp,   m_btnUp,       m_btnRightUp,  m_btnLeft,     m_btnAuto,
+               m_btnRight,    m_btnLeftDown, m_btnDown,     m_btnRightDown, m_btnLightAdd,
+               m_btnLightSub, m_btnFocusAdd, m_btnFocusSub, m_btnRangeAdd, m_btnRangeSub,
+               m_btnPreset,   m_btnOrbit,    m_btnCruise,   m_btnAdvanced};
+  for (QObject* o : m_guarded) o->installEventFilter(this);
+}
+
+MainviewPTZWidget::~MainviewPTZWidget() {
+  delete m_pPresetWidget;
+  m_pPresetWidget = nullptr;
+  delete m_pOrbitWidget;
+  m_pOrbitWidget = nullptr;
+  delete m_pCruiseWidget;
+  m_pCruiseWidget = nullptr;
+  delete m_pLocateWidget;
+  m_pLocateWidget = nullptr;
+}
+
+QPushButton* MainviewPTZWidget::padButton(const char* name) {
+  auto* b = new QPushButton(this);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setMinimumSize(36, 25);
+  b->setMaximumSize(36, 25);
+  return b;
+}
+
+void MainviewPTZWidget::setupUi() {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("MainviewPTZWidget"));
+  resize(229, 405);
+  setWindowTitle(QStringLiteral("Form"));
+  verticalLayout = new QVBoxLayout(this);
+  verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+  verticalLayout->setSpacing(2);
+  verticalLayout->setContentsMargins(0, 0, 0, 0);
+
+  auto* row1 = new QHBoxLayout();
+  row1->setObjectName(QStringLiteral("horizontalLayout_2"));
+  row1->setSpacing(4);
+  row1->setContentsMargins(0, -1, 0, -1);
+  gridLayout = new QGridLayout();
+  gridLayout->setObjectName(QStringLiteral("gridLayout"));
+  gridLayout->setSpacing(0);
+  gridLayout->setSizeConstraint(QLayout::SetDefaultConstraint);
+  gridLayout_2 = new QGridLayout();
+  gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+  gridLayout_2->setSpacing(0);
+  QPushButton** dir[9] = {&m_btnLeftUp, &m_btnUp,       &m_btnRightUp, &m_btnLeft,     &m_btnAuto,
+                          &m_btnRight,  &m_btnLeftDown, &m_btnDown,    &m_btnRightDown};
+  const char* dirNames[9] = {"m_btnLeftUp", "m_btnUp",       "m_btnRightUp", "m_btnLeft",     "m_btnAuto",
+                             "m_btnRight",  "m_btnLeftDown", "m_btnDown",    "m_btnRightDown"};
+  QPushButton** lens[9] = {&m_btnLightAdd, &m_btnLight,    &m_btnLightSub, &m_btnFocusAdd, &m_btnFocus,
+                           &m_btnFocusSub, &m_btnRangeAdd, &m_btnRange,    &m_btnRangeSub};
+  const char* lensNames[9] = {"m_btnLightAdd", "m_btnLight",    "m_btnLightSub", "m_btnFocusAdd", "m_btnFocus",
+                              "m_btnFocusSub", "m_btnRangeAdd", "m_btnRange",    "m_btnRangeSub"};
+  for (int i = 0; i < 9; ++i) {
+    *dir[i] = padButton(dirNames[i]);
+    gridLayout->addWidget(*dir[i], i / 3, i % 3);
+    *lens[i] = padButton(lensNames[i]);
+    gridLayout_2->addWidget(*lens[i], i / 3, i % 3);
+  }
+  row1->addLayout(gridLayout, 1);
+  row1->addLayout(gridLayout_2, 1);
+
+  hLayoutSldSpeed = new QHBoxLayout();
+  hLayoutSldSpeed->setObjectName(QStringLiteral("hLayoutSldSpeed"));
+  hLayoutSldSpeed->setContentsMargins(30, 4, 30, 4);
+  m_sldSpeed = new QSlider(Qt::Horizontal, this);
+  m_sldSpeed->setObjectName(QStringLiteral("m_sldSpeed"));
+  hLayoutSldSpeed->addWidget(m_sldSpeed);
+
+  auto* row3 = new QHBoxLayout();
+  row3->setObjectName(QStringLiteral("horizontalLayout_3"));
+  row3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+  auto* row4 = new QHBoxLayout();
+  row4->setObjectName(QStringLiteral("horizontalLayout"));
+  row4->setSpacing(2);
+  auto page = [this](const char* name) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+  };
+  m_btnPreset = page("m_btnPreset");
+  m_btnOrbit = page("m_btnOrbit");
+  m_btnCruise = page("m_btnCruise");
+  m_btnAdvanced = page("m_btnAdvanced");
+  row4->addWidget(m_btnPreset, 3);
+  row4->addWidget(m_btnOrbit, 2);
+  row4->addWidget(m_btnCruise, 2);
+  row4->addWidget(m_btnAdvanced, 4);
+
+  auto* row5 = new QHBoxLayout();
+  row5->setObjectName(QStringLiteral("horizontalLayout_4"));
+  m_PTZStackedWidget = new QStackedWidget(this);
+  m_PTZStackedWidget->setObjectName(QStringLiteral("m_PTZStackedWidget"));
+  auto* p3 = new QWidget();
+  p3->setObjectName(QStringLiteral("page_3"));
+  auto* p4 = new QWidget();
+  p4->setObjectName(QStringLiteral("page_4"));
+  m_PTZStackedWidget->addWidget(p3);
+  m_PTZStackedWidget->addWidget(p4);
+  m_PTZStackedWidget->setCurrentIndex(1);
+  row5->addWidget(m_PTZStackedWidget);
+
+  verticalLayout->addLayout(row1, 4);
+  verticalLayout->addLayout(hLayoutSldSpeed, 1);
+  verticalLayout->addLayout(row3, 1);
+  verticalLayout->addLayout(row4, 1);
+  verticalLayout->addLayout(row5, 4);
+  QMetaObject::connectSlotsByName(this);
+}
+
+int MainviewPTZWidget::getCurrentDevice(ORV_DEV_INFO*& dev) {
+  if (!m_lookup) return -1;
+  ORV_DEV_INFO* d = m_lookup();
+  if (!d) return -2;
+  dev = d;
+  return 0;
+}
+
+void MainviewPTZWidget::resetForCurrentDevice() {
+  m_vecPreset.clear();
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  m_PTZStackedWidget->setCurrentWidget(m_pPresetWidget);
+  m_pPresetWidget->setDevice(dev);
+  m_pPresetWidget->setPresetList(m_vecPreset);
+  if (!dev) return;
+  const bool advanced = dev->capPtzOrbitLocusLocate && !dev->capIotPtzControl;
+  m_btnOrbit->setVisible(advanced);
+  m_btnCruise->setVisible(advanced);
+  m_btnAdvanced->setVisible(advanced);
+  m_btnPreset->setVisible(true);
+  m_pPresetWidget->m_btnPresetWatch->setVisible(dev->capIotPtzControl);
+}
+
+void MainviewPTZWidget::setPTZEnabled(bool enabled) {
+  for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(enabled);
+}
+
+void MainviewPTZWidget::enableZoomButtons() {
+  m_btnLight->setEnabled(true);
+  m_btnLightAdd->setEnabled(true);
+  m_btnLightSub->setEnabled(true);
+}
+
+void MainviewPTZWidget::switchToPage(int page) {
+  ORV_DEV_INFO* dev = nullptr;
+  switch (page) {
+    case 1:
+      m_PTZStackedWidget->setCurrentWidget(m_pPresetWidget);
+      getCurrentDevice(dev);
+      m_pPresetWidget->setDevice(dev);
+      m_pPresetWidget->setPresetList(m_vecPreset);
+      break;
+    case 2:
+      if (!m_pOrbitWidget) return;
+      m_PTZStackedWidget->setCurrentWidget(m_pOrbitWidget);
+      getCurrentDevice(dev);
+      m_pOrbitWidget->setDevice(dev);
+      m_pOrbitWidget->setOrbitRouteCount(m_nLocusLineMax);
+      break;
+    case 3:
+      if (!m_pCruiseWidget) return;
+      m_PTZStackedWidget->setCurrentWidget(m_pCruiseWidget);
+      getCurrentDevice(dev);
+      m_pCruiseWidget->setDevice(dev);
+      m_pCruiseWidget->setCruiseRoutes(m_cruiseInfo);
+      break;
+    case 4:
+      if (!m_pLocateWidget) return;
+      m_PTZStackedWidget->setCurrentWidget(m_pLocateWidget);
+      getCurrentDevice(dev);
+      m_pLocateWidget->setDevice(dev);
+      m_pLocateWidget->setLocateConfig(m_locateInfo);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainviewPTZWidget::on_m_btnPreset_clicked() { switchToPage(1); }
+void MainviewPTZWidget::on_m_btnOrbit_clicked() { switchToPage(2); }
+void MainviewPTZWidget::on_m_btnCruise_clicked() { switchToPage(3); }
+void MainviewPTZWidget::on_m_btnAdvanced_clicked() { switchToPage(4); }
+
+void MainviewPTZWidget::setsldSpeedValue(int) { m_nSpeed = m_sldSpeed->value(); }
+
+// ---------------------------------------------------------------------------
+// Motion commands
+
+void MainviewPTZWidget::sendToCurrent(const QByteArray& text) {
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  if (!dev) return;
+  ptzsend::command(dev, text);
+}
+
+void MainviewPTZWidget::sendDirection(const char* cmd) { sendToCurrent(ptztext::direction(cmd, m_nSpeed)); }
+void MainviewPTZWidget::sendStop() { sendToCurrent(ptztext::stop()); }
+
+void MainviewPTZWidget::on_m_btnUp_pressed() { sendDirection("up"); }
+void MainviewPTZWidget::on_m_btnUp_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnLeftUp_pressed() { sendDirection("left_up"); }
+void MainviewPTZWidget::on_m_btnLeftUp_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnRightUp_pressed() { sendDirection("right_up"); }
+void MainviewPTZWidget::on_m_btnRightUp_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnLeft_pressed() { sendDirection("left"); }
+void MainviewPTZWidget::on_m_btnLeft_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnRight_pressed() { sendDirection("right"); }
+void MainviewPTZWidget::on_m_btnRight_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnLeftDown_pressed() { sendDirection("left_down"); }
+void MainviewPTZWidget::on_m_btnLeftDown_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnDown_pressed() { sendDirection("down"); }
+void MainviewPTZWidget::on_m_btnDown_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnRightDown_pressed() { sendDirection("right_down"); }
+void MainviewPTZWidget::on_m_btnRightDown_released() { sendStop(); }
+
+void MainviewPTZWidget::on_m_btnAuto_clicked() {
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  if (!dev) return;
+  ptzsend::command(dev, m_bAutoScan ? ptztext::stop() : ptztext::direction("auto", m_nSpeed));
+  m_bAutoScan = !m_bAutoScan;
+}
+
+void MainviewPTZWidget::on_m_btnLightAdd_pressed() {
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  if (dev) ptzsend::command(dev, ptztext::zoom(dev->type, true));
+}
+void MainviewPTZWidget::on_m_btnLightAdd_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnLightSub_pressed() {
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  if (dev) ptzsend::command(dev, ptztext::zoom(dev->type, false));
+}
+void MainviewPTZWidget::on_m_btnLightSub_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnFocusAdd_pressed() { sendToCurrent(ptztext::focus(true)); }
+void MainviewPTZWidget::on_m_btnFocusAdd_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnFocusSub_pressed() { sendToCurrent(ptztext::focus(false)); }
+void MainviewPTZWidget::on_m_btnFocusSub_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnRangeAdd_pressed() { sendToCurrent(ptztext::iris(true)); }
+void MainviewPTZWidget::on_m_btnRangeAdd_released() { sendStop(); }
+void MainviewPTZWidget::on_m_btnRangeSub_pressed() { sendToCurrent(ptztext::iris(false)); }
+void MainviewPTZWidget::on_m_btnRangeSub_released() { sendStop(); }
+
+// ---------------------------------------------------------------------------
+// Guard and painting
+
+bool MainviewPTZWidget::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type t = event->type();
+  if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) {
+    if (m_guarded.contains(watched)) {
+      ORV_DEV_INFO* dev = nullptr;
+      getCurrentDevice(dev);
+      const QString text = dev ? getPtzRestrictionText(dev) : QString();
+      if (!text.isEmpty()) {
+        ptzui::warning(tr("Tips"), text);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainviewPTZWidget::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  QPainter p(this);
+  if (!p.isActive()) return;
+  const QRect g = m_sldSpeed->geometry();
+  const QString dir = skinFolderPrefix(SKIN_PTZ);
+  const int x = g.x(), y = g.y(), w = g.width(), h = g.height();
+  const QImage bk(dir + QStringLiteral("ptz_speedg_bk.png"));
+  const QImage sub(dir + QStringLiteral("ptz_speedg_bkSub.png"));
+  const QImage add(dir + QStringLiteral("ptz_speedg_bkAdd.png"));
+  if (!bk.isNull()) p.drawImage(QRect(x - 30, y - 4, w + 60, h + 8), bk);
+  if (!sub.isNull()) p.drawImage(QRect(x - 30, y - 4, 30, h + 8), sub);
+  if (!add.isNull()) p.drawImage(QRect(x + w - 1, y - 4, 30, h + 8), add);
+}
+
+// ---------------------------------------------------------------------------
+// Answers
+
+void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud, const QString& cloudDevId) {
+  if (!answer || !answer->text) return;
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  if (!dev) return;
+  if (cloud) {
+    // Only a cloud device's own answers: never one of another camera applied
+    // to the selected one, nor a cloud answer to a device reached by address.
+    if (!isCloudDevice(dev)) return;
+    if (!cloudDevId.isEmpty() &&
+        getDevIdWithoutChannel(cloudDevId.toUtf8().constData()) != getDevIdWithoutChannel(dev->devId))
+      return;
+  } else {
+    if (answer->code != 21 || isCloudDevice(dev) || dev->loginHandle == 0 || dev->loginHandle != answer->loginHandle)
+      return;
+  }
+  AnalyzeData(answer->text, m_vecPreset);
+}
+
+int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
+  if (!pData) return -1;
+  const QByteArray text(pData);
+  ORV_DEV_INFO* dev = nullptr;
+  switch (ptzanswer::kindOf(text)) {
+    case ptzanswer::Kind::Locate:
+    {
+      bool ok = false;
+      m_locateInfo = ptzanswer::parseLocate(text, &ok);
+      getCurrentDevice(dev);
+      if (dev && ok) {
+        m_pPresetWidget->setDevice(dev);
+        dev->locateStatus = m_locateInfo.status;
+      }
+      return 0;
+    }
+    case ptzanswer::Kind::Locus:
+      m_nLocusLineMax = ptzanswer::parseLocusLineMax(text);
+      m_locusInfo.line_max = m_nLocusLineMax;
+      m_vecLocusLineData = ptzanswer::parseLocusPoints(text);
+      return 0;
+    case ptzanswer::Kind::Orbit:
+      m_cruiseInfo = ptzanswer::parseOrbit(text);
+      ptzanswer::parseOrbitPoints(text, &m_vecNormalLineData, &m_vecTrackLineData);
+      return 0;
+    case ptzanswer::Kind::PresetList:
+      break;
+  }
+  bool hasGuard = false;
+  int guard = 0;
+  const int rc = ptzanswer::parsePresetList(text, vecPreset, &hasGuard, &guard);
+  if (hasGuard) m_pPresetWidget->setWatchGuard(guard);
+  if (rc != 0) return rc;
+  m_PTZStackedWidget->setCurrentWidget(m_pPresetWidget);
+  getCurrentDevice(dev);
+  m_pPresetWidget->setDevice(dev);
+  m_pPresetWidget->setPresetList(m_vecPreset);
+  return 0;
+}

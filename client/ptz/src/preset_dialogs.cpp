@@ -1,0 +1,353 @@
+#include "ptz/preset_dialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpacerItem>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include "core/dev_info.h"
+#include "core/screen_utils.h"
+
+namespace {
+void paintTitleStrip(QWidget* w) {
+  QPainter p(w);
+  if (!p.isActive()) return;
+  const QImage img(skinFolderPrefix(SKIN_MAINWINDOW) + QStringLiteral("drop_title.png"));
+  if (!img.isNull()) p.drawImage(QRect(0, 0, w->width(), 27), img);
+}
+
+void fillNumbers(QComboBox* box) {
+  for (int n = 1; n <= 255; ++n) box->addItem(QString::number(n));
+  box->setCurrentIndex(0);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// AddPresetDlg
+
+AddPresetDlg::AddPresetDlg(QWidget* parent) : DropShadowWidget(parent) {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("AddPresetDlg"));
+  resize(290, 145);
+  setWindowTitle(QStringLiteral("Form"));
+  m_lblTitle = new QLabel(tr("Add Preset Point"), this);
+  m_lblTitle->setObjectName(QStringLiteral("m_lblTitle"));
+  m_lblTitle->setAlignment(Qt::AlignCenter);
+  m_lblTitle->setGeometry(30, 0, 231, 21);
+  m_btnClose = new QPushButton(this);
+  m_btnClose->setObjectName(QStringLiteral("m_btnClose"));
+  m_btnClose->setGeometry(270, 0, 20, 21);
+  m_lblPreset = new QLabel(tr("Preset Point"), this);
+  m_lblPreset->setObjectName(QStringLiteral("m_lblPreset"));
+  m_lblPreset->setGeometry(23, 33, 81, 31);
+  m_lineEditPreset = new QLineEdit(this);
+  m_lineEditPreset->setObjectName(QStringLiteral("m_lineEditPreset"));
+  m_lineEditPreset->setGeometry(100, 40, 91, 20);
+  m_cbBoxPreset = new QComboBox(this);
+  m_cbBoxPreset->setObjectName(QStringLiteral("m_cbBoxPreset"));
+  m_cbBoxPreset->setGeometry(200, 40, 69, 22);
+  m_lblTextInfo = new QLabel(this);
+  m_lblTextInfo->setObjectName(QStringLiteral("m_lblTextInfo"));
+  m_lblTextInfo->setGeometry(20, 70, 261, 20);
+  m_btnOK = new QPushButton(tr("OK"), this);
+  m_btnOK->setObjectName(QStringLiteral("m_btnOK"));
+  m_btnOK->setGeometry(120, 110, 75, 23);
+  m_btnCancle = new QPushButton(tr("Cancel"), this);
+  m_btnCancle->setObjectName(QStringLiteral("m_btnCancle"));
+  m_btnCancle->setGeometry(210, 110, 75, 23);
+  setTabOrder(m_lineEditPreset, m_cbBoxPreset);
+  setTabOrder(m_cbBoxPreset, m_btnOK);
+  setTabOrder(m_btnOK, m_btnCancle);
+  setTabOrder(m_btnCancle, m_btnClose);
+  QMetaObject::connectSlotsByName(this);
+
+  setButtonStyleSheet(m_btnOK, SKIN_MAINWINDOW, "btnCommon.png", "btnCommonA.png", "btnCommonA.png", "", "");
+  setButtonStyleSheet(m_btnCancle, SKIN_MAINWINDOW, "btnCommon.png", "btnCommonA.png", "btnCommonA.png", "", "");
+  setButtonStyleSheet(m_btnClose, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", "", "");
+  m_lineEditPreset->setMaxLength(12);
+  m_lineEditPreset->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[^\\x{4e00}-\\x{9fa5}]*$")), this));
+  fillNumbers(m_cbBoxPreset);
+}
+
+bool AddPresetDlg::usesName() const {
+  const ORV_DEV_INFO* dev = m_device.get();
+  return dev && (dev->channelProtocol == 1 || dev->channelProtocol == 2);
+}
+
+void AddPresetDlg::updateLayout() {
+  const int w = width();
+  m_lblTitle->setGeometry(w / 2 - 48, 0, 96, 22);
+  m_btnClose->setGeometry(w - 22, 0, 20, 20);
+  m_lblPreset->setGeometry(40, 50, 80, 22);
+  m_lineEditPreset->setGeometry(135, 50, 100, 22);
+  m_cbBoxPreset->setGeometry(135, 50, 100, 22);
+  m_lblTextInfo->setGeometry(40, 82, 180, 22);
+  m_btnOK->setGeometry(120, 114, 75, 23);
+  m_btnCancle->setGeometry(210, 114, 75, 23);
+  const bool name = usesName();
+  m_lineEditPreset->setVisible(name);
+  m_cbBoxPreset->setVisible(!name);
+}
+
+void AddPresetDlg::on_m_btnOK_clicked() {
+  if (!parentWidget()) return;
+  const QString value = usesName() ? m_lineEditPreset->text() : m_cbBoxPreset->currentText();
+  if (value.isEmpty()) {
+    m_lblTextInfo->setText(tr("The Preset point can not be empty"));
+    return;
+  }
+  ORV_DEV_INFO* dev = m_device.get();
+  if (m_listModel) {
+    for (int r = 0; r < m_listModel->rowCount(); ++r) {
+      const QString row = m_listModel->item(r) ? m_listModel->item(r)->text() : QString();
+      if (row.isEmpty()) continue;
+      const QString tail = row.mid(row.lastIndexOf(QLatin1Char(':')) + 1);
+      if (tail.isEmpty() || tail != value) continue;
+      if (ptzui::question(tr("Tips"), tr("Whether to overwrite the previous preset point position"), tr("Yes"),
+                          tr("No"))) {
+        if (dev) {
+          ptzsend::action(dev, ptztext::overwritePreset(value));
+          ptzsend::command(dev, ptztext::request("GetPresetList"));
+        }
+        reject();
+      }
+      return;
+    }
+  }
+  if (dev && ptzsend::action(dev, ptztext::setPreset(value)) == 0) {
+    if (m_listModel) m_listModel->appendRow(new QStandardItem(tr("Preset point:%1").arg(value)));
+    ptzsend::command(dev, ptztext::request("GetPresetList"));
+  }
+  m_lblTextInfo->clear();
+  accept();
+}
+
+void AddPresetDlg::on_m_btnCancle_clicked() {
+  m_lblTextInfo->clear();
+  reject();
+}
+
+void AddPresetDlg::on_m_btnClose_clicked() {
+  m_lblTextInfo->clear();
+  reject();
+}
+
+void AddPresetDlg::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Enter || e->key() == Qt::Key_Return) on_m_btnOK_clicked();
+  e->accept();  // every other key, Escape included, is swallowed
+}
+
+void AddPresetDlg::paintEvent(QPaintEvent* e) {
+  DropShadowWidget::paintEvent(e);
+  paintTitleStrip(this);
+}
+
+// ---------------------------------------------------------------------------
+// DelPresetDlg and RunPresetDlg: one number 1..255 and a button.
+
+namespace {
+template <class Dlg>
+void buildNumberDialog(Dlg* d, const QString& title, QLabel** lbTitle, QPushButton** close, QLabel** lbPreset,
+                       QComboBox** combo, QLabel** info, QPushButton** action, const char* actionName,
+                       const QString& actionText) {
+  auto* v = new QVBoxLayout(d);
+  v->setObjectName(QStringLiteral("verticalLayout"));
+  v->setSpacing(6);
+  v->setContentsMargins(0, 0, 0, -1);
+  auto* h1 = new QHBoxLayout();
+  h1->setSpacing(6);
+  *lbTitle = new QLabel(title, d);
+  (*lbTitle)->setObjectName(QStringLiteral("m_lbTitle"));
+  (*lbTitle)->setAlignment(Qt::AlignCenter);
+  *close = new QPushButton(d);
+  (*close)->setObjectName(QStringLiteral("m_btnClose"));
+  (*close)->setMinimumSize(27, 27);
+  (*close)->setMaximumSize(27, 27);
+  h1->addWidget(*lbTitle, 1);
+  h1->addWidget(*close);
+  auto* h2 = new QHBoxLayout();
+  h2->setSpacing(6);
+  h2->setContentsMargins(40, 20, 30, 0);
+  *lbPreset = new QLabel(Dlg::tr("Preset Point"), d);
+  (*lbPreset)->setObjectName(QStringLiteral("m_lbPreset"));
+  *combo = new QComboBox(d);
+  (*combo)->setObjectName(QStringLiteral("m_cbxPreset"));
+  h2->addWidget(*lbPreset);
+  h2->addWidget(*combo);
+  auto* h3 = new QHBoxLayout();
+  h3->setSpacing(6);
+  if (info) {
+    *info = new QLabel(d);
+    (*info)->setObjectName(QStringLiteral("m_lbTextInfo"));
+    h3->addWidget(*info);
+  }
+  auto* h4 = new QHBoxLayout();
+  h4->setSpacing(6);
+  h4->setContentsMargins(-1, -1, 20, -1);
+  h4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  *action = new QPushButton(actionText, d);
+  (*action)->setObjectName(QString::fromLatin1(actionName));
+  h4->addWidget(*action);
+  v->addLayout(h1, 0);
+  v->addLayout(h2, 1);
+  v->addLayout(h3, 1);
+  v->addLayout(h4, 1);
+  QMetaObject::connectSlotsByName(d);
+  setButtonStyleSheet(*close, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", "", "");
+  fillNumbers(*combo);
+}
+}  // namespace
+
+DelPresetDlg::DelPresetDlg(QWidget* parent) : DropShadowWidget(parent) {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("DelPresetDlg"));
+  resize(290, 145);
+  setWindowTitle(tr("DelPresetDlg"));
+  buildNumberDialog(this, tr("Delete Preset Point"), &m_lbTitle, &m_btnClose, &m_lbPreset, &m_cbxPreset,
+                    &m_lbTextInfo, &m_btnDel, "m_btnDel", tr("Del"));
+}
+
+void DelPresetDlg::on_m_btnDel_clicked() {
+  const int n = m_cbxPreset->currentText().toInt();
+  ORV_DEV_INFO* dev = m_device.get();
+  if (!dev) return;
+  ptzsend::action(dev, ptztext::clearPreset(QString::number(n)));
+}
+
+void DelPresetDlg::on_m_btnClose_clicked() {
+  m_lbTextInfo->setText(QString());
+  reject();
+}
+
+void DelPresetDlg::paintEvent(QPaintEvent* e) {
+  DropShadowWidget::paintEvent(e);
+  paintTitleStrip(this);
+}
+
+RunPresetDlg::RunPresetDlg(QWidget* parent) : DropShadowWidget(parent) {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("RunPresetDlg"));
+  resize(290, 145);
+  setWindowTitle(tr("RunPresetDlg"));
+  buildNumberDialog(this, tr("Call Preset Point"), &m_lbTitle, &m_btnClose, &m_lbPreset, &m_cbxPreset, nullptr,
+                    &m_btnRun, "m_btnRun", tr("Call"));
+}
+
+void RunPresetDlg::on_m_btnRun_clicked() {
+  const int n = m_cbxPreset->currentText().toInt();
+  ORV_DEV_INFO* dev = m_device.get();
+  if (!dev) return;
+  ptzsend::action(dev, ptztext::callPreset(QString::number(n)));
+}
+
+void RunPresetDlg::on_m_btnClose_clicked() { reject(); }
+
+void RunPresetDlg::paintEvent(QPaintEvent* e) {
+  DropShadowWidget::paintEvent(e);
+  paintTitleStrip(this);
+}
+
+// ---------------------------------------------------------------------------
+// WatchPresetDlg
+
+WatchPresetDlg::WatchPresetDlg(QWidget* parent) : QDialog(parent) {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("WatchPresetDlg"));
+  resize(289, 195);
+  auto button = [this](const char* name, const QString& text, int x) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, 160, 60, 23);
+    return b;
+  };
+  m_btnSet = button("m_btnSet", tr("Set"), 150);
+  m_btnDelete = button("m_btnDelete", tr("Delete"), 220);
+  m_btnGet = button("m_btnGet", tr("Get"), 10);
+  m_btnCall = button("m_btnCall", tr("Call"), 80);
+  m_listview = new QListView(this);
+  m_listview->setObjectName(QStringLiteral("m_listview"));
+  m_listview->setGeometry(10, 10, 271, 141);
+  setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+  connect(m_btnGet, &QPushButton::clicked, this, &WatchPresetDlg::on_GetBtnClicked);
+  connect(m_btnCall, &QPushButton::clicked, this, &WatchPresetDlg::on_CallBtnClicked);
+  connect(m_btnSet, &QPushButton::clicked, this, &WatchPresetDlg::on_SetBtnClicked);
+  connect(m_btnDelete, &QPushButton::clicked, this, &WatchPresetDlg::on_DeleteBtnClicked);
+  setWindowTitle(tr("preset set"));
+  m_model = new QStandardItemModel(this);
+  m_listview->setModel(m_model);
+  m_listview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_listview->setFocus(Qt::OtherFocusReason);
+}
+
+void WatchPresetDlg::setPresetList(ORV_DEV_INFO* dev, const VEC_PTZPRESET& presets) {
+  m_watchItem = nullptr;
+  if (!dev) return;
+  m_device.set(dev);
+  m_presets = presets;
+  m_model->removeRows(0, m_model->rowCount());
+  for (const PTZPRESET_INFO& p : m_presets) {
+    const QString entry = p.text();
+    if (entry.contains(QLatin1Char('s')) || entry.contains(QLatin1Char('o')) || entry.indexOf(QLatin1Char('#')) > 0)
+      continue;
+    m_model->appendRow(new QStandardItem(tr("Preset point") + QLatin1Char(':') + entry));
+  }
+  m_sendResult = ptzsend::action(m_device.get(), ptztext::request("GetWatchGuard"));
+}
+
+void WatchPresetDlg::setWatchGuard(int preset) {
+  clearWatchMark();
+  const QString number = QString::number(preset);
+  for (int r = 0; r < m_model->rowCount(); ++r) {
+    if (m_model->item(r)->text().contains(number)) {
+      markWatchRow(m_model->index(r, 0));
+      return;
+    }
+  }
+}
+
+void WatchPresetDlg::markWatchRow(const QModelIndex& index) {
+  m_watchItem = m_model->itemFromIndex(index);
+  if (!m_watchItem || m_watchItem->text().contains(QLatin1Char('('))) return;
+  m_watchItem->setText(m_watchItem->text() + QLatin1Char('(') + tr("watch postion") + QLatin1Char(')'));
+}
+
+void WatchPresetDlg::clearWatchMark() {
+  if (!m_watchItem) return;
+  const QString t = m_watchItem->text();
+  const int b = t.indexOf(QLatin1Char('('));
+  if (b >= 0) m_watchItem->setText(t.left(b));
+}
+
+void WatchPresetDlg::on_GetBtnClicked() {
+  if (ORV_DEV_INFO* dev = m_device.get()) m_sendResult = ptzsend::action(dev, ptztext::request("GetWatchGuard"));
+}
+
+void WatchPresetDlg::on_CallBtnClicked() {
+  if (ORV_DEV_INFO* dev = m_device.get()) m_sendResult = ptzsend::action(dev, ptztext::request("CallWatchGuard"));
+}
+
+void WatchPresetDlg::on_DeleteBtnClicked() {
+  if (ORV_DEV_INFO* dev = m_device.get()) m_sendResult = ptzsend::action(dev, ptztext::request("DeleteWatchGuard"));
+  if (m_sendResult == 0) clearWatchMark();
+}
+
+void WatchPresetDlg::on_SetBtnClicked() {
+  const QModelIndexList rows = m_listview->selectionModel()->selectedRows(0);
+  if (rows.isEmpty()) {
+    ptzui::warning(tr("Hint"), tr("please select a preset point"));
+    return;
+  }
+  on_DeleteBtnClicked();
+  const QString text = rows.first().data(Qt::DisplayRole).toString();
+  const int colon = text.lastIndexOf(QLatin1Char(':'));
+  if (colon <= 0) return;
+  const QString guard = text.mid(colon + 1);
+  if (ORV_DEV_INFO* dev = m_device.get()) m_sendResult = ptzsend::action(dev, ptztext::setWatchGuard(guard));
+  if (m_sendResult == 0) markWatchRow(rows.first());
+}
