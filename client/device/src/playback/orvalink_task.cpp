@@ -19,6 +19,7 @@
 #include "device/playback/global.h"
 #include "device/playback/local_record_drives.h"
 #include "device/playback/orvalink_impl.h"
+#include "core/record_folders.h"
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -127,32 +128,6 @@ QString boundedText(const char *p, int maxLen) {
   return QString::fromUtf8(p, static_cast<int>(strnlen(p, static_cast<size_t>(maxLen))));
 }
 
-bool safeFolderName(const std::string &name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-// The minute types of a day folder's record.idx.
-QVector<int> readMinuteTypes(const QString &dayPath) {
-  QFile f(dayPath + "/record.idx");
-  QVector<int> types;
-  if (!f.exists()) return QVector<int>(1440, 3);
-  if (!f.open(QIODevice::ReadOnly)) return types;
-  const QByteArray bytes = f.read(1440);
-  if (bytes.isEmpty()) return types;
-  types.fill(3, 1440);
-  for (int i = 0; i < bytes.size(); ++i) {
-    switch (bytes[i]) {
-      case 'A': types[i] = 0; break;
-      case 'B': types[i] = 1; break;
-      case 'C': types[i] = 3; break;
-      case 'I': types[i] = 4; break;
-      default: types[i] = 0; break;
-    }
-  }
-  return types;
-}
-
 }  // namespace
 
 int createChannelDevices(PlayerDevicePtr dev, int count) {
@@ -167,7 +142,48 @@ int createChannelDevices(PlayerDevicePtr dev, int count) {
 // ---------------------------------------------------------------------------
 // Requests
 
-OrvalinkTask::OrvalinkTask() = default;
+namespace {
+// A finished local search's answer, back on the task's thread.
+class LocalSearchDone : public QEvent {
+ public:
+  static QEvent::Type kind() {
+    static const int t = QEvent::registerEventType();
+    return static_cast<QEvent::Type>(t);
+  }
+  explicit LocalSearchDone(QOrvalinkEvent *a) : QEvent(kind()), answer(a) {}
+  ~LocalSearchDone() override { delete answer; }
+  QOrvalinkEvent *answer;
+};
+}  // namespace
+
+OrvalinkTask::OrvalinkTask() { m_searchPool.setMaxThreadCount(1); }
+
+OrvalinkTask::~OrvalinkTask() {
+  stop();
+  m_searchPool.waitForDone();
+}
+
+void OrvalinkTask::startLocalSearch(const QOrvalinkEvent &request) {
+  QOrvalinkEvent *answer = request.clone();
+  const std::string devId = request.attributes.value("devId").toString().toStdString();
+  PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(devId.c_str());
+  const bool hasEntry = entry != nullptr;
+  const bool isDay = request.param2 == 0;
+  const std::string day = entry ? entry->currentDay : std::string();  // read on the thread that sets it
+  const std::string month = request.data1.toString().toStdString();
+  const bool monthNull = request.data1.isNull();
+  m_searchPool.start([this, answer, devId, day, isDay, hasEntry, month, monthNull]() {
+    int result = -1;
+    if (!stopped() && hasEntry) {
+      if (isDay)
+        result = scanLocalDay(devId.c_str(), day.c_str());
+      else
+        result = monthNull ? -1 : searchLocalMonth(devId.c_str(), month.c_str());
+    }
+    answer->result = result;
+    QCoreApplication::postEvent(this, new LocalSearchDone(answer));
+  });
+}
 
 int OrvalinkTask::postDeviceEvent(int loginHandle, int eventCode, const char *text) {
   if (stopped()) return 0;
@@ -231,8 +247,20 @@ int OrvalinkTask::postCloudResponse(int responseType, const void *record, int le
 
 void OrvalinkTask::customEvent(QEvent *e) {
   if (stopped()) return;
+  if (e->type() == LocalSearchDone::kind()) {
+    auto *done = static_cast<LocalSearchDone *>(e);
+    QObject *to = receiver();
+    if (!to) return;
+    QCoreApplication::postEvent(to, done->answer);
+    done->answer = nullptr;
+    return;
+  }
   const int type = static_cast<int>(e->type());
   auto *ev = dynamic_cast<QOrvalinkEvent *>(e);
+  if (ev && type == QOrvalinkEvent::kPlaybackRequest && ev->context == 2) {
+    startLocalSearch(*ev);
+    return;
+  }
   int result = 0;
   if (ev) {
     switch (type) {
@@ -574,30 +602,23 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
   PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(devId);
   if (!entry) return -1;
   entry->clearDayRecords(day);
-  const std::string folder = entry->getRecordFolderName();
+  const QString folder = QString::fromStdString(entry->getRecordFolderName());
   const QString dayText = QString::fromUtf8(day);
-  if (!safeFolderName(folder) || QDate::fromString(dayText, "yyyyMMdd").isNull()) return 0;
   const QDate date = QDate::fromString(dayText, "yyyyMMdd");
+  if (!recfolder::isSafeFolderName(folder) || !date.isValid()) return 0;
   const qint64 base = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
   auto impl = OrvalinkImpl::getInstance();
   for (const auto &drive : localRecordDrives()) {
     if (stopped()) return -1;
-    const QString devPath = drive.second + "/record/" + QString::fromStdString(folder);
-    if (!QFileInfo(devPath).isDir()) continue;
-    const QString dayPath = devPath + "/" + dayText;
+    const QString dayPath = recfolder::dayFolderPath(drive.second, folder, date);
     if (!QFileInfo(dayPath).isDir()) continue;
-    const QVector<int> minutes = readMinuteTypes(dayPath);
-    const QStringList files = QDir(dayPath).entryList(QStringList() << "*.mp4", QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : files) {
+    const QVector<int> minutes = recfolder::readMinuteTypes(dayPath);
+    for (const QString &name : recfolder::recordFilesOfDay(dayPath)) {
       if (stopped()) return -1;
-      const QByteArray nameBytes = name.toUtf8();
-      const auto parts = splitText(nameBytes.constData(), "-");
-      if (parts.size() < 3) continue;
-      if (entry->streamFilter == 0 && parts[1] != "av") continue;
-      if (entry->streamFilter == 1 && parts[1] != "vv") continue;
-      if (entry->channelFilter > 0 && std::atoi(parts[2].c_str()) + 1 != entry->channelFilter) continue;
-      const QTime t = QTime::fromString(name.left(6), "HHmmss");
-      if (!t.isValid()) continue;
+      recfolder::RecordFileName parsed;
+      if (!recfolder::parseRecordFileName(name, &parsed)) continue;
+      if (!recfolder::passesFilters(parsed, entry->streamFilter, entry->channelFilter)) continue;
+      const QTime t = parsed.start;
       const QString path = dayPath + "/" + name;
       const QByteArray pathBytes = path.toUtf8();
       const int seconds = impl->getRecordTimeFromFile(pathBytes.constData());
@@ -606,7 +627,7 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
         continue;
       }
       const int minute = t.msecsSinceStartOfDay() / 60000;
-      const int type = minute < minutes.size() ? minutes[minute] : 0;
+      const int type = recfolder::minuteTypeAt(minutes, minute);
       auto rec = std::make_shared<ArchiveRecord>();
       rec->deviceId = entry->id;
       rec->path = pathBytes.toStdString();
@@ -629,19 +650,17 @@ int OrvalinkTask::searchLocalMonth(const char *devId, const char *firstDay) {
   if (!entry) return -1;
   const QDate first = QDate::fromString(QString::fromUtf8(firstDay).left(8), "yyyyMMdd");
   if (!first.isValid()) return -1;
-  const std::string folder = entry->getRecordFolderName();
-  const bool folderOk = safeFolderName(folder);
+  const QString folder = QString::fromStdString(entry->getRecordFolderName());
+  const bool folderOk = recfolder::isSafeFolderName(folder);
+  const auto drives = localRecordDrives();
   std::string flags;
   for (QDate d = first; d.month() == first.month() && d.year() == first.year(); d = d.addDays(1)) {
     if (stopped()) return -1;
     bool found = false;
     if (folderOk) {
-      for (const auto &drive : localRecordDrives()) {
+      for (const auto &drive : drives) {
         if (stopped()) return -1;
-        const QString dayPath =
-            drive.second + "/record/" + QString::fromStdString(folder) + "/" + d.toString("yyyyMMdd");
-        if (!QFileInfo(dayPath).isDir()) continue;
-        if (!QDir(dayPath).entryList(QStringList() << "*.mp4", QDir::Files).isEmpty()) {
+        if (recfolder::dayHasRecords(recfolder::dayFolderPath(drive.second, folder, d))) {
           found = true;
           break;
         }

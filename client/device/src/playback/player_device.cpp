@@ -1,5 +1,7 @@
 #include "device/playback/player_device.h"
 
+#include "core/record_folders.h"
+
 #include "core/error_texts.h"
 
 #include <QCoreApplication>
@@ -110,8 +112,7 @@ std::string PlayerDevice::getRecordFolderName() const {
   if (!parentDevice) return key;
   const bool nvrKind = type == 1 || type == 3;
   const bool multiKind = (type == 0 || type == 2 || type == 4 || type == 8) && (feature & 1u);
-  if (nvrKind || multiKind) return key + "-CH-" + std::to_string(channel + 1);
-  return key;
+  return recfolder::deviceFolderName(QString::fromStdString(key), nvrKind || multiKind, channel).toStdString();
 }
 
 std::string PlayerDevice::makeChannelId(const char *devId, int channel) {

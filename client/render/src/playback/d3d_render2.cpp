@@ -131,7 +131,7 @@ int D3DRender2::displayFrame(YuvFrameInfo* frame, int yuvStyle) {
   if (captureRequested.exchange(false)) {
     // A new picture for every snapshot: the receiver may still be writing the last one.
     FrameBufferPtr shot = makeFrameBuffer(frame, yuvStyleOf(frame));
-    emit captured(const_cast<char*>(capturePath.c_str()), shot, viewIndex);
+    emit captured(QString::fromStdString(capturePath), shot, viewIndex);
   }
   return DisplayYuvBuffer(frame, yuvStyle);
 }

@@ -197,7 +197,7 @@ void OpenglRender2::drawPendingFrame(QPainter& painter) {
 
 void OpenglRender2::drawFrame(QPainter& painter, const FrameBufferPtr& picture) {
   if (!glReady) return;
-  if (captureRequested.exchange(false)) emit captured(const_cast<char*>(capturePath.c_str()), picture, viewIndex);
+  if (captureRequested.exchange(false)) emit captured(QString::fromStdString(capturePath), picture, viewIndex);
   yuvStyle = picture->format;
   m_frameWidth = picture->width;
   m_frameHeight = picture->height;

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QMap>
 #include <QObject>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <atomic>
@@ -58,6 +59,8 @@ class OrvalinkTask : public QObject {
   enum ConfigKind { SystemConfig, Capability };
 
   OrvalinkTask();
+  // Stops and waits for a local record search still running.
+  ~OrvalinkTask() override;
 
   // Requests (0 always; nothing is posted while stopped).
   int postDeviceEvent(int loginHandle, int eventCode, const char *text);
@@ -110,8 +113,14 @@ class OrvalinkTask : public QObject {
   int applySlices(PlayerDevicePtr entry, const QString &day, const QString &text);
   void buildChannelEntries(PlayerDevicePtr parent, int count, int variant, const std::string &states);
 
+  // The local record search (kind 2 requests) walks the storage roots and
+  // opens every file for its length: it runs on this one worker, in request
+  // order, and its answer is posted when it is done.
+  void startLocalSearch(const QOrvalinkEvent &request);
+
   std::atomic<QObject *> m_receiver{nullptr};
   std::atomic<bool> m_stopped{false};
+  QThreadPool m_searchPool;
 };
 
 // Splits text at any of the separators; empty tokens are dropped.

@@ -93,7 +93,7 @@ class D3DRender2 : public QWidget, public PlaybackView {
 
  signals:
   void checked();
-  void captured(char* path, FrameBufferPtr frameBuf, int viewIndex);
+  void captured(QString path, FrameBufferPtr frameBuf, int viewIndex);
   void renderTimeout(int index);
   void fullScreen(bool val);
   void mouseDoubleClick();

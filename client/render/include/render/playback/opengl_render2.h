@@ -79,7 +79,7 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public P
  signals:
   void updateSurface();
   void checked();
-  void captured(char* path, FrameBufferPtr frameBuf, int viewIndex);
+  void captured(QString path, FrameBufferPtr frameBuf, int viewIndex);
   void renderTimeout(int index);
   void fullScreen(bool val);
   void mouseDoubleClick();

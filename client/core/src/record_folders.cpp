@@ -1,0 +1,168 @@
+#include "core/record_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "os/data_root.h"
+
+namespace recfolder {
+
+namespace {
+QMutex g_mutex;
+bool g_overridden = false;
+std::vector<StorageRoot> g_roots;
+
+std::vector<StorageRoot> sortedByLetter(std::vector<StorageRoot> roots) {
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const StorageRoot &a, const StorageRoot &b) { return a.letter < b.letter; });
+  return roots;
+}
+
+QString trimmedPath(QString p) {
+  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
+  return p;
+}
+}  // namespace
+
+std::vector<StorageRoot> storageRoots(const QString &fallbackRoot) {
+  {
+    QMutexLocker l(&g_mutex);
+    if (g_overridden) return g_roots;
+  }
+  std::vector<StorageRoot> out;
+  if (const char *env = std::getenv("KALMORA_DRIVES")) {
+    QString byLetter[26];
+    for (const QString &item : QString::fromUtf8(env).split(';', Qt::SkipEmptyParts)) {
+      const int eq = item.indexOf('=');
+      if (eq != 1) continue;
+      const QChar letter = item.at(0).toUpper();
+      if (letter < 'A' || letter > 'Z') continue;
+      byLetter[letter.toLatin1() - 'A'] = trimmedPath(item.mid(2));
+    }
+    for (int i = 0; i < 26; ++i)
+      if (!byLetter[i].isEmpty()) out.push_back({static_cast<char>('A' + i), byLetter[i]});
+  }
+  if (out.empty()) {
+    const QString root = fallbackRoot.isEmpty() ? QString::fromStdString(os::dataRoot()) : fallbackRoot;
+    out.push_back({'C', trimmedPath(root)});
+  }
+  return out;
+}
+
+void setStorageRoots(const std::vector<StorageRoot> &roots) {
+  QMutexLocker l(&g_mutex);
+  g_roots = sortedByLetter(roots);
+  for (StorageRoot &r : g_roots) r.path = trimmedPath(r.path);
+  g_overridden = !roots.empty();
+}
+
+qint64 freeBytes(const QString &path) {
+  struct statvfs st {};
+  if (::statvfs(QFile::encodeName(path).constData(), &st) != 0) return -1;
+  return static_cast<qint64>(st.f_bavail) * static_cast<qint64>(st.f_frsize);
+}
+
+bool isSafeFolderName(const QString &name) {
+  return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
+         !name.contains(QChar(0));
+}
+
+QString deviceFolderName(const QString &key, bool perChannel, int channel) {
+  return perChannel ? key + "-CH-" + QString::number(channel + 1) : key;
+}
+
+QString deviceFolderPath(const QString &root, const QString &deviceFolder) {
+  return trimmedPath(root) + "/" + kRecordFolder + "/" + deviceFolder;
+}
+
+QString dayFolderPath(const QString &root, const QString &deviceFolder, const QDate &day) {
+  return deviceFolderPath(root, deviceFolder) + "/" + day.toString("yyyyMMdd");
+}
+
+QString recordFileName(const QTime &start, bool audio, int stream) {
+  return start.toString("HHmmss") + (audio ? "-av-" : "-vv-") + QString::number(stream) + ".mp4";
+}
+
+bool parseRecordFileName(const QString &name, RecordFileName *out) {
+  static const QRegularExpression re("^(\\d{6})-(av|vv)-(\\d{1,2})\\.mp4$");
+  const QRegularExpressionMatch m = re.match(name);
+  if (!m.hasMatch()) return false;
+  const QTime t = QTime::fromString(m.captured(1), "HHmmss");
+  if (!t.isValid()) return false;
+  if (out) {
+    out->start = t;
+    out->audio = m.captured(2) == "av";
+    out->stream = m.captured(3).toInt();
+  }
+  return true;
+}
+
+bool passesFilters(const RecordFileName &name, int mediaFilter, int streamFilter) {
+  if (mediaFilter == kMediaAudioVideo && !name.audio) return false;
+  if (mediaFilter == kMediaVideo && name.audio) return false;
+  if (streamFilter > 0 && name.stream + 1 != streamFilter) return false;
+  return true;
+}
+
+int minuteType(char letter) {
+  switch (letter) {
+    case 'A': return 0;
+    case 'B': return 1;
+    case 'C': return 3;
+    case 'I': return 4;
+    default: return 0;
+  }
+}
+
+QVector<int> readMinuteTypes(const QString &dayPath) {
+  QFile f(dayPath + "/" + kIndexFileName);
+  if (!f.exists()) return QVector<int>(kIndexMinutes, minuteType(kIndexIdle));
+  if (!f.open(QIODevice::ReadOnly)) return QVector<int>();
+  const QByteArray bytes = f.read(kIndexMinutes);
+  if (bytes.isEmpty()) return QVector<int>();
+  QVector<int> types(kIndexMinutes, minuteType(kIndexIdle));
+  for (int i = 0; i < bytes.size(); ++i) types[i] = minuteType(bytes[i]);
+  return types;
+}
+
+int minuteTypeAt(const QVector<int> &types, int minute) {
+  return minute >= 0 && minute < types.size() ? types[minute] : 0;
+}
+
+bool markIndexMinute(const QString &dayPath, int minute, char letter) {
+  if (minute < 0 || minute >= kIndexMinutes) return false;
+  QFile f(dayPath + "/" + kIndexFileName);
+  if (!f.open(QIODevice::ReadWrite)) return false;
+  if (f.size() < kIndexMinutes) {
+    const qint64 have = f.size();
+    if (!f.seek(have)) return false;
+    const QByteArray pad(static_cast<int>(kIndexMinutes - have), kIndexIdle);
+    if (f.write(pad) != pad.size()) return false;
+  }
+  if (!f.seek(minute)) return false;
+  return f.write(&letter, 1) == 1 && f.flush();
+}
+
+QStringList recordFilesOfDay(const QString &dayPath) {
+  QStringList out;
+  for (const QString &n : QDir(dayPath).entryList(QDir::Files, QDir::Name))
+    if (n.endsWith(".mp4")) out << n;
+  return out;
+}
+
+bool dayHasRecords(const QString &dayPath) {
+  if (!QFileInfo(dayPath).isDir()) return false;
+  return !recordFilesOfDay(dayPath).isEmpty();
+}
+
+}  // namespace recfolder

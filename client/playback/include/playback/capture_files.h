@@ -1,0 +1,37 @@
+#pragma once
+// Where the playback pages put a snapshot of a view, and how they write it.
+//
+//   <picture folder>/<device name>/yyyyMMddHHmmss.jpg        a single device
+//   <picture folder>/<device name>/CH_03/yyyyMMddHHmmss.jpg  channel 2 of a recorder
+//
+// The device name is what the device reports, so it is mapped to one safe
+// folder name first. Two snapshots in one second get "_1", "_2"... suffixes
+// instead of overwriting each other.
+#include <QDateTime>
+#include <QString>
+
+class QImage;
+
+namespace capturefiles {
+
+enum Format { kJpeg = 0, kBmp = 1, kRawYuv = 2 };
+
+// One path component: separators, ':*?"<>|' and control characters become
+// '_', leading dots and spaces go, at most 60 characters; "unknown" when
+// nothing is left. Ordinary names come out unchanged.
+QString safeFolderName(const QString &name);
+// ".jpg", ".bmp", ".yuv" or "" for another format number.
+QString extensionOf(int format);
+// The folder of a device's snapshots (ending in "/").
+QString captureFolder(const QString &pictureFolder, const QString &deviceName, bool perChannel, int channel);
+// folder + "yyyyMMddHHmmss" + extension, with a suffix when that file exists.
+QString captureFilePath(const QString &folder, const QDateTime &when, int format);
+// True when the capture at path is to be written as raw picture bytes
+// (decided by the extension, never by the folder names).
+bool isRawCapture(const QString &path);
+// Writes bytes to path whole (created or truncated); false on any failure.
+bool writeRawFile(const QString &path, const char *data, qint64 size);
+// Saves an image in the format of the path's extension; false on failure.
+bool writeImageFile(const QString &path, const QImage &image);
+
+}  // namespace capturefiles

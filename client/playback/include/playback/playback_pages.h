@@ -1,0 +1,31 @@
+#pragma once
+// The main window's playback pages. CLocalVideoPlayback (page 2) hosts the
+// local playback window and forwards to it while it exists.
+#include <QPointer>
+#include <QWidget>
+
+#include "mainwindow/main_window_views.h"
+
+class LocalVideoReplayWnd;
+
+class CLocalVideoPlayback : public QWidget, public PlaybackPageIf {
+  Q_OBJECT
+ public:
+  explicit CLocalVideoPlayback(QWidget *parent = nullptr);
+  ~CLocalVideoPlayback() override;
+
+  LocalVideoReplayWnd *replayWindow() const { return m_wnd; }
+
+  // ---- PlaybackPageIf ----
+  void stopAllPlayback() override;
+  void closeReplayWindow() override;
+  bool isDownloading() override { return false; }
+  void endDownload() override {}
+  void sortGroupItems(bool cloud) override;
+  void updateDataPlanState(ORV_DEV_INFO *) override {}
+  void onCapabilityChanged(const QString &) override {}
+  void syncDeviceState(ORV_DEV_INFO *) override;
+
+ private:
+  QPointer<LocalVideoReplayWnd> m_wnd;
+};

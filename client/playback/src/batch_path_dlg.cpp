@@ -1,0 +1,132 @@
+#include "playback/batch_path_dlg.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/sys_utils.h"
+
+BatchPathDlg::BatchPathDlg(QWidget *parent) : QDialog(parent) {
+  setObjectName("BatchPathDlg");
+  setWindowTitle("BatchPathDlg");
+  resize(428, 301);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  auto *v = new QVBoxLayout(this);
+  v->setObjectName("verticalLayout");
+  v->setSpacing(6);
+  v->setContentsMargins(11, 11, 11, 11);
+  m_label = new QLabel("TextLabel", this);
+  m_label->setObjectName("label");
+  m_label->setWordWrap(true);
+  v->addWidget(m_label);
+  auto *h2 = new QHBoxLayout;
+  h2->setObjectName("horizontalLayout_2");
+  h2->setSpacing(6);
+  m_image = new QLabel(this);
+  m_image->setObjectName("label_image");
+  m_image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  m_image->setMinimumSize(0, 0);
+  m_image->setAlignment(Qt::AlignCenter);
+  m_image->setScaledContents(true);
+  h2->addWidget(m_image);
+  v->addLayout(h2);
+  auto *h = new QHBoxLayout;
+  h->setObjectName("horizontalLayout");
+  h->setSpacing(6);
+  h->addStretch();
+  m_pre = new QPushButton("<<", this);
+  m_pre->setObjectName("preDirBtn");
+  m_next = new QPushButton(">>", this);
+  m_next->setObjectName("nextDirBtn");
+  m_open = new QPushButton(tr("Open Directory"), this);
+  m_open->setObjectName("openDirBtn");
+  for (QPushButton *b : {m_pre, m_next, m_open}) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+    h->addWidget(b);
+  }
+  v->addLayout(h);
+  connect(m_pre, &QPushButton::clicked, this, &BatchPathDlg::slotPreDirBtnClicked);
+  connect(m_next, &QPushButton::clicked, this, &BatchPathDlg::slotNextDirBtnClicked);
+  connect(m_open, &QPushButton::clicked, this, &BatchPathDlg::slotOpenDirBtnClicked);
+  m_firstTimer = new QTimer(this);
+  m_firstTimer->setSingleShot(true);
+  connect(m_firstTimer, &QTimer::timeout, this, [this] {
+    m_index = 0;
+    showEntry();
+  });
+}
+
+BatchPathDlg::~BatchPathDlg() = default;
+
+void BatchPathDlg::setPathList(int kind, const QList<BatchPathInfo> &list) {
+  Q_ASSERT(!list.isEmpty());
+  m_kind = kind;
+  m_list = list;
+  std::stable_sort(m_list.begin(), m_list.end(),
+                   [](const BatchPathInfo &a, const BatchPathInfo &b) { return a.viewIndex < b.viewIndex; });
+  // Until the first entry shows, no button may act on an entry.
+  m_index = 1;
+  m_firstTimer->start(50);
+}
+
+QString BatchPathDlg::labelText() const { return m_label->text(); }
+bool BatchPathDlg::openEnabled() const { return m_open->isEnabled(); }
+QString BatchPathDlg::currentFile() const {
+  return validIndex() && m_list.at(m_index).errorText.isEmpty() ? m_list.at(m_index).filePath : QString();
+}
+
+void BatchPathDlg::showEntry() {
+  if (!validIndex()) return;
+  const BatchPathInfo &e = m_list.at(m_index);
+  const QString kindText = m_kind == 0 ? tr("screenshot") : m_kind == 1 ? tr("video record") : tr("unknown");
+  setWindowTitle(kindText + QString("-%1 [%2/%3]").arg(e.viewIndex + 1).arg(m_index + 1).arg(m_list.size()));
+  if (!e.errorText.isEmpty()) {
+    m_label->setText(e.errorText);
+    m_image->setPixmap(QPixmap(QCoreApplication::applicationDirPath() + "/Skin/Default/MainWinodw/no_image.png"));
+    m_open->setEnabled(false);
+    return;
+  }
+  m_label->setText(tr("Save Path:%1").arg(e.filePath));
+  m_image->setPixmap(m_kind != 0 ? e.preview : QPixmap(e.filePath));
+  m_open->setEnabled(true);
+}
+
+void BatchPathDlg::slotPreDirBtnClicked() {
+  if (m_firstTimer->isActive() || m_index <= 0 || m_index > m_list.size()) return;
+  --m_index;
+  showEntry();
+}
+
+void BatchPathDlg::slotNextDirBtnClicked() {
+  if (m_firstTimer->isActive() || m_index + 1 >= m_list.size()) return;
+  ++m_index;
+  showEntry();
+}
+
+void BatchPathDlg::slotOpenDirBtnClicked() {
+  if (m_firstTimer->isActive() || !validIndex()) return;
+  openInExplorer(m_list.at(m_index).filePath);
+}
+
+bool BatchPathDlg::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+    close();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void BatchPathDlg::closeEvent(QCloseEvent *event) {
+  m_list.clear();
+  m_image->setPixmap(QPixmap());
+  event->accept();  // hidden by close(), which also ends exec()
+}

@@ -1,0 +1,75 @@
+#include "playback/capture_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+namespace capturefiles {
+
+QString safeFolderName(const QString &name) {
+  QString out;
+  out.reserve(name.size());
+  for (const QChar c : name) {
+    const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c);
+    out.append(bad ? QChar('_') : c);
+  }
+  int start = 0;
+  while (start < out.size() && (out.at(start) == '.' || out.at(start) == ' ')) ++start;
+  out = out.mid(start);
+  if (out.size() > 60) out.truncate(60);
+  while (out.endsWith(' ')) out.chop(1);
+  return out.isEmpty() ? QStringLiteral("unknown") : out;
+}
+
+QString extensionOf(int format) {
+  switch (format) {
+    case kJpeg: return ".jpg";
+    case kBmp: return ".bmp";
+    case kRawYuv: return ".yuv";
+    default: return QString();
+  }
+}
+
+QString captureFolder(const QString &pictureFolder, const QString &deviceName, bool perChannel, int channel) {
+  QString base = pictureFolder;
+  if (!base.endsWith('/')) base += '/';
+  base += safeFolderName(deviceName) + "/";
+  if (perChannel) base += QString("CH_%1/").arg(channel + 1, 2, 10, QChar('0'));
+  return base;
+}
+
+QString captureFilePath(const QString &folder, const QDateTime &when, int format) {
+  const QString stem = folder + when.toString("yyyyMMddHHmmss");
+  const QString ext = extensionOf(format);
+  QString path = stem + ext;
+  for (int i = 1; QFileInfo::exists(path) && i < 1000; ++i) path = stem + "_" + QString::number(i) + ext;
+  return path;
+}
+
+bool isRawCapture(const QString &path) { return QFileInfo(path).suffix() == "yuv"; }
+
+bool writeRawFile(const QString &path, const char *data, qint64 size) {
+  if (!data || size <= 0) return false;
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (f.write(data, size) != size) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+bool writeImageFile(const QString &path, const QImage &image) {
+  if (image.isNull()) return false;
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray fmt = QFileInfo(path).suffix().toLatin1();
+  if (!image.save(&f, fmt.isEmpty() ? "JPG" : fmt.constData())) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+}  // namespace capturefiles

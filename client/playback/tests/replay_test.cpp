@@ -1,0 +1,151 @@
+// Playing generated recordings in the local playback window's OpenGL views:
+// the play-state table, seeking on the time line, moving on at the end of a
+// file, snapshots, and four views at once (with a picture of the window when
+// KALMORA_SHOT names a file).
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "device/playback/orvalink_impl.h"
+#include "playback/local_video_replay_wnd.h"
+#include "playback/my_calendar.h"
+#include "playback/time_line.h"
+#include "playback_test_support.h"
+#include "render/playback/video_widget.h"
+
+using namespace pbtest;
+
+namespace {
+
+class LocalReplay : public RecordTree {
+ protected:
+  void SetUp() override {
+    RecordTree::SetUp();
+    wnd = std::make_unique<LocalVideoReplayWnd>();
+    wnd->setRestartDelayMs(10);
+    wnd->setShowCaptureResult(false);
+    wnd->resize(1280, 800);
+    wnd->show();
+  }
+  void TearDown() override {
+    wnd->stopAllReplay();
+    wnd.reset();
+    RecordTree::TearDown();
+  }
+  // Clicks the device in the tree and waits for its first record to play.
+  bool playFirst(const char *id) {
+    wnd->onTreeDeviceClicked(id);
+    PlayerDevicePtr d = g->findLocalDevice(id);
+    return d && waitFor([&] { return wnd->tree()->isEnabled() && d->playState.load() == 0; });
+  }
+  VideoWidget *view(int i) { return qobject_cast<VideoWidget *>(wnd->viewWidget(i)); }
+
+  std::unique_ptr<LocalVideoReplayWnd> wnd;
+};
+
+TEST_F(LocalReplay, PlayStatesSeekAndEndOfFile) {
+  PlayerDevicePtr cam = addCamera("CAMP", 9301);
+  ASSERT_TRUE(cam);
+  ASSERT_FALSE(addRecording(cam, 'C', today, QTime(9, 0, 0), 50).isEmpty());   // 2 s
+  ASSERT_FALSE(addRecording(cam, 'C', today, QTime(9, 10, 0), 50).isEmpty());  // 2 s
+  ASSERT_TRUE(playFirst("CAMP"));
+  EXPECT_EQ(cam->viewIndex.load(), 0);
+  EXPECT_EQ(wnd->getViewDevice(0), cam);
+  EXPECT_TRUE(wnd->button("btn_play")->isEnabled());
+  ASSERT_TRUE(waitFor([&] { return view(0)->framesReceived.load() > 0; })) << "pictures reach view 0";
+
+  // Pause and play.
+  wnd->onBtnPlayClicked(false);
+  EXPECT_EQ(cam->playState.load(), 1);
+  EXPECT_FALSE(wnd->button("btn_play")->isChecked());
+  EXPECT_FALSE(wnd->button("btn_capture")->isEnabled());
+  wnd->onBtnPlayClicked(true);
+  EXPECT_EQ(cam->playState.load(), 0);
+  EXPECT_EQ(wnd->button("btn_play")->toolTip(), "Pause");
+
+  // A seek while paused resumes; the same record is not reopened.
+  wnd->onBtnPlayClicked(false);
+  const ArchiveRecordPtr first = cam->getCurrentRecord();
+  ASSERT_TRUE(wnd->timeLine()->selectRecordAt(first->startTime + 1500));
+  EXPECT_EQ(cam->playState.load(), 0);
+  EXPECT_EQ(cam->getCurrentRecord(), first);
+  EXPECT_EQ(wnd->timeLine()->currentTime(), first->startTime + 1500);
+
+  // Speed: text on the button, speed kept by the device.
+  wnd->slotMultipleItemClicked("4X", 4);
+  EXPECT_EQ(wnd->button("btn_multiple")->text(), "4X");
+  EXPECT_EQ(cam->speed.load(), 4);
+
+  // End of the first file: the next record plays in the same view at the same speed.
+  ASSERT_TRUE(waitFor([&] { return cam->getCurrentRecord() != first && cam->playState.load() == 0; }, 10000));
+  EXPECT_EQ(cam->viewIndex.load(), 0);
+  EXPECT_EQ(cam->speed.load(), 4);
+  // End of the last: paused with rendering stopped.
+  ASSERT_TRUE(waitFor([&] { return cam->playState.load() == 1; }, 10000));
+  EXPECT_FALSE(wnd->button("btn_play")->isChecked());
+  EXPECT_EQ(wnd->button("btn_play")->toolTip(), "Play");
+
+  // Stop: play stays usable and starts the current record again.
+  wnd->onBtnStopClicked();
+  EXPECT_EQ(cam->playState.load(), 7);
+  EXPECT_EQ(wnd->getViewDevice(0), nullptr);
+  EXPECT_TRUE(wnd->button("btn_play")->isEnabled());
+  wnd->onBtnPlayClicked(true);
+  EXPECT_EQ(cam->playState.load(), 0);
+}
+
+TEST_F(LocalReplay, CaptureIntoThePictureFolderTwiceInOneSecond) {
+  PlayerDevicePtr cam = addCamera("CAMC", 9302);
+  ASSERT_FALSE(addRecording(cam, 'C', today, QTime(11, 0, 0), 250).isEmpty());
+  ASSERT_TRUE(playFirst("CAMC"));
+  ASSERT_TRUE(waitFor([&] { return view(0)->framesReceived.load() > 2; }));
+  wnd->captureView(cam);
+  ASSERT_TRUE(waitFor([&] { return !wnd->lastCapture().isEmpty(); }));
+  const QString one = wnd->lastCapture();
+  wnd->captureView(cam);
+  ASSERT_TRUE(waitFor([&] { return wnd->lastCapture() != one; }));
+  const QString two = wnd->lastCapture();
+  const QString folder = QString::fromStdString(g->pictureFolder());
+  for (const QString &p : {one, two}) {
+    EXPECT_TRUE(p.startsWith(QFileInfo(folder).absoluteFilePath()) || p.startsWith(folder)) << p.toStdString();
+    EXPECT_TRUE(p.contains("/CAMC/")) << p.toStdString();
+    EXPECT_GT(QFileInfo(p).size(), 0);
+  }
+  EXPECT_TRUE(wnd->hintText().isEmpty());
+}
+
+TEST_F(LocalReplay, FourViewsPlayAtOnce) {
+  const char *ids[] = {"CAM1", "CAM2", "CAM3", "CAM4"};
+  std::vector<PlayerDevicePtr> cams;
+  for (int i = 0; i < 4; ++i) {
+    cams.push_back(addCamera(ids[i], 9310 + i));
+    ASSERT_FALSE(addRecording(cams.back(), 'C', today, QTime(8 + 2 * i, 0, 0), 250).isEmpty());
+  }
+  for (int i = 0; i < 4; ++i) {
+    wnd->selectView(i);
+    ASSERT_TRUE(playFirst(ids[i])) << ids[i];
+    EXPECT_EQ(cams[static_cast<size_t>(i)]->viewIndex.load(), i);
+  }
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(wnd->getViewDevice(i), cams[static_cast<size_t>(i)]);
+    ASSERT_TRUE(waitFor([&] { return view(i)->framesReceived.load() > 3; })) << i;
+  }
+  EXPECT_TRUE(wnd->calendar()->isMarked(today) ||
+              waitFor([&] { return wnd->calendar()->isMarked(today); }));
+  const QByteArray shot = qgetenv("KALMORA_SHOT");
+  if (!shot.isEmpty()) {
+    waitFor([] { return false; }, 600);  // a few refreshes
+    wnd->grab().save(QString::fromUtf8(shot));
+  }
+  // One view: only the selected one shows.
+  wnd->setViewCount(1);
+  EXPECT_TRUE(wnd->viewWidget(3)->isVisible());
+  EXPECT_FALSE(wnd->viewWidget(0)->isVisible());
+  wnd->setViewCount(4);
+  // Removing a device frees its view.
+  wnd->removeDevice(cams[1]);
+  EXPECT_EQ(wnd->getViewDevice(1), nullptr);
+  EXPECT_EQ(cams[1]->playState.load(), 7);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The record calendar's dots, the saved-file browser, the speed texts, the
+// month-mark rule and the button states of a window without a device.
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "playback/batch_path_dlg.h"
+#include "playback/local_video_replay_wnd.h"
+#include "playback/my_calendar.h"
+
+namespace {
+
+class DotProbe : public MyCalendar {
+ public:
+  using MyCalendar::paintCell;
+};
+
+// True when the painted cell has the red dot at its place.
+bool dotPainted(const DotProbe &cal, const QDate &date) {
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    cal.paintCell(&p, QRect(0, 0, 40, 40), date);
+  }
+  const QColor c = img.pixelColor(39 - 4, 5);
+  return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+TEST(MyCalendarTest, DotsOnlyOnMarkedDaysOfTheKeyMonth) {
+  DotProbe cal;
+  std::string flags(31, '0');
+  flags[0] = flags[1] = flags[30] = '1';
+  struct Case {
+    const char *month;
+    QDate date;
+    bool dot;
+  } cases[] = {
+      {"202403", QDate(2024, 3, 1), true},   {"202403", QDate(2024, 3, 2), true},
+      {"202403", QDate(2024, 3, 31), true},  {"202403", QDate(2024, 3, 3), false},
+      {"202403", QDate(2024, 4, 1), false},  {"202402", QDate(2024, 2, 1), true},
+      {"202402", QDate(2024, 2, 2), true},   {"202402", QDate(2024, 2, 29), false},
+      {"202402", QDate(2024, 3, 31), false}, {"", QDate(2024, 3, 1), false},
+  };
+  for (const Case &c : cases) {
+    cal.setRecordMarks(c.month, *c.month ? flags : std::string());
+    EXPECT_EQ(dotPainted(cal, c.date), c.dot) << c.month << " " << c.date.toString().toStdString();
+  }
+  cal.setRecordMarks("202403", "1");
+  EXPECT_FALSE(dotPainted(cal, QDate(2024, 3, 2))) << "beyond the string";
+}
+
+TEST(MyCalendarTest, CellSizeAppliedToTheView) {
+  MyCalendar cal;
+  cal.setCellSize(60, 50);
+  auto *view = cal.findChild<QTableView *>("qt_calendar_calendarview");
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->horizontalHeader()->defaultSectionSize(), 60);
+  EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), 50);
+}
+
+TEST(BatchPathDlgTest, StepsWithoutWrapAndTitles) {
+  BatchPathDlg dlg;
+  QList<BatchPathInfo> list;
+  for (int v : {3, 0, 2, 1}) {
+    BatchPathInfo i;
+    i.viewIndex = v;
+    i.filePath = QString("/pic/v%1.jpg").arg(v);
+    if (v == 1) {
+      i.filePath.clear();
+      i.errorText = "Failure!";
+    }
+    list << i;
+  }
+  dlg.setPathList(0, list);
+  // A click before the first entry shows acts on nothing (and never crashes).
+  dlg.slotNextDirBtnClicked();
+  dlg.slotOpenDirBtnClicked();
+  QTest::qWait(80);
+  struct Step {
+    void (BatchPathDlg::*slot)();
+    const char *title;
+    bool open;
+  } steps[] = {
+      {nullptr, "screenshot-1 [1/4]", true},
+      {&BatchPathDlg::slotPreDirBtnClicked, "screenshot-1 [1/4]", true},
+      {&BatchPathDlg::slotNextDirBtnClicked, "screenshot-2 [2/4]", false},
+      {&BatchPathDlg::slotNextDirBtnClicked, "screenshot-3 [3/4]", true},
+      {&BatchPathDlg::slotNextDirBtnClicked, "screenshot-4 [4/4]", true},
+      {&BatchPathDlg::slotNextDirBtnClicked, "screenshot-4 [4/4]", true},
+  };
+  for (const Step &s : steps) {
+    if (s.slot) (dlg.*s.slot)();
+    EXPECT_EQ(dlg.windowTitle().toStdString(), s.title);
+    EXPECT_EQ(dlg.openEnabled(), s.open) << s.title;
+  }
+  EXPECT_EQ(dlg.labelText(), "Save Path:/pic/v3.jpg");
+  dlg.close();
+  EXPECT_EQ(dlg.count(), 0);
+  dlg.slotOpenDirBtnClicked();  // nothing left to open
+}
+
+TEST(LocalPlayLogic, SpeedTexts) {
+  struct Case {
+    int speed;
+    const char *text;
+  } cases[] = {{0, "1X"}, {2, "2X"}, {32, "32X"}, {-4, "1/4X"}};
+  for (const Case &c : cases) EXPECT_EQ(localplay::speedText(c.speed).toStdString(), c.text);
+}
+
+TEST(LocalPlayLogic, MonthMarkRule) {
+  using localplay::MonthMarks;
+  struct Case {
+    std::string flags;
+    bool current;
+    int today;
+    MonthMarks action;
+  } cases[] = {
+      {"", true, 5, MonthMarks::Search},      {"", false, 5, MonthMarks::Search},
+      {"00001", true, 5, MonthMarks::Show},   {"11110", true, 5, MonthMarks::Search},
+      {"000", true, 5, MonthMarks::Show},     {"11110", false, 5, MonthMarks::Keep},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(localplay::monthMarkAction(c.flags, c.current, c.today), c.action) << c.flags << c.current;
+}
+
+TEST(LocalPlayLogic, ButtonsOffWithoutADevice) {
+  LocalVideoReplayWnd wnd;
+  for (const char *n : {"btn_play", "btn_frame_skip", "btn_stop", "btn_prev", "btn_next", "btn_capture",
+                        "btn_full_screen", "btn_multiple", "btn_volume"})
+    EXPECT_FALSE(wnd.button(n)->isEnabled()) << n;
+  EXPECT_TRUE(wnd.button("btn_frame_skip")->isHidden());
+  EXPECT_TRUE(wnd.button("btn_prev")->isHidden());
+  EXPECT_EQ(wnd.button("btn_multiple")->text(), "1X");
+  // Presses without a device change nothing.
+  wnd.onBtnPlayClicked(true);
+  wnd.onBtnStopClicked();
+  wnd.slotMultipleItemClicked("4X", 4);
+  EXPECT_EQ(wnd.button("btn_multiple")->text(), "1X");
+}
+
+}  // namespace
