@@ -7,6 +7,9 @@
 #include <QMetaMethod>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -148,13 +151,15 @@ TEST(TTimer, DestroyingFromAnotherThreadWaitsForTheEmission) {
 TEST(TTimer, CountdownAcrossTheTickWrap) {
   // A tick that starts 40 ms before the 32-bit wrap and then follows real time.
   const uint32_t base = 0xFFFFFFFFu - 40u;
-  const uint32_t real0 = TTimerManager::tick();
-  TTimerManager::setTickSource([=] {
+  auto realMs = [] {
     struct timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint32_t real = static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
-    return base + (real - real0);
-  });
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+  };
+  // Real time itself, not the manager's tick: another test may have left a
+  // tick source of its own installed.
+  const uint32_t real0 = realMs();
+  TTimerManager::setTickSource([=] { return base + (realMs() - real0); });
   TTimer t(80);
   std::atomic<int> reported{-1};
   QObject::connect(&t, &TTimer::signalTimeout, &t, [&](int ms) { reported = ms; }, Qt::DirectConnection);
@@ -174,18 +179,28 @@ TEST(TTimer, ManagerLivesOnTheMainThread) {
   EXPECT_EQ(fromWorker->thread(), QCoreApplication::instance()->thread());
 }
 
-TEST(TTimer, NothingFiresAfterTheCloseSignal) {
-  TTimerManager& m = TTimerManager::getInstance();
-  ASSERT_TRUE(waitUntil([&] { return m.isPolling(); }));
-  emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, QString());
-  ASSERT_TRUE(waitUntil([&] { return m.isFinished(); }));
-  TTimer t(0);
-  std::atomic<int> fired{0};
-  QObject::connect(&t, &TTimer::signalTimeout, &t, [&](int) { ++fired; }, Qt::DirectConnection);
-  t.start();
-  QThread::msleep(30);
-  EXPECT_EQ(fired.load(), 0);
-  m.slotCloseApp();  // the thread has ended: returns at once
+// The close signal ends the process-wide manager for good, so the case runs
+// in a process of its own (the test program started again for it alone):
+// every other case of this program needs the manager running.
+TEST(TTimerDeathTest, NothingFiresAfterTheCloseSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TTimerManager& m = TTimerManager::getInstance();
+        bool ok = waitUntil([&] { return m.isPolling(); });
+        emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, QString());
+        ok = ok && waitUntil([&] { return m.isFinished(); });
+        TTimer t(0);
+        std::atomic<int> fired{0};
+        QObject::connect(&t, &TTimer::signalTimeout, &t, [&](int) { ++fired; }, Qt::DirectConnection);
+        t.start();
+        QThread::msleep(30);
+        ok = ok && fired.load() == 0;
+        m.slotCloseApp();  // the thread has ended: returns at once
+        std::fflush(stdout);
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ModuleSignalCtrl, OneInstanceFromEveryThread) {

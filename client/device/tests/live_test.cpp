@@ -1,5 +1,6 @@
 // The live stream manager and its data path against devsim, and the rules
 // that only a recording SDK fake can observe.
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -16,6 +17,8 @@ namespace {
 // Stands in for the main window: the device layer posts to g_mainWindow.
 class EventSink : public QWidget {
  public:
+  // Records still queued are freed by event(), not dropped with the events.
+  ~EventSink() override { QCoreApplication::sendPostedEvents(this); }
   std::vector<std::pair<int, qint64>> events;
   bool event(QEvent *e) override {
     if (auto *k = dynamic_cast<KalmoraEvent *>(e)) {

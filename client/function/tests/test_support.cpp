@@ -19,6 +19,9 @@ EventSink::EventSink() { g_mainWindow = this; }
 
 EventSink::~EventSink() {
   if (g_mainWindow == this) g_mainWindow = nullptr;
+  // Events still queued for this receiver carry payloads only its handler
+  // frees: take them in before going (Qt would drop them with their payloads).
+  QCoreApplication::sendPostedEvents(this);
 }
 
 QList<ReceivedEvent> EventSink::ofType(int type, int responseType) const {

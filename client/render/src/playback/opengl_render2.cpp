@@ -77,6 +77,9 @@ OpenglRender2::~OpenglRender2() {
     cleanup();
     doneCurrent();
   }
+  // The base class destroys the context after this body: its
+  // aboutToBeDestroyed must not call cleanup() of a view that is gone.
+  if (context()) disconnect(context(), nullptr, this, nullptr);
   m_lastImage = QImage();
   if (m_lastImageRgb) CMemoryCtrl::getInstance()->freeMem(m_lastImageRgb);
 }
