@@ -560,3 +560,41 @@ TEST_F(DeviceListTest, LoginRowsAndCloudSection) {
   EXPECT_TRUE(fresh.groupNames(true).isEmpty());
   EXPECT_EQ(logins, 0);
 }
+
+TEST_F(DeviceListTest, NvrChannelAnswersSetProtocolsAndNames) {
+  addGroup("Default");
+  DevInfoPtr nvr = addDevice("nvr", "NVR", DEV_KIND_LOCAL_NVR, "Default", 4);
+  DbChannelName stored;
+  std::memset(&stored, 0, sizeof stored);
+  std::strcpy(stored.owner, "admin");
+  std::strcpy(stored.devId, "NVR");
+  stored.channel = 4;
+  std::strcpy(stored.name, "Back door");
+  ASSERT_EQ(cms_db_saveNVRChannelName(&stored), 0);
+  const QString xml =
+      "<ChannelInfo ChannelId=\"1\" Protocol=\"ONVIF\" ChannnelName=\"48616C6C\"/>"
+      "<Other/>"
+      "<ChannelInfo ChannelId=\"2\" Protocol=\"RTSP\" ChannnelName=\"\"/>"
+      "<ChannelInfo ChannelId=\"03\" Protocol=\"ZEL\" ChannnelName=\"4142\"/>"
+      "<ChannelInfo ChannelId=\"4\" Protocol=\"zel\" ChannnelName=\"41zz42\"/>"
+      "<ChannelInfo ChannelId=\"9\" Protocol=\"ONVIF\" ChannnelName=\"4142\"/>";
+  channel(nvr, 4)->channelProtocol = 1;
+  EXPECT_EQ(list->onLocalNvrChannelInfo(nvr->loginHandle, xml, true), 0);
+  struct Case {
+    int n;
+    const char* name;
+    int protocol;
+  } cases[] = {{1, "Hall", 1}, {2, "CH_02", 2}, {3, "CH_03", 0}, {4, "A", 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(list->deviceItem(channel(nvr, c.n))->text(), c.name) << c.n;
+    EXPECT_EQ(channel(nvr, c.n)->channelProtocol, c.protocol) << c.n;
+  }
+  // Without the devices' names: the stored name of that channel number.
+  EXPECT_EQ(list->onLocalNvrChannelInfo(nvr->loginHandle, xml, false), 0);
+  EXPECT_EQ(list->deviceItem(channel(nvr, 1))->text(), "CH_01");
+  EXPECT_EQ(list->deviceItem(channel(nvr, 4))->text(), "Back door");
+  EXPECT_EQ(list->onLocalNvrChannelInfo(9999, xml, true), -1);
+  EXPECT_EQ(MainviewDeviceList::decodeHexName(QString(600, 'A')).size(), 254);
+  EXPECT_EQ(MainviewDeviceList::decodeHexName("414"), QByteArray("A"));
+  EXPECT_EQ(list->onCloudNvrChannelInfo("<DevId></DevId>"), -1);
+}

@@ -128,6 +128,19 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   static QString rowKeyOf(const ORV_DEV_INFO* dev);
   DeviceTreeNode* nodeOf(const QStandardItem* item) const;
 
+  // ---- NVR channel answers (3803) ----
+  // A local NVR's answer (found by login handle): protocols and, with
+  // useDeviceNames, the NVR's own channel names; else "CH_nn" or the stored
+  // name of that channel. 0, or -1 when no NVR has the handle.
+  int onLocalNvrChannelInfo(int loginHandle, const QString& xml, bool useDeviceNames);
+  // A cloud NVR's answer ("<DevId>..</DevId><ChannelInfo .../>..."): the
+  // protocols only. 0, or -1 without a known device ID.
+  int onCloudNvrChannelInfo(const QString& xml);
+  int applyNvrChannelInfo(ORV_DEV_INFO* nvr, const QString& xml, bool protocolOnly, bool useDeviceNames);
+  // Hex text to bytes: at most 254, stopping at the first pair that is not
+  // hex or at a zero byte; an odd tail is ignored.
+  static QByteArray decodeHexName(const QString& hex);
+
   // ---- search ----
   void searchFilter(const QString& text);
 
