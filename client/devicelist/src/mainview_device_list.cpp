@@ -17,6 +17,7 @@
 #include "core/core_config.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "core/screen_utils.h"
 #include "device/playback/global.h"
 #include "devicelist/device_tree_order.h"
@@ -245,6 +246,10 @@ int MainviewDeviceList::addGroupRow(const QString& name, qint64 seq, bool cloud)
     }
     return -2;
   }
+  // Groups arrive only for a signed-in side: its login row goes.
+  QStandardItem* root = cloud ? m_cloudRoot : m_localRoot;
+  for (int i = root->rowCount() - 1; i >= 0; --i)
+    if (LoginButtonDelegate::isLoginRow(root->child(i)->index())) root->removeRow(i);
   QStandardItem* item = newRow(name, cloud ? NODE_CLOUD_GROUP : NODE_LOCAL_GROUP, nullptr);
   item->setIcon(deviceListIcon(QStringLiteral("icnGroup.png")));
   item->setToolTip(name.toHtmlEscaped());
@@ -532,5 +537,14 @@ void MainviewDeviceList::onNetworkCheckResult(bool reachable) { m_networkStatus-
 void MainviewDeviceList::setTreeEnabled(bool enabled) { m_tree->setEnabled(enabled); }
 
 void installMainviewDeviceList() {
-  setLiveViewDeviceListFactory([](QWidget* page) -> LiveViewDeviceList* { return new MainviewDeviceList(page); });
+  setLiveViewDeviceListFactory([](QWidget* page) -> LiveViewDeviceList* {
+    // The page is made after the first login: a signed-in side shows its
+    // groups and devices at once.
+    MainviewDeviceList::Services services;
+    services.clientMode = g_runMode;
+    auto* list = new MainviewDeviceList(page, services);
+    if (g_isLocalLogin) list->removeLoginRow(false);
+    if (g_isCloudLogin) list->removeLoginRow(true);
+    return list;
+  });
 }

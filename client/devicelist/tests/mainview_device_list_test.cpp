@@ -559,6 +559,9 @@ TEST_F(DeviceListTest, LoginRowsAndCloudSection) {
   EXPECT_EQ(fresh.cloudRoot()->child(0)->data(256).toString(), "LoginButton");
   EXPECT_TRUE(fresh.groupNames(true).isEmpty());
   EXPECT_EQ(logins, 0);
+  // Groups arrive only for a signed-in side: the first takes the login row away.
+  fresh.addGroupRow("Cloud C", 1, true);
+  EXPECT_EQ(childTexts(fresh.cloudRoot()), QStringList{"Cloud C"});
 }
 
 TEST_F(DeviceListTest, NvrChannelAnswersSetProtocolsAndNames) {
