@@ -1,0 +1,519 @@
+// The PTZ panel, its pages and dialogs driven through their real widgets, with
+// the device SDK's PTZ calls recorded (what reaches a device is the contract).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "device/sdk/sdk_calls.h"
+#include "function/client_types.h"
+#include "ptz/mainview_ptz_widget.h"
+#include "ptz/preset_dialogs.h"
+#include "ptz/ptz_locate_widget.h"
+#include "ptz/ptz_preset_widget.h"
+#include "ptz/ptz_route_widgets.h"
+#include "ptz_support_test.h"
+#include "widgets/message_box.h"
+
+namespace {
+
+struct Sent {
+  std::string via;  // "loc", "id", "idch"
+  int handle = 0;
+  std::string id;
+  int channel = -9;
+  std::string text;
+};
+std::vector<Sent>* g_sent = nullptr;
+
+int recLoc(int handle, const char* text) {
+  g_sent->push_back({"loc", handle, {}, -9, text});
+  return 0;
+}
+int recId(const char* id, const char* text) {
+  g_sent->push_back({"id", 0, id, -9, text});
+  return 0;
+}
+int recIdCh(const char* id, const char* text, int ch) {
+  g_sent->push_back({"idch", 0, id, ch, text});
+  return 0;
+}
+
+class PtzPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_sent = &sent;
+    OrvalinkCalls c = defaultOrvalinkCalls();
+    c.locSendPTZXml = &recLoc;
+    c.sendPTZXml = &recId;
+    c.sendPTZXmlByChannel = &recIdCh;
+    setOrvalinkCalls(c);
+    DeviceHost::instance().setRegistry(&reg);
+    boxes.install();
+    camera = ptztest::addDevice(reg, "127.0.0.1:9001", DEV_KIND_LOCAL, 0, 11);
+    nvrCh = ptztest::addDevice(reg, "127.0.0.1:9002-CH-3", DEV_KIND_LOCAL_NVR, 3, 12);
+    cloud = ptztest::addDevice(reg, "CLOUDCAM1", DEV_KIND_CLOUD, 0, 0);
+    panel = new MainviewPTZWidget();
+    panel->setDeviceLookup([this] { return current; });
+    panel->show();
+  }
+  void TearDown() override {
+    delete panel;
+    ptztest::Boxes::uninstall();
+    DeviceHost::instance().setRegistry(nullptr);
+    resetSdkCalls();
+    g_sent = nullptr;
+  }
+  QPushButton* button(const char* name) { return panel->findChild<QPushButton*>(QString::fromLatin1(name)); }
+  void click(QPushButton* b) {
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  std::vector<std::string> texts() {
+    std::vector<std::string> t;
+    for (auto& s : sent) t.push_back(s.text);
+    return t;
+  }
+
+  std::vector<Sent> sent;
+  DeviceRegistry reg;
+  ptztest::Boxes boxes;
+  DevInfoPtr camera, nvrCh, cloud;
+  ORV_DEV_INFO* current = nullptr;
+  MainviewPTZWidget* panel = nullptr;
+};
+
+struct PadCase {
+  const char* button;
+  QByteArray pressed;
+};
+
+TEST_F(PtzPanel, EachPadButtonSendsItsTextThenStop) {
+  current = camera.get();
+  const PadCase cases[] = {
+      {"m_btnUp", ptztext::direction("up", 5)},
+      {"m_btnDown", ptztext::direction("down", 5)},
+      {"m_btnLeft", ptztext::direction("left", 5)},
+      {"m_btnRight", ptztext::direction("right", 5)},
+      {"m_btnLeftUp", ptztext::direction("left_up", 5)},
+      {"m_btnRightUp", ptztext::direction("right_up", 5)},
+      {"m_btnLeftDown", ptztext::direction("left_down", 5)},
+      {"m_btnRightDown", ptztext::direction("right_down", 5)},
+      {"m_btnLightAdd", ptztext::zoom(DEV_KIND_LOCAL, true)},
+      {"m_btnLightSub", ptztext::zoom(DEV_KIND_LOCAL, false)},
+      {"m_btnFocusAdd", ptztext::focus(true)},
+      {"m_btnFocusSub", ptztext::focus(false)},
+      {"m_btnRangeAdd", ptztext::iris(true)},
+      {"m_btnRangeSub", ptztext::iris(false)},
+  };
+  const std::string prefix = "<channelid>-1</channelid>\n";
+  for (const PadCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    sent.clear();
+    click(button(c.button));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].via, "loc");
+    EXPECT_EQ(sent[0].handle, 11);
+    EXPECT_EQ(sent[0].text, prefix + c.pressed.toStdString());
+    EXPECT_EQ(sent[1].text, prefix + "<xml><cmd>stop</cmd></xml>");
+  }
+  // The row labels send nothing.
+  sent.clear();
+  click(button("m_btnLight"));
+  click(button("m_btnFocus"));
+  click(button("m_btnRange"));
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(PtzPanel, ZoomDirectionFollowsTheDeviceKindAndSpeedTheSlider) {
+  current = nvrCh.get();
+  click(button("m_btnLightAdd"));
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].text, "<channelid>2</channelid>\n" + ptztext::zoom(1, true).toStdString());
+  EXPECT_NE(sent[0].text.find("zoomwide"), std::string::npos);
+  sent.clear();
+  current = cloud.get();
+  click(button("m_btnLightAdd"));
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].via, "id");
+  EXPECT_EQ(sent[0].text, ptztext::zoom(2, true).toStdString());  // no prefix for a cloud camera
+  sent.clear();
+  panel->findChild<QSlider*>("m_sldSpeed")->setValue(10);
+  EXPECT_TRUE(sent.empty());
+  click(button("m_btnLeft"));
+  EXPECT_NE(sent.at(0).text.find("<panspeed>10</panspeed>\r\n\t<tiltspeed>10</tiltspeed>"), std::string::npos);
+  panel->findChild<QSlider*>("m_sldSpeed")->setValue(0);
+  EXPECT_EQ(panel->speed(), 1);
+}
+
+TEST_F(PtzPanel, AutoTogglesAndTheNextClickStopsWhicheverDeviceIsSelected) {
+  current = camera.get();
+  click(button("m_btnAuto"));
+  current = nvrCh.get();
+  click(button("m_btnAuto"));
+  current = nullptr;
+  click(button("m_btnAuto"));  // no device: nothing sent, state kept
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[0].text.find("<cmd>auto</cmd>"), std::string::npos);
+  EXPECT_EQ(sent[0].handle, 11);
+  EXPECT_EQ(sent[1].text, "<channelid>2</channelid>\n<xml><cmd>stop</cmd></xml>");
+  EXPECT_EQ(sent[1].handle, 12);
+  EXPECT_FALSE(panel->autoScan());
+}
+
+TEST_F(PtzPanel, RestrictedDeviceWarnsAndSendsNothing) {
+  camera->FunctionLimt = 4;
+  current = camera.get();
+  click(button("m_btnUp"));
+  click(button("m_btnPreset"));
+  EXPECT_TRUE(sent.empty());
+  ASSERT_EQ(boxes.warnings.size(), 2u);
+  EXPECT_EQ(boxes.warnings[0].first, "Tips");
+  EXPECT_EQ(boxes.warnings[0].second, "Device restriction ptz function");
+}
+
+TEST_F(PtzPanel, CloudDeviceWithoutThePtzRightIsNotSteered) {
+  cloud->isBinder = 0;
+  fitText(cloud->sharePermission, "001,002");
+  current = cloud.get();
+  click(button("m_btnUp"));
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(PtzPanel, ResetShowsPagesByCapability) {
+  struct Case {
+    bool orbitLocusLocate, iotPtz;
+    bool advancedShown, watchShown;
+  } cases[] = {{true, false, true, false}, {true, true, false, true}, {false, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.orbitLocusLocate << c.iotPtz);
+    camera->capPtzOrbitLocusLocate = c.orbitLocusLocate;
+    camera->capIotPtzControl = c.iotPtz;
+    current = camera.get();
+    panel->switchToPage(3);
+    panel->resetForCurrentDevice();
+    EXPECT_EQ(panel->pageStack()->currentWidget(), panel->presetPage());
+    EXPECT_EQ(button("m_btnOrbit")->isVisible(), c.advancedShown);
+    EXPECT_EQ(button("m_btnCruise")->isVisible(), c.advancedShown);
+    EXPECT_EQ(button("m_btnAdvanced")->isVisible(), c.advancedShown);
+    EXPECT_TRUE(button("m_btnPreset")->isVisible());
+    EXPECT_EQ(panel->presetPage()->m_btnPresetWatch->isVisible(), c.watchShown);
+  }
+  panel->setPTZEnabled(false);
+  panel->enableZoomButtons();
+  for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+    const bool zoomRow = b->objectName() == "m_btnLightAdd" || b->objectName() == "m_btnLight" ||
+                         b->objectName() == "m_btnLightSub";
+    EXPECT_EQ(b->isEnabled(), zoomRow) << b->objectName().toStdString();
+  }
+}
+
+TEST_F(PtzPanel, PageSwitchingBeforeAnyDevice) {
+  EXPECT_EQ(panel->pageStack()->currentIndex(), 1);  // the empty page
+  panel->switchToPage(0);
+  panel->switchToPage(5);
+  EXPECT_EQ(panel->pageStack()->currentIndex(), 1);
+  panel->switchToPage(2);
+  EXPECT_EQ(panel->pageStack()->currentWidget(), panel->orbitPage());
+  EXPECT_EQ(panel->orbitPage()->model()->rowCount(), 0);
+  EXPECT_EQ(panel->orbitPage()->device(), nullptr);
+}
+
+TEST_F(PtzPanel, AnswersAreTakenOnlyFromTheCurrentDevice) {
+  current = camera.get();
+  QByteArray list = "<GetPresetList>\n2^1^2^\n</GetPresetList>";
+  TDevMessageInfo m;
+  m.text = list.data();
+  struct Case {
+    const char* what;
+    int handle, code;
+    bool cloud;
+    QString cloudId;
+    ORV_DEV_INFO* selected;
+    bool taken;
+  } cases[] = {
+      {"other login", 99, 21, false, {}, camera.get(), false},
+      {"other event", 11, 20, false, {}, camera.get(), false},
+      {"own login", 11, 21, false, {}, camera.get(), true},
+      {"cloud answer while a device reached by address is selected", 0, 8197, true, {}, camera.get(), false},
+      {"another cloud device", 0, 8197, true, "OTHERCAM", cloud.get(), false},
+      {"the selected cloud device", 0, 8197, true, "CLOUDCAM1", cloud.get(), true},
+      {"cloud answer naming no device", 0, 8197, true, {}, cloud.get(), true},
+      {"no pane selected", 11, 21, false, {}, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    current = c.selected;
+    panel->resetForCurrentDevice();
+    m.loginHandle = c.handle;
+    m.code = c.code;
+    panel->onPTZResponse(&m, c.cloud, c.cloudId);
+    EXPECT_EQ(panel->presets().size(), c.taken ? 2 : 0);
+    EXPECT_EQ(panel->presetPage()->model()->rowCount(), c.taken ? 2 : 0);
+  }
+}
+
+TEST_F(PtzPanel, AnswersFillThePagesData) {
+  current = camera.get();
+  QByteArray locate = "<GetLocateCfg status=\"1\" time_min=\"5\" time_max=\"20\" time_step=\"5\" time_now=\"10\"/>";
+  EXPECT_EQ(panel->AnalyzeData(locate.data(), const_cast<VEC_PTZPRESET&>(panel->presets())), 0);
+  EXPECT_EQ(camera->locateStatus, 1);
+  panel->switchToPage(4);
+  EXPECT_EQ(panel->locatePage()->m_cbbTrackTime->count(), 4);
+  EXPECT_EQ(panel->locatePage()->m_cbbTrackTime->currentText(), "10");
+  QByteArray orbit = "<GetOrbitList normal_line_max=\"2\" track_line_max=\"3\"/>\n<normal_line_data/>";
+  panel->AnalyzeData(orbit.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+  panel->switchToPage(3);
+  QStandardItemModel* rows = panel->cruisePage()->model();
+  ASSERT_EQ(rows->rowCount(), 5);
+  EXPECT_EQ(rows->item(1)->text(), "Cruise route:2");
+  EXPECT_EQ(rows->item(4)->text(), "Tracking cruise:3");
+  QByteArray guardOnly = "<guard>4</guard>";
+  EXPECT_EQ(panel->AnalyzeData(guardOnly.data(), const_cast<VEC_PTZPRESET&>(panel->presets())), -3);
+  EXPECT_EQ(panel->AnalyzeData(nullptr, const_cast<VEC_PTZPRESET&>(panel->presets())), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Preset page and dialogs
+
+TEST_F(PtzPanel, PresetRowsHideDeviceInternalEntries) {
+  VEC_PTZPRESET list;
+  for (const char* e : {"1", "12", "#3", "3#", "so", "pos", "S1"}) list.append(PTZPRESET_INFO::fromText(e));
+  PTZPresetWidget* page = panel->presetPage();
+  page->setPresetList(list);
+  QStringList rows;
+  for (int r = 0; r < page->model()->rowCount(); ++r) rows << page->model()->item(r)->text();
+  EXPECT_EQ(rows, QStringList({"Preset point:1", "Preset point:12", "Preset point:#3", "Preset point:S1"}));
+  EXPECT_EQ(page->presets().size(), 7);
+}
+
+TEST_F(PtzPanel, CallAndDeleteTheSelectedPreset) {
+  PTZPresetWidget* page = panel->presetPage();
+  page->setDevice(nvrCh.get());
+  VEC_PTZPRESET list{PTZPRESET_INFO::fromText("12"), PTZPRESET_INFO::fromText("#3")};
+  page->setPresetList(list);
+  page->listView()->setCurrentIndex(page->model()->index(1, 0));
+  click(page->m_btnPresetRun);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].text, "<channelid>2</channelid>\n" + ptztext::callPreset("#3").toStdString());
+  sent.clear();
+  page->listView()->setCurrentIndex(page->model()->index(0, 0));
+  click(page->m_btnPresetDelte);
+  EXPECT_EQ(page->model()->rowCount(), 1);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"<channelid>2</channelid>\n" + ptztext::clearPreset("12").toStdString(),
+                                               "<channelid>2</channelid>\n<xml>\n<cmd>GetPresetList</cmd>\n</xml>"}));
+}
+
+TEST_F(PtzPanel, NoSelectionHintsOrOpensTheNumberDialogsForCloudDevices) {
+  PTZPresetWidget* page = panel->presetPage();
+  page->setDevice(camera.get());
+  click(page->m_btnPresetRun);
+  EXPECT_TRUE(page->hintBox()->isVisible());
+  page->hintBox()->hide();
+  page->setDevice(cloud.get());
+  click(page->m_btnPresetDelte);
+  ASSERT_TRUE(page->delDialog()->isVisible());
+  page->delDialog()->m_cbxPreset->setCurrentIndex(0);
+  click(page->delDialog()->m_btnDel);
+  click(page->delDialog()->m_btnDel);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].via, "id");
+  EXPECT_EQ(sent[0].text, "<xml><cmd>clearpreset</cmd>\n\t\t\t<preset>1</preset>\n\t\t\t<flag>1</flag></xml>");
+  EXPECT_TRUE(page->delDialog()->isVisible());
+  EXPECT_EQ(page->delDialog()->m_cbxPreset->count(), 255);
+  sent.clear();
+  click(page->m_btnPresetRun);
+  ASSERT_TRUE(page->runDialog()->isVisible());
+  page->runDialog()->m_cbxPreset->setCurrentIndex(254);
+  click(page->runDialog()->m_btnRun);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].text, ptztext::callPreset("255").toStdString());
+}
+
+TEST_F(PtzPanel, AddPresetNewDuplicateAndEscapedName) {
+  PTZPresetWidget* page = panel->presetPage();
+  page->setDevice(camera.get());
+  VEC_PTZPRESET list{PTZPRESET_INFO::fromText("5")};
+  page->setPresetList(list);
+  AddPresetDlg* dlg = page->addDialog();
+  click(page->m_btnPresetEdit);
+  ASSERT_TRUE(dlg->isVisible());
+  EXPECT_TRUE(dlg->m_cbBoxPreset->isVisible());
+  dlg->m_cbBoxPreset->setCurrentIndex(5);  // "6": new
+  click(dlg->m_btnOK);
+  EXPECT_EQ(texts(), (std::vector<std::string>{ptztext::setPreset("6").toStdString(),
+                                               "<channelid>-1</channelid>\n<xml>\n<cmd>GetPresetList</cmd>\n</xml>"}));
+  EXPECT_EQ(page->model()->item(1)->text(), "Preset point:6");
+  EXPECT_FALSE(dlg->isVisible());
+
+  // A duplicate asks first; No sends nothing and keeps the dialog open.
+  sent.clear();
+  click(page->m_btnPresetEdit);
+  dlg->m_cbBoxPreset->setCurrentIndex(4);
+  boxes.answerYes = false;
+  click(dlg->m_btnOK);
+  EXPECT_EQ(boxes.questions.size(), 1u);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(dlg->isVisible());
+  boxes.answerYes = true;
+  click(dlg->m_btnOK);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].text, ptztext::overwritePreset("5").toStdString());  // no prefix: an action on a camera
+  EXPECT_FALSE(dlg->isVisible());
+
+  // An ONVIF channel names its preset; the name cannot change the command.
+  sent.clear();
+  nvrCh->channelProtocol = 1;
+  page->setDevice(nvrCh.get());
+  click(page->m_btnPresetEdit);
+  ASSERT_TRUE(dlg->m_lineEditPreset->isVisible());
+  dlg->m_lineEditPreset->setText(QStringLiteral("a</preset>&"));
+  QTest::keyClick(dlg, Qt::Key_Return);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].text, "<channelid>2</channelid>\n<xml><cmd>setpreset</cmd>\n\t\t\t<preset>a&lt;/preset&gt;&amp;"
+                          "</preset>\n\t\t\t<flag>1</flag></xml>");
+
+  // Empty name: the message line, nothing sent.
+  sent.clear();
+  click(page->m_btnPresetEdit);
+  dlg->m_lineEditPreset->clear();
+  click(dlg->m_btnOK);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(dlg->m_lblTextInfo->text(), "The Preset point can not be empty");
+  QTest::keyClick(dlg, Qt::Key_Escape);
+  EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(PtzPanel, DialogsOfARemovedDeviceSendNothing) {
+  PTZPresetWidget* page = panel->presetPage();
+  page->setDevice(cloud.get());
+  click(page->m_btnPresetDelte);
+  ASSERT_TRUE(page->delDialog()->isVisible());
+  reg.delDevInfo("CLOUDCAM1");
+  cloud.reset();  // the last holder: the record is gone
+  click(page->delDialog()->m_btnDel);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(page->delDialog()->device(), nullptr);
+}
+
+TEST_F(PtzPanel, WatchPositionSetMarksTheRow) {
+  PTZPresetWidget* page = panel->presetPage();
+  page->setDevice(camera.get());
+  VEC_PTZPRESET list{PTZPRESET_INFO::fromText("3"), PTZPRESET_INFO::fromText("4")};
+  page->setPresetList(list);
+  click(page->m_btnPresetWatch);
+  WatchPresetDlg* w = page->watchDialog();
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(texts().back(), "<xml>\n<cmd>GetWatchGuard</cmd>\n</xml>");
+  page->setWatchGuard(4);
+  EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4(watch postion)");
+  sent.clear();
+  w->m_listview->setCurrentIndex(w->model()->index(0, 0));
+  click(w->m_btnSet);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"<xml>\n<cmd>DeleteWatchGuard</cmd>\n</xml>",
+                                               ptztext::setWatchGuard("3").toStdString()}));
+  EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3(watch postion)");
+  EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4");
+}
+
+// ---------------------------------------------------------------------------
+// Cruise and track pages
+
+TEST_F(PtzPanel, CruiseRunStopAndEdit) {
+  current = camera.get();
+  QByteArray orbit =
+      "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"2\" track_time_max=\"6\" tarck_time_step=\"2\" "
+      "preset_max=\"2\" normal_line_max=\"2\" track_line_max=\"3\"/>\n<normal_line_data line_1=\"9,15\"/>";
+  panel->AnalyzeData(orbit.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+  QByteArray presets = "x\n2^7^8^\ny";
+  panel->AnalyzeData(presets.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+  panel->switchToPage(3);
+  PTZCruiseWidget* page = panel->cruisePage();
+  click(page->m_btnCruiseRun);  // no selection: hint
+  EXPECT_TRUE(page->hintBox()->isVisible());
+  EXPECT_TRUE(sent.empty());
+  page->listView()->setCurrentIndex(page->model()->index(3, 0));
+  click(page->m_btnCruiseRun);
+  page->listView()->setCurrentIndex(page->model()->index(1, 0));
+  click(page->m_btnCruiseRun);
+  click(page->m_btnCruiseStop);
+  const std::string p = "<channelid>-1</channelid>\n";  // list requests
+  const std::string a;                                  // actions on a camera: no prefix
+  EXPECT_EQ(texts(), (std::vector<std::string>{a + ptztext::autoOrbit(2, 2).toStdString(),
+                                               a + ptztext::autoOrbit(2, 1).toStdString(),
+                                               a + "<xml><cmd>StopOrbit</cmd></xml>"}));
+
+  sent.clear();
+  click(page->m_btnCruiseEdit);
+  PTZCruiseEditWidget* ed = page->editor();
+  ASSERT_TRUE(ed->isVisible());
+  ASSERT_EQ(ed->m_cbblCruiseRoute->count(), 5);
+  ed->m_cbblCruiseRoute->setCurrentIndex(1);  // route 2 holds one point
+  EXPECT_EQ(ed->pointModel()->rowCount(), 1);
+  ed->m_cbbAddPreset->setCurrentIndex(1);
+  ed->m_leStayTime->setText("30");
+  click(ed->m_btnAdd);
+  EXPECT_EQ(texts(), (std::vector<std::string>{a + ptztext::addOrbit(2, 1, 8, 30).toStdString(),
+                                               p + "<xml>\n<cmd>GetOrbitList</cmd>\n</xml>"}));
+  EXPECT_EQ(ed->pointModel()->rowCount(), 2);
+  sent.clear();
+  click(ed->m_btnAdd);  // preset_max 2 reached
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(ed->hintBox()->isVisible());
+  ed->m_tbvCruisePreset->selectRow(0);
+  click(ed->m_btnDelete);
+  EXPECT_EQ(texts().front(), a + ptztext::clearOrbit(2, 1, 1).toStdString());
+  ASSERT_EQ(ed->pointModel()->rowCount(), 1);
+  EXPECT_EQ(ed->pointModel()->item(0, 0)->text(), "8");
+  // A tracking cruise takes its stay time from the list.
+  sent.clear();
+  ed->m_cbblCruiseRoute->setCurrentIndex(2);
+  ed->m_leStayTime->setText("1");
+  ed->m_cbbStayTime->setCurrentIndex(2);
+  click(ed->m_btnAdd);
+  EXPECT_EQ(texts().front(), a + ptztext::addOrbit(1, 2, 8, 6).toStdString());
+}
+
+TEST_F(PtzPanel, TrackRunStopAndRecord) {
+  current = camera.get();
+  QByteArray locus = "<GetLocusList line_max=\"2\"/>\n<line_data line_0=\"2,1,2\"/>";
+  panel->AnalyzeData(locus.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+  panel->switchToPage(2);
+  PTZOrbitWidget* page = panel->orbitPage();
+  ASSERT_EQ(page->model()->rowCount(), 2);
+  page->listView()->setCurrentIndex(page->model()->index(1, 0));
+  click(page->m_btnOrbitRun);
+  click(page->m_btnOrbitStop);
+  const std::string p;  // actions on a camera carry no channel prefix
+  EXPECT_EQ(texts(), (std::vector<std::string>{p + ptztext::startLocus(2).toStdString(),
+                                               p + "<xml><cmd>StopLocus</cmd></xml>"}));
+  sent.clear();
+  click(page->m_btnOrbitEdit);
+  PTZOrbitEditWidget* ed = page->editor();
+  ASSERT_TRUE(ed->isVisible());
+  ed->m_cbbOrbitRoute->setCurrentIndex(1);  // track 2 may use humanoid tracking and has it on
+  EXPECT_TRUE(ed->m_ckbTrack->isVisible());
+  EXPECT_TRUE(ed->m_ckbTrack->isChecked());
+  sent.clear();
+  click(ed->m_btnRecord);
+  EXPECT_TRUE(ed->isRecording());
+  EXPECT_FALSE(ed->m_cbbOrbitRoute->isEnabled());
+  click(ed->m_btnClose);  // refused while recording
+  EXPECT_TRUE(ed->isVisible());
+  click(ed->m_btnRecord);
+  EXPECT_EQ(texts(), (std::vector<std::string>{p + ptztext::recordLocus(2).toStdString(),
+                                               p + ptztext::stopRecordLocus(2).toStdString()}));
+  click(ed->m_btnClose);
+  EXPECT_FALSE(ed->isVisible());
+}
+
+}  // namespace
