@@ -212,6 +212,8 @@ void MainWindow::shutdown() {
   // Raised first: queued answers are dropped (and freed) from here on.
   m_closing = true;
   hide();
+  // The live view saves what plays where before any stream is stopped.
+  if (LiveViewPageIf* lv = liveView()) lv->stopLiveView();
   PlayManagement::getInstance()->stopAll();
   QCoreApplication::processEvents();
   KalmoraClientFunction* core = g_clientFunction;

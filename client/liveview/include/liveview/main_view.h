@@ -74,7 +74,7 @@ class MainView : public QWidget, public LiveViewPageIf {
 
   // ---- layout and state ----
   void refreshPageLayout();
-  void stopLiveView();
+  void stopLiveView() override;
   bool isFullScreenMode() const { return m_fullScreen; }
   bool takeFullScreenSwitchFlag();
   void setPaneDragging(bool dragging) { m_paneDragging = dragging; }

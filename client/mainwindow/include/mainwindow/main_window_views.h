@@ -35,6 +35,8 @@ class LiveViewPageIf {
   virtual void setFullScreen(bool on) = 0;
   // Decoder failure: stop every pane, start the saved play again, show the hint.
   virtual void onDecoderFailure(int event) = 0;
+  // At shutdown: ends the timers, saves what plays where, stops every pane.
+  virtual void stopLiveView() {}
   virtual void copyStateToChannels(ORV_DEV_INFO* dev) = 0;
   virtual void repaintDevicePane(const QString& key) = 0;
   virtual void repaintDevicePanes(ORV_DEV_INFO* dev) = 0;
