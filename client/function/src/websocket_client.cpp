@@ -4,6 +4,9 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -37,6 +40,27 @@ QString maskedUrl(const QUrl& url) {
   }
   copy.setQuery(q);
   return copy.toString();
+}
+
+// The push link trusts what the cloud layer trusts: exactly the certificates
+// of its CA file (http.ca_file) when one is set, the system's store
+// otherwise. The server's certificate is always checked: a file that cannot
+// be read or holds no certificate trusts nothing.
+QSslConfiguration pushSslConfiguration() {
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  char caFile[4096];
+  const int length = OL_GetCloudCaFile(caFile, sizeof caFile);
+  if (length == 0) return config;
+  QList<QSslCertificate> cas;
+  if (length > 0)
+    cas = QSslCertificate::fromPath(QString::fromUtf8(caFile, length), QSsl::Pem,
+                                    QSslCertificate::PatternSyntax::FixedString);
+  if (cas.isEmpty())
+    qWarning().noquote() << stamp() +
+                                QStringLiteral(" WebSocketClient: no certificate in the CA file, nothing is trusted");
+  config.setCaCertificates(cas);
+  return config;
 }
 
 }  // namespace
@@ -145,6 +169,7 @@ bool WebSocketClient::Open(const QString& host, int port, const QString& token, 
     url[0] = 0;
   m_lastUrl = QUrl(QString::fromUtf8(url), QUrl::TolerantMode);
   qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::Open:") + maskedUrl(m_lastUrl);
+  socket->setSslConfiguration(pushSslConfiguration());
   socket->open(m_lastUrl);
   return true;
 }
@@ -340,7 +365,12 @@ void WebSocketClient::slotWebSocketDisconnected() {
   expireRequests(true);
 }
 
-void WebSocketClient::slotWebSocketError(QAbstractSocket::SocketError) {}
+void WebSocketClient::slotWebSocketError(QAbstractSocket::SocketError error) {
+  // A refused certificate ends here (SslHandshakeFailedError): say why.
+  qWarning().noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketError: %1 %2")
+                                        .arg(static_cast<int>(error))
+                                        .arg(socket ? socket->errorString() : QString());
+}
 
 void WebSocketClient::getDeviceChannelInfo(const QStringList& deviceIds) {
   // Asked for from now on; the time-out runs once the request goes out.
