@@ -20,6 +20,8 @@
 #include "grid_test_support.h"
 #include "liveview/device_tree_node.h"
 #include "liveview/floating_window.h"
+#include "liveview/live_pane.h"
+#include "render/render_switches.h"
 #include "liveview/main_view.h"
 #include "liveview/main_view_console_form.h"
 #include "liveview/multiple_list_widget.h"
@@ -360,6 +362,64 @@ TEST(PanePaneDrag, StaleFlagNeverExchanges) {
   f.page->handlePaneRelease(Qt::RightButton, f.paneCentre(3));
   EXPECT_FALSE(f.page->paneDragging());
   EXPECT_TRUE(f.page->exchangeEnabled());
+}
+
+// ---- pane drags with the real panes ------------------------------------------------------
+
+namespace {
+class RealPanes : public PageServices {
+ public:
+  GridPane* createPane(MainviewVideoWidget* grid, int index, bool d3d) override {
+    return GridServices::createPane(grid, index, d3d);
+  }
+};
+}  // namespace
+
+TEST(PanePaneDrag, ReleaseOnAnIdlePaneMovesTheStreamThere) {
+  applyRenderMode(1);
+  QWidget window;
+  window.resize(1300, 800);
+  auto services = std::make_shared<RealPanes>();
+  auto* page = new MainView(&window, &window, services);
+  services->page = page;
+  page->setGeometry(0, 0, 1300, 800);
+  window.show();
+  QApplication::processEvents();
+  MainviewVideoWidget* grid = page->m_videoWidget;
+  QCoreApplication::postEvent(page, new KalmoraEvent(EVENT_SPLIT_SCREEN, 4, 0));
+  QApplication::processEvents();
+  auto* source = dynamic_cast<LivePane*>(grid->pane(0)->widget());
+  auto* target = dynamic_cast<LivePane*>(grid->pane(3)->widget());
+  ASSERT_NE(source, nullptr);
+  DevInfoPtr cam = makeDevice("MOVE1");
+  source->setDevice(cam.get());
+  source->setStreamIndex(0);
+  source->setRealPlay(true);
+  grid->setSelectedPane(0);
+  // A left press on the pane arms the drag; the release lands on pane 3.
+  QWidget* w0 = grid->pane(0)->widget();
+  QTest::mousePress(w0, Qt::LeftButton, {}, w0->rect().center());
+  EXPECT_TRUE(page->paneDragging());
+  QWidget* w3 = grid->pane(3)->widget();
+  page->handlePaneRelease(Qt::LeftButton, w3->mapTo(page, w3->rect().center()));
+  EXPECT_EQ(target->device(), cam.get());
+  EXPECT_TRUE(target->isRealPlay());
+  EXPECT_EQ(target->streamIndex(), 0);
+  EXPECT_EQ(source->device(), nullptr);
+  EXPECT_FALSE(source->isRealPlay());
+  EXPECT_TRUE(source->logoPath().endsWith("video_logo.png"));
+  EXPECT_TRUE(grid->playStateChangedFlag());
+  // The next drag within the second is refused, and clears the flag.
+  EXPECT_FALSE(page->exchangeEnabled());
+  page->setPaneDragging(true);
+  page->handlePaneRelease(Qt::LeftButton, w0->mapTo(page, w0->rect().center()));
+  EXPECT_FALSE(page->paneDragging());
+  EXPECT_EQ(target->device(), cam.get());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page->exchangeEnabled(); }, 3000));
+  target->setRealPlay(false);
+  target->setDevice(nullptr);
+  delete page;
+  applyRenderMode(0);
 }
 
 // ---- console bar through the grid -------------------------------------------------------
