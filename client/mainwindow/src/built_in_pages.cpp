@@ -12,11 +12,13 @@
 #include "login/login_widget.h"
 #include "login/password_modify_dlg.h"
 #include "mainwindow/main_window.h"
+#include "playback/playback_pages.h"
 #include "widgets/tool_page.h"
 
 void MainWindow::registerBuiltInPages() {
   installMainviewDeviceList();
   registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
+  registerPageFactory(PAGE_LOCAL_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CLocalVideoPlayback(window); });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 

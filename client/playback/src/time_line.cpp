@@ -94,7 +94,7 @@ void TimeLine::paintEvent(QPaintEvent *) {
   p.fillRect(bar, QColor(80, 86, 96));
   for (const ArchiveRecordPtr &r : m_records) {
     const int x0 = xOfTime(r->startTime);
-    const int x1 = std::max(x0 + 1, xOfTime(r->startTime + r->duration));
+    const int x1 = std::max(x0 + 3, xOfTime(r->startTime + r->duration));  // short records stay visible
     p.fillRect(QRect(x0, barTop, x1 - x0, barHeight), QColor::fromRgb(static_cast<QRgb>(r->colour)).lighter(130));
   }
   p.setPen(QColor(200, 200, 200));

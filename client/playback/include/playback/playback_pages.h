@@ -6,7 +6,7 @@
 
 #include "mainwindow/main_window_views.h"
 
-class LocalVideoReplayWnd;
+#include "playback/local_video_replay_wnd.h"
 
 class CLocalVideoPlayback : public QWidget, public PlaybackPageIf {
   Q_OBJECT
