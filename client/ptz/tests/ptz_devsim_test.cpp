@@ -1,0 +1,311 @@
+// The PTZ panel against devsim: the texts a camera and an NVR channel get,
+// and how the camera's PTZ state follows them; the preset, cruise and track
+// answers (device event 21) read back into the pages.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "device/live/video_management.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "function/client_types.h"
+#include "orvalink/orvalink.h"
+#include "ptz/mainview_ptz_widget.h"
+#include "ptz/preset_dialogs.h"
+#include "ptz/ptz_preset_widget.h"
+#include "ptz/ptz_route_widgets.h"
+#include "ptz_support_test.h"
+
+namespace {
+
+struct Answer {
+  int handle, code;
+  std::string text;
+};
+std::mutex g_m;
+std::vector<Answer> g_answers;
+
+int onDevEvent(int handle, int code, const void* data, void*) {
+  if (code != 21) return 0;
+  std::lock_guard<std::mutex> l(g_m);
+  g_answers.push_back({handle, code, data ? static_cast<const char*>(data) : ""});
+  return 0;
+}
+
+class PtzDevsim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oltest::fastSettings();
+    const std::string pw = oltest::passwordFile("ptz-pass-33");
+    ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,ptz=1,main=320x240,sub=176x144,fps=5,password-file=" + pw,
+                           "--device", "id=NVR1,type=nvr,channels=4,main=320x240,sub=176x144,fps=5,password-file=" + pw}));
+    DeviceHost::instance().setRegistry(&reg);
+    OL_SetDevEventCallBack(&onDevEvent, nullptr);
+    boxes.install();
+    cam = login("CAM1", DEV_KIND_LOCAL);
+    nvr = login("NVR1", DEV_KIND_LOCAL_NVR);
+    nvr->channelCount = 4;
+    reg.createChannelDevInfos(nvr.get());
+    reg.getDevInfoByDevIdAndChannel("NVR1", 3, &ch3);
+    ASSERT_NE(ch3, nullptr);
+    ch3->loginHandle = nvr->loginHandle;
+    panel = new MainviewPTZWidget();
+    panel->setDeviceLookup([this] { return current; });
+    panel->resize(229, 405);
+    panel->show();
+  }
+  void TearDown() override {
+    delete panel;
+    vm.logout(cam.get());
+    vm.logout(nvr.get());
+    OL_SetDevEventCallBack(nullptr, nullptr);
+    ptztest::Boxes::uninstall();
+    DeviceHost::instance().setRegistry(nullptr);
+    OL_Cleanup();
+    std::lock_guard<std::mutex> l(g_m);
+    g_answers.clear();
+  }
+
+  DevInfoPtr login(const char* id, int kind) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = kind;
+    const int port = sim.port(id);
+    fitText(d->key, ("127.0.0.1:" + std::to_string(port)).c_str());
+    fitText(d->devId, id);
+    fitText(d->user, "admin");
+    fitText(d->password, "ptz-pass-33");
+    d->devPort = port;
+    EXPECT_EQ(reg.addDevInfo(fieldText(d->key), d), 0);
+    EXPECT_EQ(vm.login(d.get()), 0);
+    EXPECT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 10000));
+    d->devIsOnline = 1;
+    return d;
+  }
+
+  orvalink::wire::Json state(const char* dev, int channel = 0) {
+    const std::string s = sim.control(std::string("ptz ") + dev + " " + std::to_string(channel));
+    return orvalink::wire::Json::parse(s.data(), s.size());
+  }
+  // Waits until devsim has taken n more commands on that channel.
+  bool waitCommands(const char* dev, int channel, long long n) {
+    return oltest::waitUntil([&] { return state(dev, channel).getInt("commands", -1) >= n; }, 5000);
+  }
+  // Hands the answers that arrived to the panel, as the main window does.
+  void pump() {
+    std::vector<Answer> a;
+    {
+      std::lock_guard<std::mutex> l(g_m);
+      a.swap(g_answers);
+    }
+    for (Answer& x : a) {
+      TDevMessageInfo m;
+      m.loginHandle = x.handle;
+      m.code = x.code;
+      m.text = &x.text[0];
+      panel->onPTZResponse(&m, false);
+    }
+  }
+  bool pumpUntil(const std::function<bool()>& pred) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+      if (t.elapsed() > 5000) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QThread::msleep(5);
+      pump();
+    }
+    return true;
+  }
+  QPushButton* button(const char* name) { return panel->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+  oltest::Devsim sim;
+  DeviceRegistry reg;
+  VideoManagement vm;
+  ptztest::Boxes boxes;
+  DevInfoPtr cam, nvr;
+  ORV_DEV_INFO* ch3 = nullptr;
+  ORV_DEV_INFO* current = nullptr;
+  MainviewPTZWidget* panel = nullptr;
+};
+
+struct MoveCase {
+  const char* button;
+  QByteArray text;
+  const char* motion;  // devsim's motion while held
+};
+
+TEST_F(PtzDevsim, EachButtonReachesTheCameraAndMovesIt) {
+  current = cam.get();
+  const MoveCase cases[] = {
+      {"m_btnUp", ptztext::direction("up", 5), "up"},
+      {"m_btnDown", ptztext::direction("down", 5), "down"},
+      {"m_btnLeft", ptztext::direction("left", 5), "left"},
+      {"m_btnRight", ptztext::direction("right", 5), "right"},
+      {"m_btnLeftUp", ptztext::direction("left_up", 5), "left_up"},
+      {"m_btnRightUp", ptztext::direction("right_up", 5), "right_up"},
+      {"m_btnLeftDown", ptztext::direction("left_down", 5), "left_down"},
+      {"m_btnRightDown", ptztext::direction("right_down", 5), "right_down"},
+      {"m_btnLightAdd", ptztext::zoom(DEV_KIND_LOCAL, true), "zoomtele"},
+      {"m_btnLightSub", ptztext::zoom(DEV_KIND_LOCAL, false), "zoomwide"},
+      {"m_btnFocusAdd", ptztext::focus(true), ""},
+      {"m_btnFocusSub", ptztext::focus(false), ""},
+      {"m_btnRangeAdd", ptztext::iris(true), ""},
+      {"m_btnRangeSub", ptztext::iris(false), ""},
+  };
+  const std::string prefix = "<channelid>-1</channelid>\n";
+  long long n = state("CAM1").getInt("commands", 0);
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    const orvalink::wire::Json before = state("CAM1");
+    QTest::mousePress(button(c.button), Qt::LeftButton);
+    ASSERT_TRUE(waitCommands("CAM1", 0, ++n));
+    const orvalink::wire::Json held = state("CAM1");
+    EXPECT_EQ(held.getString("last_text"), prefix + c.text.toStdString());
+    EXPECT_EQ(held.getString("motion"), c.motion);
+    if (*c.motion && std::string(c.motion).rfind("zoom", 0) != 0)
+      EXPECT_TRUE(held.getInt("pan") != before.getInt("pan") || held.getInt("tilt") != before.getInt("tilt"));
+    QTest::mouseRelease(button(c.button), Qt::LeftButton);
+    ASSERT_TRUE(waitCommands("CAM1", 0, ++n));
+    EXPECT_EQ(state("CAM1").getString("last_text"), prefix + "<xml><cmd>stop</cmd></xml>");
+    EXPECT_EQ(state("CAM1").getString("motion"), "");
+  }
+  EXPECT_EQ(state("CAM1").getInt("zoom"), 1);  // in once, out once
+  QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);
+  ASSERT_TRUE(waitCommands("CAM1", 0, ++n));
+  EXPECT_EQ(state("CAM1").getString("motion"), "auto");
+  QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);
+  ASSERT_TRUE(waitCommands("CAM1", 0, ++n));
+  EXPECT_EQ(state("CAM1").getString("motion"), "");
+}
+
+TEST_F(PtzDevsim, NvrChannelCommandsCarryTheChannelPrefix) {
+  current = ch3;
+  QTest::mousePress(button("m_btnUp"), Qt::LeftButton);
+  ASSERT_TRUE(waitCommands("NVR1", 2, 1));
+  EXPECT_EQ(state("NVR1", 2).getString("last_text"),
+            "<channelid>2</channelid>\n" + ptztext::direction("up", 5).toStdString());
+  EXPECT_EQ(state("NVR1", 2).getString("motion"), "up");
+  EXPECT_EQ(state("NVR1", 0).getInt("commands"), 0);
+  QTest::mouseRelease(button("m_btnUp"), Qt::LeftButton);
+  ASSERT_TRUE(waitCommands("NVR1", 2, 2));
+  // The local NVR zooms the other way round.
+  QTest::mousePress(button("m_btnLightAdd"), Qt::LeftButton);
+  ASSERT_TRUE(waitCommands("NVR1", 2, 3));
+  EXPECT_EQ(state("NVR1", 2).getString("motion"), "zoomwide");
+  QTest::mouseRelease(button("m_btnLightAdd"), Qt::LeftButton);
+}
+
+TEST_F(PtzDevsim, AddCallDeleteAndGuardPresets) {
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  PTZPresetWidget* page = panel->presetPage();
+  // Move, store preset 5, then the device's own list replaces the page's rows.
+  QTest::mousePress(button("m_btnRight"), Qt::LeftButton);
+  QTest::mouseRelease(button("m_btnRight"), Qt::LeftButton);
+  QTest::mouseClick(page->m_btnPresetEdit, Qt::LeftButton);
+  AddPresetDlg* add = page->addDialog();
+  add->m_cbBoxPreset->setCurrentIndex(4);
+  QTest::mouseClick(add->m_btnOK, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getString("presets") == "5"; }, 5000));
+  ASSERT_TRUE(pumpUntil([&] { return panel->presets().size() == 1; }));
+  EXPECT_EQ(page->model()->rowCount(), 1);
+  EXPECT_EQ(page->model()->item(0)->text(), "Preset point:5");
+  const long long pan5 = state("CAM1").getInt("pan");
+
+  // Move away, call preset 5: back where it was stored.
+  QTest::mousePress(button("m_btnLeft"), Qt::LeftButton);
+  QTest::mouseRelease(button("m_btnLeft"), Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("pan") != pan5; }, 5000));
+  page->listView()->setCurrentIndex(page->model()->index(0, 0));
+  QTest::mouseClick(page->m_btnPresetRun, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("pan") == pan5; }, 5000));
+
+  // The watch position: set to 5, read back through the guard answer.
+  QTest::mouseClick(page->m_btnPresetWatch, Qt::LeftButton);
+  WatchPresetDlg* watch = page->watchDialog();
+  watch->m_listview->setCurrentIndex(watch->model()->index(0, 0));
+  QTest::mouseClick(watch->m_btnSet, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("guard_preset") == 5; }, 5000));
+  QTest::mouseClick(watch->m_btnGet, Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return watch->model()->item(0)->text().endsWith("(watch postion)"); }));
+
+  // Delete: the row goes at once, the device forgets it, its list comes back empty.
+  page->listView()->setCurrentIndex(page->model()->index(0, 0));
+  QTest::mouseClick(page->m_btnPresetDelte, Qt::LeftButton);
+  EXPECT_EQ(page->model()->rowCount(), 0);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getString("presets").empty(); }, 5000));
+  ASSERT_TRUE(pumpUntil([&] { return panel->presets().isEmpty(); }));
+}
+
+TEST_F(PtzDevsim, CruiseRouteEditedRunAndStopped) {
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  // Two presets to visit.
+  for (int i : {0, 1}) {
+    QTest::mouseClick(panel->presetPage()->m_btnPresetEdit, Qt::LeftButton);
+    panel->presetPage()->addDialog()->m_cbBoxPreset->setCurrentIndex(i);
+    QTest::mouseClick(panel->presetPage()->addDialog()->m_btnOK, Qt::LeftButton);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return panel->presets().size() == 2; }));
+  ptzsend::command(cam.get(), ptztext::request("GetOrbitList"));
+  ASSERT_TRUE(pumpUntil([&] { return panel->cruiseInfo().normal_line_max == 8; }));
+  EXPECT_EQ(panel->cruiseInfo().track_line_max, 4);
+  EXPECT_EQ(panel->cruiseInfo().track_time_step, 1);
+  panel->switchToPage(3);
+  PTZCruiseWidget* page = panel->cruisePage();
+  ASSERT_EQ(page->model()->rowCount(), 12);
+
+  QTest::mouseClick(page->m_btnCruiseEdit, Qt::LeftButton);
+  PTZCruiseEditWidget* ed = page->editor();
+  ed->m_cbbAddPreset->setCurrentIndex(1);
+  ed->m_leStayTime->setText("12");
+  QTest::mouseClick(ed->m_btnAdd, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("orbits") == 1; }, 5000));
+  // The device's list now holds the point of route 1.
+  ASSERT_TRUE(pumpUntil([&] { return panel->normalLineData().size() == 1; }))
+      << sim.control("ptz CAM1 0") << " points " << panel->normalLineData().size();
+  EXPECT_EQ(panel->normalLineData()[0].orbit_id, 1);
+  EXPECT_EQ(panel->normalLineData()[0].preset_id, 2);
+  EXPECT_EQ(panel->normalLineData()[0].time, 12);
+
+  page->listView()->setCurrentIndex(page->model()->index(0, 0));
+  QTest::mouseClick(page->m_btnCruiseRun, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getBool("orbiting"); }, 5000));
+  QTest::mouseClick(page->m_btnCruiseStop, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return !state("CAM1").getBool("orbiting"); }, 5000));
+}
+
+TEST_F(PtzDevsim, TrackRecordedRunAndStopped) {
+  current = cam.get();
+  ptzsend::command(cam.get(), ptztext::request("GetLocusList"));
+  ASSERT_TRUE(pumpUntil([&] { return panel->locusLineMax() == 4; }));
+  panel->switchToPage(2);
+  PTZOrbitWidget* page = panel->orbitPage();
+  ASSERT_EQ(page->model()->rowCount(), 4);
+  QTest::mouseClick(page->m_btnOrbitEdit, Qt::LeftButton);
+  PTZOrbitEditWidget* ed = page->editor();
+  QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getBool("locus_recording"); }, 5000));
+  QTest::mousePress(button("m_btnRight"), Qt::LeftButton);
+  QTest::mouseRelease(button("m_btnRight"), Qt::LeftButton);
+  QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("loci") == 1; }, 5000));
+  EXPECT_FALSE(state("CAM1").getBool("locus_recording"));
+
+  page->listView()->setCurrentIndex(page->model()->index(0, 0));
+  QTest::mouseClick(page->m_btnOrbitRun, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getBool("locus_running"); }, 5000));
+  QTest::mouseClick(page->m_btnOrbitStop, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return !state("CAM1").getBool("locus_running"); }, 5000));
+}
+
+}  // namespace
