@@ -17,6 +17,7 @@
 
 #include "dbg.h"
 #include "tmr.h"
+#include "zelrtc_engine_impl.h"
 
 #define DEBUG_MODULE "zelrtc"
 #define DEBUG_LEVEL 0
@@ -351,8 +352,12 @@ int re_main(loop_start_h* start, void* arg) {
   tmr_cancel_all(false);
   if (start) start(arg);
 
+  // Datagrams sent by a turn's handlers go out together at its end (and
+  // before the loop waits).
+  zelrtc_engine_udp_batch_begin();
   for (;;) {
     ring_step();
+    zelrtc_engine_udp_batch_flush();
     if (!l.running.load()) break;
     if (l.nfds == 0 && list_isempty(tmrl_get()))
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -363,7 +368,9 @@ int re_main(loop_start_h* start, void* arg) {
       break;
     }
     zelrtc::tmr_poll(tmrl_get());
+    zelrtc_engine_udp_batch_flush();
   }
+  zelrtc_engine_udp_batch_end();
   {
     std::lock_guard<std::mutex> g(l.ringLifecycle);
     l.ringActive.store(false, std::memory_order_release);

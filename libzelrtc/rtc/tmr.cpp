@@ -21,6 +21,30 @@ std::atomic<bool> g_cancel{false};
 
 const unsigned kLongBlockingMs = 100;
 
+// Insertion hints: for a few delays, the timer last started with that delay.
+// Timers restarted with one delay (per-stream loss checks every 10 ms, health
+// checks every second) go right behind the previous one of their kind, which
+// a monotonic clock keeps at or before the new expiry; the walk from there is
+// short instead of passing every timer of the other kinds. A hint always
+// names a timer in the list: every unlink forgets it.
+struct Hint {
+  uint64_t delay;
+  tmr* t;
+};
+constexpr unsigned kHints = 8;
+Hint g_hints[kHints] = {};
+unsigned g_nextHint = 0;
+
+void forget_hint(const tmr* t) {
+  for (Hint& h : g_hints)
+    if (h.t == t) h.t = nullptr;
+}
+
+void unlink_timer(tmr* t) {
+  list_unlink(&t->le);
+  forget_hint(t);
+}
+
 void adjust_backwards(uint64_t now) {
   dbg_printf(DBG_LV_ERROR, "tmr: Adjust the clock to an earlier time");
   const uint64_t jump = g_last - now;
@@ -28,6 +52,8 @@ void adjust_backwards(uint64_t now) {
     tmr* t = static_cast<tmr*>(le->data);
     if (t->jfs >= jump) t->jfs -= jump;
   }
+  // Clamped expiries may no longer follow a hint's order.
+  for (Hint& h : g_hints) h.t = nullptr;
   g_diff = jump;
 }
 
@@ -65,7 +91,7 @@ void tmr_init(tmr* t) {
 void tmr_start_real(tmr* t, uint64_t delayMs, tmr_h* th, void* arg, const char* name) {
   if (!t) return;
   const uint64_t now = tmr_jiffies();
-  if (t->th || t->le.list) list_unlink(&t->le);
+  if (t->th || t->le.list) unlink_timer(t);
   t->th = th;
   t->arg = arg;
   t->name = name ? name : "null";
@@ -74,6 +100,25 @@ void tmr_start_real(tmr* t, uint64_t delayMs, tmr_h* th, void* arg, const char* 
 
   if (now < g_last) adjust_backwards(now);
   g_last = now;
+
+  Hint* hint = nullptr;
+  for (Hint& h : g_hints)
+    if (h.t && h.delay == delayMs) hint = &h;
+  if (hint && hint->t->le.list == &g_tmrl && hint->t->jfs <= t->jfs) {
+    // From the hint on: after the last timer that expires no later (the
+    // same place both walks below find).
+    struct le* le = &hint->t->le;
+    while (le->next && static_cast<tmr*>(le->next->data)->jfs <= t->jfs) le = le->next;
+    list_insert_after(&g_tmrl, le, &t->le, t);
+    hint->t = t;
+    return;
+  }
+  if (!hint) {
+    hint = &g_hints[g_nextHint];
+    g_nextHint = (g_nextHint + 1) % kHints;
+    hint->delay = delayMs;
+  }
+  hint->t = t;
 
   if (delayMs == 0) {
     // From the head: before the first timer that expires later.
@@ -96,7 +141,7 @@ void tmr_start_real(tmr* t, uint64_t delayMs, tmr_h* th, void* arg, const char* 
 
 void tmr_cancel(tmr* t) {
   if (!t) return;
-  if (t->le.list) list_unlink(&t->le);
+  if (t->le.list) unlink_timer(t);
   t->th = nullptr;
   t->arg = nullptr;
   t->name = "NULL";
@@ -124,7 +169,7 @@ void tmr_poll(struct list* tmrl) {
     // Copy the name now: the handler may free the record that holds the timer.
     const char* name = t->name ? t->name : "null";
     t->th = nullptr;
-    list_unlink(&t->le);
+    unlink_timer(t);
     if (!th) continue;
     if (g_cancel.load(std::memory_order_acquire)) break;
 
@@ -189,6 +234,7 @@ void tmr_debug() {
 }
 
 void tmr_reset_state_for_tests() {
+  for (Hint& h : g_hints) h.t = nullptr;
   g_last = 0;
   g_diff = 0;
 }

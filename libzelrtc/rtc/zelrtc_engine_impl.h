@@ -70,8 +70,17 @@ int zelrtc_engine_udp_set_endpoint(EngineUdp* r, const char* host, uint16_t port
 // Raises the socket's send and receive buffers to at least these sizes (the
 // system's maximum caps them); 0 or -1.
 int zelrtc_engine_udp_raise_buffers(EngineUdp* r, int sendBuffer, int receiveBuffer);
+// Sends one datagram (to dst, or the default destination). Inside a loop
+// turn the datagram is queued and goes out with the others of the turn in
+// one sendmmsg (0 is then returned; a datagram the kernel refuses is lost
+// like one lost on the wire); outside, it is sent at once with its result.
 int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned char* data,
                            unsigned int length);
+// The loop's turn: begin opens the batch, flush sends what is queued, end
+// flushes and closes it (engine thread).
+void zelrtc_engine_udp_batch_begin();
+void zelrtc_engine_udp_batch_flush();
+void zelrtc_engine_udp_batch_end();
 void zelrtc_engine_udp_close(EngineUdp* r);
 int zelrtc_engine_udp_local_addr(EngineUdp* r, struct sa* out);
 int zelrtc_engine_udp_get_ttl(EngineUdp* r);

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "dbg.h"
@@ -99,12 +100,96 @@ int zelrtc_engine_udp_set_endpoint(EngineUdp* r, const char* host, uint16_t port
   return sa_set_str(&r->remote, host ? host : "", port);
 }
 
+// ---- batched sending ----------------------------------------------------
+//
+// While the loop runs a turn, datagrams are collected (copied) and handed to
+// the kernel together with sendmmsg: at the end of the turn, when the batch
+// is full, or before a datagram for another socket. The batch holds a
+// reference on each socket, so a socket closed in the same turn still sends
+// what was queued on it. Outside a loop turn every datagram goes out at once.
+namespace {
+constexpr unsigned kSendBatch = 32;
+constexpr unsigned kSendDatagram = 1500;
+
+struct SendBatch {
+  bool active = false;  // inside a loop turn
+  unsigned count = 0;
+  int fd = -1;
+  struct udp_sock* sock = nullptr;  // referenced while count > 0
+  unsigned char data[kSendBatch][kSendDatagram];
+  struct sockaddr_storage to[kSendBatch];
+  struct iovec iov[kSendBatch];
+  struct mmsghdr msgs[kSendBatch];
+};
+
+SendBatch& send_batch() {
+  static thread_local std::unique_ptr<SendBatch> b;  // the engine thread's, kept
+  if (!b) b.reset(new SendBatch);
+  return *b;
+}
+
+void flush_batch(SendBatch& b) {
+  unsigned done = 0;
+  while (done < b.count) {
+    const int n = sendmmsg(b.fd, b.msgs + done, b.count - done, MSG_DONTWAIT);
+    if (n > 0) {
+      done += unsigned(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // This datagram is refused (full buffer, no route, filtered): it is lost
+    // as if on the wire; the rest still go.
+    dbg_printf(DBG_LV_DEBUG, "zelrtc-udp: send failed: %d", n < 0 ? errno : 0);
+    ++done;
+  }
+  b.count = 0;
+  b.fd = -1;
+  b.sock = static_cast<struct udp_sock*>(mem_deref(b.sock));
+}
+}  // namespace
+
+void zelrtc_engine_udp_batch_begin() { send_batch().active = true; }
+
+void zelrtc_engine_udp_batch_flush() {
+  SendBatch& b = send_batch();
+  if (b.count) flush_batch(b);
+}
+
+void zelrtc_engine_udp_batch_end() {
+  zelrtc_engine_udp_batch_flush();
+  send_batch().active = false;
+}
+
 int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned char* data,
                            unsigned int length) {
   if (!r || !r->sock) return -1;
   if (length > zelrtc_engine_get_mtu_size()) {
     dbg_printf(DBG_LV_ERROR, "zelrtc-udp: Message is too long: %lu", (unsigned long)length);
     return -1;
+  }
+  const struct sa* to = dst ? dst : &r->remote;
+  SendBatch& b = send_batch();
+  const int af = sa_af(to);
+  const int fd = (af == AF_INET || af == AF_INET6) ? udp_sock_fd(r->sock, af) : -1;
+  if (b.active && fd >= 0 && length <= kSendDatagram && sa_port(to) != 0 &&
+      to->len <= sizeof(struct sockaddr_storage)) {
+    if (b.count && (b.fd != fd || b.sock != r->sock)) flush_batch(b);
+    if (!b.count) {
+      b.fd = fd;
+      b.sock = static_cast<struct udp_sock*>(mem_ref(r->sock));
+    }
+    const unsigned i = b.count++;
+    memcpy(b.data[i], data, length);
+    memcpy(&b.to[i], &to->u.sa, to->len);
+    b.iov[i].iov_base = b.data[i];
+    b.iov[i].iov_len = length;
+    b.msgs[i].msg_hdr = msghdr{};
+    b.msgs[i].msg_hdr.msg_name = &b.to[i];
+    b.msgs[i].msg_hdr.msg_namelen = to->len;
+    b.msgs[i].msg_hdr.msg_iov = &b.iov[i];
+    b.msgs[i].msg_hdr.msg_iovlen = 1;
+    if (b.count == kSendBatch) flush_batch(b);
+    return 0;
   }
   struct mbuf mb;
   mb.buf = const_cast<uint8_t*>(data);

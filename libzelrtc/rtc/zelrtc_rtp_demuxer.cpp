@@ -422,7 +422,9 @@ void RtpDemuxer::NackForFirstKeyframe(int limit) {
 }
 
 void RtpDemuxer::MakeACK(uint16_t seq) {
-  ack_seqs_.insert(seq);
+  // A sorted vector of at most a few dozen numbers (no node per packet).
+  const auto at = std::lower_bound(ack_seqs_.begin(), ack_seqs_.end(), seq);
+  if (at == ack_seqs_.end() || *at != seq) ack_seqs_.insert(at, seq);
   if (ack_seqs_.size() <= 32) return;
   std::vector<unsigned char> msg;
   msg.reserve(64);
@@ -457,7 +459,7 @@ void RtpDemuxer::MakeACK(uint16_t seq) {
   // follows stay for the next message.
   if (stopped) {
     auto first = ack_seqs_.begin();
-    auto last = ack_seqs_.lower_bound(base);
+    auto last = std::lower_bound(ack_seqs_.begin(), ack_seqs_.end(), base);
     ack_seqs_.erase(first, last);
   } else {
     ack_seqs_.clear();

@@ -138,7 +138,7 @@ class RtpDemuxer {
   int lost_info_lifetime_ms_ = 5000;
   std::set<uint16_t> retransmitted_seqs_;
   std::set<uint16_t> lost_seqs_;
-  std::set<uint16_t> ack_seqs_;
+  std::vector<uint16_t> ack_seqs_;  // sorted, unique
   float max_loss_ratio_ = 0;
   float min_loss_ratio_ = 0;
 };
