@@ -212,6 +212,16 @@ TEST_F(PageEndToEnd, ChannelDraggedFromTheTreePlaysAndTheGridFloatsAndReturns) {
   const int playing = colourCount(paneRect(1), shotPath("page-playing.png"));
   EXPECT_GT(playing, 2 * idle) << "pane 1 shows no picture (" << playing << " colours, idle " << idle << ")";
 
+  // Full screen: the grid becomes a window of its own and keeps its pictures.
+  page->setFullScreen(true);
+  ASSERT_TRUE(pumpUntil([&] { return grid->isFullScreen(); }, 3000));
+  pump(1500);
+  EXPECT_TRUE(grid->pane(1)->isRenderingFrames());
+  EXPECT_GT(colourCount(paneRect(1), shotPath("page-fullscreen.png")), 2 * idle) << "the full-screen pane went black";
+  page->setFullScreen(false);
+  ASSERT_TRUE(pumpUntil([&] { return !grid->isWindow(); }, 3000));
+  pump(500);
+
   // The floating window: the panes go on playing there and come back.
   page->doFloatingWindow();
   ASSERT_NE(page->floatingWindow(), nullptr);
