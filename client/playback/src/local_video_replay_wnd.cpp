@@ -915,7 +915,7 @@ void LocalVideoReplayWnd::onRenderTimeout(int index) {
   PlayerDevicePtr dev = getViewDevice(index);
   if (!dev) return;
   if (!dev->isReplay.load() && !dev->isReplayActive.load()) return;
-  if (dev->localSource.load() && dev->fastFrame.load() == 6) return;
+  if (dev->localSource.load() && dev->localReplayState.load() == 6) return;  // single frames being stepped
   const int speed = dev->speed.load();
   if (dev->isReplayAboutToFinish()) {
     if (!dev->playNextRecord()) {

@@ -2,6 +2,7 @@
 // the play-state table, seeking on the time line, moving on at the end of a
 // file, snapshots, and four views at once (with a picture of the window when
 // KALMORA_SHOT names a file).
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -92,6 +93,42 @@ TEST_F(LocalReplay, PlayStatesSeekAndEndOfFile) {
   EXPECT_TRUE(wnd->button("btn_play")->isEnabled());
   wnd->onBtnPlayClicked(true);
   EXPECT_EQ(cam->playState.load(), 0);
+}
+
+TEST_F(LocalReplay, SingleFrameRenderTimeoutAndStartFailure) {
+  PlayerDevicePtr cam = addCamera("CAMT", 9303);
+  const QString file = addRecording(cam, 'C', today, QTime(12, 0, 0), 250);
+  ASSERT_FALSE(file.isEmpty());
+  ASSERT_TRUE(playFirst("CAMT"));
+
+  // Single frames leave the state alone; a render timeout meanwhile is ignored.
+  wnd->onBtnFrameSkipClicked();
+  EXPECT_EQ(cam->playState.load(), 0);
+  EXPECT_FALSE(wnd->button("btn_play")->isChecked());
+  EXPECT_FALSE(wnd->button("btn_capture")->isEnabled());
+  wnd->onRenderTimeout(0);
+  EXPECT_EQ(wnd->getViewDevice(0), cam);
+  EXPECT_EQ(cam->playState.load(), 0);
+  wnd->onBtnPlayClicked(true);
+  EXPECT_EQ(cam->playState.load(), 0);
+
+  // A view without pictures restarts the replay where it was (7, then 0).
+  ASSERT_TRUE(waitFor([&] { return cam->position.load() > 0; }));
+  wnd->onRenderTimeout(0);
+  EXPECT_EQ(cam->playState.load(), 7);
+  EXPECT_EQ(wnd->getViewDevice(0), cam) << "the view stays held for the restart";
+  ASSERT_TRUE(waitFor([&] { return cam->playState.load() == 0; }));
+  EXPECT_EQ(cam->viewIndex.load(), 0);
+
+  // A record whose file is gone fails to start: stopped, no view.
+  wnd->onBtnStopClicked();
+  ASSERT_TRUE(QFile::remove(file));
+  wnd->onBtnPlayClicked(true);
+  EXPECT_EQ(cam->playState.load(), 7);
+  EXPECT_EQ(cam->viewIndex.load(), -1);
+  EXPECT_EQ(wnd->getViewDevice(0), nullptr);
+  EXPECT_TRUE(wnd->findChild<QWidget *>("local_play_failed")) << "the failure is shown";
+  for (const char *n : {"btn_stop", "btn_capture", "btn_multiple"}) EXPECT_FALSE(wnd->button(n)->isEnabled()) << n;
 }
 
 TEST_F(LocalReplay, CaptureIntoThePictureFolderTwiceInOneSecond) {
