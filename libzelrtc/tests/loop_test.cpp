@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -89,6 +90,51 @@ TEST_F(TimerTest, EqualExpiryFiresInStartOrder) {
   EXPECT_EQ(fired(), (std::vector<int>{2, 3, 4, 0, 1}));
   EXPECT_EQ(tmr_is_pending(&timers[0]), 0);
   EXPECT_EQ(tmr_is_pending(nullptr), -1);
+}
+
+// Many restarts with a few recurring delays (the placement shortcut) mixed
+// with others, cancels and polls: every poll fires exactly the due timers in
+// expiry order, equal expiries in start order.
+TEST_F(TimerTest, RestartsWithRecurringDelaysKeepExpiryOrder) {
+  fired().clear();
+  struct Model {
+    bool pending = false;
+    uint64_t jfs = 0;
+    uint64_t order = 0;
+  } model[8];
+  const uint64_t delays[] = {10, 10, 10, 1000, 0, 5, 20, 10, 7, 1000, 3, 10};
+  uint64_t now = 1000000, counter = 0;
+  uint32_t rnd = 12345;
+  auto next = [&] { return rnd = rnd * 1103515245u + 12345u, rnd >> 8; };
+  for (int step = 0; step < 4000; ++step) {
+    const uint32_t r = next();
+    const int i = int(r % 8);
+    if (r % 23 == 0) {
+      tmr_cancel(&timers[i]);
+      model[i].pending = false;
+    } else {
+      const uint64_t d = delays[(r / 8) % (sizeof delays / sizeof delays[0])];
+      start(i, d);
+      model[i] = Model{true, now + d, counter++};
+    }
+    if (r % 3 == 0) {
+      const uint64_t step_ms = (r / 64) % 4;
+      now += step_ms;
+      test_clock_advance(int64_t(step_ms));
+      std::vector<std::pair<std::pair<uint64_t, uint64_t>, int>> due;
+      for (int k = 0; k < 8; ++k)
+        if (model[k].pending && model[k].jfs <= now) {
+          due.push_back({{model[k].jfs, model[k].order}, k});
+          model[k].pending = false;
+        }
+      std::sort(due.begin(), due.end());
+      std::vector<int> want;
+      for (const auto& d : due) want.push_back(d.second);
+      fired().clear();
+      tmr_poll();
+      ASSERT_EQ(fired(), want) << "step " << step;
+    }
+  }
 }
 
 TEST_F(TimerTest, RestartCancelAndExpire) {

@@ -132,3 +132,55 @@ TEST(UdpConnection, StrictFramesSessionItemAndLimits) {
   zelrtc::dbg_handler_set(nullptr, nullptr);
   zelrtc::dbg_init(3, zelrtc::DBG_FLAG_ANSI);
 }
+
+// Datagrams sent within one loop turn go out together at its end: more than
+// one batch of them, to two destinations taking turns, arrive complete and in
+// order, also when the sending socket is closed in the same turn.
+TEST(UdpConnection, DatagramsOfATurnArriveInOrderEvenWhenTheSocketClosesInIt) {
+  LoopThread loop;
+  int rx[2];
+  uint16_t ports[2];
+  for (int k = 0; k < 2; ++k) {
+    rx[k] = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(rx[k], reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    getsockname(rx[k], reinterpret_cast<sockaddr*>(&a), &len);
+    ports[k] = ntohs(a.sin_port);
+  }
+  const int kCount = 75;
+  zelrtc::EngineUdp udp;
+  bool ok = false;
+  ASSERT_TRUE(loop.Run([&] {
+    if (zelrtc::zelrtc_engine_udp_connect(&udp, "127.0.0.1", 0, "127.0.0.1", ports[0], 0, 0)) return;
+    struct sa other;
+    sa_set_str(&other, "127.0.0.1", ports[1]);
+    ok = true;
+    for (int i = 0; i < kCount; ++i) {
+      const std::string text = "d" + std::to_string(i);
+      // Runs of three to the default destination, then one to the other.
+      ok &= zelrtc::zelrtc_engine_udp_send(&udp, i % 4 == 3 ? &other : nullptr,
+                                           reinterpret_cast<const unsigned char*>(text.data()),
+                                           unsigned(text.size())) == 0;
+    }
+    zelrtc::zelrtc_engine_udp_close(&udp);
+  }));
+  EXPECT_TRUE(ok);
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::string> want, got;
+    for (int i = 0; i < kCount; ++i)
+      if ((i % 4 == 3) == (k == 1)) want.push_back("d" + std::to_string(i));
+    timeval tv{2, 0};
+    setsockopt(rx[k], SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    while (got.size() < want.size()) {
+      char buf[64];
+      const ssize_t n = recv(rx[k], buf, sizeof buf, 0);
+      if (n <= 0) break;
+      got.emplace_back(buf, size_t(n));
+    }
+    EXPECT_EQ(got, want) << "destination " << k;
+    close(rx[k]);
+  }
+}
