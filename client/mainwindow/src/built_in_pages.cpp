@@ -17,7 +17,9 @@
 
 void MainWindow::registerBuiltInPages() {
   installMainviewDeviceList();
-  registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
+  // A live view page installed before the window (a test's) is kept.
+  if (!hasPageFactory(PAGE_MAIN_VIEW))
+    registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
   registerPageFactory(PAGE_LOCAL_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CLocalVideoPlayback(window); });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
