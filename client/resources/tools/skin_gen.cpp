@@ -490,6 +490,147 @@ QImage pageBackground(bool disabled) {
   return img;
 }
 
+// ---- PTZ panel pictures ------------------------------------------------------
+
+// A PTZ pad key (36 x 25): a rounded key with a symbol; normal grey, pressed
+// blue, disabled light grey. Kinds: an arrow towards (dx, dy), "auto", "plus",
+// "minus", "zoom", "focus", "iris".
+QImage ptzPadPicture(const QString& kind, int dx, int dy, BarState state) {
+  QImage img = canvas(36, 25);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor face = state == BarState::Active ? QColor(210, 228, 248) : state == BarState::Disabled ? QColor(236, 236, 236) : QColor(248, 248, 248);
+  const QColor ink = state == BarState::Active ? kBlue : state == BarState::Disabled ? QColor(190, 190, 190) : kGrey;
+  p.setPen(QPen(kLine, 1));
+  p.setBrush(face);
+  p.drawRoundedRect(QRectF(0.5, 0.5, 35, 24), 4, 4);
+  p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPointF c(18, 12.5);
+  if (kind == QLatin1String("arrow")) {
+    const double len = std::hypot(double(dx), double(dy));
+    const QPointF u(dx / len, dy / len), n(-u.y(), u.x());
+    const QPointF tip = c + u * 6;
+    p.setBrush(ink);
+    p.drawPolygon(QPolygonF({tip, c - u * 3 + n * 5, c - u * 3 - n * 5}));
+  } else if (kind == QLatin1String("auto")) {
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 6, 6);
+    p.drawEllipse(c, 1.5, 1.5);
+  } else if (kind == QLatin1String("plus") || kind == QLatin1String("minus")) {
+    p.drawLine(c + QPointF(-5, 0), c + QPointF(5, 0));
+    if (kind == QLatin1String("plus")) p.drawLine(c + QPointF(0, -5), c + QPointF(0, 5));
+  } else if (kind == QLatin1String("zoom")) {
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c + QPointF(-2, -1.5), 5, 5);
+    p.drawLine(c + QPointF(1.5, 2), c + QPointF(6, 6.5));
+  } else if (kind == QLatin1String("focus")) {
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(c.x() - 7, c.y() - 6, 14, 12));
+    p.drawLine(c + QPointF(-3, 0), c + QPointF(3, 0));
+    p.drawLine(c + QPointF(0, -3), c + QPointF(0, 3));
+  } else if (kind == QLatin1String("iris")) {
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 7, 7);
+    for (int i = 0; i < 6; ++i) {
+      const double a = i * M_PI / 3;
+      p.drawLine(c + QPointF(std::cos(a) * 2.5, std::sin(a) * 2.5), c + QPointF(std::cos(a + 0.9) * 7, std::sin(a + 0.9) * 7));
+    }
+  }
+  return img;
+}
+
+// The small 18 x 18 page buttons: call (play), edit (pencil), delete (cross),
+// watch (eye), stop (square).
+QImage ptzSmallPicture(const QString& kind, bool active) {
+  QImage img = canvas(18, 18);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor ink = active ? kBlue : kGrey;
+  p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  if (kind == QLatin1String("run")) {
+    p.setBrush(ink);
+    p.drawPolygon(QPolygonF({QPointF(5, 3.5), QPointF(14, 9), QPointF(5, 14.5)}));
+  } else if (kind == QLatin1String("edit")) {
+    p.drawLine(QPointF(4, 14), QPointF(13, 5));
+    p.drawLine(QPointF(11, 3), QPointF(15, 7));
+    p.drawLine(QPointF(3, 15), QPointF(6, 15));
+  } else if (kind == QLatin1String("delete")) {
+    p.drawLine(QPointF(4.5, 4.5), QPointF(13.5, 13.5));
+    p.drawLine(QPointF(13.5, 4.5), QPointF(4.5, 13.5));
+  } else if (kind == QLatin1String("watch")) {
+    p.drawEllipse(QPointF(9, 9), 6.5, 3.8);
+    p.setBrush(ink);
+    p.drawEllipse(QPointF(9, 9), 1.8, 1.8);
+  } else if (kind == QLatin1String("stop")) {
+    p.setBrush(ink);
+    p.drawRect(QRectF(5, 5, 8, 8));
+  }
+  return img;
+}
+
+// The speed slider's groove and its minus / plus end caps.
+QImage ptzSpeedPicture(int part) {
+  QImage img = canvas(part == 0 ? 120 : 30, 24);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  if (part == 0) {
+    p.setPen(QPen(kLine, 1));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 119, 23), 11, 11);
+    return img;
+  }
+  p.setPen(QPen(kGrey, 2, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(10, 12), QPointF(20, 12));
+  if (part == 2) p.drawLine(QPointF(15, 7), QPointF(15, 17));
+  return img;
+}
+
+// A plain dialog button face.
+QImage commonButtonPicture(bool active) {
+  QImage img = canvas(75, 23);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(active ? kBlue : kLine, 1));
+  p.setBrush(active ? QColor(222, 236, 252) : QColor(246, 246, 246));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 74, 22), 3, 3);
+  return img;
+}
+
+bool generatePtz() {
+  bool ok = true;
+  const QString ptz = QStringLiteral("Skin/Default/PTZ/");
+  struct Dir { const char* name; int dx, dy; };
+  const Dir dirs[] = {{"leftUp", -1, -1}, {"up", 0, -1}, {"rightUp", 1, -1}, {"left", -1, 0},
+                      {"right", 1, 0},    {"leftDown", -1, 1}, {"down", 0, 1}, {"rightDown", 1, 1}};
+  const std::pair<BarState, const char*> states[] = {
+      {BarState::Normal, ""}, {BarState::Active, "A"}, {BarState::Disabled, "Disable"}};
+  for (const auto& st : states) {
+    for (const Dir& d : dirs)
+      ok &= save(ptzPadPicture(QStringLiteral("arrow"), d.dx, d.dy, st.first),
+                 ptz + QStringLiteral("ptz_%1%2.png").arg(QLatin1String(d.name), QLatin1String(st.second)));
+    ok &= save(ptzPadPicture(QStringLiteral("auto"), 0, 0, st.first), ptz + QStringLiteral("ptz_auto%1.png").arg(QLatin1String(st.second)));
+    ok &= save(ptzPadPicture(QStringLiteral("plus"), 0, 0, st.first), ptz + QStringLiteral("ptz_increase%1.png").arg(QLatin1String(st.second)));
+    ok &= save(ptzPadPicture(QStringLiteral("minus"), 0, 0, st.first), ptz + QStringLiteral("ptz_decrease%1.png").arg(QLatin1String(st.second)));
+    if (st.first == BarState::Active) continue;
+    ok &= save(ptzPadPicture(QStringLiteral("zoom"), 0, 0, st.first), ptz + QStringLiteral("ptz_light%1.png").arg(QLatin1String(st.second)));
+    ok &= save(ptzPadPicture(QStringLiteral("focus"), 0, 0, st.first), ptz + QStringLiteral("ptz_focus%1.png").arg(QLatin1String(st.second)));
+    ok &= save(ptzPadPicture(QStringLiteral("iris"), 0, 0, st.first), ptz + QStringLiteral("ptz_range%1.png").arg(QLatin1String(st.second)));
+  }
+  const std::pair<const char*, const char*> small[] = {{"run", "ptz_presetRun"}, {"edit", "ptz_presetEdit"},
+      {"delete", "ptz_presetDelete"}, {"watch", "ptz_watch"}, {"stop", "ptz_cruiseStop"}};
+  for (const auto& s : small) {
+    ok &= save(ptzSmallPicture(QLatin1String(s.first), false), ptz + QLatin1String(s.second) + QStringLiteral(".png"));
+    ok &= save(ptzSmallPicture(QLatin1String(s.first), true), ptz + QLatin1String(s.second) + QStringLiteral("A.png"));
+  }
+  ok &= save(ptzSpeedPicture(0), ptz + QStringLiteral("ptz_speedg_bk.png"));
+  ok &= save(ptzSpeedPicture(1), ptz + QStringLiteral("ptz_speedg_bkSub.png"));
+  ok &= save(ptzSpeedPicture(2), ptz + QStringLiteral("ptz_speedg_bkAdd.png"));
+  const QString mw = QStringLiteral("Skin/Default/MainWinodw/");
+  ok &= save(commonButtonPicture(false), mw + QStringLiteral("btnCommon.png"));
+  ok &= save(commonButtonPicture(true), mw + QStringLiteral("btnCommonA.png"));
+  return ok;
+}
+
 bool generate() {
   bool ok = true;
   const QString mw = QStringLiteral("Skin/Default/MainWinodw/");
@@ -550,6 +691,7 @@ bool generate() {
   ok &= save(eyePicture(false, true), login + QStringLiteral("lg_eye_closeA.png"));
 
   ok &= save(appIcon(64), QStringLiteral("kalmora.ico"));
+  ok &= generatePtz();
   return ok;
 }
 

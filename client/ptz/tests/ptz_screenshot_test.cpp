@@ -1,0 +1,128 @@
+// The PTZ panel beside a live pane playing a devsim camera, as the live view
+// shows it: the pane is selected and plays, the panel steers its camera, and a
+// picture of both is written for a person to look at (<build>/ptz_panel.png).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "device/device_host.h"
+#include "device/live/video_management.h"
+#include "devsim_process.h"
+#include "grid_test_support.h"  // client/liveview/tests
+#include "liveview/live_pane.h"
+#include "liveview/mainview_video_widget.h"
+#include "orvalink/orvalink.h"
+#include "ptz/mainview_ptz_widget.h"
+#include "ptz/ptz_preset_widget.h"
+#include "render/render_switches.h"
+
+namespace {
+
+class RealPaneServices : public FakeServices {
+ public:
+  GridPane* createPane(MainviewVideoWidget* grid, int index, bool d3d) override {
+    return GridServices::createPane(grid, index, d3d);
+  }
+};
+
+template <class Cond>
+bool pumpUntil(Cond cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return cond();
+}
+
+TEST(PtzScreenshot, PanelBesideAPlayingPane) {
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the skin pictures beside the programs
+  applyRenderMode(1);
+  oltest::fastSettings();
+  oltest::Devsim sim;
+  const std::string pw = oltest::passwordFile("ptz-shot-33");
+  ASSERT_TRUE(sim.start({"--device", "id=PTZCAM,type=camera,ptz=1,main=640x360,sub=352x198,fps=10,password-file=" + pw}));
+  DeviceRegistry registry;
+  DeviceHost::instance().setRegistry(&registry);
+  VideoManagement vm;
+  LivePane::setServices(&vm, nullptr);
+  DevInfoPtr cam = makeDevInfo();
+  cam->type = DEV_KIND_LOCAL;
+  const int port = sim.port("PTZCAM");
+  fitText(cam->key, ("127.0.0.1:" + std::to_string(port)).c_str());
+  fitText(cam->devId, "PTZCAM");
+  fitText(cam->devName, "PTZCAM");
+  fitText(cam->user, "admin");
+  fitText(cam->password, "ptz-shot-33");
+  cam->devPort = port;
+  cam->capPtzOrbitLocusLocate = true;
+  ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
+  ASSERT_EQ(vm.login(cam.get()), 0);
+  ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 10000));
+  cam->devIsOnline = 1;
+
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Live view with PTZ"));
+  auto* row = new QHBoxLayout(&window);
+  row->setContentsMargins(4, 4, 4, 4);
+  auto services = std::make_shared<RealPaneServices>();
+  services->reg = &registry;
+  auto* grid = new MainviewVideoWidget(&window, services, true);
+  grid->setMinimumSize(640, 405);
+  row->addWidget(grid, 1);
+  auto* panel = new MainviewPTZWidget(&window);
+  panel->setFixedSize(229, 405);
+  row->addWidget(panel, 0);
+  panel->setDeviceLookup([grid]() -> ORV_DEV_INFO* {
+    QWidget* w = nullptr;
+    int index = -1;
+    if (grid->getSelectedPane(&w, &index) != 0 || index < 0) return nullptr;
+    GridPane* p = grid->pane(index);
+    return p && p->isRealPlay() ? p->device() : nullptr;
+  });
+  window.resize(900, 420);
+  window.show();
+  grid->setSplitScreen(1, false);
+  grid->setSelectedPane(0);
+  ASSERT_EQ(grid->startPreview(cam.get()), 0);
+  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 1; }, 30000));
+
+  // The panel steers the pane's camera.
+  ORV_DEV_INFO* dev = nullptr;
+  ASSERT_EQ(panel->getCurrentDevice(dev), 0);
+  ASSERT_EQ(dev, cam.get());
+  auto* up = panel->findChild<QPushButton*>(QStringLiteral("m_btnUp"));
+  QTest::mousePress(up, Qt::LeftButton);
+  ASSERT_TRUE(oltest::waitUntil([&] { return sim.control("ptz PTZCAM 0").find("\"motion\":\"up\"") != std::string::npos; }, 5000));
+  QTest::mouseRelease(up, Qt::LeftButton);
+  ptzsend::action(cam.get(), ptztext::setPreset("1"));
+  ptzsend::action(cam.get(), ptztext::setPreset("2"));
+  panel->resetForCurrentDevice();
+  VEC_PTZPRESET list{PTZPRESET_INFO::fromText("1"), PTZPRESET_INFO::fromText("2")};
+  panel->presetPage()->setPresetList(list);
+  pumpUntil([] { return false; }, 1500);  // a few pictures more
+
+  const QString path = QStringLiteral(KALMORA_BIN_DIR "/../ptz_panel.png");
+  EXPECT_TRUE(window.grab().save(path));
+  grid->stopAllPreview(QString(), 1);
+  vm.logout(cam.get());
+  LivePane::setServices(nullptr, nullptr);
+  DeviceHost::instance().setRegistry(nullptr);
+  OL_Cleanup();
+  g_appDirPath.clear();
+  g_installDirPath.clear();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
