@@ -241,6 +241,7 @@ void LocalVideoReplayWnd::buildForm() {
   next->hide();
 
   connect(play, &QPushButton::clicked, this, &LocalVideoReplayWnd::onBtnPlayClicked);
+  connect(play, &QPushButton::toggled, play, [play](bool on) { play->setText(on ? tr("Pause") : tr("Play")); });
   connect(skip, &QPushButton::clicked, this, &LocalVideoReplayWnd::onBtnFrameSkipClicked);
   connect(stop, &QPushButton::clicked, this, &LocalVideoReplayWnd::onBtnStopClicked);
   connect(prev, &QPushButton::clicked, this, &LocalVideoReplayWnd::onBtnPrevClicked);
