@@ -187,6 +187,7 @@ int fd_poll() {
   if (n < 0) return errno;
   if (n == 0) return 0;
   int left = n;
+  uint64_t t0 = 0;
   for (size_t i = 0; i < l.pfds.size() && left > 0; ++i) {
     const struct pollfd p = l.pfds[i];
     if (!p.revents) continue;
@@ -202,9 +203,12 @@ int fd_poll() {
     fd_handler* fh = e.fh;
     void* arg = e.arg;
     const char* name = e.name ? e.name : "null";
-    const uint64_t t0 = tmr_jiffies();
+    // One clock reading a handler: its end is the next one's start.
+    if (!t0) t0 = tmr_jiffies();
     fh(flags, arg);
-    const uint32_t elapsed = uint32_t(tmr_jiffies() - t0);
+    const uint64_t t1 = tmr_jiffies();
+    const uint32_t elapsed = uint32_t(t1 - t0);
+    t0 = t1;
     if (elapsed > kLongBlockingMs)
       dbg_printf(DBG_LV_WARNING, "main: long async blocking: %u>%u ms (h=%s)", elapsed,
                  kLongBlockingMs, name);

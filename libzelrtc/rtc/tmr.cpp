@@ -153,6 +153,7 @@ void tmr_poll(struct list* tmrl) {
   if (now < g_last) adjust_backwards(now);
   g_last = now;
   g_diff = 0;
+  uint64_t t0 = 0;
 
   for (;;) {
     struct le* le = list_head(tmrl);
@@ -173,9 +174,12 @@ void tmr_poll(struct list* tmrl) {
     if (!th) continue;
     if (g_cancel.load(std::memory_order_acquire)) break;
 
-    const uint64_t t0 = tmr_jiffies();
+    // One clock reading a handler: its end is the next one's start.
+    if (!t0) t0 = tmr_jiffies();
     th(arg);
-    const uint32_t elapsed = uint32_t(tmr_jiffies() - t0);
+    const uint64_t t1 = tmr_jiffies();
+    const uint32_t elapsed = uint32_t(t1 - t0);
+    t0 = t1;
     if (elapsed > kLongBlockingMs)
       dbg_printf(DBG_LV_WARNING, "tmr: long async blocking: %u>%u ms (h=%s)", elapsed,
                  kLongBlockingMs, name);

@@ -133,7 +133,7 @@ int RtpMuxer::OutputRtpPacket(const unsigned char* packet, int length, uint32_t 
   return 0;
 }
 
-void RtpMuxer::Uncache(std::map<uint16_t, CacheEntry>::iterator it, bool freePacket) {
+void RtpMuxer::Uncache(std::unordered_map<uint16_t, CacheEntry>::iterator it, bool freePacket) {
   cache_order_.erase(it->second.order);
   if (freePacket) delete it->second.packet;
   cache_.erase(it);
@@ -154,7 +154,9 @@ int RtpMuxer::CacheRtpPacket(const unsigned char* bytes, int length, uint32_t ti
   const int n = packet ? packet->length : length;
   if (!raw || n < 12) return -1;
   const uint16_t seq = uint16_t((raw[2] << 8) | raw[3]);
-  if (cache_.count(seq)) return -1;
+  if (cache_.empty()) cache_.reserve(std::min<size_t>(cache_capacity_, 4096));
+  auto slot = cache_.emplace(seq, CacheEntry{nullptr, cache_order_.end()});
+  if (!slot.second) return -1;
   if (!packet) {
     packet = new Packet(bytes, length, timestamp, muxer, parameterSet);
     packet->retransmitted = retransmitted;
@@ -162,7 +164,8 @@ int RtpMuxer::CacheRtpPacket(const unsigned char* bytes, int length, uint32_t ti
   cache_order_.push_back(seq);
   auto last = cache_order_.end();
   --last;
-  cache_[seq] = CacheEntry{packet, last};
+  slot.first->second.packet = packet;
+  slot.first->second.order = last;
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct rtp_payload_encoder;
@@ -96,7 +97,7 @@ class RtpMuxer {
     std::list<uint16_t>::iterator order;
     uint64_t replayedAt = 0;  // engine clock of its last replay
   };
-  void Uncache(std::map<uint16_t, CacheEntry>::iterator it, bool freePacket);
+  void Uncache(std::unordered_map<uint16_t, CacheEntry>::iterator it, bool freePacket);
 
   rtp_payload_encoder* encoder_ = nullptr;
   RtpPacketCallback on_packet_;
@@ -105,7 +106,8 @@ class RtpMuxer {
   uint8_t codec_kind_ = kNone;
   unsigned char* rtp_buffer_ = nullptr;
   uint32_t rtp_buffer_size_ = 0;
-  std::map<uint16_t, CacheEntry> cache_;
+  // Keyed by sequence number (hashed: one probe a packet, not a tree walk).
+  std::unordered_map<uint16_t, CacheEntry> cache_;
   // Insertion order of the cached packets, oldest first; holds exactly the
   // sequence numbers in cache_ (a packet leaving the cache leaves the order).
   std::list<uint16_t> cache_order_;
