@@ -70,6 +70,7 @@ TEST_F(MainWindowTest, AnExistingCoreIsReusedAndItsAnswersReachTheWindow) {
   auto* core = new KalmoraClientFunction(&owner);
   {
     MainWindow w;
+    MainWindow::setLoginDialogFactory(nullptr);  // the stand-in login, no modal dialog
     EXPECT_EQ(g_clientFunction, core);
     TUpgradeInfo none;
     emit core->signalCheckUpgradeVersionResult(0, QString(), none);

@@ -89,8 +89,9 @@ TEST_F(Startup, PagesThatAreNotBuiltGetNoTileAndNoMenuEntry) {
   QStringList entries;
   for (QAction* a : w_->mainMenu()->actions())
     if (!a->isSeparator()) entries.append(a->text());
-  for (const char* missing : {"Lock screen", "modify local password", "About", "login local account"})
-    EXPECT_FALSE(entries.contains(missing)) << missing;
+  for (const char* missing : {"About", "login local account"}) EXPECT_FALSE(entries.contains(missing)) << missing;
+  // The password change is built in and offered to a local login.
+  EXPECT_TRUE(entries.contains("modify local password"));
   EXPECT_TRUE(entries.contains("Boot Automatic"));
   EXPECT_TRUE(entries.contains("Change user"));
   EXPECT_FALSE(w_->form()->m_btnCloudUser->isEnabled()) << "without a login dialog the button only shows the state";
