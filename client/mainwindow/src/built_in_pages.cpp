@@ -20,7 +20,8 @@ void MainWindow::registerBuiltInPages() {
   // A live view page installed before the window (a test's) is kept.
   if (!hasPageFactory(PAGE_MAIN_VIEW))
     registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
-  registerPageFactory(PAGE_LOCAL_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CLocalVideoPlayback(window); });
+  if (!hasPageFactory(PAGE_LOCAL_PLAYBACK))
+    registerPageFactory(PAGE_LOCAL_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CLocalVideoPlayback(window); });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 
