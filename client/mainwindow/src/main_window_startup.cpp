@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "device/live/video_management.h"
 #include "device/playback/global.h"
 #include "hub_util.h"
+#include "login/login_config.h"
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/mode_tips.h"
@@ -37,6 +39,7 @@ namespace {
 // Sets "AutoLogin" false in the named objects of "SystemConfig"/"LoginConfig".
 // With createWhenMissing a missing or empty document becomes a new one.
 void clearAutoLogin(std::initializer_list<const char*> who, bool createWhenMissing) {
+  QMutexLocker lock(&systemConfigMutex());  // the login dialog edits the same document
   std::string stored;
   const bool loaded = cms_db_loadJsonData("SystemConfig", stored) == 0 && !stored.empty();
   if (!loaded && !createWhenMissing) return;
