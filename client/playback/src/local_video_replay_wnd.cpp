@@ -556,10 +556,18 @@ bool LocalVideoReplayWnd::eventFilter(QObject *watched, QEvent *event) {
       if (watched != m_views[i]) continue;
       m_menuDev = getViewDevice(i);
       QMenu menu(this);
+      QAction *fullMode = menu.addAction(tr("Full screen display"));
+      QAction *standardMode = menu.addAction(tr("Standard display"));
       QAction *capture = menu.addAction(tr("Capture"));
       QAction *browse = nullptr;
       if (m_menuDev && m_menuDev->getCurrentRecord()) browse = menu.addAction(tr("Browse the catalog"));
       QAction *chosen = menu.exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+      if ((chosen == fullMode || chosen == standardMode) && m_menuDev) {
+        const int mode = chosen == fullMode ? 3 : 4;
+        if (auto *g = qobject_cast<VideoWidget *>(m_views[i])) g->displayMode = mode;
+        if (auto *d = qobject_cast<VideoWidget_D3D *>(m_views[i])) d->displayMode.store(mode);
+        m_views[i]->update();
+      }
       if (chosen == capture && m_menuDev) captureView(m_menuDev);
       if (chosen && chosen == browse) {
         const QFileInfo fi(QString::fromStdString(m_menuDev->getCurrentRecord()->path));

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableView>
 #include <QHeaderView>
 #include <QTest>
@@ -145,6 +146,24 @@ TEST(LocalPlayLogic, ButtonsOffWithoutADevice) {
   wnd.onBtnStopClicked();
   wnd.slotMultipleItemClicked("4X", 4);
   EXPECT_EQ(wnd.button("btn_multiple")->text(), "1X");
+}
+
+TEST(LocalPlayLogic, VolumeButtonFollowsTheSlider) {
+  LocalVideoReplayWnd wnd;
+  QPushButton *vol = wnd.button("btn_volume");
+  wnd.volumeSlider()->setValue(0);
+  EXPECT_TRUE(vol->isChecked());
+  wnd.volumeSlider()->setValue(40);
+  EXPECT_FALSE(vol->isChecked());
+  wnd.onBtnVolumeClicked(true);
+  EXPECT_EQ(wnd.volumeSlider()->value(), 0);
+  EXPECT_TRUE(vol->isChecked());
+  wnd.onBtnVolumeClicked(false);
+  EXPECT_EQ(wnd.volumeSlider()->value(), 100);
+  EXPECT_FALSE(vol->isChecked());
+  wnd.onVolumeEnable(false);
+  EXPECT_TRUE(vol->isChecked());
+  wnd.onVolumeEnable(true);
 }
 
 }  // namespace
