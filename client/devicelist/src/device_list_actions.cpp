@@ -24,6 +24,7 @@
 #include "function/client_types.h"
 #include "function/kalmora_client_function.h"
 #include "ostradb/cms_db.h"
+#include "ptz/mainview_ptz_widget.h"
 
 namespace {
 
@@ -866,6 +867,10 @@ void MainviewDeviceList::updatePtzPanel(ORV_DEV_INFO* dev, bool playing) {
   // Every cloud record needs the PTZ right, channels of cloud NVRs too.
   if (dev && isCloudDevice(dev) && !hasRight(dev, QStringLiteral("005"))) enabled = false;
   m_btnPTZ->setProperty("ptzEnabled", enabled);
+  if (m_ptzWidget) {
+    m_ptzWidget->resetForCurrentDevice();
+    m_ptzWidget->setPTZEnabled(enabled);
+  }
 }
 
 void MainviewDeviceList::on_m_btnPTZ_clicked() {
@@ -879,9 +884,15 @@ void MainviewDeviceList::on_m_btnPTZ_clicked() {
     }
     m_ptzShown = true;
     requestPtzLists(dev);
+    if (m_ptzWidget) {
+      m_ptzWidget->resetForCurrentDevice();
+      m_ptzWidget->showPage(1);
+    }
+    updatePtzPanel(dev, true);
   } else {
     m_ptzShown = false;
   }
+  if (m_ptzWidget) m_ptzWidget->setVisible(m_ptzShown);
   m_btnPTZ->setDown(m_ptzShown);
 }
 

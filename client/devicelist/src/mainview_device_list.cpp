@@ -26,6 +26,7 @@
 #include "function/kalmora_client_function.h"
 #include "liveview/mainview_video_widget.h"
 #include "ostradb/cms_db.h"
+#include "ptz/mainview_ptz_widget.h"
 #include "widgets/skin.h"
 
 namespace {
@@ -88,6 +89,13 @@ MainviewDeviceList::MainviewDeviceList(QWidget* parent, Services services)
   ptzLayout->setObjectName(QStringLiteral("gridLayout_PTZ"));
   ptzLayout->setContentsMargins(0, 8, 0, 0);
   layout->addLayout(ptzLayout, 5, 0, 1, 2);
+  m_ptzWidget = new MainviewPTZWidget(this);
+  m_ptzWidget->setDeviceLookup([this]() -> ORV_DEV_INFO* {
+    DeviceListGrid* g = grid();
+    return g ? g->selectedPlayingDevice() : nullptr;
+  });
+  m_ptzWidget->hide();
+  ptzLayout->addWidget(m_ptzWidget, 0, 0);
 
   initDeviceTree();
 

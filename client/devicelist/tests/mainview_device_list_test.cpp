@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+
+#include "ptz/mainview_ptz_widget.h"
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -600,4 +602,28 @@ TEST_F(DeviceListTest, NvrChannelAnswersSetProtocolsAndNames) {
   EXPECT_EQ(MainviewDeviceList::decodeHexName(QString(600, 'A')).size(), 254);
   EXPECT_EQ(MainviewDeviceList::decodeHexName("414"), QByteArray("A"));
   EXPECT_EQ(list->onCloudNvrChannelInfo("<DevId></DevId>"), -1);
+}
+
+TEST_F(DeviceListTest, PtzButtonOpensThePanelForAPlayingDeviceWithTheRight) {
+  addGroup("Default");
+  DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
+  cam->capIotPtzControl = true;
+  list->ptzButton()->click();
+  EXPECT_FALSE(list->ptzShown()) << "no playing pane selected";
+  grid->playing = cam.get();
+  list->ptzButton()->click();
+  EXPECT_TRUE(list->ptzShown());
+  ASSERT_TRUE(list->ptzWidget());
+  EXPECT_FALSE(list->ptzWidget()->isHidden());
+  list->ptzButton()->click();
+  EXPECT_FALSE(list->ptzShown());
+  EXPECT_TRUE(list->ptzWidget()->isHidden());
+  // A shared cloud device without the PTZ right: an error, the panel stays shut.
+  DevInfoPtr shared = makeDevInfo();
+  shared->type = DEV_KIND_CLOUD;
+  fitText(shared->sharePermission, "001");
+  grid->playing = shared.get();
+  list->ptzButton()->click();
+  EXPECT_FALSE(list->ptzShown());
+  EXPECT_TRUE(prompts->infos.last().contains("No PTZ control permission"));
 }

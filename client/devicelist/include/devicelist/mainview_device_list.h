@@ -43,6 +43,7 @@
 
 class DeviceRegistry;
 class LoginButtonDelegate;
+class MainviewPTZWidget;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -190,6 +191,8 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
 
   bool ptzShown() const { return m_ptzShown; }
   QPushButton* ptzButton() const { return m_btnPTZ; }
+  // The PTZ panel below the tree (the page hands it the PTZ answers).
+  MainviewPTZWidget* ptzWidget() const { return m_ptzWidget; }
   QLineEdit* searchEdit() const { return m_ledtSearch; }
   QWidget* networkStatusBar() const { return m_networkStatus; }
 
@@ -246,6 +249,7 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   QWidget* m_networkStatus = nullptr;
   QTreeView* m_tree = nullptr;
   QPushButton* m_btnPTZ = nullptr;
+  MainviewPTZWidget* m_ptzWidget = nullptr;
   QStandardItemModel* m_model = nullptr;
   LoginButtonDelegate* m_delegate = nullptr;
   QStandardItem* m_localRoot = nullptr;
