@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QValidator>
 
+#include "app/client_config.h"
 #include "login/login_config.h"
 #include "login/login_widget.h"
 #include "login/qr_code_widget.h"
@@ -187,4 +188,19 @@ TEST_F(LoginDialog, ACloudMessageIsShownAsPlainText) {
   EXPECT_EQ(child<QLabel>(&w, "m_lblTextInfo")->textFormat(), Qt::PlainText);
   w.slotLoginResult(LoginPassword, -228, QString());
   EXPECT_EQ(child<QLabel>(&w, "m_lblTextInfo")->textFormat(), Qt::RichText);
+}
+
+TEST_F(LoginDialog, WithoutADocumentTheLegacyItemsGiveTheLastUserAndAutoLogin) {
+  ASSERT_EQ(accounts::saveUserRow(0, "admin", "legacy-pw", true, true), 0);
+  int autoFlag = 1;
+  ASSERT_EQ(setConfigItem(CFG_ITEM_AUTO_LOGIN, &autoFlag), 0);
+  LoginWidget w;  // the first run stores item 13 = "admin"; no "SystemConfig" text exists
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_LOCAL);
+  EXPECT_EQ(w.settings().localLastUser, "admin");
+  EXPECT_TRUE(w.settings().localAutoLogin);
+  EXPECT_EQ(child<QLineEditPassword>(&w, "m_PasswordlineEdit")->text(), "legacy-pw");
+  EXPECT_EQ(w.autoLogin(), 0);
+  EXPECT_TRUE(g_isLocalLogin);
+  autoFlag = 0;
+  setConfigItem(CFG_ITEM_AUTO_LOGIN, &autoFlag);
 }
