@@ -344,7 +344,9 @@ void WatchPresetDlg::on_SetBtnClicked() {
     return;
   }
   on_DeleteBtnClicked();
-  const QString text = rows.first().data(Qt::DisplayRole).toString();
+  QString text = rows.first().data(Qt::DisplayRole).toString();
+  // A mark the device refused to delete is not part of the preset.
+  if (text.indexOf(QLatin1Char('(')) > 0) text.truncate(text.indexOf(QLatin1Char('(')));
   const int colon = text.lastIndexOf(QLatin1Char(':'));
   if (colon <= 0) return;
   const QString guard = text.mid(colon + 1);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "device/sdk/sdk_calls.h"
 #include "function/client_types.h"
 #include "ptz/mainview_ptz_widget.h"
@@ -34,10 +36,11 @@ struct Sent {
   std::string text;
 };
 std::vector<Sent>* g_sent = nullptr;
+const char* g_refuse = nullptr;  // texts holding this are refused by the "device"
 
 int recLoc(int handle, const char* text) {
   g_sent->push_back({"loc", handle, {}, -9, text});
-  return 0;
+  return g_refuse && std::strstr(text, g_refuse) ? -5 : 0;
 }
 int recId(const char* id, const char* text) {
   g_sent->push_back({"id", 0, id, -9, text});
@@ -72,6 +75,7 @@ class PtzPanel : public ::testing::Test {
     DeviceHost::instance().setRegistry(nullptr);
     resetSdkCalls();
     g_sent = nullptr;
+    g_refuse = nullptr;
   }
   QPushButton* button(const char* name) { return panel->findChild<QPushButton*>(QString::fromLatin1(name)); }
   void click(QPushButton* b) {
@@ -423,6 +427,12 @@ TEST_F(PtzPanel, WatchPositionSetMarksTheRow) {
                                                ptztext::setWatchGuard("3").toStdString()}));
   EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3(watch postion)");
   EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4");
+  // The device refuses the delete: the mark stays, and Set still names the preset alone.
+  sent.clear();
+  g_refuse = "DeleteWatchGuard";
+  click(w->m_btnSet);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].text, ptztext::setWatchGuard("3").toStdString());
 }
 
 // ---------------------------------------------------------------------------
