@@ -215,6 +215,7 @@ int RtpStream::CloseDemuxer(int index) {
 void RtpStream::ClearStatistics(bool all) {
   frame_intervals_.clear();
   interval_sum_ms_ = 0;
+  interval_sumsq_ms_ = 0;
   last_frame_ms_ = 0;
   mean_interval_ms_ = 0;
   interval_std_ms_ = 0;
@@ -744,18 +745,21 @@ void RtpStream::VideoSmoothnessAnalyzer(uint32_t ts) {
     const uint64_t interval = now - last_frame_ms_;
     frame_intervals_.push_back(interval);
     interval_sum_ms_ += interval;
+    interval_sumsq_ms_ += interval * interval;
     last_frame_ms_ = now;
     max_interval_ms_ = std::max(max_interval_ms_, uint32_t(interval));
     if (min_interval_ms_ == 0 || min_interval_ms_ > interval) min_interval_ms_ = uint32_t(interval);
     if (frame_intervals_.size() > interval_window_) {
       interval_sum_ms_ -= frame_intervals_.front();
+      interval_sumsq_ms_ -= frame_intervals_.front() * frame_intervals_.front();
       frame_intervals_.pop_front();
     }
     const double n = double(frame_intervals_.size());
     mean_interval_ms_ = double(interval_sum_ms_) / n;
-    double sq = 0;
-    for (uint64_t x : frame_intervals_) sq += (double(x) - mean_interval_ms_) * (double(x) - mean_interval_ms_);
-    interval_std_ms_ = std::sqrt(sq / n);
+    // From the window's running sums (exact integers) instead of a pass over
+    // the window every frame.
+    const double var = double(interval_sumsq_ms_) / n - mean_interval_ms_ * mean_interval_ms_;
+    interval_std_ms_ = var > 0 ? std::sqrt(var) : 0.0;
     const uint64_t m = uint64_t(mean_interval_ms_);
     const uint64_t s = Config::Instance().GetStallingSensitivity();
     if (interval > m && interval >= std::max(3 * m, s)) {

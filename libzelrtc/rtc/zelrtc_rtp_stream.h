@@ -213,6 +213,7 @@ class RtpStream : public PacedSender {
   std::deque<uint64_t> frame_intervals_;
   uint32_t interval_window_ = 50;
   uint64_t interval_sum_ms_ = 0;
+  uint64_t interval_sumsq_ms_ = 0;  // sum of the squared intervals in the window
   uint64_t last_frame_ms_ = 0;
   uint32_t max_interval_ms_ = 0;
   uint32_t min_interval_ms_ = 0;

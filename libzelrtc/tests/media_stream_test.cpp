@@ -3,6 +3,8 @@
 // NACK / ACK packing and parsing, reports and smoothness statistics.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "media_util.h"
@@ -417,8 +419,22 @@ TEST_F(StreamTest, SmoothnessStatistics) {
   Advance(400, 400);
   s.VideoSmoothnessAnalyzer(640);
   EXPECT_DOUBLE_EQ(s.MeanIntervalMs(), 100.0);
+  // Intervals 40 x5 and 400: population deviation sqrt(5 * 60^2 + 300^2) / sqrt(6).
+  EXPECT_NEAR(s.IntervalStdMs(), std::sqrt((5.0 * 3600 + 90000) / 6), 1e-9);
   EXPECT_EQ(s.StalledFrames(), 1);
   EXPECT_EQ(s.StallTotalMs(), 300u);
+
+  // The deviation follows the window as it slides (50 intervals by default):
+  // once the 400 ms interval has left it, only equal intervals remain.
+  for (int i = 0; i < 49; ++i) {
+    Advance(40, 40);
+    s.VideoSmoothnessAnalyzer(uint32_t(680 + i * 40));
+  }
+  EXPECT_GT(s.IntervalStdMs(), 0.0);
+  Advance(40, 40);
+  s.VideoSmoothnessAnalyzer(680 + 49 * 40);
+  EXPECT_DOUBLE_EQ(s.MeanIntervalMs(), 40.0);
+  EXPECT_DOUBLE_EQ(s.IntervalStdMs(), 0.0);
 
   RtpStream t(&o, &o, Meta("cam", 0, true, false), false);
   t.Start();
