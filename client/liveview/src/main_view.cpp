@@ -544,22 +544,40 @@ void MainView::dropEvent(QDropEvent* event) {
 
 void MainView::mouseMoveEvent(QMouseEvent*) {}
 
+bool MainView::cameThroughPane(const QPoint& pagePos) const {
+  if (!m_videoWidget) return false;
+  for (QWidget* w = childAt(pagePos); w && w != this; w = w->parentWidget()) {
+    for (int i = 0; i < MainviewVideoWidget::kPaneCount; ++i) {
+      GridPane* p = m_videoWidget->pane(i);
+      if (p && p->widget() == w) return true;
+    }
+  }
+  return false;
+}
+
 void MainView::forwardToPane(QMouseEvent* event) {
-  if (!m_videoWidget || m_videoWidget->getPaneCount() == 1) return;
+  // Once per press: a pane that leaves the event unaccepted hands it back
+  // to its parents, and so to the page again.
+  if (m_forwarding || !m_videoWidget || m_videoWidget->getPaneCount() == 1) return;
   QWidget* paneWidget = nullptr;
   if (m_videoWidget->paneAt(&paneWidget, nullptr, event->pos().x(), event->pos().y()) != 0 || !paneWidget) return;
   QMouseEvent mapped(event->type(), paneWidget->mapFrom(this, event->pos()), event->windowPos(), event->screenPos(),
                      event->button(), event->buttons(), event->modifiers());
+  m_forwarding = true;
   QCoreApplication::sendEvent(paneWidget, &mapped);
+  m_forwarding = false;
 }
 
 void MainView::mousePressEvent(QMouseEvent* event) {
+  // A press that a pane saw first was handled there (and may have armed a drag).
+  if (m_forwarding || cameThroughPane(event->pos())) return;
   // A press no pane took starts no pane drag.
   m_paneDragging = false;
   forwardToPane(event);
 }
 
 void MainView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (m_forwarding || cameThroughPane(event->pos())) return;
   m_paneDragging = false;
   forwardToPane(event);
 }

@@ -27,6 +27,7 @@
 #include "liveview/multiple_list_widget.h"
 #include "liveview/simple_device_tree.h"
 #include "widgets/message_box.h"
+#include "widgets/split_screen_console_widget.h"
 
 namespace {
 
@@ -560,6 +561,31 @@ TEST(ConsoleBar, OneClickRecordingRules) {
   f.bar()->m_btnRecord->click();
   EXPECT_TRUE(f.bar()->m_btnRecord->isChecked());
   EXPECT_EQ(record.count(), 2);
+}
+
+TEST(ConsoleBar, PopupsOpenOnTheirButtonsAndCloseOnAnyOtherPress) {
+  PageFixture f;
+  f.post(EVENT_SPLIT_SCREEN, 4);
+  MainViewConsoleForm* bar = f.bar();
+  QWidget* split = bar->m_splitWidget;
+  QTest::mousePress(bar->m_btnMore, Qt::LeftButton);
+  ASSERT_TRUE(split->isVisible());
+  // Inside the grid's bottom-right corner, 5 px off both edges.
+  const QPoint corner = f.grid()->mapTo(f.page, QPoint(f.grid()->width(), f.grid()->height()));
+  EXPECT_EQ(split->pos(), corner - QPoint(bar->m_splitWidget->getPopupWidth() + 5, bar->m_splitWidget->getPopupHeight() + 5));
+  // The page list closes the split popup and opens centred above the grid's bottom.
+  QTest::mousePress(bar->m_btnPageInfo, Qt::LeftButton);
+  EXPECT_FALSE(split->isVisible());
+  ASSERT_TRUE(bar->m_pageListWidget->isVisible());
+  EXPECT_EQ(bar->m_pageListWidget->count(), 16);
+  // A press anywhere else closes it.
+  QTest::mousePress(f.grid()->pane(0)->widget(), Qt::LeftButton);
+  EXPECT_FALSE(bar->m_pageListWidget->isVisible());
+  // No page list while a patrol runs (the paging area is disabled).
+  bar->m_btnPatrol->click();
+  QTest::mousePress(bar->m_btnPageInfo, Qt::LeftButton);
+  EXPECT_FALSE(bar->m_pageListWidget->isVisible());
+  bar->m_btnPatrol->click();
 }
 
 TEST(ConsoleBar, CaptureMessage) {

@@ -187,6 +187,7 @@ class MainView : public QWidget, public LiveViewPageIf {
   void setupUi();
   void returnFromFloating();
   void forwardToPane(QMouseEvent* event);
+  bool cameThroughPane(const QPoint& pagePos) const;
   void exchangePanes(int target, int source);
   void movePane(int target, int source);
   bool isRegistered(const ORV_DEV_INFO* dev) const;
@@ -199,4 +200,5 @@ class MainView : public QWidget, public LiveViewPageIf {
   bool m_fullScreenSwitching = false;
   bool m_paneDragging = false;
   bool m_exchangeEnabled = true;
+  bool m_forwarding = false;
 };
