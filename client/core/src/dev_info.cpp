@@ -230,7 +230,27 @@ bool dataPlanRule(int comboType, int isVrnCard, int netWorkMode, bool online4g, 
 bool shareRule(int type, int isBinder, const QString& permissions, const QString& permission) {
   if (!isCloudType(type)) return true;
   if (isBinder != 0) return true;
-  return permissions.contains(permission, Qt::CaseSensitive);
+  // The rights are codes of equal length ("001" preview, "003" configuration,
+  // "005" PTZ), written with separators or run together: a right is granted
+  // only by a code equal to it, never by a substring across two codes
+  // ("100" + "102" holds no "001").
+  if (permission.isEmpty()) return true;  // no right asked for
+  QString run;
+  const auto runGrants = [&permission](const QString& r) {
+    if (r.size() % permission.size() != 0) return false;
+    for (int i = 0; i < r.size(); i += permission.size())
+      if (r.midRef(i, permission.size()) == permission) return true;
+    return false;
+  };
+  for (const QChar c : permissions) {
+    if (c.isLetterOrNumber()) {
+      run.append(c);
+    } else {
+      if (runGrants(run)) return true;
+      run.clear();
+    }
+  }
+  return runGrants(run);
 }
 }  // namespace
 

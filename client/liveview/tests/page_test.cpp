@@ -163,6 +163,13 @@ TEST(PageRules, DropNodeChecksAndStream) {
     EXPECT_EQ(MainView::checkDropNode(&node), c.expected) << c.name;
   }
   EXPECT_EQ(MainView::checkDropNode(nullptr), R::NoNode);
+  // The client-wide share check compares whole codes as well.
+  DevInfoPtr shared = makeDevice("S", DEV_KIND_CLOUD);
+  for (const auto& c : QList<QPair<const char*, bool>>{{"100102", false}, {"001002", true}, {"002,001", true},
+                                                        {"0010", false}, {"", false}}) {
+    fitText(shared->sharePermission, c.first);
+    EXPECT_EQ(hasSharePermission(shared.get(), "001"), c.second) << c.first;
+  }
   DevInfoPtr local = makeDevice("L");
   DevInfoPtr cloud = makeDevice("C", DEV_KIND_CLOUD);
   EXPECT_EQ(MainView::dropStream(local.get(), 4), 0);
