@@ -432,29 +432,6 @@ void MainView::on_stop_all_preview() {
 
 // ---- dropping channels ------------------------------------------------------------------
 
-namespace {
-// The share codes of a record are three-digit codes, written with or without
-// separators; a code is granted only when one of them equals it.
-bool hasExactShareCode(const ORV_DEV_INFO* dev, const QString& code) {
-  if (!isCloudDevice(dev) || dev->isBinder != 0) return true;
-  const QString text = QString::fromLatin1(fieldBytes(dev->sharePermission));
-  QString run;
-  const auto flush = [&](QString* r) {
-    bool found = false;
-    if (r->size() == code.size()) found = *r == code;
-    else if (code.size() > 0 && r->size() % code.size() == 0) {
-      for (int i = 0; i < r->size(); i += code.size()) found = found || r->mid(i, code.size()) == code;
-    }
-    r->clear();
-    return found;
-  };
-  for (QChar c : text) {
-    if (c.isLetterOrNumber()) run.append(c);
-    else if (flush(&run)) return true;
-  }
-  return flush(&run);
-}
-}  // namespace
 
 MainView::DropRefusal MainView::checkDropNode(const DeviceTreeNode* node) {
   if (!node) return DropRefusal::NoNode;
@@ -463,7 +440,7 @@ MainView::DropRefusal MainView::checkDropNode(const DeviceTreeNode* node) {
   if (!dev || (isNVRDevice(dev) && dev->channelNo == 0)) return DropRefusal::NoDevice;
   if (isMultiChannelDevice(dev) && dev->channelNo == 0) return DropRefusal::MultiParent;
   if (dev->stream[0].bStarted || dev->stream[1].bStarted) return DropRefusal::AlreadyPlaying;
-  if (isCloudDevice(dev) && dev->isBinder == 0 && !hasExactShareCode(dev, QStringLiteral("001")))
+  if (isCloudDevice(dev) && dev->isBinder == 0 && !hasSharePermission(dev, QStringLiteral("001")))
     return DropRefusal::NoPermission;
   return DropRefusal::None;
 }
