@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <set>
 
 #include "devsim_process.h"
@@ -83,6 +84,11 @@ protected:
         OL_REALPLAY_PARAM p{554, 1, streamCode, &c, -1};
         return OL_Loc_RealPlayEx(lh, "zel://127.0.0.1", "admin", "pw-cam", &StampCollector::callback, &p, "");
     }
+    // Collectors outlive the test body: streams still running when an
+    // assertion returns early are stopped by OL_Cleanup in TearDown, before
+    // the collectors their callbacks write into go.
+    StampCollector &collector() { return collectors_.emplace_back(); }
+    std::deque<StampCollector> collectors_;
     Devsim sim;
     std::string pw;
 };
@@ -113,7 +119,7 @@ TEST_F(CameraStreamTest, ProfilesDeliverStampedPicturesAtTheExactPeriod) {
     for (const Profile &p : profiles) {
         SCOPED_TRACE(p.name);
         const int lh = login(p.name);
-        StampCollector c;
+        StampCollector &c = collector();
         const int sh = play(lh, c, 1);
         ASSERT_GT(sh, 0);
         ASSERT_TRUE(waitUntil([&] { return c.pictureCount() >= 40; }, 20000));
@@ -156,16 +162,18 @@ TEST_F(CameraStreamTest, NvrChannelsAndStreamsShowTheirOwnIdentity) {
         const char *id;
         int channel, stream;
     } cases[] = {{n1, "NVR1", 0, 0}, {n1, "NVR1", 3, 1}, {n1, "NVR1", 3, 0}, {n2, "NVR2", 3, 1}};
-    std::vector<std::unique_ptr<StampCollector>> collectors;
+    std::vector<StampCollector *> collectors;
     for (const Case &k : cases) {
-        collectors.push_back(std::make_unique<StampCollector>());
+        collectors.push_back(&collector());
         ASSERT_GT(play(k.login, *collectors.back(), k.channel | (k.stream << 8) | OL_STREAM_CODE_NVR), 0);
     }
-    ASSERT_TRUE(waitUntil([&] {
-        for (auto &c : collectors)
-            if (c->pictureCount() < 10) return false;
-        return true;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (auto *c : collectors)
+                if (c->pictureCount() < 10) return false;
+            return true;
+        },
+        20000));
     for (size_t i = 0; i < collectors.size(); ++i) {
         SCOPED_TRACE(i);
         std::lock_guard<std::mutex> l(collectors[i]->m);
@@ -185,7 +193,7 @@ TEST_F(CameraStreamTest, AKeyFrameRequestMakesTheNextFrameAnIdr) {
         startSim({"--device", device(std::string(spec) + ",main=256x144,sub=256x144,audio=none"), "--gop", "250",
                   "--loop-frames", "250"});
         const int lh = login("CAM1");
-        StampCollector c;
+        StampCollector &c = collector();
         ASSERT_GT(play(lh, c, 0), 0);
         ASSERT_TRUE(waitUntil([&] { return c.frameCount() >= 20; }));
         const size_t asked = c.frameCount();
@@ -278,7 +286,7 @@ TEST_F(CameraStreamTest, ReplayPicturesShowTheirChannelAndPositionAlsoAfterASeek
 TEST_F(CameraStreamTest, ABFrameStreamRecordedToMp4KeepsItsTimes) {
     startSim({"--device", device("id=CAM1,profile=main,main=256x144,sub=256x144")});
     const int h = login("CAM1");
-    StampCollector c;
+    StampCollector &c = collector();
     const int sh = play(h, c, 0);
     ASSERT_GT(sh, 0);
     char dir[] = "/tmp/olrecbXXXXXX";
