@@ -128,6 +128,15 @@ void MainWindow::setSearchWait(SearchWait wait) { factories().searchWait = std::
 void MainWindow::setListChoice(ListChoice choice) { factories().listChoice = std::move(choice); }
 void MainWindow::clearFactories() { factories() = mw::Factories(); }
 
+namespace {
+bool& builtInPagesFlag() {
+  static bool enabled = true;
+  return enabled;
+}
+}  // namespace
+void MainWindow::setBuiltInPagesEnabled(bool enabled) { builtInPagesFlag() = enabled; }
+bool MainWindow::builtInPagesEnabled() { return builtInPagesFlag(); }
+
 QString MainWindow::skinPath(const QString& name) {
   const QString installed = QCoreApplication::applicationDirPath() + QLatin1String(kSkinFolder) + name;
   if (QFileInfo::exists(installed)) return installed;
@@ -136,7 +145,7 @@ QString MainWindow::skinPath(const QString& name) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   initMainWindowSkin();
-  registerBuiltInPages();
+  if (builtInPagesEnabled()) registerBuiltInPages();
   ui = new Ui::MainWindowClass();
   ui->setupUi(this);
   g_mainWindow = this;

@@ -226,6 +226,10 @@ struct SdkLog {
 class HubTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The window hosts only this fixture's fakes: no built-in page or login
+    // dialog, and nothing an earlier test registered.
+    MainWindow::clearFactories();
+    MainWindow::setBuiltInPagesEnabled(false);
     g_isLocalLogin = true;
     g_isCloudLogin = false;
     g_runMode = 0;
@@ -314,7 +318,8 @@ class HubTest : public ::testing::Test {
     });
     MainWindow::setInfoBox([log](QWidget*, const QString& title, const QString& text) { log->add("box", text); });
     w_.reset(new MainWindow());
-    // These tests log in through the stand-in login unless a test installs its own dialog.
+    // These tests log in through the stand-in login unless a test installs its
+    // own dialog (with the built-ins off the window installed none).
     MainWindow::setLoginDialogFactory(nullptr);
     if (createPages_) w_->createPages();
     reg_ = g_clientFunction->m_pDeviceRegistry;
@@ -325,6 +330,7 @@ class HubTest : public ::testing::Test {
     delete g_clientFunction;
     g_clientFunction = nullptr;
     MainWindow::clearFactories();
+    MainWindow::setBuiltInPagesEnabled(true);
     resetHubSdk();
     Global::getInstance()->removeAllDevices(true);
     Global::getInstance()->removeAllDevices(false);

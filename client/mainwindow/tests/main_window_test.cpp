@@ -21,13 +21,19 @@
 
 namespace {
 
-// The window leaves the client core to the close handling; a test that did
-// not close ends it here.
+// These windows are built with the program's own pages and login dialog. The
+// window leaves the client core to the close handling; a test that did not
+// close ends it here, and the factories its windows registered go with it.
 class MainWindowTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    MainWindow::clearFactories();
+    MainWindow::setBuiltInPagesEnabled(true);
+  }
   void TearDown() override {
     delete g_clientFunction;
     g_clientFunction = nullptr;
+    MainWindow::clearFactories();
   }
 };
 

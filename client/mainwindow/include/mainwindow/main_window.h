@@ -128,6 +128,11 @@ class MainWindow : public QMainWindow {
   // ids that have none yet (the constructor calls it; fakes registered
   // before it stay).
   static void registerBuiltInPages();
+  // Whether the constructor registers the built-in pages and login dialog
+  // (on unless turned off). Tests that host only their own fakes turn it off
+  // for their windows and back on afterwards; clearFactories leaves it as is.
+  static void setBuiltInPagesEnabled(bool enabled);
+  static bool builtInPagesEnabled();
 
   static constexpr int kPageCount = 6;
   static constexpr int kMaxChannels = 256;
