@@ -74,6 +74,9 @@ AudioStreamHeader audio(int rate) {
 class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The pool is process-wide: start from an empty one, whatever an earlier
+    // test left in it (with the real player calls, before the fakes).
+    pool->stopAll();
     g_vp = VpLog{};
     VidaplayCalls c{};
     c.getPort = fGetPort;
