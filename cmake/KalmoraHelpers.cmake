@@ -35,12 +35,6 @@ function(kalmora_add_test name)
     # need the X display it provides; they use the xcb platform for OpenGL.
     list(APPEND _labels gui xvfb)
     list(APPEND _env QT_QPA_PLATFORM=xcb)
-    if(KALMORA_SANITIZE)
-      # The GL stack (xcb plugin, D-Bus, Mesa) is built without frame
-      # pointers: full unwinding of allocations, so that a leak inside those
-      # libraries is recognised by its frames (cmake/lsan.supp).
-      list(APPEND _env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0:malloc_context_size=30")
-    endif()
   endif()
   set(_props TIMEOUT ${T_TIMEOUT})
   if(_labels)
