@@ -167,7 +167,9 @@ TEST(OneProgram, ThePlaybackViewsAreTheDeviceLayersPlaybackView) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // CTest runs the cases on xcb (the test's environment); listing them needs
+  // no X server.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
