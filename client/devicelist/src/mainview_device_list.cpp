@@ -556,3 +556,9 @@ void installMainviewDeviceList() {
     return list;
   });
 }
+
+// PTZ answers reach the panel below the tree; the panel itself checks that the
+// answer is the selected device's.
+void MainviewDeviceList::onPtzResponse(const TDevMessageInfo* answer, bool cloud) {
+  if (m_ptzWidget && answer) m_ptzWidget->onPTZResponse(answer, cloud);
+}

@@ -799,3 +799,20 @@ void MainView::setPatrolRunningFlag(bool running) {
 void MainView::toggleDisplayMode() {
   if (m_consoleForm) m_consoleForm->on_m_btnDisplayMode_clicked();
 }
+
+// Answers for the panel on the page's left: the tree and its PTZ panel.
+void MainView::onAccountLoggedIn(bool cloud) {
+  if (m_deviceList) m_deviceList->removeLoginRow(cloud);
+}
+
+void MainView::onNvrChannelListResponse(int loginHandle, const QString& text, bool useDeviceNames) {
+  if (m_deviceList) m_deviceList->onLocalNvrChannelInfo(loginHandle, text, useDeviceNames);
+}
+
+void MainView::onCloudNvrChannelListResponse(const QString& text, bool) {
+  if (m_deviceList) m_deviceList->onCloudNvrChannelInfo(text);
+}
+
+void MainView::onPtzResponse(const TDevMessageInfo* answer, bool cloud) {
+  if (m_deviceList) m_deviceList->onPtzResponse(answer, cloud);
+}

@@ -116,7 +116,7 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   void sortGroupRows(bool cloud);
   // Cloud: removes the cloud login row. Local: removes the local login row
   // and loads the local groups and devices.
-  void removeLoginRow(bool cloud);
+  void removeLoginRow(bool cloud) override;
   void restoreCloudLoginRow();
   // Channel status of an NVR or multi-channel device: 0; -1 not a parent; -2.
   int updateChannelStatus(ORV_DEV_INFO* parent);
@@ -133,10 +133,10 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   // A local NVR's answer (found by login handle): protocols and, with
   // useDeviceNames, the NVR's own channel names; else "CH_nn" or the stored
   // name of that channel. 0, or -1 when no NVR has the handle.
-  int onLocalNvrChannelInfo(int loginHandle, const QString& xml, bool useDeviceNames);
+  int onLocalNvrChannelInfo(int loginHandle, const QString& xml, bool useDeviceNames) override;
   // A cloud NVR's answer ("<DevId>..</DevId><ChannelInfo .../>..."): the
   // protocols only. 0, or -1 without a known device ID.
-  int onCloudNvrChannelInfo(const QString& xml);
+  int onCloudNvrChannelInfo(const QString& xml) override;
   int applyNvrChannelInfo(ORV_DEV_INFO* nvr, const QString& xml, bool protocolOnly, bool useDeviceNames);
   // Hex text to bytes: at most 254, stopping at the first pair that is not
   // hex or at a zero byte; an odd tail is ignored.
@@ -193,6 +193,7 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   QPushButton* ptzButton() const { return m_btnPTZ; }
   // The PTZ panel below the tree (the page hands it the PTZ answers).
   MainviewPTZWidget* ptzWidget() const { return m_ptzWidget; }
+  void onPtzResponse(const TDevMessageInfo* answer, bool cloud) override;
   QLineEdit* searchEdit() const { return m_ledtSearch; }
   QWidget* networkStatusBar() const { return m_networkStatus; }
 

@@ -18,6 +18,7 @@ class QStandardItemModel;
 class QTreeView;
 class QWidget;
 struct ORV_DEV_INFO;
+struct TDevMessageInfo;
 
 class LiveViewDeviceList {
  public:
@@ -55,6 +56,13 @@ class LiveViewDeviceList {
   virtual void onDevicesRemoved(const QStringList& keys) = 0;
   virtual QList<ORV_DEV_INFO*> allDevices() = 0;
   virtual void resetCloudSection() {}
+
+  // Device answers the page hands on to its panel: PTZ answers (event 21) for
+  // the PTZ panel, NVR channel lists, and the end of a side's login row.
+  virtual void onPtzResponse(const TDevMessageInfo*, bool) {}
+  virtual int onLocalNvrChannelInfo(int, const QString&, bool) { return -1; }
+  virtual int onCloudNvrChannelInfo(const QString&) { return -1; }
+  virtual void removeLoginRow(bool) {}
 };
 
 using LiveViewDeviceListFactory = std::function<LiveViewDeviceList*(QWidget* page)>;

@@ -131,12 +131,12 @@ class MainView : public QWidget, public LiveViewPageIf {
   QList<ORV_DEV_INFO*> allDevices() override;
   void setTreeEnabled(bool enabled) override;
   void showHint(const QString& text) override;
-  void onAccountLoggedIn(bool) override {}
+  void onAccountLoggedIn(bool cloud) override;
   void resetCloudSection() override;
   void openGroupPreview(const QString& group) override;
-  void onNvrChannelListResponse(int, const QString&, bool) override {}
-  void onCloudNvrChannelListResponse(const QString&, bool) override {}
-  void onPtzResponse(const TDevMessageInfo*, bool) override {}
+  void onNvrChannelListResponse(int loginHandle, const QString& text, bool useDeviceNames) override;
+  void onCloudNvrChannelListResponse(const QString& text, bool) override;
+  void onPtzResponse(const TDevMessageInfo* answer, bool cloud) override;
   void stopDevicePreview(ORV_DEV_INFO* dev) override;
   void stopAllPreview(const QString& group, int flag) override;
   void resetPatrolPosition() override;
