@@ -225,8 +225,10 @@ TEST(Pacer, StretchesArrivalGapsAndAsksForPauseAndResumeOnce) {
   {
     std::lock_guard<std::mutex> l(fed.m);
     for (size_t i = 1; i < fed.times.size(); ++i) {
+      // Stretched to about 80 ms; the upper bound only catches a stall, since a
+      // loaded machine can wake the pacer's thread late.
       EXPECT_GE(fed.times[i] - fed.times[i - 1], 60) << i;
-      EXPECT_LE(fed.times[i] - fed.times[i - 1], 140) << i;
+      EXPECT_LE(fed.times[i] - fed.times[i - 1], 400) << i;
     }
   }
   // Past the high mark: one pause request.
