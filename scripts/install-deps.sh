@@ -13,6 +13,7 @@ PACKAGES=(
   libprotobuf-dev protobuf-compiler libtinyxml-dev libqrencode-dev libcurl4-openssl-dev
   zlib1g-dev libcjson-dev libre-dev libsqlite3-dev libsodium-dev libssl-dev
   libcpp-httplib-dev  # the local cloud's HTTP and HTTPS server
+  openssl  # makes the test certificates of the local cloud's TLS listener
   # FFmpeg
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   # tests and benchmarks
