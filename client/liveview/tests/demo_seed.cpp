@@ -27,17 +27,17 @@ int main(int argc, char** argv) {
   }
   std::vector<DbDevInfo> rows;
   for (int i = 3; i < argc; ++i) {
-    const QString spec = QString::fromUtf8(argv[i]);
-    const int eq = spec.indexOf('='), at = spec.indexOf('@');
+    const QString deviceArg = QString::fromUtf8(argv[i]);
+    const int eq = deviceArg.indexOf('='), at = deviceArg.indexOf('@');
     if (eq <= 0 || at <= eq) {
       std::fprintf(stderr, "bad device %s\n", argv[i]);
       return 2;
     }
-    const bool nvr = spec.mid(eq + 1, at - eq - 1) == QLatin1String("nvr");
+    const bool nvr = deviceArg.mid(eq + 1, at - eq - 1) == QLatin1String("nvr");
     ORV_DEV_INFO d;
     d.type = nvr ? DEV_KIND_LOCAL_NVR : DEV_KIND_LOCAL;
-    fitText(d.key, spec.mid(at + 1).toUtf8());
-    fitText(d.devName, spec.left(eq).toUtf8());
+    fitText(d.key, deviceArg.mid(at + 1).toUtf8());
+    fitText(d.devName, deviceArg.left(eq).toUtf8());
     fitText(d.user, "admin");
     fitText(d.password, argv[2]);
     d.devPort = nvr ? 555 : 8091;

@@ -74,7 +74,7 @@ protected:
         for (const auto &a : args) all.push_back(a);
         ASSERT_TRUE(sim.start(all));
     }
-    std::string device(const std::string &spec) { return spec + ",password-file=" + pw; }
+    std::string device(const std::string &deviceKeys) { return deviceKeys + ",password-file=" + pw; }
     int login(const std::string &dev) {
         const int h = OL_Loc_LoginEx("127.0.0.1", sim.port(dev), "admin", "pw-cam", 0, "", -1);
         EXPECT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
@@ -95,7 +95,7 @@ protected:
 
 struct Profile {
     const char *name;
-    const char *spec;  // device keys
+    const char *deviceKeys;  // device keys
     const char *codec;
     int fps;
     bool reordered;
@@ -112,7 +112,7 @@ TEST_F(CameraStreamTest, ProfilesDeliverStampedPicturesAtTheExactPeriod) {
     };
     std::vector<std::string> args;
     for (const Profile &p : profiles)
-        args.insert(args.end(), {"--device", device(std::string("id=") + p.name + "," + p.spec +
+        args.insert(args.end(), {"--device", device(std::string("id=") + p.name + "," + p.deviceKeys +
                                                     ",main=256x144,sub=256x144,audio=none")});
     args.insert(args.end(), {"--loop-frames", "250"});
     startSim(args);
@@ -188,9 +188,9 @@ TEST_F(CameraStreamTest, NvrChannelsAndStreamsShowTheirOwnIdentity) {
 
 // With a GOP as long as the loop, the only early key frame is the one asked for.
 TEST_F(CameraStreamTest, AKeyFrameRequestMakesTheNextFrameAnIdr) {
-    for (const char *spec : {"id=CAM1,profile=baseline", "id=CAM1,profile=main"}) {
-        SCOPED_TRACE(spec);
-        startSim({"--device", device(std::string(spec) + ",main=256x144,sub=256x144,audio=none"), "--gop", "250",
+    for (const char *deviceKeys : {"id=CAM1,profile=baseline", "id=CAM1,profile=main"}) {
+        SCOPED_TRACE(deviceKeys);
+        startSim({"--device", device(std::string(deviceKeys) + ",main=256x144,sub=256x144,audio=none"), "--gop", "250",
                   "--loop-frames", "250"});
         const int lh = login("CAM1");
         StampCollector &c = collector();
