@@ -58,7 +58,9 @@ class LiveE2E : public ::testing::Test {
     ASSERT_TRUE(PumpUntil({&stub}, [&] { return stub.Has("listening"); }, 5000));
     port = std::to_string(Field(stub.lines[size_t(stub.Find("listening"))], "tcp"));
   }
-  void StartPeers(int frames, int expect) {
+  // gop: frames per key frame. A later complete key frame lets the receiver
+  // skip a gap, so a test of NACK recovery sends only the first one.
+  void StartPeers(int frames, int expect, int gop = 40) {
     // Reports every second, loss-rate statistics on.
     ASSERT_TRUE(sub.Start({bin + "/live-peer", "--server", "127.0.0.1:" + port, "--subscribe",
                            "cam1", "--expect", std::to_string(expect), "--prop", "29=1",
@@ -67,7 +69,7 @@ class LiveE2E : public ::testing::Test {
         << Dump(sub);
     ASSERT_TRUE(pub.Start({bin + "/live-peer", "--server", "127.0.0.1:" + port, "--publish",
                            "cam1", "--frames", std::to_string(frames), "--fps", "40", "--kbps",
-                           "2000", "--gop", "40", "--audio", "--run-ms", "40000", "--linger-ms",
+                           "2000", "--gop", std::to_string(gop), "--audio", "--run-ms", "40000", "--linger-ms",
                            "2500"}));
   }
   void ExpectEveryFrame(int expect) {
@@ -121,7 +123,9 @@ TEST_F(LiveE2E, EveryFrameOverUdpThenTcpAndBackWithStatistics) {
 
 TEST_F(LiveE2E, EveryFrameThroughFivePercentUdpLoss) {
   StartStub({"--drop", "5", "--seed", "7"});
-  StartPeers(130, 120);
+  // One key frame: with nothing to skip to, every lost packet must come back
+  // by NACK, however late the retransmission is on a busy machine.
+  StartPeers(130, 120, 1000);
   ASSERT_TRUE(PumpUntil({&stub, &pub, &sub}, [&] { return sub.Has("received-all"); }, 30000))
       << Dump(sub) << Dump(stub);
   ASSERT_TRUE(PumpUntil({&stub, &pub, &sub},
