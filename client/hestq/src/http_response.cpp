@@ -1,0 +1,219 @@
+#include "hestq/http_response.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QJsonDocument>
+#include <QMetaEnum>
+#include <QMetaMethod>
+
+#include "hestq/http_client.h"
+
+namespace Hestq {
+
+HttpResponse::HttpResponse(const HttpRequest &request, QObject *parent)
+    : QObject(parent), m_request(request), m_retriesLeft(request.retryCount) {
+  registerHestqMetaTypes();
+  bindRequest(request);
+}
+
+HttpResponse::~HttpResponse() {
+  if (m_file.isOpen()) m_file.close();
+}
+
+bool HttpResponse::hasReceiver(const QMetaMethod &signal) const { return isSignalConnected(signal); }
+
+QString HttpResponse::urlText() const { return m_request.networkRequest.url().toString(); }
+
+void HttpResponse::repeatOrFinish() {
+  m_request.repeatCount -= 1;
+  if (m_request.repeatCount > 0) {
+    HttpRequest copy(m_request);
+    copy.exec();
+  } else {
+    emit repeated();
+  }
+}
+
+void HttpResponse::onFinished() {
+  QNetworkReply *reply = m_request.reply;
+  if (!reply || reply->error() != QNetworkReply::NoError) return;
+  if (m_request.logLevel >= 4) {
+    for (QObject *child : reply->children())
+      if (auto *r = qobject_cast<HttpResponse *>(child)) qDebug().noquote() << r->responseLogText();
+  }
+  if (m_request.isRetry) emit retried();
+  if (m_file.isOpen()) {
+    emit downloadFileFinished();
+    emit downloadFileFinished(m_file.fileName());
+    m_file.close();
+  }
+  bool kept = false;
+  void (HttpResponse::*fReply)(QNetworkReply *) = &HttpResponse::finished;
+  if (hasReceiver(QMetaMethod::fromSignal(fReply))) {
+    kept = true;
+    emit finished(reply);
+  }
+  void (HttpResponse::*f0)() = &HttpResponse::finished;
+  void (HttpResponse::*fBytes)(QByteArray) = &HttpResponse::finished;
+  void (HttpResponse::*fText)(QString) = &HttpResponse::finished;
+  void (HttpResponse::*fMap)(QVariantMap) = &HttpResponse::finished;
+  void (HttpResponse::*fJson)(QJsonObject) = &HttpResponse::finished;
+  if (hasReceiver(QMetaMethod::fromSignal(f0)) || hasReceiver(QMetaMethod::fromSignal(fBytes)) ||
+      hasReceiver(QMetaMethod::fromSignal(fText)) || hasReceiver(QMetaMethod::fromSignal(fMap)) ||
+      hasReceiver(QMetaMethod::fromSignal(fJson))) {
+    const QByteArray body = reply->readAll();
+    emit finished();
+    emit finished(body);
+    const int zero = body.indexOf('\0');
+    emit finished(QString::fromUtf8(zero < 0 ? body : body.left(zero)));
+    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    emit finished(object);
+    emit finished(object.toVariantMap());
+  }
+  repeatOrFinish();
+  if (!kept) reply->deleteLater();
+}
+
+void HttpResponse::onError(QNetworkReply::NetworkError code) {
+  QNetworkReply *reply = m_request.reply;
+  if (!reply) return;
+  if (m_request.logLevel >= 5)
+    qDebug().noquote() << QStringLiteral("%1 error: %2").arg(reply->url().toString()).arg(static_cast<int>(code));
+  if (m_file.isOpen() && m_retriesLeft > 0) m_file.close();
+  if (m_retriesLeft > 0) {
+    --m_retriesLeft;
+    HttpRequest copy(m_request);
+    copy.retryCount = m_retriesLeft;
+    copy.isRetry = true;
+    copy.exec();
+    reply->deleteLater();
+    return;
+  }
+  if (m_request.isRetry) emit retried();
+  QString text = reply->errorString();
+  if (text.isEmpty()) {
+    const QMetaEnum e = QMetaEnum::fromType<QNetworkReply::NetworkError>();
+    text = QString::fromLatin1(e.valueToKey(code));
+  }
+  if (m_request.downloadOptions.enabled) {
+    const QString msg = QStringLiteral("Url: %1 file: %2 error: %3").arg(urlText(), m_file.fileName(), text);
+    emit downloadFileError();
+    emit downloadFileError(msg);
+    if (m_file.isOpen()) m_file.close();
+  }
+  bool kept = false;
+  void (HttpResponse::*eReply)(QNetworkReply *) = &HttpResponse::error;
+  if (hasReceiver(QMetaMethod::fromSignal(eReply))) {
+    kept = true;
+    emit error(reply);
+  }
+  emit error();
+  emit error(code);
+  emit error(text);
+  emit error(text.toLocal8Bit());
+  repeatOrFinish();
+  if (!kept) reply->deleteLater();
+}
+
+void HttpResponse::onTimeout() {
+  QNetworkReply *reply = m_request.reply;
+  if (!reply || !reply->isRunning()) return;
+  QPointer<QNetworkReply> guard(reply);
+  reply->abort();
+  bool emittedReply = false;
+  void (HttpResponse::*tReply)(QNetworkReply *) = &HttpResponse::timeout;
+  void (HttpResponse::*t0)() = &HttpResponse::timeout;
+  if (hasReceiver(QMetaMethod::fromSignal(tReply))) {
+    emittedReply = true;
+    emit timeout(reply);
+  }
+  if (hasReceiver(QMetaMethod::fromSignal(t0))) emit timeout();
+  if (!emittedReply && guard) reply->deleteLater();
+}
+
+void HttpResponse::onReadOnceReplyHeader() {
+  if (!m_request.downloadOptions.enabled) return;
+  QNetworkReply *reply = m_request.reply;
+  if (reply) disconnect(reply, SIGNAL(readyRead()), this, SLOT(onReadOnceReplyHeader()));
+  DownloadOptions &d = m_request.downloadOptions;
+  m_file.setFileName(d.filePath);
+  bool append = d.rangeSupported && d.resume && m_file.exists();
+  // A server that ignored the range sends the whole resource (200, not 206):
+  // it is written from the start, never appended to the partial file.
+  if (append && reply && !m_request.networkRequest.rawHeader("Range").isEmpty()) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 206) {
+      append = false;
+      d.presentSize = 0;
+    }
+  }
+  const bool ok = d.filePath.isEmpty() ? false
+                                       : m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
+                                                            : (QIODevice::WriteOnly | QIODevice::Truncate));
+  if (!ok) {
+    const QString msg = QStringLiteral("Url: %1 %2 Non-Writable").arg(urlText(), m_file.fileName());
+    emit downloadFileError();
+    emit downloadFileError(msg);
+  }
+}
+
+void HttpResponse::onHandleHead() {
+  if (m_headHandled) return;
+  m_headHandled = true;
+  void (HttpResponse::*hList)(QList<QNetworkReply::RawHeaderPair>) = &HttpResponse::head;
+  void (HttpResponse::*hMap)(QMap<QString, QString>) = &HttpResponse::head;
+  if (!hasReceiver(QMetaMethod::fromSignal(hList)) && !hasReceiver(QMetaMethod::fromSignal(hMap))) return;
+  QNetworkReply *reply = m_request.reply;
+  const QList<QNetworkReply::RawHeaderPair> pairs = reply ? reply->rawHeaderPairs() : QList<QNetworkReply::RawHeaderPair>();
+  emit head(pairs);
+  QMap<QString, QString> map;
+  for (const auto &p : pairs) map.insert(QString::fromUtf8(p.first), QString::fromUtf8(p.second));
+  emit head(map);
+}
+
+void HttpResponse::onReadyRead() {
+  QNetworkReply *reply = m_request.reply;
+  if (!reply) return;
+  if (m_request.downloadOptions.enabled && m_file.isOpen()) {
+    const QByteArray data = reply->readAll();
+    const qint64 written = data.isEmpty() ? 0 : m_file.write(data);
+    if (written != data.size()) {
+      const QString msg = QStringLiteral("Url: %1 %2 Write failed!").arg(urlText(), m_file.fileName());
+      emit downloadFileError();
+      emit downloadFileError(msg);
+    } else {
+      m_request.downloadOptions.presentSize += written;
+      emit downloadFileProgress(m_request.downloadOptions.presentSize, m_request.downloadOptions.totalSize);
+    }
+  }
+  emit readyRead(reply);
+}
+
+void HttpResponse::onAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator) {
+  if (reply != m_request.reply) return;
+  ++m_authenticationCount;
+  if (m_authenticationCount >= 2) {
+    emit authenticationRequireFailed();
+    emit authenticationRequireFailed(reply);
+  }
+  if (m_request.maxAuthenticationAttempts >= 0 && m_authenticationCount > m_request.maxAuthenticationAttempts) return;
+  if (m_request.authenticator.isNull()) {
+    emit authenticationRequired(authenticator);
+    return;
+  }
+  authenticator->setUser(m_request.authenticator.user());
+  authenticator->setPassword(m_request.authenticator.password());
+}
+
+void HttpResponse::onDownloadProgress(qint64 r, qint64 t) { emit downloadProgress(r, t); }
+void HttpResponse::onUploadProgress(qint64 s, qint64 t) { emit uploadProgress(s, t); }
+void HttpResponse::onEncrypted() { emit encrypted(); }
+void HttpResponse::onMetaDataChanged() { emit metaDataChanged(); }
+void HttpResponse::onPreSharedKeyAuthenticationRequired(QSslPreSharedKeyAuthenticator *a) {
+  emit preSharedKeyAuthenticationRequired(a);
+}
+void HttpResponse::onRedirectAllowed() { emit redirectAllowed(); }
+void HttpResponse::onRedirected(QUrl url) { emit redirected(url); }
+void HttpResponse::onSslErrors(QList<QSslError> errors) { emit sslErrors(errors); }
+
+}  // namespace Hestq

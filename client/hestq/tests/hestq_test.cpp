@@ -1,0 +1,293 @@
+// The Hestq client against a local HTTP server: one table of exchanges, and
+// the request description with its log text.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "hestq/http_client.h"
+#include "hestq/http_log.h"
+#include "hestq/http_response.h"
+#include "test_http_server.h"
+
+using namespace Hestq;
+
+namespace {
+
+struct Outcome {
+  QStringList events;  // in order of arrival
+  QByteArray body;
+  QString errorText;
+  QString finishedFile;
+  QList<QPair<qint64, qint64>> fileProgress;
+  bool done = false;
+};
+
+QByteArray resource(int size) {
+  QByteArray b;
+  for (int i = 0; i < size; ++i) b.append(char('a' + i % 26));
+  return b;
+}
+
+struct ExchangeCase {
+  const char *name;
+  // The server's answer; attempts counts the requests it saw.
+  std::function<TestHttpReply(const TestHttpRequest &, int attempt)> route;
+  QString pathAndQuery;
+  // Configures the request (dir: a fresh folder for downloads).
+  std::function<void(HttpRequest &, const QString &dir)> setup;
+  std::function<void(const Outcome &, const TestHttpServer &, const QString &dir)> check;
+};
+
+class HestqExchange : public ::testing::TestWithParam<ExchangeCase> {};
+
+TEST_P(HestqExchange, AgainstLocalServer) {
+  const ExchangeCase &c = GetParam();
+  TestHttpServer server;
+  ASSERT_TRUE(server.isListening());
+  int attempts = 0;
+  server.setRoute([&](const TestHttpRequest &r) { return c.route(r, attempts++); });
+  QTemporaryDir dir;
+  HttpClient client;
+  Outcome out;
+  HttpRequest request = client.get(server.url(c.pathAndQuery));
+  request.onSuccess([&](QByteArray b) {
+    out.events << "finished";
+    out.body = b;
+    out.done = true;
+  });
+  request.onFailed([&](QByteArray e) {
+    out.events << "error";
+    out.errorText = QString::fromLocal8Bit(e);
+    out.done = true;
+  });
+  request.onTimeout([&] { out.events << "timeout"; });
+  request.onDownloadFileFinished([&](QString f) {
+    out.events << "fileFinished";
+    out.finishedFile = f;
+  });
+  request.onDownloadFileError([&](QString) { out.events << "fileError"; });
+  request.onDownloadFileProgress([&](qint64 a, qint64 b) { out.fileProgress.append({a, b}); });
+  c.setup(request, dir.path());
+  request.exec();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return out.done; }, 15000)) << c.name;
+  QTest::qWait(50);  // late duplicates would show here
+  c.check(out, server, dir.path());
+}
+
+void noSetup(HttpRequest &, const QString &) {}
+
+const ExchangeCase kExchanges[] = {
+    {"ok200",
+     [](const TestHttpRequest &, int) { return TestHttpReply{200, "hello", {}, false, false}; }, "/a", noSetup,
+     [](const Outcome &o, const TestHttpServer &s, const QString &) {
+       EXPECT_EQ(o.events, QStringList{"finished"});
+       EXPECT_EQ(o.body, QByteArray("hello"));
+       EXPECT_EQ(s.requests().value(0).method, QByteArray("GET"));
+     }},
+    {"notFoundWithBody",
+     [](const TestHttpRequest &, int) { return TestHttpReply{404, "missing page", {}, false, false}; }, "/gone",
+     noSetup,
+     [](const Outcome &o, const TestHttpServer &, const QString &) {
+       EXPECT_EQ(o.events, QStringList{"error"});
+       EXPECT_FALSE(o.errorText.isEmpty());
+     }},
+    {"queryEncoding",
+     [](const TestHttpRequest &r, int) { return TestHttpReply{200, r.target, {}, false, false}; }, "/q?x=1",
+     [](HttpRequest &r, const QString &) { r.queryParam("v", "a&b").queryParam("n", 7); },
+     [](const Outcome &o, const TestHttpServer &, const QString &) {
+       EXPECT_EQ(o.body, QByteArray("/q?x=1&v=a%26b&n=7"));
+     }},
+    {"redirectFollowed",
+     [](const TestHttpRequest &r, int) {
+       if (r.target == "/old") return TestHttpReply{302, "", {{"Location", "/new"}}, false, false};
+       return TestHttpReply{200, "moved here", {}, false, false};
+     },
+     "/old", [](HttpRequest &r, const QString &) { r.attribute(QNetworkRequest::FollowRedirectsAttribute, true); },
+     [](const Outcome &o, const TestHttpServer &s, const QString &) {
+       EXPECT_EQ(o.body, QByteArray("moved here"));
+       EXPECT_EQ(s.requests().size(), 2);
+     }},
+    {"stallTimesOut",
+     [](const TestHttpRequest &, int) { return TestHttpReply{200, "", {}, true, false}; }, "/slow",
+     [](HttpRequest &r, const QString &) { r.timeout(300); },
+     [](const Outcome &o, const TestHttpServer &, const QString &) {
+       EXPECT_EQ(o.events, (QStringList{"error", "timeout"}));
+     }},
+    {"threeRetriesThenError",
+     [](const TestHttpRequest &, int) { return TestHttpReply{503, "busy", {}, false, false}; }, "/busy",
+     [](HttpRequest &r, const QString &) { r.retry(3); },
+     [](const Outcome &o, const TestHttpServer &s, const QString &) {
+       EXPECT_EQ(o.events, QStringList{"error"});
+       EXPECT_EQ(s.requests().size(), 4);
+     }},
+    {"retryThenSuccess",
+     [](const TestHttpRequest &, int attempt) {
+       return attempt == 0 ? TestHttpReply{500, "", {}, false, false} : TestHttpReply{200, "second", {}, false, false};
+     },
+     "/flaky", [](HttpRequest &r, const QString &) { r.retry(3); },
+     [](const Outcome &o, const TestHttpServer &s, const QString &) {
+       EXPECT_EQ(o.events, QStringList{"finished"});
+       EXPECT_EQ(o.body, QByteArray("second"));
+       EXPECT_EQ(s.requests().size(), 2);
+     }},
+    {"downloadWhole",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(5000)); }, "/fw.bin",
+     [](HttpRequest &r, const QString &dir) { r.download(dir + "/fw.bin"); },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       QFile f(dir + "/fw.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(5000));
+       EXPECT_EQ(o.finishedFile, dir + "/fw.bin");
+       ASSERT_FALSE(o.fileProgress.isEmpty());
+       EXPECT_EQ(o.fileProgress.last(), (QPair<qint64, qint64>(5000, 5000)));
+     }},
+    {"downloadResumesWithRange206",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/part.bin",
+     [](HttpRequest &r, const QString &dir) {
+       QFile f(dir + "/part.bin");
+       f.open(QIODevice::WriteOnly);
+       f.write(resource(1000).left(400));
+       f.close();
+       r.download(dir + "/part.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
+       QFile f(dir + "/part.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000));
+       ASSERT_EQ(s.requests().size(), 2);  // the probe, then the rest
+       EXPECT_EQ(s.requests()[1].headers.value("range"), QByteArray("bytes=400-"));
+       ASSERT_FALSE(o.fileProgress.isEmpty());
+       EXPECT_GT(o.fileProgress.first().first, 400);
+       EXPECT_EQ(o.fileProgress.last(), (QPair<qint64, qint64>(1000, 1000)));
+     }},
+    {"rangeIgnoredByServerRewritesFile",
+     [](const TestHttpRequest &, int) {
+       return TestHttpReply{200, resource(1000), {{"Accept-Ranges", "bytes"}}, false, false};
+     },
+     "/whole.bin",
+     [](HttpRequest &r, const QString &dir) {
+       QFile f(dir + "/whole.bin");
+       f.open(QIODevice::WriteOnly);
+       f.write(resource(1000).left(400));
+       f.close();
+       r.download(dir + "/whole.bin");
+     },
+     [](const Outcome &, const TestHttpServer &, const QString &dir) {
+       QFile f(dir + "/whole.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000));  // never 400 + 1000 bytes
+     }},
+    {"completeLocalFile",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/done.bin",
+     [](HttpRequest &r, const QString &dir) {
+       QFile f(dir + "/done.bin");
+       f.open(QIODevice::WriteOnly);
+       f.write(resource(1000));
+       f.close();
+       r.download(dir + "/done.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
+       EXPECT_EQ(s.requests().size(), 1);  // the probe only
+       EXPECT_EQ(o.events, (QStringList{"fileFinished", "finished"}));
+       EXPECT_EQ(o.finishedFile, dir + "/done.bin");
+       EXPECT_EQ(o.fileProgress, (QList<QPair<qint64, qint64>>{{1000, 1000}}));
+     }},
+    {"largerLocalFileTruncated",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/big.bin",
+     [](HttpRequest &r, const QString &dir) {
+       QFile f(dir + "/big.bin");
+       f.open(QIODevice::WriteOnly);
+       f.write(resource(1500));
+       f.close();
+       r.download(dir + "/big.bin");
+     },
+     [](const Outcome &, const TestHttpServer &s, const QString &dir) {
+       QFile f(dir + "/big.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000));
+       ASSERT_EQ(s.requests().size(), 2);
+       EXPECT_TRUE(s.requests()[1].headers.value("range").isEmpty());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HestqExchange, ::testing::ValuesIn(kExchanges),
+                         [](const ::testing::TestParamInfo<ExchangeCase> &i) { return std::string(i.param.name); });
+
+TEST(HestqRequest, DefaultsQueryAndCopies) {
+  HttpClient client;
+  HttpRequest r = client.get("http://127.0.0.1:1/p?x=1");
+  EXPECT_EQ(r.timeoutMs, -1);
+  EXPECT_FALSE(r.isBlock);
+  EXPECT_EQ(r.retryCount, 0);
+  EXPECT_EQ(r.repeatCount, 1);
+  EXPECT_EQ(r.maxAuthenticationAttempts, 1);
+  EXPECT_EQ(r.readBufferSize, -1);
+  EXPECT_TRUE(r.downloadOptions.resume);
+  EXPECT_EQ(r.logLevel, 3);
+  EXPECT_EQ(r.body.type, int(None));
+  EXPECT_TRUE(r.callbacks.isEmpty());
+  r.queryParam("v", "a&b").queryParam("v", "c");
+  EXPECT_EQ(r.networkRequest.url().query(QUrl::FullyEncoded), QString("x=1&v=a%26b&v=c"));
+
+  const CbBytes fn = [](QByteArray) {};
+  r.onSuccess(fn).onFinished(fn);
+  ASSERT_EQ(r.callbacks.value(Finished).size(), 2);
+  EXPECT_EQ(r.callbacks.value(Finished)[0].first, QString("std::function<void(QByteArray)>"));
+  EXPECT_EQ(r.callbacks.value(Finished)[0].first, r.callbacks.value(Finished)[1].first);
+  QObject receiver;
+  r.onHead(&receiver, "1onHead(QMap<QString,QString>)");
+  EXPECT_EQ(r.callbacks.value(Head)[0].first, QString("1onHead(QMap<QString,QString>)"));
+  EXPECT_EQ(r.callbacks.value(Head)[0].second.value<QObject *>(), &receiver);
+
+  HttpRequest copy = r;
+  copy.retry(5);
+  EXPECT_EQ(r.retryCount, 0);
+  EXPECT_EQ(copy.callbacks.value(Finished).size(), 2);
+
+  EXPECT_EQ(operationName(1), QString("HEAD"));
+  EXPECT_EQ(operationName(4), QString("POST"));
+  EXPECT_TRUE(operationName(5).isEmpty());
+  EXPECT_TRUE(operationName(6).isEmpty());
+}
+
+TEST(HestqRequest, UnsupportedMethodAndGetWithFormBodySendNothing) {
+  HttpClient client;
+  HttpRequest del(QNetworkAccessManager::DeleteOperation, &client);
+  del.url("http://127.0.0.1:1/x");
+  EXPECT_EQ(del.exec(), nullptr);
+  const int before = nextReplySequence();
+  HttpRequest form = client.get("http://127.0.0.1:1/x");
+  form.bodyFormData({{"a", 1}});
+  EXPECT_EQ(form.exec(), nullptr);
+  EXPECT_EQ(nextReplySequence(), before);  // no number used
+}
+
+TEST(HestqLog, RequestLogText) {
+  HttpClient client;
+  HttpRequest r = client.get("http://127.0.0.1:9/a");
+  EXPECT_EQ(r.requestLogText(),
+            QString("General: \n    Request URL: http://127.0.0.1:9/a \n    Request Method: GET \nRequest Headers: \n"
+                    "    null \nRequest Body: \n    Type: None\n    Data: \n    =>    null"));
+  r.header("A", "1").header("B", "2");
+  EXPECT_TRUE(r.requestLogText().contains("Request Headers: \n    A: 1\n    B: 2 \n"));
+  RequestBody form;
+  form.type = FormData;
+  form.value = QVariantMap{{"b", 2}, {"a", 1}};
+  EXPECT_EQ(bodyText(form), QString("Type: FormData\nData: \n=>    a: 1\n=>    b: 2"));
+  RequestBody raw;
+  raw.type = Raw;
+  raw.value = QByteArray("x\n");
+  EXPECT_EQ(bodyText(raw), QString("Type: Raw\nData: \n=>    x"));
+  RequestBody odd;
+  odd.type = 7;
+  EXPECT_EQ(bodyText(odd), QString("Type: None\nData: \n=>    null"));
+  EXPECT_EQ(indentLines("", ">"), QString(">"));
+}
+
+}  // namespace
