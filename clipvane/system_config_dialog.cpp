@@ -72,7 +72,7 @@ SystemConfigDialog::~SystemConfigDialog() = default;
 void SystemConfigDialog::Init() {
   if (!m_settings) {
     const QString ini = IniPath();
-    m_settings = new QSettings(ini, QSettings::IniFormat);
+    m_settings = new QSettings(ini, QSettings::IniFormat, this);
     // Text is UTF-8 on Linux, the file's path values included.
     m_settings->setIniCodec(QTextCodec::codecForName("UTF-8"));
     SetDefaultConfig();
