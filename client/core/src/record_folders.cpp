@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,6 +74,37 @@ qint64 freeBytes(const QString &path) {
   return static_cast<qint64>(st.f_bavail) * static_cast<qint64>(st.f_frsize);
 }
 
+bool isLocalWritableVolume(const QString &path) {
+  const QByteArray p = QFile::encodeName(path);
+  if (p.isEmpty() || !QFileInfo(path).isDir()) return false;
+  struct statfs fs {};
+  if (::statfs(p.constData(), &fs) != 0) return false;
+  // Network and pseudo file systems are not "fixed drives".
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x517BUL:      // SMB
+    case 0x65735546UL:  // FUSE (sshfs and the like)
+    case 0x9FA0UL:      // proc
+    case 0x62656572UL:  // sysfs
+    case 0x1373UL:      // devfs
+      return false;
+    default:
+      break;
+  }
+  struct statvfs st {};
+  if (::statvfs(p.constData(), &st) != 0 || (st.f_flag & ST_RDONLY)) return false;
+  return ::access(p.constData(), W_OK) == 0;
+}
+
+QString checkedStorageRoot(const QString &root) {
+  if (root.isEmpty() || root.contains(QChar(0))) return QString();
+  const QString clean = QDir::cleanPath(root);
+  if (!QDir::isAbsolutePath(clean) || !clean.startsWith('/')) return QString();
+  return clean;
+}
+
 bool isSafeFolderName(const QString &name) {
   return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
          !name.contains(QChar(0));
@@ -89,8 +122,12 @@ QString dayFolderPath(const QString &root, const QString &deviceFolder, const QD
   return deviceFolderPath(root, deviceFolder) + "/" + day.toString("yyyyMMdd");
 }
 
+QString recordFileBaseName(const QTime &start, bool audio, int stream) {
+  return start.toString("HHmmss") + (audio ? "-av-" : "-vv-") + QString::number(stream);
+}
+
 QString recordFileName(const QTime &start, bool audio, int stream) {
-  return start.toString("HHmmss") + (audio ? "-av-" : "-vv-") + QString::number(stream) + ".mp4";
+  return recordFileBaseName(start, audio, stream) + ".mp4";
 }
 
 bool parseRecordFileName(const QString &name, RecordFileName *out) {
@@ -151,6 +188,50 @@ bool markIndexMinute(const QString &dayPath, int minute, char letter) {
   }
   if (!f.seek(minute)) return false;
   return f.write(&letter, 1) == 1 && f.flush();
+}
+
+QByteArray loadDayIndexText(const QString &dayPath) {
+  QByteArray text;
+  QFile f(dayPath + "/" + kIndexFileName);
+  if (f.exists() && f.open(QIODevice::ReadOnly)) {
+    text = f.read(kIndexMinutes);
+    const int nul = text.indexOf('\0');
+    if (nul >= 0) text.truncate(nul);
+  }
+  if (text.size() < kIndexMinutes) text.append(QByteArray(kIndexMinutes - text.size(), kIndexIdle));
+  return text;
+}
+
+bool storeDayIndexText(const QString &dayPath, const QByteArray &text) {
+  if (text.size() != kIndexMinutes) return false;
+  const QString path = dayPath + "/" + kIndexFileName;
+  QByteArray tail;
+  {
+    QFile old(path);
+    if (old.exists() && old.open(QIODevice::ReadOnly) && old.size() > kIndexMinutes && old.seek(kIndexMinutes))
+      tail = old.readAll();
+  }
+  const QString tmp = path + ".tmp";
+  QFile out(tmp);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray all = text + tail;
+  if (out.write(all) != all.size() || !out.flush()) {
+    out.close();
+    QFile::remove(tmp);
+    return false;
+  }
+  ::fsync(out.handle());
+  out.close();
+  if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+    QFile::remove(tmp);
+    return false;
+  }
+  return true;
+}
+
+bool isDayFolderName(const QString &name) {
+  static const QRegularExpression re("^\\d{8}$");
+  return re.match(name).hasMatch() && QDate::fromString(name, "yyyyMMdd").isValid();
 }
 
 QStringList recordFilesOfDay(const QString &dayPath) {

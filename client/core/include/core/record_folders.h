@@ -43,6 +43,13 @@ std::vector<StorageRoot> storageRoots(const QString &fallbackRoot = QString());
 void setStorageRoots(const std::vector<StorageRoot> &roots);
 // Free bytes of the volume holding path (statvfs); -1 when it cannot be asked.
 qint64 freeBytes(const QString &path);
+// What stands for "a fixed drive": a folder on a local (not network, not
+// pseudo) file system that this process can write to.
+bool isLocalWritableVolume(const QString &path);
+// A storage root the recording engine may write below and delete in: an
+// absolute folder path, cleaned, without a trailing slash ("" when root is
+// empty, relative or holds a NUL). "/" stays "/".
+QString checkedStorageRoot(const QString &root);
 
 // ---- names ----------------------------------------------------------------
 
@@ -66,6 +73,8 @@ struct RecordFileName {
   bool audio = false;  // "av"
   int stream = 0;      // 0 main, 1 sub
 };
+// "HHmmss-av-0" (the name the writer is given; it adds ".mp4")
+QString recordFileBaseName(const QTime &start, bool audio, int stream);
 // "HHmmss-av-0.mp4"
 QString recordFileName(const QTime &start, bool audio, int stream);
 // False for anything not of that form.
@@ -91,6 +100,17 @@ int minuteTypeAt(const QVector<int> &types, int minute);
 // Marks one minute in the day's record.idx, creating it all 'C' first; false
 // when the file cannot be written.
 bool markIndexMinute(const QString &dayPath, int minute, char letter);
+
+// The writer's side of record.idx: the text of a day folder's index as the
+// recording engine caches it: at most the first 1440 bytes, cut at the first
+// NUL, padded with 'C' to 1440 (a missing or unreadable file gives 1440 'C').
+QByteArray loadDayIndexText(const QString &dayPath);
+// Writes text (1440 bytes) at the start of the day's record.idx, keeping any
+// bytes the file holds beyond 1440, through a temporary file and a rename, so
+// a crash leaves the old or the new index. False when it cannot be written.
+bool storeDayIndexText(const QString &dayPath, const QByteArray &text);
+// A day folder's name: exactly 8 digits forming a valid date (yyyyMMdd).
+bool isDayFolderName(const QString &name);
 
 // Record files (by exact name, sorted) of a day folder.
 QStringList recordFilesOfDay(const QString &dayPath);

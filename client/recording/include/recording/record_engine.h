@@ -1,0 +1,191 @@
+#pragma once
+// The local recording engine: records device channels to this PC's disks by
+// the weekly recording strategies (RecordScheme).
+//
+//  - One schedule thread (RecordThread) runs per started strategy. Minute by
+//    minute it decides from the strategy's week table whether the strategy
+//    records now; inside its spans it keeps one device thread
+//    (RecordDevThread) running for every channel of the strategy, outside them
+//    it stops them. It watches the free space of the storage root in use and
+//    moves to the next root, deletes the oldest day of every channel, or gives
+//    up and emits recordScheduleToStop, as the strategy's full-disk policy says.
+//  - A device thread waits while its device is offline, opens the live stream
+//    on the engine's behalf, starts the record writer (OL_Loc_StartRecordStream)
+//    in the channel's day folder once the stream's media header is there, and
+//    hands it every frame the frame buffer collected. It moves the writer into
+//    the new day's folder at the first key frame of a new date and marks the
+//    minutes it recorded in the day folder's record.idx.
+//  - The live stream callback feeds the frame buffers through
+//    inputRealStreamData (RecordStreamSink), on the device layer's stream
+//    thread; it never waits for the device threads.
+//
+// Folders and names are those of core/record_folders.h:
+//   <storage root>/record/<device folder>/<yyyyMMdd>/HHmmss-av|vv-S.mp4, record.idx
+// The third field of a file name is the stream (0 main, 1 sub).
+//
+// Threads: every operation below is for the GUI thread unless it says
+// otherwise. stopRecordSchedule, stopAllRecordSchedules and the device stops
+// wait for the threads they end (no engine lock is held meanwhile); a thread
+// of the engine never waits for the GUI thread (device list refreshes and the
+// stop signal are queued).
+//
+// Time: every time of day the engine uses (schedule minute, file names, file
+// lengths, day folders, index minutes, disk-check intervals) comes from its
+// clock, which tests replace (setClock). The record writer cuts its files by
+// the same clock.
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/dev_info.h"
+#include "device/device_host.h"
+#include "ostradb/cms_db.h"  // RecordScheme, RecordSchemeDevice
+
+class DeviceRegistry;
+
+// What the engine's threads need of the strategy list: whole copies by name,
+// and the write-back of a strategy whose storage roots the schedule thread
+// reordered. Called from the GUI thread and from the engine's threads at once,
+// so an implementation guards its list.
+class RecordSchemeStore {
+ public:
+  virtual ~RecordSchemeStore() = default;
+  // 0 found (a whole copy in out); -1 out is null; -2 no strategy of that name.
+  virtual int getRecordScheme(const QString &schName, RecordScheme *out) = 0;
+  // 0 replaced; -2 no strategy of that name (nothing inserted).
+  virtual int updateRecordScheme(const RecordScheme *scheme) = 0;
+  // Stores the strategy for the logged-in user.
+  virtual int saveRecordScheme(const RecordScheme *scheme) = 0;
+};
+
+// How the engine opens and closes the live streams it records (the device
+// layer's VideoManagement::startRecordStream / stopRecordStream).
+class RecordStreamControl {
+ public:
+  virtual ~RecordStreamControl() = default;
+  virtual int startRecordStream(ORV_DEV_INFO *dev, int stream) = 0;
+  virtual int stopRecordStream(ORV_DEV_INFO *dev, int stream) = 0;
+};
+
+class RecordEngine : public QObject, public RecordStreamSink {
+  Q_OBJECT
+ public:
+  // Reasons of recordScheduleToStop.
+  enum StopReason {
+    kStopNoSpaceAfterDelete = 1,  // "There is not enough storage space to save the video file."
+    kStopDiskFull = 2,            // "There is not enough disk space, the video will stop."
+  };
+  // Where a started strategy stands.
+  enum class ScheduleState {
+    NotStarted,   // never started, or stopped
+    Running,      // its schedule thread runs (inside or outside its spans)
+    EndedItself,  // the thread left by itself (strategy gone, disks full); stop it to clear
+  };
+  // Waits of the threads (milliseconds); tests shorten them.
+  struct Timing {
+    int jobPollMs = 1000;        // schedule thread: looking for its job at its start
+    int outsidePauseMs = 1000;   // schedule thread: pause outside the spans
+    int insideWaitMs = 3000;     // schedule thread: wait inside the spans
+    int diskCheckSeconds = 10;   // a disk check when more than this has passed (engine clock)
+    int offlinePollMs = 1000;    // device thread: poll while the device is offline
+    int failedPassPauseMs = 10;  // device thread: pause after a pass that could not write
+    int emptyWaitStepMs = 10;    // device thread: wait per empty pass (grows to emptyWaitMaxMs)
+    int emptyWaitMaxMs = 100;
+  };
+  using Clock = std::function<QDateTime()>;
+  // Free bytes of the volume that holds a folder; false when it cannot be asked.
+  using FreeSpaceProbe = std::function<bool(const QString &folder, qint64 *freeBytes)>;
+
+  explicit RecordEngine(QObject *parent = nullptr);
+  // Stops every strategy (stopAllRecordSchedules) and clears the process-wide
+  // pointer and the device layer's record sink when they name this engine.
+  ~RecordEngine() override;
+
+  // The process-wide engine (set by the constructor, cleared by the
+  // destructor); the record writer's file-name callback goes through it.
+  static RecordEngine *instance();
+  // Makes this engine the device layer's record sink (DeviceHost).
+  void install();
+
+  // ---- wiring (before the first start) ----
+  void setSchemeStore(RecordSchemeStore *store);
+  RecordSchemeStore *schemeStore() const;
+  void setStreamControl(RecordStreamControl *control);
+  // The registry the entries are resolved in; default DeviceHost's.
+  void setRegistry(DeviceRegistry *registry);
+  // Local time source; default QDateTime::currentDateTime. Also drives the
+  // record writer's file lengths (OL_Loc_SetRecordClock).
+  void setClock(Clock clock);
+  QDateTime now() const;
+  // Default: statvfs free bytes of the volume (recfolder::freeBytes).
+  void setFreeSpaceProbe(FreeSpaceProbe probe);
+  void setTiming(const Timing &timing);
+  Timing timing() const;
+
+  // ---- strategies ----
+  // Starts the strategy unless it runs; 0.
+  int startRecordSchedule(const QString &schName);
+  // Stops it if started and returns when its thread and every device thread
+  // it ran have ended and their files are finished; 0.
+  int stopRecordSchedule(const QString &schName);
+  // Forced stop of everything (shutdown): every started strategy, then any
+  // device still recorded. Each file is finished (it plays to its end).
+  void stopAllRecordSchedules();
+  // Tells a running strategy that its stored copy changed (it reloads it).
+  void notifyRecordSchemeChanged(const RecordScheme *scheme);
+  bool isRecordScheduleRunning(const RecordScheme *scheme) const;
+  bool isRecordScheduleRunning(const QString &schName) const;
+  ScheduleState scheduleState(const QString &schName) const;
+  QStringList startedRecordSchedules() const;
+  // Index of the storage root the strategy records to now; -1 when not started.
+  int currentStoragePathIndex(const QString &schName) const;
+
+  // ---- devices ----
+  // Stops the recording of the channel a strategy entry names; false when the
+  // registry has no record for it (scheme is not read).
+  bool stopScheduleDeviceRecord(const RecordScheme *scheme, const RecordSchemeDevice *entry);
+  // Stops the recording of a device record (before the record is removed); true.
+  bool stopDeviceRecord(ORV_DEV_INFO *dev);
+  // True while a device thread records the record.
+  bool isDeviceRecording(const ORV_DEV_INFO *dev) const;
+  // The day folder the device's writer writes into now ("" when none).
+  QString currentDayFolder(const ORV_DEV_INFO *dev) const;
+
+  // ---- record writer and frame intake (other threads) ----
+  // Writes the next file's base name "HHmmss-av-S" into name (at least 12
+  // bytes); 0, or -1 while the client shuts down or dev is not registered.
+  int getRecordFileName(int, char *name, int, ORV_DEV_INFO *dev);
+  static int funRecordFileNameCallBack(int a, char *name, int b, void *user);
+  // The live stream callback's frames (dataType 0 video, 1 audio).
+  void inputRealStreamData(ORV_DEV_INFO *dev, int dataType, const void *data, int length,
+                           const OL_FRAME_INFO *info) override;
+
+  // ---- folders ----
+  // "<key>" or "<key>-CH-<n>"; "" when the key cannot be one folder name.
+  static std::string deviceFolderName(const ORV_DEV_INFO *dev);
+  // "<root>/record/<device folder>/"; "" for an unusable root or key.
+  static std::string deviceFolderPath(const char *storageRoot, const ORV_DEV_INFO *dev);
+  // deviceFolderPath + "yyyyMMdd/"; "" when deviceFolderPath is.
+  static std::string dayFolderPath(const char *storageRoot, const ORV_DEV_INFO *dev, const QDateTime &now);
+  // Marks the current minute in the day index of the folder the device's last
+  // batch went to (device thread).
+  void updateRecordDayIndex(ORV_DEV_INFO *dev);
+
+ signals:
+  // Emitted on a schedule thread when the strategy gave up for lack of disk
+  // space; the page switches the strategy off and stops it.
+  void recordScheduleToStop(QString schName, int reason);
+
+ public:
+  struct Private;
+
+ private:
+  friend class RecordThread;
+  friend class RecordDevThread;
+  std::unique_ptr<Private> d;
+};

@@ -1,0 +1,321 @@
+// The recording thread of one device record (RecordDevThread): the live
+// stream, the record writer, the write passes, the day switch, and the stops.
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <cstring>
+#include <exception>
+
+#include "core/device_registry.h"
+#include "core/log_writer.h"
+#include "core/record_folders.h"
+#include "device/live/video_management.h"
+#include "orvalink/orvalink_record.h"
+#include "record_engine_p.h"
+
+namespace {
+
+constexpr qint64 kLogIntervalMs = 60000;
+
+bool rateLimited(DeviceRecordJob *job, qint64 nowMs) {
+  const qint64 since = nowMs - job->lastLogTime;
+  if (since >= 0 && since < kLogIntervalMs) return true;
+  job->lastLogTime = nowMs;
+  return false;
+}
+
+// Sleeps up to ms, waking early once the job's thread slot is cleared.
+void sleepUnlessStopped(const DeviceRecordJob *job, int ms) {
+  for (int left = ms; left > 0 && job->thread.load(); left -= 20) QThread::msleep(left < 20 ? left : 20);
+}
+
+}  // namespace
+
+void RecordDevThread::startThread(std::unique_ptr<RecordDevThreadParam> param) {
+  m_param = std::move(param);
+  start(QThread::InheritPriority);
+}
+
+void RecordDevThread::run() {
+  if (m_engine && m_param) m_engine->d->recordDevThreadFunc(m_param.get());
+  m_param.reset();
+}
+
+int RecordEngine::Private::recordDevThreadFunc(RecordDevThreadParam *param) {
+  try {
+    recordDevThread(param->device.get(), param->schemeName);
+  } catch (const std::exception &e) {
+    writeLog(0, "RecordDevThreadFunc: exception, msg=%s", e.what());
+  }
+  return 0;
+}
+
+int RecordEngine::Private::recordDevThread(ORV_DEV_INFO *dev, const std::string &schName) {
+  const std::string label = devLabel(dev);
+  writeLog(0, "recordDevThread, start, schName=%s, dev=%s", schName.c_str(), label.c_str());
+  for (;;) {
+    DeviceRecordJob *job = nullptr;
+    {
+      QMutexLocker l(&deviceJobMutex);
+      auto it = deviceJobs.find(dev);
+      if (it != deviceJobs.end()) job = it->second;
+    }
+    if (!job || !job->thread.load()) break;
+    RecordScheme s;
+    std::memset(&s, 0, sizeof s);
+    if (getScheme(schName, &s) != 0) break;
+    const int status = dev->devIsOnline;
+    if (status != job->lastStatus) {
+      // Back online after being offline: the stream and the writer of before
+      // the outage are dropped and opened afresh (the old file is finished).
+      if (status == 1 && job->lastStatus != -1 && job->streamRequested) {
+        RecordFrameBuffer *buf = findFrameBuffer(dev);
+        const int st = buf ? buf->streamType() : job->stream;
+        if (RecordStreamControl *c = streams.load()) c->stopRecordStream(dev, st);
+        if (dev->stream[st].iRecordHandle != 0) OL_Loc_StopRecordStream(dev->stream[st].iRecordHandle);
+        dev->stream[st].iRecordHandle = 0;
+        job->streamRequested = false;
+        writeLog(0, "recordDevThread, dev is back, stream reopened, schName=%s, dev=%s", schName.c_str(),
+                 label.c_str());
+      }
+      job->lastStatus = status;
+      if (status == 1)
+        writeLog(0, "recordDevThread, dev is online, status=%d, schName=%s, dev=%s", status, schName.c_str(),
+                 label.c_str());
+      else
+        writeLog(0, "recordDevThread, dev is offline, status=%d, schName=%s, dev=%s", status, schName.c_str(),
+                 label.c_str());
+    }
+    const Timing t = times();
+    if (status != 1) {
+      sleepUnlessStopped(job, t.offlinePollMs);
+      continue;
+    }
+    if (writePass(dev, job->stream, s) == -1) sleepUnlessStopped(job, t.failedPassPauseMs);
+    if (!job->thread.load()) break;
+  }
+  writeLog(0, "recordDevThread, end, schName=%s, dev=%s", schName.c_str(), label.c_str());
+  return 0;
+}
+
+int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, const RecordScheme &s) {
+  const QDateTime when = now();
+  LiveStreamSession &ss = dev->stream[streamType];
+  if (ss.iRecordHandle != 0) return 0;
+  int idx = 0;
+  {
+    QMutexLocker l(&scheduleMutex);
+    auto it = scheduleJobs.find(fieldBytes(s.schName));
+    if (it == scheduleJobs.end()) return -1;
+    idx = it->second->pathIndex.load();
+  }
+  const int count = s.iStoragePathCount < 0 ? 0 : (s.iStoragePathCount > 32 ? 32 : s.iStoragePathCount);
+  if (idx >= count) idx = 0;
+  if (count == 0) {
+    writeLog(0, "start record stream, no storage path, schName=%s", fieldBytes(s.schName).constData());
+    return -1;
+  }
+  char root[257] = {};
+  std::memcpy(root, s.szStoragePath[idx], 256);
+  const std::string day = RecordEngine::dayFolderPath(root, dev, when);
+  if (day.empty()) {
+    writeLog(0, "start record stream, unusable storage root or device key, path=%s, dev=%s", root,
+             devLabel(dev).c_str());
+    return -1;
+  }
+  const QString folder = QString::fromStdString(day);
+  {
+    QMutexLocker l(&deviceJobMutex);
+    auto it = deviceJobs.find(dev);
+    if (it == deviceJobs.end()) return -1;
+    DeviceRecordJob *job = it->second;
+    job->folder = folder;
+    job->folderDate = when.date();
+    job->stream = streamType;
+    job->schemeName = fieldBytes(s.schName).toStdString();
+  }
+  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+    writeLog(0, "mkpath failed, path=%s", day.c_str());
+    return -1;
+  }
+  OL_MEDIA_HEADER h;
+  {
+    QMutexLocker l(VideoManagement::slotLock(dev, streamType));
+    std::memcpy(&h, ss.mediaHeader, sizeof h);
+  }
+  if (s.iRecordAudio == 0) h.audioPresent = 0;
+  const int minutes = s.iTimeFile > 0 && s.iTimeFile <= 24 * 60 ? s.iTimeFile : 10;
+  ss.iRecordHandle =
+      OL_Loc_StartRecordStream(&h, day.c_str(), minutes * 60, -1, streamType, &RecordEngine::funRecordFileNameCallBack, dev);
+  ss.iRecordWeekday = when.date().dayOfWeek();
+  OL_Loc_RecordKeyFrame(dev->loginHandle, streamType, dev->channelNo);
+  writeLog(0, "start record stream, dev=%s, path=%s,iTimeFile=%d,streamType=%d", devLabel(dev).c_str(), day.c_str(),
+           minutes, streamType);
+  return 0;
+}
+
+int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const RecordScheme &s) {
+  const std::string label = devLabel(dev);
+  const char *name = s.schName;
+  {
+    QMutexLocker l(&scheduleMutex);
+    auto it = scheduleJobs.find(fieldBytes(s.schName));
+    if (it == scheduleJobs.end() || !it->second->thread.load()) return -1;
+  }
+  if (streamType != 0 && streamType != 1) streamType = 0;
+  DeviceRecordJob *job = nullptr;
+  {
+    QMutexLocker l(&deviceJobMutex);
+    auto it = deviceJobs.find(dev);
+    if (it == deviceJobs.end()) return -1;
+    job = it->second;
+  }
+  RecordFrameBuffer *buf = findFrameBuffer(dev);
+  if (!buf) {
+    buf = addFrameBuffer(dev, streamType);
+  } else if (buf->streamType() != streamType) {
+    const int old = buf->streamType();
+    writeLog(2, "recordSchedule, stream type change, streamType=%d-%d, schName=%s, dev=%s", old, streamType, name,
+             label.c_str());
+    if (RecordStreamControl *c = streams.load()) c->stopRecordStream(dev, old);
+    if (dev->stream[old].iRecordHandle != 0) OL_Loc_StopRecordStream(dev->stream[old].iRecordHandle);
+    dev->stream[old].iRecordHandle = 0;
+    buf->setStreamType(streamType);
+    // The new stream is opened for the engine like the first one was.
+    job->streamRequested = false;
+  }
+  const QDateTime when = now();
+  LiveStreamSession &ss = dev->stream[streamType];
+  if (!job->streamRequested) {
+    if (!rateLimited(job, QDateTime::currentMSecsSinceEpoch()))
+      writeLog(2, "recordSchedule, start record, streamType=%d, schName=%s, dev=%s", streamType, name, label.c_str());
+    ss.bEngineRecord = false;
+    if (RecordStreamControl *c = streams.load()) c->startRecordStream(dev, streamType);
+    refreshDevice(dev);
+    job->streamRequested = true;
+    return 0;
+  }
+  if (!ss.bEngineRecord) {
+    ss.bEngineRecord = true;
+    refreshDevice(dev);
+  }
+  unsigned char described = 0;
+  {
+    QMutexLocker l(VideoManagement::slotLock(dev, streamType));
+    described = ss.mediaHeader[36];
+  }
+  if (described == 0) {
+    if (!rateLimited(job, QDateTime::currentMSecsSinceEpoch()))
+      writeLog(1, "recordSchedule, media param invalid, streamType=%d, schName=%s, dev=%s", streamType, name,
+               label.c_str());
+    return -1;
+  }
+  startRecordWriter(dev, streamType, s);
+
+  RecordFrameList batch;
+  if (buf->takeFrames(batch, label.c_str()) == 0) {
+    const Timing t = times();
+    buf->waitForFrames(t.emptyWaitStepMs, t.emptyWaitMaxMs, label.c_str());
+    return 0;
+  }
+  // A new date is acted on at its first key frame: the writer moves into the
+  // new day's folder. The date is compared, not the weekday, so a recording
+  // resumed a week later on the same weekday still gets its own folder.
+  bool dayChanged = job->folderDate.isValid() && job->folderDate != when.date();
+  RecordFrameList keys, others;
+  int lostNoWriter = 0;
+  for (RecordFrame *f : batch) {
+    const bool key = f->isKeyFrame();
+    (key ? keys : others).push_back(f);
+    if (s.iRecordAudio == 0 && f->frameType != 0) continue;
+    if (key && dayChanged) {
+      writeLog(0, "recordSchedule: switch time, schName=%s", name);
+      if (ss.iRecordHandle != 0) OL_Loc_StopRecordStream(ss.iRecordHandle);
+      ss.iRecordHandle = 0;
+      startRecordWriter(dev, streamType, s);
+      dayChanged = false;
+    }
+    if (ss.iRecordHandle == 0 && !key) {
+      ++lostNoWriter;
+      continue;
+    }
+    const int isVideo = f->frameType == 0 ? 1 : 0;
+    int r = OL_Loc_InputRecordStream(ss.iRecordHandle, f->data.data(), f->length, isVideo, f->info.frameType,
+                                     f->info.timeStamp);
+    if (r != 0) {
+      writeLog(0, "recordSchedule: OL_Loc_InputRecordStream fail, ip=%s-%d, ret=%d", fieldBytes(dev->key).constData(),
+               dev->channelNo + 1, r);
+      if (key) {
+        if (ss.iRecordHandle != 0) OL_Loc_StopRecordStream(ss.iRecordHandle);
+        ss.iRecordHandle = 0;
+        startRecordWriter(dev, streamType, s);
+        r = OL_Loc_InputRecordStream(ss.iRecordHandle, f->data.data(), f->length, isVideo, f->info.frameType,
+                                     f->info.timeStamp);
+        writeLog(0, "recordSchedule: OL_Loc_InputRecordStream fail 2, ip=%s-%d, ret=%d",
+                 fieldBytes(dev->key).constData(), dev->channelNo + 1, r);
+      }
+    }
+  }
+  if (lostNoWriter > 0 && !rateLimited(job, QDateTime::currentMSecsSinceEpoch()))
+    writeLog(0, "recordSchedule: no record writer, %d frames not written, dev=%s", lostNoWriter, label.c_str());
+  {
+    // The batch went to the writer's folder as it stands after the pass.
+    job->batchFolder = job->folder;
+    job->batchDate = when.date();
+    job->batchMinute = when.isValid() ? when.time().msecsSinceStartOfDay() / 60000 : 0;
+  }
+  buf->recycleFrames(keys, others);
+  q->updateRecordDayIndex(dev);
+  return 0;
+}
+
+void RecordEngine::Private::stopDevice(ORV_DEV_INFO *dev, int stream) {
+  DeviceRecordJob *job = nullptr;
+  {
+    QMutexLocker l(&deviceJobMutex);
+    auto it = deviceJobs.find(dev);
+    if (it != deviceJobs.end()) {
+      job = it->second;
+      deviceJobs.erase(it);
+    }
+  }
+  DevInfoPtr keep;  // the record outlives everything below
+  if (job) {
+    keep = job->device;
+    if (RecordDevThread *t = job->thread.exchange(nullptr)) {
+      t->wait(ULONG_MAX);
+      delete t;
+    }
+    delete job;
+  }
+  RecordFrameBuffer *buf = detachFrameBuffer(dev);
+  if (buf) {
+    // The engine opened the buffer's stream; that is the one it closes.
+    const int st = buf->streamType() == 1 ? 1 : 0;
+    (void)stream;
+    if (RecordStreamControl *c = streams.load()) c->stopRecordStream(dev, st);
+    for (LiveStreamSession &ss : dev->stream) {
+      if (ss.iRecordHandle != 0) OL_Loc_StopRecordStream(ss.iRecordHandle);
+      ss.iRecordHandle = 0;
+    }
+    delete buf;
+  }
+  if (job || buf) refreshDevice(dev);
+}
+
+bool RecordEngine::stopScheduleDeviceRecord(const RecordScheme *, const RecordSchemeDevice *entry) {
+  if (!entry) return false;
+  DevInfoPtr dev = d->findEntryDevice(*entry);
+  if (!dev) return false;
+  d->stopDevice(dev.get(), entry->streamType);
+  d->refreshDevice(dev.get());
+  return true;
+}
+
+bool RecordEngine::stopDeviceRecord(ORV_DEV_INFO *dev) {
+  if (!dev) return true;
+  writeLog(0, "stopDeviceRecord, dev=%s", Private::devLabel(dev).c_str());
+  d->stopDevice(dev, -1);
+  return true;
+}

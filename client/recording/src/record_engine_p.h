@@ -1,0 +1,105 @@
+#pragma once
+// The engine's inner state: jobs, buffers, locks and the thread functions.
+//
+// Locks: scheduleMutex guards scheduleJobs; deviceJobMutex guards deviceJobs;
+// frameBufferMutex guards frameBuffers; each buffer has its own lock, taken
+// inside frameBufferMutex only. scheduleMutex is never held while another
+// engine lock is taken, deviceJobMutex and frameBufferMutex are never held
+// together, and no lock is held while a thread is waited for.
+#include <QByteArray>
+#include <QDate>
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "recording/record_engine.h"
+#include "recording/record_frame_buffer.h"
+#include "recording/record_threads.h"
+
+struct ScheduleJob {
+  std::atomic<RecordThread *> thread{nullptr};
+  std::atomic<int> pathIndex{0};
+  qint64 lastDiskCheck = 0;  // engine clock, seconds since the epoch
+  std::atomic<bool> changed{false};
+  std::atomic<bool> endedItself{false};
+  QMutex waitMutex;
+  QWaitCondition wakeup;
+};
+
+struct DeviceRecordJob {
+  DevInfoPtr device;          // keeps the record alive while it is recorded
+  QByteArray dayIndex;        // cached record.idx text of indexFolder (empty or 1440 bytes)
+  QString indexFolder;        // the folder dayIndex belongs to
+  bool dayIndexStored = false;
+  QString folder;             // day folder of the running writer ("" before the first start)
+  QDate folderDate;           // the date that folder stands for
+  std::string schemeName;     // strategy whose writer is open
+  bool streamRequested = false;
+  int stream = 0;
+  std::atomic<RecordDevThread *> thread{nullptr};
+  int lastStatus = -1;
+  qint64 lastLogTime = 0;
+  // Where the last batch went (the index marks that folder's minutes).
+  QString batchFolder;
+  QDate batchDate;
+  int batchMinute = -1;
+};
+
+struct RecordEngine::Private {
+  explicit Private(RecordEngine *engine) : q(engine) {}
+
+  RecordEngine *q;
+  std::atomic<RecordSchemeStore *> store{nullptr};
+  std::atomic<RecordStreamControl *> streams{nullptr};
+  std::atomic<DeviceRegistry *> registry{nullptr};
+
+  mutable QMutex settingsMutex;  // clock, probe, timing
+  Clock clock;
+  FreeSpaceProbe probe;
+  Timing timing;
+
+  QMutex scheduleMutex;
+  std::map<QByteArray, std::unique_ptr<ScheduleJob>> scheduleJobs;
+  QMutex frameBufferMutex;
+  std::map<const ORV_DEV_INFO *, RecordFrameBuffer *> frameBuffers;
+  mutable QMutex deviceJobMutex;
+  std::map<const ORV_DEV_INFO *, DeviceRecordJob *> deviceJobs;
+  const int maxBuffer = 75;
+
+  // ---- helpers ----
+  DeviceRegistry *reg() const;
+  QDateTime now() const;
+  Timing times() const;
+  bool freeGB(const QString &folder, qint64 *gb) const;
+  int getScheme(const std::string &name, RecordScheme *out) const;
+  DevInfoPtr findEntryDevice(const RecordSchemeDevice &entry) const;
+  static std::string devLabel(const ORV_DEV_INFO *dev);  // "<key>-<channel>"
+  void refreshDevice(ORV_DEV_INFO *dev);
+
+  // ---- frame buffers ----
+  RecordFrameBuffer *findFrameBuffer(const ORV_DEV_INFO *dev);
+  RecordFrameBuffer *addFrameBuffer(ORV_DEV_INFO *dev, int streamType);
+  RecordFrameBuffer *detachFrameBuffer(const ORV_DEV_INFO *dev);
+
+  // ---- schedule thread ----
+  int recordThreadFunc(RecordThreadParam *param);
+  int recordSchedule(const std::string &schName);
+  int doStopSchedule(const RecordScheme &scheme);
+  void orderStoragePaths(RecordScheme &scheme);
+  void deleteOldestDays(const RecordScheme &scheme, ScheduleJob *job);
+  bool diskCheck(ScheduleJob *job, RecordScheme &scheme, qint64 nowSecs, bool *leave);
+
+  // ---- device thread ----
+  int recordDevThreadFunc(RecordDevThreadParam *param);
+  int recordDevThread(ORV_DEV_INFO *dev, const std::string &schName);
+  int writePass(ORV_DEV_INFO *dev, int streamType, const RecordScheme &scheme);
+  int startRecordWriter(ORV_DEV_INFO *dev, int streamType, const RecordScheme &scheme);
+  // Ends the device's thread (removing its job) and closes its stream, writer
+  // and buffer. stream -1: the buffer's stream.
+  void stopDevice(ORV_DEV_INFO *dev, int stream);
+};
+

@@ -1,0 +1,215 @@
+// The record writer of the local recording engine (OL_Loc_StartRecordStream
+// and its calls), on quillmp4. See orvalink/orvalink_record.h.
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+#include "core.h"
+#include "orvalink/orvalink_record.h"
+#include "quillmp4/mp4_writer.h"
+#include "vidaplay/media_params.h"
+
+using namespace orvalink;
+
+namespace {
+
+std::mutex g_clockMutex;
+OL_RecordClock g_clock = nullptr;
+void *g_clockUser = nullptr;
+
+int64_t recordNowMs() {
+    OL_RecordClock c;
+    void *u;
+    {
+        std::lock_guard<std::mutex> l(g_clockMutex);
+        c = g_clock;
+        u = g_clockUser;
+    }
+    if (c) return c(u);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool makePath(const std::string &folder) {
+    if (folder.empty()) return false;
+    std::string p;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        p.push_back(folder[i]);
+        if ((folder[i] == '/' && i > 0) || i + 1 == folder.size()) {
+            if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool usableName(const char *name) {
+    if (!name || !*name) return false;
+    for (const char *c = name; *c; ++c) {
+        const bool ok = (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                        *c == '-' || *c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+class RecordStreamWriter {
+public:
+    RecordStreamWriter(const OL_MEDIA_HEADER &h, std::string folder, int seconds, int stream,
+                       OL_RecordFileNameCallBack cb, void *user)
+        : header_(h), folder_(std::move(folder)), fileMs_(int64_t(seconds) * 1000), stream_(stream), cb_(cb),
+          user_(user) {
+        if (!folder_.empty() && folder_.back() != '/') folder_.push_back('/');
+    }
+
+    bool prepare(std::string &error) {
+        std::string e;
+        if (!header_.videoPresent && header_.video.codec[0] == 0) {
+            error = "no video description";
+            return false;
+        }
+        if (!vidaplay::parseVideoHeader(&header_.video, sizeof header_.video, &video_, &e)) {
+            error = "unusable video description: " + e;
+            return false;
+        }
+        audio_ = vidaplay::AudioParams{};
+        if (header_.audioPresent && !vidaplay::parseAudioHeader(&header_.audio, sizeof header_.audio, &audio_, &e))
+            audio_ = vidaplay::AudioParams{};
+        if (!header_.audioPresent) audio_.codec = vidaplay::AudioCodec::None;
+        return true;
+    }
+
+    int input(const void *data, int length, bool isVideo, bool key, double ts) {
+        std::lock_guard<std::mutex> l(m_);
+        if (stopped_) return OL_ERR_STATE;
+        if (!data || length <= 0) return OL_ERR_ARG;
+        const int64_t now = recordNowMs();
+        if (isVideo && key && (!writer_.isOpen() || now - openedAt_ >= fileMs_)) {
+            closeFileLocked();
+            if (!openFileLocked(now)) return OL_ERR_IO;
+        }
+        if (!writer_.isOpen()) return OL_OK;  // waiting for the first key frame
+        const auto *p = static_cast<const uint8_t *>(data);
+        const int64_t t = static_cast<int64_t>(ts);
+        const quillmp4::WriteResult r =
+            isVideo ? writer_.writeVideo(p, size_t(length), t, key) : writer_.writeAudio(p, size_t(length), t);
+        if (r == quillmp4::WriteResult::Error) {
+            logf(1, "record stream %s: %s", path_.c_str(), writer_.lastError().c_str());
+            return OL_ERR_IO;
+        }
+        return OL_OK;
+    }
+
+    int stop() {
+        std::lock_guard<std::mutex> l(m_);
+        stopped_ = true;
+        return closeFileLocked() ? OL_OK : OL_ERR_IO;
+    }
+
+    std::string currentPath() {
+        std::lock_guard<std::mutex> l(m_);
+        return writer_.isOpen() ? path_ : std::string();
+    }
+
+private:
+    bool closeFileLocked() {
+        if (!writer_.isOpen()) return true;
+        const bool ok = writer_.close();
+        if (!ok) logf(0, "record stream %s: %s", path_.c_str(), writer_.lastError().c_str());
+        return ok;
+    }
+
+    bool openFileLocked(int64_t now) {
+        char name[OL_RECORD_NAME_SIZE] = {};
+        if (cb_ && cb_(0, name, 0, user_) == -1) return false;
+        name[OL_RECORD_NAME_SIZE - 1] = 0;
+        if (!usableName(name)) {
+            const time_t secs = static_cast<time_t>(now / 1000);
+            struct tm tmv {};
+            localtime_r(&secs, &tmv);
+            std::snprintf(name, sizeof name, "%02d%02d%02d-%s-%d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec,
+                          audio_.codec != vidaplay::AudioCodec::None ? "av" : "vv", stream_);
+        }
+        if (!makePath(folder_)) {
+            logf(0, "record stream: cannot create %s", folder_.c_str());
+            return false;
+        }
+        path_ = folder_ + name + ".mp4";
+        if (!writer_.open(path_, video_, audio_)) {
+            logf(0, "record stream %s: %s", path_.c_str(), writer_.lastError().c_str());
+            return false;
+        }
+        openedAt_ = now;
+        return true;
+    }
+
+    std::mutex m_;
+    OL_MEDIA_HEADER header_;
+    std::string folder_;
+    const int64_t fileMs_;
+    const int stream_;
+    OL_RecordFileNameCallBack cb_;
+    void *user_;
+    vidaplay::VideoParams video_;
+    vidaplay::AudioParams audio_;
+    quillmp4::Mp4Writer writer_;
+    std::string path_;
+    int64_t openedAt_ = 0;
+    bool stopped_ = false;
+};
+
+std::shared_ptr<RecordStreamWriter> findWriter(int h) {
+    return handles().get<RecordStreamWriter>(h, HandleKind::Recorder);
+}
+
+}  // namespace
+
+extern "C" {
+
+int OL_Loc_StartRecordStream(const OL_MEDIA_HEADER *header, const char *folder, int fileSeconds, int, int stream,
+                             OL_RecordFileNameCallBack cb, void *user) {
+    if (!header || !folder || !*folder || fileSeconds <= 0) return 0;
+    auto w = std::make_shared<RecordStreamWriter>(*header, folder, fileSeconds, stream, cb, user);
+    std::string error;
+    if (!w->prepare(error)) {
+        logf(0, "record stream %s: %s", folder, error.c_str());
+        return 0;
+    }
+    return handles().allocate(HandleKind::Recorder, w);
+}
+
+int OL_Loc_InputRecordStream(int handle, const void *data, int length, int isVideo, int frameKind,
+                             double timeStamp) {
+    auto w = findWriter(handle);
+    if (!w) return OL_ERR_ARG;
+    return w->input(data, length, isVideo != 0, isVideo != 0 && frameKind != 0, timeStamp);
+}
+
+int OL_Loc_StopRecordStream(int handle) {
+    auto obj = handles().release(handle, HandleKind::Recorder);
+    if (!obj) return OL_ERR_ARG;
+    return std::static_pointer_cast<RecordStreamWriter>(obj)->stop();
+}
+
+int OL_Loc_GetRecordStreamFile(int handle, char *path, int size) {
+    auto w = findWriter(handle);
+    if (!w || !path || size <= 0) return OL_ERR_ARG;
+    const std::string p = w->currentPath();
+    std::snprintf(path, size_t(size), "%s", p.c_str());
+    return OL_OK;
+}
+
+int OL_Loc_SetRecordClock(OL_RecordClock clock, void *user) {
+    std::lock_guard<std::mutex> l(g_clockMutex);
+    g_clock = clock;
+    g_clockUser = user;
+    return OL_OK;
+}
+
+}  // extern "C"
