@@ -1,0 +1,262 @@
+#pragma once
+// VideoWnd: the video area of the two playback pages, four playback views in
+// a 2 x 2 grid (VideoWidget, or VideoWidget_D3D when the render mode is
+// Direct3D), numbered 0 to 3. The container relays the views' signals to the
+// page that owns it, shows all four views or one alone, clears them when the
+// page stops every replay, turns Escape into the page's double-click action
+// and opens the purchase guidance for a view's purchase button. It starts no
+// timer and draws nothing but its dark grey background; in OpenGL mode a
+// repaint of the container repaints the four views.
+//
+// Relays. For every view the constructor connects, by signature, the view's
+// signals to the owner's slots of these names, when the owner declares them
+// (an owner without one of them simply gets no such relay):
+//   checked()                                  -> onRenderChecked()
+//   captured(QString, FrameBufferPtr, int)     -> onCaptured(QString, FrameBufferPtr, int)   (queued)
+//   customContextMenuRequested(const QPoint&)  -> onRenderCustomContextMenuRequested(const QPoint&)
+//   mousePress(QMouseEvent*)                   -> onRenderMousePress(QMouseEvent*)
+//   renderTimeout(int)                         -> onRenderTimeout(int)
+//   fullScreen(bool)                           -> onRenderFullScreen(bool)
+//   mouseDoubleClick()                         -> onRenderMouseDoubleClick()
+// and the container's escPressed() to onRenderMouseDoubleClick(). The view is
+// the sender() in those slots; renderIndex(sender()) gives its number. The
+// snapshot path travels as a QString by value: the Direct3D views emit
+// captured on the decoding thread, and a pointer into the view would be read
+// on the GUI thread after the view had moved on to its next capture.
+//
+// The helpers below the class serve the device playback page: where its
+// snapshots and manual recordings go, the bookkeeping of a capture or
+// recording request, the views an operation acts on, and the seek watch that
+// keeps synchronous views together after a time line choice.
+#include <QDate>
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/frame_buffer.h"
+#include "device/playback/player_device.h"
+#include "liveview/grid_services.h"  // BatchPathInfo
+
+class QGridLayout;
+class QTimerEvent;
+class PlaybackView;
+class VideoWidget;
+class VideoWidget_D3D;
+
+class VideoWnd : public QWidget {
+  Q_OBJECT
+ public:
+  // owner: the page (parent and receiver of the relays); playbackKind 1 device
+  // playback, 0 local playback; renderCount is not read (always four views).
+  VideoWnd(QWidget *owner, int playbackKind, int renderCount);
+  ~VideoWnd() override;
+
+  // The view under index (a VideoWidget_D3D in Direct3D mode, else a
+  // VideoWidget); null outside 0..3.
+  QWidget *getRender(int index) const;
+  VideoWidget *glRender(int index) const;      // null in Direct3D mode
+  VideoWidget_D3D *d3dRender(int index) const;  // null in OpenGL mode
+  // The view as the playback module draws into it (PlayerDevice::glView/d3dView).
+  PlaybackView *playbackView(int index) const;
+  // The number of a view of this container (the sender of a relayed signal); -1 otherwise.
+  int renderIndex(const QObject *view) const;
+  bool isDirect3D() const { return m_d3d; }
+  int playbackKind() const { return m_playbackKind; }
+  int renderCount() const { return static_cast<int>(m_renderCount); }
+
+  // Selection mark of a view; an index outside 0..3 does nothing.
+  void setRenderChecked(int index, bool checked);
+  bool isRenderChecked(int index) const;
+  // index 0..3: that view alone; -1: all four.
+  void showSingleRender(int index);
+  int singleRenderIndex() const { return m_singleIndex; }
+  // Every view: monitor message hidden, device id cleared, selection mark
+  // off; a playing view is stopped and repainted at once (a paused one keeps
+  // its picture).
+  void resetRenders();
+  void refreshRenders();
+
+  // What the pages ask of a view whatever its kind (index outside 0..3: nothing, false, -1, "").
+  bool isRenderPlaying(int index) const;
+  bool isRenderPaused(int index) const;
+  bool isRenderVisible(int index) const;
+  int displayMode(int index) const;  // 3 fill the view, 4 keep the aspect ratio
+  void setDisplayMode(int index, int mode);
+  void setRenderDevId(int index, const QString &devId);
+  QString renderDevId(int index) const;
+  void setRenderOsdText(int index, const QString &text);
+  void setRenderManualRecord(int index, bool on);
+  bool renderManualRecord(int index) const;
+  // Asks the view for a snapshot of its next picture into path (captured follows).
+  bool captureRender(int index, const QString &path);
+
+  // Runs the purchase guidance dialog (modal) for a device; replaced by the
+  // purchase module at start-up and by tests. The default does nothing.
+  using PurchaseRunner =
+      std::function<void(QWidget *parent, const QString &devName, const QString &devSN, const QString &devId)>;
+  static void setPurchaseRunner(PurchaseRunner runner);
+
+ signals:
+  void fullScreen(bool val);
+  void escPressed();
+
+ protected:
+  void timerEvent(QTimerEvent *e) override;
+  void keyPressEvent(QKeyEvent *e) override;
+  void paintEvent(QPaintEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+
+ private slots:
+  void onTimerEvent(QTimerEvent *e);
+  void slotPurchaseBtnClicked(int viewIndex, QString devName, QString devSN, QString devId);
+
+ private:
+  void connectRelays(QWidget *view);
+
+  QWidget *m_owner;
+  int m_playbackKind;
+  unsigned int m_renderCount = 4;
+  std::map<int, std::pair<VideoWidget *, VideoWidget_D3D *>> m_renders;
+  int m_singleIndex = -1;
+  QGridLayout *m_layout = nullptr;
+  bool m_d3d = false;
+};
+
+// ---- snapshots and manual recordings of the device playback page ------------
+
+namespace viewcapture {
+
+// What the folders of a device are built from.
+struct DeviceFolderInfo {
+  int kind = 0;          // 0 device by address, 1 NVR, 2 cloud, 3 cloud NVR, 4 ONVIF, 8 RTSP
+  QString devId;         // with "-CH-n" for a channel
+  QString addressKey;    // the address the device is reached by
+  int channelIndex = -1; // 0-based; -1 the device itself
+  bool multiChannel = false;  // feature bit 0
+};
+DeviceFolderInfo folderInfoOf(const PlayerDevice &dev);
+
+// The device's folder name: the id without its channel suffix for cloud
+// devices, the address key otherwise; reduced to one safe path component
+// (separators, ':' and control characters become '_', never "." or "..").
+QString deviceFolder(const DeviceFolderInfo &dev);
+// base + "/" + device folder + "/" + yyyyMMdd + "/" [+ "CH_nn/"] (NVRs and
+// their channels, several-channel devices).
+QString dayFolder(const QString &base, const DeviceFolderInfo &dev, const QDate &day);
+// The snapshot base: the configured picture path, else appDir + "/picture".
+QString pictureBase(const QString &configured, const QString &appDir);
+// The manual recording base: the configured video path, else appDir + "/video".
+QString videoBase(const QString &configured, const QString &appDir);
+// dayFolder + yyyyMMddHHmmss + ".jpg"/".bmp"/".yuv" (format 0/1/2, none
+// otherwise); a "_n" suffix when that file exists already.
+QString snapshotPath(const QString &folder, const QDateTime &when, int format);
+
+// Writes a captured picture to path: raw decoded bytes when the path ends in
+// ".yuv", else the picture converted and saved in the format of the suffix.
+// The whole file is written or none (no torn or stale tail). False on failure.
+bool writeSnapshot(const QString &path, const FrameBuffer &frame);
+// The picture as an image that owns its pixels (null when it cannot be converted).
+QImage frameImage(const FrameBuffer &frame);
+
+// One capture or recording request: the number of results that complete it,
+// the results so far, and the first-frame previews of the views' recordings.
+class CaptureBatch {
+ public:
+  // A new request expecting count results (the list is cleared).
+  void begin(int count);
+  int expected() const { return m_expected; }
+  const QList<BatchPathInfo> &results() const { return m_results; }
+  // Adds a result; true when the list now holds exactly the expected count
+  // (the page then shows the result dialog).
+  bool add(const BatchPathInfo &info);
+  bool addFailure(int viewIndex, const QString &errorText);
+  bool complete() const { return m_results.size() == m_expected && m_expected > 0; }
+
+ private:
+  int m_expected = 0;
+  QList<BatchPathInfo> m_results;
+};
+
+// The previews taken when recordings start: while previews are wanted and
+// some are pending, the next picture of a view without one becomes its preview.
+class PreviewStore {
+ public:
+  void setWanted(bool on) { m_wanted = on; }
+  bool wanted() const { return m_wanted; }
+  int pending() const { return m_pending; }
+  // A view's preview is dropped and one more preview is accepted.
+  void expect(int viewIndex);
+  // True when the image was kept as the view's preview (not to be saved).
+  bool offer(int viewIndex, const QImage &image);
+  QImage preview(int viewIndex) const { return m_images.value(viewIndex); }
+  bool has(int viewIndex) const { return m_images.contains(viewIndex); }
+
+ private:
+  bool m_wanted = false;
+  int m_pending = 0;
+  QMap<int, QImage> m_images;
+};
+
+}  // namespace viewcapture
+
+// ---- the views an operation of the device playback page acts on -------------
+
+namespace viewevents {
+
+using ViewDevices = std::map<int, PlayerDevicePtr>;  // view index -> device
+
+// The surface update: with synchronous replay every view's device, else the
+// selected pair.
+ViewDevices surfaceTargets(bool synchronous, const ViewDevices &views, int curIndex, const PlayerDevicePtr &cur);
+// A time line choice: with synchronous replay every view's device, and the
+// selected pair when its view (0..3) is not among them.
+ViewDevices selectionTargets(bool synchronous, const ViewDevices &views, int curIndex, const PlayerDevicePtr &cur);
+
+// The watch of a seek: after a time line choice the device must reach the
+// target within 5000 ms; it is sought again every 5000 ms (the target moved
+// on by the time passed, scaled by the speed) until the fifth attempt.
+struct SeekWatch {
+  quint32 tick = 0;   // ms since system start of the last (re)seek; 0: no watch
+  int attempts = 0;
+  qint64 target = 0;  // ms since the epoch
+  void start(quint32 now, qint64 t) { tick = now ? now : 1; attempts = 1; target = t; }
+  void clear() { tick = 0; attempts = 0; target = 0; }
+  bool active() const { return tick != 0; }
+};
+struct SeekCheck {
+  bool pending = false;     // a seek is still under way
+  bool reseek = false;      // seek the device again to target
+  qint64 target = 0;
+};
+// speed: the speed code (-8..32). playTime: the device's play time now.
+SeekCheck checkSeekProgress(SeekWatch &watch, qint64 playTime, int speed, quint32 now);
+
+// One view's state as the surface update reads it.
+struct SurfaceSample {
+  int viewIndex = -1;
+  bool frameShown = false;
+  bool recording = false;
+  bool current = false;  // the selected device
+  qint64 playTime = 0;
+};
+struct SurfaceResult {
+  int shown = 0;          // views that show pictures
+  int recording = 0;
+  qint64 earliest = 0;    // smallest play time of those
+  qint64 current = 0;     // play time of the selected device (0 when not shown)
+  std::vector<int> startRecording;  // synchronous views to start recording (view order)
+};
+// seekPending: some device's seek watch is still pending.
+SurfaceResult surfaceUpdate(const std::vector<SurfaceSample> &samples, bool synchronous, bool seekPending);
+
+}  // namespace viewevents

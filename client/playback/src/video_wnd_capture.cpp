@@ -1,0 +1,114 @@
+// Where the device playback page puts snapshots and manual recordings, how a
+// captured picture is written, and the bookkeeping of a request.
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/dev_info.h"
+#include "core/memory_ctrl.h"
+#include "playback/capture_files.h"
+#include "playback/video_wnd.h"
+
+namespace viewcapture {
+
+namespace {
+constexpr int kMaxPathChars = 1023;
+
+bool isCloudKind(int kind) { return kind == 2 || kind == 3; }
+bool isSingleKind(int kind) { return kind == 0 || kind == 2 || kind == 4 || kind == 8; }
+bool isNvrKind(int kind) { return kind == 1 || kind == 3; }
+}  // namespace
+
+DeviceFolderInfo folderInfoOf(const PlayerDevice &dev) {
+  DeviceFolderInfo info;
+  info.kind = dev.type;
+  info.devId = QString::fromStdString(dev.id);
+  info.addressKey = QString::fromStdString(dev.loginInfo.keyText());
+  info.channelIndex = dev.channel;
+  info.multiChannel = (dev.feature & 1u) != 0;
+  return info;
+}
+
+QString deviceFolder(const DeviceFolderInfo &dev) {
+  QString name;
+  if (isCloudKind(dev.kind)) {
+    const QByteArray id = dev.devId.toLatin1();
+    name = getDevIdWithoutChannel(id.constData());
+  } else {
+    name = dev.addressKey;
+  }
+  // A device id or an address (an IPv6 address holds ':') is never taken as a
+  // path: each becomes one component inside the base folder.
+  return capturefiles::safeFolderName(name);
+}
+
+QString dayFolder(const QString &base, const DeviceFolderInfo &dev, const QDate &day) {
+  QString path = base.left(kMaxPathChars);
+  if (!path.endsWith('/') && !path.endsWith('\\')) path += '/';
+  path += deviceFolder(dev) + '/' + day.toString("yyyyMMdd") + '/';
+  if (isNvrKind(dev.kind) || (isSingleKind(dev.kind) && dev.multiChannel))
+    path += QString("CH_%1/").arg(dev.channelIndex + 1, 2, 10, QChar('0'));
+  return path;
+}
+
+QString pictureBase(const QString &configured, const QString &appDir) {
+  return configured.isEmpty() ? appDir + "/picture" : configured;
+}
+
+QString videoBase(const QString &configured, const QString &appDir) {
+  return configured.isEmpty() ? appDir + "/video" : configured;
+}
+
+QString snapshotPath(const QString &folder, const QDateTime &when, int format) {
+  return capturefiles::captureFilePath(folder, when, format);
+}
+
+bool writeSnapshot(const QString &path, const FrameBuffer &frame) {
+  // Decided by the file's suffix: a folder named "yuv..." changes nothing.
+  if (QFileInfo(path).suffix() == "yuv") {
+    if (!frame.data || frame.used <= 0) return false;
+    return capturefiles::writeRawFile(path, frame.data, frame.used);
+  }
+  return capturefiles::writeImageFile(path, frameImage(frame));
+}
+
+QImage frameImage(const FrameBuffer &frame) {
+  char *rgb = nullptr;
+  QImage img = frame.toImage(&rgb, false);
+  // The image lies over a pool block: a deep copy owns its pixels, so the
+  // block goes back to the pool at once (a kept preview holds no block).
+  QImage copy = img.isNull() ? QImage() : img.copy();
+  if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
+  return copy;
+}
+
+void CaptureBatch::begin(int count) {
+  m_expected = count;
+  m_results.clear();
+}
+
+bool CaptureBatch::add(const BatchPathInfo &info) {
+  m_results.append(info);
+  return m_results.size() == m_expected;
+}
+
+bool CaptureBatch::addFailure(int viewIndex, const QString &errorText) {
+  BatchPathInfo info;
+  info.viewIndex = viewIndex;
+  info.errorText = errorText;
+  return add(info);
+}
+
+void PreviewStore::expect(int viewIndex) {
+  m_images.remove(viewIndex);
+  ++m_pending;
+}
+
+bool PreviewStore::offer(int viewIndex, const QImage &image) {
+  if (!m_wanted || viewIndex < 0 || viewIndex > 3 || m_images.contains(viewIndex) || m_pending <= 0) return false;
+  --m_pending;
+  m_images.insert(viewIndex, image);
+  return true;
+}
+
+}  // namespace viewcapture
