@@ -6,6 +6,8 @@
 // Built in today: the live view page and the login dialog (with the lock
 // screen and the local password change of the main menu); no remote
 // configuration dialog.
+#include <QPointer>
+
 #include "devicelist/mainview_device_list.h"
 #include "liveview/main_view.h"
 #include "login/lock_screen_widget.h"
@@ -13,6 +15,8 @@
 #include "login/password_modify_dlg.h"
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
+#include "settings/sys_basic_config.h"
+#include "settings/system_config.h"
 #include "widgets/tool_page.h"
 
 void MainWindow::registerBuiltInPages() {
@@ -22,6 +26,19 @@ void MainWindow::registerBuiltInPages() {
     registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
   if (!hasPageFactory(PAGE_LOCAL_PLAYBACK))
     registerPageFactory(PAGE_LOCAL_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CLocalVideoPlayback(window); });
+  if (!hasPageFactory(PAGE_SYS_SETTING))
+    registerPageFactory(PAGE_SYS_SETTING, [](MainWindow* window) -> QWidget* {
+      // A save of the basic settings restarts a running patrol of the live view.
+      QPointer<MainWindow> w(window);
+      CSysBasicConfig::setPatrolRestarter([w]() {
+        LiveViewPageIf* lv = w ? w->liveView() : nullptr;
+        if (lv && lv->isPatrolling()) {
+          lv->togglePatrol();
+          lv->togglePatrol();
+        }
+      });
+      return new CSystemConfig(window);
+    });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 

@@ -1,0 +1,434 @@
+// The local settings page and its three pages: what each save stores in
+// configuration items 2, 3 and 4 (and the ini), what it refuses, what it
+// announces, and the time push reaching a devsim camera's clock.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/client_config.h"
+#include "core/device_registry.h"
+#include "core/kalmora_event.h"
+#include "core/login_state.h"
+#include "core/module_signal_ctrl.h"
+#include "devsim_process.h"
+#include "function/kalmora_client_function.h"
+#include "settings/sys_basic_config.h"
+#include "settings/sys_path_config.h"
+#include "settings/sys_time_config.h"
+#include "settings/system_config.h"
+#include "widgets/message_box.h"
+#include "widgets/sys_config_label.h"
+
+namespace {
+
+BasicConfig storedBasic() {
+  BasicConfig b;
+  std::memset(&b, 0, sizeof b);
+  getConfigItem(CFG_ITEM_BASIC, &b);
+  return b;
+}
+TimeSyncConfig storedTime() {
+  TimeSyncConfig t{};
+  getConfigItem(CFG_ITEM_TIME_SYNC, &t);
+  return t;
+}
+ClientConfigPaths storedPaths() {
+  ClientConfigPaths p;
+  std::memset(&p, 0, sizeof p);
+  getConfigItem(CFG_ITEM_PATHS, &p);
+  return p;
+}
+
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred()) {
+    if (t.elapsed() > timeoutMs) return pred();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+// Every test starts from the defaults and leaves no hook behind.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClientConfig::getInstance()->reset();
+    ClientConfigAll all;
+    std::memset(&all, 0, sizeof all);
+    getConfigItem(CFG_ITEM_ALL, &all);
+    setConfigItem(CFG_ITEM_BASIC, &all.basic);
+    setConfigItem(CFG_ITEM_TIME_SYNC, &all.timeSync);
+    ClientConfig::getInstance()->setUpdateIntervalTime(40);
+    g_isLocalLogin = true;
+    g_isCloudLogin = false;
+    CSysBasicConfig::setConfirmHook([this](const QString&) {
+      ++confirmations;
+      return confirmAnswer;
+    });
+    CSysBasicConfig::setPatrolRestarter([this] { ++patrolRestarts; });
+  }
+  void TearDown() override {
+    CSysBasicConfig::setConfirmHook(nullptr);
+    CSysBasicConfig::setPatrolRestarter(nullptr);
+    CSysPathConfig::setFolderChooser(nullptr);
+    CSysPathConfig::setFolderOpener(nullptr);
+    g_isLocalLogin = g_isCloudLogin = false;
+  }
+  int confirmations = 0;
+  bool confirmAnswer = true;
+  int patrolRestarts = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Basic page
+
+TEST_F(SettingsTest, BasicRefreshIntervalDecidesWhetherAnythingIsStored) {
+  struct Case {
+    const char* text;
+    bool stored;
+  } cases[] = {{"0", false}, {"-5", false}, {"", false}, {"abc", false}, {"25", true}, {" 60 ", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ClientConfig::getInstance()->setUpdateIntervalTime(40);
+    CSysBasicConfig page;
+    BasicConfig b = storedBasic();
+    b.playMode = 0;
+    setConfigItem(CFG_ITEM_BASIC, &b);
+    page.loadConfig(&b);
+    page.m_cbxPlayMode->setCurrentIndex(2);
+    page.m_edtVideoRefreshInterval->setText(QString::fromLatin1(c.text));
+    patrolRestarts = 0;
+    page.OnSaveBtnClicked();
+    EXPECT_EQ(page.messageBox()->text(), c.stored ? QStringLiteral("Save successfully") : QStringLiteral("Save failure"));
+    EXPECT_EQ(storedBasic().playMode, c.stored ? 2 : 0);
+    EXPECT_EQ(ClientConfig::getInstance()->getUpdateIntervalTime(), c.stored ? QString::fromLatin1(c.text).trimmed().toInt() : 40);
+    // A refused interval touches no patrol; a save does restart it.
+    EXPECT_EQ(patrolRestarts, c.stored ? 1 : 0);
+  }
+}
+
+TEST_F(SettingsTest, BasicSaveStoresTheListsKeepsUneditedFieldsAndAnnouncesTheNameSync) {
+  BasicConfig b = storedBasic();
+  b.reservedValue = 77;
+  b.synchronousReplay = true;
+  b.devNameSynOSD = false;
+  ASSERT_EQ(setConfigItem(CFG_ITEM_BASIC, &b), 0);
+  CSysBasicConfig page;
+  page.loadConfig(&b);
+  page.m_cbxLanguage->setCurrentIndex(1);
+  page.m_cbxVideoOutput->setCurrentIndex(0);
+  page.m_cbxPlayMode->setCurrentIndex(1);
+  page.m_cbxNVRFastFrameType->setCurrentIndex(1);
+  page.m_cbxm_lbNetworkAdaption->setCurrentIndex(1);
+  page.m_cbxm_lbDevNameSysDevOSD->setCurrentIndex(1);
+  QSignalSpy spy(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSetDevNameSynDevOSD);
+  page.show();
+  page.OnSaveBtnClicked();
+  const BasicConfig s = storedBasic();
+  EXPECT_EQ(s.language, 1);
+  EXPECT_EQ(s.renderMode, 0);
+  EXPECT_EQ(s.playMode, 1);
+  EXPECT_EQ(s.hwaccel, 0);
+  EXPECT_EQ(s.nvrFastFrame, 1);
+  EXPECT_EQ(s.netSegmentAdapt, 1);
+  EXPECT_TRUE(s.devNameSynOSD);
+  EXPECT_EQ(s.reservedValue, 77);
+  EXPECT_TRUE(s.synchronousReplay);
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_TRUE(spy.at(0).at(0).toBool());
+  EXPECT_TRUE(ClientConfig::getInstance()->isDevNameSynOSD());
+}
+
+TEST_F(SettingsTest, BasicHardwareDecodingIsNeverOfferedAndTheFallbackStoresItOff) {
+  BasicConfig b = storedBasic();
+  b.hwaccel = 1;
+  b.playMode = 2;
+  b.renderMode = 1;
+  ASSERT_EQ(setConfigItem(CFG_ITEM_BASIC, &b), 0);
+  CSysBasicConfig page;
+  page.loadConfig(&b);
+  ASSERT_EQ(page.m_cbxHwaccelMode->count(), 1);
+  EXPECT_EQ(page.m_cbxHwaccelMode->itemText(0), QStringLiteral("Disable"));
+  // Hardware decoding off: multi-thread decoding is chosen and editable.
+  EXPECT_EQ(page.m_cbxMultiThreadDecode->currentIndex(), 1);
+  EXPECT_TRUE(page.m_cbxMultiThreadDecode->isEnabled());
+  page.disableHardwareAccel();
+  const BasicConfig s = storedBasic();
+  EXPECT_EQ(s.hwaccel, 0);
+  EXPECT_EQ(s.playMode, 2);    // not the page's to touch in the fallback
+  EXPECT_EQ(s.renderMode, 1);
+  EXPECT_EQ(page.messageBox()->text(), QString());  // silent
+}
+
+TEST_F(SettingsTest, BasicHangUpReminderOffAsksAndCancelPutsItBack) {
+  for (bool answer : {false, true}) {
+    SCOPED_TRACE(answer);
+    confirmations = 0;
+    confirmAnswer = answer;
+    CSysBasicConfig page;
+    page.m_cbxHangupReminder->setCurrentIndex(1);
+    EXPECT_EQ(confirmations, 0);
+    page.m_cbxHangupReminder->setCurrentIndex(0);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(page.m_cbxHangupReminder->currentIndex(), answer ? 0 : 1);
+  }
+  // A reload that moves the list to "Disable" asks as well.
+  confirmations = 0;
+  confirmAnswer = true;
+  CSysBasicConfig page;
+  page.m_cbxHangupReminder->setCurrentIndex(1);
+  BasicConfig b = storedBasic();
+  b.hangUpReminder = false;
+  page.loadConfig(&b);
+  EXPECT_EQ(confirmations, 1);
+}
+
+TEST_F(SettingsTest, BasicKeepsALanguageTheListDoesNotOffer) {
+  BasicConfig b = storedBasic();
+  b.language = 3;
+  ASSERT_EQ(setConfigItem(CFG_ITEM_BASIC, &b), 0);
+  CSysBasicConfig page;
+  page.loadConfig(&b);
+  EXPECT_GE(page.m_cbxLanguage->currentIndex(), 0);
+  page.OnSaveBtnClicked();
+  EXPECT_EQ(storedBasic().language, 3);
+}
+
+TEST_F(SettingsTest, BasicRowsFollowTheLoginKind) {
+  struct Case {
+    bool local, cloud;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    g_isLocalLogin = c.local;
+    g_isCloudLogin = c.cloud;
+    CSysBasicConfig page;
+    page.show();
+    page.updateLoginModeView();
+    EXPECT_EQ(page.m_cbxNVRFastFrameType->isVisible(), c.local);
+    EXPECT_EQ(page.m_lbNetAdaptionTips->isVisible(), c.local);
+    EXPECT_EQ(page.m_cbxHangupReminder->isVisible(), c.cloud);
+    EXPECT_TRUE(page.m_lbNetAdaptionTips->text().contains(QStringLiteral("Only valid for ZEL protocol")));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Path page
+
+TEST_F(SettingsTest, PathPageOpenButtonsFollowTheFoldersAndBrowseChoosesOne) {
+  QTemporaryDir shots;
+  ClientConfigPaths p;
+  std::memset(&p, 0, sizeof p);
+  std::strcpy(p.videoPath, "/nonexistent/kalmora/video");
+  std::strcpy(p.picturePath, shots.path().toUtf8().constData());
+  std::strcpy(p.recordPath, "/nonexistent/kalmora/record");
+  CSysPathConfig page;
+  page.loadConfig(&p);
+  EXPECT_FALSE(page.m_OpenManualRecordBtn->isEnabled());
+  EXPECT_TRUE(page.m_OpenScreenShotBtn->isEnabled());
+  EXPECT_FALSE(page.m_OpenRecordBackupBtn->isEnabled());
+  EXPECT_FALSE(page.m_ManualRecordlineEdit->isEnabled());  // folders are chosen, not typed
+
+  QTemporaryDir backups;
+  QString askedStart;
+  CSysPathConfig::setFolderChooser([&](QWidget*, const QString& start) {
+    askedStart = start;
+    return backups.path();
+  });
+  page.OnRecordBackupBtnClicked();
+  EXPECT_EQ(askedStart, QStringLiteral("/nonexistent/kalmora/record"));
+  EXPECT_EQ(page.m_RecordBackuplineEdit->text(), backups.path());
+  EXPECT_TRUE(page.m_OpenRecordBackupBtn->isEnabled());
+  // A cancelled dialog changes nothing.
+  CSysPathConfig::setFolderChooser([](QWidget*, const QString&) { return QString(); });
+  page.OnScreenShotBtnClicked();
+  EXPECT_EQ(page.m_ScreenShotlineEdit->text(), shots.path());
+
+  QString opened;
+  CSysPathConfig::setFolderOpener([&](const QString& f) { opened = f; });
+  page.OnOpenScreenShotBtnClicked();
+  EXPECT_EQ(opened, shots.path());
+}
+
+TEST_F(SettingsTest, PathPageSaveRefusesEmptyAndOverlongFoldersAndStoresItem2) {
+  const ClientConfigPaths before = storedPaths();
+  const QString longest = QStringLiteral("/") + QString(298, QLatin1Char('d'));  // 299 bytes
+  const QString tooLong = longest + QStringLiteral("é");                         // 301 bytes
+  struct Case {
+    QString video, picture, record, message;
+    bool stored;
+  } cases[] = {
+      {"/a", "", "/c", "The path address can not be empty", false},
+      {"", "/b", "/c", "The path address can not be empty", false},
+      {tooLong, "/b", "/c", "The path is too long (at most 299 bytes)", false},
+      {longest, "/b/图片", "/c", "Save successfully", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.video.left(20).toStdString());
+    CSysPathConfig page;
+    page.m_ManualRecordlineEdit->setText(c.video);
+    page.m_ScreenShotlineEdit->setText(c.picture);
+    page.m_RecordBackuplineEdit->setText(c.record);
+    page.OnSaveBtnClicked();
+    EXPECT_EQ(page.messageBox()->text(), c.message);
+    const ClientConfigPaths now = storedPaths();
+    if (c.stored) {
+      EXPECT_EQ(QString::fromUtf8(now.videoPath), c.video);
+      EXPECT_EQ(QString::fromUtf8(now.picturePath), c.picture);
+      EXPECT_EQ(QString::fromUtf8(now.recordPath), c.record);
+      // And it loads back unchanged.
+      CSysPathConfig again;
+      again.loadConfig(&now);
+      EXPECT_EQ(again.m_ManualRecordlineEdit->text(), c.video);
+    } else {
+      EXPECT_EQ(std::memcmp(&now, &before, sizeof now), 0);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Time page
+
+TEST_F(SettingsTest, TimePageChecksTheLowerBoundsBeforeStoring) {
+  struct Case {
+    const char *interval, *maxError, *message;
+    bool stored;
+  } cases[] = {
+      {"1", "10", "The sync interval input is incorrect. Please enter a correct value.", false},
+      {"", "", "The sync interval input is incorrect. Please enter a correct value.", false},
+      {"30", "1", "The Maximum time error permitted input is incorrect. Please enter a correct value.", false},
+      {"2", "2", "Save successfully", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interval);
+    TimeSyncConfig t{true, 60, 10};
+    setConfigItem(CFG_ITEM_TIME_SYNC, &t);
+    CSysTimeConfig page;
+    page.loadConfig(&t);
+    page.m_cbxSynTime->setChecked(false);
+    page.m_leSynInterval->setText(QString::fromLatin1(c.interval));
+    page.m_leMaxTimeError->setText(QString::fromLatin1(c.maxError));
+    page.OnSaveBtnClicked();
+    EXPECT_EQ(page.messageBox()->text(), QString::fromLatin1(c.message));
+    const TimeSyncConfig s = storedTime();
+    EXPECT_EQ(s.enable, !c.stored);
+    EXPECT_EQ(s.syncInterval, c.stored ? 2 : 60);
+    EXPECT_EQ(s.maxTimeError, c.stored ? 2 : 10);
+  }
+}
+
+// The save pushes the settings to every local device: a devsim camera's
+// clock is synchronised with the stored interval and allowed error, and a
+// cloud record in the map is left out.
+TEST_F(SettingsTest, TimePageSavePushesTheSettingsToADevsimCamera) {
+  const std::string pw = oltest::passwordFile("pw-settings");
+  oltest::Devsim sim;
+  ASSERT_TRUE(sim.start({"--device", "id=CLK1,type=camera,main=320x180,sub=256x144,clock-offset=90000,password-file=" + pw}));
+  QWidget sink;
+  auto* core = new KalmoraClientFunction(&sink);
+  ASSERT_NE(g_clientFunction, nullptr);
+  DevInfoPtr cam = makeDevInfo();
+  cam->type = 0;
+  fitText(cam->key, "127.0.0.1");
+  fitText(cam->devId, "CLK1");
+  fitText(cam->user, "admin");
+  fitText(cam->password, "pw-settings");
+  cam->devPort = sim.port("CLK1");
+  DevInfoPtr cloudCam = makeDevInfo();
+  cloudCam->type = 2;
+  fitText(cloudCam->key, "7001");
+  fitText(cloudCam->devId, "7001");
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(QStringLiteral("127.0.0.1"), cam), 0);
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(QStringLiteral("7001"), cloudCam), 0);
+  OL_LOGIN_INFO info{cam->key, cam->devPort, cam->user, cam->password, 0, 0};
+  cam->loginHandle = OL_Loc_Login(&info);
+  ASSERT_GT(cam->loginHandle, 0);
+  ASSERT_TRUE(waitFor([&] { return sim.stat("CLK1", "logins_ok") >= 1; }));
+
+  CSysTimeConfig page;
+  TimeSyncConfig t{false, 60, 10};
+  page.loadConfig(&t);
+  page.m_cbxSynTime->setChecked(true);
+  page.m_leSynInterval->setText(QStringLiteral("120"));
+  page.m_leMaxTimeError->setText(QStringLiteral("5"));
+  page.OnSaveBtnClicked();
+  EXPECT_EQ(page.messageBox()->text(), QStringLiteral("Save successfully"));
+  ASSERT_TRUE(waitFor([&] { return sim.stat("CLK1", "time_sync") >= 1; }));
+  const std::string clock = sim.control("clock CLK1");
+  auto j = orvalink::wire::Json::parse(clock.data(), clock.size());
+  EXPECT_TRUE(j.getBool("sync_enabled")) << clock;
+  EXPECT_EQ(j.getInt("interval"), 120) << clock;
+  EXPECT_EQ(j.getInt("max_error"), 5) << clock;
+  EXPECT_EQ(j.getInt("offset_ms"), 0) << clock;  // the 90 s error is gone
+  const TimeSyncConfig s = storedTime();
+  EXPECT_TRUE(s.enable);
+  EXPECT_EQ(s.syncInterval, 120);
+  EXPECT_EQ(s.maxTimeError, 5);
+
+  OL_Loc_Logout(cam->loginHandle);
+  delete core;
+  sim.stop();
+}
+
+// ---------------------------------------------------------------------------
+// The settings frame
+
+TEST_F(SettingsTest, FrameHoverShowsTheItemsPageFreshlyLoaded) {
+  QWidget window;
+  auto* frame = new CSystemConfig(&window);
+  EXPECT_EQ(CSystemConfig::getInstance(), frame);
+  frame->resize(1200, 700);
+  window.show();
+  frame->resetView();
+  frame->updateLoginModeView();
+  EXPECT_EQ(frame->highlightedItem(), CSystemConfig::ItemBasic);
+  EXPECT_TRUE(frame->basicPage()->isVisible());
+  EXPECT_EQ(frame->basicPage()->geometry(), QRect(250, 0, 950, 700));
+
+  struct Case {
+    int id;
+    bool basic, path, time;
+  } cases[] = {{18, false, true, false}, {19, false, false, true}, {17, true, false, false}, {42, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QCoreApplication::postEvent(frame, new KalmoraEvent(1013, c.id, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->basicPage()->isVisible(), c.basic);
+    EXPECT_EQ(frame->pathPage()->isVisible(), c.path);
+    EXPECT_EQ(frame->timePage()->isVisible(), c.time);
+    EXPECT_EQ(frame->highlightedItem(), c.id == 42 ? 0 : c.id);
+  }
+  // Entering the shown item again drops what was not saved.
+  frame->selectItem(19);
+  frame->timePage()->m_leSynInterval->setText(QStringLiteral("999"));
+  frame->selectItem(19);
+  EXPECT_EQ(frame->timePage()->m_leSynInterval->text(), QString::number(storedTime().syncInterval));
+  // A new layout goes back to the basic page.
+  frame->resetView();
+  EXPECT_TRUE(frame->basicPage()->isVisible());
+  EXPECT_FALSE(frame->timePage()->isVisible());
+
+  // The time item is for local accounts only.
+  g_isLocalLogin = false;
+  g_isCloudLogin = true;
+  frame->updateLoginModeView();
+  EXPECT_FALSE(frame->navItem(19)->isVisible());
+  g_isLocalLogin = true;
+  frame->updateLoginModeView();
+  EXPECT_TRUE(frame->navItem(19)->isVisible());
+}
+
+}  // namespace
