@@ -10,6 +10,8 @@
 #include <ctime>
 #include <thread>
 
+#include <zlib.h>
+
 #include "devsim.h"
 
 namespace devsim {
@@ -17,6 +19,21 @@ namespace devsim {
 using namespace orvalink::wire;
 
 namespace {
+
+// The configuration as a gzip stream (the compressed configuration file).
+std::string gzipText(const std::string &text) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return text;
+    std::string out(deflateBound(&z, text.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef *>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    const int r = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return r == Z_STREAM_END ? out : text;
+}
 
 int packed(int status, int code) {
     return static_cast<int>(((static_cast<uint32_t>(status) & 0xFF) << 24) | (code & 0xFFFFFF));
@@ -163,7 +180,23 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
             answer(code, -1, "<RESPONSE_PARAM/>", requestId);
         return;
     }
+    if (const int fault = dev_.upload.commandFault(code)) {
+        // A maintenance command set to fail is refused; one set to stall
+        // is neither answered nor carried out.
+        if (fault != UploadModel::kStall) answer(code, fault, "<RESPONSE_PARAM/>", requestId);
+        return;
+    }
     switch (code) {
+    case 1096:  // recovery of a camera's parameters (plain and simple form)
+    case 1801:
+    case 3022:  // recovery of an NVR's parameters
+        dev_.restoreFactory();
+        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+        return;
+    case 3010:  // restart of an NVR
+        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+        dev_.restart();
+        return;
     case 1020: {
         std::string s = "dev_type=" + cfg.type + ";channels=" + std::to_string(dev_.channelCount());
         if (cfg.replaySec) s += ";replay_support_sec";
@@ -187,7 +220,23 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     case 1012:
         answer(code, 0, "<RESPONSE_PARAM Version=\"" + xmlEscape(dev_.upload.version()) + "\"/>", requestId);
         return;
-    case 1005: answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId); return;
+    case 1005: {
+        // Time="yyyyMMdd hh:mm:ss", the sender's wall-clock time: the device
+        // clock takes it (its offset becomes what it differs from ours).
+        const std::string t = attribute(text, "Time");
+        tm when{};
+        if (t.size() != 17 || !strptime(t.c_str(), "%Y%m%d %H:%M:%S", &when)) {
+            answer(code, -1, "<RESPONSE_PARAM/>", requestId);
+            return;
+        }
+        when.tm_isdst = -1;
+        const long long ms = static_cast<long long>(mktime(&when)) * 1000;
+        dev_.clock.setOffset(ms - static_cast<long long>(time(nullptr)) * 1000);
+        dev_.setParam(1005, "<RESPONSE_PARAM Time=\"" + xmlEscape(t) + "\" TimeZone=\"" +
+                                xmlEscape(attribute(text, "TimeZone")) + "\"/>");
+        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+        return;
+    }
     case 1007:
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
         dev_.restart();
@@ -311,17 +360,36 @@ void Connection::controlLoop() {
         case UPLOAD_DATA:
         case UPLOAD_END: {
             UploadModel::Hooks hooks;
-            hooks.send = [this](const UploadModel::Status &st) {
-                send(UPLOAD_STATUS, Json()
-                                        .set("kind", st.kind)
-                                        .set("progress", st.progress)
-                                        .set("status", st.status)
-                                        .set("text", st.text)
-                                        .dump());
+            // The verdict on a firmware file comes after the device's check
+            // time (or never while stalled); the restart follows it.
+            const int verdictMs = dev_.upload.verdictDelay();
+            const bool stalled = dev_.upload.verdictStall();
+            std::weak_ptr<Connection> self = shared_from_this();
+            hooks.send = [this, self, verdictMs, stalled](const UploadModel::Status &st) {
+                const std::string body = Json()
+                                             .set("kind", st.kind)
+                                             .set("progress", st.progress)
+                                             .set("status", st.status)
+                                             .set("text", st.text)
+                                             .set("outcome", st.outcome)
+                                             .dump();
+                if (st.outcome && st.kind == "firmware") {
+                    if (stalled) return;
+                    if (verdictMs > 0) {
+                        dev_.scheduler.after(std::chrono::milliseconds(verdictMs), [self, body] {
+                            if (auto c = self.lock()) c->send(UPLOAD_STATUS, body);
+                        });
+                        return;
+                    }
+                }
+                send(UPLOAD_STATUS, body);
             };
             hooks.setParam = [this](int code, const std::string &text) { dev_.setParam(code, text); };
             Device *dev = &dev_;
-            hooks.restart = [dev] { dev->scheduler.after(std::chrono::milliseconds(200), [dev] { dev->restart(); }); };
+            hooks.restart = [dev, verdictMs, stalled] {
+                if (stalled) return;
+                dev->scheduler.after(std::chrono::milliseconds(200 + verdictMs), [dev] { dev->restart(); });
+            };
             if (h.type == UPLOAD_BEGIN)
                 dev_.upload.begin(j, hooks);
             else if (h.type == UPLOAD_DATA)
@@ -331,7 +399,8 @@ void Connection::controlLoop() {
             break;
         }
         case CONFIG_REQUEST: {
-            const std::string xml = UploadModel::configXml(dev_.paramStore());
+            std::string xml = UploadModel::configXml(dev_.paramStore());
+            if (j.getString("kind") == "config-tgz") xml = gzipText(xml);
             send(CONFIG_FILE, Json()
                                   .set("data", toHex(reinterpret_cast<const uint8_t *>(xml.data()), xml.size()))
                                   .set("sha256", sha256Hex(xml.data(), xml.size()))

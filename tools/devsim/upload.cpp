@@ -11,12 +11,12 @@ namespace devsim {
 
 using namespace orvalink::wire;
 
-void UploadModel::failLocked(const Hooks &hooks, int status, const std::string &text) {
+void UploadModel::failLocked(const Hooks &hooks, int status, const std::string &text, bool outcome) {
     active_ = false;
     discarding_ = true;
     lastStatus_ = status;
     bytes_.clear();
-    if (hooks.send) hooks.send({kind_, lastProgress_ < 0 ? 0 : lastProgress_, status, text});
+    if (hooks.send) hooks.send({kind_, lastProgress_ < 0 ? 0 : lastProgress_, status, text, outcome});
 }
 
 void UploadModel::begin(const Json &j, const Hooks &hooks) {
@@ -70,46 +70,55 @@ void UploadModel::data(const Json &j, const Hooks &hooks) {
 void UploadModel::end(const Hooks &hooks) {
     std::unique_lock<std::mutex> l(m_);
     if (!active_) {
-        if (!discarding_ && hooks.send) hooks.send({kind_, 0, -1, "no upload begun"});
+        if (!discarding_ && hooks.send) hooks.send({kind_, 0, -1, "no upload begun", true});
         discarding_ = false;
         return;
     }
-    if (bytes_.size() != size_) return failLocked(hooks, -1, "the file is incomplete");
+    if (bytes_.size() != size_) return failLocked(hooks, -1, "the file is incomplete", true);
     if (!constantTimeEqual(sha256Hex(bytes_.data(), bytes_.size()), sha256_))
-        return failLocked(hooks, -4, "the digest does not match");
+        return failLocked(hooks, -4, "the digest does not match", true);
     ++uploads_;
     const std::string text(bytes_.begin(), bytes_.end());
     if (kind_ == "firmware") {
-        std::istringstream first(text.substr(0, text.find('\n')));
+        // The marker line opens a plain firmware file; a maker's package
+        // (ZELFMW22, FIRMWARE88 header) carries it at the start of a line in
+        // its image data.
+        size_t at = 0;
+        if (text.compare(0, 11, "KALMORA-FW ") != 0) {
+            const size_t found = text.find("\nKALMORA-FW ");
+            at = found == std::string::npos ? text.size() : found + 1;
+        }
+        const size_t eol = text.find('\n', at);
+        std::istringstream first(text.substr(at, eol == std::string::npos ? std::string::npos : eol - at));
         std::string magic, model, version;
         first >> magic >> model >> version;
         if (magic != "KALMORA-FW" || version.empty() || (model != "*" && model != model_))
-            return failLocked(hooks, -2, "not a firmware file for " + model_);
-        if (failure_ != 0) return failLocked(hooks, failure_, "the upgrade failed");
+            return failLocked(hooks, -2, "not a firmware file for " + model_, true);
+        if (failure_ != 0) return failLocked(hooks, failure_, "the upgrade failed", true);
         version_ = version;
         active_ = false;
         lastStatus_ = 0;
         bytes_.clear();
-        if (hooks.send) hooks.send({kind_, 100, 0, "upgraded to " + version});
+        if (hooks.send) hooks.send({kind_, 100, 0, "upgraded to " + version, true});
         l.unlock();
         if (hooks.restart) hooks.restart();
         return;
     }
     if (kind_ == "config-tgz") {
         if (bytes_.size() < 2 || bytes_[0] != 0x1f || bytes_[1] != 0x8b)
-            return failLocked(hooks, -2, "not a compressed configuration");
+            return failLocked(hooks, -2, "not a compressed configuration", true);
     } else {
         TiXmlDocument doc;
         doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
         if (!root || std::string(root->Value()) != "DeviceConfig")
-            return failLocked(hooks, -2, "not a configuration file");
+            return failLocked(hooks, -2, "not a configuration file", true);
         std::vector<std::pair<int, std::string>> entries;
         for (const TiXmlElement *p = root->FirstChildElement("Param"); p; p = p->NextSiblingElement("Param")) {
             const char *code = p->Attribute("code");
             char *endp = nullptr;
             const long c = code ? std::strtol(code, &endp, 10) : -1;
-            if (!code || *endp || c < 0 || c > 0xFFFFFF) return failLocked(hooks, -2, "a parameter without a code");
+            if (!code || *endp || c < 0 || c > 0xFFFFFF) return failLocked(hooks, -2, "a parameter without a code", true);
             entries.emplace_back(static_cast<int>(c), p->GetText() ? p->GetText() : "");
         }
         for (auto &e : entries)
@@ -118,7 +127,7 @@ void UploadModel::end(const Hooks &hooks) {
     active_ = false;
     lastStatus_ = 0;
     bytes_.clear();
-    if (hooks.send) hooks.send({kind_, 100, 0, "configuration taken"});
+    if (hooks.send) hooks.send({kind_, 100, 0, "configuration taken", true});
 }
 
 std::string UploadModel::configXml(const std::map<int, std::string> &store) {
@@ -148,6 +157,40 @@ std::string UploadModel::stateJson() const {
         .set("last_status", lastStatus_)
         .set("lock", lock_)
         .dump();
+}
+
+void UploadModel::setVerdictDelay(int delayMs) {
+    std::lock_guard<std::mutex> l(m_);
+    verdictDelayMs_ = delayMs < 0 ? 0 : delayMs;
+}
+
+int UploadModel::verdictDelay() const {
+    std::lock_guard<std::mutex> l(m_);
+    return verdictDelayMs_;
+}
+
+void UploadModel::setVerdictStall(bool stall) {
+    std::lock_guard<std::mutex> l(m_);
+    verdictStall_ = stall;
+}
+
+bool UploadModel::verdictStall() const {
+    std::lock_guard<std::mutex> l(m_);
+    return verdictStall_;
+}
+
+void UploadModel::setCommandFault(int code, int fault) {
+    std::lock_guard<std::mutex> l(m_);
+    if (fault == 0)
+        commandFaults_.erase(code);
+    else
+        commandFaults_[code] = fault;
+}
+
+int UploadModel::commandFault(int code) const {
+    std::lock_guard<std::mutex> l(m_);
+    auto it = commandFaults_.find(code);
+    return it == commandFaults_.end() ? 0 : it->second;
 }
 
 }  // namespace devsim

@@ -22,6 +22,7 @@ public:
         int progress = 0;
         int status = 0;
         std::string text;
+        bool outcome = false;  // the device's verdict on the whole file (end of an upload)
     };
     // send: one UPLOAD_STATUS; setParam: a configuration entry taken;
     // restart: after a firmware was taken.
@@ -40,10 +41,22 @@ public:
 
     std::string version() const;
     void setFailure(int status);  // the next firmware ends with this status (0: none)
+    // The verdict on a firmware comes after delayMs (the device checks the
+    // file), or never while stalled.
+    void setVerdictDelay(int delayMs);
+    int verdictDelay() const;
+    void setVerdictStall(bool stall);
+    bool verdictStall() const;
+    // Maintenance commands (restart, recovery, clock): a command with a fault
+    // is answered with that negative status and not carried out, or not
+    // answered at all (kStall). 0 clears.
+    static constexpr int kStall = 1;
+    void setCommandFault(int code, int fault);
+    int commandFault(int code) const;
     std::string stateJson() const;
 
 private:
-    void failLocked(const Hooks &hooks, int status, const std::string &text);
+    void failLocked(const Hooks &hooks, int status, const std::string &text, bool outcome = false);
 
     mutable std::mutex m_;
     const std::string model_;
@@ -58,6 +71,9 @@ private:
     int failure_ = 0;
     long long uploads_ = 0;
     int lastStatus_ = 0;
+    int verdictDelayMs_ = 0;
+    bool verdictStall_ = false;
+    std::map<int, int> commandFaults_;
 };
 
 }  // namespace devsim

@@ -7,6 +7,7 @@
 #include "recorder.h"
 #include "session.h"
 #include "stream.h"
+#include "transfer.h"
 
 using namespace orvalink;
 using namespace orvalink::wire;
@@ -24,6 +25,9 @@ public:
     void onDeviceMessage(int packed, const std::string &text) override {
         callbacks().devMessage.call(
             0, [&](OL_DevMessageCallBack fn, void *user) { return fn(handle_, packed, text.c_str(), user); });
+    }
+    void onOtherMessage(uint16_t type, const std::vector<uint8_t> &body) override {
+        fileTransferMessage(handle_, type, body);
     }
 
 private:
@@ -495,3 +499,12 @@ int OL_Loc_ControlReplayEx(int replayHandle, int code, int param, int fastFrame,
 }
 
 }  // extern "C"
+
+namespace orvalink {
+
+std::shared_ptr<LoginSession> locLoginSession(int loginHandle) {
+    auto login = findLogin(loginHandle);
+    return login ? login->session : nullptr;
+}
+
+}  // namespace orvalink

@@ -170,6 +170,10 @@ void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &bo
             listener_->onDeviceMessage(static_cast<int>(j.getInt("packed", 0)), j.getString("text"));
         return;
     }
+    case UPLOAD_STATUS:
+    case CONFIG_FILE:
+        if (!stopping_ && listener_) listener_->onOtherMessage(h.type, body);
+        return;
     default:
         logf(3, "login %s:%d: message type %u ignored", ep_.host.c_str(), ep_.port, h.type);
     }

@@ -36,6 +36,8 @@ public:
     virtual ~SessionListener() = default;
     virtual void onDeviceEvent(int code, const std::string &text) = 0;
     virtual void onDeviceMessage(int packedCode, const std::string &text) = 0;
+    // Messages of other types (file transfer statuses); ignored by default.
+    virtual void onOtherMessage(uint16_t type, const std::vector<uint8_t> &body) {}
 };
 
 // What a device said about itself at login.

@@ -34,6 +34,11 @@ OrvalinkCalls makeOl() {
   c.locResetRecordFile = OL_Loc_ResetRecordFile;
   c.locCloseRecordFile = OL_Loc_CloseRecordFile;
   c.locSearchHelper = OL_Loc_SearchHelper;
+  c.locUpgradeFirmware = OL_Loc_UpgradeFirmware;
+  c.locGetUpgradeProgress = OL_Loc_GetUpgradeProgress;
+  c.locUploadConfigFile = OL_Loc_UploadConfigFile;
+  c.locUploadConfigFileEx = OL_Loc_UploadConfigFileEx;
+  c.locDownloadConfigFile = OL_Loc_DownloadConfigFile;
   c.freeData = OL_Free;
   fillOrvalinkCloudCalls(c);
   return c;

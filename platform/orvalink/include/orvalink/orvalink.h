@@ -80,6 +80,10 @@ extern "C" {
 #define OL_EVENT_TALK_OPEN_FAILED 7
 #define OL_EVENT_TALK_CLOSED 8
 #define OL_EVENT_TALK_CLOSE_FAILED 9
+#define OL_EVENT_FILE_SENT 14       /* a firmware or configuration upload was transferred */
+#define OL_EVENT_FILE_SEND_FAILED 15
+#define OL_EVENT_FILE_RECEIVED 16   /* a configuration download was written */
+#define OL_EVENT_FILE_RECEIVE_FAILED 17
 #define OL_EVENT_PTZ_ANSWER 21
 #define OL_EVENT_REFUSED 31
 #define OL_EVENT_CHANNEL_COUNT 50
@@ -296,6 +300,24 @@ int OL_Loc_MakeKeyFrame(int loginHandle, int stream, int channel0, int reserved)
 
 /* ---- commands and configuration ---------------------------------------------- */
 int OL_Loc_SendCommand(int loginHandle, int code, int arg, const char *text, int channel);
+
+/* ---- firmware and configuration files ------------------------------------
+ * Each starts a transfer that goes on after the call returns (one per login
+ * at a time; OL_ERR_STATE while one runs). Paths are UTF-8. The outcome comes
+ * as device events and answers of the login:
+ *  - the file was sent: event 14, else event 15 (and a failed progress);
+ *  - then the device's verdict as an answer: code 1009 for firmware, 1001
+ *    for a configuration, result 0 (taken) or -1 (refused); a device that
+ *    takes a firmware restarts (events 2, then 4 when it is back);
+ *  - a download: event 16 once the target file is written (whole, by
+ *    rename), else event 17.
+ * OL_Loc_GetUpgradeProgress: 0..100 percent of the running or last upload,
+ * -1 when it failed, -2 when nothing was uploaded on this login. */
+int OL_Loc_UpgradeFirmware(int loginHandle, const char *path);
+int OL_Loc_GetUpgradeProgress(int loginHandle);
+int OL_Loc_UploadConfigFile(int loginHandle, const char *path);
+int OL_Loc_UploadConfigFileEx(int loginHandle, const char *path, int lock);
+int OL_Loc_DownloadConfigFile(int loginHandle, const char *target);
 int OL_Loc_SendIotCommand(int loginHandle, int code, int arg, const char *data, int channel);
 int OL_Loc_SendHardwareCommand(int loginHandle, int code, int arg, const char *param);
 int OL_Loc_GetConfig(int loginHandle, int code, int arg, const char *request, int requestLength, int *answerInt,

@@ -73,6 +73,15 @@ struct OrvalinkCalls {
   // The watch-data slot that carries the stream number (0 main, 1 sub, 2
   // replay, 3 download), beside the plain one of the client core.
   int (*setWatchStreamCallBack)(OL_WatchStreamCallBack cb, void *user);
+
+  // Firmware and configuration files of devices reached by address (batch
+  // maintenance): the transfer goes on inside the SDK after the call; its
+  // outcome comes as device events 14 to 17 and answers 1001 and 1009.
+  int (*locUpgradeFirmware)(int loginHandle, const char *path);
+  int (*locGetUpgradeProgress)(int loginHandle);
+  int (*locUploadConfigFile)(int loginHandle, const char *path);
+  int (*locUploadConfigFileEx)(int loginHandle, const char *path, int lock);
+  int (*locDownloadConfigFile)(int loginHandle, const char *target);
 };
 
 struct VidaplayCalls {

@@ -1,0 +1,246 @@
+#include "transfer.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core.h"
+#include "orvalink/orvalink.h"
+#include "session.h"
+
+using namespace orvalink;
+using namespace orvalink::wire;
+
+namespace {
+
+constexpr int kFirmwareAnswer = 1009;
+constexpr int kConfigAnswer = 1001;
+
+int packedAnswer(int result, int code) { return static_cast<int>((static_cast<uint32_t>(result & 0xFF) << 24) | (code & 0xFFFFFF)); }
+
+struct Upload {
+    std::string kind;
+    std::atomic<int> progress{-2};
+    std::atomic<bool> sending{false};
+    std::atomic<bool> awaitingVerdict{false};
+    std::thread worker;
+};
+
+struct Download {
+    std::string target;
+    std::string kind;
+};
+
+class Transfers {
+public:
+    ~Transfers() {
+        std::map<int, std::shared_ptr<Upload>> all;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            all.swap(uploads_);
+        }
+        for (auto &u : all)
+            if (u.second->worker.joinable()) u.second->worker.join();
+    }
+
+    int startUpload(int handle, const char *path, const std::string &kind, bool lock) {
+        auto session = locLoginSession(handle);
+        if (!session || !path || !*path) return OL_ERR_ARG;
+        if (!session->loggedIn()) return OL_ERR_NOT_LOGGED_IN;
+        const size_t limit = kind == "firmware" ? kMaxFirmwareBytes : kMaxConfigBytes;
+        struct stat st {};
+        if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+            static_cast<uint64_t>(st.st_size) > limit) {
+            logf(1, "upload to login %d: %s is no file of 1 to %zu bytes", handle, path, limit);
+            return OL_ERR_IO;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+        if (!in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            return OL_ERR_IO;
+        std::shared_ptr<Upload> old;
+        auto up = std::make_shared<Upload>();
+        {
+            std::lock_guard<std::mutex> l(m_);
+            auto it = uploads_.find(handle);
+            if (it != uploads_.end()) {
+                if (it->second->sending) return OL_ERR_STATE;
+                old = it->second;
+            }
+            up->kind = kind;
+            up->progress = 0;
+            up->sending = true;
+            uploads_[handle] = up;
+        }
+        if (old && old->worker.joinable()) old->worker.join();
+        up->worker = std::thread([this, handle, session, up, kind, lock, bytes = std::move(bytes)] {
+            run(handle, session, up, kind, lock, bytes);
+        });
+        return OL_OK;
+    }
+
+    int progress(int handle) {
+        std::lock_guard<std::mutex> l(m_);
+        auto it = uploads_.find(handle);
+        return it == uploads_.end() ? -2 : it->second->progress.load();
+    }
+
+    int startDownload(int handle, const char *target) {
+        auto session = locLoginSession(handle);
+        if (!session || !target || !*target) return OL_ERR_ARG;
+        if (!session->loggedIn()) return OL_ERR_NOT_LOGGED_IN;
+        const std::string t(target);
+        const bool tgz = t.size() >= 4 && t.compare(t.size() - 4, 4, ".tgz") == 0;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            // A request the device never answered is replaced.
+            downloads_[handle] = Download{t, tgz ? "config-tgz" : "config"};
+        }
+        const int r = session->send(CONFIG_REQUEST, Json().set("kind", tgz ? "config-tgz" : "config").dump());
+        if (r != OL_OK) {
+            std::lock_guard<std::mutex> l(m_);
+            downloads_.erase(handle);
+        }
+        return r;
+    }
+
+    void message(int handle, uint16_t type, const std::vector<uint8_t> &body) {
+        Json j = Json::parse(body.data(), body.size());
+        if (!j.valid()) return;
+        if (type == UPLOAD_STATUS) return uploadStatus(handle, j);
+        if (type == CONFIG_FILE) return configFile(handle, j);
+    }
+
+private:
+    static void event(int handle, int code) {
+        callbacks().devEvent.call(0, [&](OL_DevEventCallBack fn, void *user) { return fn(handle, code, nullptr, user); });
+    }
+    static void answer(int handle, int packed, const std::string &text) {
+        callbacks().devMessage.call(
+            0, [&](OL_DevMessageCallBack fn, void *user) { return fn(handle, packed, text.c_str(), user); });
+    }
+
+    void run(int handle, std::shared_ptr<LoginSession> session, std::shared_ptr<Upload> up, const std::string &kind,
+             bool lock, const std::vector<uint8_t> &bytes) {
+        bool ok = session->send(UPLOAD_BEGIN, Json()
+                                                  .set("kind", kind)
+                                                  .set("size", static_cast<long long>(bytes.size()))
+                                                  .set("sha256", sha256Hex(bytes.data(), bytes.size()))
+                                                  .set("lock", lock)
+                                                  .dump()) == OL_OK;
+        for (size_t off = 0; ok && off < bytes.size(); off += kMaxUploadChunk) {
+            const size_t n = std::min(kMaxUploadChunk, bytes.size() - off);
+            ok = session->send(UPLOAD_DATA, Json()
+                                                .set("offset", static_cast<long long>(off))
+                                                .set("data", toHex(bytes.data() + off, n))
+                                                .dump()) == OL_OK;
+            if (ok && up->progress.load() >= 0)
+                up->progress = std::max(up->progress.load(), static_cast<int>((off + n) * 99 / bytes.size()));
+            if (!up->sending) ok = false;  // the device refused on the way
+        }
+        if (ok) ok = session->send(UPLOAD_END, "{}") == OL_OK;
+        if (ok) {
+            up->awaitingVerdict = true;
+            up->progress = 100;
+            up->sending = false;
+            event(handle, OL_EVENT_FILE_SENT);
+        } else {
+            up->progress = -1;
+            up->sending = false;
+            logf(1, "upload of a %s to login %d failed", kind.c_str(), handle);
+            event(handle, OL_EVENT_FILE_SEND_FAILED);
+        }
+    }
+
+    void uploadStatus(int handle, const Json &j) {
+        std::shared_ptr<Upload> up;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            auto it = uploads_.find(handle);
+            if (it != uploads_.end()) up = it->second;
+        }
+        if (!up) return;
+        const int status = static_cast<int>(j.getInt("status", 0));
+        const bool outcome = j.getBool("outcome");
+        const int code = up->kind == "firmware" ? kFirmwareAnswer : kConfigAnswer;
+        if (outcome) {
+            if (!up->awaitingVerdict.exchange(false)) return;
+            answer(handle, packedAnswer(status == 0 ? 0 : -1, code), j.getString("text"));
+            return;
+        }
+        if (status != 0) {
+            // Refused while the bytes were still going out: the sender stops.
+            up->sending = false;
+            return;
+        }
+    }
+
+    void configFile(int handle, const Json &j) {
+        Download d;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            auto it = downloads_.find(handle);
+            if (it == downloads_.end()) return;
+            d = it->second;
+            downloads_.erase(it);
+        }
+        std::vector<uint8_t> data;
+        bool ok = j.getInt("status", 0) == 0 && fromHex(j.getString("data"), data) && !data.empty() &&
+                  data.size() <= kMaxConfigBytes &&
+                  constantTimeEqual(sha256Hex(data.data(), data.size()), j.getString("sha256"));
+        if (ok) {
+            const std::string tmp = d.target + ".part";
+            FILE *f = std::fopen(tmp.c_str(), "wb");
+            ok = f && std::fwrite(data.data(), 1, data.size(), f) == data.size();
+            if (f) ok = (std::fclose(f) == 0) && ok;
+            ok = ok && std::rename(tmp.c_str(), d.target.c_str()) == 0;
+            if (!ok) std::remove(tmp.c_str());
+        }
+        if (!ok) logf(1, "configuration download of login %d into %s failed", handle, d.target.c_str());
+        event(handle, ok ? OL_EVENT_FILE_RECEIVED : OL_EVENT_FILE_RECEIVE_FAILED);
+    }
+
+    std::mutex m_;
+    std::map<int, std::shared_ptr<Upload>> uploads_;
+    std::map<int, Download> downloads_;
+};
+
+Transfers &transfers() {
+    static Transfers t;
+    return t;
+}
+
+}  // namespace
+
+namespace orvalink {
+
+void fileTransferMessage(int loginHandle, uint16_t type, const std::vector<uint8_t> &body) {
+    transfers().message(loginHandle, type, body);
+}
+
+}  // namespace orvalink
+
+int OL_Loc_UpgradeFirmware(int loginHandle, const char *path) {
+    return transfers().startUpload(loginHandle, path, "firmware", false);
+}
+
+int OL_Loc_GetUpgradeProgress(int loginHandle) { return transfers().progress(loginHandle); }
+
+int OL_Loc_UploadConfigFile(int loginHandle, const char *path) {
+    return transfers().startUpload(loginHandle, path, "config", false);
+}
+
+int OL_Loc_UploadConfigFileEx(int loginHandle, const char *path, int lock) {
+    return transfers().startUpload(loginHandle, path, "config-tgz", lock != 0);
+}
+
+int OL_Loc_DownloadConfigFile(int loginHandle, const char *target) {
+    return transfers().startDownload(loginHandle, target);
+}

@@ -1,0 +1,153 @@
+// Firmware and configuration transfers through the OL_ calls against devsim:
+// the upload's progress and events, the device's verdict as an answer after
+// its check time, the restart that follows, refusals, configuration upload
+// and download (.xml and .tgz), and the maintenance commands with the
+// control port's faults.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "devsim_process.h"
+
+using namespace oltest;
+
+namespace {
+
+std::string writeFile(const std::string &dir, const std::string &name, const std::string &content) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class FileTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fastSettings();
+        Recorder::instance().install();
+        Recorder::instance().clear();
+        pw = passwordFile("pw-ft");
+        dir = pw.substr(0, pw.rfind('/'));
+        ASSERT_TRUE(sim.start({"--device", "id=CAM1,model=IPC-A1,restart-ms=100,password-file=" + pw +
+                                               ",main=256x144,sub=256x144,audio=none"}));
+        h = OL_Loc_LoginEx("127.0.0.1", sim.port("CAM1"), "admin", "pw-ft", 0, "", -1);
+        ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
+    }
+    void TearDown() override {
+        OL_Cleanup();
+        sim.stop();
+    }
+    std::vector<Message> answers(int code) { return Recorder::instance().messages(h, code); }
+    Devsim sim;
+    std::string pw, dir;
+    int h = 0;
+};
+
+TEST_F(FileTransferTest, AFirmwareIsSentCheckedAfterADelayAndTheDeviceComesBack) {
+    sim.control("upgrade-check-ms CAM1 300");
+    const std::string fw = "KALMORA-FW IPC-A1 V9.1\n" + std::string(200 * 1024, 'f');
+    EXPECT_EQ(OL_Loc_GetUpgradeProgress(h), -2);
+    ASSERT_EQ(OL_Loc_UpgradeFirmware(h, writeFile(dir, "fw.bin", fw).c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT); }));
+    EXPECT_EQ(OL_Loc_GetUpgradeProgress(h), 100);
+    EXPECT_TRUE(answers(1009).empty());  // the device is still checking
+    ASSERT_TRUE(waitUntil([&] { return !answers(1009).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1009)[0].packed), 0);
+    // The device restarts with the new version and the login comes back.
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_OFFLINE); }));
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_LOGGED_IN) == 2; }));
+    EXPECT_NE(sim.control("upgrade CAM1").find("V9.1"), std::string::npos);
+}
+
+TEST_F(FileTransferTest, APackageCarryingTheMarkerInItsImageIsTaken) {
+    std::string fw = "ZELFMW22" + std::string(240, '\0') + "image\nKALMORA-FW * V9.2\nrest";
+    ASSERT_EQ(OL_Loc_UpgradeFirmware(h, writeFile(dir, "pkg.bin", fw).c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1009).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1009)[0].packed), 0);
+}
+
+TEST_F(FileTransferTest, RefusalsAndStalls) {
+    // Another model's firmware: sent, then refused.
+    ASSERT_EQ(OL_Loc_UpgradeFirmware(h, writeFile(dir, "nvr.bin", "KALMORA-FW NVR-X V1\nx").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1009).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1009)[0].packed), -1);
+    EXPECT_TRUE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT));
+    // No file, an empty file, an unknown login.
+    EXPECT_NE(OL_Loc_UpgradeFirmware(h, (dir + "/none.bin").c_str()), OL_OK);
+    EXPECT_NE(OL_Loc_UpgradeFirmware(h, writeFile(dir, "empty.bin", "").c_str()), OL_OK);
+    EXPECT_EQ(OL_Loc_UpgradeFirmware(h + 1000, writeFile(dir, "x.bin", "x").c_str()), OL_ERR_ARG);
+    // A stalled check: the file is sent, no verdict ever comes.
+    Recorder::instance().clear();
+    sim.control("upgrade-stall CAM1 on");
+    ASSERT_EQ(OL_Loc_UpgradeFirmware(h, writeFile(dir, "ok.bin", "KALMORA-FW * V2\nx").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT); }));
+    usleep(400 * 1000);
+    EXPECT_TRUE(answers(1009).empty());
+}
+
+TEST_F(FileTransferTest, ConfigurationUploadAndDownload) {
+    const std::string xml = "<DeviceConfig>\n<Param code=\"700\">&lt;RESPONSE_PARAM A=\"1\"/&gt;</Param>\n</DeviceConfig>\n";
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, writeFile(dir, "cfg.xml", xml).c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1001).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1001)[0].packed), 0);
+    Recorder::instance().clear();
+    ASSERT_EQ(OL_Loc_UploadConfigFileEx(h, writeFile(dir, "bad.tgz", "not gzip").c_str(), 1), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1001).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1001)[0].packed), -1);
+
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/127.0.0.1.xml").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED); }));
+    const std::string got = readFile(dir + "/127.0.0.1.xml");
+    EXPECT_NE(got.find("<Param code=\"700\">"), std::string::npos) << got;
+    Recorder::instance().clear();
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/127.0.0.1.tgz").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED); }));
+    const std::string tgz = readFile(dir + "/127.0.0.1.tgz");
+    ASSERT_GE(tgz.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(tgz[0]), 0x1f);
+    EXPECT_EQ(static_cast<unsigned char>(tgz[1]), 0x8b);
+    // A folder that cannot be written: event 17, no file.
+    Recorder::instance().clear();
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/no/such/folder/a.xml").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED); }));
+}
+
+TEST_F(FileTransferTest, MaintenanceCommandsAndTheirFaults) {
+    // Time sync: the device clock takes the given wall-clock time.
+    ASSERT_EQ(OL_Loc_SendCommand(h, 1005, 0, "<REQUEST_PARAM\r\nTime=\"20300101 12:00:00\"\r\nTimeZone=\"4800\"\r\n/>", -1),
+              OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1005).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1005)[0].packed), 0);
+    const std::string clock = sim.control("clock CAM1");
+    const size_t at = clock.find("\"offset_ms\":");
+    ASSERT_NE(at, std::string::npos) << clock;
+    EXPECT_GT(std::atoll(clock.c_str() + at + 12), 100000000LL) << clock;  // days ahead
+    // A refused recovery changes nothing and is answered with its status.
+    sim.control("command-fail CAM1 1096 -5");
+    ASSERT_EQ(OL_Loc_SendCommand(h, 1096, 0, "", -1), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1096).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1096)[0].packed), -5);
+    EXPECT_EQ(sim.stat("CAM1", "restores"), 0);
+    // A stalled restart is neither answered nor carried out.
+    sim.control("command-fail CAM1 1007 stall");
+    ASSERT_EQ(OL_Loc_SendCommand(h, 1007, 0, "", -1), OL_OK);
+    usleep(300 * 1000);
+    EXPECT_TRUE(answers(1007).empty());
+    EXPECT_EQ(sim.stat("CAM1", "reboots"), 0);
+    // Cleared, the recovery and the restart are carried out.
+    sim.control("command-fail CAM1 1096 off");
+    sim.control("command-fail CAM1 1007 off");
+    ASSERT_EQ(OL_Loc_SendCommand(h, 1096, 0, "", -1), OL_OK);
+    ASSERT_EQ(OL_Loc_SendCommand(h, 1007, 0, "", -1), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "reboots") == 1; }));
+    EXPECT_EQ(sim.stat("CAM1", "restores"), 1);
+}
+
+}  // namespace
