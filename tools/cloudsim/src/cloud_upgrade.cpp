@@ -94,7 +94,10 @@ void CloudService::registerUpgrade(Router& r) {
                "\" device_identify=\"" + xmlEscape(found.value("targetIdentify").toString(identify)).toUtf8() +
                "\" version=\"" + xmlEscape(found.value("version").toString()).toUtf8() + "\" file_url=\"" +
                xmlEscape(url).toUtf8() + "\" file_md5=\"" +
-               (ok ? QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex() : QByteArray()) +
+               // "md5" announces a digest of its own (a test of a file that fails it).
+               (found.contains("md5") ? xmlEscape(found.value("md5").toString()).toUtf8()
+                : ok                  ? QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex()
+                                      : QByteArray()) +
                "\"/></update></response>\n";
       }
     }

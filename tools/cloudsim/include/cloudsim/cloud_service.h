@@ -24,7 +24,9 @@
 //                  "content":"..."},
 //    "maintenance":{"forceUpgrade":0,"downloadUrl":""},
 //    "firmware":[{"deviceIdentify":"IPC-A1","version":"V2.0.0","file":"fw/ipc-a1.bin",
-//                 "content":"..." | "contentBase64":"..." | "path":"on-disk file"}]}
+//                 "content":"..." | "contentBase64":"..." | "path":"on-disk file",
+//                 "targetIdentify":"offered firmware's identify (default deviceIdentify)",
+//                 "md5":"digest announced instead of the file's own"}]}
 //
 // Passwords: the client sends OL_EncodePassword's text (hex SHA-256 of the
 // password); an account holds "password" (plain, hashed here) or
