@@ -168,6 +168,12 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     const int channel = static_cast<int>(j.getInt("channel", -1));
     const DeviceConfig &cfg = dev_.config();
     std::string stored;
+    if (TitleModel::handles(code) && family != "cmd") {
+        std::string shown;
+        const int status = dev_.titles.handle(code, family, text, channel, shown);
+        answer(code, status, shown, requestId);
+        return;
+    }
     if (family == "set") {
         dev_.setParam(code, text);
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);

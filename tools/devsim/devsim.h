@@ -18,6 +18,7 @@
 #include "models.h"
 #include "orvalink/wire.h"
 #include "power.h"
+#include "titles.h"
 #include "upload.h"
 
 namespace devsim {
@@ -171,6 +172,7 @@ public:
     PowerModel power;
     PtzModel ptz;
     ClockModel clock;
+    TitleModel titles;  // on-screen display titles (titles.h)
     UploadModel upload;
     std::map<int, std::string> paramStore();
     // A restart: every connection drops and the device takes none for restartMs.

@@ -43,6 +43,8 @@
 //   refused logins in a row the account answers -104 for MS, 60000; 0: off) |
 //   unlock DEV | ptz DEV [CH] (the PTZ state: position, motion, presets,
 //   cruises, tracks, watch preset) | clock DEV (offset, time sync) |
+//   titles DEV (overlay titles by 0-based channel and the logged overlay
+//   requests) | titles-clear DEV | title DEV CH HEX |
 //   clock-offset DEV MS | restart DEV | upgrade DEV (firmware version,
 //   uploads, last status) | upgrade-fail DEV STATUS (the next firmware upload
 //   ends with STATUS; 0 off) | quit
@@ -107,6 +109,8 @@ Control port (one command a line, one JSON line back):
   refused logins in a row the account answers -104 for MS, 60000; 0: off) |
   unlock DEV | ptz DEV [CH] (the PTZ state: position, motion, presets,
   cruises, tracks, watch preset) | clock DEV (offset, time sync) |
+  titles DEV (overlay titles by 0-based channel and the logged overlay
+  requests) | titles-clear DEV | title DEV CH HEX |
   clock-offset DEV MS | restart DEV | upgrade DEV (firmware version,
   uploads, last status) | upgrade-fail DEV STATUS (the next firmware upload
   ends with STATUS; 0 off) | quit)";
@@ -412,6 +416,18 @@ std::string handleControl(const std::string &line) {
         return d->ptz.stateJson(static_cast<int>(ch));
     }
     if (cmd == "clock") return d->clock.stateJson();
+    if (cmd == "titles") return d->titles.stateJson();
+    if (cmd == "titles-clear") {
+        d->titles.clearLog();
+        return ok();
+    }
+    if (cmd == "title") {
+        int ch = 0;
+        std::string hex;
+        ss >> ch >> hex;
+        d->titles.setTitle(ch, hex);
+        return ok();
+    }
     if (cmd == "upgrade") return d->upload.stateJson();
     if (cmd == "upgrade-fail") {
         char *end = nullptr;
