@@ -15,6 +15,7 @@
 #include "login/password_modify_dlg.h"
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
+#include "playback/record_wnd.h"
 #include "settings/sys_basic_config.h"
 #include "settings/system_config.h"
 #include "widgets/tool_page.h"
@@ -26,6 +27,8 @@ void MainWindow::registerBuiltInPages() {
     registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
   if (!hasPageFactory(PAGE_LOCAL_PLAYBACK))
     registerPageFactory(PAGE_LOCAL_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CLocalVideoPlayback(window); });
+  if (!hasPageFactory(PAGE_DEVICE_PLAYBACK))
+    registerPageFactory(PAGE_DEVICE_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CDeviceVideoPlayback(window); });
   if (!hasPageFactory(PAGE_SYS_SETTING))
     registerPageFactory(PAGE_SYS_SETTING, [](MainWindow* window) -> QWidget* {
       // A save of the basic settings restarts a running patrol of the live view.

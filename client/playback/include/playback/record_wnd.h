@@ -1,0 +1,443 @@
+#pragma once
+// RecordWnd: playback of the recordings kept on devices, NVRs and in the
+// cloud. The user picks a device or NVR channel in the device tree and a day
+// in the calendar; the day's recordings fill the time line and play in one of
+// four views. Several views can replay in step ("synchronous replay"), at a
+// chosen speed, and a time range of one day can be downloaded to the PC.
+//
+// CDeviceVideoPlayback is the main window's device playback page that hosts
+// the window.
+//
+// Choices beyond the plain behaviour (each marked where it is built):
+//  - a pending record-query timer keeps the device id, not a pointer; the
+//    device is looked up again when the timer fires;
+//  - the surface update (seek follow-up, reference time, time line cursor)
+//    runs from the 40 ms refresh timer, never from a paint event; a paint
+//    neither seeks nor stops a replay nor opens a dialog;
+//  - the waits around a download start and a stall restart, and the pause
+//    before a render time-out restart, are single-shot continuations, not
+//    sleeps of the GUI thread;
+//  - a download ends through one path that names its reason: only the user's
+//    End Download is reported as cancelled; failures report what failed, and
+//    every end finishes the measurement;
+//  - the progress of a cloud download reads its position only against a range
+//    that was set for that download ("nan%" and a deleted file are impossible);
+//  - a download by address that stalls is restarted at most
+//    Timing::maxStallRestarts times, then ended with a failure message;
+//  - cloud download answers count only for the device being downloaded;
+//  - Start Download checks the download right again;
+//  - folder names made of device keys and ids are reduced to safe names;
+//  - a woken battery device is released only when no view replays it, and is
+//    forgotten once released;
+//  - a disk answer (command 3500) is read as XML: the whole DiskNum value is
+//    the disk count, and it releases the waiting queries of exactly that
+//    NVR's channels ("<nvr>-CH-").
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/frame_buffer.h"
+#include "device/playback/archive.h"
+#include "device/playback/playback_view.h"
+#include "device/playback/player_device.h"
+#include "function/play_statistics.h"
+#include "mainwindow/main_window_views.h"
+#include "playback/batch_path_dlg.h"
+
+class BatchPathDlg;
+class DeviceTree;
+class MultipleListWidget;
+class MyCalendar;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QNvrWebMessageBox;
+class QPushButton;
+class QSlider;
+class QTimer;
+class QVBoxLayout;
+class TimeLine;
+class QOrvalinkEvent;
+
+namespace recordwnd {
+
+// "1X", "%1X" (n > 0) or "1/%1X" (n < 0, with -n).
+QString speedText(int speed);
+// The disk count of a 3500 answer: the whole DiskNum attribute of its
+// RESPONSE_PARAM root; -1 when the answer is not such a document or has no
+// number there.
+int parseDiskCount(const QString &answer);
+// A folder name made of outside text (a device key or id): separators,
+// drive colons, control characters and reserved characters become '_', a
+// name of dots alone becomes '_', and it is cut to maxBytes of UTF-8.
+QString safeFolderName(const QString &text, int maxBytes = 63);
+// The seek follow-up's next target: elapsed wall time turned into play time
+// by the speed code (divided for negative codes, multiplied for positive).
+qint64 advanceBySpeed(qint64 target, qint64 elapsedMs, int speed);
+
+}  // namespace recordwnd
+
+class RecordWnd : public QWidget, public PlaybackPage {
+  Q_OBJECT
+ public:
+  explicit RecordWnd(QWidget *parent = nullptr);
+  ~RecordWnd() override;
+
+  // The device SDK calls the window makes directly. Each defaults to the
+  // Orvalink call of the same name; tests and the demo may replace them.
+  struct Sdk {
+    std::function<int(const char *devId)> wakeLowPower;
+    std::function<int(const char *devId)> releaseLowPower;
+    std::function<int(int loginHandle, int channel1, const char *start, const char *end, const char *path,
+                      int channelArg)>
+        startLocalDownload;
+    std::function<int(int loginHandle, int channel1, int channelArg)> stopLocalDownload;
+    std::function<int(const char *devId, const char *start, const char *end, const char *path)> startCloudDownload;
+    std::function<int(const char *devId)> stopCloudDownload;
+  };
+  Sdk &sdk() { return m_sdk; }
+
+  // Delays and limits (ms unless named otherwise).
+  struct Timing {
+    int queryDelayMs = 300;
+    int restartPauseMs = 300;
+    int wakePollMs = 300;
+    int downloadWaitMs = 1000;
+    int stallCheckMs = 10000;
+    int stallRestartWaitMs = 500;
+    int cloudWatchdogMs = 180000;
+    int releaseDelayMs = 300000;
+    int seekFollowMs = 5000;
+    int maxStallRestarts = 3;
+  };
+  Timing &timing() { return m_timing; }
+  // The tick source of the seek follow-up (ms since the system started).
+  void setTickSource(std::function<qint64()> tick) { m_tick = std::move(tick); }
+  // The question "Stop playback and start downloading videos?"; the default
+  // runs the message box modally. true = go on.
+  void setConfirmHandler(std::function<bool(const QString &)> confirm) { m_confirm = std::move(confirm); }
+
+  // ---- PlaybackPage (the registry's notifications) ----
+  QObject *answerReceiver() override { return this; }
+  void devDataChange(PlayerDevicePtr oldDev, PlayerDevicePtr dev) override;
+  void devDataChange() override;
+  void devStatusChange(PlayerDevicePtr dev) override;
+  void devStatusChange() override;
+  void devSNChange(const QString &oldDevSN, PlayerDevicePtr dev) override;
+  void addTreeGroup(const QString &name, int seq, bool isCloud) override;
+  void delTreeGroup(const QString &name, bool isCloud) override;
+  int removeDevice(PlayerDevicePtr dev) override;
+  void removeDeviceById(const char *devId);
+  void addGroup(const char *name, int seq, bool isCloud);
+
+  // ---- teardown (the page) ----
+  void stopAllReplay();
+  void releaseWokenDevices();
+  void shutdown();
+  bool isShutDown() const { return m_shutDown; }
+
+  // ---- checks ----
+  bool canPlay(PlayerDevicePtr dev, QString *reason = nullptr) const;
+  bool canDownload(PlayerDevicePtr dev) const;
+  bool isDeviceAvailable(const PlayerDevice *dev) const;
+  bool isShownInView(PlayerDevicePtr dev);
+
+  // ---- selection and queries ----
+  // The device click of the tree, by entry (tests and the tree's slot).
+  void clickDevice(PlayerDevicePtr dev);
+  void selectView(int index);
+  void openDeviceRecords(PlayerDevicePtr dev);
+  void refreshDevice(PlayerDevicePtr dev) { openDeviceRecords(dev); }
+  void stopDevice(PlayerDevicePtr dev);
+  void startQueryRecordTimer(PlayerDevicePtr dev);
+  void queryDeviceForDate(PlayerDevicePtr dev, const QDate &date);
+  void prepareDayQuery(PlayerDevicePtr dev);
+  void queryDevice(const std::string &devId);
+  void queryNvrChannel(const std::string &devId);
+  void queryMonth(PlayerDevicePtr dev, int year, int month);
+  void onDayRecordsReady(PlayerDevicePtr dev);
+  void seekDeviceToTime(PlayerDevicePtr dev, qint64 timeMs);
+  // Takes the first waiting channel query of the NVR nvrId.
+  std::string takePendingQuery(const std::string &nvrId);
+  const QList<std::string> &pendingQueries() const { return m_pendingQueries; }
+  int pendingQueryTimers() const { return m_queryRecordTimers.size(); }
+  bool applyTypeFilter(PlayerDevicePtr dev, int code, bool on);
+  void applyTypeFilterToViews(int code, bool on);
+
+  // ---- the four views ----
+  void startReplay(int view, ArchiveRecordPtr record, qint64 time);
+  int stopReplay(PlayerDevicePtr dev);
+  void stopDeviceReplay(PlayerDevicePtr dev);
+  int bindViewDevice(int view, PlayerDevicePtr dev);
+  int unbindView(int view);
+  PlayerDevicePtr viewDevice(int view);
+  void resetDeviceReplay(PlayerDevicePtr dev) { stopDeviceReplay(dev); }
+  bool pauseOrResume(PlayerDevicePtr dev, bool play);
+  void setDeviceSpeed(PlayerDevicePtr dev, int speed);
+  void alignNewReplaySpeed(PlayerDevicePtr dev);
+  void applySpeedToSiblingChannels(PlayerDevicePtr dev);
+  void stopSiblingChannels(PlayerDevicePtr dev);
+  // The device runner: proc at once, or after a battery device woke.
+  using DeviceProc = std::function<void(void *context, PlayerDevicePtr dev, QVariant param)>;
+  void runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFirst, QVariant param);
+  // Seek follow-up: true while a seek of dev is still being followed.
+  bool followSeek(PlayerDevicePtr dev);
+  bool seekPending(const PlayerDevicePtr &dev) const;
+  int seekAttempts(const PlayerDevicePtr &dev) const;
+  qint64 seekTarget(const PlayerDevicePtr &dev) const;
+  void setDownloadControlsEnabled(bool on);
+  void refreshDownloadControls(PlayerDevicePtr dev);
+  const QList<std::string> &wokenDevices() const { return m_wokenDevices; }
+
+  // ---- download ----
+  void onDownloadProgress(const QString &text);
+  bool downloading() const { return m_downloadDevice != nullptr; }
+  PlayerDevicePtr downloadDevice() const { return m_downloadDevice; }
+  QString downloadPath() const { return m_downloadPath; }
+  QStringList downloadFiles() const { return m_downloadFiles; }
+  QString downloadFolderFor(const PlayerDevice &dev) const;
+  const DownloadStatistics &downloadStats() const { return m_downloadStats; }
+  int stallRestarts() const { return m_stallRestarts; }
+
+  // ---- parts (tests, the page) ----
+  MyCalendar *calendar() const { return m_calendar; }
+  TimeLine *timeLine() const { return m_timeLine; }
+  DeviceTree *deviceTree() const { return m_deviceTree; }
+  QWidget *viewWidget(int index) const;
+  PlaybackView *playbackView(int index) const;
+  QPushButton *button(const char *name) const;
+  QCheckBox *synchronousBox() const { return m_synBox; }
+  QDateTimeEdit *downloadStartEdit() const { return m_dteDownloadStart; }
+  QDateTimeEdit *downloadEndEdit() const { return m_dteDownloadEnd; }
+  QLabel *downloadProgressLabel() const { return m_lblDownloadProgress; }
+  QLabel *backupDeviceLabel() const { return m_lblBackupDevice; }
+  QLabel *currentDeviceLabel() const { return m_lblCurrentDevice; }
+  MultipleListWidget *speedList() const { return m_speedList; }
+  QMenu *groupMenu() const { return m_groupMenu; }
+  QAction *cloudSortAction() const { return m_actCloudOrder; }
+  PlayerDevicePtr currentDevice() const { return m_curDevice; }
+  std::string currentDeviceId() const { return m_curDevId; }
+  int currentView() const { return m_curViewIndex; }
+  bool synchronous() const { return m_synchronous; }
+  qint64 selectedTime() const { return m_selectedTime; }
+  // The text of the message box while it is shown (empty otherwise).
+  QString hintText() const;
+  QString hintTitle() const { return m_hintTitle; }
+  void hideHint();
+  QString elidedText(const QString &text, int width) const;
+
+ signals:
+  void MenuAscOrder();
+  void MenuDesOrder();
+  void sigDevDataChange();
+  void sigDevDataChange(PlayerDevicePtr oldDev, PlayerDevicePtr dev);
+  void sigDevSNChange(QString oldDevSN, PlayerDevicePtr dev);
+  void sigDevStatusChange();
+  void sigDevStatusChange(PlayerDevicePtr dev);
+  void removeDev(PlayerDevicePtr dev);
+  void addTreeGroupSignal(QString name, int seq, bool isCloud);
+  void delTreeGroupSignal(QString name, bool isCloud);
+
+ public slots:
+  void showUp();
+  void onMenuAscOrder() { emit MenuAscOrder(); }
+  void onMenuDesOrder() { emit MenuDesOrder(); }
+  void onGroupMenu(const QPoint &pos);
+  void onDeviceItemClicked(const QModelIndex &index);
+  void onTxtFilterChanged(const QString &text);
+  void onShowMouseMonitorMessage(QString message, bool isStopPlaying);
+  void onClearMonitorMessage();
+  void onRenderChecked();
+  void onRenderTimeout(int index);
+  void onRenderMouseDoubleClick();
+  void onUpdateSurface();
+  void onCaptured(QString path, FrameBufferPtr frameData, int viewIndex);
+  void onBtnQueryClicked(bool = false);
+  void onTimeLineRecordSelected(ArchiveRecordPtr record, int index, int64_t time);
+  void onBtnPlayClicked(bool checked);
+  void onBtnStopClicked(bool = false);
+  void onBtnFrameSkipClicked(bool = false);
+  void onBtnPrevClicked(bool = false);
+  void onBtnNextClicked(bool = false);
+  void onBtnCaptureClicked(bool = false);
+  void onBtnFullScreenClicked(bool = false);
+  void onBtnVolumeClicked(bool checked);
+  void onVolumeChanged(int value);
+  void onVolumeEnable(bool enable);
+  void slotSynchronousCheckBoxClicked(bool checked);
+  void onUpdatePlayButtons();
+  void onCalendarClicked(const QDate &dt);
+  void onCalendarCurrentPageChanged(int year, int month);
+  void onCbxSourceIndexChanged(int index);
+  void onBtnStartDownloadClicked(bool = false);
+  void onBtnEndDownoadClicked(bool = false);
+  void onBtnOpenDownoadClicked();
+  void slotMultipleItemClicked(QString name, int speed);
+  void slotLowPowerDeviceSleep(QString devId);
+
+ private slots:
+  void onStartDownloadTimeout();
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void timerEvent(QTimerEvent *e) override;
+  void customEvent(QEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+
+ private:
+  // Why a download ended: what the analytics report and what the user sees.
+  enum class DownloadEnd { UserCancelled, Completed, Failed, NoVideo, Stopped };
+  struct SeekFollow {
+    qint64 startTick = 0;
+    qint64 attempts = 0;
+    qint64 target = 0;
+  };
+
+  void buildForm();
+  void initGroupMenu();
+  void applyScreenSizes(int screenWidth);
+  void showHint(const QString &title, const QString &text);
+  void showWarning(const QString &title, const QString &text);
+  void setDeviceLabel(const PlayerDevicePtr &dev);
+  void refreshSpeedWidgets();
+  std::map<qint64, PlayerDevicePtr> controlTargets();
+  std::map<qint64, PlayerDevicePtr> widerTargets();
+  void setViewChecked(int index, bool on);
+  void attachView(const PlayerDevicePtr &dev, int index);
+  void detachViews(const PlayerDevicePtr &dev);
+  void setViewOsd(const PlayerDevicePtr &dev, const QString &text);
+  void copyTypeButtonsInto(const PlayerDevicePtr &dev);
+  void copyTypeFilterToButtons(const PlayerDevicePtr &dev);
+  void runQueryNow(const std::string &devId);
+  void releaseWokenNow();
+  qint64 tick() const;
+
+  // answers
+  void handleDeviceAnswer(QOrvalinkEvent *ev);
+  void handleDeviceEvent(QOrvalinkEvent *ev);
+  void handleCloudAnswer(QOrvalinkEvent *ev);
+  void onArchiveQueryAnswer(int result, int loginHandle, const QString &text);
+  void onDaySearchAnswer(int loginHandle, const QString &text);
+  void onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text);
+  void onDiskAnswer(PlayerDevicePtr dev, const QString &text);
+  void onCloudDiskAnswer(const QString &text);
+  void onMonthRecordFlags(const QByteArray &payload);
+  void onCloudDayAnswer(const QByteArray &payload, bool slices);
+  void replayStartFailure(PlayerDevicePtr dev, int r);
+  PlayerDevicePtr entryForAnswer(PlayerDevicePtr dev, const QString &text);
+
+  // download
+  void endDownload(DownloadEnd why, const QString &reason = QString());
+  void beginDownload(PlayerDevicePtr dl, QString start, QString end, QString path, bool cloud, quint64 generation);
+  void restartStalledDownload(quint64 generation);
+  void finishDownloadOk();
+  int channelArg(const PlayerDevice &dev) const;
+  void ensureCloudWatchdog();
+
+  // form
+  QWidget *m_leftPanel = nullptr;
+  MyCalendar *m_calendar = nullptr;
+  QLineEdit *m_filterEdit = nullptr;
+  DeviceTree *m_deviceTree = nullptr;
+  QLabel *m_lblCurrentDevice = nullptr;
+  QComboBox *m_cbxSource = nullptr, *m_cbxRecordType = nullptr, *m_cbxMediaType = nullptr, *m_cbxStream = nullptr;
+  QDateTimeEdit *m_dteDownloadStart = nullptr, *m_dteDownloadEnd = nullptr;
+  QLabel *m_lblBackupDevice = nullptr, *m_lblDownloadProgress = nullptr;
+  QVBoxLayout *m_rightLayout = nullptr;
+  QWidget *m_videoArea = nullptr;
+  QGridLayout *m_viewGrid = nullptr;
+  QWidget *m_views[4] = {nullptr, nullptr, nullptr, nullptr};
+  TimeLine *m_timeLine = nullptr;
+  QWidget *m_recordTypeBar = nullptr;
+  QPushButton *m_btnMultiple = nullptr;
+  QSlider *m_volume = nullptr;
+  QCheckBox *m_synBox = nullptr;
+  MultipleListWidget *m_speedList = nullptr;
+  QNvrWebMessageBox *m_msgBox = nullptr;
+  BatchPathDlg *m_batchPathDlg = nullptr;
+  QMenu *m_groupMenu = nullptr;
+  QAction *m_actAscOrder = nullptr, *m_actDesOrder = nullptr, *m_actCloudOrder = nullptr;
+  QString m_hintTitle;
+
+  // state
+  QMap<int, std::string> m_queryRecordTimers;  // timer id -> device id
+  int m_refreshTimerId = 0;
+  int m_curViewIndex = 0;
+  qint64 m_selectedTime = 0;
+  std::string m_curDevId;
+  PlayerDevicePtr m_curDevice;
+  PlayerDevicePtr m_menuDevice;
+  bool m_synchronous = false;
+  bool m_fullScreen = false;
+  bool m_d3d = false;
+  bool m_shutDown = false;
+  std::map<qint64, PlayerDevicePtr> m_viewDevices;
+  std::map<qint64, PlayerDevicePtr> m_viewQueryDevices;
+  std::mutex m_viewMutex;
+  std::map<std::string, SeekFollow> m_seeks;
+  int m_captureExpected = 0;
+  QList<BatchPathInfo> m_capturedFiles;
+  QTimer *m_wakeTimer = nullptr;
+  QList<std::string> m_wokenDevices;
+  QList<std::string> m_pendingQueries;
+
+  // download
+  PlayerDevicePtr m_downloadDevice;
+  std::string m_downloadDevId;
+  bool m_cloudDownload = false;
+  bool m_downloadRangeSet = false;
+  qint64 m_downloadStartMs = 0, m_downloadEndMs = 0, m_downloadPosMs = 0, m_downloadSeenPosMs = 0;
+  QString m_lastResumeTime;
+  QString m_downloadPath;
+  QStringList m_downloadFiles;
+  int m_stallRestarts = 0;
+  qint64 m_lastStallPosMs = 0;
+  quint64 m_downloadGeneration = 0;
+  QTimer *m_downloadStartTimer = nullptr;
+  QTimer *m_cloudDownloadTimer = nullptr;
+  DownloadStatistics m_downloadStats;
+
+  Sdk m_sdk;
+  Timing m_timing;
+  std::function<qint64()> m_tick;
+  std::function<bool(const QString &)> m_confirm;
+};
+
+// The main window's device playback page (page 3): hosts RecordWnd and
+// forwards to it while it exists.
+class CDeviceVideoPlayback : public QWidget, public PlaybackPageIf {
+  Q_OBJECT
+ public:
+  explicit CDeviceVideoPlayback(QWidget *parent = nullptr);
+  ~CDeviceVideoPlayback() override;
+
+  RecordWnd *replayWindow() const { return m_wnd; }
+
+  void stopAllPlayback() override;
+  void closeReplayWindow() override;
+  bool isDownloading() override;
+  void endDownload() override;
+  void sortGroupItems(bool cloud) override;
+  void updateDataPlanState(ORV_DEV_INFO *dev) override;
+  void onCapabilityChanged(const QString &devId) override;
+  void syncDeviceState(ORV_DEV_INFO *dev) override;
+
+ private:
+  QPointer<RecordWnd> m_wnd;
+};

@@ -1,0 +1,337 @@
+// RecordWnd: download of a time range of the selected device into an MP4
+// file on the PC, its progress, the stall watch of downloads by address and
+// the no-progress watchdog of cloud downloads.
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/dev_info.h"
+#include "core/sys_utils.h"
+#include "device/playback/global.h"
+#include "device/playback/orvalink_impl.h"
+#include "playback/record_wnd.h"
+#include "playback/time_line.h"
+#include "widgets/message_box.h"
+
+using namespace recordwnd;
+
+namespace {
+
+bool isCloudKind(int t) { return t == 2 || t == 3; }
+QString timeText(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString("yyyyMMddHHmmss"); }
+qint64 timeOf(const QString &text) {
+  return QDateTime::fromString(text, "yyyyMMddHHmmss").toMSecsSinceEpoch();
+}
+const char *kUserCancelled = "用户取消下载";
+
+}  // namespace
+
+int RecordWnd::channelArg(const PlayerDevice &dev) const { return (dev.feature & 1u) ? dev.channel : -1; }
+
+QString RecordWnd::downloadFolderFor(const PlayerDevice &dev) const {
+  // The record path, then the device's address key (or cloud id) and the
+  // channel, each reduced to a safe folder name.
+  QString base = QString::fromStdString(Global::getInstance()->recordFolder());
+  if (base.isEmpty()) base = QString::fromStdString(Global::getInstance()->appDir()) + "/record";
+  QString key = QString::fromStdString(dev.loginInfo.keyText());
+  if (key.isEmpty() || isCloudKind(dev.type)) {
+    key = QString::fromStdString(dev.id);
+    const int at = key.indexOf("-CH-");
+    if (at > 0) key = key.left(at);
+  }
+  const QString ch = QString("CH_%1").arg(dev.channel + 1, 2, 10, QChar('0'));
+  return QDir(base).filePath(safeFolderName(key) + "/" + ch) + "/";
+}
+
+void RecordWnd::onBtnStartDownloadClicked(bool) {
+  if (m_curDevId.empty()) {
+    showHint(tr("prompt"), tr("Please select the device to operate"));
+    return;
+  }
+  if (m_downloadDevice) {
+    showHint(tr("Hint"), tr("Video is downloading, please wait for the download to finish."));
+    return;
+  }
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(m_curDevId.c_str());
+  if (!dev) return;
+  QString reason;
+  if (!canPlay(dev, &reason)) {
+    showHint(tr("Hint"), tr("%1,not available for download").arg(reason));
+    return;
+  }
+  // The right is checked here as well: the buttons may have been enabled
+  // for another device.
+  if (!canDownload(dev)) {
+    showHint(tr("Hint"), tr("This device does not support downloading videos"));
+    setDownloadControlsEnabled(false);
+    return;
+  }
+  const QDateTime start = m_dteDownloadStart->dateTime();
+  const QDateTime end = m_dteDownloadEnd->dateTime();
+  if (start.toMSecsSinceEpoch() / 1000 >= end.toMSecsSinceEpoch() / 1000) {
+    showHint(tr("Hint"), tr("Start time can not be greater than the end time."));
+    return;
+  }
+  if (start.date() != end.date()) {
+    showHint(tr("Hint"), tr("Cross-day download is not currently supported."));
+    return;
+  }
+  if (dev->playState.load() != 7) {
+    if (!m_confirm || !m_confirm(tr("Stop playback and start downloading videos?"))) return;
+    stopDeviceReplay(dev);
+  }
+  PlayerDevicePtr dl = PlayerDevice::create();
+  dl->id = dev->id;
+  dl->name = dev->name;
+  dl->type = dev->type;
+  dl->parentDevice = dev->parentDevice;
+  dl->channel = dev->channel;
+  dl->channelName = dev->channelName;
+  dl->groupName = dev->groupName;
+  dl->loginInfo = dev->loginInfo;
+  dl->feature = dev->feature;
+  dl->service4g = dev->service4g;
+  dl->isBinder = dev->isBinder;
+  dl->sharePermission = dev->sharePermission;
+  dl->setCapabilityText(dev->capabilityText());
+  m_downloadDevice = dl;
+  if (!dl->isOnline() && OrvalinkImpl::getInstance()->login(dl) <= 0) {
+    m_downloadDevice.reset();
+    showHint(tr("Hint"), tr("Failed to log in to the device, please try again."));
+    return;
+  }
+  m_lblBackupDevice->setText(elidedText(QString::fromStdString(dev->getDisplayName()), m_lblBackupDevice->width()));
+  const QString folder = downloadFolderFor(*dl);
+  if (!QDir().mkpath(folder)) {
+    showHint(tr("Hint"), tr("Failed to create file directory"));
+    OrvalinkImpl::getInstance()->logout(dl);
+    m_downloadDevice.reset();
+    return;
+  }
+  const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") + ".mp4";
+  m_lblDownloadProgress->setText(tr("Preparing download..."));
+  const quint64 generation = ++m_downloadGeneration;
+  const bool cloud = isCloudKind(dl->type);
+  const QString s = start.toString("yyyyMMddHHmmss"), e = end.toString("yyyyMMddHHmmss");
+  // The device gets a moment after the login; the GUI is not blocked meanwhile.
+  QTimer::singleShot(m_timing.downloadWaitMs, this, [this, dl, s, e, path, cloud, generation] {
+    beginDownload(dl, s, e, path, cloud, generation);
+  });
+}
+
+void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QString path, bool cloud,
+                              quint64 generation) {
+  if (generation != m_downloadGeneration || m_downloadDevice != dl) return;  // ended meanwhile
+  m_cloudDownload = cloud;
+  m_downloadDevId = dl->id;
+  m_downloadStartMs = timeOf(start);
+  m_downloadEndMs = timeOf(end);
+  m_downloadPosMs = m_downloadSeenPosMs = m_downloadStartMs;
+  m_downloadRangeSet = true;
+  m_lastResumeTime.clear();
+  m_stallRestarts = 0;
+  m_lastStallPosMs = 0;
+  m_downloadFiles = QStringList{path};
+  m_downloadStats = DownloadStatistics();
+  m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - m_downloadStartMs), path);
+  const QByteArray id = QByteArray::fromStdString(dl->id), s = start.toUtf8(), e = end.toUtf8(), p = path.toUtf8();
+  int r;
+  if (cloud) {
+    r = m_sdk.startCloudDownload ? m_sdk.startCloudDownload(id.constData(), s.constData(), e.constData(), p.constData())
+                                 : -1;
+    if (r == 0) {
+      ensureCloudWatchdog();
+      m_cloudDownloadTimer->start(m_timing.cloudWatchdogMs);
+    }
+  } else {
+    r = m_sdk.startLocalDownload ? m_sdk.startLocalDownload(static_cast<int>(dl->loginHandle.load()), dl->channel + 1,
+                                                            s.constData(), e.constData(), p.constData(), channelArg(*dl))
+                                 : -1;
+    m_downloadStartTimer->start(m_timing.stallCheckMs);
+  }
+  m_downloadPath = path;
+  if (r == 0) {
+    m_lblDownloadProgress->setText(tr("Start download"));
+    return;
+  }
+  endDownload(DownloadEnd::Failed, QString("start failed %1").arg(r));
+  showWarning(tr("Error"), tr("Failed to download the video file![%1]").arg(r));
+}
+
+void RecordWnd::ensureCloudWatchdog() {
+  if (m_cloudDownloadTimer) return;
+  m_cloudDownloadTimer = new QTimer(this);
+  m_cloudDownloadTimer->setSingleShot(true);
+  m_cloudDownloadTimer->setInterval(m_timing.cloudWatchdogMs);
+  connect(m_cloudDownloadTimer, &QTimer::timeout, this, [this] {
+    endDownload(DownloadEnd::Failed, QStringLiteral("no progress for 180 s"));
+    showWarning(tr("Error"), tr("Failed to download the video file!"));
+  });
+}
+
+void RecordWnd::onBtnEndDownoadClicked(bool) {
+  // The user's End Download, the window's stop-all and its shutdown.
+  if (!m_downloadDevice) return;
+  endDownload(DownloadEnd::UserCancelled, QString::fromUtf8(kUserCancelled));
+}
+
+void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
+  if (!m_downloadDevice) return;
+  PlayerDevicePtr dl = m_downloadDevice;
+  ++m_downloadGeneration;  // a start or restart still waiting is dropped
+  m_downloadStartTimer->stop();
+  if (m_cloudDownloadTimer) m_cloudDownloadTimer->stop();
+  if (m_downloadRangeSet) {
+    if (m_cloudDownload) {
+      if (m_sdk.stopCloudDownload) m_sdk.stopCloudDownload(dl->id.c_str());
+      m_lblBackupDevice->clear();
+    } else if (m_sdk.stopLocalDownload) {
+      m_sdk.stopLocalDownload(static_cast<int>(dl->loginHandle.load()), dl->channel + 1, channelArg(*dl));
+    }
+  }
+  switch (why) {
+    case DownloadEnd::Completed:
+      m_downloadStats.setProgress(100.0);
+      m_lblDownloadProgress->setText(tr("Download finished...") + "100%");
+      break;
+    case DownloadEnd::Failed:
+    case DownloadEnd::NoVideo:
+    case DownloadEnd::UserCancelled:
+      m_lblDownloadProgress->setText(tr("download is over"));
+      break;
+    case DownloadEnd::Stopped: m_lblDownloadProgress->setText(tr("download is over")); break;
+  }
+  if (!reason.isEmpty()) m_downloadStats.setFailReason(reason);
+  if (m_downloadStats.running()) m_downloadStats.finish();
+  if (!isCloudKind(dl->type)) OrvalinkImpl::getInstance()->logout(dl);
+  m_downloadDevice.reset();
+  m_downloadRangeSet = false;
+}
+
+void RecordWnd::finishDownloadOk() {
+  endDownload(DownloadEnd::Completed);
+  m_downloadDevId.clear();
+}
+
+void RecordWnd::onBtnOpenDownoadClicked() {
+  QString target = QString::fromStdString(Global::getInstance()->recordFolder());
+  const QString last = m_downloadFiles.isEmpty() ? m_downloadPath : m_downloadFiles.last();
+  if (!last.isEmpty()) {
+    const QFileInfo fi(last);
+    target = fi.exists() ? fi.absoluteFilePath() : fi.absolutePath();
+  }
+  openInExplorer(target);
+}
+
+void RecordWnd::onDownloadProgress(const QString &text) {
+  if (m_downloadDevId.empty() || text.isEmpty()) return;
+  QDomDocument doc;
+  if (!doc.setContent(text)) return;
+  const QDomElement root = doc.documentElement();
+  if (root.tagName() != "RESPONSE_PARAM") return;
+  QString pos = root.attribute("DownloadPos");
+  if (pos == "100") {
+    if (m_downloadDevice) endDownload(DownloadEnd::Completed);
+    m_downloadDevId.clear();
+    m_downloadStats.setProgress(100.0);
+    m_lblDownloadProgress->setText(tr("Download finished...") + pos + "%");
+    if (!m_msgBox->isVisible()) showHint(tr("prompt"), tr("Download success!"));
+    return;
+  }
+  // The Timestamp is the position of a download by address within the range
+  // set for it; a cloud download's answers are read by their DownloadPos
+  // alone (its Timestamp is not measured against that range).
+  if (!m_cloudDownload && root.hasAttribute("Timestamp") && m_downloadRangeSet &&
+      m_downloadEndMs > m_downloadStartMs) {
+    const qint64 t = root.attribute("Timestamp").toLongLong();
+    const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).date();
+    m_downloadPosMs = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch() + t;
+    const float progress = static_cast<float>(static_cast<double>(m_downloadPosMs - m_downloadStartMs) /
+                                              static_cast<double>(m_downloadEndMs - m_downloadStartMs) * 100);
+    if (progress < 0) {
+      if (m_downloadStartMs - m_downloadPosMs >= 60000) {
+        const QStringList files = m_downloadFiles;
+        endDownload(DownloadEnd::NoVideo, QString::fromUtf8("这段时间没有视频"));
+        for (const QString &f : files)
+          if (QFile::exists(f)) QFile::remove(f);
+        m_downloadPath.clear();
+        m_downloadFiles.clear();
+        showHint(tr("Hint"), tr("There is no video in this time period."));
+        return;
+      }
+      pos = QString::asprintf("%.3f", 0.0);
+    } else {
+      pos = QString::asprintf("%.3f", progress);
+    }
+  }
+  m_downloadStats.setProgress(pos.toDouble());
+  if (m_downloadDevice) m_lblDownloadProgress->setText(tr("downloading...") + pos + "%");
+}
+
+void RecordWnd::onStartDownloadTimeout() {
+  m_downloadStartTimer->stop();
+  if (!m_downloadDevice || m_cloudDownload) return;
+  if (m_downloadPosMs != m_downloadSeenPosMs) {
+    m_downloadSeenPosMs = m_downloadPosMs;
+    m_downloadStartTimer->start(m_timing.stallCheckMs);
+    return;
+  }
+  // Restarts count while the download gets no further than its last stall.
+  if (m_downloadPosMs > m_lastStallPosMs) m_stallRestarts = 0;
+  m_lastStallPosMs = m_downloadPosMs;
+  PlayerDevicePtr dl = m_downloadDevice;
+  if (m_sdk.stopLocalDownload)
+    m_sdk.stopLocalDownload(static_cast<int>(dl->loginHandle.load()), dl->channel + 1, channelArg(*dl));
+  if (m_downloadPosMs >= m_downloadEndMs) {
+    finishDownloadOk();
+    return;
+  }
+  // A download that keeps stalling at one point is given up after a few
+  // restarts instead of leaving a new fragment every 10 s for ever.
+  if (m_stallRestarts >= m_timing.maxStallRestarts) {
+    endDownload(DownloadEnd::Failed, QStringLiteral("download stalled"));
+    showHint(tr("Hint"), tr("The download stalled and was stopped. The file holds the video up to %1.")
+                             .arg(QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).toString("HH:mm:ss")));
+    return;
+  }
+  const quint64 generation = m_downloadGeneration;
+  QTimer::singleShot(m_timing.stallRestartWaitMs, this, [this, generation] { restartStalledDownload(generation); });
+}
+
+void RecordWnd::restartStalledDownload(quint64 generation) {
+  if (generation != m_downloadGeneration || !m_downloadDevice) return;
+  PlayerDevicePtr dl = m_downloadDevice;
+  if (m_downloadStats.isTargetReadable()) m_downloadStats.finish();
+  if (!Global::getInstance()->findDevice(dl->id.c_str())) {
+    endDownload(DownloadEnd::Failed, QStringLiteral("device removed"));
+    return;
+  }
+  const QString folder = downloadFolderFor(*dl);
+  if (!QDir().mkpath(folder)) {
+    endDownload(DownloadEnd::Failed, QStringLiteral("folder"));
+    showHint(tr("Hint"), tr("Failed to create file directory"));
+    return;
+  }
+  qint64 resume = m_downloadPosMs - 10000;
+  if (resume < m_downloadStartMs) resume = m_downloadPosMs = m_downloadStartMs;
+  const QString resumeText = timeText(resume);
+  ++m_stallRestarts;
+  m_lastResumeTime = resumeText;
+  const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") +
+                       (m_downloadFiles.isEmpty() ? QString() : QString("_%1").arg(m_downloadFiles.size())) + ".mp4";
+  m_downloadFiles.append(path);
+  const QString endText = timeText(m_downloadEndMs);
+  m_downloadStats = DownloadStatistics();
+  m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - resume), path);
+  const QByteArray s = resumeText.toUtf8(), e = endText.toUtf8(), p = path.toUtf8();
+  if (m_sdk.startLocalDownload)
+    m_sdk.startLocalDownload(static_cast<int>(dl->loginHandle.load()), dl->channel + 1, s.constData(), e.constData(),
+                             p.constData(), channelArg(*dl));
+  m_downloadSeenPosMs = m_downloadPosMs;
+  m_downloadStartTimer->start(m_timing.stallCheckMs);
+}

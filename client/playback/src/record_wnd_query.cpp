@@ -1,0 +1,856 @@
+// RecordWnd: device checks, device and view selection, battery devices,
+// record queries and the answers of the searches and of the disk check.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDomDocument>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "core/dev_info.h"
+#include "core/error_texts.h"
+#include "device/playback/global.h"
+#include "device/playback/orvalink_impl.h"
+#include "device/playback/orvalink_task.h"
+#include "devicelist/device_tree.h"
+#include "liveview/multiple_list_widget.h"
+#include "orvalink/orvalink.h"
+#include "playback/my_calendar.h"
+#include "playback/record_wnd.h"
+#include "playback/time_line.h"
+#include "playback/video_wnd.h"
+#include "render/audio/audio_player.h"
+
+namespace recordwnd {
+
+int parseDiskCount(const QString &answer) {
+  QDomDocument doc;
+  if (answer.isEmpty() || !doc.setContent(answer)) return -1;
+  const QDomElement root = doc.documentElement();
+  if (root.tagName() != "RESPONSE_PARAM" || !root.hasAttribute("DiskNum")) return -1;
+  bool ok = false;
+  const int n = root.attribute("DiskNum").trimmed().toInt(&ok, 10);
+  return ok && n >= 0 ? n : -1;
+}
+
+}  // namespace recordwnd
+
+using namespace recordwnd;
+
+namespace {
+
+QString nowText() { return QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz"); }
+bool isCloudKind(int t) { return t == 2 || t == 3; }
+
+// The XML root of an answer read as Latin-1; null when not RESPONSE_PARAM.
+QDomElement responseRoot(const QString &text) {
+  QDomDocument doc;
+  if (text.isEmpty() || !doc.setContent(QString::fromLatin1(text.toLatin1()))) return QDomElement();
+  QDomElement root = doc.documentElement();
+  return root.tagName() == "RESPONSE_PARAM" ? root : QDomElement();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Checks
+
+bool RecordWnd::isDeviceAvailable(const PlayerDevice *dev) const {
+  if (!dev) return false;
+  if (dev->isNvrChannel()) {
+    if (dev->online) return true;
+    if (dev->parentDevice) return dev->parentDevice->online;
+    const size_t at = dev->id.find("-CH-");
+    if (at == std::string::npos) return false;
+    if (PlayerDevicePtr nvr = Global::getInstance()->findDevice(dev->id.substr(0, at).c_str())) return nvr->online;
+  }
+  return dev->online || (isLowPowerPlayerDeviceObj(dev) && dev->online4g);
+}
+
+bool RecordWnd::canPlay(PlayerDevicePtr dev, QString *reason) const {
+  if (!dev) {
+    if (reason) *reason = tr("invalid device");
+    return false;
+  }
+  if (!isDeviceAvailable(dev.get())) {
+    if (reason) *reason = getPlayErrorText(-302, dev->sleepTime);
+    return false;
+  }
+  if (dev->feature & 8u) {
+    if (reason) *reason = getPlayErrorText(-304, dev->sleepTime);
+    return false;
+  }
+  if (needDataPlanReminderForPlayer(dev)) {
+    if (reason) *reason = getDataPlanStatusText(dev->remind, dev->isBinder, dev->comboType, dev->isLifeFree);
+    return false;
+  }
+  return true;
+}
+
+bool RecordWnd::canDownload(PlayerDevicePtr dev) const {
+  if (!dev) return false;
+  if ((dev->type == 0 || dev->type == 2) && !dev->isMultiChannelChannel() &&
+      dev->capabilityText().find("iot_support_replay_down") == std::string::npos)
+    return false;
+  if (needDataPlanReminderForPlayer(dev)) return false;
+  if (isCloudKind(dev->type) && !dev->isBinder && !hasSharePermissionForPlayer(dev, "002")) return false;
+  return true;
+}
+
+bool RecordWnd::isShownInView(PlayerDevicePtr dev) {
+  std::lock_guard<std::mutex> l(m_viewMutex);
+  for (const auto &kv : m_viewDevices)
+    if (kv.second == dev) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void RecordWnd::setDeviceLabel(const PlayerDevicePtr &dev) {
+  if (!dev) {
+    m_lblCurrentDevice->clear();
+    m_lblCurrentDevice->setToolTip(QString());
+    return;
+  }
+  QString text = QString::fromStdString(dev->name);
+  if (dev->parentDevice && (dev->isNvrChannel() || dev->isMultiChannelChannel()))
+    text += "(" + QString::fromStdString(dev->getDisplayName()) + ")";
+  m_lblCurrentDevice->setText(elidedText(text, 150));
+  m_lblCurrentDevice->setToolTip(text);
+}
+
+void RecordWnd::refreshSpeedWidgets() {
+  QString text = "1X";
+  if (m_curDevice) {
+    if (m_speedList) m_speedList->setSpeedMode(isCloudKind(m_curDevice->type) ? 2 : 3);
+    text = speedText(m_curDevice->speed.load());
+  }
+  onUpdatePlayButtons();
+  m_btnMultiple->setText(text);
+}
+
+void RecordWnd::onDeviceItemClicked(const QModelIndex &index) {
+  PlayerDevice *raw = m_deviceTree->deviceData(index);
+  if (!raw) return;
+  // The tree's entry is looked up by id again: the row holds no ownership.
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(raw->id.c_str());
+  if (!dev) return;
+  clickDevice(dev);
+}
+
+void RecordWnd::clickDevice(PlayerDevicePtr dev) {
+  if (!dev) return;
+  if (dev->isNvr() || dev->isMultiChannelDevice()) return;
+  if (dev->isOnvifOrRtsp()) {
+    auto *box = new QMessageBox(QMessageBox::Critical, tr("Error"), tr("ONVIF devices do not support remote playback"),
+                                QMessageBox::Ok, this);
+    box->setObjectName("record_onvif_refused");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    setDownloadControlsEnabled(false);
+    return;
+  }
+  if (!dev->passwordCorrect || !isDeviceAvailable(dev.get())) m_calendar->setRecordMarks(std::string(), std::string());
+  m_calendar->setCurrentPage(m_calendar->selectedDate().year(), m_calendar->selectedDate().month());
+  m_curDevId = dev->id;
+  dev = Global::getInstance()->findDevice(m_curDevId.c_str());
+  if (!dev) return;
+  setDeviceLabel(dev);
+  m_cbxSource->setCurrentIndex(0);
+  for (QComboBox *c : {m_cbxRecordType, m_cbxMediaType, m_cbxStream}) c->setEnabled(false);
+  // A device chosen here is the one Start Download acts on: its right is
+  // checked now, also when no view can take it below.
+  setDownloadControlsEnabled(canDownload(dev));
+  if (dev == m_curDevice && dev->pictureShown.load()) return;
+  const int own = dev->viewIndex.load();
+  if ((dev->isLive.load() || dev->isReplay.load()) && own >= 0 && own < 4 && viewWidget(own)) {
+    selectView(own);
+    return;
+  }
+  int v = -1;
+  bool took = false;
+  if (own >= 0) {
+    v = own;
+  } else {
+    for (int i = 0; i < 4 && v < 0; ++i)
+      if (!viewDevice(i)) v = i;
+    if (v < 0 && m_curDevice) {
+      took = true;
+      PlayerDevicePtr cur = m_curDevice;
+      if (cur->isLive.load()) {
+        OrvalinkImpl::getInstance()->stopRealPlay(cur);
+        unbindView(cur->viewIndex.load());
+      }
+      v = cur->viewIndex.load();
+      if (v < 0) v = m_curViewIndex;
+      stopDeviceReplay(cur);
+      detachViews(cur);
+    }
+  }
+  if (!took && v >= 0 && v != m_curViewIndex) setViewChecked(m_curViewIndex, false);
+  if (!viewWidget(v)) return;
+  m_curDevice = dev;
+  dev->viewIndex.store(v);
+  dev->isReplay.store(false);
+  dev->setPlaySpeed(0);
+  refreshSpeedWidgets();
+  m_timeLine->clearRecords();
+  m_curViewIndex = v;
+  attachView(dev, v);
+  setViewOsd(dev, QString());
+  if (auto *vw = qobject_cast<VideoWnd *>(m_videoArea)) vw->setRenderDevId(v, QString::fromStdString(dev->id));
+  setViewChecked(v, true);
+  if (canPlay(dev)) {
+    openDeviceRecords(dev);
+  } else {
+    if (QWidget *w = viewWidget(v)) w->repaint();
+    dev->isReplay.store(true);
+    bindViewDevice(m_curViewIndex, dev);
+    setDownloadControlsEnabled(false);
+    onUpdatePlayButtons();
+  }
+}
+
+void RecordWnd::selectView(int index) {
+  if (index < 0 || index > 3) return;
+  if (index != m_curViewIndex) setViewChecked(m_curViewIndex, false);
+  setViewChecked(index, true);
+  m_curViewIndex = index;
+  onRenderChecked();
+}
+
+void RecordWnd::onRenderChecked() {
+  setFocus(Qt::OtherFocusReason);
+  if (m_fullScreen) return;
+  if (auto *vw = qobject_cast<VideoWnd *>(m_videoArea)) {
+    const int idx = sender() ? vw->renderIndex(sender()) : -1;
+    if (idx >= 0) {
+      setViewChecked(m_curViewIndex, false);
+      setViewChecked(idx, true);
+      m_curViewIndex = idx;
+    }
+  }
+  m_calendar->setRecordMarks(std::string(), std::string());
+  m_timeLine->clearRecords();
+  m_timeLine->setCurrentTime(0);
+  if (m_curDevice) m_curDevice->stopAudio();
+  AudioPlayer::getInstance()->setIdentity(m_curViewIndex);
+  PlayerDevicePtr dev = viewDevice(m_curViewIndex);
+  m_curDevice = dev;
+  refreshSpeedWidgets();
+  if (dev) {
+    copyTypeFilterToButtons(dev);
+    m_curDevId = dev->id;
+    setDeviceLabel(dev);
+    m_deviceTree->selectDevice(dev);
+    const QDate day = QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd");
+    if (isDeviceAvailable(dev.get()) && day.isValid()) m_timeLine->setRecords(dev->getDayRecords(), day);
+    if (day.isValid()) {
+      m_calendar->setSelectedDate(day);
+      dev->setAudioParam(nullptr);
+      queryMonth(dev, day.year(), day.month());
+    }
+  } else {
+    auto q = m_viewQueryDevices.find(m_curViewIndex);
+    if (q != m_viewQueryDevices.end() && q->second) {
+      m_curDevice = q->second;
+      m_curDevId = q->second->id;
+      m_deviceTree->selectDevice(q->second);
+      const QDate day = QDate::fromString(QString::fromStdString(q->second->currentDay), "yyyyMMdd");
+      if (day.isValid()) {
+        m_calendar->setSelectedDate(day);
+        queryMonth(q->second, day.year(), day.month());
+      }
+    } else {
+      m_curDevId.clear();
+      m_deviceTree->selectDevice(nullptr);
+    }
+  }
+  onUpdatePlayButtons();
+  refreshDownloadControls(m_curDevice);
+}
+
+void RecordWnd::onCbxSourceIndexChanged(int index) {
+  const int source = m_cbxSource->itemData(index).toInt();
+  PlayerDevicePtr d = Global::getInstance()->findDevice(m_curDevId.c_str());
+  if (!d) return;
+  const bool off = d->isNvrChannel() || source == 0;
+  for (QComboBox *c : {m_cbxRecordType, m_cbxMediaType, m_cbxStream}) c->setEnabled(!off);
+}
+
+// ---------------------------------------------------------------------------
+// Opening a device, the device runner and battery devices
+
+void RecordWnd::openDeviceRecords(PlayerDevicePtr dev) {
+  if (!dev) return;
+  if (!dev->isOnline()) dev->login();
+  onUpdatePlayButtons();
+  const bool mayPlay = dev->isBinder || !isCloudKind(dev->type) || hasSharePermissionForPlayer(dev, "002");
+  if (mayPlay) {
+    startQueryRecordTimer(dev);
+  } else {
+    auto *box = new QMessageBox(QMessageBox::Information, tr("Error"), tr("No video playback permission"),
+                                QMessageBox::Ok, this);
+    box->setObjectName("record_no_permission");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
+  Global::getInstance()->notifyDevStatusChange(dev);
+  if (dev == m_curDevice) setDownloadControlsEnabled(canDownload(dev));
+}
+
+void RecordWnd::stopDevice(PlayerDevicePtr dev) {
+  if (!dev) return;
+  if (dev == m_curDevice)
+    stopDeviceReplay(dev);
+  else
+    stopReplay(dev);
+}
+
+void RecordWnd::runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFirst, QVariant param) {
+  if (!dev || !proc) return;
+  if (!isLowPowerPlayerDevice(dev)) {
+    proc(this, dev, param);
+    return;
+  }
+  if (wakeFirst && m_sdk.wakeLowPower) m_sdk.wakeLowPower(dev->id.c_str());
+  if (dev->online && !(dev->feature & 8u)) {
+    proc(this, dev, param);
+    return;
+  }
+  if (!dev->online4g) return;  // asleep and not reachable: nothing runs
+  if (!wakeFirst && m_sdk.wakeLowPower && dev->wakeState != 1) m_sdk.wakeLowPower(dev->id.c_str());
+  dev->wakeState = 1;
+  setViewOsd(dev, tr("Waking up the device..."));
+  // One waiting procedure per device: a newer call replaces the older one.
+  delete dev->wakeTimer;
+  dev->wakeTimer = new QTimer(this);
+  dev->wakeTimer->setSingleShot(true);
+  QTimer *timer = dev->wakeTimer;
+  std::weak_ptr<PlayerDevice> weak = dev;
+  connect(timer, &QTimer::timeout, this, [this, weak, proc, param, timer] {
+    PlayerDevicePtr d = weak.lock();
+    if (!d) return;
+    if (d->online && !(d->feature & 8u)) {
+      d->wakeState = 2;
+      setViewOsd(d, QString());
+      proc(this, d, param);
+      return;
+    }
+    if (d->wakeState == 3) {
+      d->failReason = QString::fromUtf8("设备唤醒失败");
+      d->setStatusText(d->failReason);
+      setViewOsd(d, tr("Failed to wake up the device"));
+      unbindView(d->viewIndex.load());
+      return;
+    }
+    if (d->wakeState == 1) timer->start(m_timing.wakePollMs);
+  });
+  timer->start(m_timing.wakePollMs);
+}
+
+void RecordWnd::releaseWokenDevices() {
+  if (m_wakeTimer) m_wakeTimer->stop();
+  for (const std::string &id : m_wokenDevices)
+    if (m_sdk.releaseLowPower) m_sdk.releaseLowPower(id.c_str());
+  m_wokenDevices.clear();
+}
+
+void RecordWnd::releaseWokenNow() {
+  // A device that a view replays again is kept awake; the others are
+  // released once and forgotten.
+  QList<std::string> keep;
+  for (const std::string &id : m_wokenDevices) {
+    PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
+    if (d && isShownInView(d)) {
+      keep.append(id);
+      continue;
+    }
+    if (m_sdk.releaseLowPower) m_sdk.releaseLowPower(id.c_str());
+  }
+  m_wokenDevices = keep;
+}
+
+void RecordWnd::slotLowPowerDeviceSleep(QString devId) {
+  for (int i = 0; i < 4; ++i) {
+    PlayerDevicePtr d = viewDevice(i);
+    if (!d || d->id != devId.toStdString()) continue;
+    if (!d->getDayRecords().empty())
+      onRenderTimeout(i);
+    else
+      openDeviceRecords(d);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+void RecordWnd::startQueryRecordTimer(PlayerDevicePtr dev) {
+  if (!dev || (dev->feature & 8u)) return;
+  copyTypeButtonsInto(dev);
+  prepareDayQuery(dev);
+  static const DeviceProc proc = [](void *context, PlayerDevicePtr d, QVariant) {
+    auto *w = static_cast<RecordWnd *>(context);
+    if (!w || !d) return;
+    qDebug("[%s]RecordWnd::startQueryRecordTimer.proc,devId=%s,", nowText().toUtf8().constData(), d->id.c_str());
+    const int id = w->startTimer(w->m_timing.queryDelayMs, Qt::CoarseTimer);
+    w->m_queryRecordTimers.insert(id, d->id);
+  };
+  runDeviceProc(dev, proc, false, QVariant(0));
+}
+
+void RecordWnd::prepareDayQuery(PlayerDevicePtr dev) {
+  if (!canPlay(dev)) return;
+  const int source = m_cbxSource->currentData().toInt();
+  const QDate day = m_calendar->selectedDate();
+  dev->localSource.store(source == 0);
+  dev->currentDay = day.toString("yyyyMMdd").toStdString();
+  dev->dayStartTime = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+  dev->channelFilter = m_cbxMediaType->currentIndex();
+  dev->streamFilter = m_cbxStream->currentIndex();
+  bindViewDevice(dev->viewIndex.load(), dev);
+}
+
+void RecordWnd::queryDeviceForDate(PlayerDevicePtr dev, const QDate &date) {
+  if (!dev || !canPlay(dev)) return;
+  if (isCloudKind(dev->type) && !dev->isBinder && !hasSharePermissionForPlayer(dev, "002")) return;
+  if (dev == m_curDevice) {
+    const std::string month = date.toString("yyyyMM").toStdString();
+    m_calendar->setRecordMarks(month, dev->getMonthRecordFlags(month.c_str()));
+  }
+  startQueryRecordTimer(dev);
+}
+
+void RecordWnd::queryDevice(const std::string &devId) {
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(devId.c_str());
+  if (!dev || !canPlay(dev)) return;
+  const QDate day = QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd");
+  if (dev->localSource.load()) {
+    dev->streamFilter = 10;
+    dev->channelFilter = 0;
+    dev->searchLocalDayRecords();
+  } else {
+    dev->searchRemoteDayRecords();
+  }
+  if (day.isValid()) queryMonth(dev, day.year(), day.month());
+}
+
+void RecordWnd::queryNvrChannel(const std::string &devId) {
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(devId.c_str());
+  if (!dev) return;
+  m_pendingQueries.append(devId);
+  dev->sendRequest3500();
+}
+
+std::string RecordWnd::takePendingQuery(const std::string &nvrId) {
+  // Exactly the channels of this NVR: "<nvr>-CH-", never a longer NVR id
+  // that merely begins with it.
+  const std::string prefix = nvrId + "-CH-";
+  for (int i = 0; i < m_pendingQueries.size(); ++i) {
+    const std::string &id = m_pendingQueries[i];
+    if (id.compare(0, prefix.size(), prefix) == 0) {
+      std::string out = id;
+      m_pendingQueries.removeAt(i);
+      return out;
+    }
+  }
+  return std::string();
+}
+
+void RecordWnd::queryMonth(PlayerDevicePtr dev, int year, int month) {
+  if (!dev || !canPlay(dev)) return;
+  const QDate first(year, month, 1);
+  if (!first.isValid()) return;
+  const std::string key = first.toString("yyyyMM").toStdString();
+  if (!dev->isOnline()) dev->login();
+  const std::string flags = dev->getMonthRecordFlags(key.c_str());
+  const QByteArray firstDay = first.toString("yyyyMMdd").toUtf8();
+  if (flags.empty()) {
+    if (dev == m_curDevice) m_calendar->setRecordMarks(std::string(), std::string());
+    dev->searchMonthRecords(firstDay.constData());
+    return;
+  }
+  const QDate today = QDate::currentDate();
+  if (today.year() == year && today.month() == month) {
+    const size_t i = static_cast<size_t>(today.day() - 1);
+    if (i < flags.size() && flags[i] == '0') {
+      if (dev == m_curDevice) m_calendar->setRecordMarks(std::string(), std::string());
+      dev->searchMonthRecords(firstDay.constData());
+      return;
+    }
+    if (dev == m_curDevice) m_calendar->setRecordMarks(key, flags);
+    return;
+  }
+  if (dev == m_curDevice) m_calendar->setRecordMarks(key, flags);
+}
+
+void RecordWnd::onCalendarClicked(const QDate &dt) {
+  const std::map<qint64, PlayerDevicePtr> targets = widerTargets();
+  for (const auto &kv : targets) {
+    const PlayerDevicePtr &dev = kv.second;
+    if (!dev) continue;
+    const int v = static_cast<int>(kv.first);
+    if (v >= 0 && v <= 3) m_viewQueryDevices.emplace(v, dev);
+    stopDeviceReplay(dev);
+    dev->viewIndex.store(v);
+    m_selectedTime = 0;
+    queryDeviceForDate(dev, dt);
+  }
+  if (m_synchronous) {
+    button("btn_play")->setChecked(false);
+    onUpdatePlayButtons();
+    m_timeLine->clearRecords();
+    m_timeLine->setCurrentTime(0);
+  }
+}
+
+std::map<qint64, PlayerDevicePtr> RecordWnd::widerTargets() {
+  std::map<qint64, PlayerDevicePtr> out;
+  if (m_synchronous) {
+    {
+      std::lock_guard<std::mutex> l(m_viewMutex);
+      out = m_viewDevices;
+    }
+    for (const auto &kv : m_viewQueryDevices) out.emplace(kv.first, kv.second);
+  } else if (m_curViewIndex >= 0 && m_curViewIndex <= 3) {
+    if (m_curDevice) {
+      out[m_curViewIndex] = m_curDevice;
+    } else {
+      auto q = m_viewQueryDevices.find(m_curViewIndex);
+      if (q != m_viewQueryDevices.end() && q->second) out[m_curViewIndex] = q->second;
+    }
+  }
+  return out;
+}
+
+void RecordWnd::onCalendarCurrentPageChanged(int year, int month) {
+  if (!m_curDevice) return;
+  if (isCloudKind(m_curDevice->type) && !m_curDevice->isBinder && !hasSharePermissionForPlayer(m_curDevice, "002"))
+    return;
+  const std::string key = QString("%1%2").arg(year, 4, 10, QChar('0')).arg(month, 2, 10, QChar('0')).toStdString();
+  const std::string flags = m_curDevice->getMonthRecordFlags(key.c_str());
+  if (!flags.empty())
+    m_calendar->setRecordMarks(key, flags);
+  else
+    queryMonth(m_curDevice, year, month);
+}
+
+void RecordWnd::onBtnQueryClicked(bool) {
+  if (m_curDevId.empty() || !m_curDevice) {
+    showHint(tr("prompt"), tr("Please select the device to operate"));
+    return;
+  }
+  if (!canPlay(m_curDevice)) return;
+  stopDeviceReplay(m_curDevice);
+  m_selectedTime = 0;
+  if (PlayerDevicePtr d = Global::getInstance()->findDevice(m_curDevId.c_str())) {
+    d->viewIndex.store(m_curViewIndex);
+    startQueryRecordTimer(d);
+  }
+}
+
+void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
+  if (!dev) return;
+  const int v = dev->viewIndex.load();
+  if (v < 0 || v > 3) return;
+  m_calendar->setEnabled(true);
+  const std::vector<ArchiveRecordPtr> records = dev->getDayRecords();
+  if (records.empty()) {
+    dev->setStatusText(QString::fromUtf8("此段时间没有录像"));
+    unbindView(v);
+    dev->isReplay.store(false);
+    Global::getInstance()->notifyDevStatusChange(dev);
+    showHint(tr("prompt"), tr("No record!"));
+  } else {
+    if (m_selectedTime <= 0) {
+      m_selectedTime = records.front()->startTime;
+      dev->setCurrentRecord(records.front(), 0);
+    }
+    const QDate firstDay = QDateTime::fromMSecsSinceEpoch(records.front()->startTime).date();
+    const QTime tod = QDateTime::fromMSecsSinceEpoch(m_selectedTime).time();
+    const qint64 target = QDateTime(firstDay, tod).toMSecsSinceEpoch();
+    int idx = -1;
+    for (size_t i = 0; i < records.size(); ++i)
+      if (records[i]->contains(target)) {
+        idx = static_cast<int>(i);
+        break;
+      }
+    if (idx >= 0)
+      dev->setCurrentRecord(records[static_cast<size_t>(idx)], idx);
+    else if (!dev->getCurrentRecord())
+      dev->setCurrentRecord(records.front(), 0);
+    startReplay(v, dev->getCurrentRecord(), target);
+  }
+  if (v == m_curViewIndex) {
+    m_timeLine->clearRecords();
+    m_timeLine->setRecords(records, QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd"));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Answers
+
+void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
+  const int lh = static_cast<int>(ev->param1);
+  PlayerDevicePtr dev = OrvalinkImpl::getInstance()->getDeviceByLoginHandle(lh);
+  if (!dev) return;
+  const int code = OL_CODE_OF(static_cast<int>(ev->param2));
+  const int r = OL_STATUS_OF(static_cast<int>(ev->param2));
+  const QString text = ev->data1.toString();
+  const bool isDownloadDevice = m_downloadDevice && m_downloadDevice->loginHandle.load() == lh;
+  auto stopRefresh = [&](const QString &msg) {
+    stopDeviceReplay(dev);
+    if (dev == m_curDevice) onUpdatePlayButtons();
+    showHint(tr("Hint"), msg);
+  };
+  switch (code) {
+    case 1021: onArchiveQueryAnswer(static_cast<int>(ev->result), lh, text); break;
+    case 3001:
+    case 3017:
+      if (r == -12)
+        stopRefresh(tr("No remote permissions, the logged in user does not have corresponding remote permissions"));
+      else
+        onDaySearchAnswer(lh, text);
+      break;
+    case 3002: replayStartFailure(dev, r); break;
+    case 3010:
+      if (r != 0) dev->restartReplay();
+      break;
+    case 3013:
+      if (!isDownloadDevice && !m_downloadDevice) break;
+      if (r == -14) {
+        endDownload(DownloadEnd::Failed, QString::fromUtf8("已达到最大连接数"));
+        showHint(tr("Hint"), tr("The maximum number of connections has been reached"));
+      } else if (r == -15) {
+        endDownload(DownloadEnd::NoVideo, QString::fromUtf8("这段时间没有视频"));
+        showHint(tr("Hint"), tr("There is no video in this time period."));
+      } else if (r == -16) {
+        finishDownloadOk();
+      } else if (r != 0 && r != -101) {
+        endDownload(DownloadEnd::Failed, QString("download answer %1").arg(r));
+        showHint(tr("prompt"), tr("Download failed, please download again!"));
+      }
+      break;
+    case 3016: onMonthFlagsAnswer(dev, text); break;
+    case 3500: onDiskAnswer(dev, text); break;
+    default: break;
+  }
+}
+
+void RecordWnd::replayStartFailure(PlayerDevicePtr dev, int r) {
+  QString msg;
+  switch (r) {
+    case -16:
+      msg = tr("The playback data has ended and the video has been broadcast to the last time / latest time of the "
+               "video on that day");
+      break;
+    case -15:
+      msg = tr("Failed to get playback data, locate and play a video at a certain time on a certain day, no video at "
+               "that time and no video at subsequent times.");
+      break;
+    case -14:
+      msg = dev->isNvrChannel() ? tr("The total number of playback channels is full. The number of remote playback "
+                                     "channels supported by the current NVR model has reached the upper limit.")
+                                : tr("The maximum number of connections has been reached");
+      break;
+    case -12: msg = tr("No remote permissions, the logged in user does not have corresponding remote permissions"); break;
+    case -8: msg = tr("The device support simultaneous playback channels number is full"); break;
+    case -7: msg = tr("The current number of previews is full"); break;
+    default: return;
+  }
+  stopDeviceReplay(dev);
+  if (dev == m_curDevice) onUpdatePlayButtons();
+  showHint(tr("Hint"), msg);
+}
+
+void RecordWnd::handleDeviceEvent(QOrvalinkEvent *ev) {
+  const int lh = static_cast<int>(ev->param1);
+  PlayerDevicePtr dev = OrvalinkImpl::getInstance()->getDeviceByLoginHandle(lh);
+  if (!dev) return;
+  const int code = static_cast<int>(ev->param2);
+  const bool isDownloadDevice = m_downloadDevice && m_downloadDevice->loginHandle.load() == lh;
+  switch (code) {
+    case 3:
+      if (isCloudKind(dev->type) && isDownloadDevice) endDownload(DownloadEnd::Failed, QStringLiteral("logged out"));
+      break;
+    case 55:
+      if (isDownloadDevice || (m_downloadDevice && dev == m_downloadDevice)) onDownloadProgress(ev->data1.toString());
+      break;
+    case 80:
+      if (isDownloadDevice) finishDownloadOk();
+      break;
+    default: break;
+  }
+}
+
+PlayerDevicePtr RecordWnd::entryForAnswer(PlayerDevicePtr dev, const QString &text) {
+  const QDomElement root = responseRoot(text);
+  if (root.isNull() || !dev) return nullptr;
+  const int ch = root.attribute("ChannelId").toInt();
+  if (dev->type == 0 && !(dev->feature & 1u) && !dev->parentDevice) return dev;
+  PlayerDevicePtr base = dev->parentDevice ? dev->parentDevice : dev;
+  if (base->isMultiChannelDevice()) return base->getChannel(ch);
+  if (base->isNvr()) return ch >= 1 ? base->getChannel(ch - 1) : nullptr;
+  return dev;
+}
+
+void RecordWnd::onArchiveQueryAnswer(int result, int loginHandle, const QString &text) {
+  PlayerDevicePtr dev = OrvalinkImpl::getInstance()->getDeviceByLoginHandle(loginHandle);
+  if (!dev) return;
+  if (result != -2) dev->continueRecordFileSearch(result, text.toUtf8());
+  if (dev->viewIndex.load() == m_curViewIndex) {
+    m_timeLine->clearRecords();
+    m_timeLine->setRecords(dev->getDayRecords(), QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd"));
+  }
+}
+
+void RecordWnd::onDaySearchAnswer(int loginHandle, const QString &text) {
+  PlayerDevicePtr dev = OrvalinkImpl::getInstance()->getDeviceByLoginHandle(loginHandle);
+  if (PlayerDevicePtr e = entryForAnswer(dev, text)) onDayRecordsReady(e);
+}
+
+void RecordWnd::onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text) {
+  const QDomElement root = responseRoot(text);
+  if (root.isNull()) return;
+  const QString month = root.attribute("Time");
+  const QString flags = root.attribute("RecordData");
+  if (month.isEmpty() || flags.isEmpty()) return;
+  PlayerDevicePtr e = entryForAnswer(dev, text);
+  if (!e) return;
+  const QByteArray m = month.left(6).toLatin1(), f = flags.toLatin1();
+  e->setMonthRecordFlags(m.constData(), f.constData());
+  if (e == m_curDevice) m_calendar->setRecordMarks(m.toStdString(), f.toStdString());
+}
+
+void RecordWnd::onDiskAnswer(PlayerDevicePtr dev, const QString &text) {
+  if (!dev) return;
+  const int n = parseDiskCount(text);
+  if (n < 0) return;  // not a disk answer
+  // The answer comes from the NVR's login: its waiting channel queries go on.
+  PlayerDevicePtr nvr = dev->parentDevice ? dev->parentDevice : dev;
+  if (n > 0) {
+    for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id)) queryDevice(id);
+    return;
+  }
+  // No disk: every channel of this NVR that waited stops.
+  for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id)) {
+    PlayerDevicePtr ch = Global::getInstance()->findDevice(id.c_str());
+    if (!ch) continue;
+    stopDeviceReplay(ch);
+    if (ch == m_curDevice) onUpdatePlayButtons();
+  }
+  if (isVisible()) showHint(tr("prompt"), tr("The device is not connected to a hard disk"));
+}
+
+void RecordWnd::onCloudDiskAnswer(const QString &text) {
+  QDomDocument doc;
+  // "<DevId>id</DevId>" followed by the RESPONSE_PARAM element.
+  const int end = text.indexOf("</DevId>");
+  if (end < 0 || !doc.setContent(text.left(end + 8))) return;
+  const QString id = doc.documentElement().text();
+  if (doc.documentElement().tagName() != "DevId" || id.isEmpty()) return;
+  const int n = parseDiskCount(text.mid(end + 8).trimmed());
+  if (n < 0) return;
+  if (n > 0) {
+    for (std::string q = takePendingQuery(id.toStdString()); !q.empty(); q = takePendingQuery(id.toStdString()))
+      queryDevice(q);
+    return;
+  }
+  showHint(tr("prompt"), tr("The device is not connected to a hard disk"));
+}
+
+void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
+  const int code = static_cast<int>(ev->param2 & 0xFFFFFF);
+  const QByteArray bytes = ev->data1.toByteArray();
+  auto idOf = [](const QByteArray &p) { return QString::fromUtf8(p.left(32).constData()); };
+  auto resultOf = [](const QByteArray &p) {
+    int32_t v = 0;
+    if (p.size() >= 36) std::memcpy(&v, p.constData() + 32, 4);
+    return v;
+  };
+  switch (code) {
+    case 3500: onCloudDiskAnswer(ev->data1.toString()); break;
+    case 8217:
+    case 8249: {
+      const QString id = code == 8249 ? ev->data2.toString() : idOf(bytes);
+      PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData());
+      // The answer names its device; it is applied to that device only.
+      if (d) onDayRecordsReady(d);
+      break;
+    }
+    case 8227: {
+      if (bytes.size() < 36) break;
+      PlayerDevicePtr d = Global::getInstance()->findDevice(idOf(bytes).toUtf8().constData());
+      if (d) replayStartFailure(d, resultOf(bytes));
+      break;
+    }
+    case 8229: onMonthRecordFlags(bytes); break;
+    case 8236: {
+      if (bytes.size() < 36) break;
+      const QString id = idOf(bytes);
+      // Only the answer of the download that runs ends it.
+      if (id.isEmpty() || !m_downloadDevice || !m_cloudDownload || id.toStdString() != m_downloadDevId) break;
+      if (m_cloudDownloadTimer) m_cloudDownloadTimer->stop();
+      const int r = resultOf(bytes);
+      if (r == -8) showHint(tr("prompt"), tr("The maximum number of connections has been reached"));
+      if (r == -10) showHint(tr("prompt"), tr("No record!"));
+      endDownload(DownloadEnd::Failed, QString("cloud download answer %1").arg(r));
+      break;
+    }
+    case 8237: {
+      if (bytes.size() < 36 || !m_cloudDownload) break;
+      if (idOf(bytes).toStdString() != m_downloadDevId) break;
+      const QString t = QString::fromLatin1(bytes.mid(36).constData());
+      if (t.isEmpty()) break;
+      if (m_cloudDownloadTimer && m_cloudDownloadTimer->isActive()) m_cloudDownloadTimer->start();
+      onDownloadProgress(t);
+      break;
+    }
+    default: break;
+  }
+}
+
+void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
+  const QString id = QString::fromUtf8(payload.left(32).constData());
+  if (id.isEmpty() || payload.size() <= 36) return;
+  const QString text = QString::fromLatin1(payload.mid(36).constData());
+  const int colon = text.indexOf(':');
+  if (colon <= 0) return;
+  const QByteArray month = text.left(colon).toLatin1(), flags = text.mid(colon + 1).toLatin1();
+  if (month.isEmpty() || flags.isEmpty()) return;
+  PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData());
+  if (!d) return;
+  d->setMonthRecordFlags(month.constData(), flags.constData());
+  if (d == m_curDevice) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+}
+
+// ---------------------------------------------------------------------------
+// Record-type filter
+
+bool RecordWnd::applyTypeFilter(PlayerDevicePtr dev, int code, bool on) {
+  if (!dev || code < 0 || code > 10) return false;
+  if (!isCloudKind(dev->type) && dev->capabilityText().find("AlarmRecType_Set") == std::string::npos) return false;
+  dev->recordTypeSwitches[code] = on;
+  if (dev == m_curDevice) m_timeLine->clearRecords();
+  const int v = dev->viewIndex.load();
+  if (v >= 0 && v <= 3) m_viewQueryDevices.emplace(v, dev);
+  stopDeviceReplay(dev);
+  dev->viewIndex.store(v);
+  prepareDayQuery(dev);
+  runQueryNow(dev->id);
+  return true;
+}
+
+void RecordWnd::applyTypeFilterToViews(int code, bool on) {
+  bool changed = false;
+  for (const auto &kv : widerTargets()) {
+    if (!kv.second) continue;
+    kv.second->viewIndex.store(static_cast<int>(kv.first));
+    changed = applyTypeFilter(kv.second, code, on) || changed;
+  }
+  if (changed) onUpdatePlayButtons();
+}

@@ -1,0 +1,649 @@
+// RecordWnd: replay of the four views, play controls, speed, synchronous
+// replay, the seek follow-up, render time-outs and snapshots.
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QDebug>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include "app/client_config.h"
+#include "core/dev_info.h"
+#include "device/playback/global.h"
+#include "device/playback/orvalink_impl.h"
+#include "function/data_acquision_ctrl.h"
+#include "liveview/multiple_list_widget.h"
+#include "playback/batch_path_dlg.h"
+#include "playback/my_calendar.h"
+#include "playback/record_wnd.h"
+#include "playback/time_line.h"
+#include "playback/video_wnd.h"
+#include "render/audio/audio_player.h"
+#include "render/playback/video_widget.h"
+
+using namespace recordwnd;
+
+namespace {
+
+QString nowText() { return QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz"); }
+bool isCloudKind(int t) { return t == 2 || t == 3; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Views
+
+PlayerDevicePtr RecordWnd::viewDevice(int view) {
+  std::lock_guard<std::mutex> l(m_viewMutex);
+  auto it = m_viewDevices.find(view);
+  return it == m_viewDevices.end() ? nullptr : it->second;
+}
+
+int RecordWnd::unbindView(int view) {
+  std::lock_guard<std::mutex> l(m_viewMutex);
+  m_viewDevices.erase(view);
+  return 0;
+}
+
+int RecordWnd::bindViewDevice(int view, PlayerDevicePtr dev) {
+  if (!dev) return 0;
+  if (static_cast<unsigned>(view) > 3u) {
+    stopReplay(dev);
+    return 0;
+  }
+  PlayerDevicePtr other = viewDevice(view);
+  if (other && other != dev) stopReplay(other);
+  bool reselect = false;
+  {
+    std::lock_guard<std::mutex> l(m_viewMutex);
+    m_viewDevices[view] = dev;
+    auto q = m_viewQueryDevices.find(view);
+    if (q != m_viewQueryDevices.end() && q->second != dev) m_viewQueryDevices.erase(q);
+    reselect = view == m_curViewIndex && m_curDevice != dev;
+  }
+  if (reselect) QTimer::singleShot(1, Qt::PreciseTimer, this, [this] { onRenderChecked(); });
+  // In use again: the delayed release leaves it awake.
+  if (isLowPowerPlayerDevice(dev)) m_wokenDevices.removeAll(dev->id);
+  attachView(dev, view);
+  return 0;
+}
+
+void RecordWnd::attachView(const PlayerDevicePtr &dev, int index) {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw || !dev) return;
+  dev->glView.store(vw->glRender(index));
+  dev->d3dView.store(vw->d3dRender(index));
+}
+
+void RecordWnd::detachViews(const PlayerDevicePtr &dev) {
+  if (!dev) return;
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw) return;
+  for (int i = 0; i < 4; ++i) {
+    PlaybackView *gl = vw->glRender(i);
+    PlaybackView *d3d = vw->d3dRender(i);
+    PlaybackView *e = gl;
+    if (gl) dev->glView.compare_exchange_strong(e, nullptr);
+    e = d3d;
+    if (d3d) dev->d3dView.compare_exchange_strong(e, nullptr);
+  }
+}
+
+void RecordWnd::setViewOsd(const PlayerDevicePtr &dev, const QString &text) {
+  if (!dev) return;
+  if (PlaybackView *v = dev->view()) v->setOsdText(text);
+}
+
+// ---------------------------------------------------------------------------
+// Start and stop
+
+void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
+  if (!record) return;
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(record->deviceId.c_str());
+  if (!dev || !canPlay(dev)) return;
+  if (m_downloadDevice && m_downloadDevice->id == dev->id && m_downloadDevice->channel == dev->channel) {
+    showHint(tr("Hint"), tr("Video is downloading, please stop downloading video first."));
+    return;
+  }
+  dev->viewIndex.store(view);
+  attachView(dev, view);
+  dev->pictureShown.store(false);
+  dev->replayBaseTime = static_cast<double>(record->startTime);
+  const QByteArray t = QDateTime::fromMSecsSinceEpoch(time).toString("yyyyMMddHHmmss").toUtf8();
+  qDebug("[%s]startReplay:devId=%s,time=%s", nowText().toUtf8().constData(), dev->id.c_str(), t.constData());
+  const int r = dev->startReplay(t.constData());
+  alignNewReplaySpeed(dev);
+  refreshSpeedWidgets();
+  if (r != 0) {
+    unbindView(dev->viewIndex.load());
+    dev->viewIndex.store(-1);
+    dev->playState.store(7);
+    onUpdatePlayButtons();
+    return;
+  }
+  bindViewDevice(view, dev);
+  dev->playState.store(0);
+  if (dev->viewIndex.load() == m_curViewIndex) {
+    AudioPlayer::getInstance()->setIdentity(m_curViewIndex);
+    AudioPlayer::getInstance()->setPause(false);
+    m_timeLine->setCurrentTime(time);
+    onUpdatePlayButtons();
+  }
+  if (PlaybackView *v = dev->view()) v->setDevId(QString::fromStdString(dev->id));
+}
+
+int RecordWnd::stopReplay(PlayerDevicePtr dev) {
+  if (!dev) return 0;
+  qDebug("stopReplay:devId=%s", dev->id.c_str());
+  unbindView(dev->viewIndex.load());
+  dev->playState.store(7);
+  dev->stopReplay();
+  dev->pictureShown.store(false);
+  dev->isReplay.store(false);
+  m_seeks.erase(dev->id);
+  dev->setPlaySpeed(0);
+  Global::getInstance()->notifyDevStatusChange(dev);
+  if (PlaybackView *v = dev->view()) {
+    v->setDevId(QString());
+    v->setOsdText(QString());
+  }
+  dev->viewIndex.store(-1);
+  if (isLowPowerPlayerDevice(dev) && (dev->NetWorkMode == 0 || (dev->NetWorkMode == 2 && dev->online4g))) {
+    if (!m_wakeTimer) {
+      m_wakeTimer = new QTimer(this);
+      m_wakeTimer->setSingleShot(true);
+      connect(m_wakeTimer, &QTimer::timeout, this, &RecordWnd::releaseWokenNow);
+    }
+    if (!m_wokenDevices.contains(dev->id)) m_wokenDevices.append(dev->id);
+    m_wakeTimer->start(m_timing.releaseDelayMs);
+  }
+  return 0;
+}
+
+void RecordWnd::stopSiblingChannels(PlayerDevicePtr dev) {
+  if (!dev || dev->type != 3 || !dev->parentDevice) return;
+  for (const auto &ch : dev->parentDevice->getChannels())
+    if (ch.second && ch.second != dev && ch.second->isReplay.load()) stopReplay(ch.second);
+}
+
+void RecordWnd::stopDeviceReplay(PlayerDevicePtr dev) {
+  if (!dev) return;
+  if (dev->type == 3 && dev->parentDevice &&
+      dev->parentDevice->capabilityText().find("RemotePbStopCtrl") == std::string::npos)
+    stopSiblingChannels(dev);
+  PlaybackView *view = dev->view();
+  stopReplay(dev);
+  if (dev == m_curDevice) {
+    if (QPushButton *b = button("btn_play")) b->setChecked(false);
+    onUpdatePlayButtons();
+    m_timeLine->clearRecords();
+    m_timeLine->setCurrentTime(0);
+  }
+  dev->setPlaySpeed(0);
+  if (view) {
+    view->setDevId(QString());
+    view->setOsdText(QString());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+std::map<qint64, PlayerDevicePtr> RecordWnd::controlTargets() {
+  std::map<qint64, PlayerDevicePtr> out;
+  if (m_synchronous) {
+    std::lock_guard<std::mutex> l(m_viewMutex);
+    out = m_viewDevices;
+  } else {
+    out[m_curViewIndex] = m_curDevice;
+  }
+  return out;
+}
+
+bool RecordWnd::pauseOrResume(PlayerDevicePtr dev, bool play) {
+  if (!dev || !canPlay(dev)) return false;
+  if (dev->speed.load() != 0) {
+    setDeviceSpeed(dev, 0);
+    applySpeedToSiblingChannels(dev);
+  }
+  PlaybackView *view = dev->view();
+  if (!play) {
+    dev->playState.store(1);
+    if (view) view->setPaused(true);
+    dev->controlReplay(1, 0);
+    AudioPlayer::getInstance()->setPause(true);
+    return true;
+  }
+  if (dev->isReplayAboutToFinish()) return false;
+  dev->playState.store(0);
+  if (view) view->setPaused(false);
+  dev->controlReplay(2, 0);
+  AudioPlayer::getInstance()->setPause(false);
+  return true;
+}
+
+void RecordWnd::onBtnPlayClicked(bool checked) {
+  bool any = false;
+  for (const auto &kv : controlTargets()) any = pauseOrResume(kv.second, checked) || any;
+  if (!any) {
+    if (QPushButton *b = button("btn_play")) b->setChecked(!checked);
+    return;
+  }
+  refreshSpeedWidgets();
+}
+
+void RecordWnd::onBtnStopClicked(bool) {
+  std::map<qint64, PlayerDevicePtr> targets;
+  if (m_synchronous) {
+    m_selectedTime = 0;
+    targets = controlTargets();
+    m_viewQueryDevices.clear();
+  } else {
+    {
+      std::lock_guard<std::mutex> l(m_viewMutex);
+      if (m_viewDevices.size() == 1) m_selectedTime = 0;
+    }
+    m_viewQueryDevices.erase(m_curViewIndex);
+    targets[m_curViewIndex] = m_curDevice;
+  }
+  for (const auto &kv : targets) stopDeviceReplay(kv.second);
+  if (m_synchronous) {
+    button("btn_play")->setChecked(false);
+    onUpdatePlayButtons();
+    m_timeLine->clearRecords();
+    m_timeLine->setCurrentTime(0);
+  }
+  onUpdatePlayButtons();
+}
+
+void RecordWnd::onBtnFrameSkipClicked(bool) {
+  if (!m_curDevice || !canPlay(m_curDevice)) return;
+  m_curDevice->setPlaySpeed(0);
+  AudioPlayer::getInstance()->setPause(true);
+  m_curDevice->controlReplay(6, 0);
+  onUpdatePlayButtons();
+}
+
+void RecordWnd::onBtnPrevClicked(bool) {
+  if (!m_curDevice || m_curDevice->type != 0) return;
+  const int idx = m_curDevice->indexOfRecordAt(m_curDevice->getPlayTime());
+  if (ArchiveRecordPtr r = m_timeLine->getPrevRecord(idx)) m_timeLine->selectRecordAt(r->startTime);
+}
+
+void RecordWnd::onBtnNextClicked(bool) {
+  if (!m_curDevice || m_curDevice->type != 0) return;
+  const int idx = m_curDevice->indexOfRecordAt(m_curDevice->getPlayTime());
+  if (ArchiveRecordPtr r = m_timeLine->getNextRecord(idx)) m_timeLine->selectRecordAt(r->startTime);
+}
+
+void RecordWnd::setDeviceSpeed(PlayerDevicePtr dev, int speed) {
+  if (!dev || !canPlay(dev)) return;
+  if (isCloudKind(dev->type) && speed > 16) speed = 16;
+  if (speed == dev->speed.load()) return;
+  dev->setPlaySpeed(speed);
+  if (!isCloudKind(dev->type)) {
+    BasicConfig basic{};
+    const int fast = getConfigItem(3, &basic) == 0 ? basic.nvrFastFrame : 0;
+    dev->fastFrame.store(speed >= 4 ? 1 : fast);
+  }
+  dev->controlReplay(3, speed);
+  setViewOsd(dev, speed == 0 ? QString() : speedText(speed));
+  AudioPlayer::getInstance()->setPause(speed != 0);
+}
+
+void RecordWnd::alignNewReplaySpeed(PlayerDevicePtr dev) {
+  if (!dev) return;
+  bool found = false;
+  int speed = 0;
+  if (m_synchronous) {
+    std::lock_guard<std::mutex> l(m_viewMutex);
+    for (const auto &kv : m_viewDevices)
+      if (kv.second && kv.second != dev && kv.second->pictureShown.load()) {
+        speed = kv.second->speed.load();
+        found = true;
+        break;
+      }
+  } else if (dev->type == 3 && dev->parentDevice) {
+    for (const auto &ch : dev->parentDevice->getChannels())
+      if (ch.second && ch.second != dev && ch.second->isReplay.load()) {
+        speed = ch.second->speed.load();
+        found = true;
+        break;
+      }
+  }
+  if (found) setDeviceSpeed(dev, speed);
+}
+
+void RecordWnd::applySpeedToSiblingChannels(PlayerDevicePtr dev) {
+  if (!dev || dev->type != 3 || !dev->parentDevice) return;
+  for (const auto &ch : dev->parentDevice->getChannels())
+    if (ch.second && ch.second != dev && ch.second->isReplay.load()) setDeviceSpeed(ch.second, dev->speed.load());
+}
+
+void RecordWnd::slotMultipleItemClicked(QString name, int speed) {
+  m_btnMultiple->setText(name);
+  m_speedList->hide();
+  bool changed = false;
+  for (const auto &kv : controlTargets()) {
+    const PlayerDevicePtr &d = kv.second;
+    if (!d || !canPlay(d) || d->playState.load() != 0 || d->speed.load() == speed) continue;
+    setDeviceSpeed(d, speed);
+    changed = true;
+  }
+  if (changed) {
+    DataAcquisionCtrl::getInstance()->setReplayMultiplier(speed);
+    if (!m_synchronous) applySpeedToSiblingChannels(m_curDevice);
+  }
+  onUpdatePlayButtons();
+}
+
+void RecordWnd::slotSynchronousCheckBoxClicked(bool checked) {
+  if (checked == m_synchronous) return;
+  m_synchronous = checked;
+  BasicConfig basic{};
+  if (getConfigItem(3, &basic) == 0) {
+    basic.synchronousReplay = checked;
+    setConfigItem(3, &basic);
+  }
+  size_t views = 0;
+  {
+    std::lock_guard<std::mutex> l(m_viewMutex);
+    views = m_viewDevices.size();
+  }
+  if (checked && views > 1) {
+    QString caption = "1X";
+    int speed = 0;
+    qint64 time = m_selectedTime;
+    if (m_curDevice && m_curDevice->playState.load() != 7) {
+      time = m_curDevice->getPlayTime();
+      caption = m_btnMultiple->text();
+      speed = m_curDevice->speed.load();
+    }
+    slotMultipleItemClicked(caption, speed);
+    onTimeLineRecordSelected(nullptr, -1, time);
+  }
+  onUpdatePlayButtons();
+}
+
+void RecordWnd::onUpdatePlayButtons() {
+  bool active = false, stoppable = false, playing = false;
+  for (const auto &kv : controlTargets()) {
+    const PlayerDevicePtr &d = kv.second;
+    if (!d) continue;
+    const int s = d->playState.load();
+    if (s == 0 || s == 1) active = true;
+    if (s == 0) playing = true;
+    if (s == 0 || s == 1 || ((s == 7 || s < 0) && d->isReplay.load())) stoppable = true;
+  }
+  auto set = [this](const char *name, bool on) {
+    if (QPushButton *b = button(name)) b->setEnabled(on);
+  };
+  if (QPushButton *p = button("btn_play")) {
+    p->setEnabled(active);
+    p->setChecked(playing);
+    p->setToolTip(playing ? tr("Pause") : tr("Play"));
+  }
+  for (const char *n : {"btn_frame_skip", "btn_prev", "btn_next", "btn_full_screen"}) set(n, active);
+  if (QPushButton *v = button("btn_volume")) {
+    v->setEnabled(active);
+    v->setChecked(!AudioPlayer::getInstance()->isVolumeEnabled());
+  }
+  set("btn_stop", stoppable);
+  set("btn_capture", playing);
+  set("btn_multiple", playing);
+  if (QPushButton *r = button("btn_manual_record")) {
+    const bool slow = m_curDevice && m_curDevice->speed.load() < 0;
+    r->setEnabled(playing && m_curDevice && !slow);
+    r->setToolTip(playing && slow ? tr("Slow playback does not support recording") : tr("Record"));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Time line, seeks and the surface update
+
+void RecordWnd::onTimeLineRecordSelected(ArchiveRecordPtr, int, int64_t time) {
+  m_selectedTime = time;
+  std::map<qint64, PlayerDevicePtr> targets;
+  if (m_synchronous) {
+    std::lock_guard<std::mutex> l(m_viewMutex);
+    targets = m_viewDevices;
+  }
+  if (m_curDevice && m_curViewIndex >= 0 && m_curViewIndex <= 3) targets.emplace(m_curViewIndex, m_curDevice);
+  const qint64 now = tick();
+  for (const auto &kv : targets) {
+    if (!kv.second) continue;
+    SeekFollow &f = m_seeks[kv.second->id];
+    f.startTick = now ? now : 1;
+    f.attempts = 1;
+    f.target = time;
+    seekDeviceToTime(kv.second, time);
+  }
+}
+
+void RecordWnd::seekDeviceToTime(PlayerDevicePtr dev, qint64 timeMs) {
+  if (!dev || !canPlay(dev)) return;
+  if (m_downloadDevice && m_downloadDevice->id == dev->id) return;
+  int v = dev->viewIndex.load();
+  if (v < 0 || v > 3) return;
+  int i = dev->indexOfRecordAt(timeMs);
+  if (i < 0) {
+    const QString day = QDateTime::fromMSecsSinceEpoch(timeMs).toString("yyyyMMdd");
+    if (m_synchronous && day.toStdString() != dev->currentDay) {
+      auto kept = m_seeks.find(dev->id);
+      SeekFollow f = kept != m_seeks.end() ? kept->second : SeekFollow();
+      m_calendar->setSelectedDate(QDate::fromString(day, "yyyyMMdd"));
+      stopDeviceReplay(dev);
+      dev->viewIndex.store(v);
+      m_seeks[dev->id] = f;
+      queryDeviceForDate(dev, QDate::fromString(day, "yyyyMMdd"));
+      return;
+    }
+    i = dev->findRecordIndex(timeMs);
+    if (i < 0) {
+      stopDeviceReplay(dev);
+      return;
+    }
+  }
+  ArchiveRecordPtr rec = dev->getDayRecord(i);
+  if (!rec) return;
+  dev->setCurrentRecord(rec, i);
+  dev->replayBaseTime = static_cast<double>(rec->startTime);
+  const int s = dev->playState.load();
+  if (s >= 0 && s != 7) {
+    if (s == 1) pauseOrResume(dev, true);
+    const QByteArray t = QDateTime::fromMSecsSinceEpoch(std::max<qint64>(timeMs, rec->startTime))
+                             .toString("yyyyMMddHHmmss")
+                             .toUtf8();
+    dev->seekReplayTo(t.constData());
+  } else {
+    // Not replaying (stopped or never started): start at the chosen time.
+    startReplay(v, rec, std::max<qint64>(timeMs, rec->startTime));
+  }
+}
+
+bool RecordWnd::seekPending(const PlayerDevicePtr &dev) const {
+  if (!dev) return false;
+  auto it = m_seeks.find(dev->id);
+  return it != m_seeks.end() && it->second.startTick != 0;
+}
+
+int RecordWnd::seekAttempts(const PlayerDevicePtr &dev) const {
+  auto it = dev ? m_seeks.find(dev->id) : m_seeks.end();
+  return it == m_seeks.end() ? 0 : static_cast<int>(it->second.attempts);
+}
+
+qint64 RecordWnd::seekTarget(const PlayerDevicePtr &dev) const {
+  auto it = dev ? m_seeks.find(dev->id) : m_seeks.end();
+  return it == m_seeks.end() ? 0 : it->second.target;
+}
+
+bool RecordWnd::followSeek(PlayerDevicePtr dev) {
+  if (!dev) return false;
+  auto it = m_seeks.find(dev->id);
+  if (it == m_seeks.end() || it->second.startTick == 0) return false;
+  SeekFollow &f = it->second;
+  const qint64 play = dev->getPlayTime();
+  if (std::llabs(play - f.target) <= m_timing.seekFollowMs) {
+    m_seeks.erase(it);
+    return false;
+  }
+  const qint64 now = tick();
+  if (now < f.startTick || now - f.startTick <= m_timing.seekFollowMs) return true;
+  if (++f.attempts > 4) {
+    m_seeks.erase(it);
+    return false;
+  }
+  f.target = advanceBySpeed(f.target, now - f.startTick, dev->speed.load());
+  f.startTick = now;
+  const SeekFollow keep = f;
+  seekDeviceToTime(dev, keep.target);
+  m_seeks[dev->id] = keep;  // a restart in between must not end the follow-up
+  return true;
+}
+
+void RecordWnd::onUpdateSurface() {
+  std::map<qint64, PlayerDevicePtr> targets;
+  if (m_synchronous) {
+    std::lock_guard<std::mutex> l(m_viewMutex);
+    targets = m_viewDevices;
+  } else if (m_curDevice) {
+    targets[m_curViewIndex] = m_curDevice;
+  }
+  bool pending = false;
+  for (const auto &kv : targets)
+    if (kv.second && kv.second->playState.load() == 0) pending = followSeek(kv.second) || pending;
+  if (pending) return;
+  qint64 earliest = 0;
+  for (const auto &kv : targets) {
+    const PlayerDevicePtr &d = kv.second;
+    if (!d || !d->pictureShown.load() || d->playState.load() != 0) continue;
+    const qint64 t = d->getPlayTime();
+    if (t > 0 && (earliest == 0 || t < earliest)) earliest = t;
+  }
+  if (earliest > 0) m_selectedTime = earliest;
+  if (m_curDevice && m_curDevice->pictureShown.load() && m_curDevice->playState.load() != 7)
+    m_timeLine->setCurrentTime(m_curDevice->getPlayTime());
+}
+
+void RecordWnd::onRenderTimeout(int index) {
+  PlayerDevicePtr dev = viewDevice(index);
+  if (!dev || !canPlay(dev) || !dev->isReplay.load()) return;
+  if (dev->type == 3 && dev->parentDevice) return;
+  ArchiveRecordPtr cur = dev->getCurrentRecord();
+  qint64 resume = 0;
+  if (dev->isReplayAboutToFinish()) {
+    const int i = dev->indexOfRecordAt(dev->getPlayTime());
+    ArchiveRecordPtr next = dev->getDayRecord(i + 1);
+    if (!next) {
+      dev->setPlaySpeed(0);
+      setViewOsd(dev, QString());
+      stopReplay(dev);
+      onUpdatePlayButtons();
+      return;
+    }
+    dev->setCurrentRecord(next, i + 1);
+    resume = next->startTime;
+  } else {
+    resume = dev->getPlayTime();
+  }
+  const int view = dev->viewIndex.load();
+  stopReplay(dev);
+  dev->viewIndex.store(view);
+  static const DeviceProc proc = [](void *context, PlayerDevicePtr d, QVariant param) {
+    auto *w = static_cast<RecordWnd *>(context);
+    if (!w || !d) return;
+    qDebug("[%s]RecordWnd::onRenderTimeout.proc,devId=%s,", nowText().toUtf8().constData(), d->id.c_str());
+    const qint64 t = static_cast<qint64>(param.toDouble());
+    w->startReplay(d->viewIndex.load(), d->getCurrentRecord(), t);
+    const int s = d->speed.load();
+    if (s != 0) {
+      w->setDeviceSpeed(d, 0);
+      w->setDeviceSpeed(d, s);
+    }
+  };
+  // The pause between stop and start is a continuation, not a sleep.
+  std::weak_ptr<PlayerDevice> weak = dev;
+  QTimer::singleShot(m_timing.restartPauseMs, this, [this, weak, view, resume] {
+    PlayerDevicePtr d = weak.lock();
+    if (!d || viewDevice(view)) return;  // the view was taken meanwhile
+    d->viewIndex.store(view);
+    runDeviceProc(d, proc, true, QVariant(static_cast<qint64>(resume)));
+  });
+}
+
+void RecordWnd::onRenderMouseDoubleClick() {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw) return;
+  vw->showSingleRender(vw->singleRenderIndex() < 0 ? m_curViewIndex : -1);
+}
+
+void RecordWnd::onBtnFullScreenClicked(bool) {
+  QWidget *w = window();
+  w->isFullScreen() ? w->showNormal() : w->showFullScreen();
+}
+
+void RecordWnd::onBtnVolumeClicked(bool checked) {
+  AudioPlayer::getInstance()->setVolumeEnable(!checked);
+  onUpdatePlayButtons();
+}
+
+void RecordWnd::onVolumeChanged(int value) { AudioPlayer::getInstance()->setVolume(value / 100.0); }
+
+void RecordWnd::onVolumeEnable(bool) { onUpdatePlayButtons(); }
+
+// ---------------------------------------------------------------------------
+// Snapshots
+
+void RecordWnd::onBtnCaptureClicked(bool) {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw) return;
+  std::vector<PlayerDevicePtr> devs;
+  for (const auto &kv : controlTargets())
+    if (kv.second && kv.second->pictureShown.load() && kv.second->playState.load() == 0) devs.push_back(kv.second);
+  m_captureExpected = static_cast<int>(devs.size());
+  m_capturedFiles.clear();
+  ClientConfigPaths paths{};
+  getConfigItem(2, &paths);
+  const QString base = viewcapture::pictureBase(QString::fromUtf8(paths.picturePath),
+                                                QString::fromStdString(Global::getInstance()->appDir()));
+  for (const PlayerDevicePtr &d : devs) {
+    const viewcapture::DeviceFolderInfo info = viewcapture::folderInfoOf(*d);
+    const QString folder =
+        viewcapture::dayFolder(base, info, QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
+    QDir().mkpath(folder);
+    vw->captureRender(d->viewIndex.load(), viewcapture::snapshotPath(folder, QDateTime::currentDateTime(), 0));
+  }
+}
+
+void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex) {
+  BatchPathInfo info;
+  info.viewIndex = viewIndex;
+  if (frameData && viewcapture::writeSnapshot(path, *frameData)) {
+    info.filePath = path;
+    info.preview = QPixmap::fromImage(viewcapture::frameImage(*frameData));
+  } else {
+    info.errorText = tr("Capture failed");
+  }
+  m_capturedFiles.append(info);
+  if (m_batchPathDlg && m_captureExpected > 0 && m_capturedFiles.size() == m_captureExpected) {
+    m_batchPathDlg->setPathList(0, m_capturedFiles);
+    m_batchPathDlg->setBaseSize(360, 270);
+    m_batchPathDlg->open();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Download controls
+
+void RecordWnd::setDownloadControlsEnabled(bool on) {
+  m_dteDownloadStart->setEnabled(on);
+  m_dteDownloadEnd->setEnabled(on);
+  if (QPushButton *b = button("btn_Start_Download")) b->setEnabled(on);
+  if (QPushButton *b = button("btn_End_Download")) b->setEnabled(on);
+  if (!on) m_calendar->setRecordMarks(std::string(), std::string());
+}
+
+void RecordWnd::refreshDownloadControls(PlayerDevicePtr dev) {
+  if (m_curDevice && m_curDevice == dev) setDownloadControlsEnabled(canDownload(m_curDevice));
+}
