@@ -1,5 +1,6 @@
 // The engine object: wiring, strategy start and stop, the record writer's
 // file names, the folders and the day index, and the frame intake.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -27,11 +28,23 @@ QByteArray keyOf(const QString &name) { return name.toUtf8(); }
 
 }  // namespace
 
+int VideoManagementStreamControl::startRecordStream(ORV_DEV_INFO *dev, int stream) {
+  return m_vm ? m_vm->startRecordStream(dev, stream) : -1;
+}
+
+int VideoManagementStreamControl::stopRecordStream(ORV_DEV_INFO *dev, int stream) {
+  return m_vm ? m_vm->stopRecordStream(dev, stream) : -1;
+}
+
 // ---------------------------------------------------------------------------
 // Construction and wiring.
 
 RecordEngine::RecordEngine(QObject *parent) : QObject(parent), d(new Private(this)) {
   g_engine.store(this);
+  // Strategies are not left running when the program quits: each file is
+  // finished while the device layer is still up.
+  if (QCoreApplication *app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, &RecordEngine::stopAllRecordSchedules);
 }
 
 RecordEngine::~RecordEngine() {

@@ -72,6 +72,19 @@ class RecordStreamControl {
   virtual int stopRecordStream(ORV_DEV_INFO *dev, int stream) = 0;
 };
 
+class VideoManagement;
+
+// The device layer's live-stream manager as the engine's stream control.
+class VideoManagementStreamControl : public RecordStreamControl {
+ public:
+  explicit VideoManagementStreamControl(VideoManagement *vm) : m_vm(vm) {}
+  int startRecordStream(ORV_DEV_INFO *dev, int stream) override;
+  int stopRecordStream(ORV_DEV_INFO *dev, int stream) override;
+
+ private:
+  VideoManagement *m_vm;
+};
+
 class RecordEngine : public QObject, public RecordStreamSink {
   Q_OBJECT
  public:
@@ -187,5 +200,6 @@ class RecordEngine : public QObject, public RecordStreamSink {
  private:
   friend class RecordThread;
   friend class RecordDevThread;
+  friend struct RecordEngineTestAccess;  // tests reach the job tables
   std::unique_ptr<Private> d;
 };

@@ -1,0 +1,262 @@
+// The day folders, the record file names and the day index as the engine
+// writes them, read back by the local record reader's functions.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/device_registry.h"
+#include "core/record_folders.h"
+#include "orvalink/orvalink_record.h"
+#include "recording_test_support.h"
+
+namespace {
+
+DevInfoPtr makeDev(const char *key, int kind, int channel, uint64_t feature = 0) {
+  DevInfoPtr d = makeDevInfo();
+  d->type = kind;
+  fitText(d->key, key);
+  fitText(d->devId, key);
+  d->channelNo = channel;
+  d->feature = feature;
+  return d;
+}
+
+QByteArray readAll(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+TEST(RecordFolders, DeviceAndDayFolderPaths) {
+  struct Case {
+    const char *what;
+    const char *key;
+    int kind;
+    int channel;
+    uint64_t feature;
+    const char *root;
+    const char *expected;  // "" when no folder may be built
+  } cases[] = {
+      {"single camera", "10.0.0.5:8091", DEV_KIND_LOCAL, 0, 0, "/srv/c", "/srv/c/record/10.0.0.5:8091/"},
+      {"root with a slash", "cam", DEV_KIND_LOCAL, 0, 0, "/srv/c/", "/srv/c/record/cam/"},
+      {"NVR channel 3", "nvr", DEV_KIND_LOCAL_NVR, 3, 0, "/srv/c", "/srv/c/record/nvr-CH-3/"},
+      {"cloud NVR channel 1", "cn", DEV_KIND_CLOUD_NVR, 1, 0, "/srv/c", "/srv/c/record/cn-CH-1/"},
+      {"multi-channel camera", "dual", DEV_KIND_LOCAL, 2, DEV_FEATURE_MULTI_CHANNEL, "/srv/c",
+       "/srv/c/record/dual-CH-2/"},
+      {"empty key", "", DEV_KIND_LOCAL, 0, 0, "/srv/c", ""},
+      {"key ..", "..", DEV_KIND_LOCAL, 0, 0, "/srv/c", ""},
+      {"key with a separator", "a/../../etc", DEV_KIND_LOCAL, 0, 0, "/srv/c", ""},
+      {"key with a backslash", "a\\b", DEV_KIND_LOCAL, 0, 0, "/srv/c", ""},
+      {"empty root", "cam", DEV_KIND_LOCAL, 0, 0, "", ""},
+      {"relative root", "cam", DEV_KIND_LOCAL, 0, 0, "D:\\", ""},
+  };
+  const QDateTime day(QDate(2026, 3, 2), QTime(13, 7));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    DevInfoPtr d = makeDev(c.key, c.kind, c.channel, c.feature);
+    EXPECT_EQ(RecordEngine::deviceFolderPath(c.root, d.get()), std::string(c.expected));
+    const std::string dayPath = RecordEngine::dayFolderPath(c.root, d.get(), day);
+    EXPECT_EQ(dayPath, *c.expected ? std::string(c.expected) + "20260302/" : std::string());
+    if (*c.expected) {
+      // The reader builds the same folder for the device.
+      const QString reader = recfolder::dayFolderPath(c.root, QString::fromStdString(RecordEngine::deviceFolderName(d.get())),
+                                                      day.date());
+      EXPECT_EQ(QDir::cleanPath(reader) + "/", QString::fromStdString(dayPath));
+    }
+  }
+}
+
+// The names the engine gives the record writer, fed to the reader's parser and
+// filters: the third field is the stream.
+TEST(RecordFolders, FileNamesFromTheWriterParseInTheReader) {
+  QTemporaryDir tmp;
+  DeviceRegistry registry;
+  rt::MemorySchemeStore store;
+  rt::ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 5, 7)));
+  RecordEngine engine;
+  engine.setRegistry(&registry);
+  engine.setSchemeStore(&store);
+  engine.setClock(clock.fn());
+  DevInfoPtr cam = makeDev("cam", DEV_KIND_LOCAL, 0);
+  ASSERT_EQ(registry.addDevInfo("cam", cam), 0);
+  RecordScheme withAudio = rt::makeScheme("A", {tmp.path().toStdString()});
+  RecordScheme noAudio = rt::makeScheme("V", {tmp.path().toStdString()});
+  noAudio.iRecordAudio = 0;
+  store.put(withAudio);
+  store.put(noAudio);
+
+  struct Case {
+    QTime time;
+    int stream;
+    bool headerAudio;
+    const char *scheme;
+    const char *expected;
+  } cases[] = {
+      {QTime(9, 5, 7), 1, false, "A", "090507-vv-1"},
+      {QTime(9, 5, 7), 0, true, "V", "090507-vv-0"},
+      {QTime(23, 59, 59), 0, true, "A", "235959-av-0"},
+      {QTime(14, 5, 9), 0, true, "A", "140509-av-0"},
+      {QTime(0, 0, 0), 1, true, "A", "000000-av-1"},
+  };
+  const QString folder = tmp.path() + "/";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.expected);
+    clock.set(QDateTime(QDate(2026, 3, 2), c.time));
+    const int16_t audio = c.headerAudio ? 1 : 0;
+    std::memcpy(cam->stream[c.stream].mediaHeader + 34, &audio, sizeof audio);
+    RecordEngineTestAccess::addJob(engine, cam, folder, c.stream, c.scheme);
+    char name[OL_RECORD_NAME_SIZE] = {};
+    ASSERT_EQ(RecordEngine::funRecordFileNameCallBack(0, name, 0, cam.get()), 0);
+    EXPECT_STREQ(name, c.expected);
+    RecordEngineTestAccess::removeJob(engine, cam.get());
+
+    recfolder::RecordFileName parsed;
+    ASSERT_TRUE(recfolder::parseRecordFileName(QString(name) + ".mp4", &parsed));
+    EXPECT_EQ(parsed.start, c.time);
+    EXPECT_EQ(parsed.audio, c.headerAudio && std::string(c.scheme) == "A");
+    EXPECT_EQ(parsed.stream, c.stream);
+    EXPECT_EQ(recfolder::passesFilters(parsed, recfolder::kMediaAny, recfolder::kStreamMain), c.stream == 0);
+    EXPECT_EQ(recfolder::passesFilters(parsed, recfolder::kMediaAny, recfolder::kStreamSub), c.stream == 1);
+  }
+}
+
+TEST(RecordFolders, FileNameCallbackRefusalsAndClashes) {
+  QTemporaryDir tmp;
+  DeviceRegistry registry;
+  rt::MemorySchemeStore store;
+  rt::ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0, 0)));
+  RecordEngine engine;
+  engine.setRegistry(&registry);
+  engine.setSchemeStore(&store);
+  engine.setClock(clock.fn());
+  DevInfoPtr cam = makeDev("cam", DEV_KIND_LOCAL, 0);
+  DevInfoPtr stranger = makeDev("other", DEV_KIND_LOCAL, 0);
+  ASSERT_EQ(registry.addDevInfo("cam", cam), 0);
+  store.put(rt::makeScheme("A", {tmp.path().toStdString()}));
+  char name[OL_RECORD_NAME_SIZE] = "untouched";
+
+  // No job: 0, the name stays.
+  EXPECT_EQ(engine.getRecordFileName(0, name, 0, cam.get()), 0);
+  EXPECT_STREQ(name, "untouched");
+  // Not registered: -1.
+  RecordEngineTestAccess::addJob(engine, stranger, tmp.path() + "/", 0, "A");
+  EXPECT_EQ(engine.getRecordFileName(0, name, 0, stranger.get()), -1);
+  RecordEngineTestAccess::removeJob(engine, stranger.get());
+  // A strategy that is gone: 0, the name stays.
+  RecordEngineTestAccess::addJob(engine, cam, tmp.path() + "/", 0, "gone");
+  EXPECT_EQ(engine.getRecordFileName(0, name, 0, cam.get()), 0);
+  EXPECT_STREQ(name, "untouched");
+  RecordEngineTestAccess::removeJob(engine, cam.get());
+
+  // A file of that second already there: the next free second.
+  RecordEngineTestAccess::addJob(engine, cam, tmp.path() + "/", 0, "A");
+  writeFile(tmp.path() + "/100000-vv-0.mp4", "x");
+  writeFile(tmp.path() + "/100001-vv-0.mp4", "x");
+  ASSERT_EQ(engine.getRecordFileName(0, name, 0, cam.get()), 0);
+  EXPECT_STREQ(name, "100002-vv-0");
+
+  // From the start of the shutdown: -1.
+  DeviceHost::instance().setExiting(true);
+  EXPECT_EQ(engine.getRecordFileName(0, name, 0, cam.get()), -1);
+  DeviceHost::instance().setExiting(false);
+  RecordEngineTestAccess::removeJob(engine, cam.get());
+}
+
+// record.idx as the engine updates it after a batch, and as the reader then
+// classifies the minutes.
+TEST(RecordFolders, DayIndexUpdates) {
+  const QByteArray C(1440, 'C');
+  auto with = [](QByteArray b, int at, char c) {
+    b[at] = c;
+    return b;
+  };
+  QByteArray nulInside(1440, 'B');
+  nulInside[500] = '\0';
+  QByteArray nulExpected = QByteArray(500, 'B') + QByteArray(940, 'C');
+  const QByteArray longFile = QByteArray(1440, 'B') + QByteArray(60, 'X');
+  struct Case {
+    const char *what;
+    bool exists;
+    QByteArray before;
+    int minute;
+    bool sameDay;  // the batch's date is the folder's date
+    QByteArray after;  // "" : no file
+  } cases[] = {
+      {"missing, minute 0", false, {}, 0, true, with(C, 0, 'A')},
+      {"missing, minute 787 (13:07)", false, {}, 787, true, with(C, 787, 'A')},
+      {"missing, minute 1439 (23:59)", false, {}, 1439, true, with(C, 1439, 'A')},
+      {"short file padded", true, QByteArray(100, 'B'), 787, true,
+       with(QByteArray(100, 'B') + QByteArray(1340, 'C'), 787, 'A')},
+      {"NUL inside cuts the text", true, nulInside, 787, true, with(nulExpected, 787, 'A')},
+      {"longer than a day keeps its tail", true, longFile, 0, true,
+       with(QByteArray(1440, 'B'), 0, 'A') + QByteArray(60, 'X')},
+      {"empty file", true, QByteArray(), 3, true, with(C, 3, 'A')},
+      {"next day's batch into yesterday's folder", false, {}, 1, false, QByteArray()},
+  };
+  DeviceRegistry registry;
+  RecordEngine engine;
+  engine.setRegistry(&registry);
+  DevInfoPtr cam = makeDev("cam", DEV_KIND_LOCAL, 0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/20260302/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (c.exists) writeFile(folder + "record.idx", c.before);
+    RecordEngineTestAccess::addJob(engine, cam, folder, 0, "A");
+    DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
+    job->folderDate = QDate(2026, 3, 2);
+    job->batchFolder = folder;
+    job->batchDate = c.sameDay ? QDate(2026, 3, 2) : QDate(2026, 3, 3);
+    job->batchMinute = c.minute;
+    engine.updateRecordDayIndex(cam.get());
+    RecordEngineTestAccess::removeJob(engine, cam.get());
+    if (c.after.isEmpty()) {
+      EXPECT_FALSE(QFile::exists(folder + "record.idx"));
+      continue;
+    }
+    const QByteArray got = readAll(folder + "record.idx");
+    EXPECT_EQ(got.size(), c.after.size());
+    EXPECT_EQ(got, c.after);
+    EXPECT_FALSE(QFile::exists(folder + "record.idx.tmp"));
+    const QVector<int> types = recfolder::readMinuteTypes(folder);
+    EXPECT_EQ(recfolder::minuteTypeAt(types, c.minute), 0);
+  }
+}
+
+TEST(RecordFolders, DayIndexIsRewrittenOnlyWhenAMinuteIsNew) {
+  QTemporaryDir tmp;
+  DeviceRegistry registry;
+  RecordEngine engine;
+  engine.setRegistry(&registry);
+  DevInfoPtr cam = makeDev("cam", DEV_KIND_LOCAL, 0);
+  const QString folder = tmp.path() + "/";
+  RecordEngineTestAccess::addJob(engine, cam, folder, 0, "A");
+  DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
+  job->folderDate = job->batchDate = QDate::currentDate();
+  job->batchFolder = folder;
+  job->batchMinute = 10;
+  engine.updateRecordDayIndex(cam.get());
+  // Someone else's byte in the file is not seen again while the text is cached,
+  // and the same minute again writes nothing.
+  QFile f(folder + "record.idx");
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.seek(20);
+  f.write("B", 1);
+  f.close();
+  engine.updateRecordDayIndex(cam.get());
+  EXPECT_EQ(readAll(folder + "record.idx").at(20), 'B');
+  job->batchMinute = 11;
+  engine.updateRecordDayIndex(cam.get());
+  const QByteArray now = readAll(folder + "record.idx");
+  EXPECT_EQ(now.at(10), 'A');
+  EXPECT_EQ(now.at(11), 'A');
+  EXPECT_EQ(now.at(20), 'C');  // the cached text wins
+  RecordEngineTestAccess::removeJob(engine, cam.get());
+}

@@ -1,0 +1,287 @@
+// The schedule thread without live streams: its week table, its start and
+// stop, the storage roots it moves through when they fill, and the oldest-day
+// deletion on a temporary root tree (which must never reach beyond day
+// folders of a device folder).
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/time.h>
+
+#include <mutex>
+
+#include "core/device_registry.h"
+#include "recording_test_support.h"
+
+namespace {
+
+constexpr qint64 GiB = qint64(1) << 30;
+
+class ScheduleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.setRegistry(&registry);
+    engine.setSchemeStore(&store);
+    engine.setClock(clock.fn());
+    engine.setTiming(rt::fastTiming());
+    engine.setFreeSpaceProbe([this](const QString &folder, qint64 *bytes) {
+      std::lock_guard<std::mutex> l(m);
+      for (const auto &kv : freeByRoot)
+        if (folder.startsWith(kv.first)) {
+          if (kv.second < 0) return false;
+          *bytes = kv.second;
+          return true;
+        }
+      return false;
+    });
+    QObject::connect(&engine, &RecordEngine::recordScheduleToStop, &engine,
+                     [this](QString name, int reason) {
+                       std::lock_guard<std::mutex> l(m);
+                       stops.push_back({name.toStdString(), reason});
+                     },
+                     Qt::DirectConnection);
+  }
+  void TearDown() override { engine.stopAllRecordSchedules(); }
+
+  DevInfoPtr addDevice(const char *key, const char *devId, int kind, int channel) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = kind;
+    fitText(d->key, key);
+    fitText(d->devId, devId);
+    d->channelNo = channel;
+    d->devIsOnline = 0;  // offline: the device threads only wait
+    const QString mapKey = channel ? DeviceRegistry::channelMapKey(devId, channel) : QString(devId);
+    EXPECT_EQ(registry.addDevInfo(mapKey, d), 0);
+    return d;
+  }
+  void setFree(const QString &root, qint64 bytes) {
+    std::lock_guard<std::mutex> l(m);
+    freeByRoot[root] = bytes;
+  }
+  // Runs the next disk check: the clock moves past the check interval and the
+  // thread is woken.
+  void nextDiskCheck(const char *scheme) {
+    clock.advanceSecs(11);
+    RecordScheme s = store.get(scheme);
+    engine.notifyRecordSchemeChanged(&s);
+  }
+  std::vector<std::pair<std::string, int>> stopsSeen() {
+    std::lock_guard<std::mutex> l(m);
+    return stops;
+  }
+
+  DeviceRegistry registry;
+  rt::MemorySchemeStore store;
+  rt::ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(12, 0))};  // a Monday
+  RecordEngine engine;
+  std::mutex m;
+  std::map<QString, qint64> freeByRoot;
+  std::vector<std::pair<std::string, int>> stops;
+};
+
+void makeDay(const QString &folder, const QDateTime &mtime) {
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile f(folder + "/000000-vv-0.mp4");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
+  f.close();
+  struct timeval tv[2] = {{static_cast<time_t>(mtime.toSecsSinceEpoch()), 0},
+                          {static_cast<time_t>(mtime.toSecsSinceEpoch()), 0}};
+  ASSERT_EQ(::utimes(QFile::encodeName(folder).constData(), tv), 0);
+}
+
+}  // namespace
+
+TEST_F(ScheduleTest, StartStopAndNamesWithoutAStrategy) {
+  QTemporaryDir tmp;
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  RecordScheme s = rt::makeScheme("A", {tmp.path().toStdString()});
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  setFree(tmp.path(), 50 * GiB);
+
+  EXPECT_EQ(engine.stopRecordSchedule("never"), 0);  // returns at once
+  engine.notifyRecordSchemeChanged(&s);               // not running: nothing
+  EXPECT_FALSE(engine.isRecordScheduleRunning(&s));
+
+  ASSERT_EQ(engine.startRecordSchedule("A"), 0);
+  ASSERT_EQ(engine.startRecordSchedule("A"), 0);  // logged, nothing changes
+  EXPECT_EQ(engine.startedRecordSchedules(), QStringList{"A"});
+  EXPECT_TRUE(engine.isRecordScheduleRunning(&s));
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+
+  // A name no strategy has: started, ends by itself, stays until stopped.
+  ASSERT_EQ(engine.startRecordSchedule("nope"), 0);
+  EXPECT_TRUE(engine.isRecordScheduleRunning("nope"));
+  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("nope") == RecordEngine::ScheduleState::EndedItself; }));
+  EXPECT_EQ(engine.stopRecordSchedule("nope"), 0);
+  EXPECT_EQ(engine.scheduleState("nope"), RecordEngine::ScheduleState::NotStarted);
+
+  // Stop: the device thread has ended when it returns.
+  EXPECT_EQ(engine.stopRecordSchedule("A"), 0);
+  EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+  EXPECT_FALSE(engine.isRecordScheduleRunning(&s));
+
+  // A strategy deleted while it runs ends by itself and stops its devices.
+  ASSERT_EQ(engine.startRecordSchedule("A"), 0);
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  store.remove("A");
+  engine.notifyRecordSchemeChanged(&s);
+  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("A") == RecordEngine::ScheduleState::EndedItself; }));
+  EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+}
+
+// The week table: spans include both their ends, the day comes from the
+// local date (Monday first, Sunday the seventh entry), a day without spans
+// does not record.
+TEST_F(ScheduleTest, WeekTableDecidesWhenTheChannelsRecord) {
+  QTemporaryDir tmp;
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  RecordScheme s = rt::makeScheme("W", {tmp.path().toStdString()});
+  for (RecordDaySchedule &d : s.weekSchedule) d.iSpanCount = 0;
+  s.weekSchedule[0].iSpanCount = 2;  // Monday 08:00-18:00 and 20:00-24:00
+  s.weekSchedule[0].spans[0] = {480, 1080};
+  s.weekSchedule[0].spans[1] = {1200, 1440};
+  s.weekSchedule[6].iSpanCount = 1;  // Sunday 12:00-12:30
+  s.weekSchedule[6].spans[0] = {720, 750};
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  setFree(tmp.path(), 50 * GiB);
+  struct Step {
+    QDateTime at;
+    bool records;
+  } steps[] = {
+      {QDateTime(QDate(2026, 3, 2), QTime(8, 0)), true},     // Monday, first minute of a span
+      {QDateTime(QDate(2026, 3, 2), QTime(7, 59)), false},
+      {QDateTime(QDate(2026, 3, 2), QTime(18, 0, 59)), true},  // the end minute is inside
+      {QDateTime(QDate(2026, 3, 2), QTime(18, 1)), false},
+      {QDateTime(QDate(2026, 3, 2), QTime(23, 59, 59)), true},  // end 1440 covers 23:59
+      {QDateTime(QDate(2026, 3, 3), QTime(12, 0)), false},      // Tuesday: no spans
+      {QDateTime(QDate(2026, 3, 8), QTime(12, 10)), true},      // Sunday, its own entry
+      {QDateTime(QDate(2026, 3, 9), QTime(19, 0)), false},      // Monday between its spans
+  };
+  clock.set(steps[0].at);
+  ASSERT_EQ(engine.startRecordSchedule("W"), 0);
+  for (const Step &st : steps) {
+    SCOPED_TRACE(st.at.toString(Qt::ISODate).toStdString());
+    clock.set(st.at);
+    engine.notifyRecordSchemeChanged(&s);
+    EXPECT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()) == st.records; }));
+  }
+}
+
+TEST_F(ScheduleTest, FullRootsMoveToTheNextThenStopByPolicy) {
+  QTemporaryDir tmp;
+  const QString small = tmp.path() + "/small", big = tmp.path() + "/big";
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  RecordScheme s = rt::makeScheme("R", {small.toStdString(), big.toStdString()});
+  s.iDiskFullPolicy = 1;  // stop when full
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  setFree(small, 3 * GiB);
+  setFree(big, 10 * GiB);
+  ASSERT_EQ(engine.startRecordSchedule("R"), 0);
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  // The start orders the roots by free space and writes the strategy back.
+  ASSERT_TRUE(rt::waitFor([&] { return fieldText(store.get("R").szStoragePath[0]) == big; }));
+  EXPECT_EQ(fieldText(store.get("R").szStoragePath[1]), small);
+  EXPECT_GE(store.saves, 1);
+  EXPECT_TRUE(QFileInfo(small).isDir());  // missing roots are made
+  EXPECT_EQ(engine.currentStoragePathIndex("R"), 0);
+
+  setFree(big, 3 * GiB);  // 3 GiB is not full
+  nextDiskCheck("R");
+  setFree(big, 2 * GiB + GiB / 2);  // 2.5 GiB counts as 2: full
+  nextDiskCheck("R");
+  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("R") == 1; }));
+  EXPECT_TRUE(stopsSeen().empty());  // moving on is silent
+
+  setFree(small, GiB);
+  nextDiskCheck("R");
+  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("R") == RecordEngine::ScheduleState::EndedItself; }));
+  ASSERT_EQ(stopsSeen().size(), 1u);
+  EXPECT_EQ(stopsSeen()[0], std::make_pair(std::string("R"), int(RecordEngine::kStopDiskFull)));
+  EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+}
+
+// The delete policy removes the oldest day folder (by modification time) of
+// every channel on every root, and nothing else: no folder that is not a day,
+// no other device, and nothing at all for a key that is no folder name (an
+// empty key would have named the whole record folder, ".." the root).
+TEST_F(ScheduleTest, DeletePolicyRemovesOnlyTheOldestDayOfEachChannel) {
+  QTemporaryDir tmp;
+  const QString r1 = tmp.path() + "/r1", r2 = tmp.path() + "/r2";
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  DevInfoPtr ch2 = addDevice("nvr", "NVR", DEV_KIND_LOCAL_NVR, 2);
+  DevInfoPtr empty = addDevice("", "EMPTY", DEV_KIND_LOCAL, 0);
+  DevInfoPtr dots = addDevice("..", "DOTS", DEV_KIND_LOCAL, 0);
+  const QDateTime base(QDate(2026, 1, 1), QTime(0, 0));
+  makeDay(r1 + "/record/cam/20260102", base.addDays(2));
+  makeDay(r1 + "/record/cam/20260101", base.addDays(1));
+  makeDay(r1 + "/record/cam/notes", base);           // oldest, but no day folder
+  makeDay(r1 + "/record/cam/2026010", base);         // seven digits
+  makeDay(r1 + "/record/nvr-CH-2/20260105", base.addDays(5));
+  makeDay(r1 + "/record/other/20200101", base.addDays(-2000));  // not in the strategy
+  makeDay(r2 + "/record/cam/20251231", base);
+  makeDay(r2 + "/keep", base);
+  RecordScheme s = rt::makeScheme("D", {r1.toStdString(), r2.toStdString()});
+  for (const DevInfoPtr &d : {cam, ch2, empty, dots}) rt::addEntry(s, d.get());
+  store.put(s);
+  setFree(r1, 2 * GiB);
+  setFree(r2, 2 * GiB);
+  ASSERT_EQ(engine.startRecordSchedule("D"), 0);
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));  // the loop runs
+  nextDiskCheck("D");  // r1 full: on to r2
+  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 1; }));
+  setFree(r1, 5 * GiB);  // what the deletion will have freed, asked after it
+  nextDiskCheck("D");    // r2 full and last: delete, then r1 has room again
+  ASSERT_TRUE(rt::waitFor([&] { return !QFileInfo::exists(r1 + "/record/cam/20260101"); }));
+  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 0; }));
+  EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/20260102"));
+  EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/notes"));
+  EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/2026010"));
+  EXPECT_FALSE(QFileInfo::exists(r1 + "/record/nvr-CH-2/20260105"));
+  EXPECT_TRUE(QFileInfo::exists(r1 + "/record/nvr-CH-2"));
+  EXPECT_TRUE(QFileInfo::exists(r1 + "/record/other/20200101"));
+  EXPECT_FALSE(QFileInfo::exists(r2 + "/record/cam/20251231"));
+  EXPECT_TRUE(QFileInfo::exists(r2 + "/keep"));
+  EXPECT_TRUE(QFileInfo::exists(r2 + "/record"));
+  EXPECT_TRUE(stopsSeen().empty());
+  EXPECT_EQ(engine.scheduleState("D"), RecordEngine::ScheduleState::Running);
+
+  // Nothing regained: the strategy gives up with reason 1.
+  setFree(r1, GiB / 2);
+  setFree(r2, GiB / 2);
+  nextDiskCheck("D");
+  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 1; }));
+  nextDiskCheck("D");
+  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("D") == RecordEngine::ScheduleState::EndedItself; }));
+  ASSERT_EQ(stopsSeen().size(), 1u);
+  EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
+  // The second pass took the next oldest day and still nothing else.
+  EXPECT_FALSE(QFileInfo::exists(r1 + "/record/cam/20260102"));
+  EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/notes"));
+  EXPECT_TRUE(QFileInfo::exists(r1 + "/record/other/20200101"));
+}
+
+// A strategy whose root is empty or relative records nothing and deletes
+// nothing (an empty root would otherwise stand for the file-system root).
+TEST_F(ScheduleTest, UnusableRootsAreNeverCleaned) {
+  QTemporaryDir tmp;
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  const QString cwdDay = QDir::currentPath() + "/record/cam/20000101";
+  RecordScheme s = rt::makeScheme("E", {"", "record-relative"});
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  setFree("", 0);
+  setFree("record-relative", 0);
+  ASSERT_EQ(engine.startRecordSchedule("E"), 0);
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  nextDiskCheck("E");
+  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("E") == 1; }));
+  nextDiskCheck("E");
+  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("E") == RecordEngine::ScheduleState::EndedItself; }));
+  EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/record-relative"));
+  EXPECT_FALSE(QFileInfo::exists(cwdDay));
+  ASSERT_EQ(stopsSeen().size(), 1u);
+  EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
+}

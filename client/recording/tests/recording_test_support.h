@@ -1,0 +1,159 @@
+// Shared pieces of the engine's tests: an in-memory strategy list, a clock the
+// test moves, strategy records, polls with deadlines, and access to the
+// engine's job tables.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/dev_info.h"
+#include "record_engine_p.h"
+#include "recording/record_engine.h"
+
+namespace rt {
+
+inline bool waitFor(const std::function<bool()> &pred, int timeoutMs = 15000) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred()) {
+    if (t.elapsed() > timeoutMs) return pred();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+// The strategy list as the engine's threads see it.
+class MemorySchemeStore : public RecordSchemeStore {
+ public:
+  int getRecordScheme(const QString &name, RecordScheme *out) override {
+    if (!out) return -1;
+    QMutexLocker l(&m);
+    auto it = schemes.find(name.toStdString());
+    if (it == schemes.end()) return -2;
+    std::memcpy(out, &it->second, sizeof *out);
+    return 0;
+  }
+  int updateRecordScheme(const RecordScheme *s) override {
+    if (!s) return -1;
+    QMutexLocker l(&m);
+    auto it = schemes.find(fieldBytes(s->schName).toStdString());
+    if (it == schemes.end()) return -2;
+    std::memcpy(&it->second, s, sizeof *s);
+    ++updates;
+    return 0;
+  }
+  int saveRecordScheme(const RecordScheme *) override {
+    QMutexLocker l(&m);
+    ++saves;
+    return 0;
+  }
+  void put(const RecordScheme &s) {
+    QMutexLocker l(&m);
+    schemes[fieldBytes(s.schName).toStdString()] = s;
+  }
+  void remove(const std::string &name) {
+    QMutexLocker l(&m);
+    schemes.erase(name);
+  }
+  RecordScheme get(const std::string &name) {
+    QMutexLocker l(&m);
+    return schemes.at(name);
+  }
+  QMutex m;
+  std::map<std::string, RecordScheme> schemes;
+  int updates = 0, saves = 0;
+};
+
+// A local clock that stands still until the test moves it.
+class ManualClock {
+ public:
+  explicit ManualClock(const QDateTime &start) : ms(start.toMSecsSinceEpoch()) {}
+  QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(ms.load()); }
+  void set(const QDateTime &t) { ms.store(t.toMSecsSinceEpoch()); }
+  void advanceSecs(qint64 s) { ms.fetch_add(s * 1000); }
+  RecordEngine::Clock fn() {
+    return [this] { return now(); };
+  }
+  std::atomic<qint64> ms;
+};
+
+// A strategy recording every minute of every day into the given roots.
+inline RecordScheme makeScheme(const char *name, const std::vector<std::string> &roots, int minutes = 5) {
+  RecordScheme s;
+  std::memset(&s, 0, sizeof s);
+  fitText(s.schName, name);
+  s.iSchType = 1;
+  s.iReserved2 = 3;
+  s.iReserved3 = 30;
+  s.iRecordAudio = 1;
+  s.iTimeFile = minutes;
+  for (const std::string &r : roots) fitText(s.szStoragePath[s.iStoragePathCount++], r.c_str());
+  for (RecordDaySchedule &d : s.weekSchedule) {
+    d.iSpanCount = 1;
+    d.spans[0].startMinute = 0;
+    d.spans[0].endMinute = 1440;
+  }
+  return s;
+}
+
+inline void addEntry(RecordScheme &s, const ORV_DEV_INFO *dev, int stream = 0) {
+  RecordSchemeDevice &e = s.devs[s.iDevCount++];
+  fitText(e.devId, dev->devId);
+  e.devType = dev->type;
+  e.channel = dev->channelNo;
+  e.streamType = stream;
+}
+
+// Timings short enough for tests; the clock decides the disk checks.
+inline RecordEngine::Timing fastTiming() {
+  RecordEngine::Timing t;
+  t.jobPollMs = 20;
+  t.outsidePauseMs = 30;
+  t.insideWaitMs = 50;
+  t.offlinePollMs = 50;
+  return t;
+}
+
+}  // namespace rt
+
+// The engine's job tables, for tests that name a file or mark an index
+// without a running device thread.
+struct RecordEngineTestAccess {
+  static void addJob(RecordEngine &e, const DevInfoPtr &dev, const QString &folder, int stream,
+                     const std::string &scheme) {
+    auto *job = new DeviceRecordJob;
+    job->device = dev;
+    job->folder = folder;
+    job->folderDate = QDate::currentDate();
+    job->stream = stream;
+    job->schemeName = scheme;
+    QMutexLocker l(&e.d->deviceJobMutex);
+    e.d->deviceJobs[dev.get()] = job;
+  }
+  static DeviceRecordJob *job(RecordEngine &e, const ORV_DEV_INFO *dev) {
+    QMutexLocker l(&e.d->deviceJobMutex);
+    auto it = e.d->deviceJobs.find(dev);
+    return it == e.d->deviceJobs.end() ? nullptr : it->second;
+  }
+  static void removeJob(RecordEngine &e, const ORV_DEV_INFO *dev) {
+    QMutexLocker l(&e.d->deviceJobMutex);
+    auto it = e.d->deviceJobs.find(dev);
+    if (it == e.d->deviceJobs.end()) return;
+    delete it->second;
+    e.d->deviceJobs.erase(it);
+  }
+};
