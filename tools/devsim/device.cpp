@@ -129,6 +129,7 @@ Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
     states_ = cfg_.states;
     if (states_.empty() && isNvr()) states_.assign(static_cast<size_t>(cfg_.channels), '1');
     store_ = cfg_.params;
+    net_ = cfg_.net;
     uint8_t t[16];
     randomBytes(t, sizeof t);
     token_ = toHex(t, sizeof t);
@@ -147,7 +148,7 @@ unsigned Device::features() const {
 }
 
 bool Device::start(std::string &error) {
-    listenFd_ = listenTcp("127.0.0.1", cfg_.port, port_, error);
+    listenFd_ = listenTcp(listenAddress(cfg_.net), cfg_.port, port_, error);
     if (listenFd_ < 0) return false;
     acceptThread_ = std::thread([this] { acceptLoop(); });
     return true;
@@ -351,32 +352,7 @@ void Device::restoreFactory() {
     clock.setOffset(cfg_.clockOffsetMs);
     std::lock_guard<std::mutex> l(m_);
     store_ = cfg_.params;
-    ip_ = "127.0.0.1";
-    mask_ = "255.0.0.0";
-    gateway_ = "127.0.0.1";
-    dhcp_ = false;
-}
-
-Json Device::netJson() {
-    Json j;
-    std::lock_guard<std::mutex> l(m_);
-    std::string model = cfg_.model;
-    if (model.empty()) model = isNvr() ? "NVR-SIM" : (cfg_.type == "multi" ? "IPC-SIM-2CH" : "IPC-SIM");
-    j.set("deviceId", cfg_.id)
-        .set("model", model)
-        .set("ip", ip_)
-        .set("mask", mask_)
-        .set("gateway", gateway_)
-        .set("dns1", std::string("127.0.0.1"))
-        .set("dhcp", dhcp_ ? 1 : 0)
-        .set("port", port_)
-        .set("rtspPort", 554)
-        .set("channels", channelCount())
-        .set("feature", static_cast<long long>(features()))
-        .set("fsVersion", std::string("V1.0.0-sim"))
-        .set("cloudId", cfg_.cloudId)
-        .set("token", token_);
-    return j;
+    net_ = cfg_.net;
 }
 
 bool Device::restoreSearched(const Json &req) {
@@ -393,19 +369,6 @@ bool Device::proveChange(const Json &req, const std::string &what) {
     uint8_t t[16];
     randomBytes(t, sizeof t);
     token_ = toHex(t, sizeof t);
-    return true;
-}
-
-bool Device::modifyNet(const Json &req) {
-    const std::string what = netChangeText(cfg_.id, req.getBool("dhcp"), req.getString("ip"), req.getString("mask"),
-                                           req.getString("gateway"), req.getString("dns1"), req.getString("dns2"));
-    if (!proveChange(req, what)) return false;
-    counters.netChanges++;
-    std::lock_guard<std::mutex> l(m_);
-    dhcp_ = req.getBool("dhcp");
-    if (req.has("ip")) ip_ = req.getString("ip");
-    if (req.has("mask")) mask_ = req.getString("mask");
-    if (req.has("gateway")) gateway_ = req.getString("gateway");
     return true;
 }
 
@@ -487,7 +450,7 @@ std::string Device::statsJson() {
     j.set("talk_freq",
           tail >= 800 ? dominantFrequency(talkPcm_.data() + talkPcm_.size() - tail, tail, 8000) : 0.0);
     j.set("talk_rms", rms(talkPcm_.data(), talkPcm_.size()));
-    j.set("ip", ip_);
+    j.set("ip", net_.ip);
     std::string last;
     return j.dump();
 }

@@ -27,6 +27,19 @@ struct StreamConfig {
     int width = 352, height = 288;
 };
 
+// What a device's LAN search answer reports of its network (network.cpp).
+// The address is only reported: a device listens on it when it is a
+// loopback address (127.x.y.z), else on 127.0.0.1, so a change to a foreign
+// address is seen in the answers but binds nothing.
+struct NetConfig {
+    std::string ip = "127.0.0.1", mask = "255.0.0.0", gateway = "127.0.0.1";
+    std::string dns1 = "127.0.0.1", dns2;
+    bool dhcp = false;
+    bool fullNetcomSupport = false;  // the answer carries the Full Netcom switch
+    bool fullNetcomOn = false;
+    std::string channelName;         // reported as hex of its bytes
+};
+
 struct DeviceConfig {
     std::string id;
     std::string type = "camera";  // camera, nvr, multi
@@ -59,7 +72,13 @@ struct DeviceConfig {
     std::vector<std::string> recordDayList;     // or explicit "yyyyMMdd" days
     std::set<int> noPermission;                 // 0-based channels answering -12 to searches
     std::map<int, std::string> params;          // seed of the parameter store: code -> answer XML
+    NetConfig net;                              // ip=, mask=, gateway=, dns1=, dns2=, dhcp=, fullnetcom=, channel-name=
 };
+
+// Applies a network key of a device spec; false when k is not one.
+bool applyNetworkKey(DeviceConfig &d, const std::string &k, const std::string &v);
+// The address a device's listener binds: its loopback address, else 127.0.0.1.
+std::string listenAddress(const NetConfig &net);
 
 struct Slice {
     int start = 0, end = 0;  // seconds of the day
@@ -203,8 +222,7 @@ private:
     std::map<int, std::string> store_;
     std::vector<std::weak_ptr<Connection>> conns_;
     std::string token_;
-    std::string ip_ = "127.0.0.1", mask_ = "255.0.0.0", gateway_ = "127.0.0.1";
-    bool dhcp_ = false;
+    NetConfig net_;  // what the search answer reports now
 
     std::atomic<long long> restartEndsMs_{0};  // steady clock, ms
 

@@ -84,7 +84,10 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   asleep it answers logins with -304 until woken), wake-delay=MS (1000),
   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
   sync), restart-ms=MS (how long a restart keeps it away, 300),
-  schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID
+  schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
+  ip=A.B.C.D, mask=, gateway=, dns1=, dns2=, dhcp=0|1 (what the LAN search
+  answer reports; a 127.x.y.z address is also where the device listens),
+  fullnetcom=none|off|on (the Full Netcom switch), channel-name=TEXT
 The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 "search_port":N, "control_port":N}. A device needs a password: none is
 built in.
@@ -220,7 +223,7 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         for (auto &c : split(v, '/')) d.noPermission.insert(std::atoi(c.c_str()));
     } else if (k == "cloud-id" || k == "cloud_id")
         d.cloudId = v;
-    else
+    else if (!applyNetworkKey(d, k, v))
         fail("unknown device key " + k);
 }
 

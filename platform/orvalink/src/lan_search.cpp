@@ -82,6 +82,11 @@ bool fillRecord(const Json &j, OL_SEARCH_DEV_INFO &r) {
     copyText(r.gateway, sizeof r.gateway, j.getString("gateway"));
     copyText(r.dns1, sizeof r.dns1, j.getString("dns1"));
     copyText(r.dns2, sizeof r.dns2, j.getString("dns2"));
+    // A device with the Full Netcom switch reports its support (255) and state.
+    if (j.has("fullNetcomSupport")) {
+        r.fullNetcomSupport = static_cast<int32_t>(j.getInt("fullNetcomSupport", 0));
+        r.fullNetcomOn = j.getInt("fullNetcom", 0) ? 1 : 0;
+    }
     const std::string cloud = j.getString("cloudId");
     if (!cloud.empty()) {
         r.extMarker = 0x01020304;
@@ -362,8 +367,12 @@ int OL_ModifyNetParam(int index, const OL_SEARCH_DEV_INFO *record, const void *p
         .set("mask", mask)
         .set("gateway", gateway)
         .set("dns1", dns1)
-        .set("dns2", dns2)
-        .set("mac", searchChangeMac(password, token, netChangeText(id, record->dhcp != 0, ip, mask, gateway, dns1, dns2)));
+        .set("dns2", dns2);
+    // The switch goes only to a device that reported it.
+    const int fullNetcom = record->fullNetcomSupport == 255 ? (record->fullNetcomOn ? 1 : 0) : -1;
+    if (fullNetcom >= 0) j.set("fullNetcom", fullNetcom);
+    j.set("mac",
+          searchChangeMac(password, token, netChangeText(id, record->dhcp != 0, ip, mask, gateway, dns1, dns2, fullNetcom)));
     const int rc = requestDevice(index, MODIFY_NET, MODIFY_ACK, std::move(j));
     if (rc == OL_OK) {
         SearchState &st = state();
@@ -373,6 +382,9 @@ int OL_ModifyNetParam(int index, const OL_SEARCH_DEV_INFO *record, const void *p
         std::memcpy(r.ip, record->ip, sizeof r.ip);
         std::memcpy(r.mask, record->mask, sizeof r.mask);
         std::memcpy(r.gateway, record->gateway, sizeof r.gateway);
+        std::memcpy(r.dns1, record->dns1, sizeof r.dns1);
+        std::memcpy(r.dns2, record->dns2, sizeof r.dns2);
+        if (fullNetcom >= 0) r.fullNetcomOn = fullNetcom;
     }
     logf(2, "LAN search: network change of result %d: %d", index, rc);
     return rc;

@@ -182,9 +182,11 @@ std::string searchChangeMac(const std::string &password, const std::string &toke
 }
 
 std::string netChangeText(const std::string &deviceId, bool dhcp, const std::string &ip, const std::string &mask,
-                          const std::string &gateway, const std::string &dns1, const std::string &dns2) {
-    return "modify\n" + deviceId + "\n" + (dhcp ? "1" : "0") + "\n" + ip + "\n" + mask + "\n" + gateway + "\n" + dns1 +
-           "\n" + dns2;
+                          const std::string &gateway, const std::string &dns1, const std::string &dns2, int fullNetcom) {
+    std::string text = "modify\n" + deviceId + "\n" + (dhcp ? "1" : "0") + "\n" + ip + "\n" + mask + "\n" + gateway +
+                       "\n" + dns1 + "\n" + dns2;
+    if (fullNetcom >= 0) text += std::string("\nfullnetcom=") + (fullNetcom ? "1" : "0");
+    return text;
 }
 
 std::string restoreText(const std::string &deviceId) { return "restore\n" + deviceId; }

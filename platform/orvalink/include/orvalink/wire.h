@@ -146,8 +146,11 @@ bool constantTimeEqual(const std::string &a, const std::string &b);
 // change, so a proof is good once. `what` names the change: netChangeText or
 // restoreText.
 std::string searchChangeMac(const std::string &password, const std::string &tokenHex, const std::string &what);
+// fullNetcom: the Full Netcom switch a change sets (0 off, 1 on), or -1 for a
+// change that leaves it alone (the text then carries no line for it).
 std::string netChangeText(const std::string &deviceId, bool dhcp, const std::string &ip, const std::string &mask,
-                          const std::string &gateway, const std::string &dns1, const std::string &dns2);
+                          const std::string &gateway, const std::string &dns1, const std::string &dns2,
+                          int fullNetcom = -1);
 std::string restoreText(const std::string &deviceId);
 // The value of attribute name of the first element of an XML answer
 // (entities resolved, TinyXML); found is false when it is absent, always for
