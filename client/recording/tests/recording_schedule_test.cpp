@@ -234,8 +234,11 @@ TEST_F(ScheduleTest, DeletePolicyRemovesOnlyTheOldestDayOfEachChannel) {
   ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 1; }));
   setFree(r1, 5 * GiB);  // what the deletion will have freed, asked after it
   nextDiskCheck("D");    // r2 full and last: delete, then r1 has room again
-  ASSERT_TRUE(rt::waitFor([&] { return !QFileInfo::exists(r1 + "/record/cam/20260101"); }));
-  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 0; }));
+  // The pass ends with the last root; then the devices start again.
+  ASSERT_TRUE(rt::waitFor([&] { return !QFileInfo::exists(r2 + "/record/cam/20251231"); }));
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  EXPECT_EQ(engine.currentStoragePathIndex("D"), 0);
+  EXPECT_FALSE(QFileInfo::exists(r1 + "/record/cam/20260101"));
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/20260102"));
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/notes"));
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/2026010"));

@@ -1,0 +1,295 @@
+// The three dialogs of the recording schedule page: the new strategy's name,
+// the advanced settings and the channel picker, driven on the real widgets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "recording/add_strategy_dlg.h"
+#include "recording/record_add_devices_dlg.h"
+#include "recording/record_advance_config_dlg.h"
+#include "record_schedule_test_support.h"
+
+using namespace rst;
+
+namespace {
+
+// ---- the new strategy's name ------------------------------------------------------
+
+TEST(AddStrategyDialog, KeysAndButtonsHandBackTheTypedName) {
+  struct Case {
+    const char *what;
+    QString typed;
+    std::function<void(AddstrategyDlg &)> finish;
+    int result;
+    QString name;
+  };
+  auto press = [](int key) { return [key](AddstrategyDlg &d) { QTest::keyClick(&d, static_cast<Qt::Key>(key)); }; };
+  auto click = [](const char *button) {
+    return [button](AddstrategyDlg &d) { d.findChild<QPushButton *>(button)->click(); };
+  };
+  const Case cases[] = {
+      {"OK keeps the blanks for the page to trim", "  Night  ", click("m_btnOK"), QDialog::Accepted, "  Night  "},
+      {"Return accepts", "Garage", press(Qt::Key_Return), QDialog::Accepted, "Garage"},
+      {"keypad Enter accepts", "Garage", press(Qt::Key_Enter), QDialog::Accepted, "Garage"},
+      {"an empty name is handed back empty", "", click("m_btnOK"), QDialog::Accepted, ""},
+      {"an eleventh character has no effect", "ABCDEFGHIJK", click("m_btnOK"), QDialog::Accepted, "ABCDEFGHIJ"},
+      {"ten three-byte characters are kept whole",
+       QString::fromUtf8("\xE9\x97\xA8\xE5\x8F\xA3\xE9\x97\xA8\xE5\x8F\xA3\xE9\x97\xA8\xE5\x8F\xA3\xE9\x97\xA8\xE5\x8F\xA3"
+                         "\xE9\x97\xA8\xE5\x8F\xA3"),
+       click("m_btnOK"), QDialog::Accepted,
+       QString::fromUtf8("\xE9\x97\xA8\xE5\x8F\xA3\xE9\x97\xA8\xE5\x8F\xA3\xE9\x97\xA8\xE5\x8F\xA3\xE9\x97\xA8\xE5\x8F\xA3"
+                         "\xE9\x97\xA8\xE5\x8F\xA3")},
+      // Nine units and then a character outside the basic plane: the limit
+      // keeps only its first half, which is dropped, not stored as garbage.
+      {"a cut surrogate pair is dropped", QString("123456789") + QString::fromUtf8("\xF0\x9F\x8E\xA5"),
+       click("m_btnOK"), QDialog::Accepted, "123456789"},
+      {"Cancel leaves the name alone", "Garage", click("m_btnCancle"), QDialog::Rejected, "untouched"},
+      {"the close button rejects", "Garage", click("m_btnClose"), QDialog::Rejected, "untouched"},
+  };
+  for (const Case &c : cases) {
+    QString name = "untouched";
+    AddstrategyDlg dlg(&name);
+    dlg.show();
+    dlg.nameEdit()->setFocus();
+    dlg.nameEdit()->insert(c.typed);  // as a paste: the length limit applies
+    c.finish(dlg);
+    EXPECT_EQ(dlg.result(), c.result) << c.what;
+    EXPECT_EQ(name, c.name) << c.what;
+  }
+}
+
+TEST(AddStrategyDialog, EscapeDoesNotCloseIt) {
+  QString name;
+  AddstrategyDlg dlg(&name);
+  dlg.show();
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.nameEdit()->maxLength(), 10);
+}
+
+// ---- the advanced settings ------------------------------------------------------------
+
+class AdvancedSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    c = dir.filePath("c");
+    d = dir.filePath("d");
+    QDir().mkpath(c);
+    QDir().mkpath(d);
+    recfolder::setStorageRoots({{'C', c}, {'D', d}, {'F', dir.filePath("missing-f")}});
+    std::memset(&s, 0, sizeof s);
+    s.iTimeFile = 10;
+    s.iRecordAudio = 1;
+  }
+  void TearDown() override { recfolder::setStorageRoots({}); }
+  QTemporaryDir dir;
+  QString c, d;
+  RecordScheme s;
+};
+
+TEST_F(AdvancedSettings, DriveBoxesFollowTheStorageRoots) {
+  recscheme::setStoragePaths(&s, {d + "/", "D:\\"});
+  recordAdvanceConfigDlg dlg(&s);
+  int enabled = 0;
+  for (int i = 0; i < 26; ++i) enabled += dlg.driveBox(i)->isEnabled() ? 1 : 0;
+  EXPECT_EQ(enabled, 2) << "C and D exist; F is configured but missing";
+  EXPECT_TRUE(dlg.driveBox(2)->isEnabled());
+  EXPECT_TRUE(dlg.driveBox(3)->isChecked()) << "a stored root with a trailing slash is D";
+  EXPECT_FALSE(dlg.driveBox(2)->isChecked());
+  EXPECT_EQ(dlg.driveBox(25)->text(), "Z");
+
+  // Checking C and saving stores the roots in letter order, each once.
+  dlg.driveBox(2)->click();
+  dlg.saveButton()->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(recscheme::storagePaths(s), (QStringList{c, d}));
+  EXPECT_TRUE(dlg.m_bModified);
+  EXPECT_EQ(s.iReserved2, 3);
+  EXPECT_EQ(s.iReserved3, 30);
+}
+
+TEST_F(AdvancedSettings, AStoredFolderThatNoRootNamesIsKept) {
+  recscheme::setStoragePaths(&s, {"/mnt/gone"});
+  recordAdvanceConfigDlg dlg(&s);
+  dlg.driveBox(3)->click();
+  dlg.saveButton()->click();
+  EXPECT_EQ(recscheme::storagePaths(s), (QStringList{d, "/mnt/gone"}));
+}
+
+TEST_F(AdvancedSettings, SettingsShownAndSaved) {
+  struct Case {
+    const char *what;
+    std::function<void(RecordScheme &)> stored;
+    std::function<void(recordAdvanceConfigDlg &)> change;
+    std::function<void(const RecordScheme &, const recordAdvanceConfigDlg &)> check;
+  };
+  const Case cases[] = {
+      {"a file length the box does not offer shows 5 and saves 5",
+       [](RecordScheme &r) { r.iTimeFile = 15; },
+       [](recordAdvanceConfigDlg &g) { EXPECT_EQ(g.fileLengthBox()->currentText(), "5"); },
+       [](const RecordScheme &r, const recordAdvanceConfigDlg &g) {
+         EXPECT_EQ(r.iTimeFile, 5);
+         EXPECT_TRUE(g.m_bModified);
+       }},
+      {"nothing changed leaves the flag clear", [](RecordScheme &) {}, [](recordAdvanceConfigDlg &) {},
+       [](const RecordScheme &r, const recordAdvanceConfigDlg &g) {
+         EXPECT_EQ(r.iTimeFile, 10);
+         EXPECT_FALSE(g.m_bModified);
+       }},
+      {"the stop policy, 60 minutes and no audio",
+       [](RecordScheme &) {},
+       [](recordAdvanceConfigDlg &g) {
+         g.stopRadio()->click();
+         g.fileLengthBox()->setCurrentIndex(6);
+         g.audioBox()->click();
+       },
+       [](const RecordScheme &r, const recordAdvanceConfigDlg &g) {
+         EXPECT_EQ(r.iDiskFullPolicy, 1);
+         EXPECT_EQ(r.iTimeFile, 60);
+         EXPECT_EQ(r.iRecordAudio, 0);
+         EXPECT_TRUE(g.m_bModified);
+       }},
+      {"no entries but a sub stream in entry 0 shows the main stream; saving writes 0 everywhere",
+       [](RecordScheme &r) { r.devs[0].streamType = 1; },
+       [](recordAdvanceConfigDlg &g) { EXPECT_EQ(g.streamTypeBox()->currentIndex(), 0); },
+       [](const RecordScheme &r, const recordAdvanceConfigDlg &g) {
+         EXPECT_TRUE(g.m_bModified);
+         for (const RecordSchemeDevice &e : r.devs) ASSERT_EQ(e.streamType, 0);
+       }},
+      {"the sub stream goes into all 256 entries",
+       [](RecordScheme &) {},
+       [](recordAdvanceConfigDlg &g) { g.streamTypeBox()->setCurrentIndex(1); },
+       [](const RecordScheme &r, const recordAdvanceConfigDlg &) {
+         EXPECT_EQ(r.devs[0].streamType, 1);
+         EXPECT_EQ(r.devs[255].streamType, 1);
+       }},
+  };
+  for (const Case &k : cases) {
+    RecordScheme r = s;
+    recscheme::setStoragePaths(&r, {c});
+    k.stored(r);
+    recordAdvanceConfigDlg dlg(&r);
+    k.change(dlg);
+    dlg.saveButton()->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << k.what;
+    k.check(r, dlg);
+  }
+}
+
+TEST_F(AdvancedSettings, SaveWithoutADriveAsksForOneAndStaysOpen) {
+  recscheme::setStoragePaths(&s, {c});
+  recordAdvanceConfigDlg dlg(&s);
+  dlg.show();
+  dlg.driveBox(2)->click();  // uncheck C
+  dlg.driveBox(2)->click();  // and back: still counts as a change
+  dlg.driveBox(2)->click();
+  {
+    ModalAnswerer answer;
+    dlg.saveButton()->click();
+    EXPECT_EQ(answer.texts, QStringList{"Please add at least one video save path"});
+  }
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  dlg.driveBox(3)->click();
+  dlg.saveButton()->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(recscheme::storagePaths(s), QStringList{d});
+  EXPECT_TRUE(dlg.m_bModified);
+}
+
+// ---- the channel picker ------------------------------------------------------------------
+
+using ChannelPicker = PageTest;
+
+QStringList column(QTableWidget *t, int col) {
+  QStringList out;
+  for (int r = 0; r < t->rowCount(); ++r) out << (t->item(r, col) ? t->item(r, col)->text() : QString());
+  return out;
+}
+
+TEST_F(ChannelPicker, ListsFreeChannelsThroughTheirRecorder) {
+  addNvr("NVR1", "Yard", 4);
+  addCamera("CAM1", "Door", false);
+  addScheme("Other", {record("NVR1-CH-2")});
+  RecordScheme s = scheme("Default Strategy");
+  recordAddDevicesDlg dlg(&s);
+  QTableWidget *t = dlg.table();
+  EXPECT_EQ(column(t, 0), (QStringList{"CAM1", "NVR1-CH-1", "NVR1-CH-3", "NVR1-CH-4"}));
+  EXPECT_EQ(column(t, 1), (QStringList{"Door", "Yard_Channel 1", "Yard_Channel 3", "Yard_Channel 4"}));
+  EXPECT_EQ(column(t, 2), (QStringList{"IPC", "NVR", "NVR", "NVR"}));
+  EXPECT_EQ(t->horizontalHeaderItem(0)->text(), "IP");
+  EXPECT_EQ(qobject_cast<QLabel *>(t->cellWidget(0, 3))->objectName(), "offline");
+  EXPECT_EQ(qobject_cast<QLabel *>(t->cellWidget(1, 3))->objectName(), "online");
+
+  // Nothing selected: Add does nothing and the dialog stays.
+  dlg.show();
+  dlg.addButton()->click();
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(s.iDevCount, 0);
+
+  // Two rows: both appended, with entry 0's stream, and accepted.
+  s.devs[0].streamType = 1;
+  t->selectRow(1);
+  t->setRangeSelected(QTableWidgetSelectionRange(3, 0, 3, 3), true);
+  dlg.addButton()->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_EQ(s.iDevCount, 2);
+  EXPECT_STREQ(s.devs[0].devId, "NVR1");
+  EXPECT_EQ(s.devs[0].channel, 1);
+  EXPECT_EQ(s.devs[1].channel, 4);
+  EXPECT_EQ(s.devs[1].streamType, 1);
+  EXPECT_EQ(s.devs[1].devType, DEV_KIND_LOCAL_NVR);
+}
+
+TEST_F(ChannelPicker, TwentyChannelsAtMostAndOneStrategyEach) {
+  addNvr("NVR1", "Yard", 24);
+  QList<ORV_DEV_INFO *> first;
+  for (int c = 1; c <= 18; ++c) first << record(QString("NVR1-CH-%1").arg(c));
+  RecordScheme s = addScheme("Big", first);
+  struct Case {
+    const char *what;
+    int rows;
+    int devCount;
+    bool accepted;
+    QStringList texts;
+  };
+  // The picker lists the six free channels, 19 to 24.
+  const Case cases[] = {
+      {"three more would make 21", 3, 18, false, {"Only 20 devices are allowed to be added to a single strategy"}},
+      {"two more make 20", 2, 20, true, {}},
+  };
+  for (const Case &c : cases) {
+    RecordScheme copy = s;
+    recordAddDevicesDlg dlg(&copy);
+    dlg.show();
+    ASSERT_EQ(dlg.table()->rowCount(), 6);
+    dlg.table()->setRangeSelected(QTableWidgetSelectionRange(0, 0, c.rows - 1, 3), true);
+    ModalAnswerer answer;
+    dlg.addButton()->click();
+    EXPECT_EQ(copy.iDevCount, c.devCount) << c.what;
+    EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << c.what;
+    EXPECT_EQ(answer.texts, c.texts) << c.what;
+  }
+
+  // A channel put into another strategy after the list was made is refused.
+  RecordScheme copy = s;
+  recordAddDevicesDlg dlg(&copy);
+  dlg.show();
+  const QString key = dlg.table()->item(0, 0)->text();
+  addScheme("Late", {record(key)});
+  dlg.table()->selectRow(0);
+  ModalAnswerer answer;
+  dlg.addButton()->click();
+  EXPECT_EQ(copy.iDevCount, 18);
+  EXPECT_TRUE(dlg.isVisible()) << "the only selected row was refused";
+  ASSERT_EQ(answer.texts.size(), 1);
+  EXPECT_TRUE(answer.texts[0].endsWith("The other strategy have been added!")) << answer.texts[0].toStdString();
+  EXPECT_TRUE(answer.texts[0].startsWith(key + "_")) << answer.texts[0].toStdString();
+}
+
+}  // namespace

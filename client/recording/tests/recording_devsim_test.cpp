@@ -1,0 +1,274 @@
+// The engine recording devsim channels through the device layer, on a test
+// clock: files of the strategy's length named from the clock, every one read
+// by ffprobe and by the local record reader; the day index; the move into the
+// new day's folder at midnight; a device that goes offline and comes back.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/device_registry.h"
+#include "core/record_folders.h"
+#include "device/live/play_management.h"
+#include "device/live/video_management.h"
+#include "devsim_process.h"
+#include "orvalink/orvalink_record.h"
+#include "recording_test_support.h"
+
+namespace {
+
+const char *kPassword = "sim-pass-71";
+
+DevInfoPtr makeRecord(const std::string &id, int kind, int port, int channelNo = 0) {
+  DevInfoPtr d = makeDevInfo();
+  d->type = kind;
+  fitText(d->key, ("127.0.0.1:" + std::to_string(port)).c_str());
+  fitText(d->devId, id.c_str());
+  fitText(d->devSn, id.c_str());
+  fitText(d->user, "admin");
+  fitText(d->password, kPassword);
+  d->devPort = port;
+  d->channelNo = channelNo;
+  return d;
+}
+
+// What ffprobe says of a file: its container and the codec of its first video
+// stream; empty when it cannot read it.
+struct Probe {
+  QString format;
+  QString videoCodec;
+  double duration = 0;
+};
+Probe ffprobe(const QString &path) {
+  QProcess p;
+  p.start("ffprobe", {"-v", "error", "-show_entries", "format=format_name,duration:stream=codec_type,codec_name", "-of",
+                      "default=noprint_wrappers=1", path});
+  Probe out;
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return out;
+  QString codec;
+  for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+    if (line.startsWith("format_name=")) out.format = line.mid(12);
+    if (line.startsWith("duration=")) out.duration = line.mid(9).toDouble();
+    if (line.startsWith("codec_name=")) codec = line.mid(11);
+    if (line == "codec_type=video" && out.videoCodec.isEmpty()) out.videoCodec = codec;
+    if (line.startsWith("codec_type=")) codec.clear();
+  }
+  return out;
+}
+
+// ffprobe prints codec_name before codec_type in each stream block; read
+// both orders.
+Probe probeFile(const QString &path) {
+  Probe p = ffprobe(path);
+  if (p.videoCodec.isEmpty()) {
+    QProcess q;
+    q.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=codec_name", "-of",
+                        "csv=p=0", path});
+    if (q.waitForFinished(30000) && q.exitCode() == 0) p.videoCodec = QString::fromUtf8(q.readAllStandardOutput()).trimmed();
+  }
+  return p;
+}
+
+QStringList mp4s(const QString &dayFolder) { return recfolder::recordFilesOfDay(dayFolder); }
+
+class EngineDevsimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oltest::fastSettings();
+    const std::string pw = oltest::passwordFile(kPassword);
+    ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x240,sub=256x144,password-file=" + pw, "--device",
+                           "id=NVR1,type=nvr,channels=2,main=320x240,sub=256x144,password-file=" + pw}));
+    DeviceHost::instance().setRegistry(&registry);
+    cam = makeRecord("CAM1", DEV_KIND_LOCAL, sim.port("CAM1"));
+    nvr = makeRecord("NVR1", DEV_KIND_LOCAL_NVR, sim.port("NVR1"));
+    ch2 = makeRecord("NVR1", DEV_KIND_LOCAL_NVR, sim.port("NVR1"), 2);
+    ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
+    ASSERT_EQ(registry.addDevInfo(fieldText(nvr->key), nvr), 0);
+    ASSERT_EQ(registry.addDevInfo(DeviceRegistry::channelMapKey(fieldText(nvr->key), 2), ch2), 0);
+    ASSERT_EQ(vm.login(cam.get()), 0);
+    ASSERT_EQ(vm.login(nvr.get()), 0);
+    ASSERT_TRUE(rt::waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
+    ASSERT_TRUE(rt::waitFor([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }));
+    ch2->loginHandle = nvr->loginHandle;
+    cam->devIsOnline = ch2->devIsOnline = 1;
+    root = tmp.path() + "/c";
+    engine.setRegistry(&registry);
+    engine.setSchemeStore(&store);
+    engine.setStreamControl(&streams);
+    engine.setClock(clock.fn());
+    engine.setTiming(rt::fastTiming());
+    engine.setFreeSpaceProbe([](const QString &, qint64 *b) {
+      *b = qint64(100) << 30;
+      return true;
+    });
+    engine.install();
+  }
+  void TearDown() override {
+    engine.stopAllRecordSchedules();
+    DeviceHost::instance().setRecordEngine(nullptr);
+    OL_Cleanup();
+    PlayManagement::getInstance()->stopAll();
+    DeviceHost::instance().setRegistry(nullptr);
+  }
+  QString dayFolder(const DevInfoPtr &d, const QDate &day) {
+    return QString::fromStdString(RecordEngine::dayFolderPath(root.toUtf8().constData(), d.get(), QDateTime(day, QTime(12, 0))));
+  }
+  QString openFile(const DevInfoPtr &d) {
+    char path[1024] = {};
+    const int h = d->stream[0].iRecordHandle;
+    if (h == 0 || OL_Loc_GetRecordStreamFile(h, path, sizeof path) != 0) return QString();
+    return QString::fromUtf8(path);
+  }
+  // Every file plays: ffprobe reads it as MP4 with H.264 video, and the local
+  // record reader opens it, gives its length and starts on a key frame.
+  void expectPlayable(const QString &path) {
+    SCOPED_TRACE(path.toStdString());
+    const Probe p = probeFile(path);
+    EXPECT_TRUE(p.format.contains("mp4")) << p.format.toStdString();
+    EXPECT_EQ(p.videoCodec, "h264");
+    EXPECT_GT(p.duration, 0.0);
+    EXPECT_GE(OL_Loc_SearchHelper(path.toUtf8().constData()), 0);
+    OL_STREAM_VIDEO_DESC v;
+    OL_STREAM_AUDIO_DESC a;
+    const int f = OL_Loc_OpenRecordFile(path.toUtf8().constData(), &v, &a);
+    ASSERT_GT(f, 0);
+    int type = -1, len = 0, key = 0;
+    unsigned char *data = nullptr;
+    int64_t ts = 0, dur = 0;
+    ASSERT_EQ(OL_Loc_ReadRecordFrame(f, &type, &data, &len, &ts, &dur, &key), 0);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(key, 1);
+    OL_Free(data);
+    OL_Loc_CloseRecordFile(f);
+  }
+
+  oltest::Devsim sim;
+  DeviceRegistry registry;
+  VideoManagement vm;
+  VideoManagementStreamControl streams{&vm};
+  rt::MemorySchemeStore store;
+  rt::ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(13, 7, 0))};
+  RecordEngine engine;
+  QTemporaryDir tmp;
+  QString root;
+  DevInfoPtr cam, nvr, ch2;
+};
+
+}  // namespace
+
+TEST_F(EngineDevsimTest, RecordsTwoChannelsForThreeFileLengths) {
+  RecordScheme s = rt::makeScheme("S", {root.toStdString()}, 5);
+  rt::addEntry(s, cam.get());
+  rt::addEntry(s, ch2.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("S"), 0);
+  const QDate day(2026, 3, 2);
+  const QString camDay = dayFolder(cam, day), chDay = dayFolder(ch2, day);
+  EXPECT_TRUE(camDay.endsWith("/record/127.0.0.1:" + QString::number(sim.port("CAM1")) + "/20260302/"));
+  EXPECT_TRUE(chDay.contains("-CH-2/20260302/"));
+  ASSERT_TRUE(rt::waitFor([&] { return mp4s(camDay).size() == 1 && mp4s(chDay).size() == 1; }, 20000));
+  EXPECT_TRUE(cam->stream[0].bEngineRecord);
+
+  // Three file lengths on the test clock: each one ends at the next key frame.
+  for (int i = 1; i <= 3; ++i) {
+    clock.advanceSecs(5 * 60);
+    ASSERT_TRUE(rt::waitFor([&] { return mp4s(camDay).size() == i + 1 && mp4s(chDay).size() == i + 1; }, 20000)) << i;
+  }
+  // A file still being written already plays up to its last complete fragment.
+  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 20000; }, 20000));
+  const QString copy = tmp.path() + "/open-copy.mp4";
+  ASSERT_TRUE(QFile::copy(openFile(cam), copy));
+  const Probe open = probeFile(copy);
+  EXPECT_TRUE(open.format.contains("mp4"));
+  EXPECT_EQ(open.videoCodec, "h264");
+
+  ASSERT_EQ(engine.stopRecordSchedule("S"), 0);
+  EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+  EXPECT_FALSE(cam->stream[0].bEngineRecord);
+  EXPECT_EQ(cam->stream[0].iRecordHandle, 0);
+
+  for (const QString &folder : {camDay, chDay}) {
+    SCOPED_TRACE(folder.toStdString());
+    const QStringList files = mp4s(folder);
+    ASSERT_EQ(files.size(), 4);
+    const QStringList starts{"130700", "131200", "131700", "132200"};
+    for (int i = 0; i < files.size(); ++i) {
+      recfolder::RecordFileName parsed;
+      ASSERT_TRUE(recfolder::parseRecordFileName(files[i], &parsed)) << files[i].toStdString();
+      EXPECT_EQ(files[i].left(6), starts[i]);
+      EXPECT_EQ(parsed.stream, 0);
+      expectPlayable(folder + files[i]);
+    }
+    // The minutes recorded are marked, the others are not.
+    const QByteArray idx = [&] {
+      QFile f(folder + "record.idx");
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_EQ(idx.size(), 1440);
+    for (int m : {787, 792, 797, 802}) EXPECT_EQ(idx.at(m), 'A') << m;
+    EXPECT_EQ(idx.at(786), 'C');
+    EXPECT_EQ(idx.count('A'), 4);
+    // The local record reader finds the day.
+    EXPECT_TRUE(recfolder::dayHasRecords(folder));
+  }
+  // With audio recorded the camera's files say so.
+  EXPECT_TRUE(mp4s(camDay).first().contains("-av-"));
+}
+
+// After midnight the frames go on into the old file until the next key frame,
+// which opens a file in the new date's folder; the old day's index gets no
+// marks for minutes of the new day.
+TEST_F(EngineDevsimTest, DayChangesAtTheNextKeyFrame) {
+  clock.set(QDateTime(QDate(2026, 3, 8), QTime(23, 59, 58)));  // a Sunday
+  RecordScheme s = rt::makeScheme("N", {root.toStdString()}, 10);
+  s.iRecordAudio = 0;
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("N"), 0);
+  const QString oldDay = dayFolder(cam, QDate(2026, 3, 8)), newDay = dayFolder(cam, QDate(2026, 3, 9));
+  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  clock.set(QDateTime(QDate(2026, 3, 9), QTime(0, 0, 1)));
+  ASSERT_TRUE(rt::waitFor([&] { return mp4s(newDay).size() == 1; }, 20000));
+  ASSERT_TRUE(rt::waitFor([&] { return QFile::exists(newDay + "record.idx"); }, 20000));
+  ASSERT_EQ(engine.stopRecordSchedule("N"), 0);
+
+  ASSERT_EQ(mp4s(oldDay), QStringList{"235958-vv-0.mp4"});
+  ASSERT_EQ(mp4s(newDay), QStringList{"000001-vv-0.mp4"});
+  expectPlayable(oldDay + "235958-vv-0.mp4");
+  expectPlayable(newDay + "000001-vv-0.mp4");
+  QFile o(oldDay + "record.idx"), n(newDay + "record.idx");
+  ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(n.open(QIODevice::ReadOnly));
+  const QByteArray oi = o.readAll(), ni = n.readAll();
+  EXPECT_EQ(oi.at(1439), 'A');
+  EXPECT_EQ(oi.count('A'), 1);  // nothing of the new day in the old index
+  EXPECT_EQ(ni.at(0), 'A');
+  EXPECT_EQ(ni.count('A'), 1);
+}
+
+// A device that goes offline keeps its recording state; when it is back the
+// engine opens its stream again and the recording goes on in a new file.
+TEST_F(EngineDevsimTest, OfflineDeviceResumesWhenItIsBack) {
+  RecordScheme s = rt::makeScheme("O", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("O"), 0);
+  const QString day = dayFolder(cam, QDate(2026, 3, 2));
+  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  const QString first = openFile(cam);
+
+  // The device goes away (as the main window marks it) and its link drops.
+  cam->devIsOnline = 0;
+  sim.control("drop CAM1");
+  clock.advanceSecs(60);
+  ASSERT_TRUE(rt::waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 20000));
+  cam->devIsOnline = 1;
+  ASSERT_TRUE(rt::waitFor([&] { return mp4s(day).size() == 2; }, 20000));
+  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  EXPECT_NE(openFile(cam), first);
+  ASSERT_EQ(engine.stopRecordSchedule("O"), 0);
+  const QStringList files = mp4s(day);
+  ASSERT_EQ(files.size(), 2);
+  EXPECT_EQ(files[0].left(6), "130700");
+  EXPECT_EQ(files[1].left(6), "130800");
+  for (const QString &f : files) expectPlayable(day + f);
+}
