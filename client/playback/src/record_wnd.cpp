@@ -206,6 +206,8 @@ void RecordWnd::buildForm() {
   m_calendar->setGridVisible(true);
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   m_calendar->setMinimumDate(QDate(1900, 1, 1));
+  // 30-pixel cells: a day name longer than one letter is cut to "...".
+  m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
   BasicConfig basic{};
   const bool haveBasic = getConfigItem(3, &basic) == 0;
   if (haveBasic && basic.language == 1) m_calendar->setLocale(QLocale(QLocale::English));
@@ -229,6 +231,9 @@ void RecordWnd::buildForm() {
   dlLayout->setContentsMargins(4, 4, 4, 4);
   auto *form = new QFormLayout;
   form->setSpacing(5);
+  // The column is narrow: each label stands above its field.
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   m_lblBackupDevice = new QLabel(dl);
   m_lblBackupDevice->setObjectName("m_lblBackupDevice");
   m_dteDownloadStart = new QDateTimeEdit(dl);
@@ -246,12 +251,16 @@ void RecordWnd::buildForm() {
   form->addRow(tr("End Time"), m_dteDownloadEnd);
   form->addRow(tr("Download Progress:"), m_lblDownloadProgress);
   dlLayout->addLayout(form);
-  auto *dlButtons = new QHBoxLayout;
+  // Two buttons a row, so that their texts fit the column.
+  auto *dlButtons = new QGridLayout;
+  dlButtons->setSpacing(4);
+  int dlIndex = 0;
   auto addDl = [&](const char *name, const QString &text) {
     auto *b = new QPushButton(text, dl);
     b->setObjectName(name);
     b->setToolTip(text);
-    dlButtons->addWidget(b);
+    dlButtons->addWidget(b, dlIndex / 2, dlIndex % 2);
+    ++dlIndex;
     return b;
   };
   QPushButton *start = addDl("btn_Start_Download", tr("Start Download"));
@@ -366,7 +375,9 @@ void RecordWnd::buildForm() {
 
   m_timeLine = new TimeLine(this);
   m_timeLine->setObjectName("m_timeLine");
-  m_timeLine->setMarkerColor(0xff0000);
+  // The cursor must stand out on every record colour, the red of alarm
+  // recordings included: a dark cursor instead of a red one.
+  m_timeLine->setCursorColor(0x202020);
   m_timeLine->setMinimumHeight(56);
   m_rightLayout->addWidget(m_timeLine, 2);
 

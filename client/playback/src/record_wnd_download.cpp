@@ -207,6 +207,8 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
     case DownloadEnd::Stopped: m_lblDownloadProgress->setText(tr("download is over")); break;
   }
   if (!reason.isEmpty()) m_downloadStats.setFailReason(reason);
+  m_lastEndReason = reason;
+  m_lastEndProgress = m_downloadStats.progress();
   if (m_downloadStats.running()) m_downloadStats.finish();
   if (!isCloudKind(dl->type)) OrvalinkImpl::getInstance()->logout(dl);
   m_downloadDevice.reset();

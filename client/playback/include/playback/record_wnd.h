@@ -211,6 +211,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QStringList downloadFiles() const { return m_downloadFiles; }
   QString downloadFolderFor(const PlayerDevice &dev) const;
   const DownloadStatistics &downloadStats() const { return m_downloadStats; }
+  // What the last ended download reported: its fail reason (empty for a
+  // completed one) and its progress.
+  QString lastDownloadReason() const { return m_lastEndReason; }
+  double lastDownloadProgress() const { return m_lastEndProgress; }
   int stallRestarts() const { return m_stallRestarts; }
 
   // ---- parts (tests, the page) ----
@@ -412,6 +416,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QTimer *m_downloadStartTimer = nullptr;
   QTimer *m_cloudDownloadTimer = nullptr;
   DownloadStatistics m_downloadStats;
+  QString m_lastEndReason;
+  double m_lastEndProgress = -1.0;
 
   Sdk m_sdk;
   Timing m_timing;

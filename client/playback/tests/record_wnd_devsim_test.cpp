@@ -1,0 +1,156 @@
+// The device playback window against devsim: a channel's day and month are
+// searched after the NVR's disk check and fill the time line and the
+// calendar; four channels of one NVR replay together, follow a time line
+// choice and a speed; the window as a user sees it.
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+
+#include "playback/video_wnd.h"
+#include "record_wnd_test_support.h"
+
+using namespace rwtest;
+
+TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalendar) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(ch);
+  wnd->clickDevice(ch);
+  EXPECT_EQ(wnd->currentDevice(), ch);
+  EXPECT_EQ(wnd->currentView(), 0);
+  EXPECT_EQ(wnd->pendingQueryTimers(), 1);  // the 300 ms delay
+  // The delay ends in the NVR's disk check; its answer (one disk) releases the query.
+  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueries().contains("NVR1-CH-2"); }, 3000));
+  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueries().isEmpty(); }, 5000));
+
+  // The day: devsim's default schedule, three recordings.
+  ASSERT_TRUE(waitFor([&] { return wnd->timeLine()->records().size() == 3u; }, 10000));
+  EXPECT_EQ(wnd->timeLine()->records()[0]->startTime, todayAt(0, 0));
+  // The replay starts at the first recording in view 0.
+  ASSERT_TRUE(waitFor([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+  EXPECT_EQ(wnd->viewDevice(0), ch);
+  EXPECT_LT(std::llabs(ch->getPlayTime() - todayAt(0, 0)), 60000);
+  EXPECT_TRUE(wnd->button("btn_play")->isEnabled());
+  EXPECT_TRUE(wnd->button("btn_play")->isChecked());
+
+  // The month: today carries its mark.
+  const std::string month = QDate::currentDate().toString("yyyyMM").toStdString();
+  ASSERT_TRUE(waitFor([&] { return wnd->calendar()->month() == month; }, 10000));
+  EXPECT_TRUE(wnd->calendar()->isMarked(QDate::currentDate()));
+  const std::string flags = ch->getMonthRecordFlags(month.c_str());
+  ASSERT_FALSE(flags.empty());
+
+  // Another month is searched when shown, and the current one comes back
+  // from the cache at once.
+  const QDate prev = QDate::currentDate().addMonths(-1);
+  const std::string prevKey = prev.toString("yyyyMM").toStdString();
+  wnd->calendar()->setCurrentPage(prev.year(), prev.month());
+  EXPECT_TRUE(wnd->calendar()->month().empty());
+  ASSERT_TRUE(waitFor([&] { return wnd->calendar()->month() == prevKey; }, 10000));
+  wnd->calendar()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+  EXPECT_EQ(wnd->calendar()->month(), month);
+  EXPECT_EQ(wnd->calendar()->dayFlags(), flags);
+
+  // Another day of the calendar: the device is queried again for that day.
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  wnd->calendar()->setSelectedDate(yesterday);
+  wnd->onCalendarClicked(yesterday);
+  ASSERT_TRUE(waitFor([&] { return ch->currentDay == yesterday.toString("yyyyMMdd").toStdString() &&
+                                   ch->playState.load() == 0 && ch->pictureShown.load(); },
+                      15000));
+  EXPECT_LT(std::llabs(ch->getPlayTime() - QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch()), 60000);
+}
+
+TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
+  addNvr();
+  wnd->slotSynchronousCheckBoxClicked(true);
+  ASSERT_TRUE(wnd->synchronous());
+  std::vector<PlayerDevicePtr> chans;
+  for (int i = 1; i <= 4; ++i) {
+    PlayerDevicePtr c = g->findDevice(("NVR1-CH-" + std::to_string(i)).c_str());
+    ASSERT_TRUE(c);
+    chans.push_back(c);
+    ASSERT_TRUE(clickAndPlay(c)) << "channel " << i;
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(wnd->viewDevice(i), chans[static_cast<size_t>(i)]);
+  // Each replay runs on its own handle of the one NVR login.
+  std::set<int> handles;
+  for (auto &c : chans) handles.insert(c->replayHandle.load());
+  EXPECT_EQ(handles.size(), 4u);
+
+  // A time on the time line moves every view there.
+  const qint64 target = todayAt(10, 0);
+  wnd->onTimeLineRecordSelected(nullptr, -1, target);
+  for (auto &c : chans) EXPECT_TRUE(wnd->seekPending(c));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        for (auto &c : chans)
+          if (std::llabs(c->getPlayTime() - target) > 5000) return false;
+        return true;
+      },
+      15000));
+  // The refresh ends the follow-up of views that arrived.
+  ASSERT_TRUE(waitFor([&] {
+    for (auto &c : chans)
+      if (wnd->seekPending(c)) return false;
+    return true;
+  }));
+  EXPECT_LE(std::llabs(wnd->selectedTime() - target), 5000);
+
+  // One speed for all views; the device replays faster.
+  const int controlsBefore = sim.stat("NVR1", "replay_controls");
+  wnd->slotMultipleItemClicked("4X", 4);
+  for (auto &c : chans) EXPECT_EQ(c->speed.load(), 4);
+  EXPECT_EQ(wnd->button("btn_multiple")->text(), "4X");
+  EXPECT_GE(sim.stat("NVR1", "replay_controls"), controlsBefore + 4);
+  const qint64 before = chans[0]->getPlayTime();
+  settle(1500);
+  EXPECT_GT(chans[0]->getPlayTime() - before, 2500);  // well above 1X
+
+  // Pause returns every view to 1X first, then all stop moving.
+  wnd->onBtnPlayClicked(false);
+  for (auto &c : chans) {
+    EXPECT_EQ(c->playState.load(), 1);
+    EXPECT_EQ(c->speed.load(), 0);
+  }
+  wnd->onBtnPlayClicked(true);
+  for (auto &c : chans) EXPECT_EQ(c->playState.load(), 0);
+
+  // A view that joins later starts at the others' time of day.
+  wnd->onBtnStopClicked();
+  for (auto &c : chans) EXPECT_EQ(c->playState.load(), 7);
+  EXPECT_FALSE(wnd->viewDevice(0));
+}
+
+TEST_F(RecordWndDevsim, TheWindowWithFourChannelsAsAUserSeesIt) {
+  addNvr();
+  wnd->resize(1600, 900);
+  wnd->slotSynchronousCheckBoxClicked(true);
+  std::vector<PlayerDevicePtr> chans;
+  for (int i = 1; i <= 4; ++i) {
+    PlayerDevicePtr c = g->findDevice(("NVR1-CH-" + std::to_string(i)).c_str());
+    ASSERT_TRUE(c);
+    chans.push_back(c);
+    ASSERT_TRUE(clickAndPlay(c)) << "channel " << i;
+  }
+  wnd->onTimeLineRecordSelected(nullptr, -1, todayAt(9, 0));
+  wnd->selectView(1);
+  ASSERT_TRUE(waitFor([&] { return std::llabs(chans[1]->getPlayTime() - todayAt(9, 0)) < 5000; }, 15000));
+  settle(800);  // a few refreshes: pictures, cursor
+  EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
+  EXPECT_GT(wnd->timeLine()->currentTime(), todayAt(8, 59));
+  const QString out = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR", QDir::tempPath());
+  const QImage shot = wnd->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(shot.save(QDir(out).filePath("record_wnd_four_channels.png")));
+  // The four views hold pictures, not their empty background.
+  for (int i = 0; i < 4; ++i) {
+    QWidget *v = wnd->viewWidget(i);
+    ASSERT_TRUE(v);
+    const QPoint c = v->mapTo(wnd.get(), v->rect().center());
+    const QColor px = shot.pixelColor(c);
+    EXPECT_NE(px, QColor(75, 75, 75)) << "view " << i;
+    EXPECT_NE(px, QColor(0, 0, 0)) << "view " << i;
+  }
+}

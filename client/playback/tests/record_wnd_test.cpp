@@ -1,0 +1,621 @@
+// The device playback window's rules with entries of the playback registry
+// and answers posted as the request task posts them: the disk answer and the
+// queries waiting for it, the pending query timers, the seek follow-up, the
+// surface update outside painting, battery devices, the record-type filter,
+// download checks, progress, stalls and failures, and safe folder names.
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "device/playback/orvalink_task.h"
+#include "record_wnd_test_support.h"
+#include "widgets/message_box.h"
+
+using namespace rwtest;
+using namespace recordwnd;
+
+// ---------------------------------------------------------------------------
+// Pure rules
+
+TEST(RecordWndRules, DiskCountIsTheWholeDiskNumAttribute) {
+  const struct {
+    const char *answer;
+    int disks;
+  } cases[] = {
+      {"<RESPONSE_PARAM ChannelId=\"0\" DiskNum=\"1\"/>", 1},
+      {"<RESPONSE_PARAM DiskNum=\"12\" DiskSize=\"1\"/>", 12},  // not just its first digit
+      {"<RESPONSE_PARAM DiskNum=\"0\"/>", 0},
+      {"<RESPONSE_PARAM XDiskNum=\"3\"/>", -1},  // another attribute that ends in the name
+      {"<RESPONSE_PARAM DiskNum=\"x\"/>", -1},
+      {"<OTHER DiskNum=\"2\"/>", -1},
+      {"DiskNum=\"2\"", -1},
+      {"", -1},
+  };
+  for (const auto &c : cases) EXPECT_EQ(parseDiskCount(c.answer), c.disks) << c.answer;
+}
+
+TEST(RecordWndRules, FolderNamesFromDeviceTextStayOneComponent) {
+  const struct {
+    const char *in;
+    const char *out;
+  } cases[] = {
+      {"127.0.0.1:6001", "127.0.0.1_6001"},
+      {"../../etc", ".._.._etc"},
+      {"..", "_"},
+      {"a/b\\c", "a_b_c"},
+      {"[fe80::1]:80", "[fe80__1]_80"},
+      {"", "_"},
+      {"cam\tone", "cam_one"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(safeFolderName(c.in), QString(c.out)) << c.in;
+  EXPECT_LE(safeFolderName(QString(100, QChar(0x00e9))).toUtf8().size(), 63);  // cut on a character
+}
+
+TEST(RecordWndRules, SeekTargetMovesByTheElapsedTimeScaledBySpeed) {
+  const struct {
+    int speed;
+    qint64 moved;
+  } cases[] = {{0, 6000}, {4, 24000}, {-4, 1500}, {16, 96000}, {-2, 3000}};
+  for (const auto &c : cases) EXPECT_EQ(advanceBySpeed(1000, 6000, c.speed), 1000 + c.moved) << c.speed;
+  EXPECT_EQ(speedText(0), "1X");
+  EXPECT_EQ(speedText(8), "8X");
+  EXPECT_EQ(speedText(-4), "1/4X");
+}
+
+// ---------------------------------------------------------------------------
+// The window with registry entries (no device behind them)
+
+namespace {
+
+class RecordWndEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    g = Global::getInstance();
+    g->setAppDir(dir.path().toStdString());
+    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
+    g->init();
+    wnd = std::make_unique<RecordWnd>();
+    wnd->resize(1280, 800);
+    wnd->show();
+    wnd->timing().downloadWaitMs = 0;
+    wnd->timing().stallCheckMs = 30;
+    wnd->timing().stallRestartWaitMs = 0;
+    wnd->timing().queryDelayMs = 20;
+    wnd->timing().wakePollMs = 10;
+    wnd->setTickSource([this] { return tick.now; });
+    wnd->setConfirmHandler([](const QString &) { return true; });
+    auto &sdk = wnd->sdk();
+    sdk.startLocalDownload = [this](int lh, int ch1, const char *s, const char *e, const char *p, int arg) {
+      starts.push_back({lh, ch1, s, e, p, arg});
+      QFile f(p);
+      if (f.open(QIODevice::WriteOnly)) f.write("part");
+      return startResult;
+    };
+    sdk.stopLocalDownload = [this](int, int, int) {
+      ++stops;
+      return 0;
+    };
+    sdk.startCloudDownload = [this](const char *id, const char *s, const char *e, const char *p) {
+      starts.push_back({0, 0, s, e, p, 0});
+      cloudIds.push_back(id);
+      QFile f(p);
+      if (f.open(QIODevice::WriteOnly)) f.write("part");
+      return startResult;
+    };
+    sdk.stopCloudDownload = [this](const char *) {
+      ++stops;
+      return 0;
+    };
+    sdk.wakeLowPower = [this](const char *id) {
+      wakes.push_back(id);
+      return 0;
+    };
+    sdk.releaseLowPower = [this](const char *id) {
+      releases.push_back(id);
+      return 0;
+    };
+  }
+  void TearDown() override {
+    wnd.reset();
+    for (auto &d : added) g->removeDevice(d);
+    added.clear();
+    g->shutdown();
+    OrvalinkImpl::getInstance()->uninit();
+    g->setRecordWnd(nullptr);
+  }
+  PlayerDevicePtr addEntry(const std::string &id, int type, int loginHandle = 0) {
+    PlayerDevicePtr d = PlayerDevice::create();
+    d->id = id;
+    d->name = id;
+    d->type = type;
+    d->online = true;
+    d->loginInfo.setKeyText("127.0.0.1:7" + std::to_string(added.size()));
+    g->storeDevice(d, false);
+    if (loginHandle) OrvalinkImpl::getInstance()->setLoginHandle(loginHandle, d);
+    added.push_back(d);
+    return d;
+  }
+  PlayerDevicePtr addNvr(const std::string &id, int channels, int loginHandle) {
+    PlayerDevicePtr n = addEntry(id, 1, loginHandle);
+    for (int i = 0; i < channels; ++i) {
+      PlayerDevicePtr c = PlayerDevice::create();
+      Global::copyChannelFields(*c, *n);
+      c->id = PlayerDevice::makeChannelId(id.c_str(), i);
+      c->channel = i;
+      c->parentDevice = n;
+      c->online = true;
+      n->addChannel(c);
+    }
+    g->syncChannels(n);
+    return n;
+  }
+  void post(int type, qint64 param1, qint64 param2, const QVariant &data1, const QVariant &data2 = QVariant()) {
+    auto *e = new QOrvalinkEvent(type);
+    e->param1 = param1;
+    e->param2 = param2;
+    e->data1 = data1;
+    e->data2 = data2;
+    QCoreApplication::postEvent(wnd.get(), e);
+    QCoreApplication::processEvents();
+  }
+  static QByteArray cloudPayload(const std::string &id, int result, const QByteArray &text = QByteArray()) {
+    QByteArray p(36, '\0');
+    std::memcpy(p.data(), id.data(), std::min<size_t>(id.size(), 31));
+    std::memcpy(p.data() + 32, &result, 4);
+    return p + text + QByteArray(1, '\0');
+  }
+  // A day's records as the request layer leaves them.
+  static void giveDay(const PlayerDevicePtr &d, const QDate &day) {
+    d->currentDay = day.toString("yyyyMMdd").toStdString();
+    d->dayStartTime = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+    for (auto [h0, h1] : {std::pair<int, int>{0, 8}, {9, 24}}) {
+      auto r = std::make_shared<ArchiveRecord>();
+      r->startTime = QDateTime(day, QTime(0, 0)).addSecs(h0 * 3600).toMSecsSinceEpoch();
+      r->duration = (h1 - h0) * 3600000LL;
+      r->deviceId = d->id;
+      d->addDayRecord(r);
+    }
+  }
+  // Selects d as the window's device (the queries it starts find no device).
+  void select(const PlayerDevicePtr &d) { wnd->clickDevice(d); }
+
+  struct Start {
+    int lh, ch1;
+    std::string start, end, path;
+    int arg;
+  };
+  QTemporaryDir dir;
+  std::shared_ptr<Global> g;
+  std::unique_ptr<RecordWnd> wnd;
+  std::vector<PlayerDevicePtr> added;
+  std::vector<Start> starts;
+  std::vector<std::string> cloudIds, wakes, releases;
+  int stops = 0;
+  int startResult = 0;
+  FakeTick tick;
+};
+
+}  // namespace
+
+TEST_F(RecordWndEntries, DiskAnswerReleasesOnlyThatNvrsWaitingChannels) {
+  PlayerDevicePtr a = addNvr("ABC1", 2, 9101);
+  PlayerDevicePtr b = addNvr("ABC12", 3, 9102);
+  wnd->queryNvrChannel("ABC12-CH-3");
+  wnd->queryNvrChannel("ABC1-CH-2");
+  wnd->queryNvrChannel("NOPE-CH-1");  // not in the registry: nothing waits
+  ASSERT_EQ(wnd->pendingQueries().size(), 2);
+  EXPECT_EQ(wnd->takePendingQuery("ABC"), "");  // a bare prefix is no NVR of these channels
+
+  // ABC1's answer, DiskNum 12: ABC1's channel goes on, ABC12's keeps waiting.
+  post(QOrvalinkEvent::kDeviceResponse, 9101, OL_PACK_CODE(0, 3500), "<RESPONSE_PARAM DiskNum=\"12\"/>");
+  ASSERT_EQ(wnd->pendingQueries().size(), 1);
+  EXPECT_EQ(wnd->pendingQueries().front(), "ABC12-CH-3");
+
+  // ABC12 reports no disk: its channel stops and the user is told.
+  PlayerDevicePtr c3 = g->findDevice("ABC12-CH-3");
+  c3->playState.store(0);
+  post(QOrvalinkEvent::kDeviceResponse, 9102, OL_PACK_CODE(0, 3500), "<RESPONSE_PARAM DiskNum=\"0\"/>");
+  EXPECT_TRUE(wnd->pendingQueries().isEmpty());
+  EXPECT_EQ(c3->playState.load(), 7);
+  EXPECT_EQ(wnd->hintText(), "The device is not connected to a hard disk");
+
+  // Answers that are not disk answers change nothing.
+  wnd->queryNvrChannel("ABC1-CH-1");
+  post(QOrvalinkEvent::kDeviceResponse, 9101, OL_PACK_CODE(0, 3500), "<RESPONSE_PARAM XDiskNum=\"1\"/>");
+  post(QOrvalinkEvent::kDeviceResponse, 9101, OL_PACK_CODE(0, 3500), "DiskNum=\"1\"");
+  EXPECT_EQ(wnd->pendingQueries().size(), 1);
+  (void)a;
+  (void)b;
+}
+
+TEST_F(RecordWndEntries, PendingQueryTimerOfARemovedDeviceQueriesNothing) {
+  wnd->timing().queryDelayMs = 300;
+  PlayerDevicePtr d = addEntry("CAMX", 0);
+  wnd->startQueryRecordTimer(d);
+  wnd->startQueryRecordTimer(d);  // two starts, two timers
+  EXPECT_EQ(wnd->pendingQueryTimers(), 2);
+  g->removeDevice(d);
+  added.clear();
+  std::weak_ptr<PlayerDevice> weak = d;
+  d.reset();
+  settle(20);  // the tree's queued notices let go of it
+  EXPECT_EQ(wnd->pendingQueryTimers(), 2);
+  EXPECT_TRUE(weak.expired());  // the timers hold no reference
+  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueryTimers() == 0; }, 2000));
+}
+
+TEST_F(RecordWndEntries, SeekFollowUpSeeksAgainAtMostThreeTimesAndFollowsTheSpeed) {
+  PlayerDevicePtr d = addEntry("CAMS", 0);
+  giveDay(d, QDate::currentDate());
+  d->viewIndex.store(0);
+  wnd->bindViewDevice(0, d);
+  wnd->selectView(0);
+  d->playState.store(0);
+  const qint64 target = todayAt(10, 0);
+  const struct {
+    int speed;
+    qint64 playTime;   // where the replay is
+    bool arrives;
+  } cases[] = {{0, target + 4000, true}, {0, todayAt(1, 0), false}, {4, todayAt(1, 0), false},
+               {-4, todayAt(1, 0), false}};
+  for (const auto &c : cases) {
+    d->speed.store(c.speed);
+    wnd->onTimeLineRecordSelected(nullptr, -1, target);
+    d->playState.store(0);
+    d->position.store(static_cast<double>(c.playTime - d->dayStartTime));
+    ASSERT_TRUE(wnd->seekPending(d));
+    EXPECT_EQ(wnd->seekAttempts(d), 1);
+    if (c.arrives) {
+      EXPECT_FALSE(wnd->followSeek(d));
+      EXPECT_FALSE(wnd->seekPending(d));
+      continue;
+    }
+    EXPECT_TRUE(wnd->followSeek(d));  // within 5 s: wait
+    EXPECT_EQ(wnd->seekAttempts(d), 1);
+    qint64 expected = target;
+    for (int attempt = 2; attempt <= 4; ++attempt) {
+      tick.now += 6000;
+      d->playState.store(0);
+      d->speed.store(c.speed);
+      EXPECT_TRUE(wnd->followSeek(d)) << "speed " << c.speed << " attempt " << attempt;
+      expected = advanceBySpeed(expected, 6000, c.speed);
+      EXPECT_EQ(wnd->seekAttempts(d), attempt);
+      EXPECT_EQ(wnd->seekTarget(d), expected);
+    }
+    tick.now += 6000;
+    EXPECT_FALSE(wnd->followSeek(d));  // the fifth attempt gives up
+    EXPECT_FALSE(wnd->seekPending(d));
+  }
+}
+
+TEST_F(RecordWndEntries, PaintingNeitherSeeksNorStops) {
+  PlayerDevicePtr d = addEntry("CAMP", 0);
+  giveDay(d, QDate::currentDate());
+  d->viewIndex.store(0);
+  wnd->bindViewDevice(0, d);
+  select(d);
+  d->playState.store(0);
+  wnd->onTimeLineRecordSelected(nullptr, -1, todayAt(10, 0));
+  d->playState.store(0);
+  d->position.store(3600000.0);
+  tick.now += 6000;
+  wnd->repaint();
+  for (int i = 0; i < 4; ++i)
+    if (QWidget *v = wnd->viewWidget(i)) v->repaint();
+  EXPECT_EQ(wnd->seekAttempts(d), 1);  // a paint is no surface update
+  EXPECT_EQ(d->playState.load(), 0);
+  // The refresh timer runs the update.
+  ASSERT_TRUE(waitFor([&] { return wnd->seekAttempts(d) == 2; }, 2000));
+}
+
+TEST_F(RecordWndEntries, WokenBatteryDevicesAreReleasedOnceAndNotWhileReplayed) {
+  wnd->timing().releaseDelayMs = 30;
+  PlayerDevicePtr a = addEntry("BATA", 2);
+  PlayerDevicePtr b = addEntry("BATB", 2);
+  for (auto &d : {a, b}) {
+    d->feature |= 2u;  // battery
+    d->NetWorkMode = 0;
+  }
+  a->viewIndex.store(0);
+  wnd->bindViewDevice(0, a);
+  b->viewIndex.store(1);
+  wnd->bindViewDevice(1, b);
+  wnd->stopReplay(a);
+  wnd->stopReplay(a);
+  EXPECT_EQ(wnd->wokenDevices().size(), 1);  // listed once
+  wnd->stopReplay(b);
+  // b is shown again before the release.
+  b->viewIndex.store(1);
+  wnd->bindViewDevice(1, b);
+  EXPECT_FALSE(wnd->wokenDevices().contains("BATB"));
+  wnd->stopReplay(b);
+  b->viewIndex.store(1);
+  {
+    // A view that shows it again when the timer fires keeps it awake.
+    wnd->bindViewDevice(1, b);
+  }
+  ASSERT_TRUE(waitFor([&] { return !releases.empty(); }, 2000));
+  settle(100);
+  EXPECT_EQ(releases, std::vector<std::string>{"BATA"});
+  EXPECT_TRUE(wnd->wokenDevices().isEmpty());  // released ids are forgotten
+}
+
+TEST_F(RecordWndEntries, SleepingBatteryDeviceIsWokenOnceAndQueriedWhenAwake) {
+  PlayerDevicePtr d = addEntry("BATW", 2);
+  d->feature |= 2u;
+  d->NetWorkMode = 0;
+  d->online = false;
+  d->online4g = true;  // reachable for a wake request
+  d->isBinder = 1;
+  int ran = 0;
+  d->viewIndex.store(2);
+  wnd->bindViewDevice(2, d);
+  auto proc = [&ran](void *, PlayerDevicePtr, QVariant) { ++ran; };
+  wnd->runDeviceProc(d, proc, false, QVariant(0));
+  wnd->runDeviceProc(d, proc, false, QVariant(0));  // replaces the waiting one
+  EXPECT_EQ(wakes.size(), 1u);
+  settle(50);
+  EXPECT_EQ(ran, 0);
+  d->online = true;  // the cloud reports it awake
+  ASSERT_TRUE(waitFor([&] { return ran > 0; }, 2000));
+  settle(50);
+  EXPECT_EQ(ran, 1);
+
+  // Not reachable: no wake, nothing runs.
+  PlayerDevicePtr n = addEntry("BATN", 2);
+  n->feature |= 2u;
+  n->NetWorkMode = 0;
+  n->online = false;
+  n->online4g = false;
+  wakes.clear();
+  wnd->runDeviceProc(n, proc, false, QVariant(0));
+  EXPECT_TRUE(wakes.empty());
+  // A device that is no battery device runs at once, also with wake-first.
+  PlayerDevicePtr c = addEntry("PLAIN", 0);
+  wnd->runDeviceProc(c, proc, true, QVariant(0));
+  EXPECT_EQ(ran, 2);
+  EXPECT_TRUE(wakes.empty());
+}
+
+TEST_F(RecordWndEntries, RecordTypeFilterChangesOnlyDevicesThatAcceptIt) {
+  PlayerDevicePtr plain = addEntry("CAMT", 0);
+  PlayerDevicePtr typed = addEntry("CAMU", 0);
+  typed->setCapabilityText("dev_type=camera;AlarmRecType_Set");
+  EXPECT_FALSE(wnd->applyTypeFilter(plain, 1, false));
+  EXPECT_TRUE(plain->recordTypeSwitches[1]);
+  typed->viewIndex.store(0);
+  EXPECT_TRUE(wnd->applyTypeFilter(typed, 1, false));
+  EXPECT_FALSE(typed->recordTypeSwitches[1]);
+  EXPECT_EQ(OrvalinkImpl::recordTypeFlags(*typed) & 0x8, 0);
+  // A view selection shows the device's own flags on the bar.
+  wnd->bindViewDevice(0, typed);
+  wnd->selectView(0);
+  EXPECT_FALSE(wnd->button("btn_move")->isChecked());
+  EXPECT_TRUE(wnd->button("btn_alarm")->isChecked());
+}
+
+// ---------------------------------------------------------------------------
+// Download
+
+namespace {
+
+class RecordWndDownload : public RecordWndEntries {
+ protected:
+  // An NVR channel selected for download, with a login of its own.
+  PlayerDevicePtr chooseChannel() {
+    addNvr("NVRD", 2, 9201);
+    PlayerDevicePtr ch = g->findDevice("NVRD-CH-2");
+    select(ch);
+    ch->playState.store(7);
+    wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
+    return ch;
+  }
+  // The download device's own login handle (it logs in through the SDK, so
+  // the test gives it one).
+  void startWithHandle(int handle) {
+    wnd->sdk().startLocalDownload = [this, handle, orig = wnd->sdk().startLocalDownload](
+                                        int, int ch1, const char *s, const char *e, const char *p, int arg) {
+      if (PlayerDevicePtr dl = wnd->downloadDevice()) OrvalinkImpl::getInstance()->setLoginHandle(handle, dl);
+      return orig(handle, ch1, s, e, p, arg);
+    };
+  }
+  void progress(int handle, const QString &xml) { post(QOrvalinkEvent::kDeviceEvent, handle, 55, xml); }
+  QString timestamp(int h, int m, int s = 0) { return QString::number((h * 3600 + m * 60 + s) * 1000LL); }
+};
+
+}  // namespace
+
+TEST_F(RecordWndDownload, RefusalsComeWithTheirTexts) {
+  wnd->onBtnStartDownloadClicked();
+  EXPECT_EQ(wnd->hintText(), "Please select the device to operate");
+  PlayerDevicePtr ch = chooseChannel();
+  const QDate today = QDate::currentDate();
+  const struct {
+    QDateTime start, end;
+    const char *text;
+  } cases[] = {
+      {QDateTime(today, QTime(10, 0, 5)), QDateTime(today, QTime(10, 0, 5, 900)),
+       "Start time can not be greater than the end time."},
+      {QDateTime(today.addDays(-1), QTime(23, 59, 59)), QDateTime(today, QTime(0, 0)),
+       "Cross-day download is not currently supported."},
+  };
+  for (const auto &c : cases) {
+    wnd->hideHint();
+    wnd->downloadStartEdit()->setDateTime(c.start);
+    wnd->downloadEndEdit()->setDateTime(c.end);
+    wnd->onBtnStartDownloadClicked();
+    EXPECT_EQ(wnd->hintText(), c.text);
+  }
+  EXPECT_TRUE(starts.empty());
+  // An offline device names its reason.
+  ch->online = false;
+  ch->parentDevice->online = false;
+  wnd->onBtnStartDownloadClicked();
+  EXPECT_TRUE(wnd->hintText().endsWith(",not available for download")) << wnd->hintText().toStdString();
+}
+
+TEST_F(RecordWndDownload, StartDownloadChecksTheDownloadRightAgain) {
+  // A shared cloud camera without the download permission, chosen while
+  // the buttons were enabled for another device.
+  PlayerDevicePtr cam = addEntry("CLOUDX", 2);
+  cam->isBinder = 0;
+  cam->sharePermission = "001";
+  cam->setCapabilityText("iot_support_replay_down");
+  select(cam);
+  ASSERT_EQ(wnd->currentDeviceId(), "CLOUDX");
+  wnd->button("btn_Start_Download")->setEnabled(true);
+  wnd->hideHint();
+  wnd->onBtnStartDownloadClicked();
+  EXPECT_TRUE(starts.empty());
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_FALSE(wnd->button("btn_Start_Download")->isEnabled());
+}
+
+TEST_F(RecordWndDownload, DownloadGoesToItsFileWithProgressAndCompletion) {
+  PlayerDevicePtr ch = chooseChannel();
+  startWithHandle(9301);
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return !starts.empty(); }));
+  const Start &s = starts.front();
+  EXPECT_EQ(s.lh, 9301);
+  EXPECT_EQ(s.ch1, 2);
+  EXPECT_EQ(s.start, QDate::currentDate().toString("yyyyMMdd").toStdString() + "100000");
+  EXPECT_EQ(s.end, QDate::currentDate().toString("yyyyMMdd").toStdString() + "101000");
+  const QString folder = QDir(QString::fromStdString(g->recordFolder())).filePath(
+      safeFolderName(QString::fromStdString(ch->loginInfo.keyText())) + "/CH_02");
+  EXPECT_EQ(QFileInfo(QString::fromStdString(s.path)).absolutePath(), QDir(folder).absolutePath());
+  EXPECT_TRUE(QString::fromStdString(s.path).endsWith(".mp4"));
+  EXPECT_EQ(QFileInfo(QString::fromStdString(s.path)).fileName().size(), 18);  // yyyyMMddHHmmss.mp4
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Start download");
+  EXPECT_TRUE(wnd->downloading());
+
+  // Another replay of the channel that downloads is refused.
+  auto rec = std::make_shared<ArchiveRecord>();
+  rec->deviceId = ch->id;
+  rec->startTime = todayAt(10, 0);
+  rec->duration = 600000;
+  wnd->startReplay(1, rec, todayAt(10, 0));
+  EXPECT_EQ(wnd->hintText(), "Video is downloading, please stop downloading video first.");
+  wnd->hideHint();
+
+  progress(9301, "<RESPONSE_PARAM Timestamp=\"" + timestamp(10, 5) + "\"/>");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...50.000%");
+  progress(9301, "<RESPONSE_PARAM Timestamp=\"" + timestamp(9, 59, 30) + "\"/>");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...0.000%");
+  progress(9301, "<RESPONSE_PARAM DownloadPos=\"37\"/>");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37%");
+  progress(9301, "not xml");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37%");
+  progress(9301, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Download finished...100%");
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  EXPECT_DOUBLE_EQ(wnd->lastDownloadProgress(), 100.0);
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty());
+}
+
+TEST_F(RecordWndDownload, AStallRestartsTenSecondsEarlierIntoANewFileAndGivesUpAfterThree) {
+  wnd->timing().stallCheckMs = 200;
+  chooseChannel();
+  startWithHandle(9302);
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return !starts.empty(); }));
+  progress(9302, "<RESPONSE_PARAM Timestamp=\"" + timestamp(10, 2) + "\"/>");
+  ASSERT_TRUE(waitFor([&] { return starts.size() >= 2; }, 3000));
+  // The restart: ten seconds before the position, the same end, a new file.
+  EXPECT_EQ(starts[1].start, QDate::currentDate().toString("yyyyMMdd").toStdString() + "100150");
+  EXPECT_EQ(starts[1].end, starts[0].end);
+  EXPECT_NE(starts[1].path, starts[0].path);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(starts[0].path)));
+  // The device never gets further: three restarts, then the failure.
+  ASSERT_TRUE(waitFor([&] { return !wnd->downloading(); }, 5000));
+  EXPECT_EQ(starts.size(), 4u);
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
+  EXPECT_EQ(wnd->downloadFiles().size(), 4);
+}
+
+TEST_F(RecordWndDownload, FailuresAreReportedAsFailuresNotAsCancelled) {
+  chooseChannel();
+  startResult = -5;
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return !starts.empty(); }));
+  ASSERT_TRUE(waitFor([&] { return wnd->findChild<QMessageBox *>("record_warning") != nullptr; }));
+  EXPECT_EQ(wnd->findChild<QMessageBox *>("record_warning")->text(), "Failed to download the video file![-5]");
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_EQ(wnd->lastDownloadReason(), "start failed -5");
+  EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
+
+  // The user's End Download is the one cancel.
+  startResult = 0;
+  startWithHandle(9303);
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return wnd->downloading() && starts.size() == 2; }));
+  wnd->onBtnEndDownoadClicked();
+  EXPECT_EQ(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "download is over");
+
+  // "No video in this time period": the download ends and its file goes.
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return wnd->downloading() && starts.size() == 3; }));
+  const QString file = QString::fromStdString(starts.back().path);
+  ASSERT_TRUE(QFile::exists(file));
+  progress(9303, "<RESPONSE_PARAM Timestamp=\"" + timestamp(9, 58) + "\"/>");
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_EQ(wnd->hintText(), "There is no video in this time period.");
+}
+
+TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevice) {
+  PlayerDevicePtr cam = addEntry("CLOUD1", 2);
+  cam->isBinder = 1;
+  cam->setCapabilityText("iot_support_replay_down");
+  select(cam);
+  cam->playState.store(7);
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return wnd->downloading() && !starts.empty(); }));
+  EXPECT_EQ(cloudIds.front(), "CLOUD1");
+  const QString file = QString::fromStdString(starts.front().path);
+
+  // A cloud answer with a Timestamp far before the range: read by its
+  // DownloadPos, never "nan%", and the file stays.
+  post(QOrvalinkEvent::kCloudResponse, 0, 8237,
+       cloudPayload("CLOUD1", 0, "<RESPONSE_PARAM DownloadPos=\"37\" Timestamp=\"1000\"/>"));
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37%");
+  EXPECT_TRUE(wnd->downloading());
+  EXPECT_TRUE(QFile::exists(file));
+  // Answers of another device change nothing.
+  post(QOrvalinkEvent::kCloudResponse, 0, 8237, cloudPayload("CLOUD2", 0, "<RESPONSE_PARAM DownloadPos=\"90\"/>"));
+  post(QOrvalinkEvent::kCloudResponse, 0, 8236, cloudPayload("CLOUD2", -9));
+  post(QOrvalinkEvent::kCloudResponse, 0, 8236, cloudPayload("", -9));
+  EXPECT_TRUE(wnd->downloading());
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37%");
+  // Its own end answer ends it.
+  post(QOrvalinkEvent::kCloudResponse, 0, 8236, cloudPayload("CLOUD1", -10));
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_EQ(wnd->hintText(), "No record!");
+}
+
+TEST_F(RecordWndDownload, CloudDownloadWithoutProgressEndsWithTheWarning) {
+  wnd->timing().cloudWatchdogMs = 50;
+  PlayerDevicePtr cam = addEntry("CLOUDW", 2);
+  cam->isBinder = 1;
+  cam->setCapabilityText("iot_support_replay_down");
+  select(cam);
+  cam->playState.store(7);
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return wnd->findChild<QMessageBox *>("record_warning") != nullptr; }, 3000));
+  EXPECT_EQ(wnd->findChild<QMessageBox *>("record_warning")->text(), "Failed to download the video file!");
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
+}
