@@ -16,6 +16,7 @@
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
 #include "playback/record_wnd.h"
+#include "recording/record_schedule.h"
 #include "settings/sys_basic_config.h"
 #include "settings/system_config.h"
 #include "widgets/tool_page.h"
@@ -42,6 +43,8 @@ void MainWindow::registerBuiltInPages() {
       });
       return new CSystemConfig(window);
     });
+  if (!hasPageFactory(PAGE_RECORD_SCHEDULE))
+    registerPageFactory(PAGE_RECORD_SCHEDULE, [](MainWindow* window) -> QWidget* { return new RecordSchedule(window); });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 

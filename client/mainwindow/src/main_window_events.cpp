@@ -102,7 +102,8 @@ void MainWindow::customEvent(QEvent* event) {
     case EVENT_DEVICE_AUX_RESPONSE: onDeviceAuxResponse(eventPayload<TDevMessageInfo>(e)); break;
     case EVENT_GROUP_RECORD: {
       const char* name = eventPayload<const char>(e);
-      groupRecordFlow(name ? QString::fromUtf8(name) : QString(), e->param2());
+      // The device list marks the group as recorded only when the request went through.
+      if (!groupRecordFlow(name ? QString::fromUtf8(name) : QString(), e->param2())) e->ignore();
       break;
     }
     case EVENT_CLOUD_DEVICE_AUX_RESPONSE: onCloudDeviceAuxResponse(eventPayload<TAuxResponseInfo>(e)); break;
@@ -135,13 +136,13 @@ void MainWindow::customEvent(QEvent* event) {
 // ---------------------------------------------------------------------------
 // Group recording (1014)
 
-void MainWindow::groupRecordFlow(const QString& group, qint64 selector) {
+bool MainWindow::groupRecordFlow(const QString& group, qint64 selector) {
   RecordSchedulePageIf* rs = recordSchedule();
-  if (!rs || group.isEmpty()) return;
+  if (!rs || group.isEmpty()) return false;
   if (selector != 1) {
     DeviceMutexGuard lock(this);
     rs->stopGroupStrategies(group);
-    return;
+    return true;
   }
   QStringList names;
   {
@@ -149,7 +150,7 @@ void MainWindow::groupRecordFlow(const QString& group, qint64 selector) {
     names = rs->recordSchemeNames();
   }
   QString strategy;
-  if (!chooseFromList(tr("Strategy Choice"), tr("Please select a strategy:"), names, &strategy)) return;
+  if (!chooseFromList(tr("Strategy Choice"), tr("Please select a strategy:"), names, &strategy)) return false;
   int conflicts = 0;
   {
     DeviceMutexGuard lock(this);
@@ -162,7 +163,7 @@ void MainWindow::groupRecordFlow(const QString& group, qint64 selector) {
                     QMessageBox::Yes | QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(tr("Continue"));
     box.button(QMessageBox::No)->setText(tr("Cancel"));
-    if (box.exec() != QMessageBox::Yes) return;
+    if (box.exec() != QMessageBox::Yes) return false;
     DeviceMutexGuard lock(this);
     rs->removeFromOtherStrategies(group, strategy);
   }
@@ -175,6 +176,7 @@ void MainWindow::groupRecordFlow(const QString& group, qint64 selector) {
   }
   if (result.second > result.first)
     infoBox(tr("Hint"), tr("The device in the policy has reached the upper limit(%1)").arg(20));
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItem>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -129,6 +131,19 @@ class PageTest : public ::testing::Test {
   void makePage() {
     page = std::make_unique<RecordSchedule>();
     page->resize(1200, 800);
+  }
+
+  // A click on the strategy's tree item.
+  void clickStrategy(const QString &name) {
+    QStandardItem *root = page->rootItem();
+    for (int r = 0; r < root->rowCount(); ++r) {
+      if (root->child(r)->text() != name) continue;
+      const QModelIndex idx = root->child(r)->index();
+      page->strategyTree()->setCurrentIndex(idx);
+      emit page->strategyTree()->clicked(idx);
+      return;
+    }
+    ADD_FAILURE() << "no tree item " << name.toStdString();
   }
 
   // A strategy with the given channels, stored in the list and the database.

@@ -329,7 +329,8 @@ class MainWindow : public QMainWindow {
   void setCloudUserButton(bool signedIn);
   void skinButton(class QPushButton* button, const QString& normal, const QString& pressed, const QString& hover);
   void killTimerId(int* id);
-  void groupRecordFlow(const QString& group, qint64 selector);
+  // False when nothing was done (no page, or the user cancelled).
+  bool groupRecordFlow(const QString& group, qint64 selector);
   void patrolStep();
   bool standInLogin();
   void applyPendingCloudAnswers();

@@ -1,0 +1,70 @@
+#pragma once
+// The channel picker of a recording strategy: one table of the devices and
+// recorder channels of the local device map that no strategy holds yet; on
+// "Add" the selected ones are appended to the strategy record it was given
+// (at most 20 a strategy, each channel in one strategy only). The record is
+// edited in memory only; the page stores it when the dialog was accepted.
+//
+// Rows keep the registry key of their record and look it up again on "Add",
+// so a record removed while the dialog is open is skipped, never touched.
+#include "ostradb/cms_db.h"
+#include "widgets/drop_shadow_widget.h"
+
+#include <QIcon>
+
+class DeviceRegistry;
+class QLabel;
+class QPaintEvent;
+class QPushButton;
+class QTableWidget;
+class RecordSchemeList;
+struct ORV_DEV_INFO;
+
+class recordAddDevicesDlg : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  // The most channels the picker lets one strategy hold.
+  static constexpr int kMaxDevices = 20;
+  static constexpr int kKeyRole = Qt::UserRole;  // column 0: the record's registry key
+
+  // Record mode: entries are appended to scheme, which must stay valid until
+  // the dialog is destroyed. The strategies come from schemes, the devices
+  // from registry (the service's and the device layer's when null).
+  recordAddDevicesDlg(RecordScheme *scheme, QWidget *parent = nullptr, RecordSchemeList *schemes = nullptr,
+                      DeviceRegistry *registry = nullptr);
+  ~recordAddDevicesDlg() override;
+
+  QTableWidget *table() const { return m_twDevice; }
+  QPushButton *addButton() const { return m_btnOK; }
+
+ private slots:
+  void on_m_btnOK_clicked();
+  void on_m_btnCancle_clicked();
+  void on_m_btnClose_clicked();
+
+ protected:
+  void paintEvent(QPaintEvent *e) override;
+
+ private:
+  void setupUi();
+  void retranslateUi();
+  void initDialog();
+  void initTable();
+  void loadDevices();
+  void addDeviceRow(ORV_DEV_INFO *dev, const QString &prefix);
+  void getSelectedRows(QList<int> &rows) const;
+  bool isTaken(const ORV_DEV_INFO *dev) const;
+
+  RecordScheme *m_pScheme;
+  int m_nOldDevCount;
+  RecordSchemeList *m_schemes;
+  DeviceRegistry *m_registry;
+
+  QIcon m_icnOnline, m_icnOffline, m_icnRecord, m_icnPlay, m_icnPlayRecord, m_icnErrPwCamera;
+  QLabel *m_lblTitle = nullptr;
+  QPushButton *m_btnClose = nullptr;
+  QTableWidget *m_twDevice = nullptr;
+  QLabel *m_prompt = nullptr;
+  QPushButton *m_btnOK = nullptr;
+  QPushButton *m_btnCancle = nullptr;
+};

@@ -1,0 +1,202 @@
+#pragma once
+// The main window's page "Record Schedule": the recording strategies in a
+// tree on the left; on the right the shown strategy's channels (five to a row)
+// and its week table (seven day rows, Monday first) with the modes "All day",
+// "Workday" and "Custom"; buttons add and delete strategies and channels,
+// open the advanced settings and switch the strategy on or off.
+//
+// The strategies live in the recording service's list (RecordSchemeList) and
+// run in its engine (RecordEngine). The page edits a copy (currentScheme) and
+// hands every change back in the order update -> notify -> save; a change
+// that only switches a strategy on or off starts or stops it instead of
+// notifying. runningSchemes is the page's own view of what it started.
+//
+// Week table conversion: a stored span start..end (minutes) shows as the range
+// dayStart + start*60 .. dayStart + end*60 - 1; a range saves as
+// (start - dayStart)/60 .. (end - dayStart)/60 + 1, at most 1440, at most 8 a day.
+//
+// The page also answers the main window (RecordSchedulePageIf): group
+// recording (event 1014), the removal of a device, a forced stop for lack of
+// disk space, a new login and the shutdown.
+#include <QIcon>
+#include <QMap>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+
+#include "mainwindow/main_window_views.h"
+#include "ostradb/cms_db.h"
+
+class DeviceRegistry;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+class QRadioButton;
+class QStandardItem;
+class QStandardItemModel;
+class QTableWidget;
+class QTableWidgetItem;
+class QTreeView;
+class RecordEngine;
+class RecordSchemeList;
+class TimeRangeCtrl;
+struct ORV_DEV_INFO;
+
+class RecordSchedule : public QWidget, public RecordSchedulePageIf {
+  Q_OBJECT
+ public:
+  static constexpr int kDays = 7;
+  static constexpr int kDevicesPerRow = 5;
+  static constexpr int kMaxStrategyDevices = 20;
+  static constexpr QRgb kPresetColour = 0xFFB9CC88;
+
+  // Who is told that a strategy was started or stopped by the user (the
+  // device list clears its group-recording marks on a stop).
+  using StrategyStateListener = std::function<void(const QString &strategy, bool started)>;
+  static void setStrategyStateListener(StrategyStateListener listener);
+
+  explicit RecordSchedule(QWidget *parent = nullptr);
+  ~RecordSchedule() override;
+
+  // ---- operations the page and the main window use --------------------------
+  // Fills the tree from the list and starts the switched-on strategies that
+  // have channels and a storage root with 1 GiB free; shows currentName.
+  void loadSchemes();
+  int showScheme(const RecordScheme *scheme);
+  int showSchemeByName(const QString &name);
+  int stopScheme(const RecordScheme *scheme);
+  QStandardItem *addSchemeItem(const QString &name);
+  // Keeps every entry no element of removed names by device ID and channel.
+  int removeSchemeDevices(RecordScheme *scheme, const QList<RecordSchemeDevice> &removed);
+  void fillDefaultStrategy(RecordScheme *scheme);
+  // Stops every strategy without switching any off (shutdown).
+  void stopAllSchemes();
+
+  // Group recording: the group's recordable units (online channels and
+  // single cameras of the local map, in key order).
+  QList<ORV_DEV_INFO *> groupRecordDevices(const QString &groupName);
+  int countGroupConflicts(const QString &groupName, const QString &schName);
+  bool removeGroupFromOtherSchemes(const QString &groupName, const QString &schName);
+  bool selectScheme(const QString &schName);
+  QPair<int, int> addGroupDevices(const QString &groupName);
+  void clearCurrentSchemeDevices();
+
+  // The tree's context menu for a point of its viewport (null on a strategy
+  // item); the caller runs and deletes it.
+  QMenu *contextMenuAt(const QPoint &pos);
+
+  // ---- RecordSchedulePageIf -------------------------------------------------
+  QStringList recordSchemeNames() override;
+  void stopGroupStrategies(const QString &group) override;
+  int countInOtherStrategies(const QString &group, const QString &strategy) override {
+    return countGroupConflicts(group, strategy);
+  }
+  void removeFromOtherStrategies(const QString &group, const QString &strategy) override {
+    removeGroupFromOtherSchemes(group, strategy);
+  }
+  void selectStrategy(const QString &strategy) override { selectScheme(strategy); }
+  QPair<int, int> addGroupToStrategy(const QString &group) override { return addGroupDevices(group); }
+  // A new local login: stops what the page started, loads the user's
+  // strategies and shows them again.
+  void reloadStrategies() override;
+  void stopAllStrategies() override { stopAllSchemes(); }
+  void deviceRemoved(ORV_DEV_INFO *dev) override { emit delDevice(dev); }
+
+  // ---- state, for the main window and tests -----------------------------------
+  const RecordScheme &currentSchemeRecord() const { return currentScheme; }
+  QString currentSchemeName() const { return currentName; }
+  bool isMarkedRunning(const QString &name) const;
+  int allStartedState() const { return allStarted; }
+  TimeRangeCtrl *dayControl(int day) const { return (day >= 0 && day < kDays) ? dayCtrls[day] : nullptr; }
+  QTreeView *strategyTree() const { return m_treeRecordSchedule; }
+  QTableWidget *deviceTable() const { return m_tableDevice; }
+  QPushButton *onButton() const { return m_btnOn; }
+  QPushButton *timeSaveButton() const { return m_btnSaveTime; }
+  QStandardItem *rootItem() const { return strategyRoot; }
+
+ signals:
+  void delDevice(ORV_DEV_INFO *dev);
+
+ public slots:
+  void onRecordScheduleToStop(const QString &schName, int reason) override;
+  void onDelDevice(ORV_DEV_INFO *dev);
+
+ private slots:
+  void on_m_treeRecordSchedule_clicked(const QModelIndex &index);
+  void onCustomContextMenuRequested(const QPoint &pos);
+  void onStartAllSchedule();
+  void onStopAllSchedule();
+  void on_m_btnAddSchedule_clicked();
+  void on_m_btnDelSchedule_clicked();
+  void on_m_btnAddDevices_clicked();
+  void on_m_btnDelDevices_clicked();
+  void on_m_btnAdvance_clicked();
+  void on_m_btnSave_clicked();
+  void on_m_btnOn_clicked();
+  void onBtnEveryDayClicked(bool);
+  void onBtnWorkDayClicked(bool);
+  void onBtnCustomClicked(bool);
+  void onBtnSaveTimeClicked(bool);
+  void onTimeRangeChanged(int);
+
+ protected:
+  void paintEvent(QPaintEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+
+ private:
+  friend class RecordScheduleTestAccess;
+  void setupUi();
+  void retranslateUi();
+  void buildTimeTable();
+  void initStrategyTree();
+  void setDeviceColumnWidths();
+  void fillDayControls(const RecordScheme &scheme);
+  void setDayControlsEnabled(bool enabled);
+  QString deviceCellText(const RecordSchemeDevice &entry) const;
+  void storeScheme(const RecordScheme *scheme);  // update, notify, save
+  void storeSchemeState(const RecordScheme *scheme);  // update, save
+  void selectedDeviceItems(QList<QTableWidgetItem *> &items) const;
+  void selectedSchemeDevices(const QList<QTableWidgetItem *> &items, QList<RecordSchemeDevice> &out) const;
+  bool &running(const RecordScheme &scheme);
+  void tellStrategyState(const QString &name, bool started);
+  QStandardItem *itemOfScheme(const QString &name) const;
+  RecordSchemeList &schemes() const;
+  RecordEngine &engine() const;
+  DeviceRegistry *registry() const;
+
+  // ---- members ---------------------------------------------------------------
+  QPixmap headerPixmap;
+  QStandardItemModel *strategyModel = nullptr;
+  QStandardItem *strategyRoot = nullptr;
+  QString currentName;
+  QIcon strategyIcon;
+  TimeRangeCtrl *dayCtrls[kDays] = {};
+  RecordScheme currentScheme;
+  QList<RecordSchemeDevice> pendingRemoval;
+  bool changedWhileRunning = false;
+  QMap<QByteArray, bool> runningSchemes;
+  int allStarted = 0;
+
+  // ---- the form --------------------------------------------------------------
+  QPushButton *m_btnAdvance = nullptr;
+  QPushButton *m_btnSave = nullptr;
+  QPushButton *m_btnOn = nullptr;
+  QPushButton *m_btnAddDevices = nullptr;
+  QPushButton *m_btnDelDevices = nullptr;
+  QTableWidget *m_tableDevice = nullptr;
+  QLabel *m_lblSchTime = nullptr;
+  QWidget *m_tableTime = nullptr;
+  QLabel *m_lblSchDevice = nullptr;
+  QWidget *widget = nullptr;
+  QPushButton *m_btnAddSchedule = nullptr;
+  QPushButton *m_btnDelSchedule = nullptr;
+  QTreeView *m_treeRecordSchedule = nullptr;
+  QLabel *m_lblRecordTime = nullptr;
+  QRadioButton *m_btnEveryDay = nullptr;
+  QRadioButton *m_btnWorkDay = nullptr;
+  QRadioButton *m_btnCustom = nullptr;
+  QPushButton *m_btnSaveTime = nullptr;
+  QLabel *m_dayLabels[kDays] = {};
+};

@@ -1,0 +1,247 @@
+#include "recording/record_add_devices_dlg.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/screen_utils.h"
+#include "device/device_host.h"
+#include "record_dialog_paint.h"
+#include "recording/record_scheme.h"
+#include "recording/recording_service.h"
+
+namespace {
+
+bool isGroupRecord(const ORV_DEV_INFO *dev) { return isNVRDevice(dev) || isMultiChannelDevice(dev); }
+
+bool isSearchOnlyKind(int kind) {
+  return kind == DEV_KIND_VIDEO_SERVER || kind == DEV_KIND_DECODER || kind == DEV_KIND_MULTI_DECODER;
+}
+
+QString text8(const char *s, size_t n) { return QString::fromUtf8(s, static_cast<int>(strnlen(s, n))); }
+
+}  // namespace
+
+recordAddDevicesDlg::recordAddDevicesDlg(RecordScheme *scheme, QWidget *parent, RecordSchemeList *schemes,
+                                         DeviceRegistry *registry)
+    : DropShadowWidget(parent),
+      m_pScheme(scheme),
+      m_nOldDevCount(scheme ? scheme->iDevCount : 0),
+      m_schemes(schemes ? schemes : &RecordingService::instance().schemes()),
+      m_registry(registry ? registry : DeviceHost::instance().registry()) {
+  setupUi();
+  m_lblTitle->setText(tr("Add Record Device"));
+  initDialog();
+}
+
+recordAddDevicesDlg::~recordAddDevicesDlg() = default;
+
+void recordAddDevicesDlg::setupUi() {
+  if (objectName().isEmpty()) setObjectName("recordAddDevicesDlg");
+  resize(808, 473);
+  auto *verticalLayout = new QVBoxLayout(this);
+  verticalLayout->setObjectName("verticalLayout");
+  const QMargins m = verticalLayout->contentsMargins();
+  verticalLayout->setContentsMargins(m.left(), 1, m.right(), m.bottom());
+  auto *horizontalLayout = new QHBoxLayout();
+  horizontalLayout->setObjectName("horizontalLayout");
+  horizontalLayout->setContentsMargins(20, -1, -1, -1);
+  m_lblTitle = new QLabel(this);
+  m_lblTitle->setObjectName("m_lblTitle");
+  m_lblTitle->setAlignment(Qt::AlignCenter);
+  horizontalLayout->addWidget(m_lblTitle);
+  m_btnClose = new QPushButton(this);
+  m_btnClose->setObjectName("m_btnClose");
+  m_btnClose->setMaximumSize(20, 20);
+  horizontalLayout->addWidget(m_btnClose);
+  verticalLayout->addLayout(horizontalLayout);
+  m_twDevice = new QTableWidget(this);
+  m_twDevice->setObjectName("m_twDevice");
+  verticalLayout->addWidget(m_twDevice);
+  auto *horizontalLayout_2 = new QHBoxLayout();
+  horizontalLayout_2->setObjectName("horizontalLayout_2");
+  m_prompt = new QLabel(this);
+  m_prompt->setObjectName("m_prompt");
+  horizontalLayout_2->addWidget(m_prompt);
+  horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  m_btnOK = new QPushButton(this);
+  m_btnOK->setObjectName("m_btnOK");
+  horizontalLayout_2->addWidget(m_btnOK);
+  m_btnCancle = new QPushButton(this);
+  m_btnCancle->setObjectName("m_btnCancle");
+  horizontalLayout_2->addWidget(m_btnCancle);
+  verticalLayout->addLayout(horizontalLayout_2);
+  retranslateUi();
+  QMetaObject::connectSlotsByName(this);
+}
+
+void recordAddDevicesDlg::retranslateUi() {
+  setWindowTitle(tr("Dialog"));
+  m_lblTitle->setText(tr("Add Record Device"));
+  m_btnClose->setText(QString());
+  m_prompt->setText(QString());
+  m_btnOK->setText(tr("Add"));
+  m_btnCancle->setText(tr("Cancel"));
+}
+
+void recordAddDevicesDlg::initDialog() {
+  const QString folder = g_appDirPath + "/Skin/Default/Playback/";
+  m_icnOnline.addFile(folder + "icnOnline.png");
+  m_icnOffline.addFile(folder + "icnOffline.png");
+  m_icnRecord.addFile(folder + "icnRecord.png");
+  m_icnPlay.addFile(folder + "icnPlay.png");
+  m_icnPlayRecord.addFile(folder + "icnPlayRecord.png");
+  m_icnErrPwCamera.addFile(folder + "icnErrPwCamera.png");
+  setButtonStyleSheet(m_btnClose, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", "", "");
+  setButtonStyleSheet(m_btnOK, SKIN_MAINWINDOW, "btnCommon.png", "btnCommonA.png", "btnCommonA.png", "", "");
+  setButtonStyleSheet(m_btnCancle, SKIN_MAINWINDOW, "btnCommon.png", "btnCommonA.png", "btnCommonA.png", "", "");
+  m_prompt->setText(tr("Hold down the CTRL key to select more, press CTRL+A to select all."));
+  initTable();
+  loadDevices();
+}
+
+void recordAddDevicesDlg::initTable() {
+  m_twDevice->verticalHeader()->setVisible(false);
+  m_twDevice->horizontalHeader()->setStretchLastSection(true);
+  m_twDevice->horizontalHeader()->setHighlightSections(false);
+  m_twDevice->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_twDevice->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_twDevice->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_twDevice->setFrameShape(QFrame::NoFrame);
+  m_twDevice->setColumnCount(4);
+  const QStringList heads{"IP", tr("Name"), tr("Type"), tr("State")};
+  const int widths[] = {200, 350, 100, 50};
+  for (int c = 0; c < 4; ++c) {
+    auto *h = new QTableWidgetItem(heads[c]);
+    h->setBackground(QColor(235, 235, 235));
+    m_twDevice->setHorizontalHeaderItem(c, h);
+    m_twDevice->setColumnWidth(c, widths[c]);
+  }
+}
+
+bool recordAddDevicesDlg::isTaken(const ORV_DEV_INFO *dev) const {
+  QStringList names;
+  return m_schemes->getDeviceSchemeNames(dev, names);
+}
+
+void recordAddDevicesDlg::loadDevices() {
+  if (!m_registry) return;
+  DeviceRegistry::DevInfoMap map;
+  m_registry->getDevInfoMap(&map, false);
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+    ORV_DEV_INFO *dev = it.value();
+    if (!dev || it.key().isEmpty()) continue;
+    if (isSearchOnlyKind(dev->type)) continue;
+    if (isGroupRecord(dev)) {
+      if (dev->channelNo > 0) continue;  // listed through its parent
+      const QString prefix = text8(dev->devName, sizeof dev->devName);
+      for (int n = 1; n <= dev->channelCount && n <= 256; ++n) {
+        ORV_DEV_INFO *ch = nullptr;
+        m_registry->getDevInfo(DeviceRegistry::channelMapKey(it.key(), n), &ch);
+        if (ch && !isTaken(ch)) addDeviceRow(ch, prefix);
+      }
+      continue;
+    }
+    if (isSingleDevice(dev) && !isTaken(dev)) addDeviceRow(dev, QString());
+  }
+}
+
+void recordAddDevicesDlg::addDeviceRow(ORV_DEV_INFO *dev, const QString &prefix) {
+  const int row = m_twDevice->rowCount();
+  m_twDevice->insertRow(row);
+  const QString key = text8(dev->key, sizeof dev->key);
+  auto *keyItem = new QTableWidgetItem(key);
+  keyItem->setTextAlignment(Qt::AlignCenter);
+  keyItem->setData(kKeyRole, key);
+  m_twDevice->setItem(row, 0, keyItem);
+
+  QString name = text8(dev->devName, sizeof dev->devName);
+  if (!prefix.isEmpty()) name = prefix + "_" + name;
+  const QString type = isSingleDevice(dev) && !isMultiChannelDevice(dev) ? QString("IPC") : QString("NVR");
+  auto *nameItem = new QTableWidgetItem(name);
+  nameItem->setTextAlignment(Qt::AlignCenter);
+  m_twDevice->setItem(row, 1, nameItem);
+  auto *typeItem = new QTableWidgetItem(type);
+  typeItem->setTextAlignment(Qt::AlignCenter);
+  m_twDevice->setItem(row, 2, typeItem);
+
+  const QIcon *icon = &m_icnOffline;
+  if (dev->devIsOnline == 1) {
+    icon = &m_icnOnline;
+    const LiveStreamSession &a = dev->stream[0];
+    const LiveStreamSession &b = dev->stream[1];
+    if (!a.lstStreamWnd.isEmpty() || !b.lstStreamWnd.isEmpty()) {
+      const bool recording = a.bManualRecord || a.bEngineRecord || b.bManualRecord || b.bEngineRecord;
+      const bool shown = a.bPreviewing || b.bPreviewing;
+      icon = shown && recording ? &m_icnPlayRecord : shown ? &m_icnPlay : recording ? &m_icnRecord : &m_icnOnline;
+    }
+  } else if (dev->devIsOnline == 2) {
+    icon = &m_icnErrPwCamera;
+  }
+  auto *state = new QLabel(m_twDevice);
+  state->setAlignment(Qt::AlignCenter);
+  state->setPixmap(icon->pixmap(16, 16));
+  state->setObjectName(dev->devIsOnline == 1 ? "online" : dev->devIsOnline == 2 ? "wrongPassword" : "offline");
+  m_twDevice->setCellWidget(row, 3, state);
+}
+
+void recordAddDevicesDlg::getSelectedRows(QList<int> &rows) const {
+  for (const QTableWidgetSelectionRange &r : m_twDevice->selectedRanges())
+    for (int row = r.topRow(); row <= r.bottomRow(); ++row) rows.append(row);
+}
+
+void recordAddDevicesDlg::on_m_btnOK_clicked() {
+  QList<int> rows;
+  getSelectedRows(rows);
+  if (rows.isEmpty() || !m_pScheme) return;
+  if (m_nOldDevCount + rows.size() > kMaxDevices) {
+    QMessageBox box(QMessageBox::Information, tr("Hint"), tr("Only 20 devices are allowed to be added to a single strategy"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.button(QMessageBox::Ok)->setText(tr("OK"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    box.exec();
+    return;
+  }
+  for (int row : rows) {
+    QTableWidgetItem *item = m_twDevice->item(row, 0);
+    const QString key = item ? item->data(kKeyRole).toString() : QString();
+    ORV_DEV_INFO *dev = nullptr;
+    if (key.isEmpty() || !m_registry) continue;
+    m_registry->getDevInfo(key, &dev);
+    if (!dev) continue;  // gone since the list was made
+    if (isTaken(dev)) {
+      QString who = dev->channelNo > 0 ? text8(dev->key, sizeof dev->key) + "_" : QString();
+      who += text8(dev->devName, sizeof dev->devName);
+      QMessageBox::information(this, QString(), who + tr("The other strategy have been added!"));
+      if (rows.size() == 1) return;
+      continue;
+    }
+    if (m_pScheme->iDevCount >= recscheme::kMaxDevices) break;
+    RecordSchemeDevice &e = m_pScheme->devs[m_pScheme->iDevCount];
+    if (!recscheme::setDeviceEntry(&e, dev->devId, dev->type, dev->channelNo, m_pScheme->devs[0].streamType)) {
+      // An ID that does not fit the entry could never be found again.
+      QMessageBox::information(this, QString(),
+                               text8(dev->devName, sizeof dev->devName) + tr(": the device ID is too long to record"));
+      continue;
+    }
+    ++m_pScheme->iDevCount;
+  }
+  accept();
+}
+
+void recordAddDevicesDlg::on_m_btnCancle_clicked() { reject(); }
+void recordAddDevicesDlg::on_m_btnClose_clicked() { reject(); }
+
+void recordAddDevicesDlg::paintEvent(QPaintEvent *e) {
+  DropShadowWidget::paintEvent(e);
+  recdlg::paintTitleBand(this, QRect(0, 0, width(), recdlg::kTitleBandHeight));
+}

@@ -1,0 +1,521 @@
+// The recording schedule page on its real widgets: the week table and its
+// modes, the channel table, starting and stopping, the strategy and channel
+// edits, a removed device, group recording and the forced stop.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStandardItem>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include "recording/add_strategy_dlg.h"
+#include "recording/record_advance_config_dlg.h"
+#include "widgets/time_range_ctrl.h"
+#include "record_schedule_test_support.h"
+
+using namespace rst;
+using namespace recscheme;
+
+namespace {
+
+using SchedulePage = PageTest;
+
+void setWeek(RecordScheme &s, std::initializer_list<std::initializer_list<RecordTimeSpan>> days) {
+  int d = 0;
+  for (auto &spans : days) {
+    RecordDaySchedule &day = s.weekSchedule[d++];
+    std::memset(&day, 0, sizeof day);
+    for (const RecordTimeSpan &sp : spans) day.spans[day.iSpanCount++] = sp;
+  }
+}
+
+QString checkedMode(RecordSchedule &p) {
+  for (const char *name : {"btn_every_day", "btn_work_day", "btn_custom"})
+    if (p.findChild<QRadioButton *>(name)->isChecked()) return name;
+  return "none";
+}
+
+// The spans of day d as "start-end" texts.
+QStringList spans(const RecordScheme &s, int d) {
+  QStringList out;
+  for (int i = 0; i < s.weekSchedule[d].iSpanCount; ++i)
+    out << QString("%1-%2").arg(s.weekSchedule[d].spans[i].startMinute).arg(s.weekSchedule[d].spans[i].endMinute);
+  return out;
+}
+
+TEST_F(SchedulePage, TheStoredWeekChoosesTheMode) {
+  const RecordTimeSpan all{0, 1440}, work{480, 1080}, morning{540, 720};
+  struct Case {
+    const char *what;
+    std::function<void(RecordScheme &)> week;
+    const char *mode;
+  };
+  const Case cases[] = {
+      {"one whole span a day", [&](RecordScheme &s) { setWeek(s, {{all}, {all}, {all}, {all}, {all}, {all}, {all}}); },
+       "btn_every_day"},
+      {"weekdays 08:00 to 18:00", [&](RecordScheme &s) { setWeek(s, {{work}, {work}, {work}, {work}, {work}, {}, {}}); },
+       "btn_work_day"},
+      {"weekdays inside office hours",
+       [&](RecordScheme &s) { setWeek(s, {{morning}, {morning}, {morning}, {morning}, {morning}, {}, {}}); },
+       "btn_work_day"},
+      {"and a Saturday span",
+       [&](RecordScheme &s) { setWeek(s, {{work}, {work}, {work}, {work}, {work}, {work}, {}}); }, "btn_custom"},
+      {"a weekday with two spans",
+       [&](RecordScheme &s) { setWeek(s, {{work, work}, {work}, {work}, {work}, {work}, {}, {}}); }, "btn_custom"},
+      {"an empty weekday", [&](RecordScheme &s) { setWeek(s, {{work}, {}, {work}, {work}, {work}, {}, {}}); },
+       "btn_custom"},
+  };
+  makePage();
+  for (const Case &c : cases) {
+    RecordScheme s = scheme("Default Strategy");
+    c.week(s);
+    page->showScheme(&s);
+    EXPECT_EQ(checkedMode(*page), c.mode) << c.what;
+    const bool custom = std::string(c.mode) == "btn_custom";
+    for (int d = 0; d < 7; ++d) EXPECT_EQ(page->dayControl(d)->isEnabled(), custom) << c.what << " day " << d;
+  }
+}
+
+TEST_F(SchedulePage, SavingTheWeekTableStoresWhatItShows) {
+  makePage();
+  RecordSchedule &p = *page;
+  auto saved = [&] {
+    p.timeSaveButton()->click();
+    return stored("Default Strategy");
+  };
+  // An unchanged table is stored unchanged, in memory and in the database.
+  RecordScheme s = scheme("Default Strategy");
+  setWeek(s, {{{600, 606}, {1000, 1440}}, {{0, 1440}}, {}, {{480, 1080}}, {}, {}, {{1, 2}}});
+  schemes().updateRecordScheme(&s);
+  p.showSchemeByName("Default Strategy");
+  RecordScheme back = saved();
+  for (int d = 0; d < 6; ++d) EXPECT_EQ(spans(back, d), spans(s, d)) << d;
+  EXPECT_TRUE(spans(back, 6).isEmpty()) << "a span under three minutes cannot be shown, so it is not kept";
+  EXPECT_EQ(spans(scheme("Default Strategy"), 0), spans(s, 0));
+
+  p.findChild<QRadioButton *>("btn_work_day")->click();
+  back = saved();
+  for (int d = 0; d < 5; ++d) EXPECT_EQ(spans(back, d), QStringList{"480-1080"}) << d;
+  EXPECT_EQ(back.weekSchedule[5].iSpanCount, 0);
+  EXPECT_EQ(back.weekSchedule[6].iSpanCount, 0);
+
+  p.findChild<QRadioButton *>("btn_every_day")->click();
+  back = saved();
+  for (int d = 0; d < 7; ++d) EXPECT_EQ(spans(back, d), QStringList{"0-1440"}) << d;
+
+  // Drawn ranges: 10:00:00-10:59:59 and 10:00:30-10:05:10 and one to 23:59:30.
+  p.findChild<QRadioButton *>("btn_custom")->click();
+  TimeRangeCtrl *mon = p.dayControl(0);
+  mon->clearTimeRanges();
+  auto range = [mon](int h1, int m1, int s1, int h2, int m2, int s2) {
+    auto r = std::make_shared<_TimeRangeRecord>();
+    r->start = static_cast<uint64_t>(mon->timeToSecs(h1, m1, s1));
+    r->end = static_cast<uint64_t>(mon->timeToSecs(h2, m2, s2));
+    mon->addTimeRange(r);
+  };
+  range(10, 0, 0, 10, 59, 59);
+  range(12, 0, 30, 12, 5, 10);
+  range(23, 0, 0, 23, 59, 30);
+  back = saved();
+  EXPECT_EQ(spans(back, 0), (QStringList{"600-660", "720-726", "1380-1440"}));
+}
+
+TEST_F(SchedulePage, CustomBringsBackTheStoredTableAndModesChangeOnlyTheControls) {
+  RecordScheme s = scheme("Default Strategy");
+  setWeek(s, {{{60, 120}}, {}, {}, {}, {}, {}, {}});
+  schemes().updateRecordScheme(&s);
+  makePage();
+  EXPECT_EQ(checkedMode(*page), "btn_custom");
+  page->findChild<QRadioButton *>("btn_every_day")->click();
+  EXPECT_EQ(page->dayControl(3)->timeRanges().size(), 1u);
+  EXPECT_EQ(spans(scheme("Default Strategy"), 3), QStringList{}) << "nothing stored without Save";
+  page->findChild<QRadioButton *>("btn_custom")->click();
+  EXPECT_TRUE(page->dayControl(3)->timeRanges().empty());
+  ASSERT_EQ(page->dayControl(0)->timeRanges().size(), 1u);
+  EXPECT_EQ(static_cast<qint64>(page->dayControl(0)->timeRanges()[0]->end),
+            page->dayControl(0)->dayStartSecs() + 120 * 60 - 1);
+  EXPECT_TRUE(page->dayControl(0)->isEnabled());
+}
+
+TEST_F(SchedulePage, ChannelTableShowsFiveToARowNamedThroughTheRegistry) {
+  addNvr("NVR1", "Yard", 12);
+  addCamera("CAM1", "Door");
+  QList<ORV_DEV_INFO *> devs;
+  for (int c = 1; c <= 10; ++c) devs << record(QString("NVR1-CH-%1").arg(c));
+  devs << record("CAM1");
+  RecordScheme s = addScheme("Twelve", devs);
+  ORV_DEV_INFO ghost;
+  std::strcpy(ghost.devId, "GONE7");
+  ghost.channelNo = 3;
+  ASSERT_TRUE(appendDevice(&s, &ghost));
+  schemes().updateRecordScheme(&s);
+  makePage();
+  page->showSchemeByName("Twelve");
+  QTableWidget *t = page->deviceTable();
+  ASSERT_EQ(t->rowCount(), 3);
+  EXPECT_EQ(t->item(0, 0)->text(), "Yard_Channel 1");
+  EXPECT_EQ(t->item(1, 4)->text(), "Yard_Channel 10");
+  EXPECT_EQ(t->item(2, 0)->text(), "Door");
+  EXPECT_EQ(t->item(2, 1)->text(), "GONE7_CH_3");
+  EXPECT_EQ(t->item(2, 2), nullptr);
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(t->item(k / 5, k % 5)->data(Qt::UserRole).toInt(), k);
+}
+
+TEST_F(SchedulePage, TheOnButtonChecksAndThenStartsOrStops) {
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  struct Case {
+    const char *what;
+    std::function<void(RecordScheme &)> prepare;
+    QString message;
+  };
+  const Case refusals[] = {
+      {"no channel", [](RecordScheme &) {}, "Please add at least one device"},
+      {"no storage root",
+       [&](RecordScheme &s) {
+         appendDevice(&s, cam);
+         s.iStoragePathCount = 0;
+       },
+       "Please add at least one video save path"},
+      {"no root can be made",
+       [&](RecordScheme &s) {
+         appendDevice(&s, cam);
+         QFile blocker(dir.filePath("file"));
+         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         setStoragePaths(&s, {dir.filePath("file") + "/below"});
+       },
+       "No available disk, please configure the disk"},
+  };
+  makePage();
+  for (const Case &c : refusals) {
+    RecordScheme s = scheme("Default Strategy");
+    std::memset(s.devs, 0, sizeof s.devs);
+    s.iDevCount = 0;
+    setStoragePaths(&s, {root});
+    c.prepare(s);
+    schemes().updateRecordScheme(&s);
+    page->showScheme(&s);
+    ModalAnswerer answer;
+    page->onButton()->click();
+    EXPECT_EQ(answer.texts, QStringList{c.message}) << c.what;
+    EXPECT_FALSE(engine().isRecordScheduleRunning("Default Strategy")) << c.what;
+    EXPECT_EQ(page->onButton()->text(), "Start") << c.what;
+  }
+
+  // A first root that cannot be made and a second that exists: it starts.
+  RecordScheme s = scheme("Default Strategy");
+  setStoragePaths(&s, {dir.filePath("file") + "/below", root});
+  schemes().updateRecordScheme(&s);
+  QStringList told;
+  RecordSchedule::setStrategyStateListener(
+      [&told](const QString &n, bool on) { told << QString("%1:%2").arg(n).arg(on); });
+  page->onButton()->click();
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Default Strategy"));
+  EXPECT_EQ(page->onButton()->text(), "Stop");
+  EXPECT_EQ(stored("Default Strategy").iTurnOn, 1);
+  page->onButton()->click();
+  EXPECT_FALSE(engine().isRecordScheduleRunning("Default Strategy"));
+  EXPECT_EQ(page->onButton()->text(), "Start");
+  EXPECT_EQ(stored("Default Strategy").iTurnOn, 0);
+  EXPECT_EQ(told, (QStringList{"Default Strategy:1", "Default Strategy:0"}));
+}
+
+TEST_F(SchedulePage, BuildingThePageStartsOnlyWhatCanRecord) {
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  ORV_DEV_INFO *cam2 = addCamera("CAM2", "Hall");
+  RecordScheme a = addScheme("OnReady", {cam}, true);
+  RecordScheme b = addScheme("OnEmpty", {}, true);
+  RecordScheme c = addScheme("OnNoRoot", {cam2}, true);
+  setStoragePaths(&c, {});
+  schemes().updateRecordScheme(&c);
+  RecordScheme d = addScheme("Off", {}, false);
+  (void)a;
+  (void)b;
+  (void)d;
+  ModalAnswerer answer;
+  makePage();
+  EXPECT_TRUE(answer.texts.isEmpty()) << "nothing is reported at start-up";
+  EXPECT_TRUE(engine().isRecordScheduleRunning("OnReady"));
+  EXPECT_TRUE(page->isMarkedRunning("OnReady"));
+  for (const char *n : {"OnEmpty", "OnNoRoot", "Off", "Default Strategy"})
+    EXPECT_FALSE(engine().isRecordScheduleRunning(n)) << n;
+  EXPECT_EQ(stored("OnEmpty").iTurnOn, 1) << "a strategy not started stays switched on";
+
+  // One item per strategy, also after a second load; the shown one is current.
+  QStandardItem *root = page->rootItem();
+  ASSERT_EQ(root->rowCount(), 5);
+  page->loadSchemes();
+  EXPECT_EQ(root->rowCount(), 5);
+  EXPECT_EQ(page->currentSchemeName(), "Default Strategy");
+  EXPECT_EQ(page->strategyTree()->currentIndex().data().toString(), "Default Strategy");
+  EXPECT_EQ(page->onButton()->text(), "Start");
+}
+
+TEST_F(SchedulePage, ContextMenuStartsAndStopsAll) {
+  addNvr("NVR1", "Yard", 25);
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  addScheme("Other", {cam});
+  makePage();
+  page->show();
+  QTreeView *tree = page->strategyTree();
+  const QRect strategyRect = tree->visualRect(page->rootItem()->child(0)->index());
+  EXPECT_EQ(page->contextMenuAt(strategyRect.center()), nullptr) << "a strategy item has no menu";
+  auto actionText = [&](QPoint at) {
+    std::unique_ptr<QMenu> m(page->contextMenuAt(at));
+    return m && !m->actions().isEmpty() ? m->actions()[0]->text() : QString();
+  };
+  const QPoint rootPoint = tree->visualRect(page->rootItem()->index()).center();
+  EXPECT_EQ(actionText(rootPoint), "Start record");
+  EXPECT_EQ(actionText(QPoint(5, tree->viewport()->height() - 5)), "Start record") << "empty space below the items";
+
+  std::unique_ptr<QMenu> m(page->contextMenuAt(rootPoint));
+  m->actions()[0]->trigger();
+  // The empty default strategy took 20 online channels in key order.
+  RecordScheme d = scheme("Default Strategy");
+  ASSERT_EQ(d.iDevCount, 20);
+  EXPECT_EQ(d.devs[0].channel, 1);
+  EXPECT_EQ(stored("Default Strategy").iDevCount, 20);
+  EXPECT_EQ(stored("Default Strategy").iTurnOn, 1);
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Default Strategy"));
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Other"));
+  EXPECT_EQ(page->onButton()->text(), "Stop");
+  EXPECT_EQ(actionText(rootPoint), "Stop record");
+
+  m.reset(page->contextMenuAt(rootPoint));
+  m->actions()[0]->trigger();
+  EXPECT_FALSE(engine().isRecordScheduleRunning("Default Strategy"));
+  EXPECT_FALSE(engine().isRecordScheduleRunning("Other"));
+  EXPECT_EQ(stored("Other").iTurnOn, 0);
+  EXPECT_EQ(actionText(rootPoint), "Start record");
+}
+
+TEST_F(SchedulePage, AForcedStopSwitchesOffAndTellsWhy) {
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  struct Case {
+    int reason;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {1, {"There is not enough storage space to save the video file."}},
+      {2, {"There is not enough disk space, the video will stop."}},
+      {0, {}},
+  };
+  addScheme("Night", {cam}, true);
+  makePage();
+  for (const Case &c : cases) {
+    RecordScheme s = scheme("Night");
+    s.iTurnOn = 1;
+    schemes().updateRecordScheme(&s);
+    engine().startRecordSchedule("Night");
+    ModalAnswerer answer;
+    page->onRecordScheduleToStop("Night", c.reason);
+    EXPECT_EQ(answer.texts, c.texts) << c.reason;
+    EXPECT_FALSE(engine().isRecordScheduleRunning("Night"));
+    EXPECT_EQ(stored("Night").iTurnOn, 0);
+    EXPECT_FALSE(page->isMarkedRunning("Night"));
+  }
+  ModalAnswerer answer;
+  page->onRecordScheduleToStop("Nobody", 1);
+  EXPECT_TRUE(answer.texts.isEmpty()) << "a strategy the list does not hold is ignored";
+}
+
+TEST_F(SchedulePage, AddingAndDeletingStrategies) {
+  makePage();
+  auto addNamed = [&](const QString &typed) {
+    ModalAnswerer answer([typed](QWidget *w) {
+      if (auto *d = qobject_cast<AddstrategyDlg *>(w)) {
+        d->nameEdit()->setText(typed);
+        QTest::keyClick(d, Qt::Key_Return);
+      } else {
+        ModalAnswerer::defaultAnswer(w);
+      }
+    });
+    page->findChild<QPushButton *>("m_btnAddSchedule")->click();
+    return answer.texts;
+  };
+  addNamed("  Garage  ");
+  ASSERT_TRUE(schemes().hasRecordScheme("Garage"));
+  EXPECT_EQ(page->currentSchemeName(), "Garage");
+  EXPECT_EQ(page->strategyTree()->currentIndex().data().toString(), "Garage");
+  EXPECT_EQ(checkedMode(*page), "btn_every_day");
+  EXPECT_EQ(page->onButton()->text(), "Start");
+  EXPECT_EQ(stored("Garage").iSchType, 1);
+  addNamed("Garage");
+  addNamed("   ");
+  EXPECT_EQ(schemes().size(), 2) << "a used or empty name adds nothing";
+  EXPECT_EQ(page->rootItem()->rowCount(), 2);
+
+  // Deleting asks first; Cancel keeps it, OK removes it from list, database and tree.
+  auto del = [&](QMessageBox::StandardButton answerWith) {
+    ModalAnswerer answer([answerWith](QWidget *w) {
+      if (auto *box = qobject_cast<QMessageBox *>(w)) box->button(answerWith)->click();
+    });
+    page->findChild<QPushButton *>("m_btnDelSchedule")->click();
+    return answer.texts;
+  };
+  EXPECT_EQ(del(QMessageBox::Cancel), QStringList{"Are you sure you want to delete this strategy?"});
+  EXPECT_TRUE(schemes().hasRecordScheme("Garage"));
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  RecordScheme g = addScheme("Garage", {cam}, true);
+  page->showScheme(&g);
+  page->findChild<QPushButton *>("m_btnOn")->click();  // started by the user
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Garage"));
+  EXPECT_EQ(del(QMessageBox::Ok), QStringList{"The strategy is in the record, are you sure you want to delete it?"});
+  EXPECT_FALSE(schemes().hasRecordScheme("Garage"));
+  EXPECT_FALSE(engine().isRecordScheduleRunning("Garage"));
+  EXPECT_EQ(stored("Garage").schName[0], '\0');
+  EXPECT_EQ(page->rootItem()->rowCount(), 1);
+  EXPECT_EQ(page->currentSchemeName(), "Default Strategy") << "the tree moved to the neighbour, which is shown";
+
+  // The default strategy is never deleted, and nothing is asked.
+  EXPECT_TRUE(del(QMessageBox::Ok).isEmpty());
+  EXPECT_TRUE(schemes().hasRecordScheme("Default Strategy"));
+}
+
+TEST_F(SchedulePage, DeletingChannelsStopsOnlyThoseAndAnEmptiedStrategy) {
+  addNvr("NVR1", "Yard", 3);
+  RecordScheme s = addScheme("Yard", {record("NVR1-CH-1"), record("NVR1-CH-2"), record("NVR1-CH-3")}, true);
+  makePage();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Yard"));
+  clickStrategy("Yard");
+  ASSERT_TRUE(page->isMarkedRunning("Yard"));
+  (void)s;
+
+  QTableWidget *t = page->deviceTable();
+  {
+    ModalAnswerer answer;
+    t->clearSelection();
+    page->findChild<QPushButton *>("m_btnDelDevices")->click();
+    EXPECT_EQ(answer.texts, QStringList{"Please select the device you want to delete!"});
+  }
+  t->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 1), true);
+  page->findChild<QPushButton *>("m_btnDelDevices")->click();
+  RecordScheme after = scheme("Yard");
+  ASSERT_EQ(after.iDevCount, 2);
+  EXPECT_EQ(after.devs[0].channel, 1);
+  EXPECT_EQ(after.devs[1].channel, 3);
+  EXPECT_EQ(stored("Yard").iDevCount, 2);
+  EXPECT_EQ(t->item(0, 1)->text(), "Yard_Channel 3");
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Yard"));
+
+  t->selectAll();
+  page->findChild<QPushButton *>("m_btnDelDevices")->click();
+  EXPECT_EQ(scheme("Yard").iDevCount, 0);
+  EXPECT_FALSE(engine().isRecordScheduleRunning("Yard"));
+  EXPECT_EQ(stored("Yard").iTurnOn, 1) << "emptied, stopped, still switched on";
+  EXPECT_EQ(page->onButton()->text(), "Start");
+}
+
+TEST_F(SchedulePage, ARemovedDeviceLeavesEveryStrategy) {
+  addNvr("NVR1", "Yard", 3);
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  addScheme("A", {record("NVR1-CH-1"), cam, record("NVR1-CH-3")}, true);
+  addScheme("B", {record("NVR1-CH-2")}, true);
+  addScheme("C", {cam}, false);
+  makePage();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("A"));
+  ASSERT_TRUE(engine().isRecordScheduleRunning("B"));
+  clickStrategy("A");
+
+  // The first channel's notice takes every channel of the recorder out of every strategy.
+  page->deviceRemoved(record("NVR1-CH-1"));
+  RecordScheme a = scheme("A"), b = scheme("B");
+  ASSERT_EQ(a.iDevCount, 1);
+  EXPECT_STREQ(a.devs[0].devId, "CAM1");
+  EXPECT_EQ(b.iDevCount, 0);
+  EXPECT_EQ(stored("A").iDevCount, 1);
+  EXPECT_EQ(stored("B").iDevCount, 0);
+  EXPECT_FALSE(engine().isRecordScheduleRunning("B")) << "emptied and stopped";
+  EXPECT_EQ(stored("B").iTurnOn, 1);
+  EXPECT_EQ(page->deviceTable()->item(0, 0)->text(), "Door") << "the shown strategy is redrawn";
+  EXPECT_EQ(page->currentSchemeRecord().iDevCount, 1);
+
+  // The later notices find nothing more; a cloud device is never looked for.
+  page->deviceRemoved(record("NVR1-CH-2"));
+  page->deviceRemoved(record("NVR1"));
+  EXPECT_EQ(scheme("A").iDevCount, 1);
+  cam->type = DEV_KIND_CLOUD;
+  page->deviceRemoved(cam);
+  EXPECT_EQ(scheme("C").iDevCount, 1);
+  cam->type = DEV_KIND_LOCAL;
+  page->deviceRemoved(cam);
+  EXPECT_EQ(scheme("A").iDevCount, 0);
+  EXPECT_EQ(scheme("C").iDevCount, 0);
+}
+
+TEST_F(SchedulePage, RecordingAGroupReplacesTheStrategyChannels) {
+  for (int i = 0; i < 25; ++i) addCamera(QString("G%1").arg(i, 2, 10, QChar('0')), QString("Cam %1").arg(i));
+  addCamera("OFF", "Offline", false);
+  ORV_DEV_INFO *outside = addCamera("X1", "Elsewhere", true, "Office");
+  addScheme("Other", {record("G03"), outside});
+  addScheme("Night", {outside});  // held before: gone after the request
+  makePage();
+
+  EXPECT_EQ(page->countInOtherStrategies("Home", "Night"), 1);
+  page->removeFromOtherStrategies("Home", "Night");
+  EXPECT_EQ(scheme("Other").iDevCount, 1) << "G03 left Other, X1 of another group stayed";
+
+  // The main window's order: forced stop without message, select (empties), add.
+  page->onRecordScheduleToStop("Night", 0);
+  page->selectStrategy("Night");
+  EXPECT_EQ(scheme("Night").iDevCount, 0);
+  const QPair<int, int> r = page->addGroupToStrategy("Home");
+  EXPECT_EQ(r.first, 20);
+  EXPECT_EQ(r.second, 25) << "the offline camera is no unit";
+  RecordScheme n = scheme("Night");
+  ASSERT_EQ(n.iDevCount, 20);
+  EXPECT_STREQ(n.devs[0].devId, "G00");
+  EXPECT_STREQ(n.devs[19].devId, "G19");
+  EXPECT_EQ(n.devs[19].streamType, 0);
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Night"));
+  EXPECT_EQ(stored("Night").iTurnOn, 1);
+  EXPECT_EQ(stored("Night").iDevCount, 20);
+
+  // Stopping the group stops every running strategy that holds one of its units.
+  addScheme("Side", {record("G24")}, true);
+  page->loadSchemes();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Side"));
+  page->stopGroupStrategies("Home");
+  EXPECT_FALSE(engine().isRecordScheduleRunning("Night"));
+  EXPECT_FALSE(engine().isRecordScheduleRunning("Side"));
+  EXPECT_EQ(stored("Side").iTurnOn, 0);
+  EXPECT_EQ(scheme("Night").iDevCount, 20) << "the channels stay in the strategies";
+}
+
+TEST_F(SchedulePage, AdvancedSettingsRestartARunningStrategyOnlyForRecordingChanges) {
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  addScheme("Night", {cam}, true);
+  makePage();
+  clickStrategy("Night");
+  ASSERT_TRUE(page->isMarkedRunning("Night"));
+
+  ModalAnswerer answer([](QWidget *w) {
+    if (auto *d = qobject_cast<recordAdvanceConfigDlg *>(w)) {
+      d->fileLengthBox()->setCurrentIndex(6);
+      d->saveButton()->click();
+    } else {
+      ModalAnswerer::defaultAnswer(w);
+    }
+  });
+  page->findChild<QPushButton *>("m_btnAdvance")->click();
+  EXPECT_TRUE(answer.texts.isEmpty());
+  EXPECT_EQ(scheme("Night").iTimeFile, 60);
+  EXPECT_EQ(stored("Night").iTimeFile, 60);
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Night")) << "stopped and started again";
+  EXPECT_EQ(page->onButton()->text(), "Stop");
+
+  // Settings of a strategy without channels are refused until it has one.
+  RecordScheme empty = scheme("Default Strategy");
+  page->showScheme(&empty);
+  ModalAnswerer second([](QWidget *w) {
+    if (auto *d = qobject_cast<recordAdvanceConfigDlg *>(w))
+      d->saveButton()->click();
+    else
+      ModalAnswerer::defaultAnswer(w);
+  });
+  page->findChild<QPushButton *>("m_btnAdvance")->click();
+  EXPECT_EQ(second.texts, QStringList{"Please add at least one device"});
+}
+
+}  // namespace
