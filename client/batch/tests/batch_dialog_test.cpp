@@ -1,0 +1,254 @@
+// The batch dialog: the upgrade run's status texts with a scripted device
+// layer and a test clock, and the busy, refusal and confirmation rules.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "batch/batch_operation_dlg.h"
+#include "batch/check_box_header.h"
+#include "core/device_registry.h"
+#include "device/device_host.h"
+#include "device/sdk/sdk_calls.h"
+#include "firmware_fixtures.h"
+#include "function/client_types.h"
+
+using namespace batchtest;
+
+namespace {
+
+// A scripted device layer: progress per login handle, every call recorded.
+struct FakeLayer {
+  static FakeLayer *self;
+  QMap<int, int> progress;
+  QList<QPair<int, int>> commands;  // handle, code
+  QStringList uploads;
+  int refuseHandle = -1;
+  static int upgrade(int h, const char *path) {
+    if (h == self->refuseHandle) return -5;
+    self->uploads << QString::number(h) + ":" + QString::fromUtf8(path);
+    return 0;
+  }
+  static int getProgress(int h) { return self->progress.value(h, -2); }
+  static int command(int h, int code, int, const char *, int) {
+    self->commands.append({h, code});
+    return h == self->refuseHandle ? -5 : 0;
+  }
+};
+FakeLayer *FakeLayer::self = nullptr;
+
+class BatchDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeLayer::self = &layer;
+    OrvalinkCalls calls{};
+    calls.locUpgradeFirmware = &FakeLayer::upgrade;
+    calls.locGetUpgradeProgress = &FakeLayer::getProgress;
+    calls.locSendCommand = &FakeLayer::command;
+    setOrvalinkCalls(calls);
+    DeviceHost::instance().setRegistry(&registry);
+    addDevice("10.0.0.1", 0, 11, "IPC_M1_A");
+    addDevice("10.0.0.2", 0, 12, "IPC_M2_A");
+    addDevice("10.0.0.3", 1, 13, "");
+    dlg = std::make_unique<BatchOperationDlg>();
+    dlg->setMessageHandlers([this](const QString &t) { informed << t; },
+                            [this](const QString &t) {
+                              asked << t;
+                              return answer;
+                            });
+    dlg->setTickSource([this] { return tick; });
+  }
+  void TearDown() override {
+    dlg.reset();
+    DeviceHost::instance().setRegistry(nullptr);
+    resetSdkCalls();
+  }
+  void addDevice(const char *key, int type, int handle, const char *identify) {
+    DevInfoPtr d = makeDevInfo();
+    std::strncpy(d->keyText, key, sizeof d->keyText - 1);
+    std::strncpy(d->devName, key, sizeof d->devName - 1);
+    std::strncpy(d->fileSystemId, identify, sizeof d->fileSystemId - 1);
+    d->type = type;
+    d->loginHandle = handle;
+    d->devIsOnline = 1;
+    registry.addDevInfo(key, d);
+  }
+  QString status(const char *key) { return dlg->rowText(dlg->rowOfKey(key), 6); }
+  void event(int handle, int code) {
+    DeviceEventRecord r{handle, code, nullptr, 0};
+    dlg->onDeviceEvent(&r);
+  }
+  void answerOf(int handle, int result, int code) {
+    TDevMessageInfo a;
+    a.loginHandle = handle;
+    a.code = static_cast<int>((static_cast<uint32_t>(result & 0xFF) << 24) | (code & 0xFFFFFF));
+    dlg->onDeviceAuxResponse(&a);
+  }
+  void tickAll() {
+    for (int r = 0; r < dlg->rowCount(); ++r) dlg->setRowChecked(r, true);
+  }
+  void upgradeWith(const QByteArray &file) {
+    dlg->upgradeFileBox()->setEditText(writeFile(dir.filePath("fw.bin"), file));
+    QMetaObject::invokeMethod(dlg.get(), "onOneUpgradeBtnClicked");
+  }
+
+  QTemporaryDir dir;
+  FakeLayer layer;
+  DeviceRegistry registry;
+  std::unique_ptr<BatchOperationDlg> dlg;
+  QStringList informed, asked;
+  bool answer = true;
+  quint32 tick = 1000;
+};
+
+TEST_F(BatchDialogTest, ListsConnectedDevicesInKeyOrderAndTicksAllFromTheHeader) {
+  ASSERT_EQ(dlg->rowCount(), 3);
+  EXPECT_EQ(dlg->rowText(0, 1), QString("10.0.0.1"));
+  EXPECT_EQ(dlg->rowText(2, 2), QString("NVR"));
+  EXPECT_EQ(dlg->rowText(0, 3), QString("ZEL"));
+  EXPECT_EQ(dlg->rowText(0, 6), QString("Undetected"));
+  dlg->header()->resize(600, 30);
+  const QPoint box = dlg->header()->boxRect().center();
+  QTest::mouseClick(dlg->header()->viewport(), Qt::LeftButton, {}, box);
+  EXPECT_EQ(dlg->getCheckedDevices().size(), 3);
+  QTest::mouseClick(dlg->header()->viewport(), Qt::LeftButton, {}, box);
+  EXPECT_TRUE(dlg->getCheckedDevices().isEmpty());
+  // A device that goes away leaves the table; the record is looked up by key.
+  registry.delDevInfo("10.0.0.2");
+  tickAll();
+  EXPECT_EQ(dlg->getCheckedDevices().size(), 2);
+}
+
+TEST_F(BatchDialogTest, FileUpgradeFollowsProgressCheckingAndVerdict) {
+  tickAll();
+  upgradeWith(zelPackage("IPC_M1_A"));
+  ASSERT_EQ(asked.size(), 1);  // one question for the batch
+  EXPECT_TRUE(asked[0].contains("3"));
+  EXPECT_EQ(status("10.0.0.1"), QString("Firmware Uploading..."));
+  EXPECT_EQ(status("10.0.0.2"), QString("Upgrade file match failed(-8), Stop upgrad"));
+  EXPECT_EQ(status("10.0.0.3"), QString("Firmware Uploading..."));  // an NVR gets the file unchecked
+  EXPECT_EQ(layer.uploads.size(), 2);
+  EXPECT_TRUE(dlg->isUpgrading());
+  EXPECT_TRUE(dlg->progressTimerRunning());
+
+  struct Step {
+    int progress;
+    const char *text;
+  } steps[] = {{0, "Firmware Uploading"}, {37, "Firmware Uploading(37%)"}, {-2, "Firmware Uploading(37%)"},
+               {100, "Upgrading..."}};
+  for (const Step &s : steps) {
+    layer.progress[11] = s.progress;
+    dlg->pollUpgradeProgress();
+    EXPECT_EQ(status("10.0.0.1"), QString(s.text));
+  }
+  layer.progress[13] = -1;
+  dlg->pollUpgradeProgress();
+  EXPECT_EQ(status("10.0.0.3"), QString("Upload failed!"));
+
+  event(11, 14);
+  EXPECT_EQ(status("10.0.0.1"), QString("Upload finish"));
+  tick += 12500;
+  dlg->checkUpgradeTimeouts();
+  EXPECT_EQ(status("10.0.0.1"), QString("Checking file12(s)"));
+  answerOf(11, 0, 1009);
+  EXPECT_EQ(status("10.0.0.1"), QString("Rebooting devices......"));
+  EXPECT_EQ(dlg->upgradeStateList().value(0).state, int(UPGRADE_REBOOTING));
+  EXPECT_FALSE(dlg->isUpgrading());
+  EXPECT_TRUE(dlg->isRestarting());
+  event(11, 2);  // restarts: the row goes
+  EXPECT_EQ(dlg->rowOfKey("10.0.0.1"), -1);
+  event(11, 4);  // back, with a fresh row; the entry is uploading again
+  EXPECT_EQ(status("10.0.0.1"), QString("Undetected"));
+  EXPECT_EQ(dlg->upgradeStateList().value(0).state, int(UPGRADE_UPLOADING));
+  EXPECT_FALSE(dlg->isRestarting());
+}
+
+TEST_F(BatchDialogTest, CheckingPhaseTimesOutOnTheTestClockAcrossTheWrap) {
+  tick = 0xFFFFF000u;  // 4096 ms before the counter wraps
+  dlg->setRowChecked(0, true);
+  upgradeWith(zelPackage("IPC_M1_A"));
+  event(11, 14);
+  tick += 259999;
+  dlg->checkUpgradeTimeouts();
+  EXPECT_EQ(status("10.0.0.1"), QString("Checking file259(s)"));
+  tick += 1;
+  dlg->checkUpgradeTimeouts();
+  EXPECT_EQ(status("10.0.0.1"), QString("Checking file timeout, upgrade failed"));
+  EXPECT_EQ(dlg->upgradeStateList().value(0).state, int(UPGRADE_CHECK_TIMEOUT));
+  tick += 5000;
+  dlg->checkUpgradeTimeouts();  // the row is left alone now
+  EXPECT_EQ(status("10.0.0.1"), QString("Checking file timeout, upgrade failed"));
+  // A refusal ends a check too.
+  answerOf(11, -1, 1009);
+  EXPECT_EQ(status("10.0.0.1"), QString("The file can not upgrade"));
+}
+
+TEST_F(BatchDialogTest, RefusalsBusyStatesAndConfirmation) {
+  // Path first, then the selection.
+  upgradeWith(zelPackage("IPC_M1_A"));
+  EXPECT_EQ(informed.value(0), QString("Please select the device for this operation"));
+  dlg->upgradeFileBox()->setEditText(dir.filePath("none.bin"));
+  QMetaObject::invokeMethod(dlg.get(), "onOneUpgradeBtnClicked");
+  EXPECT_EQ(informed.value(1), QString("The upgrade file path is abnormal, Please check!"));
+  // Declined: nothing is sent.
+  tickAll();
+  answer = false;
+  upgradeWith(zelPackage("IPC_M1_A"));
+  EXPECT_TRUE(layer.uploads.isEmpty());
+  EXPECT_FALSE(dlg->isUpgrading());
+  QMetaObject::invokeMethod(dlg.get(), "OnbtnRestartClicked");
+  EXPECT_TRUE(layer.commands.isEmpty());
+  // Accepted: the reset sends recovery then restart per kind.
+  answer = true;
+  layer.refuseHandle = 12;
+  QMetaObject::invokeMethod(dlg.get(), "OnbtnResetClicked");
+  EXPECT_EQ(layer.commands, (QList<QPair<int, int>>{{11, 1096}, {11, 1007}, {12, 1096}, {13, 3022}, {13, 3010}}));
+  EXPECT_EQ(status("10.0.0.1"), QString("Device reset.."));
+  EXPECT_EQ(status("10.0.0.2"), QString("Device reset failed"));
+  EXPECT_TRUE(dlg->isRestarting());
+  // Restarting: the commands wait; an upgrade is not held up by it.
+  informed.clear();
+  QMetaObject::invokeMethod(dlg.get(), "OnbtnSynTimeClicked");
+  EXPECT_EQ(informed.value(0), QString("Device restart..."));
+  event(11, 4);
+  EXPECT_FALSE(dlg->isRestarting());
+  layer.commands.clear();
+  QMetaObject::invokeMethod(dlg.get(), "OnbtnSynTimeClicked");
+  EXPECT_EQ(status("10.0.0.1"), QString("Successful synchronization time"));
+  EXPECT_EQ(status("10.0.0.2"), QString("Synchronization system time failed"));
+  EXPECT_EQ(layer.commands.size(), 3);
+  // An upgrade running refuses a second one and keeps its own state.
+  upgradeWith(zelPackage("IPC_M1_A"));
+  ASSERT_TRUE(dlg->isUpgrading());
+  const int entries = dlg->upgradeStateList().size();
+  informed.clear();
+  upgradeWith(zelPackage("IPC_M1_A"));
+  EXPECT_EQ(informed.value(0), QString("Upgrading..."));
+  EXPECT_EQ(dlg->upgradeStateList().size(), entries);
+}
+
+TEST_F(BatchDialogTest, FolderUpgradeMatchesFilesAndSkipsNvrs) {
+  QDir(dir.path()).mkpath("fw");
+  writeFile(dir.filePath("fw/A_M1_V9.0.0.0_a.bin"), zelPackage("IPC_M1_A"));
+  writeFile(dir.filePath("fw/A_M1_V8.0.0.0_a.bin"), zelPackage("IPC_M1_A"));
+  writeFile(dir.filePath("fw/B_M3_V1.0.0.0_b.bin"), firmware88("OTHER"));
+  dlg->takeFirmwareFolder(dir.filePath("fw"));
+  EXPECT_EQ(dlg->firmwareFileList().size(), 2);  // the older M1 file is left out
+  EXPECT_EQ(dlg->upgradeFolderBox()->currentText(), dir.filePath("fw"));
+  tickAll();
+  QMetaObject::invokeMethod(dlg.get(), "onUpgradeBtnClicked");
+  EXPECT_EQ(status("10.0.0.1"), QString("Firmware Uploading..."));
+  EXPECT_EQ(status("10.0.0.2"), QString("Failure to match firmware files with devices"));
+  EXPECT_EQ(status("10.0.0.3"), QString("NVR does not support batch upgrades"));
+  ASSERT_EQ(layer.uploads.size(), 1);
+  EXPECT_TRUE(layer.uploads[0].endsWith("A_M1_V9.0.0.0_a.bin"));
+  // A root folder is refused by the chooser.
+  dlg->takeFirmwareFolder("/");
+  EXPECT_EQ(dlg->errorLabel()->text(), QString("Disable selection of hard disk root directory"));
+  EXPECT_TRUE(dlg->firmwareFileList().isEmpty());
+}
+
+}  // namespace

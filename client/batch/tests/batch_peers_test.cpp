@@ -1,0 +1,319 @@
+// The batch dialog against the peers: an upgrade of three devsim cameras and
+// an NVR from a file and from a folder with every status text, configuration
+// upload and download, and the cloud check, download (resumed) and MD5 test
+// against cloudsim.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "batch/batch_operation_dlg.h"
+#include "cloudsim/testing/cloudsim_process.h"
+#include "core/device_registry.h"
+#include "devsim_process.h"
+#include "device/device_host.h"
+#include "device/sdk/sdk_calls.h"
+#include "firmware_fixtures.h"
+#include "function/client_types.h"
+
+using namespace batchtest;
+
+namespace {
+
+// Hands the layer's events and answers to the dialog on the GUI thread, the
+// way the main window does (it marks the record connected or not first).
+struct Router {
+  static BatchOperationDlg *dlg;
+  static DeviceRegistry *registry;
+  static int onEvent(int handle, int code, const void *, void *) {
+    QMetaObject::invokeMethod(qApp, [handle, code] {
+      if (!dlg) return;
+      ORV_DEV_INFO *d = nullptr;
+      if (registry->getDevInfoByHandle(handle, &d) == 0 && d) {
+        if (code == 4) d->devIsOnline = 1;
+        if (code == 2 || code == 5) d->devIsOnline = 0;
+      }
+      DeviceEventRecord r{handle, code, nullptr, 0};
+      dlg->onDeviceEvent(&r);
+    }, Qt::QueuedConnection);
+    return 0;
+  }
+  static int onMessage(int handle, int packed, const char *, void *) {
+    QMetaObject::invokeMethod(qApp, [handle, packed] {
+      if (!dlg) return;
+      TDevMessageInfo a;
+      a.loginHandle = handle;
+      a.code = packed;
+      dlg->onDeviceAuxResponse(&a);
+    }, Qt::QueuedConnection);
+    return 0;
+  }
+};
+BatchOperationDlg *Router::dlg = nullptr;
+DeviceRegistry *Router::registry = nullptr;
+
+class BatchPeersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oltest::fastSettings();
+    resetSdkCalls();
+    pw = oltest::passwordFile("pw-batch");
+    const std::string common = ",password-file=" + pw + ",main=256x144,sub=256x144,audio=none,restart-ms=200";
+    ASSERT_TRUE(sim.start({"--device", "id=CAM1,model=IPC-A1" + common, "--device", "id=CAM2,model=IPC-A1" + common,
+                           "--device", "id=CAM3,model=IPC-A1" + common, "--device",
+                           "id=NVR1,type=nvr,channels=4" + common}));
+    for (const char *id : {"CAM1", "CAM2", "CAM3", "NVR1"}) sim.control(std::string("upgrade-check-ms ") + id + " 1300");
+    DeviceHost::instance().setRegistry(&registry);
+    Router::registry = &registry;
+    OL_SetDevEventCallBack(&Router::onEvent, nullptr);
+    OL_SetDevMessageCallBack(&Router::onMessage, nullptr);
+    for (const char *id : {"CAM1", "CAM2", "CAM3", "NVR1"}) addDevice(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OL_Loc_IsLoggedIn(handles["NVR1"]) && OL_Loc_IsLoggedIn(handles["CAM1"]) &&
+                                             OL_Loc_IsLoggedIn(handles["CAM2"]) && OL_Loc_IsLoggedIn(handles["CAM3"]); },
+                                10000));
+    dlg = std::make_unique<BatchOperationDlg>();
+    Router::dlg = dlg.get();
+    dlg->setMessageHandlers([this](const QString &t) { informed << t; }, [](const QString &) { return true; });
+    dlg->setCloudFirmwareDir(dir.filePath("cloudFirmware"));
+    // Every text each device's status cell takes, in order.
+    QAbstractItemModel *model = dlg->findChild<QTableView *>()->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [this, model](const QModelIndex &a, const QModelIndex &b) {
+      for (int r = a.row(); r <= b.row(); ++r) {
+        if (a.column() > 6 || b.column() < 6) continue;
+        const QString key = model->index(r, 1).data().toString();
+        const QString text = model->index(r, 6).data().toString();
+        if (seen[key].isEmpty() || seen[key].last() != text) seen[key] << text;
+      }
+    });
+  }
+  void TearDown() override {
+    Router::dlg = nullptr;
+    dlg.reset();
+    OL_Cleanup();
+    sim.stop();
+    DeviceHost::instance().setRegistry(nullptr);
+  }
+  void addDevice(const char *id) {
+    DevInfoPtr d = makeDevInfo();
+    const std::string key = "127.0.0.1:" + std::to_string(sim.port(id));
+    std::strncpy(d->keyText, key.c_str(), sizeof d->keyText - 1);
+    std::strncpy(d->devName, id, sizeof d->devName - 1);
+    const bool nvr = std::string(id) == "NVR1";
+    d->type = nvr ? 1 : 0;
+    std::strncpy(d->fileSystemId, nvr ? "" : "IPC_A1_Z", sizeof d->fileSystemId - 1);
+    std::strncpy(d->deviceIdentify, nvr ? "NVR-X" : "DEVID-A", sizeof d->deviceIdentify - 1);
+    d->devIsOnline = 1;
+    d->loginHandle = OL_Loc_LoginEx("127.0.0.1", sim.port(id), "admin", "pw-batch", 0, "", -1);
+    handles[id] = d->loginHandle;
+    keys[id] = QString::fromStdString(key);
+    registry.addDevInfo(QString::fromStdString(key), d);
+  }
+  void tickAll() {
+    for (int r = 0; r < dlg->rowCount(); ++r) dlg->setRowChecked(r, true);
+  }
+  // Waits until every device has come back after its upgrade.
+  bool allRebooted() {
+    for (const char *id : {"CAM1", "CAM2", "CAM3", "NVR1"})
+      if (!seen[keys[id]].contains("Rebooting devices......")) return false;
+    return true;
+  }
+  void expectEveryStatus(const char *id) {
+    const QStringList s = seen[keys[id]];
+    SCOPED_TRACE(std::string(id) + ": " + s.join(" | ").toStdString());
+    auto at = [&](const char *t) { return s.indexOf(QString(t)); };
+    ASSERT_GE(at("Firmware Uploading..."), 0);
+    ASSERT_GE(at("Upload finish"), 0);
+    ASSERT_GE(at("Rebooting devices......"), 0);
+    EXPECT_LT(at("Firmware Uploading..."), at("Upload finish"));
+    EXPECT_LT(at("Upload finish"), at("Rebooting devices......"));
+    bool checking = false;
+    for (const QString &t : s) checking = checking || t.startsWith("Checking file") ;
+    EXPECT_TRUE(checking);
+  }
+
+  oltest::Devsim sim;
+  std::string pw;
+  QTemporaryDir dir;
+  DeviceRegistry registry;
+  std::unique_ptr<BatchOperationDlg> dlg;
+  QMap<std::string, int> handles;
+  QMap<std::string, QString> keys;
+  QMap<QString, QStringList> seen;
+  QStringList informed;
+};
+
+TEST_F(BatchPeersTest, ThreeCamerasAndAnNvrFromOneFile) {
+  ASSERT_EQ(dlg->rowCount(), 4);
+  tickAll();
+  dlg->upgradeFileBox()->setEditText(writeFile(dir.filePath("fw.bin"), zelPackage("IPC_A1_Z", "V9.1.0", 3 << 20)));
+  QMetaObject::invokeMethod(dlg.get(), "onOneUpgradeBtnClicked");
+  ASSERT_TRUE(dlg->isUpgrading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return allRebooted(); }, 30000));
+  for (const char *id : {"CAM1", "CAM2", "CAM3", "NVR1"}) expectEveryStatus(id);
+  // The upload's own progress is shown while it runs.
+  bool progress = false;
+  for (const QStringList &s : seen)
+    for (const QString &t : s) progress = progress || t == "Upgrading..." || t.startsWith("Firmware Uploading(");
+  EXPECT_TRUE(progress);
+  // Each device restarts with the new version and is listed again.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->rowCount() == 4; }, 10000));
+  for (const char *id : {"CAM1", "CAM2", "CAM3", "NVR1"})
+    EXPECT_NE(sim.control(std::string("upgrade ") + id).find("V9.1.0"), std::string::npos) << id;
+}
+
+TEST_F(BatchPeersTest, CamerasFromAFolderAndTheNvrLeftOut) {
+  QDir(dir.path()).mkpath("fw");
+  writeFile(dir.filePath("fw/X_A1_V9.2.0.0_a.bin"), zelPackage("IPC_A1_Z", "V9.2.0", 1 << 20));
+  writeFile(dir.filePath("fw/X_A1_V9.1.0.0_a.bin"), zelPackage("IPC_A1_Z", "V9.1.0"));
+  dlg->takeFirmwareFolder(dir.filePath("fw"));
+  tickAll();
+  QMetaObject::invokeMethod(dlg.get(), "onUpgradeBtnClicked");
+  EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys["NVR1"]), 6), QString("NVR does not support batch upgrades"));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (const char *id : {"CAM1", "CAM2", "CAM3"})
+      if (!seen[keys[id]].contains("Rebooting devices......")) return false;
+    return true;
+  }, 30000));
+  for (const char *id : {"CAM1", "CAM2", "CAM3"}) expectEveryStatus(id);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->rowCount() == 4; }, 10000));
+  EXPECT_NE(sim.control("upgrade CAM2").find("V9.2.0"), std::string::npos);
+}
+
+TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  dlg->setRowChecked(dlg->rowOfKey(keys["NVR1"]), true);
+  const QString cfg = writeFile(dir.filePath("cfg.xml"),
+                                "<DeviceConfig>\n<Param code=\"700\">&lt;RESPONSE_PARAM A=\"7\"/&gt;</Param>\n</DeviceConfig>\n");
+  dlg->uploadFileBox()->setEditText(cfg);
+  QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+  EXPECT_TRUE(dlg->isUploading());
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return seen[keys["CAM1"]].contains("Config file upload success") &&
+           seen[keys["NVR1"]].contains("Config file upload success");
+  }, 10000));
+  EXPECT_EQ(seen[keys["CAM1"]], (QStringList{"Config file upload...", "Upload finish", "Config file upload success"}));
+  EXPECT_FALSE(dlg->isUploading());
+
+  QDir(dir.path()).mkpath("out");
+  dlg->downloadPathBox()->setEditText(dir.filePath("out"));
+  QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["CAM1"]].contains("Download finish"); }, 10000));
+  QFile xml(dir.filePath("out/" + keys["CAM1"] + ".xml"));
+  ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(xml.readAll().contains("A=&quot;7&quot;"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isDownloading(); }, 10000));
+  // The compressed form.
+  dlg->fileTypeBox()->setCurrentIndex(1);
+  QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath("out/" + keys["NVR1"] + ".tgz")); }, 10000));
+  // A missing file is refused before anything is sent.
+  informed.clear();
+  dlg->uploadFileBox()->setEditText(dir.filePath("missing.xml"));
+  QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+  EXPECT_EQ(informed.value(0), QString("The configuration file path is abnormal, Please check!"));
+}
+
+TEST_F(BatchPeersTest, CloudCheckDownloadWithResumeAndMd5) {
+  const QByteArray fw = zelPackage("IPC_A1_Z", "V9.5.0", 1 << 20);
+  QJsonObject seed{{"firmware", QJsonArray{QJsonObject{{"deviceIdentify", "DEVID-A"},
+                                                       {"targetIdentify", "../FW-A"},
+                                                       {"contentBase64", QString::fromLatin1(fw.toBase64())},
+                                                       {"file", "fw/a.bin"}},
+                                           QJsonObject{{"deviceIdentify", "NVR-X"},
+                                                       {"targetIdentify", "FW-N"},
+                                                       {"content", "nvr image"},
+                                                       {"md5", "00000000000000000000000000000000"},
+                                                       {"file", "fw/n.bin"}}}}};
+  const QString seedPath = writeFile(dir.filePath("seed.json"), QJsonDocument(seed).toJson());
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error, {"--seed", seedPath.toStdString()})) << error;
+  qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(cloud.BaseUrl()));
+
+  // The check writes each device's answer.
+  tickAll();
+  QMetaObject::invokeMethod(dlg.get(), "onCloudCheckBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->latestVersionMap().size() == 2; }, 10000));
+  EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys["CAM1"]), 6), QString("../FW-A"));
+  EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys["NVR1"]), 6), QString("FW-N"));
+
+  // A partial file of an earlier attempt is continued; the MD5 passes and the
+  // cameras are upgraded once each; the NVR's file fails its MD5 and is gone.
+  const QString target = dir.filePath("cloudFirmware/" + safeFirmwareFileName("../FW-A"));
+  EXPECT_FALSE(safeFirmwareFileName("../FW-A").contains('/'));
+  QDir().mkpath(dir.filePath("cloudFirmware"));
+  writeFile(target, fw.left(fw.size() / 2));
+  cloud.Delete("/_control/requests");
+  QMetaObject::invokeMethod(dlg.get(), "onCloudUpgradeBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return seen[keys["NVR1"]].contains("MD5 verification failed") && seen[keys["CAM3"]].contains("Firmware Uploading...");
+  }, 20000));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("cloudFirmware/" + safeFirmwareFileName("FW-N"))));
+  QFile got(target);
+  ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+  EXPECT_EQ(got.readAll(), fw);
+  const std::string log = cloud.Get("/_control/requests?path=/files/fw/a.bin").body;
+  EXPECT_NE(log.find("bytes=" + std::to_string(fw.size() / 2) + "-"), std::string::npos) << log;
+  bool sawPercent = false;
+  for (const QString &t : seen[keys["CAM1"]]) sawPercent = sawPercent || t.startsWith("Cloud firmware download(");
+  EXPECT_TRUE(sawPercent) << seen[keys["CAM1"]].join(" | ").toStdString();
+  for (const char *id : {"CAM1", "CAM2", "CAM3"}) EXPECT_EQ(seen[keys[id]].count("Firmware Uploading..."), 1) << id;
+  qunsetenv("KALMORA_CLOUD_URL");
+}
+
+TEST_F(BatchPeersTest, CloudPassEndsWhenItsLastCheckFails) {
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error)) << error;
+  qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(cloud.BaseUrl()));
+  cloud.Post("/_control/script", R"({"path":"/update/firmware","status":500,"body":"down","times":-1})");
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  QMetaObject::invokeMethod(dlg.get(), "onCloudUpgradeBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->rowText(dlg->rowOfKey(keys["CAM1"]), 6) != "Undetected"; }, 15000));
+  informed.clear();
+  EXPECT_TRUE(dlg->canStartOperation()) << informed.join("|").toStdString();
+  qunsetenv("KALMORA_CLOUD_URL");
+}
+
+TEST_F(BatchPeersTest, CloudDownloadThatStallsTimesOutAndRedirectsAreFollowed) {
+  const QByteArray fw = zelPackage("IPC_A1_Z", "V9.6.0");
+  QJsonObject seed{{"firmware", QJsonArray{QJsonObject{{"deviceIdentify", "DEVID-A"},
+                                                       {"targetIdentify", "FW-B"},
+                                                       {"contentBase64", QString::fromLatin1(fw.toBase64())},
+                                                       {"file", "fw/b.bin"}}}}};
+  const QString seedPath = writeFile(dir.filePath("seed.json"), QJsonDocument(seed).toJson());
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error, {"--seed", seedPath.toStdString()})) << error;
+  qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(cloud.BaseUrl()));
+  dlg->setCloudTimeouts(10000, 1500);
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  // Every transfer of the file hangs: the download's time-out ends the pass.
+  cloud.Post("/_control/script", R"({"path":"/files/fw/b.bin","action":"hang","times":-1})");
+  QMetaObject::invokeMethod(dlg.get(), "onCloudUpgradeBtnClicked");
+  // (after the probe's own 30 s time-out, then the transfer's)
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["CAM1"]].contains("Download File Time Out"); }, 45000));
+  informed.clear();
+  EXPECT_TRUE(dlg->canStartOperation());
+  // The next pass is sent on by a redirect and completes.
+  cloud.Delete("/_control/script");
+  const std::string location = cloud.Url("/files/fw/b.bin");
+  cloud.Post("/_control/script", R"({"path":"/moved","status":302,"times":-1,"headers":{"Location":")" + location + R"("}})");
+  LatestFirmwareVersionInfo info = dlg->latestVersionMap().value("DEVID-A");
+  info.file_url = QString::fromStdString(cloud.Url("/moved"));
+  dlg->downloadCloudFirmware(info, dir.filePath("cloudFirmware/redirected.bin"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dir.filePath("cloudFirmware/redirected.bin")).size() == fw.size(); },
+                              10000));
+  qunsetenv("KALMORA_CLOUD_URL");
+}
+
+}  // namespace
