@@ -1,0 +1,271 @@
+// devsim serves an NVR whose 16 channels send 640x360 main streams at 25 fps
+// with G.711 sound. The bench plays all 16 live (login, stream, decoder port,
+// pane hand-off) for a while, then records all 16 at once with the recording
+// engine (one strategy, 10-minute files into a temporary root) while they keep
+// playing, and prints for each phase:
+//  - the client's CPU per stream (process CPU time over wall time, 100% = one
+//    core, divided by 16), and what recording adds per stream;
+//  - the live pictures' delay: arrival at the pane minus the device's time
+//    stamp of the frame (p50, p99, max), and the p99 difference;
+//  - the time the record sink takes inside the live stream callback (the part
+//    of the live path recording adds directly): p50, p99, max.
+//
+//   recording_bench [seconds per phase]     (default 10)
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/device_registry.h"
+#include "core/record_folders.h"
+#include "device/device_host.h"
+#include "device/live/play_management.h"
+#include "device/live/video_management.h"
+#include "devsim_process.h"
+#include "recording/record_engine.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kStreams = 16;
+
+struct Samples {
+  std::mutex m;
+  std::vector<double> v;
+  bool on = false;
+  void add(double x) {
+    std::lock_guard<std::mutex> l(m);
+    if (on) v.push_back(x);
+  }
+  void start() {
+    std::lock_guard<std::mutex> l(m);
+    v.clear();
+    on = true;
+  }
+  std::vector<double> stop() {
+    std::lock_guard<std::mutex> l(m);
+    on = false;
+    std::vector<double> out = v;
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+double pct(const std::vector<double> &s, double p) {
+  if (s.empty()) return 0;
+  size_t i = static_cast<size_t>(p * (s.size() - 1));
+  return s[i];
+}
+
+Samples g_delay;  // ms: pane arrival minus the frame's device time stamp
+Samples g_sink;   // us: time in the record sink per frame
+
+void onPicture(void *, YuvFrameInfo *f, int) {
+  const auto nowMs = static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
+  const int32_t delay = static_cast<int32_t>(nowMs - f->timeStamp);
+  if (delay >= 0 && delay < 10000) g_delay.add(delay);
+}
+
+// The engine behind a stopwatch: the time the live callback spends in it.
+class TimedSink : public RecordStreamSink {
+ public:
+  explicit TimedSink(RecordEngine *e) : m_engine(e) {}
+  void inputRealStreamData(ORV_DEV_INFO *dev, int type, const void *data, int length,
+                           const OL_FRAME_INFO *info) override {
+    const auto t0 = Clock::now();
+    m_engine->inputRealStreamData(dev, type, data, length, info);
+    g_sink.add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+
+ private:
+  RecordEngine *m_engine;
+};
+
+class Store : public RecordSchemeStore {
+ public:
+  int getRecordScheme(const QString &name, RecordScheme *out) override {
+    if (!out) return -1;
+    QMutexLocker l(&m);
+    if (name != fieldText(s.schName)) return -2;
+    std::memcpy(out, &s, sizeof s);
+    return 0;
+  }
+  int updateRecordScheme(const RecordScheme *x) override {
+    QMutexLocker l(&m);
+    std::memcpy(&s, x, sizeof s);
+    return 0;
+  }
+  int saveRecordScheme(const RecordScheme *) override { return 0; }
+  QMutex m;
+  RecordScheme s{};
+};
+
+double cpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+void pump(double seconds) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+struct Phase {
+  double cpuPerStream = 0;  // % of one core
+  std::vector<double> delay, sink;
+};
+
+Phase measure(double seconds) {
+  g_delay.start();
+  g_sink.start();
+  const double c0 = cpuSeconds();
+  const auto t0 = Clock::now();
+  pump(seconds);
+  const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  Phase p;
+  p.cpuPerStream = 100.0 * (cpuSeconds() - c0) / wall / kStreams;
+  p.delay = g_delay.stop();
+  p.sink = g_sink.stop();
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+    if (type != QtDebugMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+  });
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+  oltest::fastSettings();
+  const std::string pw = oltest::passwordFile("bench-pass-1");
+  oltest::Devsim sim;
+  if (!sim.start({"--device", "id=NVR16,type=nvr,channels=16,main=640x360,sub=352x288,fps=25,audio=g711a,password-file=" +
+                                  pw})) {
+    std::fprintf(stderr, "devsim did not start\n");
+    return 1;
+  }
+  const int port = sim.port("NVR16");
+  DeviceRegistry registry;
+  DeviceHost::instance().setRegistry(&registry);
+  DeviceHost::instance().setLivePaneDisplay(&onPicture, &onPicture);
+  VideoManagement vm;
+  auto makeRec = [&](int channel) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = DEV_KIND_LOCAL_NVR;
+    fitText(d->key, ("127.0.0.1:" + std::to_string(port)).c_str());
+    fitText(d->devId, "NVR16");
+    fitText(d->user, "admin");
+    fitText(d->password, "bench-pass-1");
+    d->devPort = port;
+    d->channelNo = channel;
+    return d;
+  };
+  DevInfoPtr nvr = makeRec(0);
+  registry.addDevInfo(fieldText(nvr->key), nvr);
+  vm.login(nvr.get());
+  if (!oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000)) {
+    std::fprintf(stderr, "login failed\n");
+    return 1;
+  }
+  std::vector<DevInfoPtr> channels;
+  int panes[kStreams];
+  for (int c = 1; c <= kStreams; ++c) {
+    DevInfoPtr d = makeRec(c);
+    d->loginHandle = nvr->loginHandle;
+    d->devIsOnline = 1;
+    registry.addDevInfo(DeviceRegistry::channelMapKey(fieldText(nvr->key), c), d);
+    channels.push_back(d);
+    vm.startVideo(d.get(), &panes[c - 1], 0);
+  }
+
+  QTemporaryDir tmp;
+  Store store;
+  fitText(store.s.schName, "Bench");
+  store.s.iTimeFile = 10;
+  store.s.iRecordAudio = 1;
+  store.s.iStoragePathCount = 1;
+  fitText(store.s.szStoragePath[0], tmp.path().toUtf8());
+  for (RecordDaySchedule &day : store.s.weekSchedule) {
+    day.iSpanCount = 1;
+    day.spans[0] = {0, 1440};
+  }
+  for (const DevInfoPtr &d : channels) {
+    RecordSchemeDevice &e = store.s.devs[store.s.iDevCount++];
+    fitText(e.devId, "NVR16");
+    e.devType = DEV_KIND_LOCAL_NVR;
+    e.channel = d->channelNo;
+    e.streamType = 0;
+  }
+  RecordEngine engine;
+  VideoManagementStreamControl streams(&vm);
+  engine.setRegistry(&registry);
+  engine.setSchemeStore(&store);
+  engine.setStreamControl(&streams);
+  TimedSink sink(&engine);
+  DeviceHost::instance().setRecordEngine(&sink);
+
+  pump(3.0);  // streams settle
+  const Phase live = measure(seconds);
+
+  engine.startRecordSchedule("Bench");
+  const bool recording = oltest::waitUntil(
+      [&] {
+        QCoreApplication::processEvents();
+        for (const DevInfoPtr &d : channels)
+          if (d->stream[0].iRecordHandle == 0) return false;
+        return true;
+      },
+      20000);
+  pump(2.0);
+  const Phase rec = measure(seconds);
+  engine.stopRecordSchedule("Bench");
+  long long bytes = 0;
+  int files = 0;
+  for (const DevInfoPtr &d : channels) {
+    const QString dir = QString::fromStdString(RecordEngine::deviceFolderPath(tmp.path().toUtf8().constData(), d.get()));
+    for (const QString &day : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      for (const QFileInfo &f : QDir(dir + day).entryInfoList({"*.mp4"}, QDir::Files)) {
+        ++files;
+        bytes += f.size();
+      }
+  }
+
+  std::printf("16 devsim NVR channels, 640x360 H.264 main streams at 25 fps with G.711 sound, %.0f s per phase\n",
+              seconds);
+  std::printf("%-22s %14s %12s %12s %12s %10s\n", "phase", "cpu/stream %", "delay p50", "delay p99", "delay max",
+              "pictures");
+  for (auto *p : {&live, &rec})
+    std::printf("%-22s %14.2f %10.1f ms %10.1f ms %10.1f ms %10zu\n", p == &live ? "live only" : "live + recording",
+                p->cpuPerStream, pct(p->delay, 0.5), pct(p->delay, 0.99), p->delay.empty() ? 0 : p->delay.back(),
+                p->delay.size());
+  std::printf("recording adds per stream: %.2f %% of a core; live delay p99 difference: %+.1f ms (goal: <= 5 ms)\n",
+              rec.cpuPerStream - live.cpuPerStream, pct(rec.delay, 0.99) - pct(live.delay, 0.99));
+  std::printf("record sink inside the live callback: p50 %.1f us, p99 %.1f us, max %.1f us over %zu frames\n",
+              pct(rec.sink, 0.5), pct(rec.sink, 0.99), rec.sink.empty() ? 0 : rec.sink.back(), rec.sink.size());
+  std::printf("recording %s: %d files, %.1f MB written\n", recording ? "ran on all 16" : "did NOT start on all 16",
+              files, bytes / 1e6);
+  DeviceHost::instance().setRecordEngine(nullptr);
+  OL_Cleanup();
+  PlayManagement::getInstance()->stopAll();
+  DeviceHost::instance().setRegistry(nullptr);
+  return recording ? 0 : 1;
+}
