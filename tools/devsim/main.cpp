@@ -425,10 +425,9 @@ std::string handleControl(const std::string &line) {
         return ok();
     }
     if (cmd == "title") {
-        int ch = 0;
         std::string hex;
-        ss >> ch >> hex;
-        d->titles.setTitle(ch, hex);
+        ss >> hex;
+        d->titles.setTitle(std::atoi(v.c_str()), hex);
         return ok();
     }
     if (cmd == "upgrade") return d->upload.stateJson();

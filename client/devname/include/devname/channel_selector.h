@@ -1,0 +1,55 @@
+#pragma once
+// QSysCnfChannelSel: the channel selector of the NVR pages (one check box per
+// channel and an "All" box), in the part the channel name editor needs: the
+// channel count with the current channel ticked, the copy mode, the title
+// and the OK step that marks the chosen channels in the owner's records
+// (copy modes 1 and 5 set copyMark, mode 2 copyMark2). Its owner hands it
+// those records through OsdInfoMapOwner::getOsdInfoMap.
+#include <QMap>
+#include <QVector>
+
+#include "widgets/drop_shadow_widget.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+struct OsdOverlayInfo;
+
+class OsdInfoMapOwner {
+ public:
+  virtual ~OsdInfoMapOwner() = default;
+  virtual int getOsdInfoMap(QMap<int, OsdOverlayInfo*>& out) = 0;
+};
+
+class QSysCnfChannelSel : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  explicit QSysCnfChannelSel(QWidget* owner);
+
+  void setChannelCount(int count, int checkedIndex);
+  void setCopyMode(int mode);
+  void setTitleText(const QString& text);
+  int channelCount() const { return m_count; }
+  int copyMode() const { return m_mode; }
+  QCheckBox* channelBox(int index) const;
+  QCheckBox* allBox() const { return m_all; }
+  // How long OK waits after closing (150 ms); tests shorten it.
+  static void setCloseWaitMs(int ms);
+
+  static constexpr int kMaxChannels = 64;
+
+ public slots:
+  void onbtnOkClicked();
+  void onAllToggled(bool on);
+
+ private:
+  QWidget* m_owner = nullptr;
+  int m_count = 0;
+  int m_mode = 0;
+  QLabel* m_title = nullptr;
+  QCheckBox* m_all = nullptr;
+  QVector<QCheckBox*> m_boxes;
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// DevNameManagement: the process-wide coordinator of name synchronisation.
+// While the switch (basic settings, "Device name synchronization OSD") is on
+// it checks every local device 10000 ms after the end of the previous check
+// and every cloud device when the main window asks, one DevNameManager
+// exchange per device or channel; the channels of one multi-channel camera
+// take their turn one after the other. Switched off, the names stored in the
+// local database come back in place of the titles taken from the devices.
+// It also serves renames from the device list, titles written by
+// configuration pages, the stored-name lookup (with a cache) and the name of
+// a device found by the LAN search.
+//
+// Choices of this client: a manager whose GET the SDK refused is discarded
+// at once (and a waiting channel of the same camera gets its turn), and
+// setNVRChannelTitles / setChannelTitle make no manager while the switch is
+// off.
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "ostradb/cms_db.h"
+
+class DevNameManager;
+struct ORV_DEV_INFO;
+
+class DevNameManagement : public QObject {
+  Q_OBJECT
+ public:
+  static DevNameManagement* getInstance();
+  ~DevNameManagement() override;
+
+  void checkAllDevNameSynDevOSD();
+  void syncDeviceByKey(const char* key);
+  void removeDevice(ORV_DEV_INFO* dev);
+  void stopAll();
+  void getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len);
+  void clearDevNameCache();
+  QString searchResultName(const void* searchRecord);
+  void devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow);
+  void renameDevice(ORV_DEV_INFO* dev, const QString& name);
+  void renameChannel(ORV_DEV_INFO* dev, const QString& name);
+  void setNVRChannelTitles(int devHandle, const QMap<int, QString>& titles);
+  void setChannelTitle(int devHandle, const QString& title, int channelIndex);
+
+  DevNameManager* createManager();
+  void syncDevice(ORV_DEV_INFO* dev);
+  void restoreNamesFromDB(bool cloud);
+
+  // State, for the main window and tests.
+  bool isSynEnabled() const { return m_bSynEnable; }
+  QTimer* checkTimer() { return &m_checkTimer; }
+  int checkInterval() const { return m_checkInterval; }
+  void setCheckInterval(int ms) { m_checkInterval = ms; }
+  QList<DevNameManager*> runningManagers() const { return m_mapManager.values(); }
+  QStringList channelQueue() const { return m_mapChannelQueue.keys(); }
+
+ public slots:
+  void slotSetDevNameSynDevOSD(bool bEnable);
+  void slotCheckAllDevNameSynDevOSDTimeout();
+  void slotDevNameOperationFinished(QString requestId);
+
+ private:
+  DevNameManagement();
+  void destroyManager(DevNameManager* m);
+  void startChannelExchange(ORV_DEV_INFO* dev);
+
+  bool m_bSynEnable = false;
+  QTimer m_checkTimer;
+  int m_checkInterval = 10000;
+  QMap<QString, DevNameManager*> m_mapManager;
+  QMap<QString, ORV_DEV_INFO*> m_mapChannelQueue;
+  int m_localDevCount = 0;
+  DbDevInfo* m_localDevRows = nullptr;
+  bool m_localLoaded = false;
+  int m_cloudDevCount = 0;
+  DbDevInfo* m_cloudDevRows = nullptr;
+  bool m_cloudLoaded = false;
+  QMap<QString, DbChannelName*> m_mapChannelNames;
+};
+
+// The sync key of a channel of a multi-channel camera and its parent key.
+QString devNameSyncKey(const ORV_DEV_INFO* dev);
+QString devNameParentKey(const QString& syncKey);

@@ -1,0 +1,81 @@
+#pragma once
+// DevNameManager: one title exchange with one device record (a device, or a
+// channel of an NVR or of a multi-channel camera). It asks the device for its
+// overlay settings (GET 501 for cameras, 2550 for NVR channels reached by
+// address), compares the title with the client's name, writes a title (SET
+// 525 or 2555) where needed, waits for the answer to the SET, stores the
+// names and ends with signalFinished(requestId) or its time-out. The GET
+// answer, the SET and the SET answer share one window (5000 ms).
+//
+// Answers arrive on ModuleSignalCtrl::signalDeviceAUXResponse: with the login
+// handle and the packed code for devices reached by address, with -1 and the
+// plain code (the text led by <DevId>key</DevId>) for cloud devices.
+//
+// Names: client names are UTF-8 (device and channel records alike); titles
+// are GBK bytes written as hexadecimal digits (title_text.h).
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include "devname/media_config_info.h"
+
+class TTimer;
+struct ORV_DEV_INFO;
+struct OsdOverlayInfo;
+
+class DevNameManager : public QObject {
+  Q_OBJECT
+ public:
+  DevNameManager(const QString& requestId, bool synEnable);
+  ~DevNameManager() override;
+
+  int startExchange(ORV_DEV_INFO* dev);
+  void setChannelName(ORV_DEV_INFO* dev, const QString& name, bool save);
+  void setDeviceName(ORV_DEV_INFO* dev, const QString& name, bool save);
+  void awaitSetAnswer(int devHandle, const QMap<int, QString>& titles);
+  void saveChannelName(ORV_DEV_INFO* dev, const QString& name);
+  void saveDeviceName(ORV_DEV_INFO* dev, const QString& name);
+
+  void setListening(bool on);
+  int requestOverlay(ORV_DEV_INFO* dev);
+
+  QString requestId() const { return m_requestId; }
+  ORV_DEV_INFO* boundDevice() const { return m_pDevInfo; }
+  bool isListening() const { return m_bConnected; }
+  bool waitsForSetAnswer() const { return m_bWaitSetResponse; }
+  QMap<int, QString> pendingTitles() const { return m_mapChannelTitle; }
+  TTimer* responseTimer() const { return m_timer; }
+
+  // The response window (5000 ms); tests shorten it.
+  static void setResponseWindowMs(int ms);
+  static int responseWindowMs();
+
+ signals:
+  void signalFinished(QString requestId);
+
+ public slots:
+  void slotConnectDevResponseSignalTimeout();
+  void slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response);
+
+ private:
+  void onMediaAnswer(const QByteArray& text);
+  void onChannelOsdAnswer(const QByteArray& text);
+  void onSetAnswer();
+  QString clientNameForCompare(const ORV_DEV_INFO* dev) const;
+  void finish();
+
+  QString m_requestId;
+  bool m_bWaitSetResponse = false;
+  int m_devHandle = -1;
+  ORV_DEV_INFO* m_pDevInfo = nullptr;
+  bool m_bSynEnable = false;
+  bool m_bSaveName = false;
+  QMap<int, QString> m_mapChannelTitle;
+  bool m_bConnected = false;
+  TTimer* m_timer = nullptr;
+};
+
+// The device handle by which answers of a device are matched: the login
+// handle for a device reached by address, else the number its cloud device
+// ID begins with.
+int devNameHandleOf(const ORV_DEV_INFO* dev);

@@ -1,0 +1,79 @@
+#pragma once
+// EditChannelNameDlg: renames one channel of an NVR. The new name is written
+// to the NVR as that channel's on-screen title (SET 2555, or 525 for an NVR
+// reached through the cloud) and, at the user's choice (Copy), to further
+// channels in the same request. Once the NVR has the titles, the names go to
+// the name synchronisation coordinator.
+//
+// Choices of this client: OK is enabled only once the current channel's
+// overlay answer is in, and a copy goes only to channels whose records an
+// answer has filled, so no all-zero overlay is ever written to a channel.
+#include <QMap>
+#include <QSet>
+
+#include "devname/channel_selector.h"
+#include "devname/osd_overlay.h"
+#include "widgets/drop_shadow_widget.h"
+
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct ORV_DEV_INFO;
+
+class EditChannelNameDlg : public DropShadowWidget, public OsdInfoMapOwner {
+  Q_OBJECT
+ public:
+  explicit EditChannelNameDlg(QWidget* parent = nullptr);
+  ~EditChannelNameDlg() override;
+
+  void setDevice(ORV_DEV_INFO* dev, int channelIndex);
+  void onChannelOsdResponse(const char* xml);
+  int getOsdInfoMap(QMap<int, OsdOverlayInfo*>& out) override;
+  int GetOneChannlOsdInfo(int channelIndex);
+  void onbtnSaveClicked();
+  void resetOsdInfo();
+
+  QSysCnfChannelSel* channelSelector() const { return m_channelSel; }
+  bool waitsForOsd() const { return m_bWaitOsdResponse; }
+  bool isBatchQuery() const { return m_bBatchQuery; }
+
+ public slots:
+  void onbtnCloseclicked();
+  void onbtnOkClicked();
+  void onbtnCancleClicked();
+  void CmbBoxIPChannelChanged();
+  void onbtnChannelNameCopyClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ public:
+  QGridLayout* gridLayout = nullptr;
+  QHBoxLayout* horizontalLayout = nullptr;
+  QLabel* m_lblTextTitle = nullptr;
+  QPushButton* m_btnClose = nullptr;
+  QLabel* m_labelIPChannel = nullptr;
+  QComboBox* m_cbxIPChannel = nullptr;
+  QLabel* m_labelChannelName = nullptr;
+  QLineEdit* m_lineEditChannelName = nullptr;
+  QPushButton* m_btnChannelNameCopy = nullptr;
+  QLabel* m_lblTextInfo = nullptr;
+  QPushButton* m_OKBtn = nullptr;
+  QPushButton* m_CancelBtn = nullptr;
+
+ private:
+  void setupUi();
+  ORV_DEV_INFO* channelRecord(int index) const;
+  void setEditable(bool on);
+
+  ORV_DEV_INFO* m_devInfo = nullptr;
+  int m_channelCount = 0;
+  bool m_bBatchQuery = false;
+  QSysCnfChannelSel* m_channelSel = nullptr;
+  QMap<int, OsdOverlayInfo*> m_osdInfoMap;
+  bool m_bWaitOsdResponse = false;
+  QSet<int> m_filled;  // channels whose record an answer has filled
+};

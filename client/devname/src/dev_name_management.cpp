@@ -1,0 +1,328 @@
+#include "devname/dev_name_management.h"
+
+#include <QUuid>
+
+#include <cstring>
+
+#include "app/client_config.h"
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/module_signal_ctrl.h"
+#include "devname/dev_name_manager.h"
+#include "devname/title_text.h"
+#include "function/kalmora_client_function.h"
+
+namespace {
+constexpr int kMaxRows = 1024;
+constexpr int kChannelRows = 128;
+constexpr size_t kSearchRecordSize = 3504;
+
+DeviceRegistry* registry() { return g_clientFunction ? g_clientFunction->m_pDeviceRegistry : nullptr; }
+
+bool isMultiChannelRecord(const ORV_DEV_INFO* dev) { return isMultiChannelDevice(dev); }
+
+void boundedCopy(char* out, int len, const char* text, size_t textCapacity) {
+  if (len <= 0) return;
+  const size_t n = strnlen(text, textCapacity);
+  const size_t m = n < static_cast<size_t>(len - 1) ? n : static_cast<size_t>(len - 1);
+  std::memcpy(out, text, m);
+  out[m] = 0;
+}
+}  // namespace
+
+QString devNameSyncKey(const ORV_DEV_INFO* dev) {
+  if (!dev) return QString();
+  const QString key = QString::fromUtf8(fieldBytes(dev->key));
+  if (isCloudDevice(dev)) return key;
+  return QStringLiteral("%1-CH-%2").arg(key).arg(dev->channelNo);
+}
+
+QString devNameParentKey(const QString& syncKey) {
+  const int at = syncKey.indexOf(QStringLiteral("-CH"));
+  return at < 0 ? syncKey : syncKey.left(at);
+}
+
+DevNameManagement* DevNameManagement::getInstance() {
+  static DevNameManagement instance;
+  return &instance;
+}
+
+DevNameManagement::DevNameManagement() {
+  m_bSynEnable = ClientConfig::getInstance()->isDevNameSynOSD();
+  m_checkTimer.setSingleShot(true);
+  connect(&m_checkTimer, &QTimer::timeout, this, &DevNameManagement::slotCheckAllDevNameSynDevOSDTimeout);
+  connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSetDevNameSynDevOSD, this,
+          &DevNameManagement::slotSetDevNameSynDevOSD);
+  if (m_bSynEnable) m_checkTimer.start(m_checkInterval);
+}
+
+DevNameManagement::~DevNameManagement() {
+  for (DevNameManager* m : m_mapManager) delete m;
+  m_mapManager.clear();
+  clearDevNameCache();
+}
+
+DevNameManager* DevNameManagement::createManager() {
+  const QString id = QUuid::createUuid().toString();
+  auto* m = new DevNameManager(id, m_bSynEnable);
+  m_mapManager.insert(id, m);
+  connect(m, &DevNameManager::signalFinished, this, &DevNameManagement::slotDevNameOperationFinished);
+  return m;
+}
+
+void DevNameManagement::destroyManager(DevNameManager* m) {
+  if (!m) return;
+  m_mapManager.remove(m->requestId());
+  m->deleteLater();
+  m->disconnect(this);
+  m->setListening(false);
+}
+
+void DevNameManagement::slotCheckAllDevNameSynDevOSDTimeout() {
+  m_checkTimer.stop();
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  DeviceRegistry::DevInfoMap map;
+  reg->getDevInfoMap(&map, false);
+  for (ORV_DEV_INFO* dev : map) syncDevice(dev);
+  m_checkTimer.start(m_checkInterval);
+}
+
+void DevNameManagement::checkAllDevNameSynDevOSD() {
+  DeviceRegistry* reg = registry();
+  if (!reg || !m_bSynEnable) return;
+  DeviceRegistry::DevInfoMap map;
+  reg->getDevInfoMap(&map, true);
+  for (ORV_DEV_INFO* dev : map) syncDevice(dev);
+}
+
+void DevNameManagement::syncDeviceByKey(const char* key) {
+  DeviceRegistry* reg = registry();
+  if (!reg || !m_bSynEnable || !key) return;
+  ORV_DEV_INFO* dev = nullptr;
+  reg->getDevInfo(QString::fromUtf8(key), &dev);
+  if (!dev) return;
+  if (!isMultiChannelRecord(dev)) {
+    syncDevice(dev);
+    return;
+  }
+  const QString mapKey = QString::fromUtf8(key);
+  if (!mapKey.contains(QStringLiteral("-CH-"))) {
+    for (int n = 1; n <= dev->channelCount && n <= 256; ++n)
+      syncDeviceByKey(QStringLiteral("%1-CH-%2").arg(mapKey).arg(n).toUtf8().constData());
+    return;
+  }
+  syncDevice(dev);
+}
+
+void DevNameManagement::startChannelExchange(ORV_DEV_INFO* dev) {
+  DevNameManager* m = createManager();
+  if (m->startExchange(dev) == 0) return;
+  // Refused by the SDK: no answer and no time-out would ever end it.
+  destroyManager(m);
+  if (isMultiChannelRecord(dev) && dev->channelNo > 0) {
+    const QString key = devNameSyncKey(dev);
+    if (m_mapChannelQueue.remove(key)) {
+      const QString parent = devNameParentKey(key);
+      for (auto it = m_mapChannelQueue.begin(); it != m_mapChannelQueue.end(); ++it)
+        if (devNameParentKey(it.key()) == parent) {
+          startChannelExchange(it.value());
+          break;
+        }
+    }
+  }
+}
+
+void DevNameManagement::syncDevice(ORV_DEV_INFO* dev) {
+  if (!dev || dev->devIsOnline != 1) return;
+  if (dev->channelNo < 1 && (isMultiChannelRecord(dev) || isNVRDevice(dev))) return;
+  if (isMultiChannelRecord(dev) && dev->channelNo > 0) {
+    const QString key = devNameSyncKey(dev);
+    if (m_mapChannelQueue.contains(key)) return;
+    const QString parent = devNameParentKey(key);
+    bool busy = false;
+    for (auto it = m_mapChannelQueue.cbegin(); it != m_mapChannelQueue.cend(); ++it)
+      if (devNameParentKey(it.key()) == parent) busy = true;
+    m_mapChannelQueue.insert(key, dev);
+    if (busy) return;  // waits for its turn
+  }
+  startChannelExchange(dev);
+}
+
+void DevNameManagement::slotDevNameOperationFinished(QString requestId) {
+  DevNameManager* m = m_mapManager.value(requestId);
+  if (!m) return;
+  ORV_DEV_INFO* dev = m->boundDevice();
+  if (dev && isMultiChannelRecord(dev) && dev->channelNo > 0) {
+    const QString key = devNameSyncKey(dev);
+    if (m_mapChannelQueue.remove(key)) {
+      const QString parent = devNameParentKey(key);
+      for (auto it = m_mapChannelQueue.begin(); it != m_mapChannelQueue.end(); ++it)
+        if (devNameParentKey(it.key()) == parent) {
+          startChannelExchange(it.value());
+          break;
+        }
+    }
+  }
+  destroyManager(m);
+}
+
+void DevNameManagement::slotSetDevNameSynDevOSD(bool bEnable) {
+  if (bEnable == m_bSynEnable || !g_clientFunction) return;
+  m_bSynEnable = bEnable;
+  if (bEnable) {
+    slotCheckAllDevNameSynDevOSDTimeout();
+  } else {
+    m_checkTimer.stop();
+    m_mapChannelQueue.clear();
+    for (DevNameManager* m : m_mapManager.values()) destroyManager(m);
+    m_mapManager.clear();
+    restoreNamesFromDB(true);
+    restoreNamesFromDB(false);
+    clearDevNameCache();
+  }
+  g_clientFunction->refreshCloudDataNow();
+}
+
+void DevNameManagement::stopAll() {
+  for (DevNameManager* m : m_mapManager.values()) destroyManager(m);
+  m_mapManager.clear();
+  m_mapChannelQueue.clear();
+  m_checkTimer.stop();
+}
+
+void DevNameManagement::removeDevice(ORV_DEV_INFO* dev) {
+  if (!dev) return;
+  for (DevNameManager* m : m_mapManager)
+    if (m->boundDevice() == dev) {
+      destroyManager(m);
+      break;
+    }
+  if (isMultiChannelRecord(dev)) m_mapChannelQueue.remove(devNameSyncKey(dev));
+}
+
+void DevNameManagement::renameDevice(ORV_DEV_INFO* dev, const QString& name) {
+  DevNameManager* m = createManager();
+  m->setDeviceName(dev, name, true);
+  if (!m->isListening()) destroyManager(m);
+}
+
+void DevNameManagement::renameChannel(ORV_DEV_INFO* dev, const QString& name) {
+  DevNameManager* m = createManager();
+  m->setChannelName(dev, name, true);
+  if (!m->isListening()) destroyManager(m);
+}
+
+void DevNameManagement::setNVRChannelTitles(int devHandle, const QMap<int, QString>& titles) {
+  if (!m_bSynEnable) return;
+  QMap<int, QString> pending;
+  for (auto it = titles.cbegin(); it != titles.cend(); ++it) pending.insert(it.key() + 1, cutTitle(it.value()));
+  createManager()->awaitSetAnswer(devHandle, pending);
+}
+
+void DevNameManagement::setChannelTitle(int devHandle, const QString& title, int channelIndex) {
+  if (!m_bSynEnable) return;
+  QMap<int, QString> pending;
+  pending.insert(channelIndex + 1, cutTitle(title));
+  createManager()->awaitSetAnswer(devHandle, pending);
+}
+
+void DevNameManagement::devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow) {
+  ::devInfoToDbRow(dev, storedRow, newRow);
+}
+
+void DevNameManagement::clearDevNameCache() {
+  delete[] m_localDevRows;
+  m_localDevRows = nullptr;
+  m_localDevCount = 0;
+  m_localLoaded = false;
+  delete[] m_cloudDevRows;
+  m_cloudDevRows = nullptr;
+  m_cloudDevCount = 0;
+  m_cloudLoaded = false;
+  for (DbChannelName* rows : m_mapChannelNames) delete[] rows;
+  m_mapChannelNames.clear();
+}
+
+void DevNameManagement::getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len) {
+  if (!dev || !out || len <= 0) return;
+  out[0] = 0;
+  const bool cloud = isCloudDevice(dev);
+  if (dev->channelNo <= 0) {
+    DbDevInfo*& rows = cloud ? m_cloudDevRows : m_localDevRows;
+    int& count = cloud ? m_cloudDevCount : m_localDevCount;
+    bool& loaded = cloud ? m_cloudLoaded : m_localLoaded;
+    if (!loaded) {
+      loaded = true;
+      rows = new DbDevInfo[kMaxRows]();
+      count = kMaxRows;
+      if (cms_db_getDevices(cloud ? g_cloudUserName : g_localUserName, rows, &count, 0) != 0) count = 0;
+      if (count < 0 || count > kMaxRows) count = 0;
+    }
+    for (int i = 0; i < count; ++i)
+      if (std::strncmp(rows[i].devId, dev->devId, sizeof rows[i].devId) == 0) {
+        boundedCopy(out, len, rows[i].name, sizeof rows[i].name);
+        return;
+      }
+    return;
+  }
+  const QString devId = QString::fromUtf8(fieldBytes(dev->devId));
+  if (!m_mapChannelNames.contains(devId)) {
+    auto* rows = new DbChannelName[kChannelRows]();
+    int count = kChannelRows;
+    const char* owner = cloud ? g_cloudOwnerText : g_localUserName;
+    if (cms_db_getNVRChannelName(owner, dev->devId, rows, &count) != 0) {
+      delete[] rows;
+      rows = nullptr;
+    }
+    m_mapChannelNames.insert(devId, rows);
+  }
+  DbChannelName* rows = m_mapChannelNames.value(devId);
+  if (!rows || dev->channelNo > kChannelRows) return;
+  // Rows come in channel order; the row of a channel is found by its number.
+  for (int i = 0; i < kChannelRows; ++i)
+    if (rows[i].channel == dev->channelNo) {
+      boundedCopy(out, len, rows[i].name, sizeof rows[i].name);
+      return;
+    }
+}
+
+QString DevNameManagement::searchResultName(const void* searchRecord) {
+  if (!searchRecord) return QString();
+  const auto* p = static_cast<const unsigned char*>(searchRecord);
+  uint32_t flags = 0;
+  std::memcpy(&flags, p + 3432, sizeof flags);
+  if (m_bSynEnable && !(flags & 1u)) {
+    const char* hex = reinterpret_cast<const char*>(p + 3104);
+    const QByteArray h(hex, static_cast<int>(strnlen(hex, 3432 - 3104)));
+    const QString title = cutTitle(titleFromHex(h, 1023).trimmed());
+    if (!title.isEmpty()) return title;
+  }
+  const char* name = reinterpret_cast<const char*>(p + 2656);
+  return QString::fromUtf8(name, static_cast<int>(strnlen(name, 3104 - 2656)));
+}
+
+void DevNameManagement::restoreNamesFromDB(bool cloud) {
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  DeviceRegistry::DevInfoMap map;
+  reg->getDevInfoMap(&map, cloud);
+  for (ORV_DEV_INFO* dev : map) {
+    if (!dev) continue;
+    char stored[264] = {};
+    if (dev->channelNo != 0 && (isNVRDevice(dev) || isMultiChannelRecord(dev))) {
+      getDevNameFromDB(dev, stored, sizeof stored);
+      QString name = QString::fromUtf8(stored);
+      if (name.isEmpty()) name = QString::asprintf("%s%02d", "CH_", dev->channelNo);
+      DevNameManager temp(QStringLiteral("123"), false);
+      temp.setChannelName(dev, name, false);
+    } else if (dev->channelNo == 0 && !isCloudDevice(dev)) {
+      getDevNameFromDB(dev, stored, sizeof stored);
+      QString name = QString::fromUtf8(stored);
+      if (name.isEmpty()) name = QString::fromUtf8(fieldBytes(dev->key));
+      DevNameManager temp(QStringLiteral("123"), false);
+      temp.setDeviceName(dev, name, false);
+    }
+  }
+}

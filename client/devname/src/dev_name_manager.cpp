@@ -1,0 +1,456 @@
+#include "devname/dev_name_manager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QWidget>
+
+#include <atomic>
+#include <cstring>
+
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/kalmora_event.h"
+#include "core/module_signal_ctrl.h"
+#include "core/ttimer.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
+#include "devname/osd_overlay.h"
+#include "devname/remote_cfg_request.h"
+#include "devname/title_text.h"
+#include "function/client_types.h"
+#include "function/kalmora_client_function.h"
+#include "ostradb/cms_db.h"
+
+namespace {
+std::atomic<int> g_windowMs{5000};
+constexpr int kTitleBytes = 1023;
+
+DeviceRegistry* registry() { return g_clientFunction ? g_clientFunction->m_pDeviceRegistry : nullptr; }
+
+QByteArray requestParamText(int c) {
+  char buf[96];
+  if (c == 255)
+    std::snprintf(buf, sizeof buf, "<REQUEST_PARAM\r\nChannelId=\"0x%x\"\r\n/>", c);
+  else
+    std::snprintf(buf, sizeof buf, "<REQUEST_PARAM\r\nChannelId=\"%d\"\r\n/>", c);
+  return QByteArray(buf);
+}
+
+// "<DevId>ID</DevId>..." -> ID and the text after it; false without one.
+bool splitDevId(const QByteArray& text, QString* id, QByteArray* rest) {
+  const QByteArray t = text.trimmed();
+  if (!t.startsWith("<DevId>")) return false;
+  const int end = t.indexOf("</DevId>");
+  if (end < 0) return false;
+  *id = QString::fromUtf8(t.mid(7, end - 7)).trimmed();
+  *rest = t.mid(end + 8);
+  return true;
+}
+
+// A fresh record holding what the main window applies from a rename.
+DevInfoPtr copyForEvent(const ORV_DEV_INFO* dev) {
+  DevInfoPtr c = makeDevInfo();
+  c->type = dev->type;
+  std::memcpy(c->key, dev->key, sizeof c->key);
+  std::memcpy(c->devId, dev->devId, sizeof c->devId);
+  std::memcpy(c->devSn, dev->devSn, sizeof c->devSn);
+  std::memcpy(c->user, dev->user, sizeof c->user);
+  std::memcpy(c->password, dev->password, sizeof c->password);
+  std::memcpy(c->groupName, dev->groupName, sizeof c->groupName);
+  std::memcpy(c->devName, dev->devName, sizeof c->devName);
+  c->devPort = dev->devPort;
+  c->rtspPort = dev->rtspPort;
+  c->channelNo = dev->channelNo;
+  c->channelCount = dev->channelCount;
+  c->loginHandle = dev->loginHandle;
+  c->feature = dev->feature;
+  c->devSubType = dev->devSubType;
+  c->channelProtocol = dev->channelProtocol;
+  return c;
+}
+
+void sendDevicesChanged(ORV_DEV_INFO* copy) {
+  QWidget* w = g_mainWindow.load();
+  if (!w) return;
+  KalmoraEvent e(EVENT_DEVICES_CHANGED, static_cast<qint64>(reinterpret_cast<quintptr>(copy)), 1);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+QString ownerOf(const ORV_DEV_INFO* dev) {
+  return isCloudDevice(dev) ? QString::fromUtf8(g_cloudOwnerText) : QString::fromUtf8(g_localUserName);
+}
+
+// Both sides of a comparison as the device would hold them: through GBK.
+QString throughLegacy(const QString& name) {
+  bool ok = false;
+  return titleFromHex(titleToHex(name).toLatin1(), kTitleBytes, &ok);
+}
+}  // namespace
+
+int devNameHandleOf(const ORV_DEV_INFO* dev) {
+  if (!dev) return -1;
+  if (!isCloudDevice(dev)) return dev->loginHandle;
+  const QByteArray id = fieldBytes(dev->devId);
+  int n = 0;
+  while (n < id.size() && n < 9 && isdigit(static_cast<unsigned char>(id.at(n)))) ++n;
+  return n ? id.left(n).toInt() : -1;
+}
+
+void DevNameManager::setResponseWindowMs(int ms) { g_windowMs = ms > 0 ? ms : 5000; }
+int DevNameManager::responseWindowMs() { return g_windowMs.load(); }
+
+DevNameManager::DevNameManager(const QString& requestId, bool synEnable)
+    : m_requestId(requestId), m_bSynEnable(synEnable) {
+  m_timer = new TTimer(1000, this);
+  connect(m_timer, &TTimer::signalTimeout, this, &DevNameManager::slotConnectDevResponseSignalTimeout);
+}
+
+DevNameManager::~DevNameManager() {
+  m_timer->stop();
+  if (m_bConnected)
+    disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, this,
+               &DevNameManager::slotDeviceAUXResponse);
+}
+
+void DevNameManager::setListening(bool on) {
+  m_timer->stop();
+  if (on) {
+    if (!m_bConnected)
+      connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, this,
+              &DevNameManager::slotDeviceAUXResponse);
+    m_bConnected = true;
+    m_timer->start(g_windowMs.load());
+  } else if (m_bConnected) {
+    m_bConnected = false;
+    disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, this,
+               &DevNameManager::slotDeviceAUXResponse);
+  }
+}
+
+int DevNameManager::requestOverlay(ORV_DEV_INFO* dev) {
+  if (!dev) return -1;
+  const int c = dev->channelNo - 1;
+  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
+  if (!isNVRDevice(dev)) {
+    if (isCloudDevice(dev)) return rq->cloudGet(dev->key, 501, "");
+    return rq->getConfig(dev, 501, nullptr, c);
+  }
+  const QByteArray text = requestParamText(c);
+  if (isCloudDevice(dev)) return rq->cloudGet(dev->key, 501, text.constData());
+  return rq->getConfig(dev, 2550, text.constData(), -1);
+}
+
+int DevNameManager::startExchange(ORV_DEV_INFO* dev) {
+  const int rc = requestOverlay(dev);
+  if (rc != 0) return rc;
+  m_pDevInfo = dev;
+  m_mapChannelTitle.clear();
+  m_devHandle = dev->loginHandle;
+  setListening(true);
+  return 0;
+}
+
+void DevNameManager::awaitSetAnswer(int devHandle, const QMap<int, QString>& titles) {
+  m_bWaitSetResponse = true;
+  m_mapChannelTitle = titles;
+  m_devHandle = devHandle;
+  setListening(true);
+}
+
+void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response) {
+  int code = responseType;
+  QByteArray text = response;
+  if (devLoginId > 0) {
+    if (m_devHandle == -1) {
+      setListening(false);
+      return;
+    }
+    if (devLoginId != m_devHandle) return;
+    const int result = static_cast<int8_t>(static_cast<uint32_t>(responseType) >> 24);
+    if (result != 0) return;
+    code = responseType & 0xFFFFFF;
+  } else {
+    QString id;
+    if (!splitDevId(response, &id, &text)) return;
+    if (m_pDevInfo) {
+      const QString key = QString::fromUtf8(fieldBytes(m_pDevInfo->key));
+      const QString devId = QString::fromUtf8(fieldBytes(m_pDevInfo->devId));
+      // The SDK names the device by the key it was asked with (with "-CH-n"
+      // for a channel) or by its device ID.
+      if (id.compare(key, Qt::CaseInsensitive) != 0 && id.compare(devId, Qt::CaseInsensitive) != 0) return;
+    } else {
+      if (m_devHandle < 0 || !id.contains(QString::number(m_devHandle))) return;
+      DeviceRegistry* reg = registry();
+      if (!reg) return;
+      ORV_DEV_INFO* found = nullptr;
+      const QStringList parts = id.split(QStringLiteral("-CH-"));
+      int channel = 0;
+      if (parts.size() == 2) {
+        channel = parts.at(1).toInt();
+        reg->getDevInfoByDevIdAndChannel(parts.at(0).toUtf8().constData(), channel, &found);
+      } else {
+        reg->getDevInfoByDevId(id.toUtf8().constData(), &found);
+      }
+      if (!found) return;
+      if ((code == 525 || code == 2555) && !m_mapChannelTitle.contains(channel)) return;
+      if (code == 525 || code == 2555) m_pDevInfo = found;
+    }
+  }
+  switch (code) {
+    case 501:
+      if (m_pDevInfo) onMediaAnswer(text);
+      break;
+    case 2550:
+      if (m_pDevInfo) onChannelOsdAnswer(text);
+      break;
+    case 525:
+    case 2555:
+      onSetAnswer();
+      break;
+    default:
+      break;
+  }
+}
+
+QString DevNameManager::clientNameForCompare(const ORV_DEV_INFO* dev) const {
+  return throughLegacy(QString::fromUtf8(fieldBytes(dev->devName)));
+}
+
+void DevNameManager::finish() { emit signalFinished(m_requestId); }
+
+void DevNameManager::onMediaAnswer(const QByteArray& answer) {
+  QByteArray text = answer;
+  const int at = text.indexOf("<Video");
+  if (at >= 0) text = text.mid(at);
+  QDomDocument doc;
+  doc.setContent(text);
+  QDomElement video = doc.documentElement();
+  if (video.tagName() != QLatin1String("Video")) video = video.firstChildElement(QStringLiteral("Video"));
+  if (video.isNull()) return;
+  QString chanText;
+  if (video.hasAttribute(QStringLiteral("ChannelId"))) {
+    chanText = video.attribute(QStringLiteral("ChannelId"));
+    if (chanText.toInt() + 1 != m_pDevInfo->channelNo) return;
+  }
+  const QDomElement overlay = video.firstChildElement(QStringLiteral("Overlay"));
+  if (overlay.isNull()) return;
+  MediaConfigInfo info;
+  info.m_Enable_overlay = overlay.attribute(QStringLiteral("Enable")).toInt();
+  info.m_Transparency = overlay.attribute(QStringLiteral("Transparency")).toInt();
+  for (QDomElement e = overlay.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    if (e.tagName() == QLatin1String("TimeOverlay")) {
+      info.m_PosX_time = e.attribute(QStringLiteral("PosX")).toInt();
+      info.m_PosY_time = e.attribute(QStringLiteral("PosY")).toInt();
+      info.m_Format_time = e.attribute(QStringLiteral("Format")).toUtf8();
+      info.m_WeekDisplayEn = e.attribute(QStringLiteral("WeekDisplayEn")).toInt();
+      qDebug() << "dealMediaPrivateHideConfigXml TimeOverlay Posx=" << info.m_PosX_time << " Format="
+               << info.m_Format_time;
+    } else if (e.tagName() == QLatin1String("TitleOverlay")) {
+      info.m_PosX_title = e.attribute(QStringLiteral("PosX")).toInt();
+      info.m_PosY_title = e.attribute(QStringLiteral("PosY")).toInt();
+      info.m_Title = e.attribute(QStringLiteral("Title")).toUtf8();
+      qDebug() << "dealMediaPrivateHideConfigXml TitleOverlay Posx=" << info.m_PosX_title << " title=" << info.m_Title;
+    }
+  }
+  ORV_DEV_INFO* dev = m_pDevInfo;
+  if (m_mapChannelTitle.isEmpty()) {
+    const QString t = cutTitle(titleFromHex(info.m_Title, kTitleBytes));
+    const QString n = clientNameForCompare(dev);
+    if (!t.isEmpty() && t != n) {
+      if (dev->channelNo > 0)
+        saveChannelName(dev, t);
+      else
+        saveDeviceName(dev, t);
+      finish();
+      return;
+    }
+    if (!t.isEmpty()) return;  // the same name: the time-out ends the exchange
+    m_mapChannelTitle[dev->channelNo] = toOsdTitle(n);
+  }
+  if (m_mapChannelTitle.size() != 1) return;
+  const int pendingChannel = m_mapChannelTitle.firstKey();
+  const QString xml = QStringLiteral(
+                          "<Overlay\nEnable=\"%1\"\nTransparency=\"%2\"\nChanID=\"%3\"\n>"
+                          "\n<TimeOverlay\nPosX=\"%4\"\nPosY=\"%5\"\nFormat=\"%6\"\nWeekDisplayEn=\"%7\" />"
+                          "\n<TitleOverlay\nPosX=\"%8\"\nPosY=\"%9\"\nTitle=\"%10\" />"
+                          "\n</Overlay>")
+                          .arg(info.m_Enable_overlay)
+                          .arg(info.m_Transparency)
+                          .arg(chanText)
+                          .arg(info.m_PosX_time)
+                          .arg(info.m_PosY_time)
+                          .arg(QString::fromUtf8(info.m_Format_time).toHtmlEscaped())
+                          .arg(info.m_WeekDisplayEn != 0 ? 1 : 0)
+                          .arg(info.m_PosX_title)
+                          .arg(info.m_PosY_title)
+                          .arg(titleToHex(m_mapChannelTitle.first()));
+  const QByteArray body = xml.toUtf8();
+  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
+  const int rc = isCloudDevice(dev) ? rq->cloudSet(dev->key, 525, body.constData())
+                                    : rq->setConfig(dev, 525, body.constData(), pendingChannel - 1);
+  if (rc == 0) m_bWaitSetResponse = true;
+}
+
+void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
+  OsdOverlayInfo rec;
+  const int index = parseOverlayConfig(answer.constData(), &rec);
+  if (index < 0) return;
+  const int ch = index + 1;
+  ORV_DEV_INFO* dev = m_pDevInfo;
+  const QString t = cutTitle(titleFromHex(QByteArray(rec.title, static_cast<int>(strnlen(rec.title, sizeof rec.title))),
+                                          kTitleBytes));
+  if (m_mapChannelTitle.isEmpty()) {
+    if (ch != dev->channelNo) return;
+    const QString n = clientNameForCompare(dev);
+    if (!t.isEmpty() && t != n) {
+      saveChannelName(dev, t);
+      finish();
+      return;
+    }
+    if (!t.isEmpty()) return;
+    m_mapChannelTitle[dev->channelNo] = toOsdTitle(n);
+  }
+  if (m_mapChannelTitle.firstKey() != ch) return;
+  if (m_mapChannelTitle.first() == t) return;
+  const QString xml =
+      QStringLiteral(
+          "\r\n<Overlay\r\nChannelId=\"%1\"\r\nEnable=\"%2\"\r\nTransparency=\"%3\"\r\n>"
+          "\r\n<TimeOverlay\r\nPosX=\"%4\"\r\nPosY=\"%5\"\r\nFormat=\"%6\"\r\n/>"
+          "\r\n<TitleOverlay\r\nPosX=\"%7\"\r\nPosY=\"%8\"\r\nOsdTitle=\"%9\"\r\n/>"
+          "\r\n</Overlay>")
+          .arg(rec.channelId)
+          .arg(rec.enable)
+          .arg(rec.transparency)
+          .arg(rec.timePosX)
+          .arg(rec.timePosY)
+          .arg(QString::fromUtf8(rec.timeFormat).toHtmlEscaped())
+          .arg(rec.titlePosX)
+          .arg(rec.titlePosY)
+          .arg(titleToHex(m_mapChannelTitle.first()));
+  const QByteArray body = xml.toUtf8();
+  if (RemoteCfgRequest::getInstance()->setConfig(dev, 2555, body.constData(), -1) == 0) m_bWaitSetResponse = true;
+}
+
+void DevNameManager::onSetAnswer() {
+  if (!m_bWaitSetResponse) return;
+  m_bWaitSetResponse = false;
+  if (m_pDevInfo) {
+    if (!m_mapChannelTitle.isEmpty()) {
+      const QString title = m_mapChannelTitle.first();
+      if (m_pDevInfo->channelNo > 0)
+        saveChannelName(m_pDevInfo, title);
+      else
+        saveDeviceName(m_pDevInfo, title);
+    }
+  } else if (DeviceRegistry* reg = registry()) {
+    DeviceRegistry::DevInfoMap map;
+    reg->getDevInfoMap(&map, false);
+    for (ORV_DEV_INFO* dev : map) {
+      if (m_mapChannelTitle.isEmpty()) break;
+      if (!dev || dev->loginHandle != m_devHandle || !m_mapChannelTitle.contains(dev->channelNo)) continue;
+      const QString title = m_mapChannelTitle.take(dev->channelNo);
+      if (dev->channelNo > 0)
+        saveChannelName(dev, title);
+      else
+        saveDeviceName(dev, title);
+    }
+  }
+  m_devHandle = -1;
+  m_mapChannelTitle.clear();
+  setListening(false);
+  finish();
+}
+
+void DevNameManager::saveChannelName(ORV_DEV_INFO* dev, const QString& name) {
+  if (!dev) return;
+  DevInfoPtr copy = copyForEvent(dev);
+  DbChannelName row;
+  std::memset(&row, 0, sizeof row);
+  fitText(row.owner, sizeof row.owner, ownerOf(dev).toUtf8());
+  fitText(row.devId, sizeof row.devId, dev->devId);
+  row.channel = dev->channelNo;
+  fitText(row.name, sizeof row.name, name.toUtf8());
+  if (m_bSaveName) {
+    if (dev->type == 3 && g_clientFunction) {
+      TNVR_ChannelInfo info{QString::fromUtf8(fieldBytes(dev->key)), name, QString::fromUtf8(fieldBytes(dev->devSn)),
+                            QString::fromUtf8(fieldBytes(dev->devId))};
+      g_clientFunction->modifyNVRChannelName(info);
+    }
+    if (cms_db_saveNVRChannelName(&row) != 0) return;
+  }
+  fitText(copy->devName, name);
+  sendDevicesChanged(copy.get());
+}
+
+void DevNameManager::saveDeviceName(ORV_DEV_INFO* dev, const QString& name) {
+  if (!dev) return;
+  DevInfoPtr copy = copyForEvent(dev);
+  if (m_bSaveName) {
+    if (isCloudDevice(dev)) {
+      if (!g_clientFunction) return;
+      QString msg;
+      if (g_clientFunction->modifyCloudDeviceName(QString::fromUtf8(fieldBytes(dev->key)), name, msg) != 0) return;
+    } else {
+      DbDevInfo stored, changed;
+      devInfoToDbRow(dev, &stored, &changed);
+      fitText(changed.name, sizeof changed.name, name.toUtf8());
+      if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) != 0) return;
+    }
+  }
+  fitText(copy->devName, name);
+  if (isMultiChannelDevice(dev)) {
+    auto global = Global::getInstance();
+    for (int n = 1; n <= dev->channelCount && n <= 256; ++n) {
+      const QByteArray id = fieldBytes(dev->key) + "-CH-" + QByteArray::number(n);
+      if (PlayerDevicePtr p = global->findDevice(id.constData())) p->name = name.toStdString();
+    }
+  }
+  sendDevicesChanged(copy.get());
+}
+
+void DevNameManager::setChannelName(ORV_DEV_INFO* dev, const QString& name, bool save) {
+  if (!dev) return;
+  if (name == QString::fromUtf8(fieldBytes(dev->devName))) return;
+  m_bSaveName = save;
+  if (m_bSynEnable && hasSharePermission(dev, QStringLiteral("003"))) {
+    if (requestOverlay(dev) != 0) return;
+    m_pDevInfo = dev;
+    m_mapChannelTitle.clear();
+    m_devHandle = dev->loginHandle;
+    m_mapChannelTitle[dev->channelNo] = toOsdTitle(name);
+    setListening(true);
+    return;
+  }
+  saveChannelName(dev, name);
+}
+
+void DevNameManager::setDeviceName(ORV_DEV_INFO* dev, const QString& name, bool save) {
+  if (!dev) return;
+  if (name == QString::fromUtf8(fieldBytes(dev->devName))) return;
+  m_bSaveName = save;
+  const bool titlePath = m_bSynEnable && hasSharePermission(dev, QStringLiteral("003")) && dev->type != 1 &&
+                         !(isMultiChannelDevice(dev) && dev->channelNo == 0);
+  if (titlePath) {
+    if (requestOverlay(dev) != 0) return;
+    m_pDevInfo = dev;
+    m_mapChannelTitle.clear();
+    m_devHandle = dev->loginHandle;
+    m_mapChannelTitle[dev->channelNo] = toOsdTitle(name);
+    setListening(true);
+    return;
+  }
+  saveDeviceName(dev, name);
+}
+
+void DevNameManager::slotConnectDevResponseSignalTimeout() {
+  m_timer->stop();
+  if (m_bConnected) {
+    m_bConnected = false;
+    disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, this,
+               &DevNameManager::slotDeviceAUXResponse);
+  }
+  finish();
+}

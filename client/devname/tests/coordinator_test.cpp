@@ -1,0 +1,197 @@
+// The name synchronisation coordinator on a test clock: its timers are
+// read, not waited for, and each exchange's window is ended by hand. The
+// device requests go to a recorder.
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "core/device_registry.h"
+#include "devname/dev_name_management.h"
+#include "devname/dev_name_manager.h"
+#include "devname/title_text.h"
+#include "core/ttimer.h"
+#include "ostradb/cms_db.h"
+#include <cstring>
+#include "devname_test_support.h"
+#include "function/kalmora_client_function.h"
+
+using namespace dnt;
+
+namespace {
+
+class Coordinator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sink = new HubSink();
+    core = new KalmoraClientFunction(sink);
+    coord = DevNameManagement::getInstance();
+    coord->stopAll();
+    coord->slotSetDevNameSynDevOSD(false);
+    coord->clearDevNameCache();
+  }
+  void TearDown() override {
+    coord->slotSetDevNameSynDevOSD(false);
+    coord->stopAll();
+    coord->clearDevNameCache();
+    settle(10);  // managers handed to deferred deletion go now
+    delete core;
+    delete sink;
+  }
+  DevInfoPtr add(const QString& mapKey, int kind, int channelNo, int channelCount, uint64_t feature, int handle,
+                 const char* name, int online = 1) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = kind;
+    fitText(d->key, mapKey.section(QStringLiteral("-CH-"), 0, 0).toUtf8());
+    fitText(d->devId, d->key);
+    fitText(d->devName, name);
+    d->channelNo = channelNo;
+    d->channelCount = channelCount;
+    d->feature = feature;
+    d->loginHandle = handle;
+    d->devIsOnline = online;
+    EXPECT_EQ(core->m_pDeviceRegistry->addDevInfo(mapKey, d), 0);
+    return d;
+  }
+  std::vector<Request> gets(const RequestRecorder& r) const {
+    std::vector<Request> out;
+    for (const Request& q : r.requests)
+      if (!q.set) out.push_back(q);
+    return out;
+  }
+  HubSink* sink = nullptr;
+  KalmoraClientFunction* core = nullptr;
+  DevNameManagement* coord = nullptr;
+};
+
+TEST_F(Coordinator, ChecksRepeatTenSecondsAfterTheEndOfThePreviousOne) {
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.5"), 0, 0, 1, 0, 11, "Yard");
+  EXPECT_FALSE(coord->checkTimer()->isActive());
+  coord->slotSetDevNameSynDevOSD(true);
+  EXPECT_TRUE(coord->isSynEnabled());
+  EXPECT_EQ(gets(rec).size(), 1u);                       // checked at once
+  EXPECT_TRUE(coord->checkTimer()->isActive());         // and again after the interval
+  EXPECT_EQ(coord->checkTimer()->interval(), 10000);
+  EXPECT_TRUE(coord->checkTimer()->isSingleShot());
+  ASSERT_EQ(coord->runningManagers().size(), 1);
+  EXPECT_EQ(coord->runningManagers().first()->responseTimer()->interval(), 5000);
+
+  // The window ends: the manager goes; the next check comes from the timer.
+  coord->runningManagers().first()->slotConnectDevResponseSignalTimeout();
+  settle(5);
+  EXPECT_TRUE(coord->runningManagers().isEmpty());
+  coord->slotCheckAllDevNameSynDevOSDTimeout();
+  EXPECT_EQ(gets(rec).size(), 2u);
+  EXPECT_EQ(coord->checkTimer()->interval(), 10000);
+
+  // The same switch value twice does nothing.
+  coord->slotSetDevNameSynDevOSD(true);
+  EXPECT_EQ(gets(rec).size(), 2u);
+}
+
+TEST_F(Coordinator, ChannelsOfOneCameraTakeTurns) {
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.7"), 0, 0, 4, 1, 21, "Quad");
+  for (int c = 1; c <= 4; ++c)
+    add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.7"), c), 0, c, 4, 1, 21, "Quad");
+  coord->slotSetDevNameSynDevOSD(true);
+  ASSERT_EQ(gets(rec).size(), 1u);
+  EXPECT_EQ(gets(rec)[0].channel, 0);  // channel 1 runs
+  EXPECT_EQ(coord->channelQueue().size(), 4);
+  // A check while channel 1 runs only keeps the others waiting.
+  coord->slotCheckAllDevNameSynDevOSDTimeout();
+  EXPECT_EQ(gets(rec).size(), 1u);
+  EXPECT_EQ(coord->channelQueue().size(), 4);
+  for (int next = 1; next < 4; ++next) {
+    ASSERT_EQ(coord->runningManagers().size(), 1);
+    coord->runningManagers().first()->slotConnectDevResponseSignalTimeout();
+    ASSERT_EQ(gets(rec).size(), static_cast<size_t>(next + 1));
+    EXPECT_EQ(gets(rec).back().channel, next);
+  }
+  coord->runningManagers().first()->slotConnectDevResponseSignalTimeout();
+  EXPECT_TRUE(coord->channelQueue().isEmpty());
+}
+
+TEST_F(Coordinator, ARefusedRequestPassesTheTurnOn) {
+  RequestRecorder rec(-5);
+  add(QStringLiteral("10.0.0.8"), 0, 0, 2, 1, 22, "Duo");
+  for (int c = 1; c <= 2; ++c)
+    add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.8"), c), 0, c, 2, 1, 22, "Duo");
+  coord->slotSetDevNameSynDevOSD(true);
+  // Both channels were tried, neither keeps the other waiting, no manager stays.
+  EXPECT_EQ(gets(rec).size(), 2u);
+  EXPECT_TRUE(coord->channelQueue().isEmpty());
+  EXPECT_TRUE(coord->runningManagers().isEmpty());
+}
+
+TEST_F(Coordinator, NvrChannelsRunTogetherAndSwitchingOffRestoresStoredNames) {
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.9"), 1, 0, 2, 0, 31, "Recorder");
+  DevInfoPtr ch1 = add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.9"), 1), 1, 1, 2, 0, 31, "Taken 1");
+  DevInfoPtr ch2 = add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.9"), 2), 1, 2, 2, 0, 31, "Taken 2");
+  coord->slotSetDevNameSynDevOSD(true);
+  const auto g = gets(rec);
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(g[0].code, 2550);
+  EXPECT_EQ(g[0].text, "<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>");
+  EXPECT_EQ(g[1].text, "<REQUEST_PARAM\r\nChannelId=\"1\"\r\n/>");
+  EXPECT_EQ(coord->runningManagers().size(), 2);
+
+  // Each answer goes to its own exchange: channel 2's title is taken.
+  emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
+      31, packed(2550),
+      QByteArray("<Overlay ChannelId=\"1\" Enable=\"1\"><TitleOverlay OsdTitle=\"5061726b\"/></Overlay>"));
+  settle(5);
+  ASSERT_EQ(sink->renames.size(), 1u);
+  EXPECT_EQ(sink->renames[0].channel, 2);
+  EXPECT_EQ(sink->renames[0].name, QStringLiteral("Park"));
+  EXPECT_EQ(coord->runningManagers().size(), 1);
+
+  // Off: the running exchange is dropped, stored names come back (CH_nn when none is stored).
+  sink->renames.clear();
+  DbChannelName row{};
+  std::strcpy(row.owner, g_localUserName);
+  std::strcpy(row.devId, "10.0.0.9");
+  row.channel = 1;
+  std::strcpy(row.name, "Stored one");
+  ASSERT_EQ(cms_db_saveNVRChannelName(&row), 0);
+  coord->slotSetDevNameSynDevOSD(false);
+  EXPECT_TRUE(coord->runningManagers().isEmpty());
+  EXPECT_FALSE(coord->checkTimer()->isActive());
+  std::map<int, QString> restored;
+  for (const Rename& r : sink->renames)
+    if (r.key == "10.0.0.9") restored[r.channel] = r.name;
+  EXPECT_EQ(restored[1], QStringLiteral("Stored one"));
+  EXPECT_EQ(restored[2], QStringLiteral("CH_02"));
+  EXPECT_EQ(restored[0], QStringLiteral("10.0.0.9"));  // the device: its key when nothing is stored
+}
+
+TEST_F(Coordinator, WithTheSwitchOffNothingTalksToDevices) {
+  RequestRecorder rec;
+  DevInfoPtr cam = add(QStringLiteral("10.0.0.4"), 0, 0, 1, 0, 41, "Old");
+  coord->checkAllDevNameSynDevOSD();
+  coord->syncDeviceByKey("10.0.0.4");
+  coord->setNVRChannelTitles(41, {{0, QStringLiteral("A")}});
+  coord->setChannelTitle(41, QStringLiteral("B"), -1);
+  EXPECT_TRUE(rec.requests.empty());
+  EXPECT_TRUE(coord->runningManagers().isEmpty());
+  // A device-list rename is applied at once without the device.
+  coord->renameDevice(cam.get(), QStringLiteral("New"));
+  EXPECT_TRUE(rec.requests.empty());
+  EXPECT_TRUE(coord->runningManagers().isEmpty());
+}
+
+TEST_F(Coordinator, LanSearchNameComesFromTheTitleWhileSyncIsOn) {
+  std::vector<unsigned char> record(3504, 0);
+  std::strcpy(reinterpret_cast<char*>(record.data() + 2656), "IPC-Reported");
+  const QByteArray hex = titleToHex(QStringLiteral("  A very long camera title  ")).toLatin1();
+  std::memcpy(record.data() + 3104, hex.constData(), static_cast<size_t>(hex.size()));
+  EXPECT_EQ(coord->searchResultName(record.data()), QStringLiteral("IPC-Reported"));  // switch off
+  RequestRecorder rec;
+  coord->slotSetDevNameSynDevOSD(true);
+  EXPECT_EQ(coord->searchResultName(record.data()), QStringLiteral("A very long came"));
+  record[3432] = 1;  // flag bit 0: the title does not count
+  EXPECT_EQ(coord->searchResultName(record.data()), QStringLiteral("IPC-Reported"));
+}
+
+}  // namespace

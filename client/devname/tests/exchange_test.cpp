@@ -1,0 +1,327 @@
+// The title exchange end to end against devsim: a camera and an NVR channel
+// reached by address, and a cloud camera through cloudsim's directory. Each
+// case checks the exact GET and SET texts the device received (devsim's
+// request log), the title the device holds afterwards and the rename the
+// main window was sent.
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cloud_fixture.h"  // platform/orvalink/tests
+#include "core/device_registry.h"
+#include "devname/dev_name_manager.h"
+#include "devname/title_text.h"
+#include "devname_test_support.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "function/kalmora_client_function.h"
+#include "ostradb/cms_db.h"
+#include "orvalink/orvalink.h"
+
+using namespace dnt;
+
+namespace {
+
+struct LoggedRequest {
+  int code;
+  std::string family;
+  int channel;
+  std::string text;
+};
+
+std::vector<LoggedRequest> loggedRequests(oltest::Devsim& sim, const std::string& dev) {
+  const std::string s = sim.control("titles " + dev);
+  cloudtest::J j(s);
+  std::vector<LoggedRequest> out;
+  for (int i = 0; i < j.size("requests"); ++i) {
+    const std::string p = "requests." + std::to_string(i);
+    out.push_back({static_cast<int>(j.num(p + ".code")), j.str(p + ".family"), static_cast<int>(j.num(p + ".channel")),
+                   j.str(p + ".text")});
+  }
+  return out;
+}
+
+std::string deviceTitle(oltest::Devsim& sim, const std::string& dev, int ch) {
+  cloudtest::J j(sim.control("titles " + dev));
+  return j.str("titles." + std::to_string(ch));
+}
+
+std::string hexOf(const char* utf8) { return titleToHex(QString::fromUtf8(utf8)).toStdString(); }
+
+// The SET 525 text for devsim's default overlay values.
+std::string cameraSetText(const std::string& chanId, const std::string& hex) {
+  return "<Overlay\nEnable=\"1\"\nTransparency=\"0\"\nChanID=\"" + chanId +
+         "\"\n>\n<TimeOverlay\nPosX=\"10\"\nPosY=\"10\"\nFormat=\"YYYY-MM-DD hh:mm:ss\"\nWeekDisplayEn=\"0\" />"
+         "\n<TitleOverlay\nPosX=\"10\"\nPosY=\"500\"\nTitle=\"" +
+         hex + "\" />\n</Overlay>";
+}
+
+class DevsimExchange : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("pw-titles"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=CAM1,type=camera,main=320x180,sub=256x144,password-file=" + *pw, "--device",
+                            "id=NVR1,type=nvr,channels=4,main=320x180,sub=256x144,audio=none,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    DevNameManager::setResponseWindowMs(5000);
+    sink = new HubSink();
+    core = new KalmoraClientFunction(sink);
+    setOwnerKey(g_localUserName, sizeof g_localUserName, "admin");
+    sim->control("titles-clear CAM1");
+    sim->control("titles-clear NVR1");
+    for (int ch = 0; ch < 4; ++ch) sim->control("title NVR1 " + std::to_string(ch) + " ");
+    sim->control("title CAM1 0 ");
+    camHandle = login("CAM1");
+    nvrHandle = login("NVR1");
+  }
+  void TearDown() override {
+    for (int h : {camHandle, nvrHandle})
+      if (h > 0) OL_Loc_Logout(h);
+    delete core;
+    delete sink;
+    DevNameManager::setResponseWindowMs(5000);
+  }
+  int login(const std::string& id) {
+    const long long before = sim->stat(id, "logins_ok");
+    const std::string port = std::to_string(sim->port(id));
+    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-titles", 0, "", 0);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(waitFor([&] { return sim->stat(id, "logins_ok") > before; }));
+    return h;
+  }
+  DevInfoPtr record(int kind, const std::string& id, int handle, int channelNo, const char* name) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = kind;
+    fitText(d->key, ("127.0.0.1:" + std::to_string(sim->port(id))).c_str());
+    fitText(d->devId, id.c_str());
+    fitText(d->devName, name);
+    d->loginHandle = handle;
+    d->channelNo = channelNo;
+    d->channelCount = kind == 1 ? 4 : 0;
+    d->devIsOnline = 1;
+    return d;
+  }
+
+  static std::string* pw;
+  static oltest::Devsim* sim;
+  HubSink* sink = nullptr;
+  KalmoraClientFunction* core = nullptr;
+  int camHandle = 0, nvrHandle = 0;
+};
+std::string* DevsimExchange::pw = nullptr;
+oltest::Devsim* DevsimExchange::sim = nullptr;
+
+TEST_F(DevsimExchange, CameraWithoutTitleGetsTheClientNameWritten) {
+  DevInfoPtr cam = record(0, "CAM1", camHandle, 0, "Front door");
+  DevNameManager m(QStringLiteral("r1"), true);
+  QSignalSpy finished(&m, &DevNameManager::signalFinished);
+  ASSERT_EQ(m.startExchange(cam.get()), 0);
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  EXPECT_EQ(finished.at(0).at(0).toString(), QStringLiteral("r1"));
+  EXPECT_FALSE(m.isListening());
+
+  const auto reqs = loggedRequests(*sim, "CAM1");
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_EQ(reqs[0].code, 501);
+  EXPECT_EQ(reqs[0].family, "get");
+  EXPECT_EQ(reqs[0].channel, -1);
+  EXPECT_EQ(reqs[0].text, "");
+  EXPECT_EQ(reqs[1].code, 525);
+  EXPECT_EQ(reqs[1].family, "set");
+  EXPECT_EQ(reqs[1].channel, -1);
+  EXPECT_EQ(reqs[1].text, cameraSetText("", hexOf("Front door")));
+  EXPECT_EQ(deviceTitle(*sim, "CAM1", 0), hexOf("Front door"));
+}
+
+TEST_F(DevsimExchange, CameraTitleBecomesTheClientNameWithoutAWrite) {
+  sim->control("title CAM1 0 " + hexOf("大门摄像机一号二号三号四号五号六号七"));
+  DevInfoPtr cam = record(0, "CAM1", camHandle, 0, "Front door");
+  DevNameManager m(QStringLiteral("r2"), true);
+  QSignalSpy finished(&m, &DevNameManager::signalFinished);
+  ASSERT_EQ(m.startExchange(cam.get()), 0);
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  ASSERT_EQ(sink->renames.size(), 1u);
+  EXPECT_EQ(sink->renames[0].name, QString::fromUtf8("大门摄像机一号二号三号四号五号六"));  // the first 16
+  const auto reqs = loggedRequests(*sim, "CAM1");
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].code, 501);
+}
+
+TEST_F(DevsimExchange, CameraShowingTheClientNameChangesNothingAndEndsByTheWindow) {
+  DevNameManager::setResponseWindowMs(400);
+  sim->control("title CAM1 0 " + hexOf("Front door"));
+  DevInfoPtr cam = record(0, "CAM1", camHandle, 0, "Front door");
+  DevNameManager m(QStringLiteral("r3"), true);
+  QSignalSpy finished(&m, &DevNameManager::signalFinished);
+  ASSERT_EQ(m.startExchange(cam.get()), 0);
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 5000));
+  EXPECT_TRUE(sink->renames.empty());
+  EXPECT_EQ(loggedRequests(*sim, "CAM1").size(), 1u);
+}
+
+TEST_F(DevsimExchange, NvrChannelByAddressGetsItsNameWritten) {
+  DevInfoPtr ch = record(1, "NVR1", nvrHandle, 2, "Garage");
+  DevNameManager m(QStringLiteral("r4"), true);
+  QSignalSpy finished(&m, &DevNameManager::signalFinished);
+  ASSERT_EQ(m.startExchange(ch.get()), 0);
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  const auto reqs = loggedRequests(*sim, "NVR1");
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_EQ(reqs[0].code, 2550);
+  EXPECT_EQ(reqs[0].family, "get");
+  EXPECT_EQ(reqs[0].channel, -1);
+  EXPECT_EQ(reqs[0].text, "<REQUEST_PARAM\r\nChannelId=\"1\"\r\n/>");
+  EXPECT_EQ(reqs[1].code, 2555);
+  EXPECT_EQ(reqs[1].family, "set");
+  EXPECT_EQ(reqs[1].channel, -1);
+  EXPECT_EQ(reqs[1].text,
+            "\r\n<Overlay\r\nChannelId=\"1\"\r\nEnable=\"1\"\r\nTransparency=\"0\"\r\n>"
+            "\r\n<TimeOverlay\r\nPosX=\"10\"\r\nPosY=\"10\"\r\nFormat=\"YYYY-MM-DD hh:mm:ss\"\r\n/>"
+            "\r\n<TitleOverlay\r\nPosX=\"10\"\r\nPosY=\"500\"\r\nOsdTitle=\"" +
+                hexOf("Garage") + "\"\r\n/>\r\n</Overlay>");
+  EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("Garage"));
+  EXPECT_EQ(deviceTitle(*sim, "NVR1", 0), "");  // the other channels keep theirs
+}
+
+TEST_F(DevsimExchange, ChannelRenameIsStoredOnlyAfterTheDeviceConfirmed) {
+  sim->control("title NVR1 2 " + hexOf("Old"));
+  DevInfoPtr ch = record(1, "NVR1", nvrHandle, 3, "Old");
+  DevNameManager m(QStringLiteral("r5"), true);
+  QSignalSpy finished(&m, &DevNameManager::signalFinished);
+  m.setChannelName(ch.get(), QString::fromUtf8("车库^Back"), true);
+  EXPECT_TRUE(m.isListening());
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  EXPECT_EQ(deviceTitle(*sim, "NVR1", 2), hexOf("车库^Back"));
+  ASSERT_EQ(sink->renames.size(), 1u);
+  EXPECT_EQ(sink->renames[0].name, QString::fromUtf8("车库^Back"));
+  EXPECT_EQ(sink->renames[0].channel, 3);
+  DbChannelName rows[8] = {};
+  int count = 8;
+  ASSERT_EQ(cms_db_getNVRChannelName("admin", "NVR1", rows, &count), 0);
+  bool stored = false;
+  for (int i = 0; i < count; ++i)
+    if (rows[i].channel == 3) stored = QString::fromUtf8(rows[i].name) == QString::fromUtf8("车库^Back");
+  EXPECT_TRUE(stored);
+
+  // Renaming to the name it has does nothing, not even a GET.
+  sim->control("titles-clear NVR1");
+  fitText(ch->devName, "Same");
+  DevNameManager again(QStringLiteral("r6"), true);
+  again.setChannelName(ch.get(), QStringLiteral("Same"), true);
+  EXPECT_FALSE(again.isListening());
+  settle(100);
+  EXPECT_TRUE(loggedRequests(*sim, "NVR1").empty());
+}
+
+TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
+  // The registry's channel records of the NVR, found by the login handle.
+  DevInfoPtr nvr = record(1, "NVR1", nvrHandle, 0, "NVR");
+  DevInfoPtr ch1 = record(1, "NVR1", nvrHandle, 1, "CH_01");
+  DevInfoPtr ch2 = record(1, "NVR1", nvrHandle, 2, "CH_02");
+  const QString key = QString::fromUtf8(fieldBytes(nvr->key));
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(key, nvr), 0);
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, 1), ch1), 0);
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, 2), ch2), 0);
+
+  DevNameManager m(QStringLiteral("r7"), true);
+  QSignalSpy finished(&m, &DevNameManager::signalFinished);
+  QMap<int, QString> titles{{1, QStringLiteral("Lane")}, {2, QStringLiteral("Dock")}};
+  m.awaitSetAnswer(nvrHandle, titles);
+  const std::string set = "ChannelCount=2\r\n<Overlay\r\nChannelId=\"0\"\r\n>\r\n<TitleOverlay\r\nOsdTitle=\"" +
+                          hexOf("Lane") + "\"\r\n/>\r\n</Overlay>\r\n<Overlay\r\nChannelId=\"1\"\r\n>\r\n" +
+                          "<TitleOverlay\r\nOsdTitle=\"" + hexOf("Dock") + "\"\r\n/>\r\n</Overlay>\r\n";
+  ASSERT_EQ(OL_Loc_SetConfig(nvrHandle, 2555, 0, set.c_str(), static_cast<int>(set.size()), -1), 0);
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  ASSERT_EQ(sink->renames.size(), 2u);
+  std::map<int, QString> byChannel;
+  for (const Rename& r : sink->renames) byChannel[r.channel] = r.name;
+  EXPECT_EQ(byChannel[1], QStringLiteral("Lane"));
+  EXPECT_EQ(byChannel[2], QStringLiteral("Dock"));
+  // Nothing stored: the page's titles are names in the client only.
+  DbChannelName rows[8] = {};
+  int count = 8;
+  cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
+  for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QStringLiteral("Lane"));
+}
+
+// ---------------------------------------------------------------------------
+// A cloud camera: cloudsim's directory points its ID at a devsim camera; the
+// answers come back through the SDK's AUX callback led by <DevId>.
+
+int cloudAux(int type, const char* data, int length) {
+  if (type == 501 || type == 525 || type == 2550 || type == 2555)
+    emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
+        -1, type, data ? QByteArray(data, static_cast<int>(strnlen(data, static_cast<size_t>(length)))) : QByteArray());
+  return 0;
+}
+
+class CloudExchange : public cloudtest::CloudFixture {
+ protected:
+  void SetUp() override {
+    pw = oltest::passwordFile("pw-cloud");
+    ASSERT_TRUE(sim.start({"--device", "id=CCAM,type=camera,main=320x180,sub=256x144,password-file=" + pw}));
+    startCloud();
+    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("CCAM")) + "}}";
+    ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
+    signIn();
+    const cloudtest::Answer list = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
+    cloudtest::J j(list.text);
+    char* records = cJSON_PrintUnformatted(j.at("data.records"));
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
+    std::free(records);
+    OL_SetAuxResponseCallBack(&cloudAux);
+  }
+  void TearDown() override {
+    OL_SetAuxResponseCallBack(nullptr);
+    OL_StopAll();
+    cloudtest::CloudFixture::TearDown();
+    sim.stop();
+  }
+  std::string pw;
+  oltest::Devsim sim;
+  HubSink sink;
+};
+
+TEST_F(CloudExchange, CloudCameraWithoutTitleGetsTheClientNameWritten) {
+  DevInfoPtr cam = makeDevInfo();
+  cam->type = 2;
+  fitText(cam->key, "1001");
+  fitText(cam->devId, "1001");
+  fitText(cam->devName, "Porch");
+  cam->devIsOnline = 1;
+  DevNameManager m(QStringLiteral("c1"), true);
+  QSignalSpy finished(&m, &DevNameManager::signalFinished);
+  ASSERT_EQ(m.startExchange(cam.get()), 0);
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 15000));
+  const auto reqs = loggedRequests(sim, "CCAM");
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_EQ(reqs[0].code, 501);
+  EXPECT_EQ(reqs[0].family, "get");
+  EXPECT_EQ(reqs[0].text, "");
+  EXPECT_EQ(reqs[1].code, 525);
+  EXPECT_EQ(reqs[1].family, "set");
+  EXPECT_EQ(reqs[1].text, cameraSetText("", hexOf("Porch")));
+  EXPECT_EQ(deviceTitle(sim, "CCAM", 0), hexOf("Porch"));
+
+  // Then the camera's own title comes back as the client's name.
+  sim.control("title CCAM 0 " + hexOf("Gate 2"));
+  DevNameManager again(QStringLiteral("c2"), true);
+  QSignalSpy done(&again, &DevNameManager::signalFinished);
+  ASSERT_EQ(again.startExchange(cam.get()), 0);
+  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }, 15000));
+  ASSERT_FALSE(sink.renames.empty());
+  EXPECT_EQ(sink.renames.back().name, QStringLiteral("Gate 2"));
+  EXPECT_EQ(sink.renames.back().key, "1001");
+}
+
+}  // namespace
