@@ -47,7 +47,10 @@
 //   requests) | titles-clear DEV | title DEV CH HEX |
 //   clock-offset DEV MS | restart DEV | upgrade DEV (firmware version,
 //   uploads, last status) | upgrade-fail DEV STATUS (the next firmware upload
-//   ends with STATUS; 0 off) | quit
+//   ends with STATUS; 0 off) | upgrade-check-ms DEV MS (the verdict on a
+//   firmware comes MS after its upload) | upgrade-stall DEV on|off (no
+//   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
+//   code refused with STATUS, or never answered) | quit
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -116,7 +119,10 @@ Control port (one command a line, one JSON line back):
   requests) | titles-clear DEV | title DEV CH HEX |
   clock-offset DEV MS | restart DEV | upgrade DEV (firmware version,
   uploads, last status) | upgrade-fail DEV STATUS (the next firmware upload
-  ends with STATUS; 0 off) | quit)";
+  ends with STATUS; 0 off) | upgrade-check-ms DEV MS (the verdict on a
+  firmware comes MS after its upload) | upgrade-stall DEV on|off (no
+  verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
+  code refused with STATUS, or never answered) | quit)";
 
 std::vector<std::unique_ptr<Device>> g_devices;
 std::atomic<bool> g_quit{false};
@@ -436,6 +442,37 @@ std::string handleControl(const std::string &line) {
         const long st = std::strtol(v.c_str(), &end, 10);
         if (v.empty() || *end || st > 0 || st < -1000) return err("usage: upgrade-fail DEV STATUS (negative, 0 off)");
         d->upload.setFailure(static_cast<int>(st));
+        return ok();
+    }
+    if (cmd == "upgrade-check-ms") {
+        char *end = nullptr;
+        const long ms = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || ms < 0 || ms > 3600000) return err("usage: upgrade-check-ms DEV MS");
+        d->upload.setVerdictDelay(static_cast<int>(ms));
+        return ok();
+    }
+    if (cmd == "upgrade-stall") {
+        if (v != "on" && v != "off") return err("usage: upgrade-stall DEV on|off");
+        d->upload.setVerdictStall(v == "on");
+        return ok();
+    }
+    if (cmd == "command-fail") {
+        // command-fail DEV CODE STATUS|stall|off
+        std::string what;
+        ss >> what;
+        char *end = nullptr;
+        const long code = std::strtol(v.c_str(), &end, 10);
+        long st = 0;
+        if (what == "stall")
+            st = UploadModel::kStall;
+        else if (what != "off") {
+            char *e2 = nullptr;
+            st = std::strtol(what.c_str(), &e2, 10);
+            if (what.empty() || *e2 || st >= 0 || st < -1000) st = 2;
+        }
+        if (v.empty() || *end || code < 0 || code > 0xFFFFFF || st == 2)
+            return err("usage: command-fail DEV CODE STATUS|stall|off (STATUS negative)");
+        d->upload.setCommandFault(static_cast<int>(code), static_cast<int>(st));
         return ok();
     }
     if (cmd == "clock-offset") {
