@@ -251,7 +251,7 @@ void RecordWnd::buildForm() {
   form->addRow(tr("End Time"), m_dteDownloadEnd);
   form->addRow(tr("Download Progress:"), m_lblDownloadProgress);
   dlLayout->addLayout(form);
-  // Two buttons a row, so that their texts fit the column.
+  // One button a row, so that their texts fit the narrow column.
   auto *dlButtons = new QGridLayout;
   dlButtons->setSpacing(4);
   int dlIndex = 0;
@@ -259,7 +259,7 @@ void RecordWnd::buildForm() {
     auto *b = new QPushButton(text, dl);
     b->setObjectName(name);
     b->setToolTip(text);
-    dlButtons->addWidget(b, dlIndex / 2, dlIndex % 2);
+    dlButtons->addWidget(b, dlIndex, 0);
     ++dlIndex;
     return b;
   };

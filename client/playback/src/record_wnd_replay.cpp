@@ -341,6 +341,7 @@ void RecordWnd::slotMultipleItemClicked(QString name, int speed) {
 void RecordWnd::slotSynchronousCheckBoxClicked(bool checked) {
   if (checked == m_synchronous) return;
   m_synchronous = checked;
+  if (m_synBox->isChecked() != checked) m_synBox->setChecked(checked);
   BasicConfig basic{};
   if (getConfigItem(3, &basic) == 0) {
     basic.synchronousReplay = checked;

@@ -1,0 +1,127 @@
+// A sleeping battery camera behind the local cloud: choosing it in the
+// device playback window wakes it through the cloud, and once it is awake its
+// day is searched and its recording plays; stopping it lets it go after the
+// release delay.
+#include "cloud_fixture.h"  // platform/orvalink/tests
+#include "device_test_support.h"
+#include "playback/record_wnd.h"
+#include "playback/time_line.h"
+
+using namespace dt;
+
+namespace {
+
+int routeAux(int type, const char *data, int length) { return OrvalinkImpl::onAuxResponse(type, data, length); }
+
+class RecordWndCloud : public cloudtest::CloudFixture {
+ protected:
+  void SetUp() override {
+    fastOrvalink();
+    pw = oltest::passwordFile("pw-cloud");
+    ASSERT_TRUE(sim.start({"--device", "id=BAT1,battery=1,sleep-after=60000,wake-delay=300,password-file=" + pw +
+                                           ",main=320x180,sub=320x180,audio=none"}));
+    sim.control("sleep BAT1");
+    startCloud();
+    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
+                            ",\"simControl\":" + std::to_string(sim.controlPort) + ",\"simId\":\"BAT1\"}}";
+    ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
+    signIn();
+    const cloudtest::Answer list = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
+    cloudtest::J j(list.text);
+    char *records = cJSON_PrintUnformatted(j.at("data.records"));
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
+    std::free(records);
+    OL_SetAuxResponseCallBack(&routeAux);
+    // The device playback page hands the cloud replay data to the playback module.
+    OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
+
+    ASSERT_TRUE(dataDir.isValid());
+    g = Global::getInstance();
+    g->setAppDir(dataDir.path().toStdString());
+    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
+    g->init();
+    DeviceHost::instance().setRegistry(&registry);
+    rec = makeDevInfo();
+    rec->type = DEV_KIND_CLOUD;
+    fitText(rec->key, "1001");
+    fitText(rec->devId, "1001");
+    fitText(rec->devSn, "SN1001");
+    fitText(rec->devName, "Door");
+    rec->NetWorkMode = 0;
+    ASSERT_EQ(registry.addDevInfo("1001", rec), 0);
+    wnd = std::make_unique<RecordWnd>();
+    wnd->resize(1280, 800);
+    wnd->show();
+  }
+  void TearDown() override {
+    if (wnd) wnd->stopAllReplay();
+    wnd.reset();
+    OL_SetWatchDataCallBack(nullptr);
+    OL_SetAuxResponseCallBack(nullptr);
+    OL_StopAll();
+    g->shutdown();
+    OrvalinkImpl::getInstance()->uninit();
+    g->setRecordWnd(nullptr);
+    PlayManagement::getInstance()->stopAll();
+    DeviceHost::instance().setRegistry(nullptr);
+    CloudFixture::TearDown();
+    sim.stop();
+  }
+  std::string power() {
+    const std::string s = sim.control("power BAT1");
+    return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");
+  }
+
+  oltest::Devsim sim;
+  std::string pw;
+  QTemporaryDir dataDir;
+  std::shared_ptr<Global> g;
+  DeviceRegistry registry;
+  DevInfoPtr rec;
+  std::unique_ptr<RecordWnd> wnd;
+};
+
+}  // namespace
+
+TEST_F(RecordWndCloud, SleepingBatteryCameraIsWokenThenPlays) {
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("1001");
+  ASSERT_TRUE(d);
+  d->feature |= 2u;   // battery
+  d->online = false;  // asleep, reachable over 4G
+  d->online4g = true;
+  d->isBinder = 1;
+  ASSERT_TRUE(isLowPowerPlayerDevice(d));
+  ASSERT_EQ(power(), "asleep");
+  int wakes = 0;
+  wnd->sdk().wakeLowPower = [&wakes](const char *id) {
+    ++wakes;
+    return OL_WakeLowPowerDevice(id);
+  };
+  std::vector<std::string> released;
+  wnd->sdk().releaseLowPower = [&released](const char *id) {
+    released.push_back(id);
+    return OL_ReleaseLowPowerDevice(id);
+  };
+
+  wnd->clickDevice(d);
+  EXPECT_EQ(wakes, 1);
+  EXPECT_EQ(wnd->pendingQueryTimers(), 0);  // nothing is searched while it sleeps
+  ASSERT_TRUE(waitFor([&] { return power() == "awake"; }, 10000));
+  // The cloud's status reports it online (the client core's status poll).
+  d->online = true;
+  ASSERT_TRUE(waitFor([&] { return wnd->timeLine()->records().size() >= 2u; }, 15000));
+  ASSERT_TRUE(waitFor([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 15000));
+  EXPECT_EQ(wnd->viewDevice(0), d);
+  EXPECT_EQ(wakes, 1);
+
+  // Stopped, it is let go after the release delay.
+  wnd->timing().releaseDelayMs = 100;
+  wnd->onBtnStopClicked();
+  EXPECT_EQ(d->playState.load(), 7);
+  EXPECT_TRUE(wnd->wokenDevices().contains("1001"));
+  ASSERT_TRUE(waitFor([&] { return !released.empty(); }, 3000));
+  EXPECT_EQ(released, std::vector<std::string>{"1001"});
+  ASSERT_TRUE(waitFor([&] { return power() == "asleep"; }, 10000));
+}
