@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <climits>
 #include <cstring>
@@ -142,8 +143,19 @@ std::string RecordEngine::Private::devLabel(const ORV_DEV_INFO *dev) {
 }
 
 void RecordEngine::Private::refreshDevice(ORV_DEV_INFO *dev) {
-  // The device list belongs to the GUI thread: the updater posts.
-  if (dev) DeviceHost::instance().updateDeviceStatus(dev);
+  if (!dev) return;
+  // The device list belongs to the GUI thread: from the engine's threads the
+  // refresh is posted there (never waited for), holding the record meanwhile.
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    DeviceHost::instance().updateDeviceStatus(dev);
+    return;
+  }
+  DeviceRegistry *r = reg();
+  DevInfoPtr keep = r ? r->acquireDevInfo(dev) : nullptr;
+  if (!keep) return;
+  QMetaObject::invokeMethod(
+      app, [keep] { DeviceHost::instance().updateDeviceStatus(keep.get()); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------
@@ -164,9 +176,13 @@ int RecordEngine::startRecordSchedule(const QString &schName) {
   auto job = std::make_unique<ScheduleJob>();
   auto *thread = new RecordThread(this, nullptr);
   job->thread.store(thread);
+  // The job is entered before the thread starts, so the thread finds it at
+  // its first look (it still waits for it when it does not).
+  {
+    QMutexLocker l(&d->scheduleMutex);
+    d->scheduleJobs[key] = std::move(job);
+  }
   thread->startThread(std::move(param));
-  QMutexLocker l(&d->scheduleMutex);
-  d->scheduleJobs[key] = std::move(job);
   return 0;
 }
 

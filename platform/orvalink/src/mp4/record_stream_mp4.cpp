@@ -90,7 +90,9 @@ public:
         if (stopped_) return OL_ERR_STATE;
         if (!data || length <= 0) return OL_ERR_ARG;
         const int64_t now = recordNowMs();
-        if (isVideo && key && (!writer_.isOpen() || now - openedAt_ >= fileMs_)) {
+        // A clock set back (a time change) also ends the file: its length can
+        // no longer be measured.
+        if (isVideo && key && (!writer_.isOpen() || now - openedAt_ >= fileMs_ || now < openedAt_)) {
             closeFileLocked();
             if (!openFileLocked(now)) return OL_ERR_IO;
         }
