@@ -40,15 +40,20 @@ int64_t nowMs() {
       .count();
 }
 
-// A record ID that survives a round trip through a JSON double.
+// A record ID that survives a round trip through a JSON double. The
+// generator is seeded again in a forked child, which would otherwise repeat
+// its parent's IDs.
 int64_t newTrackId() {
   static std::mutex m;
-  static std::mt19937_64 rng([] {
-    std::random_device rd;
-    return (static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(::getpid()) ^
-           static_cast<uint64_t>(nowMs());
-  }());
+  static std::mt19937_64 rng;
+  static pid_t seededFor = 0;
   std::lock_guard<std::mutex> lock(m);
+  if (seededFor != ::getpid()) {
+    seededFor = ::getpid();
+    std::random_device rd;
+    rng.seed((static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(seededFor) ^
+             static_cast<uint64_t>(nowMs()));
+  }
   int64_t id = 0;
   while (id == 0) id = static_cast<int64_t>(rng() & ((1ULL << 52) - 1));
   return id;

@@ -295,6 +295,13 @@ TEST_F(KitTest, RefusedConnectionAndForeignSchemesFailFast) {
 
 TEST_F(KitTest, TwoProcessesStagingAtOnceLoseNothing) {
   const int perProcess = 150;
+  {
+    // The parent has made IDs before: its children must not repeat its
+    // generator's sequence.
+    Kit parent;
+    ASSERT_TRUE(parent.Init(staging_, "http://127.0.0.1:1/sa", "parent", false, 1000));
+    ASSERT_TRUE(parent.Track("E", indexed(-1)));
+  }
   int go[2];
   ASSERT_EQ(::pipe(go), 0);
   std::vector<pid_t> children;
@@ -326,17 +333,18 @@ TEST_F(KitTest, TwoProcessesStagingAtOnceLoseNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
   auto records = staged();
-  ASSERT_EQ(records.size(), 2u * perProcess);
+  ASSERT_EQ(records.size(), 2u * perProcess + 1);
   std::set<std::pair<int, int>> seen;
   std::set<int64_t> ids;
   for (const auto& r : records) {
     Json j = parse(r);
     const cJSON* p = item(j.get(), "properties");
-    seen.insert({static_cast<int>(item(p, "child")->valuedouble), static_cast<int>(item(p, "index")->valuedouble)});
     ids.insert(StagingFile::TrackIdOf(r));
+    if (!item(p, "child")) continue;  // the parent's record
+    seen.insert({static_cast<int>(item(p, "child")->valuedouble), static_cast<int>(item(p, "index")->valuedouble)});
   }
   EXPECT_EQ(seen.size(), 2u * perProcess);
-  EXPECT_EQ(ids.size(), 2u * perProcess);
+  EXPECT_EQ(ids.size(), 2u * perProcess + 1);
 }
 
 TEST_F(KitTest, ThreadsOfOneProcessLoseNothing) {
