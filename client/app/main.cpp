@@ -25,6 +25,7 @@
 #include "app/client_config.h"
 #include "app/mini_dumper.h"
 #include "app/single_application.h"
+#include "batch/batch_install.h"
 #include "core/log_writer.h"
 #include "core/module_signal_ctrl.h"
 #include "core/screen_utils.h"
@@ -122,6 +123,8 @@ int main(int argc, char* argv[]) {
     // The replays' sound goes to the playback module's shared player.
     DeviceHost::instance().setPlaybackAudio(AudioPlayerSink::playback());
 
+    // The device management page finds the batch dialog through its hook.
+    installBatchMaintenance();
     MainWindow window;
     window.startVersionCheck();
 
