@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "core/device_registry.h"
 #include "core/record_folders.h"
 #include "orvalink/orvalink_record.h"
@@ -259,4 +261,19 @@ TEST(RecordFolders, DayIndexIsRewrittenOnlyWhenAMinuteIsNew) {
   EXPECT_EQ(now.at(11), 'A');
   EXPECT_EQ(now.at(20), 'C');  // the cached text wins
   RecordEngineTestAccess::removeJob(engine, cam.get());
+}
+
+// What counts as "a fixed drive" for the storage roots: a local folder this
+// process can write to.
+TEST(RecordFolders, LocalWritableVolumes) {
+  QTemporaryDir tmp;
+  EXPECT_TRUE(recfolder::isLocalWritableVolume(tmp.path()));
+  EXPECT_FALSE(recfolder::isLocalWritableVolume(tmp.path() + "/missing"));
+  EXPECT_FALSE(recfolder::isLocalWritableVolume("/proc"));
+  EXPECT_FALSE(recfolder::isLocalWritableVolume(""));
+  if (::geteuid() != 0) {
+    QDir().mkpath(tmp.path() + "/ro");
+    QFile::setPermissions(tmp.path() + "/ro", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(recfolder::isLocalWritableVolume(tmp.path() + "/ro"));
+  }
 }
