@@ -128,7 +128,10 @@ void Connection::run() {
                 if (open.valid()) {
                     dev_.counters.streamSessions++;
                     dev_.power.streamOpened();
-                    runStream(*this, dev_, open, channelArg_);
+                    if (open.getString("kind") == "download")
+                        runDownload(*this, dev_, open, channelArg_);
+                    else
+                        runStream(*this, dev_, open, channelArg_);
                     dev_.power.streamClosed();
                     dev_.counters.streamSessions--;
                 }
@@ -256,7 +259,7 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     case 3500:
         answer(code, 0,
                "<RESPONSE_PARAM ChannelId=\"" + std::to_string(channel) +
-                   "\" DiskNum=\"1\" DiskSize=\"1000000\" DiskFree=\"500000\"/>",
+                   "\" DiskNum=\"" + std::to_string(dev_.disks()) + "\" DiskSize=\"1000000\" DiskFree=\"500000\"/>",
                requestId);
         return;
     case 1021: {

@@ -20,6 +20,7 @@
 #include "power.h"
 #include "titles.h"
 #include "upload.h"
+#include "download.h"
 
 namespace devsim {
 
@@ -72,6 +73,7 @@ struct DeviceConfig {
     std::vector<std::string> recordDayList;     // or explicit "yyyyMMdd" days
     std::set<int> noPermission;                 // 0-based channels answering -12 to searches
     std::map<int, std::string> params;          // seed of the parameter store: code -> answer XML
+    int disks = 1;                              // hard disks the disk check (3500) reports
     NetConfig net;                              // ip=, mask=, gateway=, dns1=, dns2=, dhcp=, fullnetcom=, channel-name=
 };
 
@@ -137,6 +139,10 @@ public:
     std::atomic<bool> badHeader{false};
     std::atomic<bool> flood{false};
     std::atomic<int> replayFailStatus{0};
+    // Record downloads and their faults; the disk count of the disk check (-1: the configured one).
+    DownloadModel download;
+    std::atomic<int> diskCount{-1};
+    int disks() const { return diskCount.load() >= 0 ? diskCount.load() : cfg_.disks; }
     // Stream faults: the next N video frames with bytes flipped inside, or
     // cut on the wire (the connection closes mid-frame); a jump of every later
     // time stamp; a share of video frames lost; a bandwidth cap.

@@ -14,7 +14,8 @@
 //   asleep it answers logins with -304 until woken), wake-delay=MS (1000),
 //   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
 //   sync), restart-ms=MS (how long a restart keeps it away, 300),
-//   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID
+//   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
+//   disks=N (hard disks the disk check 3500 reports, 1)
 // The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 // "search_port":N, "control_port":N}. A device needs a password: none is
 // built in.
@@ -229,6 +230,8 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         for (auto &c : split(v, '/')) d.noPermission.insert(std::atoi(c.c_str()));
     } else if (k == "cloud-id" || k == "cloud_id")
         d.cloudId = v;
+    else if (k == "disks")
+        d.disks = std::max(0, std::min(9, std::atoi(v.c_str())));
     else if (!applyNetworkKey(d, k, v))
         fail("unknown device key " + k);
 }
@@ -333,6 +336,10 @@ std::string handleControl(const std::string &line) {
     Device *d = findDevice(id);
     if (!d) return err("unknown device '" + id + "'");
     if (cmd == "stats") return d->statsJson();
+    {
+        std::string reply;
+        if (handleDownloadControl(cmd, *d, ss, reply)) return reply;
+    }
     if (cmd == "drop") {
         d->dropAll();
         return ok();

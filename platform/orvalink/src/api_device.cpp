@@ -1,6 +1,9 @@
 // The by-address functions: login, live streams, commands, searches,
 // replay and talk-back.
+#include <sys/stat.h>
+
 #include <cstring>
+#include <ctime>
 #include <set>
 
 #include "core.h"
@@ -113,12 +116,25 @@ public:
     ReplaySink(int key, int channel, std::shared_ptr<SessionListener> listener)
         : key_(key), channel_(channel), listener_(std::move(listener)) {}
     void onMediaHeader(const OL_MEDIA_HEADER &header) override {
+        {
+            std::lock_guard<std::mutex> l(recordMutex_);
+            header_ = header;
+            haveHeader_ = true;
+            if (recorder_) recorder_->onMediaHeader(header);
+        }
         callbacks().replayData.call(0, [&](OL_RealDataCallBack fn, void *user) {
             OL_FRAME_INFO info{0, 0.0, user, channel_};
             return fn(key_, OL_DATA_MEDIA_HEADER, &header, static_cast<int>(sizeof header), &info);
         });
     }
     void onFrame(const MediaFrame &f) override {
+        {
+            std::lock_guard<std::mutex> l(recordMutex_);
+            if (recorder_ && !recorder_->onFrame(f)) {
+                recorder_->close();
+                recorder_.reset();
+            }
+        }
         callbacks().replayData.call(0, [&](OL_RealDataCallBack fn, void *user) {
             OL_FRAME_INFO info{f.keyFlag ? 1 : 0, f.timeStamp, user, channel_};
             return fn(key_, f.dataType == 1 ? OL_DATA_AUDIO : OL_DATA_VIDEO, f.payload,
@@ -132,10 +148,36 @@ public:
         if (listener_) listener_->onDeviceMessage(OL_PACK_CODE(status, 3010), answer);
     }
 
+    // Manual recording of the replayed stream into an MP4 file.
+    int startRecord(const std::string &path) {
+        std::lock_guard<std::mutex> l(recordMutex_);
+        if (recorder_) return OL_ERR_STATE;
+        std::string error;
+        recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, 0, error);
+        if (!recorder_) {
+            logf(0, "replay record to %s: %s", path.c_str(), error.c_str());
+            return OL_ERR_IO;
+        }
+        return OL_OK;
+    }
+    int stopRecord() {
+        std::shared_ptr<StreamRecorder> r;
+        {
+            std::lock_guard<std::mutex> l(recordMutex_);
+            r = std::move(recorder_);
+        }
+        if (!r) return OL_ERR_STATE;
+        return r->close();
+    }
+
 private:
     const int key_;
     const int channel_;
     std::shared_ptr<SessionListener> listener_;
+    std::mutex recordMutex_;
+    OL_MEDIA_HEADER header_{};
+    bool haveHeader_ = false;
+    std::shared_ptr<StreamRecorder> recorder_;
 };
 
 struct ReplayObj {
@@ -144,6 +186,7 @@ struct ReplayObj {
     int channel1 = 0;
     int channelArg = -1;
     std::shared_ptr<MediaStream> stream;
+    std::shared_ptr<ReplaySink> sink;
 };
 
 std::shared_ptr<LoginObj> findLogin(int h) { return handles().get<LoginObj>(h, HandleKind::Login); }
@@ -195,7 +238,31 @@ int stopReplayHandle(int rh) {
     if (!obj) return OL_ERR_ARG;
     obj->stream->sendControl(REPLAY_CONTROL, Json().set("code", OL_REPLAY_STOP).dump());
     obj->stream->stop();
+    if (obj->sink) obj->sink->stopRecord();
     return OL_OK;
+}
+
+// A recording folder gets "<yyyyMMddHHmmss>.mp4" (with "_n" when taken); any other path is the file.
+std::string replayRecordPath(const std::string &path) {
+    struct stat st {};
+    const bool dir = path.back() == '/' || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (!dir) return path;
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tmv{};
+    localtime_r(&now, &tmv);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tmv);
+    std::string file = folder + "/" + stamp + ".mp4";
+    for (int i = 1; ::stat(file.c_str(), &st) == 0 && i < 1000; ++i)
+        file = folder + "/" + stamp + "_" + std::to_string(i) + ".mp4";
+    return file;
+}
+
+int startReplayRecord(const std::shared_ptr<ReplayObj> &r, const char *path) {
+    if (!r || !r->sink || !path || !*path) return OL_ERR_ARG;
+    return r->sink->startRecord(replayRecordPath(path));
 }
 
 int sendCommand(int lh, const char *family, int code, int arg, const char *text, size_t length, int channel) {
@@ -244,6 +311,10 @@ int controlReplay(const std::shared_ptr<ReplayObj> &r, int code, int param, int 
 
 }  // namespace
 
+namespace orvalink {
+void stopDownloadsOfLogin(int loginHandle);  // api_download.cpp
+}  // namespace orvalink
+
 extern "C" {
 
 int OL_Loc_Login(const OL_LOGIN_INFO *info) {
@@ -261,6 +332,7 @@ int OL_Loc_Logout(int loginHandle) {
     if (!obj) return OL_ERR_ARG;
     for (int h : streamsOfLogin(loginHandle)) OL_Loc_StopRealPlay(h);
     for (int h : replaysOfLogin(loginHandle)) stopReplayHandle(h);
+    orvalink::stopDownloadsOfLogin(loginHandle);
     obj->session->stop();
     logf(2, "logout of handle %d", loginHandle);
     return OL_OK;
@@ -470,6 +542,7 @@ int OL_Loc_StartReplayEx(int loginHandle, int channel1, const char *time, int ty
     obj->channelArg = channelArg;
     const int key = replayHandle ? h : loginHandle;
     auto sink = std::make_shared<ReplaySink>(key, req.channel < 0 ? 0 : req.channel, login->session->listener());
+    obj->sink = sink;
     obj->stream = std::make_shared<MediaStream>(login->session->endpoint(), login->session->credentials(),
                                                 login->session->channelArg(), req, sink);
     obj->stream->start();
@@ -496,6 +569,31 @@ int OL_Loc_ControlReplay(int loginHandle, int channel1, int code, int param, int
 
 int OL_Loc_ControlReplayEx(int replayHandle, int code, int param, int fastFrame, const char *seekTime) {
     return controlReplay(handles().get<ReplayObj>(replayHandle, HandleKind::Replay), code, param, fastFrame, seekTime);
+}
+
+int OL_Loc_StartReplayRecord(int loginHandle, const char *folder) {
+    const std::vector<int> replays = replaysOfLogin(loginHandle);
+    if (replays.size() != 1) return OL_ERR_STATE;  // none, or several channels: the Ex form
+    return startReplayRecord(handles().get<ReplayObj>(replays.front(), HandleKind::Replay), folder);
+}
+
+int OL_Loc_StartReplayRecordEx(int replayHandle, const char *folder) {
+    return startReplayRecord(handles().get<ReplayObj>(replayHandle, HandleKind::Replay), folder);
+}
+
+int OL_Loc_StopReplayRecord(int loginHandle) {
+    int rc = OL_ERR_STATE;
+    for (int h : replaysOfLogin(loginHandle)) {
+        auto r = handles().get<ReplayObj>(h, HandleKind::Replay);
+        if (r && r->sink && r->sink->stopRecord() == OL_OK) rc = OL_OK;
+    }
+    return rc;
+}
+
+int OL_Loc_StopReplayRecordEx(int replayHandle) {
+    auto r = handles().get<ReplayObj>(replayHandle, HandleKind::Replay);
+    if (!r || !r->sink) return OL_ERR_ARG;
+    return r->sink->stopRecord();
 }
 
 }  // extern "C"

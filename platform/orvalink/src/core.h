@@ -127,7 +127,7 @@ struct Callbacks {
 Callbacks &callbacks();
 
 // Every handle the layer hands out comes from here.
-enum class HandleKind { Login, Stream, Replay, File, Watch, Recorder };
+enum class HandleKind { Login, Stream, Replay, File, Watch, Recorder, Download };
 
 class HandleRegistry {
 public:

@@ -131,11 +131,12 @@ void MediaStream::run() {
                 if (stopping_) shutdownFd(fd_);
             }
             Json open;
-            open.set("kind", req_.replay ? "replay" : "live")
+            open.set("kind", req_.download ? "download" : req_.replay ? "replay" : "live")
                 .set("channel", req_.channel)
                 .set("stream", req_.stream)
                 .set("time", req_.time)
                 .set("flags", req_.typeFlags);
+            if (req_.download) open.set("end", req_.endTime);
             setRecvTimeout(fd, settings().answerTimeoutMs.load());
             Header h;
             std::vector<uint8_t> body;

@@ -22,6 +22,8 @@ struct StreamRequest {
     int stream = 0;    // 0 main, 1 sub
     std::string time;  // replay start "yyyyMMddHHmmss"
     int typeFlags = 0;
+    bool download = false;  // a record download (replay must be set too): time to endTime
+    std::string endTime;    // download end "yyyyMMddHHmmss"
 };
 
 class MediaSink {

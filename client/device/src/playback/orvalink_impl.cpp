@@ -323,6 +323,41 @@ int OrvalinkImpl::stopReplay(PlayerDevicePtr dev) {
   return 0;
 }
 
+int OrvalinkImpl::startReplayRecord(PlayerDevicePtr dev, const char *folder) {
+  if (!dev || !folder || !*folder) return -1;
+  if (dev->type == 2 || dev->type == 3) {
+    if (!ol().startRecord) return -1;
+    const int r = ol().startRecord(dev->id.c_str(), folder, 60000);
+    if (ol().makeKeyFrame) ol().makeKeyFrame(dev->id.c_str(), 1);
+    return r;
+  }
+  const int rh = dev->replayHandle.load();
+  if (rh != 0) return ol().locStartReplayRecordEx ? ol().locStartReplayRecordEx(rh, folder) : -1;
+  return ol().locStartReplayRecord ? ol().locStartReplayRecord(effectiveLogin(*dev), folder) : -1;
+}
+
+int OrvalinkImpl::stopReplayRecord(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  if (dev->type == 2 || dev->type == 3) return ol().stopRecord ? ol().stopRecord(dev->id.c_str()) : -1;
+  const int rh = dev->replayHandle.load();
+  if (rh != 0) return ol().locStopReplayRecordEx ? ol().locStopReplayRecordEx(rh) : -1;
+  return ol().locStopReplayRecord ? ol().locStopReplayRecord(effectiveLogin(*dev)) : -1;
+}
+
+int OrvalinkImpl::startDownload(PlayerDevicePtr dev, const char *start, const char *end, const char *path) {
+  if (!dev || !start || !end || !path) return -1;
+  if (dev->type == 2 || dev->type == 3) return ol().startDownload ? ol().startDownload(dev->id.c_str(), start, end, path) : -1;
+  if (!ol().locStartDownload) return -1;
+  return ol().locStartDownload(effectiveLogin(*dev), channelNumber(*dev), start, end, path, channelArg(*dev));
+}
+
+int OrvalinkImpl::stopDownload(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  if (dev->type == 2 || dev->type == 3) return ol().stopDownload ? ol().stopDownload(dev->id.c_str()) : -1;
+  if (!ol().locStopDownload) return -1;
+  return ol().locStopDownload(effectiveLogin(*dev), channelNumber(*dev), channelArg(*dev));
+}
+
 // ---------------------------------------------------------------------------
 // Searches and commands
 

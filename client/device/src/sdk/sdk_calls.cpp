@@ -26,6 +26,12 @@ OrvalinkCalls makeOl() {
   c.locSearchMonthRecords = OL_Loc_SearchMonthRecords;
   c.locStartReplayEx = OL_Loc_StartReplayEx;
   c.locControlReplayEx = OL_Loc_ControlReplayEx;
+  c.locStartReplayRecord = OL_Loc_StartReplayRecord;
+  c.locStartReplayRecordEx = OL_Loc_StartReplayRecordEx;
+  c.locStopReplayRecord = OL_Loc_StopReplayRecord;
+  c.locStopReplayRecordEx = OL_Loc_StopReplayRecordEx;
+  c.locStartDownload = OL_Loc_StartDownload;
+  c.locStopDownload = OL_Loc_StopDownload;
   c.setReplayDataCallBack = OL_SetReplayDataCallBack;
   c.locOpenRecordFile = OL_Loc_OpenRecordFile;
   c.locReadRecordFrame = OL_Loc_ReadRecordFrame;
@@ -86,6 +92,8 @@ void fillOrvalinkCloudCalls(OrvalinkCalls &c) {
   c.stopWatchStream = OL_StopWatchEx;
   c.startRecord = OL_StartRecord;
   c.stopRecord = OL_StopRecord;
+  c.startDownload = OL_StartDownload;
+  c.stopDownload = OL_StopDownload;
   c.makeKeyFrame = OL_MakeKeyFrame;
   c.releaseLowPowerDevice = OL_ReleaseLowPowerDevice;
   c.sendCommand = OL_SendCommand;

@@ -88,6 +88,9 @@ extern "C" {
 #define OL_EVENT_REFUSED 31
 #define OL_EVENT_CHANNEL_COUNT 50
 #define OL_EVENT_CHANNEL_STATES 51
+#define OL_EVENT_DOWNLOAD_PROGRESS 55 /* RESPONSE_PARAM DownloadPos (percent) and Timestamp (ms of the day) */
+#define OL_EVENT_DOWNLOAD_END 80      /* the download is complete */
+#define OL_ANSWER_DOWNLOAD 3013       /* a download that ended otherwise: the status says why */
 
 #define OL_MAX_CHANNELS 256
 
@@ -360,6 +363,35 @@ int OL_Loc_StartReplay(int loginHandle, int channel1, const char *time, int type
 int OL_Loc_ControlReplay(int loginHandle, int channel1, int code, int param, int fastFrame, const char *seekTime,
                          int channelArg);
 int OL_Loc_ControlReplayEx(int replayHandle, int code, int param, int fastFrame, const char *seekTime);
+/* Records the replayed stream into an MP4 file from its next key frame:
+ * folder is a folder (existing, or ending in '/') that gets
+ * "<yyyyMMddHHmmss>.mp4", or the file itself. The plain form records the
+ * login's replay when exactly one runs (several: OL_ERR_STATE, use the Ex
+ * form with the replay handle); the stop of the plain form stops every
+ * recording of the login's replays. 0 ok. A replay stop ends its recording. */
+int OL_Loc_StartReplayRecord(int loginHandle, const char *folder);
+int OL_Loc_StartReplayRecordEx(int replayHandle, const char *folder);
+int OL_Loc_StopReplayRecord(int loginHandle);
+int OL_Loc_StopReplayRecordEx(int replayHandle);
+
+/* ---- record downloads -------------------------------------------------------------- */
+/* Downloads the recordings of (login, channel1, channelArg) between start and
+ * end ("yyyyMMddHHmmss", one day, start before end) into the MP4 file path.
+ * 0: the device is sending; progress then arrives as device event 55
+ * ("<RESPONSE_PARAM DownloadPos=\"37\" Timestamp=\"<ms of the day>\"/>",
+ * at most five a second), the end as event 55 with DownloadPos "100" and
+ * event 80. A download the device refuses or ends otherwise is answered 3013
+ * with its status: -14 no free download channel, -15 no video in the range
+ * (the empty file is removed), another status a failure (a lost connection
+ * -1; the part written stays). A device that stops sending keeps the
+ * download open (the caller's stall check decides). OL_ERR_ARG bad
+ * arguments; OL_ERR_UNREACHABLE / OL_ERR_TIMEOUT the device was not reached
+ * (nothing follows); OL_ERR_IO the file cannot be written. One download per
+ * (login, channel): a new one replaces the old. A logout stops them. */
+int OL_Loc_StartDownload(int loginHandle, int channel1, const char *start, const char *end, const char *path,
+                         int channelArg);
+/* Stops it; nothing more is reported; the part written stays. */
+int OL_Loc_StopDownload(int loginHandle, int channel1, int channelArg);
 
 /* ---- local record files (MP4 files on this PC) --------------------------------- */
 int OL_Loc_OpenRecordFile(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STREAM_AUDIO_DESC *audio);

@@ -54,6 +54,17 @@ class OrvalinkImpl {
   // Codes 1 pause, 2 resume, 3 faster, 4 slower, 5 seek (to seekTime), 6 single frame, 7 stop.
   int controlReplay(PlayerDevicePtr dev, int code, int param, const char *seekTime = nullptr);
   int stopReplay(PlayerDevicePtr dev);
+  // Manual recording of the entry's replay into folder (the SDK names the
+  // file): by ID for cloud entries (a key frame is asked for after the
+  // start), else by the entry's replay handle, so that each channel of an
+  // NVR records its own replay. 0 ok.
+  int startReplayRecord(PlayerDevicePtr dev, const char *folder);
+  int stopReplayRecord(PlayerDevicePtr dev);
+  // A record download of the entry between start and end ("yyyyMMddHHmmss")
+  // into the file path; its progress and end come as the device's events
+  // 55/80 and answer 3013 (by address) or AUX 8237/8236 (cloud). 0 started.
+  int startDownload(PlayerDevicePtr dev, const char *start, const char *end, const char *path);
+  int stopDownload(PlayerDevicePtr dev);
   int searchDayRecords(PlayerDevicePtr dev);
   int searchMonthRecords(PlayerDevicePtr dev, const char *month);
   int searchLocalDayRecords(PlayerDevicePtr dev);

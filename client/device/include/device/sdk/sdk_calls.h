@@ -41,6 +41,14 @@ struct OrvalinkCalls {
   int (*locStartReplayEx)(int loginHandle, int channel1, const char *time, int typeFlags, int channelArg,
                           int *replayHandle);
   int (*locControlReplayEx)(int replayHandle, int code, int param, int fastFrame, const char *seekTime);
+  // Manual recording of a replay and record downloads of devices reached by address.
+  int (*locStartReplayRecord)(int loginHandle, const char *folder);
+  int (*locStartReplayRecordEx)(int replayHandle, const char *folder);
+  int (*locStopReplayRecord)(int loginHandle);
+  int (*locStopReplayRecordEx)(int replayHandle);
+  int (*locStartDownload)(int loginHandle, int channel1, const char *start, const char *end, const char *path,
+                          int channelArg);
+  int (*locStopDownload)(int loginHandle, int channel1, int channelArg);
   int (*setReplayDataCallBack)(OL_RealDataCallBack cb, void *user);
   // Record files on this PC.
   int (*locOpenRecordFile)(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STREAM_AUDIO_DESC *audio);
@@ -59,6 +67,8 @@ struct OrvalinkCalls {
   int (*stopWatchStream)(const char *devId, int stream);
   int (*startRecord)(const char *devId, const char *pathUtf8, int reserved);
   int (*stopRecord)(const char *devId);
+  int (*startDownload)(const char *devId, const char *start, const char *end, const char *path);
+  int (*stopDownload)(const char *devId);
   int (*makeKeyFrame)(const char *devId, int stream);
   int (*releaseLowPowerDevice)(const char *devId);
   int (*sendCommand)(const char *devId, int code, const char *text);

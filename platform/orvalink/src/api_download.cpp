@@ -1,0 +1,257 @@
+// Record downloads of devices reached by address: the device sends the
+// recordings of a time range on a stream connection, the layer writes them
+// to an MP4 file and reports progress and the end through the login's
+// device events and messages.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "core.h"
+#include "recorder.h"
+#include "session.h"
+#include "stream.h"
+
+using namespace orvalink;
+using namespace orvalink::wire;
+
+namespace {
+
+bool digits14(const char *s) {
+    if (!s || std::strlen(s) != 14) return false;
+    for (int i = 0; i < 14; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+long long msOfDay(const char *t) {
+    auto n = [&](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i) v = v * 10 + (t[at + i] - '0');
+        return v;
+    };
+    return (n(8, 2) * 3600LL + n(10, 2) * 60LL + n(12, 2)) * 1000LL;
+}
+
+class DownloadSink : public MediaSink {
+public:
+    DownloadSink(std::shared_ptr<SessionListener> listener, std::string path, long long startMs, long long endMs)
+        : listener_(std::move(listener)), path_(std::move(path)), startMs_(startMs), endMs_(endMs) {}
+
+    int open() {
+        // The file must be writable now: a failure is the start's result,
+        // not a late answer.
+        const size_t slash = path_.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK) != 0) {
+            logf(0, "download to %s: the folder cannot be written", path_.c_str());
+            return OL_ERR_IO;
+        }
+        std::string error;
+        std::lock_guard<std::mutex> l(m_);
+        recorder_ = createMp4Recorder(path_, nullptr, 0, error);
+        if (!recorder_) {
+            logf(0, "download to %s: %s", path_.c_str(), error.c_str());
+            return OL_ERR_IO;
+        }
+        return OL_OK;
+    }
+
+    void onMediaHeader(const OL_MEDIA_HEADER &header) override {
+        std::lock_guard<std::mutex> l(m_);
+        if (recorder_) recorder_->onMediaHeader(header);
+    }
+
+    void onFrame(const MediaFrame &f) override {
+        bool failed = false;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (done_) return;
+            if (recorder_ && !recorder_->onFrame(f)) failed = true;
+            if (f.dataType == 0) {
+                ++frames_;
+                lastMs_ = static_cast<long long>(f.timeStamp);
+            }
+        }
+        if (failed) {
+            finish(OL_ERR_IO, "");
+            return;
+        }
+        reportProgress();
+    }
+
+    void onOpened(int status, const std::string &answer) override {
+        // A refusal of the device (no video in the range, no free channel)
+        // is its answer to the download.
+        if (status != 0) finish(status, answer);
+    }
+
+    void onEnded(int status, const std::string &answer) override { finish(status == 0 ? 0 : status, answer); }
+
+    // The caller stopped it: the file is closed, nothing more is reported.
+    void cancel() {
+        std::shared_ptr<StreamRecorder> r;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            done_ = true;
+            r = std::move(recorder_);
+        }
+        if (r) r->close();
+    }
+
+    bool finished() {
+        std::lock_guard<std::mutex> l(m_);
+        return done_;
+    }
+
+private:
+    void reportProgress() {
+        long long pos;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastReport_ < std::chrono::milliseconds(200)) return;
+            lastReport_ = now;
+            pos = lastMs_;
+        }
+        const long long span = endMs_ - startMs_;
+        long long percent = span > 0 ? (pos - startMs_) * 100 / span : 0;
+        percent = std::max(0LL, std::min(99LL, percent));
+        if (listener_)
+            listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"" +
+                                                                     std::to_string(percent) + "\" Timestamp=\"" +
+                                                                     std::to_string(pos) + "\"/>");
+    }
+
+    // The end: 100 % and event 80 for a complete file, else answer 3013 with
+    // the device's status (-15 for a range that held no video).
+    void finish(int status, const std::string &answer) {
+        std::shared_ptr<StreamRecorder> r;
+        long long frames;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (done_) return;
+            done_ = true;
+            r = std::move(recorder_);
+            frames = frames_;
+        }
+        int rc = r ? r->close() : 0;
+        if (status == 0 && frames == 0) status = -15;
+        if (status == 0 && rc != 0) status = OL_ERR_IO;
+        if (status != 0 && frames == 0) std::remove(path_.c_str());
+        if (!listener_) return;
+        if (status == 0) {
+            listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+            listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_END, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+        } else {
+            listener_->onDeviceMessage(OL_PACK_CODE(status, OL_ANSWER_DOWNLOAD),
+                                       answer.empty() ? "<RESPONSE_PARAM Result=\"" + std::to_string(status) + "\"/>"
+                                                      : answer);
+        }
+        logf(2, "download to %s ended (%d, %lld frames)", path_.c_str(), status, frames);
+    }
+
+    std::shared_ptr<SessionListener> listener_;
+    const std::string path_;
+    const long long startMs_, endMs_;
+    std::mutex m_;
+    std::shared_ptr<StreamRecorder> recorder_;
+    bool done_ = false;
+    long long frames_ = 0;
+    long long lastMs_ = 0;
+    std::chrono::steady_clock::time_point lastReport_{};
+};
+
+struct DownloadObj {
+    int handle = 0;
+    int loginHandle = 0;
+    int channel1 = 0;
+    int channelArg = -1;
+    std::shared_ptr<DownloadSink> sink;
+    std::shared_ptr<MediaStream> stream;
+};
+
+std::shared_ptr<DownloadObj> findDownload(int lh, int ch1, int chArg) {
+    for (int h : handles().handlesOf(HandleKind::Download)) {
+        auto d = handles().get<DownloadObj>(h, HandleKind::Download);
+        if (d && d->loginHandle == lh && d->channel1 == ch1 && d->channelArg == chArg) return d;
+    }
+    return nullptr;
+}
+
+void stopDownload(const std::shared_ptr<DownloadObj> &d) {
+    if (!d) return;
+    handles().release(d->handle, HandleKind::Download);
+    d->sink->cancel();
+    d->stream->sendControl(REPLAY_CONTROL, Json().set("code", OL_REPLAY_STOP).dump());
+    d->stream->stop();
+}
+
+}  // namespace
+
+namespace orvalink {
+std::shared_ptr<LoginSession> locLoginSession(int loginHandle);  // api_device.cpp
+void stopDownloadsOfLogin(int loginHandle);
+}  // namespace orvalink
+
+void orvalink::stopDownloadsOfLogin(int loginHandle) {
+    for (int h : handles().handlesOf(HandleKind::Download)) {
+        auto d = handles().get<DownloadObj>(h, HandleKind::Download);
+        if (d && d->loginHandle == loginHandle) stopDownload(d);
+    }
+}
+
+extern "C" {
+
+int OL_Loc_StartDownload(int loginHandle, int channel1, const char *start, const char *end, const char *path,
+                         int channelArg) {
+    auto session = locLoginSession(loginHandle);
+    if (!session || !digits14(start) || !digits14(end) || std::strncmp(start, end, 8) != 0 || !path || !*path ||
+        channel1 < 0 || channel1 > OL_MAX_CHANNELS || std::strcmp(start, end) >= 0)
+        return OL_ERR_ARG;
+    // One download per (login, channel): a new one replaces the old.
+    stopDownload(findDownload(loginHandle, channel1, channelArg));
+    StreamRequest req;
+    req.replay = true;
+    req.download = true;
+    req.channel = channelArg >= 0 ? channelArg : (channel1 > 0 ? channel1 - 1 : session->channelArg());
+    req.time = start;
+    req.endTime = end;
+    auto obj = std::make_shared<DownloadObj>();
+    obj->loginHandle = loginHandle;
+    obj->channel1 = channel1;
+    obj->channelArg = channelArg;
+    obj->sink = std::make_shared<DownloadSink>(session->listener(), path, msOfDay(start), msOfDay(end));
+    const int rc = obj->sink->open();
+    if (rc != 0) return rc;
+    obj->handle = handles().allocate(HandleKind::Download, obj);
+    obj->stream = std::make_shared<MediaStream>(session->endpoint(), session->credentials(), session->channelArg(),
+                                                req, obj->sink);
+    obj->stream->start();
+    const int status = obj->stream->waitOpened(settings().answerTimeoutMs.load() + settings().connectTimeoutMs.load());
+    if (status == OL_ERR_UNREACHABLE || status == OL_ERR_TIMEOUT) {
+        // Not reached at all: the start fails and nothing is reported later.
+        handles().release(obj->handle, HandleKind::Download);
+        obj->sink->cancel();
+        obj->stream->stop();
+        std::remove(path);
+        logf(1, "download of login %d channel %d from %s: %d", loginHandle, channel1, start, status);
+        return status;
+    }
+    // A refusal of the device follows as answer 3013.
+    logf(2, "download %d of login %d channel %d: %s to %s", obj->handle, loginHandle, channel1, start, end);
+    return OL_OK;
+}
+
+int OL_Loc_StopDownload(int loginHandle, int channel1, int channelArg) {
+    auto d = findDownload(loginHandle, channel1, channelArg);
+    if (!d) return OL_ERR_ARG;
+    stopDownload(d);
+    return OL_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,284 @@
+// Record downloads by address (progress, end, refusals, stalls and failures
+// set on devsim's control port), manual recording of a replay, four channels
+// of one NVR replayed together, and the disk count of the disk check.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "devsim_process.h"
+
+using namespace oltest;
+
+namespace {
+
+std::string attr(const std::string &xml, const std::string &name) {
+    const std::string key = name + "=\"";
+    auto p = xml.find(key);
+    if (p == std::string::npos) return "";
+    p += key.size();
+    return xml.substr(p, xml.find('"', p) - p);
+}
+
+std::string today() {
+    time_t t = time(nullptr);
+    tm lt;
+    localtime_r(&t, &lt);
+    char buf[16];
+    strftime(buf, sizeof buf, "%Y%m%d", &lt);
+    return buf;
+}
+
+bool exists(const std::string &p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+// Video frames of an MP4 file and the first and last time stamps (ms from its start).
+int videoFrames(const std::string &path) {
+    OL_STREAM_VIDEO_DESC v;
+    OL_STREAM_AUDIO_DESC a;
+    const int fh = OL_Loc_OpenRecordFile(path.c_str(), &v, &a);
+    if (fh <= 0) return -1;
+    int n = 0, type = 0, len = 0, key = 0;
+    unsigned char *data = nullptr;
+    int64_t ts = 0, dur = 0;
+    while (OL_Loc_ReadRecordFrame(fh, &type, &data, &len, &ts, &dur, &key) == 0) {
+        if (type == 1) ++n;
+        OL_Free(data);
+    }
+    OL_Loc_CloseRecordFile(fh);
+    return n;
+}
+
+struct ReplayFrames {
+    static int cb(int handle, int type, const void *, int, OL_FRAME_INFO *info) {
+        auto *r = static_cast<ReplayFrames *>(info->user);
+        if (type != OL_DATA_VIDEO) return 0;
+        std::lock_guard<std::mutex> l(r->m);
+        r->last[handle] = info->timeStamp;
+        r->count[handle]++;
+        return 0;
+    }
+    double lastStamp(int h) {
+        std::lock_guard<std::mutex> l(m);
+        return last.count(h) ? last[h] : -1;
+    }
+    long long frames(int h) {
+        std::lock_guard<std::mutex> l(m);
+        return count[h];
+    }
+    std::mutex m;
+    std::map<int, double> last;
+    std::map<int, long long> count;
+};
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fastSettings();
+        Recorder::instance().install();
+        Recorder::instance().clear();
+        pw = passwordFile("pw-dl");
+        char d[] = "/tmp/oldlXXXXXX";
+        ASSERT_NE(mkdtemp(d), nullptr);
+        dir = d;
+        ASSERT_TRUE(sim.start({"--device",
+                               "id=NVR1,type=nvr,channels=4,password-file=" + pw +
+                                   ",main=256x144,sub=256x144,audio=none,disks=2,schedule=000000-013000-A/"
+                                   "013000-080000-C/080000-083000-B/083000-240000-D",
+                               "--loop-frames", "50"}));
+        h = OL_Loc_LoginEx("127.0.0.1", sim.port("NVR1"), "admin", "pw-dl", 0, "", -1);
+        ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
+    }
+    void TearDown() override {
+        OL_SetReplayDataCallBack(nullptr, nullptr);
+        OL_Cleanup();
+        sim.stop();
+    }
+    std::vector<Event> events(int code) {
+        std::vector<Event> out;
+        for (auto &e : Recorder::instance().events(h))
+            if (e.code == code) out.push_back(e);
+        return out;
+    }
+    std::string ok() { return "{\"ok\":true}"; }
+
+    Devsim sim;
+    std::string pw, dir;
+    int h = 0;
+};
+
+TEST_F(DownloadTest, ProgressThenTheWholeRangeInOneFile) {
+    const std::string day = today(), path = dir + "/ch2.mp4";
+    ASSERT_EQ(sim.control("download-rate NVR1 8"), ok());
+    ASSERT_EQ(OL_Loc_StartDownload(h, 2, (day + "080000").c_str(), (day + "080020").c_str(), path.c_str(), -1), 0);
+    ASSERT_TRUE(waitUntil([&] { return !events(OL_EVENT_DOWNLOAD_END).empty(); }, 20000));
+    const auto progress = events(OL_EVENT_DOWNLOAD_PROGRESS);
+    ASSERT_GE(progress.size(), 3u);  // some steps, then 100
+    int last = -1;
+    for (size_t i = 0; i + 1 < progress.size(); ++i) {
+        const int pos = std::stoi(attr(progress[i].text, "DownloadPos"));
+        const long long ts = std::stoll(attr(progress[i].text, "Timestamp"));
+        EXPECT_GE(pos, last);
+        EXPECT_LT(pos, 100);
+        EXPECT_GE(ts, 8 * 3600000LL);  // ms of the day inside the range
+        EXPECT_LT(ts, 8 * 3600000LL + 20000);
+        last = pos;
+    }
+    EXPECT_EQ(attr(progress.back().text, "DownloadPos"), "100");
+    EXPECT_TRUE(Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD).empty());
+    const int frames = videoFrames(path);
+    EXPECT_GE(frames, 20 * 25 - 30);  // 20 s at 25 fps, from the first key frame
+    EXPECT_LE(frames, 20 * 25);
+    EXPECT_EQ(OL_Loc_StopDownload(h, 2, -1), 0);
+    EXPECT_NE(sim.control("download-state NVR1").find("\"finished\":1"), std::string::npos);
+}
+
+TEST_F(DownloadTest, RefusalsAndFailuresAnswer3013) {
+    const std::string day = today();
+    struct Case {
+        const char *what;
+        const char *control;  // before the start
+        const char *from, *to;
+        int status;
+        bool fileKept;
+    } cases[] = {
+        {"no video in the range", "download-fail NVR1 0", "013000", "020000", -15, false},
+        {"no free download channel", "download-fail NVR1 -14", "080000", "080010", -14, false},
+        {"the device fails part way", "download-fail NVR1 -1 2000", "080000", "080030", -1, true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        Recorder::instance().clear();
+        ASSERT_EQ(sim.control(c.control), ok()) << c.what;
+        const std::string path = dir + "/f" + std::to_string(n++) + ".mp4";
+        ASSERT_EQ(OL_Loc_StartDownload(h, 1, (day + c.from).c_str(), (day + c.to).c_str(), path.c_str(), -1), 0)
+            << c.what;
+        ASSERT_TRUE(waitUntil([&] { return !Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD).empty(); }, 15000))
+            << c.what;
+        const auto m = Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD);
+        EXPECT_EQ(OL_STATUS_OF(m[0].packed), c.status) << c.what;
+        EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty()) << c.what;
+        EXPECT_EQ(exists(path), c.fileKept) << c.what;
+        if (c.fileKept) EXPECT_GT(videoFrames(path), 0) << c.what;
+        OL_Loc_StopDownload(h, 1, -1);
+    }
+    ASSERT_EQ(sim.control("download-fail NVR1 0"), ok());
+}
+
+TEST_F(DownloadTest, AStallingDeviceKeepsTheDownloadOpenUntilStopped) {
+    const std::string day = today(), path = dir + "/stall.mp4";
+    ASSERT_EQ(sim.control("download-stall NVR1 3000"), ok());
+    ASSERT_EQ(OL_Loc_StartDownload(h, 3, (day + "080000").c_str(), (day + "080100").c_str(), path.c_str(), -1), 0);
+    ASSERT_TRUE(waitUntil(
+        [&] { return sim.control("download-state NVR1").find("\"stalled\":1") != std::string::npos; }, 15000));
+    const size_t seen = waitStable([&] { return static_cast<long long>(events(OL_EVENT_DOWNLOAD_PROGRESS).size()); },
+                                   1000);
+    // Keep-alives still pass (200 ms here): the link stays while the position stands.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(events(OL_EVENT_DOWNLOAD_PROGRESS).size(), seen);
+    EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty());
+    EXPECT_TRUE(Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD).empty());
+    const auto p = events(OL_EVENT_DOWNLOAD_PROGRESS);
+    ASSERT_FALSE(p.empty());
+    EXPECT_LE(std::stoll(attr(p.back().text, "Timestamp")), 8 * 3600000LL + 3000);
+    EXPECT_EQ(OL_Loc_StopDownload(h, 3, -1), 0);
+    EXPECT_EQ(OL_Loc_StopDownload(h, 3, -1), OL_ERR_ARG);
+    EXPECT_TRUE(waitUntil(
+        [&] { return sim.control("download-state NVR1").find("\"active\":0") != std::string::npos; }, 5000));
+    // The restart the client makes goes through once the device sends again.
+    ASSERT_EQ(sim.control("download-stall NVR1 0"), ok());
+    Recorder::instance().clear();
+    ASSERT_EQ(OL_Loc_StartDownload(h, 3, (day + "080050").c_str(), (day + "080100").c_str(),
+                                   (dir + "/resume.mp4").c_str(), -1),
+              0);
+    EXPECT_TRUE(waitUntil([&] { return !events(OL_EVENT_DOWNLOAD_END).empty(); }, 15000));
+}
+
+TEST_F(DownloadTest, BadArgumentsAreRefusedAtOnce) {
+    const std::string d = today(), path = dir + "/x.mp4";
+    struct Case {
+        const char *what;
+        int login, channel;
+        std::string from, to, file;
+    } cases[] = {
+        {"unknown login", 999999, 1, d + "080000", d + "080010", path},
+        {"start after end", h, 1, d + "080010", d + "080000", path},
+        {"across days", h, 1, d + "235950", "20991231000010", path},
+        {"not a time", h, 1, "2026", d + "080010", path},
+        {"no file", h, 1, d + "080000", d + "080010", ""},
+        {"bad channel", h, 999, d + "080000", d + "080010", path},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OL_Loc_StartDownload(c.login, c.channel, c.from.c_str(), c.to.c_str(), c.file.c_str(), -1),
+                  OL_ERR_ARG)
+            << c.what;
+    EXPECT_EQ(OL_Loc_StartDownload(h, 1, (d + "080000").c_str(), (d + "080010").c_str(),
+                                   (dir + "/no/such/folder/x.mp4").c_str(), -1),
+              OL_ERR_IO);
+    EXPECT_EQ(OL_Loc_StopDownload(h, 1, -1), OL_ERR_ARG);
+}
+
+TEST_F(DownloadTest, DiskCheckReportsTheDiskCount) {
+    struct Case {
+        const char *control;
+        const char *disks;
+    } cases[] = {{nullptr, "2"}, {"disks NVR1 0", "0"}, {"disks NVR1 1", "1"}};
+    size_t index = 0;
+    for (const Case &c : cases) {
+        if (c.control) ASSERT_EQ(sim.control(c.control), ok());
+        ASSERT_EQ(OL_Loc_SendCommand(h, 3500, 0, "", 1), 0);
+        ASSERT_TRUE(waitUntil([&] { return Recorder::instance().messages(h, 3500).size() > index; }));
+        EXPECT_EQ(attr(Recorder::instance().messages(h, 3500)[index].text, "DiskNum"), c.disks);
+        ++index;
+    }
+    EXPECT_NE(sim.control("disks NVR1 x").find("\"ok\":false"), std::string::npos);
+}
+
+// Four channels of one NVR replay at once; a seek and a speed sent to each
+// move each of them, and a manual recording of one writes its own file.
+TEST_F(DownloadTest, FourChannelsReplayTogetherWithSeekSpeedAndRecording) {
+    ReplayFrames rf;
+    OL_SetReplayDataCallBack(&ReplayFrames::cb, &rf);
+    const std::string day = today();
+    int r[4] = {0, 0, 0, 0};
+    for (int ch = 0; ch < 4; ++ch)
+        ASSERT_EQ(OL_Loc_StartReplayEx(h, ch + 1, (day + "080000").c_str(), 0x17CD, -1, &r[ch]), 0) << ch;
+    for (int ch = 0; ch < 4; ++ch) ASSERT_TRUE(waitUntil([&] { return rf.frames(r[ch]) >= 10; })) << ch;
+    EXPECT_EQ(OL_Loc_StartReplayRecord(h, dir.c_str()), OL_ERR_STATE);  // which of the four?
+    ASSERT_EQ(OL_Loc_StartReplayRecordEx(r[2], (dir + "/").c_str()), 0);
+    EXPECT_EQ(OL_Loc_StartReplayRecordEx(r[2], (dir + "/").c_str()), OL_ERR_STATE);
+    const double target = 10 * 3600000.0;  // 10:00:00
+    for (int ch = 0; ch < 4; ++ch)
+        ASSERT_EQ(OL_Loc_ControlReplayEx(r[ch], OL_REPLAY_SEEK, 0, 0, (day + "100000").c_str()), 0);
+    for (int ch = 0; ch < 4; ++ch)
+        EXPECT_TRUE(waitUntil([&] { return rf.lastStamp(r[ch]) >= target; })) << ch;
+    for (int ch = 0; ch < 4; ++ch) ASSERT_EQ(OL_Loc_ControlReplayEx(r[ch], OL_REPLAY_FASTER, 4, 0, nullptr), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    double before[4];
+    for (int ch = 0; ch < 4; ++ch) before[ch] = rf.lastStamp(r[ch]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    for (int ch = 0; ch < 4; ++ch) {
+        const double advanced = rf.lastStamp(r[ch]) - before[ch];
+        EXPECT_GT(advanced, 2500.0) << ch << ": 1 s at 4X is about 4 s of recording";
+        EXPECT_NEAR(rf.lastStamp(r[ch]), rf.lastStamp(r[0]), 2000.0) << ch << ": the four stay together";
+    }
+    ASSERT_EQ(OL_Loc_StopReplayRecordEx(r[2]), 0);
+    EXPECT_EQ(OL_Loc_StopReplayRecordEx(r[2]), OL_ERR_STATE);
+    // The recording folder got one file of the replayed pictures.
+    std::string file;
+    if (DIR *dp = opendir(dir.c_str())) {
+        while (dirent *e = readdir(dp)) {
+            const std::string n = e->d_name;
+            if (n.size() == 18 && n.substr(14) == ".mp4") file = dir + "/" + n;
+        }
+        closedir(dp);
+    }
+    ASSERT_FALSE(file.empty());
+    EXPECT_GT(videoFrames(file), 10);
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(OL_Loc_ControlReplayEx(r[ch], OL_REPLAY_STOP, 0, 0, nullptr), 0);
+}
+
+}  // namespace

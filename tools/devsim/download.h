@@ -1,0 +1,41 @@
+// Record downloads of a simulated device: a stream session of kind
+// "download" {channel, stream, time "yyyyMMddHHmmss", end "yyyyMMddHHmmss"}
+// that sends the recordings of that range of one day faster than real time
+// and ends with STREAM_END status 0. Faults, per device, set from the
+// control port:
+//   download-rate DEV X          media ms sent per real ms (default 16; 0 as fast as the link takes)
+//   download-stall DEV MS        after MS ms of media the frames stop, the connection stays (0 off)
+//   download-fail DEV STATUS [MS] refuse the open with STATUS (MS 0 or absent), or end with
+//                                 STATUS after MS ms of media (STATUS 0 off)
+//   download-state DEV           {"started","finished","stalled","failed","active"}
+// A range without recordings is refused with -15; more than the device's
+// download channels at once (4) with -14.
+#pragma once
+
+#include <atomic>
+#include <sstream>
+#include <string>
+
+#include "orvalink/wire.h"
+
+namespace devsim {
+
+class Connection;
+class Device;
+
+struct DownloadModel {
+    std::atomic<int> rate{16};
+    std::atomic<long long> stallAfterMs{0};
+    std::atomic<int> failStatus{0};
+    std::atomic<long long> failAfterMs{0};
+    std::atomic<int> maxActive{4};
+    std::atomic<long long> started{0}, finished{0}, stalled{0}, failed{0};
+    std::atomic<int> active{0};
+};
+
+void runDownload(Connection &conn, Device &dev, const orvalink::wire::Json &open, int channelArg);
+
+// The control-port commands above; false when cmd is none of them (reply untouched).
+bool handleDownloadControl(const std::string &cmd, Device &dev, std::istream &args, std::string &reply);
+
+}  // namespace devsim
