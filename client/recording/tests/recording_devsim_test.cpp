@@ -160,6 +160,9 @@ TEST_F(EngineDevsimTest, RecordsTwoChannelsForThreeFileLengths) {
   rt::addEntry(s, cam.get());
   rt::addEntry(s, ch2.get());
   store.put(s);
+  // A weekday left from an earlier recording of the camera (a Friday) makes no
+  // extra day switch: the writer's day is the date of its own folder.
+  cam->stream[0].iRecordWeekday = 5;
   ASSERT_EQ(engine.startRecordSchedule("S"), 0);
   const QDate day(2026, 3, 2);
   const QString camDay = dayFolder(cam, day), chDay = dayFolder(ch2, day);

@@ -288,3 +288,18 @@ TEST_F(ScheduleTest, UnusableRootsAreNeverCleaned) {
   ASSERT_EQ(stopsSeen().size(), 1u);
   EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
 }
+
+// Quitting the application stops every strategy and its channels.
+TEST_F(ScheduleTest, QuittingStopsEveryStrategy) {
+  QTemporaryDir tmp;
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  RecordScheme s = rt::makeScheme("Q", {tmp.path().toStdString()});
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  setFree(tmp.path(), 50 * GiB);
+  ASSERT_EQ(engine.startRecordSchedule("Q"), 0);
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+  EXPECT_FALSE(engine.isRecordScheduleRunning("Q"));
+  EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+}
