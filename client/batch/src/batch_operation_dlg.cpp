@@ -102,6 +102,13 @@ BatchOperationDlg::BatchOperationDlg(QWidget *parent) : DropShadowWidget(parent)
   setGraphicsEffect(shadow);
   setButtonStyleSheet(m_btnClose, 1, QStringLiteral("mw_close.png"), QStringLiteral("mw_closA.png"),
                       QStringLiteral("mw_closeA.png"), QString(), QString());
+  // Without the skin's image the close button still shows what it does.
+  if (!QFileInfo::exists(skinFolderPrefix(1) + QStringLiteral("mw_close.png"))) {
+    m_btnClose->setStyleSheet(QString());
+    m_btnClose->setText(QStringLiteral("\u2715"));
+    m_btnClose->setFlat(true);
+    m_btnClose->setToolTip(tr("Close"));
+  }
 
   connect(m_btnClose, SIGNAL(clicked()), this, SLOT(onbtnCloseclicked()));
   connect(m_CancelBtn, SIGNAL(clicked()), this, SLOT(onbtnCancleClicked()));
@@ -120,6 +127,11 @@ BatchOperationDlg::BatchOperationDlg(QWidget *parent) : DropShadowWidget(parent)
   connect(m_btnReset, SIGNAL(clicked()), this, SLOT(OnbtnResetClicked()));
   connect(m_btnSynTime, SIGNAL(clicked()), this, SLOT(OnbtnSynTimeClicked()));
 
+  // Enter never starts a mass operation: no button is the default one.
+  for (QPushButton *b : findChildren<QPushButton *>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
   sortState = 1;
   initDevTable();
   connect(m_DevTableView, SIGNAL(clicked(const QModelIndex &)), this, SLOT(BatchViewTableItemClicked(const QModelIndex &)));
@@ -340,11 +352,20 @@ void BatchOperationDlg::applyScreenRule() {
 void BatchOperationDlg::applyColumnWidths() {
   static const double weights[7] = {2.5, 1.5, 1.0, 1.0, 5.0, 1.0, 2.0};
   const int w = m_DevTableView->width();
+  int widths[7];
+  int total = 0;
   for (int i = 0; i < 7; ++i) {
     const int byShare = static_cast<int>(std::trunc(w * weights[i] / 14.0));
     const int least = static_cast<int>(std::trunc(weights[i] * 70));
-    m_DevTableView->setColumnWidth(i, std::max(byShare, least));
+    // No header or cell text is cut: a column is at least as wide as what it
+    // shows; the version column gives up the room.
+    const int needed = std::max(checkBoxHeader->sectionSizeHint(i), static_cast<QAbstractItemView *>(m_DevTableView)->sizeHintForColumn(i));
+    widths[i] = std::max({byShare, least, i == 4 ? 0 : needed});
+    total += widths[i];
   }
+  const int room = m_DevTableView->viewport()->width();
+  if (room > 0 && total > room) widths[4] = std::max(140, widths[4] - (total - room));
+  for (int i = 0; i < 7; ++i) m_DevTableView->setColumnWidth(i, widths[i]);
 }
 
 void BatchOperationDlg::openModal() {
@@ -532,6 +553,9 @@ int BatchOperationDlg::addDevRow(ORV_DEV_INFO *device) {
     state = tr("connection succeed");
   else if (device->devIsOnline == 0)
     state = tr("Connection failed");
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) applyColumnWidths();
+  });
   deviceModel->appendRow({nameCell, cell(key, QVariant::fromValue(addressSortKey(key))), cell(typeText, kind),
                           cell(protocol, protocol), cell(version, version), cell(state, QVariant()),
                           cell(tr("Undetected"), QVariant())});

@@ -317,3 +317,28 @@ TEST_F(BatchPeersTest, CloudDownloadThatStallsTimesOutAndRedirectsAreFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog as a user sees it during an upgrade of the four devices; the
+// picture goes to $KALMORA_SHOT_DIR/batch_upgrade.png when that is set.
+TEST_F(BatchPeersTest, ShownDuringAnUpgrade) {
+  dlg->setFixedSize(1152, 810);
+  dlg->prepareForOpen();
+  dlg->show();
+  tickAll();
+  dlg->upgradeFileBox()->setEditText(writeFile(dir.filePath("fw.bin"), zelPackage("IPC_A1_Z", "V9.3.0", 6 << 20)));
+  QMetaObject::invokeMethod(dlg.get(), "onOneUpgradeBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    int checking = 0;
+    for (int r = 0; r < dlg->rowCount(); ++r) checking += dlg->rowText(r, 6).startsWith("Checking file") ? 1 : 0;
+    return checking >= 3;
+  }, 20000));
+  QTest::qWait(50);
+  const QPixmap shot = dlg->grab();
+  EXPECT_FALSE(shot.isNull());
+  const QByteArray folder = qgetenv("KALMORA_SHOT_DIR");
+  if (!folder.isEmpty()) shot.save(QString::fromLocal8Bit(folder) + "/batch_upgrade.png");
+}
+
+}  // namespace
