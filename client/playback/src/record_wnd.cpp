@@ -37,6 +37,7 @@
 #include "device/playback/orvalink_impl.h"
 #include "device/playback/orvalink_task.h"
 #include "devicelist/device_tree.h"
+#include "liveview/mouse_monitor.h"
 #include "liveview/multiple_list_widget.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
@@ -167,6 +168,10 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
   m_msgBox->hide();
   m_batchPathDlg = new BatchPathDlg(this);
   initGroupMenu();
+  connect(MouseMonitor::getInstance(), &MouseMonitor::sigShowMessage, this, &RecordWnd::onShowMouseMonitorMessage,
+          Qt::UniqueConnection);
+  connect(MouseMonitor::getInstance(), &MouseMonitor::sigClearMessage, this, &RecordWnd::onClearMonitorMessage,
+          Qt::UniqueConnection);
   connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalLowPowerDeviceSleep, this,
           &RecordWnd::slotLowPowerDeviceSleep);
   m_deviceTree->onDataChange();
@@ -661,18 +666,29 @@ bool RecordWnd::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void RecordWnd::onShowMouseMonitorMessage(QString message, bool isStopPlaying) {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw) return;
   for (int i = 0; i < 4; ++i) {
     PlayerDevicePtr d = viewDevice(i);
-    if (!d || !isLowPowerPlayerDevice(d)) continue;
-    setViewOsd(d, message);
+    if (!d) continue;
+    VideoWidget *gl = vw->glRender(i);
+    VideoWidget_D3D *d3d = vw->d3dRender(i);
+    if (!(gl ? gl->isLowPowerDevice() : d3d && d3d->isLowPowerDevice())) continue;
+    if (gl) gl->showMonitorMessage(message);
+    if (d3d) d3d->showMonitorMessage(message);
     if (isStopPlaying) stopDeviceReplay(d);
   }
 }
 
 void RecordWnd::onClearMonitorMessage() {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw) return;
   for (int i = 0; i < 4; ++i) {
-    PlayerDevicePtr d = viewDevice(i);
-    if (d && isLowPowerPlayerDevice(d)) setViewOsd(d, QString());
+    if (!viewDevice(i)) continue;
+    VideoWidget *gl = vw->glRender(i);
+    VideoWidget_D3D *d3d = vw->d3dRender(i);
+    if (gl && gl->isLowPowerDevice()) gl->hideMonitorMessage();
+    if (d3d && d3d->isLowPowerDevice()) d3d->hideMonitorMessage();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QMenu>
 #include <QDebug>
 #include <QPushButton>
 #include <QSlider>
@@ -597,11 +598,42 @@ void RecordWnd::onVolumeEnable(bool) { onUpdatePlayButtons(); }
 // Snapshots
 
 void RecordWnd::onBtnCaptureClicked(bool) {
-  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
-  if (!vw) return;
   std::vector<PlayerDevicePtr> devs;
   for (const auto &kv : controlTargets())
     if (kv.second && kv.second->pictureShown.load() && kv.second->playState.load() == 0) devs.push_back(kv.second);
+  captureDevices(devs);
+}
+
+void RecordWnd::onRenderCustomContextMenuRequested(const QPoint &pos) {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  QWidget *view = qobject_cast<QWidget *>(sender());
+  const int index = vw && view ? vw->renderIndex(view) : -1;
+  if (index < 0) return;
+  m_menuDevice = viewDevice(index);
+  QMenu menu(this);
+  QAction *stop = menu.addAction(tr("Stop"));
+  QAction *capture = menu.addAction(tr("Capture"));
+  QAction *full = menu.addAction(tr("Full screen display"));
+  QAction *standard = menu.addAction(tr("Standard display"));
+  const bool playing = m_menuDevice && m_menuDevice->playState.load() == 0;
+  stop->setEnabled(m_menuDevice != nullptr);
+  capture->setEnabled(playing && m_menuDevice->pictureShown.load());
+  QAction *chosen = menu.exec(view->mapToGlobal(pos));
+  PlayerDevicePtr d = m_menuDevice;
+  if (!chosen || !d) return;
+  if (chosen == stop) {
+    m_viewQueryDevices.erase(index);
+    stopDeviceReplay(d);
+  } else if (chosen == capture) {
+    captureDevices({d});
+  } else if (chosen == full || chosen == standard) {
+    vw->setDisplayMode(index, chosen == full ? 3 : 4);
+  }
+}
+
+void RecordWnd::captureDevices(const std::vector<PlayerDevicePtr> &devs) {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw) return;
   m_captureExpected = static_cast<int>(devs.size());
   m_capturedFiles.clear();
   ClientConfigPaths paths{};

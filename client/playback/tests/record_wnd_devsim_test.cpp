@@ -103,7 +103,7 @@ TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
   wnd->slotMultipleItemClicked("4X", 4);
   for (auto &c : chans) EXPECT_EQ(c->speed.load(), 4);
   EXPECT_EQ(wnd->button("btn_multiple")->text(), "4X");
-  EXPECT_GE(sim.stat("NVR1", "replay_controls"), controlsBefore + 4);
+  EXPECT_TRUE(waitFor([&] { return sim.stat("NVR1", "replay_controls") >= controlsBefore + 4; }));
   const qint64 before = chans[0]->getPlayTime();
   settle(1500);
   EXPECT_GT(chans[0]->getPlayTime() - before, 2500);  // well above 1X

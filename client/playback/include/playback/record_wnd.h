@@ -266,6 +266,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onShowMouseMonitorMessage(QString message, bool isStopPlaying);
   void onClearMonitorMessage();
   void onRenderChecked();
+  void onRenderCustomContextMenuRequested(const QPoint &pos);
   void onRenderTimeout(int index);
   void onRenderMouseDoubleClick();
   void onUpdateSurface();
@@ -326,6 +327,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void attachView(const PlayerDevicePtr &dev, int index);
   void detachViews(const PlayerDevicePtr &dev);
   void setViewOsd(const PlayerDevicePtr &dev, const QString &text);
+  void captureDevices(const std::vector<PlayerDevicePtr> &devs);
   void copyTypeButtonsInto(const PlayerDevicePtr &dev);
   void copyTypeFilterToButtons(const PlayerDevicePtr &dev);
   void runQueryNow(const std::string &devId);
