@@ -18,6 +18,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  zbar-tools  # zbarimg reads the client's QR codes back in the upgrade tests
   xdotool openbox  # drives real drags under Xvfb with a window manager (live view end-to-end test)
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer with ASan and UBSan)
   # network tools used by tests (namespaces, NAT rules, ping)

@@ -64,8 +64,11 @@ void CloudService::registerUpgrade(Router& r) {
                          {"upgradeStrategy", offer.value("upgradeStrategy").toInt(0)},
                          {"releaseNotes", offer.value("releaseNotes").toString()},
                          {"fileSize", ok ? static_cast<double>(content.size()) : offer.value("fileSize").toDouble()},
-                         {"fileMd5", ok ? QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex())
-                                        : offer.value("fileMd5").toString()},
+                         // "announcedMd5" makes the answer name another digest than the file's
+                         // (the client's check of a corrupt download).
+                         {"fileMd5", offer.contains("announcedMd5") ? offer.value("announcedMd5").toString()
+                                     : ok ? QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex())
+                                          : offer.value("fileMd5").toString()},
                          {"fileSha256", ok ? QString::fromLatin1(sha256Hex(content)) : QString()},
                          {"downloadUrl", offer.value("downloadUrl").toString(baseUrl() + "/files/" + file)}};
     }

@@ -21,7 +21,7 @@
 //    "channelNames":{"1002":[{"devId":"1002-CH-1","devChName":"Gate"}]},
 //    "appUpgrade":{"version":"1.0.13.0","versionCode":7,"isForceUpgrade":false,
 //                  "upgradeStrategy":0,"releaseNotes":"...","file":"app/setup.bin",
-//                  "content":"..."},
+//                  "content":"...", "announcedMd5"?: digest named instead of the file's},
 //    "maintenance":{"forceUpgrade":0,"downloadUrl":""},
 //    "firmware":[{"deviceIdentify":"IPC-A1","version":"V2.0.0","file":"fw/ipc-a1.bin",
 //                 "content":"..." | "contentBase64":"..." | "path":"on-disk file",

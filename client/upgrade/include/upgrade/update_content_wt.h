@@ -1,0 +1,31 @@
+#pragma once
+// UpdateContentWt: the read-only release-notes view of a client upgrade
+// ("Update content:" and the notes), vertically centred while short.
+#include <QWidget>
+
+#include "function/client_types.h"
+
+class QScrollArea;
+class QTextEdit;
+class QVBoxLayout;
+
+class UpdateContentWt : public QWidget {
+  Q_OBJECT
+ public:
+  explicit UpdateContentWt(QWidget* parent = nullptr);
+
+  void setUpgradeInfo(const TUpgradeInfo& info);
+  void refreshContent();
+  QTextEdit* textEdit() const { return m_text; }
+  QScrollArea* scrollArea() const { return m_scrollArea; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QVBoxLayout* verticalLayout = nullptr;
+  QScrollArea* m_scrollArea = nullptr;
+  QTextEdit* m_text = nullptr;
+  TUpgradeInfo m_info;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Where a downloaded client installer goes, what it is called, and whether
+// the client may start it.
+//
+// - The folder is "upgrade_files" in the data root (the application folder
+//   of a portable install); files there are never removed by the client,
+//   except one that failed its digest check.
+// - The file name is "kalmora-pc-" + the processor word + "_" + the version
+//   text + "_" + the version code + ".exe", with the server's version text
+//   reduced to a safe file name (letters, digits, ". _ -"; ".." cannot stay),
+//   so the installer always lies directly in that folder.
+// - A downloaded installer is checked against the size and MD5 digest of the
+//   same answer that named it; nothing more vouches for it. So on this
+//   platform it is started only when the ini key
+//   UI_CONFIG/RunDownloadedInstaller is 1 (default 0); its path is always
+//   logged, and it is started with an argument list, never through a shell.
+#include <QString>
+
+struct TUpgradeInfo;
+
+// The build tag shown in the about box: processor word, "_", client version.
+QString clientBuildTag();
+// The part of the build tag in front of its first "_".
+QString processorWord();
+QString upgradeFilesDir();
+QString installerFileName(const TUpgradeInfo& info);
+QString installerPath(const TUpgradeInfo& info);
+bool mayStartDownloadedInstaller();

@@ -1,0 +1,111 @@
+#include "upgrade/network_reply.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkReply>
+#include <QTimer>
+
+NetworkReply::NetworkReply(QNetworkReply* reply, const QString& requestId, int timeoutSeconds, const QString& filePath)
+    : QObject(nullptr), m_reply(reply), m_requestId(requestId), m_filePath(filePath) {
+  m_timer = new QTimer(this);
+  m_timer->setSingleShot(true);
+  connect(m_timer, &QTimer::timeout, this, &NetworkReply::onTimeout);
+  bool fileOk = true;
+  if (!filePath.isEmpty()) {
+    m_file = new QFile(filePath);
+    fileOk = m_file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m_md5 = new QCryptographicHash(QCryptographicHash::Md5);
+  }
+  if (!fileOk) {
+    // Reported once, a little later, so the caller has connected its slots.
+    if (m_reply) m_reply->abort();
+    QTimer::singleShot(200, this, [this] {
+      m_done = true;
+      emit signalDownloadStatus(m_requestId, -1,
+                                QCoreApplication::translate("NetworkReply", "File creation failure:%1").arg(m_filePath),
+                                QString(), m_firstPart);
+    });
+    return;
+  }
+  if (m_reply) {
+    connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &NetworkReply::onFinished);
+  }
+  m_timer->start(timeoutSeconds > 0 ? timeoutSeconds * 1000 : 1000);
+}
+
+NetworkReply::~NetworkReply() {
+  m_timer->stop();
+  if (m_reply) {
+    m_reply->disconnect(this);
+    if (m_reply->isRunning()) m_reply->abort();
+    m_reply->deleteLater();
+  }
+  if (m_file) {
+    m_file->close();
+    delete m_file;
+  }
+  delete m_md5;
+}
+
+void NetworkReply::setInactivityMs(int ms) {
+  if (m_timer->isActive()) m_timer->start(ms);
+  else m_timer->setInterval(ms);
+}
+
+void NetworkReply::onReadyRead() {
+  if (m_done || !m_reply) return;
+  m_timer->start();
+  const QByteArray chunk = m_reply->readAll();
+  if (chunk.isEmpty()) return;
+  if (m_file) {
+    if (m_file->write(chunk) != chunk.size()) {
+      fail(QCoreApplication::translate("NetworkReply", "File write failure:%1").arg(m_filePath));
+      return;
+    }
+  }
+  if (m_md5) m_md5->addData(chunk);
+  if (m_firstPart.size() < 1024) m_firstPart.append(chunk);
+  const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+  emit signalDownloadProgress(m_requestId, m_file ? m_file->size() : m_firstPart.size(),
+                              length.isValid() ? length.toLongLong() : 0);
+}
+
+void NetworkReply::onFinished() {
+  if (m_done || !m_reply) return;
+  m_timer->stop();
+  if (m_reply->error() != QNetworkReply::NoError) {
+    fail(m_reply->errorString());
+    return;
+  }
+  const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status != 0 && (status < 200 || status > 299)) {
+    fail(QStringLiteral("HTTP %1").arg(status));
+    return;
+  }
+  if (m_reply->bytesAvailable() > 0) onReadyRead();
+  if (m_done) return;
+  if (m_file) {
+    m_file->flush();
+    m_file->close();
+  }
+  const QString md5 = m_md5 ? QString::fromLatin1(m_md5->result().toHex()) : QString();
+  m_done = true;
+  emit signalDownloadStatus(m_requestId, 0, QString(), md5, m_firstPart);
+}
+
+void NetworkReply::onTimeout() {
+  if (m_done) return;
+  if (m_reply) {
+    m_reply->disconnect(this);
+    m_reply->abort();
+  }
+  fail(QObject::tr("time out"));
+}
+
+void NetworkReply::fail(const QString& text) {
+  m_timer->stop();
+  if (m_file) m_file->close();
+  m_done = true;
+  emit signalDownloadStatus(m_requestId, -1, text, QString(), m_firstPart);
+}

@@ -1,0 +1,31 @@
+#include "upgrade/upgrade_files.h"
+
+#include <QDir>
+
+#include "app/client_config.h"
+#include "core/globals.h"
+#include "core/text_utils.h"
+#include "function/client_types.h"
+
+QString clientBuildTag() {
+  const QString word = sizeof(void*) == 8 ? QStringLiteral("x64") : QStringLiteral("x32");
+  return word + QStringLiteral("_1.0.12.3");
+}
+
+QString processorWord() { return clientBuildTag().split(QLatin1Char('_')).first(); }
+
+QString upgradeFilesDir() {
+  const QString root = g_appDirPath.isEmpty() ? QDir::currentPath() : g_appDirPath;
+  return QDir(root).filePath(QStringLiteral("upgrade_files"));
+}
+
+QString installerFileName(const TUpgradeInfo& info) {
+  return QStringLiteral("kalmora-pc-") + processorWord() + QStringLiteral("_") + safeFolderName(info.version) +
+         QStringLiteral("_") + QString::number(info.versionCode) + QStringLiteral(".exe");
+}
+
+QString installerPath(const TUpgradeInfo& info) { return QDir(upgradeFilesDir()).filePath(installerFileName(info)); }
+
+bool mayStartDownloadedInstaller() {
+  return ClientConfig::getInstance()->value(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), 0).toInt() == 1;
+}

@@ -1,0 +1,105 @@
+// The purchase guidance dialog: the answers of the purchase-link request
+// (link, already bought, failure), expiry and retry, the purchase signal on
+// closing, and the QR code read back with zbarimg as a phone would.
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/module_signal_ctrl.h"
+#include "login/qr_code_widget.h"
+#include "upgrade/purchase_guidance_dlg.h"
+
+namespace {
+
+// What a phone reads from the widget as it is painted now ("" when nothing).
+QString scan(QWidget* code) {
+  const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+  if (zbar.isEmpty()) return QStringLiteral("<no zbarimg>");
+  const QImage shot = code->grab().toImage();
+  // A printed code has a quiet zone; the widget paints none, the paper around it is white.
+  QImage page(shot.width() * 4 + 160, shot.height() * 4 + 160, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  p.drawImage(QRect(80, 80, shot.width() * 4, shot.height() * 4), shot);
+  p.end();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("code.png"));
+  page.save(file);
+  QProcess proc;
+  proc.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+  if (!proc.waitForFinished(20000)) return QString();
+  return QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
+}
+
+class Purchase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dlg = new PurchaseGuidanceDlg();
+    dlg->setDeviceInfo(QStringLiteral("Porch"), QStringLiteral("SN1001"), QStringLiteral("1001"));
+    dlg->widget->setStatus(1);  // loading (the client core is not part of this test)
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  }
+  void TearDown() override { delete dlg; }
+  PurchaseGuidanceDlg* dlg = nullptr;
+};
+
+TEST_F(Purchase, TheLinkIsShownAsACodeAPhoneCanRead) {
+  const QString link = QStringLiteral("http://127.0.0.1:18080/mall/purchase?deviceSn=SN1001&lang=en");
+  dlg->slotGetPurchaseGuidanceQRCodeResult(0, QString(), link, 30);
+  EXPECT_EQ(dlg->widget->status(), 2);
+  EXPECT_EQ(dlg->widget->validTime(), 1800000);
+  EXPECT_EQ(dlg->okBtn->text(), QStringLiteral("OK"));
+  EXPECT_EQ(dlg->devSNLb->text(), QStringLiteral("device SN:SN1001"));
+  EXPECT_EQ(dlg->devNameLb->text(), QStringLiteral("device name:Porch"));
+  EXPECT_EQ(scan(dlg->widget), link);
+
+  // A later answer (nothing is loading any more) is dropped.
+  dlg->slotGetPurchaseGuidanceQRCodeResult(0, QString(), QStringLiteral("http://other"), 30);
+  EXPECT_EQ(dlg->widget->qrCodeText(), link);
+
+  // Once expired, the code carries no link and the button retries.
+  dlg->widget->expireNow();
+  EXPECT_EQ(dlg->widget->status(), 7);
+  EXPECT_TRUE(dlg->isRetryMode());
+  EXPECT_EQ(dlg->okBtn->text(), QStringLiteral("Retry"));
+  EXPECT_NE(scan(dlg->widget), link);
+}
+
+TEST_F(Purchase, AnswersWithoutALink) {
+  QSignalSpy bought(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDevice4GPurchased);
+  // Already bought: announced at once, the dialog stays loading with the message.
+  dlg->slotGetPurchaseGuidanceQRCodeResult(30600406, QStringLiteral("already purchased"), QString(), 0);
+  EXPECT_EQ(bought.count(), 1);
+  EXPECT_EQ(bought.at(0).at(0).toString(), QStringLiteral("SN1001"));
+  EXPECT_EQ(bought.at(0).at(1).toString(), QStringLiteral("1001"));
+  EXPECT_EQ(dlg->widget->status(), 1);
+  EXPECT_EQ(dlg->errorHintLb->text(), QStringLiteral("already purchased"));
+  EXPECT_FALSE(dlg->isRetryMode());
+  // Any other failure: veiled code, retry.
+  dlg->slotGetPurchaseGuidanceQRCodeResult(500, QStringLiteral("busy"), QString(), 0);
+  EXPECT_EQ(dlg->widget->status(), 6);
+  EXPECT_TRUE(dlg->isRetryMode());
+  EXPECT_EQ(dlg->okBtn->text(), QStringLiteral("Retry"));
+  // Closing in retry mode announces nothing.
+  QTest::mouseClick(dlg->btnClose, Qt::LeftButton);
+  EXPECT_EQ(bought.count(), 1);
+  EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(Purchase, ClosingWithOkAnnouncesAPossiblePurchase) {
+  QSignalSpy bought(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDevice4GPurchased);
+  dlg->slotGetPurchaseGuidanceQRCodeResult(0, QString(), QStringLiteral("http://x/buy"), 5);
+  QTest::mouseClick(dlg->okBtn, Qt::LeftButton);
+  EXPECT_EQ(bought.count(), 1);
+  EXPECT_EQ(dlg->result(), QDialog::Accepted);
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+// The upgrade prompt's answers (ignore, later, now) and its forced form, the
+// installer download from cloudsim with a good and a bad digest, the
+// installer's safe file name, and the about box's views fed by a real
+// version check against cloudsim.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/client_config.h"
+#include "cloudsim/testing/cloudsim_process.h"
+#include "core/module_signal_ctrl.h"
+#include "function/kalmora_client_function.h"
+#include "upgrade/about_widget.h"
+#include "upgrade/download_dlg.h"
+#include "upgrade/update_content_wt.h"
+#include "upgrade/upgrade_dlg.h"
+#include "upgrade/upgrade_files.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred()) {
+    if (t.elapsed() > timeoutMs) return pred();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+TUpgradeInfo offer(bool forced) {
+  TUpgradeInfo i;
+  i.version = QStringLiteral("V1.0.13.0");
+  i.versionCode = 7;
+  i.isForceUpgrade = forced;
+  i.releaseNotes = QStringLiteral("\n  Faster start\nFewer crashes  \n");
+  i.downloadUrl = QStringLiteral("http://127.0.0.1:1/files/app/setup.bin");
+  return i;
+}
+
+// ---------------------------------------------------------------------------
+// The prompt
+
+class Prompt : public ::testing::Test {
+ protected:
+  void TearDown() override { UpgradeDlg::setDownloadRunner(nullptr); }
+};
+
+TEST_F(Prompt, EachAnswerEndsWithItsOwnSignal) {
+  enum Action { IgnoreLabel, IgnoreRightButton, CancelButton, CloseButton, Escape, DownloadFails, DownloadSucceeds };
+  struct Case {
+    Action action;
+    int ignores, cancels, closeApps;
+    bool closed;
+  } cases[] = {
+      {IgnoreLabel, 1, 0, 0, true},   {IgnoreRightButton, 1, 0, 0, true}, {CancelButton, 0, 1, 0, true},
+      {CloseButton, 0, 1, 0, true},   {Escape, 0, 1, 0, true},            {DownloadFails, 0, 1, 0, true},
+      {DownloadSucceeds, 0, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.action));
+    UpgradeDlg::setDownloadRunner([&](UpgradeDlg* owner, const TUpgradeInfo&) {
+      if (c.action == DownloadSucceeds)
+        owner->slotDownloadResult(true, QStringLiteral("/tmp/kalmora-pc-x64_1.0.13.0_7.exe"));
+      else
+        owner->slotDownloadResult(false, QString());
+    });
+    UpgradeDlg dlg;
+    dlg.setUpgradeInfo(offer(false));
+    QSignalSpy ignore(&dlg, &UpgradeDlg::signalIgnoreBtnBtnClicked);
+    QSignalSpy cancel(&dlg, &UpgradeDlg::signalCancleBtnBtnClicked);
+    QSignalSpy closeApp(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    switch (c.action) {
+      case IgnoreLabel: QTest::mouseClick(dlg.ignoreLb, Qt::LeftButton); break;
+      case IgnoreRightButton: QTest::mouseClick(dlg.ignoreLb, Qt::RightButton); break;
+      case CancelButton: QTest::mouseClick(dlg.cancleBtn, Qt::LeftButton); break;
+      case CloseButton: QTest::mouseClick(dlg.btnClose, Qt::LeftButton); break;
+      case Escape: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+      case DownloadFails:
+      case DownloadSucceeds: QTest::mouseClick(dlg.upgradeNowBtn, Qt::LeftButton); break;
+    }
+    EXPECT_EQ(ignore.count(), c.ignores);
+    EXPECT_EQ(cancel.count(), c.cancels);
+    EXPECT_EQ(closeApp.count(), c.closeApps);
+    EXPECT_EQ(!dlg.isVisible(), c.closed);
+    if (ignore.count()) EXPECT_EQ(ignore.at(0).at(0).value<TUpgradeInfo>().versionCode, 7);
+    if (closeApp.count()) {
+      EXPECT_FALSE(closeApp.at(0).at(0).toBool());
+      EXPECT_EQ(closeApp.at(0).at(1).toString(), QStringLiteral("/tmp/kalmora-pc-x64_1.0.13.0_7.exe"));
+    }
+  }
+}
+
+TEST_F(Prompt, ForcedUpgradeOffersNoWayOutButItsDownload) {
+  UpgradeDlg dlg;
+  dlg.setUpgradeInfo(offer(true));
+  QSignalSpy cancel(&dlg, &UpgradeDlg::signalCancleBtnBtnClicked);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  EXPECT_FALSE(dlg.ignoreLb->isVisible());
+  EXPECT_FALSE(dlg.cancleBtn->isVisible());
+  EXPECT_FALSE(dlg.btnClose->isVisible());
+  EXPECT_TRUE(dlg.upgradeNowBtn->isVisible());
+  EXPECT_TRUE(dlg.upgradeNowBtn->hasFocus());
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(dlg.close());
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(cancel.count(), 0);
+  // A download that did not end well still closes it, as a cancel.
+  UpgradeDlg::setDownloadRunner([](UpgradeDlg* owner, const TUpgradeInfo&) { owner->slotDownloadResult(true, QString()); });
+  QTest::mouseClick(dlg.upgradeNowBtn, Qt::LeftButton);
+  EXPECT_EQ(cancel.count(), 1);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(Prompt, NotesAreTrimmedAndVersionShown) {
+  UpgradeDlg dlg;
+  dlg.setUpgradeInfo(offer(false));
+  EXPECT_EQ(dlg.versionLb->text(), QStringLiteral("version:V1.0.13.0"));
+  EXPECT_TRUE(dlg.widget->textEdit()->toPlainText().endsWith(QStringLiteral("Update content:\nFaster start\nFewer crashes")));
+  // Release notes are shown as text, never as markup from the server.
+  TUpgradeInfo html = offer(false);
+  html.releaseNotes = QStringLiteral("<img src='http://example.com/x.png'><b>bold</b>");
+  dlg.setUpgradeInfo(html);
+  EXPECT_TRUE(dlg.widget->textEdit()->toPlainText().contains(QStringLiteral("<b>bold</b>")));
+}
+
+// ---------------------------------------------------------------------------
+// The installer file
+
+TEST(InstallerFile, NameStaysInsideTheUpgradeFolder) {
+  struct Case {
+    const char* version;
+    const char* name;
+  } cases[] = {
+      {"1.0.13.0", "1.0.13.0"},
+      {"../../bin/evil", ".._.._bin_evil"},
+      {"..", "_"},
+      {"", "_"},
+      {"1.0 beta/2", "1.0_beta_2"},
+  };
+  for (const Case& c : cases) {
+    TUpgradeInfo i;
+    i.version = QString::fromUtf8(c.version);
+    i.versionCode = 130;
+    const QString name = installerFileName(i);
+    EXPECT_EQ(name, QStringLiteral("kalmora-pc-") + processorWord() + QStringLiteral("_") + QString::fromUtf8(c.name) +
+                        QStringLiteral("_130.exe"));
+    EXPECT_EQ(QFileInfo(installerPath(i)).absolutePath(), QFileInfo(upgradeFilesDir()).absoluteFilePath());
+  }
+}
+
+TEST(InstallerFile, StartingADownloadedInstallerIsOffUnlessSet) {
+  ClientConfig::getInstance()->setValue(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), QVariant());
+  EXPECT_FALSE(mayStartDownloadedInstaller());
+  ClientConfig::getInstance()->setValue(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), 1);
+  EXPECT_TRUE(mayStartDownloadedInstaller());
+  ClientConfig::getInstance()->setValue(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), 0);
+  EXPECT_FALSE(mayStartDownloadedInstaller());
+}
+
+// ---------------------------------------------------------------------------
+// Against cloudsim
+
+const QByteArray kInstaller = QByteArray("#!/bin/sh\necho kalmora installer\n") + QByteArray(300000, 'k');
+
+class CloudUpgrade : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    cloud = new cloudsim_testing::CloudSimProcess();
+    std::string error;
+    ASSERT_TRUE(cloud->Start(&error)) << error;
+  }
+  static void TearDownTestSuite() {
+    delete cloud;
+    cloud = nullptr;
+  }
+  void SetUp() override { setOffer(QString()); }
+  void TearDown() override {
+    AboutWidget::setDownloadRunner(nullptr);
+    DownloadDlg::setInactivityMs(60000);
+  }
+  static void setOffer(const QString& announcedMd5, const QString& version = QStringLiteral("1.0.13.0")) {
+    QJsonObject upgrade{{"version", version},
+                        {"versionCode", 7},
+                        {"isForceUpgrade", false},
+                        {"upgradeStrategy", 0},
+                        {"releaseNotes", "Faster start"},
+                        {"file", "app/setup.bin"},
+                        {"contentBase64", QString::fromLatin1(kInstaller.toBase64())}};
+    if (!announcedMd5.isEmpty()) upgrade.insert("announcedMd5", announcedMd5);
+    const QJsonObject state{{"appUpgrade", upgrade}};
+    ASSERT_EQ(cloud->Put("/_control/state", QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString()).status,
+              200);
+  }
+  // The offer as the client core reads it from cloudsim.
+  TUpgradeInfo checkWithCore() {
+    ::setenv("KALMORA_CLOUD_URL", cloud->BaseUrl().c_str(), 1);
+    QWidget sink;
+    auto* core = new KalmoraClientFunction(&sink);
+    QSignalSpy result(core, &KalmoraClientFunction::signalCheckUpgradeVersionResult);
+    core->requestCheckUpgradeVersion();
+    EXPECT_TRUE(waitFor([&] { return result.count() >= 1; }, 15000));
+    TUpgradeInfo info;
+    if (result.count()) {
+      EXPECT_EQ(result.at(0).at(0).toInt(), 0);
+      info = result.at(0).at(2).value<TUpgradeInfo>();
+    }
+    delete core;
+    ::unsetenv("KALMORA_CLOUD_URL");
+    return info;
+  }
+  static cloudsim_testing::CloudSimProcess* cloud;
+};
+cloudsim_testing::CloudSimProcess* CloudUpgrade::cloud = nullptr;
+
+TEST_F(CloudUpgrade, DownloadWithTheAnnouncedDigestHandsTheInstallerOver) {
+  const TUpgradeInfo info = checkWithCore();
+  ASSERT_FALSE(info.downloadUrl.isEmpty());
+  EXPECT_EQ(info.fileMd5, QString::fromLatin1(QCryptographicHash::hash(kInstaller, QCryptographicHash::Md5).toHex()));
+  DownloadDlg dlg;
+  QSignalSpy done(&dlg, &DownloadDlg::signalDownloadResult);
+  dlg.show();
+  dlg.startDownload(info);
+  EXPECT_TRUE(dlg.isBusy());
+  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }, 20000));
+  EXPECT_TRUE(done.at(0).at(0).toBool());
+  const QString path = done.at(0).at(1).toString();
+  EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("kalmora-pc-") + processorWord() + QStringLiteral("_1.0.13.0_7.exe"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), kInstaller);
+  EXPECT_EQ(dlg.progressBar->value(), 100);
+  EXPECT_FALSE(dlg.isVisible());
+  QFile::remove(path);
+}
+
+TEST_F(CloudUpgrade, DownloadWithAnotherDigestIsRefusedAndDeleted) {
+  setOffer(QStringLiteral("00112233445566778899aabbccddeeff"));
+  const TUpgradeInfo info = checkWithCore();
+  ASSERT_FALSE(info.downloadUrl.isEmpty());
+  DownloadDlg dlg;
+  QSignalSpy done(&dlg, &DownloadDlg::signalDownloadResult);
+  dlg.show();
+  dlg.startDownload(info);
+  ASSERT_TRUE(waitFor([&] { return !dlg.isBusy(); }, 20000));
+  EXPECT_EQ(dlg.errorHintLb->text(), QStringLiteral("File corruption"));
+  EXPECT_TRUE(dlg.retryBtn->isVisible());
+  EXPECT_TRUE(dlg.cancelBtn->isVisible());
+  EXPECT_EQ(done.count(), 0);
+  EXPECT_FALSE(QFile::exists(dlg.downloadFile()));  // never kept for a later run
+  // Giving up: Cancel closes (Accepted) and reports the failure after that.
+  QTest::mouseClick(dlg.cancelBtn, Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_EQ(done.count(), 1);
+  EXPECT_FALSE(done.at(0).at(0).toBool());
+}
+
+TEST_F(CloudUpgrade, UnreachableOrMissingFileOffersRetry) {
+  struct Case {
+    QString url;
+    bool timesOut;
+  } cases[] = {
+      {QString::fromStdString(cloud->Url("/files/app/missing.bin")), false},  // HTTP 404 is no installer
+      {QStringLiteral("http://127.0.0.1:9/x"), false},
+  };
+  for (const Case& c : cases) {
+    TUpgradeInfo info = offer(false);
+    info.downloadUrl = c.url;
+    info.fileMd5 = QStringLiteral("00");
+    DownloadDlg dlg;
+    dlg.show();
+    dlg.startDownload(info);
+    ASSERT_TRUE(waitFor([&] { return !dlg.isBusy(); }, 20000)) << c.url.toStdString();
+    EXPECT_EQ(dlg.errorHintLb->text(), QStringLiteral("Download failed, Please check network"));
+    EXPECT_FALSE(dlg.errorHintLb->toolTip().isEmpty());
+    // While failed, Esc reports giving up but keeps the dialog; a close closes.
+    QSignalSpy done(&dlg, &DownloadDlg::signalDownloadResult);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_TRUE(dlg.isVisible());
+  }
+}
+
+TEST_F(CloudUpgrade, AboutBoxShowsTheOfferOfARealCheck) {
+  ::setenv("KALMORA_CLOUD_URL", cloud->BaseUrl().c_str(), 1);
+  QWidget sink;
+  auto* core = new KalmoraClientFunction(&sink);
+  {
+    AboutWidget about;
+    about.setUpgradeInfo(TUpgradeInfo());
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("Version Detection"));
+    EXPECT_FALSE(about.notesView()->isVisible());
+    EXPECT_FALSE(about.redDot()->isVisible());
+    EXPECT_TRUE(about.hintLb->text().isEmpty());
+    EXPECT_EQ(about.lab_version_val->text(), clientBuildTag());
+    const QSize compact = about.size();
+
+    // "Version Detection" asks the core; cloudsim's answer switches to the upgrade view.
+    QTest::mouseClick(about.upgradeBtn, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return about.redDot()->isVisible(); }, 15000));
+    EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:") + processorWord() + QStringLiteral("_1.0.13.0"));
+    EXPECT_EQ(about.redDot()->pos(), QPoint(228, 6));
+    EXPECT_EQ(about.hintLb->text(), QStringLiteral("Download and install a new version"));
+    EXPECT_TRUE(about.notesView()->isVisible());
+    EXPECT_GT(about.height(), compact.height());
+
+    // The upgrade button runs the download; its success closes the client.
+    QSignalSpy closeApp(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
+    AboutWidget::setDownloadRunner([](AboutWidget* owner, const TUpgradeInfo& info) {
+      EXPECT_EQ(info.versionCode, 7);
+      owner->slotDownloadResult(true, QStringLiteral("/tmp/x.exe"));
+    });
+    QTest::mouseClick(about.upgradeBtn, Qt::LeftButton);
+    EXPECT_EQ(closeApp.count(), 1);
+  }
+  delete core;
+  ::unsetenv("KALMORA_CLOUD_URL");
+}
+
+TEST(AboutBox, CheckResultsWithoutAnOfferSetTheHint) {
+  struct Case {
+    int code;
+    const char* msg;
+    const char* hint;
+  } cases[] = {
+      {0, "", "(It is already the latest version)"},
+      {-200, "", "unknown error(-200)"},
+      {500, "service busy", "service busy"},
+      {0, "ignored", "(It is already the latest version)"},
+  };
+  for (const Case& c : cases) {
+    AboutWidget about;
+    about.show();
+    about.slotCheckUpgradeVersionResult(c.code, QString::fromUtf8(c.msg), TUpgradeInfo());
+    EXPECT_EQ(about.hintLb->text(), QString::fromUtf8(c.hint));
+    EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("Version Detection"));
+  }
+  // An offer that arrives while the check view is shown switches at once.
+  AboutWidget about;
+  about.show();
+  about.slotCheckUpgradeVersionResult(0, QString(), offer(false));
+  EXPECT_TRUE(about.redDot()->isVisible());
+  EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:") + processorWord() + QStringLiteral("_1.0.13.0"));
+}
+
+}  // namespace
