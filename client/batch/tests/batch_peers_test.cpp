@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -339,6 +341,87 @@ TEST_F(BatchPeersTest, ShownDuringAnUpgrade) {
   EXPECT_FALSE(shot.isNull());
   const QByteArray folder = qgetenv("KALMORA_SHOT_DIR");
   if (!folder.isEmpty()) shot.save(QString::fromLocal8Bit(folder) + "/batch_upgrade.png");
+}
+
+}  // namespace
+
+namespace {
+
+// An update host setting naming https:// is reached over TLS (the local
+// cloud's certificate made at test time, trusted for the test).
+TEST_F(BatchPeersTest, CloudCheckOverHttpsWhenTheHostSaysSo) {
+  cloudsim_testing::TestCertificate cert;
+  std::string error;
+  ASSERT_TRUE(cert.make(&error)) << error;
+  QJsonObject seed{{"firmware", QJsonArray{QJsonObject{{"deviceIdentify", "DEVID-A"}, {"targetIdentify", "FW-TLS"},
+                                                       {"content", "x"}, {"file", "fw/t.bin"}}}}};
+  const QString seedPath = writeFile(dir.filePath("seed.json"), QJsonDocument(seed).toJson());
+  cloudsim_testing::CloudSimProcess cloud;
+  ASSERT_TRUE(cloud.Start(&error, {"--seed", seedPath.toStdString(), "--tls-cert", cert.cert, "--tls-key", cert.key}))
+      << error;
+  QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+  const QSslConfiguration saved = ssl;
+  ssl.setCaCertificates(ssl.caCertificates() + QSslCertificate::fromPath(QString::fromStdString(cert.cert)));
+  QSslConfiguration::setDefaultConfiguration(ssl);
+  qputenv("KALMORA_CLOUD_URL", QByteArray("https://127.0.0.1:") + QByteArray::number(cloud.tlsPort()));
+  cloud.Delete("/_control/requests");
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  QMetaObject::invokeMethod(dlg.get(), "onCloudCheckBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->rowText(dlg->rowOfKey(keys["CAM1"]), 6) == "FW-TLS"; }, 10000))
+      << dlg->rowText(dlg->rowOfKey(keys["CAM1"]), 6).toStdString();
+  qunsetenv("KALMORA_CLOUD_URL");
+  QSslConfiguration::setDefaultConfiguration(saved);
+}
+
+// An offered address of another scheme is never fetched; the pass ends.
+TEST_F(BatchPeersTest, CloudOfferWithAForeignSchemeIsRefused) {
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error)) << error;
+  qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(cloud.BaseUrl()));
+  cloud.Post("/_control/script",
+             R"({"path":"/update/firmware","status":200,"times":-1,"body":"<r><ret>0</ret><update><param req_identify=\"DEVID-A\" device_identify=\"FW-F\" file_url=\"file:///etc/passwd\" file_md5=\"00\"/></update></r>"})");
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  QMetaObject::invokeMethod(dlg.get(), "onCloudUpgradeBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["CAM1"]].join("|").contains("Download File Error("); }, 10000))
+      << seen[keys["CAM1"]].join(" | ").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("cloudFirmware/FW-F.bin")));
+  informed.clear();
+  EXPECT_TRUE(dlg->canStartOperation());
+  qunsetenv("KALMORA_CLOUD_URL");
+}
+
+// A device started from a file already in the folder is not handed the file
+// again by the continuation that a device without an answer sets off.
+TEST_F(BatchPeersTest, CloudContinuationUploadsNoFileTwice) {
+  const QByteArray fw = zelPackage("IPC_A1_Z", "V9.7.0");
+  QJsonObject seed{{"firmware", QJsonArray{QJsonObject{{"deviceIdentify", "DEVID-A"}, {"targetIdentify", "FW-C"},
+                                                       {"contentBase64", QString::fromLatin1(fw.toBase64())},
+                                                       {"file", "fw/c.bin"}}}}};
+  const QString seedPath = writeFile(dir.filePath("seed.json"), QJsonDocument(seed).toJson());
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error, {"--seed", seedPath.toStdString()})) << error;
+  qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(cloud.BaseUrl()));
+  // First a check of CAM1 alone, and the firmware already in the folder.
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  QMetaObject::invokeMethod(dlg.get(), "onCloudCheckBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->latestVersionMap().contains("DEVID-A"); }, 10000));
+  QDir().mkpath(dir.filePath("cloudFirmware"));
+  writeFile(dir.filePath("cloudFirmware/any-name.bin"), fw);
+  // Then the upgrade of CAM1 (stored answer) and the NVR (no answer yet).
+  dlg->setRowChecked(dlg->rowOfKey(keys["NVR1"]), true);
+  seen.clear();
+  QMetaObject::invokeMethod(dlg.get(), "onCloudUpgradeBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->latestVersionMap().size() == 2; }, 10000));
+  QTest::qWait(300);
+  EXPECT_EQ(seen[keys["CAM1"]].count("Firmware Uploading..."), 1) << seen[keys["CAM1"]].join(" | ").toStdString();
+  EXPECT_FALSE(seen[keys["CAM1"]].contains("Upload failed"));
+  int entries = 0;
+  for (const UpgradeStateInfo &e : dlg->upgradeStateList()) entries += e.loginHandle == handles["CAM1"] ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(seen[keys["NVR1"]].value(0), QString("Latest Version"));
+  qunsetenv("KALMORA_CLOUD_URL");
 }
 
 }  // namespace
