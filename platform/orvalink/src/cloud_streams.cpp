@@ -60,6 +60,11 @@ public:
         req.channel = target_.channel;
         req.time = time;
         req.typeFlags = typeFlags;
+        if (kind_ == kDownload) {
+            // The device sends the range faster than real time and ends it.
+            req.download = true;
+            req.endTime = endText_;
+        }
         std::shared_ptr<MediaStream> media;
         {
             std::lock_guard<std::mutex> g(gate_);
@@ -130,8 +135,9 @@ public:
     }
 
     // Download: the file and the range (ms of the day).
-    int prepareDownload(const std::string &path, long long startMs, long long endMs) {
+    int prepareDownload(const std::string &path, long long startMs, long long endMs, const std::string &endText) {
         std::lock_guard<std::mutex> l(m_);
+        endText_ = endText;
         std::string error;
         recorder_ = createMp4Recorder(path, nullptr, 0, error);
         if (!recorder_) {
@@ -212,7 +218,9 @@ public:
 
     void onEnded(int status, const std::string &) override {
         if (kind_ == kDownload) {
-            finishDownload(frames_ > 0);
+            // A device that ends the download with a status (or a lost link)
+            // failed it, whatever was written before.
+            finishDownload(frames_ > 0, status);
             return;
         }
         logf(2, "cloud %s of %s ended (%d)", kind_ == kReplay ? "replay" : "stream", target_.key.c_str(), status);
@@ -288,7 +296,7 @@ private:
         deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
     }
 
-    void finishDownload(bool withVideo) {
+    void finishDownload(bool withVideo, int status = 0) {
         if (done_.exchange(true)) return;
         std::shared_ptr<StreamRecorder> r;
         {
@@ -296,7 +304,10 @@ private:
             r = std::move(recorder_);
         }
         int rc = r ? r->close() : 0;
-        if (!withVideo) {
+        if (status != 0) {
+            rc = status;
+            if (!withVideo) std::remove(path_.c_str());
+        } else if (!withVideo) {
             std::remove(path_.c_str());
             rc = -10;
         } else if (rc != 0) {
@@ -328,6 +339,7 @@ private:
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
     std::string path_;
+    std::string endText_;
     long long startMs_ = 0, endMs_ = 0, lastMs_ = 0;
     int frames_ = 0;
     std::chrono::steady_clock::time_point lastReport_{};
@@ -505,9 +517,18 @@ int OL_StartDownload(const char *devId, const char *start, const char *end, cons
         if (auto s = takeStream(t.key, kDownload)) s->stop();
     }
     auto s = std::make_shared<CloudStream>(t, kDownload);
-    int rc = s->prepareDownload(path, a, b);
+    int rc = s->prepareDownload(path, a, b, end);
     if (rc != 0) return rc;
     rc = s->startReplay(start, 0xFFFF);
+    if (rc == -15 || rc == -14) {
+        // The device's refusal is its answer: no video in the range (-10),
+        // no free download channel (-8).
+        std::remove(path);
+        const auto res = answerRecord(t.key, rc == -15 ? -10 : -8, std::string());
+        deliverAux(OL_AUX_DOWNLOAD_RESULT, res.data(), res.size());
+        logf(1, "cloud download of %s from %s refused (%d)", t.key.c_str(), start, rc);
+        return OL_OK;
+    }
     if (rc != 0) {
         std::remove(path);
         logf(1, "cloud download of %s from %s: %d", t.key.c_str(), start, rc);

@@ -52,7 +52,10 @@
  *    text "<DevId>key</DevId>" followed by the device's RESPONSE_PARAM.
  *  - Talk-back: 8198 (start) and 8199 (stop) as OL_TALK_ANSWER.
  *  - Download: 8237 progress (RESPONSE_PARAM DownloadPos/Timestamp text at
- *    byte 36), 8236 result (0, or -10 when the range held no video).
+ *    byte 36), 8236 result (0, or -10 when the range held no video, -8 when
+ *    the device had no free download channel, the device's status when it
+ *    failed part way). The device sends the range faster than real time; a
+ *    device that stalls sends neither (the caller's time-out decides).
  *  The key text in every answer is the key the request named.
  *  OL_StopWatch stops both streams of a key; OL_StopWatchEx one of them.
  *
