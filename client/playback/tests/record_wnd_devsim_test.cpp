@@ -154,3 +154,19 @@ TEST_F(RecordWndDevsim, TheWindowWithFourChannelsAsAUserSeesIt) {
     EXPECT_NE(px, QColor(0, 0, 0)) << "view " << i;
   }
 }
+
+TEST_F(RecordWndDevsim, ARenderTimeoutRestartsTheReplayWhereItWas) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-3");
+  ASSERT_TRUE(clickAndPlay(ch));
+  wnd->onTimeLineRecordSelected(nullptr, -1, todayAt(12, 0));
+  ASSERT_TRUE(waitFor([&] { return std::llabs(ch->getPlayTime() - todayAt(12, 0)) < 5000; }, 15000));
+  const int handleBefore = ch->replayHandle.load();
+  const qint64 at = ch->getPlayTime();
+  wnd->onRenderTimeout(0);
+  EXPECT_EQ(ch->playState.load(), 7);  // stopped, restarted after the pause
+  ASSERT_TRUE(waitFor([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+  EXPECT_EQ(wnd->viewDevice(0), ch);
+  EXPECT_LT(std::llabs(ch->getPlayTime() - at), 10000);
+  EXPECT_NE(ch->replayHandle.load(), handleBefore);  // a new replay
+}

@@ -619,3 +619,64 @@ TEST_F(RecordWndDownload, CloudDownloadWithoutProgressEndsWithTheWarning) {
   EXPECT_FALSE(wnd->downloading());
   EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
 }
+
+// ---------------------------------------------------------------------------
+// Selection, teardown
+
+TEST_F(RecordWndEntries, DeviceClicksBindViewsByTheSelectionRules) {
+  PlayerDevicePtr nvr = addNvr("NVRS", 4, 9401);
+  wnd->clickDevice(nvr);  // an NVR itself: its channels are clicked instead
+  EXPECT_FALSE(wnd->currentDevice());
+  EXPECT_TRUE(wnd->currentDeviceId().empty());
+
+  PlayerDevicePtr onvif = addEntry("ONV1", 4);
+  wnd->clickDevice(onvif);
+  auto *box = wnd->findChild<QMessageBox *>("record_onvif_refused");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text(), "ONVIF devices do not support remote playback");
+  EXPECT_FALSE(wnd->button("btn_Start_Download")->isEnabled());
+  box->close();
+
+  // Four channels take the four free views in order.
+  std::vector<PlayerDevicePtr> chans;
+  for (int i = 0; i < 4; ++i) {
+    chans.push_back(g->findDevice(("NVRS-CH-" + std::to_string(i + 1)).c_str()));
+    wnd->clickDevice(chans.back());
+    EXPECT_EQ(wnd->currentView(), i);
+    EXPECT_EQ(wnd->viewDevice(i), chans.back());
+  }
+  // Clicking one that is already shown selects its view.
+  chans[1]->isReplay.store(true);
+  wnd->clickDevice(chans[1]);
+  EXPECT_EQ(wnd->currentView(), 1);
+  EXPECT_EQ(wnd->currentDevice(), chans[1]);
+  // A fifth device takes the current device's view, which is stopped first.
+  PlayerDevicePtr cam = addEntry("CAM5", 0);
+  chans[1]->playState.store(0);
+  wnd->clickDevice(cam);
+  EXPECT_EQ(wnd->currentView(), 1);
+  EXPECT_EQ(wnd->viewDevice(1), cam);
+  EXPECT_EQ(chans[1]->playState.load(), 7);
+  EXPECT_EQ(chans[1]->viewIndex.load(), -1);
+}
+
+TEST_F(RecordWndEntries, StopAllReturnsToIdleAndShutdownDetaches) {
+  PlayerDevicePtr cam = addEntry("CAMI", 0);
+  wnd->clickDevice(cam);
+  cam->playState.store(0);
+  wnd->stopAllReplay();
+  EXPECT_FALSE(wnd->currentDevice());
+  EXPECT_EQ(wnd->currentView(), 0);
+  EXPECT_FALSE(wnd->viewDevice(0));
+  EXPECT_EQ(wnd->button("btn_multiple")->text(), "1X");
+  EXPECT_FALSE(wnd->button("btn_Start_Download")->isEnabled());
+  EXPECT_TRUE(wnd->button("btn_Open_Download")->isEnabled());
+  EXPECT_FALSE(wnd->button("btn_play")->isEnabled());
+  EXPECT_EQ(cam->playState.load(), 7);
+
+  EXPECT_EQ(g->recordWnd(), static_cast<PlaybackPage *>(wnd.get()));
+  wnd->shutdown();
+  EXPECT_EQ(g->recordWnd(), nullptr);  // no notice reaches it any more
+  wnd->close();
+  EXPECT_TRUE(wnd->isVisible());  // a close leaves it in its page
+}
