@@ -94,13 +94,12 @@ void recordAddDevicesDlg::retranslateUi() {
 }
 
 void recordAddDevicesDlg::initDialog() {
-  const QString folder = g_appDirPath + "/Skin/Default/Playback/";
-  m_icnOnline.addFile(folder + "icnOnline.png");
-  m_icnOffline.addFile(folder + "icnOffline.png");
-  m_icnRecord.addFile(folder + "icnRecord.png");
-  m_icnPlay.addFile(folder + "icnPlay.png");
-  m_icnPlayRecord.addFile(folder + "icnPlayRecord.png");
-  m_icnErrPwCamera.addFile(folder + "icnErrPwCamera.png");
+  m_icnOnline = QIcon(recdlg::statePicture("icnOnline.png"));
+  m_icnOffline = QIcon(recdlg::statePicture("icnOffline.png"));
+  m_icnRecord = QIcon(recdlg::statePicture("icnRecord.png"));
+  m_icnPlay = QIcon(recdlg::statePicture("icnPlay.png"));
+  m_icnPlayRecord = QIcon(recdlg::statePicture("icnPlayRecord.png"));
+  m_icnErrPwCamera = QIcon(recdlg::statePicture("icnErrPwCamera.png"));
   setButtonStyleSheet(m_btnClose, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", "", "");
   setButtonStyleSheet(m_btnOK, SKIN_MAINWINDOW, "btnCommon.png", "btnCommonA.png", "btnCommonA.png", "", "");
   setButtonStyleSheet(m_btnCancle, SKIN_MAINWINDOW, "btnCommon.png", "btnCommonA.png", "btnCommonA.png", "", "");
@@ -146,22 +145,23 @@ void recordAddDevicesDlg::loadDevices() {
       const QString prefix = text8(dev->devName, sizeof dev->devName);
       for (int n = 1; n <= dev->channelCount && n <= 256; ++n) {
         ORV_DEV_INFO *ch = nullptr;
-        m_registry->getDevInfo(DeviceRegistry::channelMapKey(it.key(), n), &ch);
-        if (ch && !isTaken(ch)) addDeviceRow(ch, prefix);
+        const QString chKey = DeviceRegistry::channelMapKey(it.key(), n);
+        m_registry->getDevInfo(chKey, &ch);
+        if (ch && !isTaken(ch)) addDeviceRow(ch, chKey, prefix);
       }
       continue;
     }
-    if (isSingleDevice(dev) && !isTaken(dev)) addDeviceRow(dev, QString());
+    if (isSingleDevice(dev) && !isTaken(dev)) addDeviceRow(dev, it.key(), QString());
   }
 }
 
-void recordAddDevicesDlg::addDeviceRow(ORV_DEV_INFO *dev, const QString &prefix) {
+void recordAddDevicesDlg::addDeviceRow(ORV_DEV_INFO *dev, const QString &mapKey, const QString &prefix) {
   const int row = m_twDevice->rowCount();
   m_twDevice->insertRow(row);
-  const QString key = text8(dev->key, sizeof dev->key);
-  auto *keyItem = new QTableWidgetItem(key);
+  // The key text (a channel's is its recorder's); the map key finds the record again.
+  auto *keyItem = new QTableWidgetItem(text8(dev->key, sizeof dev->key));
   keyItem->setTextAlignment(Qt::AlignCenter);
-  keyItem->setData(kKeyRole, key);
+  keyItem->setData(kKeyRole, mapKey);
   m_twDevice->setItem(row, 0, keyItem);
 
   QString name = text8(dev->devName, sizeof dev->devName);

@@ -64,6 +64,17 @@ recordAdvanceConfigDlg::recordAdvanceConfigDlg(RecordScheme *scheme, QWidget *pa
     if (folder.isEmpty() || !QDir(folder).exists()) box->setEnabled(false);
     if (!folder.isEmpty()) box->setToolTip(QDir::toNativeSeparators(folder));
   }
+  // The letters stand for folders on this machine: name them under the boxes.
+  QStringList where;
+  for (int i = 0; i < letters.size(); ++i)
+    if (!m_rootFolders[i].isEmpty()) where << QString("%1: %2").arg(letters[i], QDir::toNativeSeparators(m_rootFolders[i]));
+  if (!where.isEmpty()) {
+    auto *note = new QLabel(where.join("    "), groupBox_3);
+    note->setObjectName("m_lblRootFolders");
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(note, 3, 0, 1, 10);
+  }
 
   if (!m_pScheme) return;
   const RecordScheme &s = *m_pScheme;

@@ -1016,7 +1016,11 @@ void RecordSchedule::paintEvent(QPaintEvent *) {
 
 void RecordSchedule::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
-  widget->setFixedWidth(getMainWindowScreenWidth() >= 2560 ? 460 : 230);
+  // 230 (460 on a screen of 2560 or more), or what the two strategy buttons
+  // need when their texts are wider (a translation, a large font).
+  const int wanted = getMainWindowScreenWidth() >= 2560 ? 460 : 230;
+  const int buttons = m_btnAddSchedule->sizeHint().width() + m_btnDelSchedule->sizeHint().width() + 12;
+  widget->setFixedWidth(std::max(wanted, buttons));
   QTimer::singleShot(100, this, [this] { setDeviceColumnWidths(); });
 }
 

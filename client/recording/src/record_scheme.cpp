@@ -375,6 +375,7 @@ int RecordSchemeList::updateRecordScheme(const RecordScheme *scheme) {
 
 int RecordSchemeList::saveRecordScheme(const RecordScheme *scheme) {
   if (!scheme) return -1;
+  QMutexLocker saving(&m_saveMutex);
   logDbResult("saveRecordScheme", *scheme, cms_db_saveRecordScheme(owner().constData(), scheme, 1));
   return 0;
 }
@@ -383,12 +384,14 @@ int RecordSchemeList::saveAllRecordSchemes() {
   QList<RecordScheme> copy;
   getRecordSchemeList(copy);
   const QByteArray who = owner();
+  QMutexLocker saving(&m_saveMutex);
   for (const RecordScheme &s : copy)
     logDbResult("saveAllRecordSchemes", s, cms_db_saveRecordScheme(who.constData(), &s, 1));
   return 0;
 }
 
 int RecordSchemeList::delRecordScheme(const QString &schName) {
+  QMutexLocker saving(&m_saveMutex);  // no late save may bring the row back
   RecordScheme victim;
   {
     QMutexLocker l(&m_mutex);
@@ -428,6 +431,29 @@ bool RecordSchemeList::getDeviceSchemeNames(const ORV_DEV_INFO *dev, QStringList
     }
   }
   return found;
+}
+
+int RecordSchemeList::updateStorageOrder(const RecordScheme *scheme) {
+  if (!scheme) return -1;
+  QMutexLocker l(&m_mutex);
+  const int i = indexOfLocked(schemeNameBytes(*scheme));
+  if (i < 0) return -2;
+  RecordScheme &cur = m_schemes[i];
+  QStringList now = storagePaths(cur), proposed = storagePaths(*scheme);
+  QStringList a = now, b = proposed;
+  a.sort();
+  b.sort();
+  if (a == b && now != proposed) setStoragePaths(&cur, proposed);
+  return 0;
+}
+
+int RecordSchemeList::saveCurrentRecordScheme(const RecordScheme *scheme) {
+  if (!scheme) return -1;
+  QMutexLocker saving(&m_saveMutex);
+  RecordScheme cur;
+  if (getRecordScheme(schemeName(*scheme), &cur) != 0) return -2;
+  logDbResult("saveRecordScheme", cur, cms_db_saveRecordScheme(owner().constData(), &cur, 1));
+  return 0;
 }
 
 int RecordSchemeList::size() const {

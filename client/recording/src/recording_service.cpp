@@ -9,8 +9,10 @@ class ListStore : public RecordSchemeStore {
  public:
   explicit ListStore(RecordSchemeList *list) : m_list(list) {}
   int getRecordScheme(const QString &schName, RecordScheme *out) override { return m_list->getRecordScheme(schName, out); }
-  int updateRecordScheme(const RecordScheme *scheme) override { return m_list->updateRecordScheme(scheme); }
-  int saveRecordScheme(const RecordScheme *scheme) override { return m_list->saveRecordScheme(scheme); }
+  // The engine writes back only to store its storage order; its copy may be
+  // older than the page's latest change, which must not be lost.
+  int updateRecordScheme(const RecordScheme *scheme) override { return m_list->updateStorageOrder(scheme); }
+  int saveRecordScheme(const RecordScheme *scheme) override { return m_list->saveCurrentRecordScheme(scheme); }
 
  private:
   RecordSchemeList *m_list;

@@ -219,7 +219,8 @@ TEST_F(ChannelPicker, ListsFreeChannelsThroughTheirRecorder) {
   RecordScheme s = scheme("Default Strategy");
   recordAddDevicesDlg dlg(&s);
   QTableWidget *t = dlg.table();
-  EXPECT_EQ(column(t, 0), (QStringList{"CAM1", "NVR1-CH-1", "NVR1-CH-3", "NVR1-CH-4"}));
+  EXPECT_EQ(column(t, 0), (QStringList{"CAM1", "NVR1", "NVR1", "NVR1"}));
+  EXPECT_EQ(t->item(2, 0)->data(recordAddDevicesDlg::kKeyRole).toString(), "NVR1-CH-3");
   EXPECT_EQ(column(t, 1), (QStringList{"Door", "Yard_Channel 1", "Yard_Channel 3", "Yard_Channel 4"}));
   EXPECT_EQ(column(t, 2), (QStringList{"IPC", "NVR", "NVR", "NVR"}));
   EXPECT_EQ(t->horizontalHeaderItem(0)->text(), "IP");
@@ -280,7 +281,7 @@ TEST_F(ChannelPicker, TwentyChannelsAtMostAndOneStrategyEach) {
   RecordScheme copy = s;
   recordAddDevicesDlg dlg(&copy);
   dlg.show();
-  const QString key = dlg.table()->item(0, 0)->text();
+  const QString key = dlg.table()->item(0, 0)->data(recordAddDevicesDlg::kKeyRole).toString();
   addScheme("Late", {record(key)});
   dlg.table()->selectRow(0);
   ModalAnswerer answer;
@@ -289,7 +290,7 @@ TEST_F(ChannelPicker, TwentyChannelsAtMostAndOneStrategyEach) {
   EXPECT_TRUE(dlg.isVisible()) << "the only selected row was refused";
   ASSERT_EQ(answer.texts.size(), 1);
   EXPECT_TRUE(answer.texts[0].endsWith("The other strategy have been added!")) << answer.texts[0].toStdString();
-  EXPECT_TRUE(answer.texts[0].startsWith(key + "_")) << answer.texts[0].toStdString();
+  EXPECT_TRUE(answer.texts[0].startsWith("NVR1_Channel 19")) << answer.texts[0].toStdString();
 }
 
 }  // namespace

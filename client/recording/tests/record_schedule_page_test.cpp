@@ -490,16 +490,18 @@ TEST_F(SchedulePage, AdvancedSettingsRestartARunningStrategyOnlyForRecordingChan
   clickStrategy("Night");
   ASSERT_TRUE(page->isMarkedRunning("Night"));
 
-  ModalAnswerer answer([](QWidget *w) {
-    if (auto *d = qobject_cast<recordAdvanceConfigDlg *>(w)) {
-      d->fileLengthBox()->setCurrentIndex(6);
-      d->saveButton()->click();
-    } else {
-      ModalAnswerer::defaultAnswer(w);
-    }
-  });
-  page->findChild<QPushButton *>("m_btnAdvance")->click();
-  EXPECT_TRUE(answer.texts.isEmpty());
+  {
+    ModalAnswerer answer([](QWidget *w) {
+      if (auto *d = qobject_cast<recordAdvanceConfigDlg *>(w)) {
+        d->fileLengthBox()->setCurrentIndex(6);
+        d->saveButton()->click();
+      } else {
+        ModalAnswerer::defaultAnswer(w);
+      }
+    });
+    page->findChild<QPushButton *>("m_btnAdvance")->click();
+    EXPECT_TRUE(answer.texts.isEmpty());
+  }
   EXPECT_EQ(scheme("Night").iTimeFile, 60);
   EXPECT_EQ(stored("Night").iTimeFile, 60);
   EXPECT_TRUE(engine().isRecordScheduleRunning("Night")) << "stopped and started again";

@@ -200,7 +200,7 @@ class PageTest : public ::testing::Test {
       DevInfoPtr ch = makeDevInfo();
       ch->type = DEV_KIND_LOCAL_NVR;
       const QString chKey = DeviceRegistry::channelMapKey(key, c);
-      put(ch->key, chKey.toUtf8());
+      put(ch->key, key.toUtf8());  // a local channel's key text is its recorder's
       put(ch->devId, key.toUtf8());
       put(ch->devName, QString("Channel %1").arg(c).toUtf8());
       put(ch->groupName, group.toUtf8());

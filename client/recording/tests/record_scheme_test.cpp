@@ -354,3 +354,39 @@ TEST_F(SchemeListTest, CopiesOutAreNeverTornByConcurrentUpdates) {
   writer.join();
   EXPECT_EQ(torn.load(), 0);
 }
+
+TEST_F(SchemeListTest, ALateStorageOrderWriteBackKeepsNewerChanges) {
+  list.loadRecordSchemes();
+  RecordScheme base;
+  list.getRecordScheme("Default Strategy", &base);
+  ASSERT_TRUE(setStoragePaths(&base, {"/a", "/b"}));
+  list.updateRecordScheme(&base);
+
+  // A schedule thread copied the strategy, then the page removed its channels
+  // and switched it on; the thread now stores its copy with the roots reordered.
+  RecordScheme threadCopy = base;
+  ASSERT_TRUE(setStoragePaths(&threadCopy, {"/b", "/a"}));
+  RecordScheme page = base;
+  page.iTurnOn = 1;
+  page.iTimeFile = 60;
+  list.updateRecordScheme(&page);
+  list.saveRecordScheme(&page);
+  ASSERT_EQ(list.updateStorageOrder(&threadCopy), 0);
+  ASSERT_EQ(list.saveCurrentRecordScheme(&threadCopy), 0);
+
+  RecordScheme now;
+  list.getRecordScheme("Default Strategy", &now);
+  EXPECT_EQ(now.iTurnOn, 1);
+  EXPECT_EQ(now.iTimeFile, 60);
+  EXPECT_EQ(storagePaths(now), (QStringList{"/b", "/a"})) << "the new order is taken";
+  EXPECT_EQ(std::memcmp(&stored()[0], &now, sizeof now), 0) << "the database holds the newest copy";
+
+  // Roots changed meanwhile: the thread's order of the old roots is not applied.
+  ASSERT_TRUE(setStoragePaths(&page, {"/c"}));
+  list.updateRecordScheme(&page);
+  list.updateStorageOrder(&threadCopy);
+  list.getRecordScheme("Default Strategy", &now);
+  EXPECT_EQ(storagePaths(now), QStringList{"/c"});
+  RecordScheme unknown = named("Nobody");
+  EXPECT_EQ(list.updateStorageOrder(&unknown), -2);
+}

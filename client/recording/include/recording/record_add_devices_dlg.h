@@ -25,7 +25,7 @@ class recordAddDevicesDlg : public DropShadowWidget {
  public:
   // The most channels the picker lets one strategy hold.
   static constexpr int kMaxDevices = 20;
-  static constexpr int kKeyRole = Qt::UserRole;  // column 0: the record's registry key
+  static constexpr int kKeyRole = Qt::UserRole;  // column 0: the record's registry map key
 
   // Record mode: entries are appended to scheme, which must stay valid until
   // the dialog is destroyed. The strategies come from schemes, the devices
@@ -51,7 +51,7 @@ class recordAddDevicesDlg : public DropShadowWidget {
   void initDialog();
   void initTable();
   void loadDevices();
-  void addDeviceRow(ORV_DEV_INFO *dev, const QString &prefix);
+  void addDeviceRow(ORV_DEV_INFO *dev, const QString &mapKey, const QString &prefix);
   void getSelectedRows(QList<int> &rows) const;
   bool isTaken(const ORV_DEV_INFO *dev) const;
 

@@ -188,11 +188,24 @@ class RecordSchemeList {
 
   int size() const;
 
+  // The schedule thread's write-back: it copied the strategy when it started
+  // and stores it again with its storage roots ordered by free space. Only
+  // that order is taken over (when the strategy still has the same roots);
+  // whatever the page changed meanwhile stays. 0 done; -1 null; -2 no
+  // strategy of that name.
+  int updateStorageOrder(const RecordScheme *scheme);
+  // Saves the list's own copy of the strategy named like scheme (-2 when it
+  // has none), so that a late save never writes an older copy.
+  int saveCurrentRecordScheme(const RecordScheme *scheme);
+
  private:
   int indexOfLocked(const QByteArray &name) const;
   QByteArray owner() const;
 
   mutable QMutex m_mutex;
+  // Orders the database writes of strategies, so that a save of the list's
+  // current copy and a caller's save of a newer one never cross.
+  QMutex m_saveMutex;
   QList<RecordScheme> m_schemes;
   OwnerProvider m_owner;
   StorageProvider m_storage;

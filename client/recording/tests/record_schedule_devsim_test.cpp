@@ -1,0 +1,132 @@
+// The recording schedule page against devsim: a camera and a four-channel
+// NVR logged in, a strategy holding the camera and three NVR channels, its
+// week table in "Workday" mode, switched on and recording. Pictures of the
+// page and of its two setting dialogs go to RECSCHED_SHOT_DIR (default: the
+// temporary folder) as recording_schedule*.png.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "devsim_process.h"
+#include "device/live/video_management.h"
+#include "orvalink/orvalink.h"
+#include "recording/record_add_devices_dlg.h"
+#include "recording/record_advance_config_dlg.h"
+#include "record_schedule_test_support.h"
+
+using namespace rst;
+
+namespace {
+
+class ScheduleDevsim : public PageTest {
+ protected:
+  void SetUp() override {
+    g_appDirPath = QString::fromUtf8(KALMORA_BIN_DIR);  // the skin pictures beside the programs
+    oltest::fastSettings();
+    const std::string pw = oltest::passwordFile("rec-pass-35");
+    ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x240,sub=176x144,fps=5,password-file=" + pw,
+                           "--device", "id=NVR1,type=nvr,channels=4,main=320x240,sub=176x144,fps=5,password-file=" + pw}));
+    PageTest::SetUp();
+    auto engine = std::make_unique<RecordEngine>();
+    engine->setRegistry(&registry);
+    streams = std::make_unique<VideoManagementStreamControl>(&vm);
+    engine->setStreamControl(streams.get());
+    engine->install();
+    RecordingService::instance().replaceEngine(std::move(engine));
+    cam = login("CAM1", "Front door", DEV_KIND_LOCAL, 0, pw);
+    nvr = login("NVR1", "Yard NVR", DEV_KIND_LOCAL_NVR, 4, pw);
+  }
+  void TearDown() override {
+    page.reset();
+    RecordingService::instance().engine().stopAllRecordSchedules();
+    DeviceHost::instance().setRecordEngine(nullptr);
+    for (const DevInfoPtr &d : {cam, nvr})
+      if (d) vm.logout(d.get());
+    PageTest::TearDown();
+    OL_Cleanup();
+    g_appDirPath.clear();
+  }
+
+  DevInfoPtr login(const char *id, const char *name, int kind, int channels, const std::string &) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = kind;
+    fitText(d->key, ("127.0.0.1:" + std::to_string(sim.port(id))).c_str());
+    fitText(d->devId, id);
+    fitText(d->devName, name);
+    fitText(d->groupName, "Default");
+    fitText(d->user, "admin");
+    fitText(d->password, "rec-pass-35");
+    d->devPort = sim.port(id);
+    d->channelCount = channels;
+    d->devChannelStates = std::string(static_cast<size_t>(channels), '1');
+    EXPECT_EQ(registry.addDevInfo(QString::fromUtf8(d->key), d), 0);
+    EXPECT_EQ(vm.login(d.get()), 0);
+    EXPECT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 10000));
+    d->devIsOnline = 1;
+    if (channels > 0) {
+      registry.createChannelDevInfos(d.get());
+      for (int c = 1; c <= channels; ++c) {
+        ORV_DEV_INFO *ch = nullptr;
+        registry.getDevInfoByDevIdAndChannel(id, c, &ch);
+        if (!ch) continue;
+        ch->devIsOnline = 1;
+        ch->loginHandle = d->loginHandle;
+      }
+    }
+    return d;
+  }
+  ORV_DEV_INFO *channel(int c) {
+    ORV_DEV_INFO *ch = nullptr;
+    registry.getDevInfoByDevIdAndChannel("NVR1", c, &ch);
+    return ch;
+  }
+  static QString shotDir() { return qEnvironmentVariable("RECSCHED_SHOT_DIR", QDir::tempPath()); }
+
+  oltest::Devsim sim;
+  VideoManagement vm;
+  std::unique_ptr<VideoManagementStreamControl> streams;
+  DevInfoPtr cam, nvr;
+};
+
+TEST_F(ScheduleDevsim, APictureOfTheScheduleWithARecordingStrategy) {
+  ASSERT_TRUE(channel(1) && channel(2) && channel(3));
+  RecordScheme s = addScheme("Garage", {cam.get(), channel(1), channel(2), channel(3)});
+  makePage();
+  page->show();
+  clickStrategy("Garage");
+  page->findChild<QRadioButton *>("btn_work_day")->click();
+  page->timeSaveButton()->click();
+  page->onButton()->click();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Garage"));
+  EXPECT_EQ(page->onButton()->text(), "Stop");
+  QTableWidget *t = page->deviceTable();
+  ASSERT_EQ(t->rowCount(), 1);
+  EXPECT_EQ(t->item(0, 0)->text(), "Front door");
+  EXPECT_TRUE(t->item(0, 1)->text().startsWith("Yard NVR_")) << t->item(0, 1)->text().toStdString();
+  // Recording covers the current minute only on weekdays in office hours; the
+  // strategy is running either way.
+  QTest::qWait(300);  // the deferred column widths
+  EXPECT_TRUE(page->grab().save(shotDir() + "/recording_schedule.png"));
+
+  // The channel picker offers the free NVR channel, the advanced settings the roots.
+  RecordScheme copy = page->currentSchemeRecord();
+  recordAddDevicesDlg picker(&copy, page.get());
+  picker.resize(768, 540);
+  picker.show();
+  ASSERT_EQ(picker.table()->rowCount(), 1);
+  EXPECT_EQ(picker.table()->item(0, 1)->text(), "Yard NVR_" + QString::fromUtf8(channel(4)->devName));
+  QTest::qWait(50);
+  EXPECT_TRUE(picker.grab().save(shotDir() + "/recording_schedule_picker.png"));
+  recordAdvanceConfigDlg advanced(&copy, page.get());
+  advanced.show();
+  QTest::qWait(50);
+  EXPECT_TRUE(advanced.driveBox(3)->isChecked()) << "the default root D";
+  EXPECT_TRUE(advanced.grab().save(shotDir() + "/recording_schedule_advanced.png"));
+  (void)s;
+}
+
+}  // namespace
