@@ -450,7 +450,13 @@ std::string Device::statsJson() {
     j.set("talk_freq",
           tail >= 800 ? dominantFrequency(talkPcm_.data() + talkPcm_.size() - tail, tail, 8000) : 0.0);
     j.set("talk_rms", rms(talkPcm_.data(), talkPcm_.size()));
-    j.set("ip", net_.ip);
+    j.set("ip", net_.ip)
+        .set("mask", net_.mask)
+        .set("gateway", net_.gateway)
+        .set("dns1", net_.dns1)
+        .set("dns2", net_.dns2)
+        .set("dhcp", net_.dhcp ? 1 : 0)
+        .set("full_netcom", net_.fullNetcomOn ? 1 : 0);
     std::string last;
     return j.dump();
 }

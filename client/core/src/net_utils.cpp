@@ -1,6 +1,7 @@
 #include "core/net_utils.h"
 
 #include "core/dev_info.h"
+#include "os/icmp_ping.h"
 #include "os/net_adapters.h"
 
 #include <QDebug>
@@ -25,7 +26,8 @@ int realProbe(uint32_t addr) {
   a.s_addr = addr;
   char text[INET_ADDRSTRLEN] = {};
   ::inet_ntop(AF_INET, &a, text, sizeof(text));
-  return static_cast<int>(os::pingAddress(text));
+  // The datagram socket, a raw socket or the ping program, as the host allows.
+  return static_cast<int>(os::pingIcmp(text, 3, 100));
 }
 
 bool realNeighbour(uint32_t addr) {

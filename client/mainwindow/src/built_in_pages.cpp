@@ -9,10 +9,13 @@
 #include <QPointer>
 
 #include "devicelist/mainview_device_list.h"
+#include "devicemanage/count_down_dlg.h"
+#include "devicemanage/device_management.h"
 #include "liveview/main_view.h"
 #include "login/lock_screen_widget.h"
 #include "login/login_widget.h"
 #include "login/password_modify_dlg.h"
+#include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
 #include "playback/record_wnd.h"
@@ -45,6 +48,14 @@ void MainWindow::registerBuiltInPages() {
     });
   if (!hasPageFactory(PAGE_RECORD_SCHEDULE))
     registerPageFactory(PAGE_RECORD_SCHEDULE, [](MainWindow* window) -> QWidget* { return new RecordSchedule(window); });
+  if (!hasPageFactory(PAGE_DEVICE_MANAGE))
+    registerPageFactory(PAGE_DEVICE_MANAGE, [](MainWindow* window) -> QWidget* { return new CDeviceManagement(window); });
+  // The automatic LAN add waits on the search's count-down dialog (a test's wait is kept).
+  if (!mw::factories().searchWait)
+    setSearchWait([](QWidget* parent) {
+      CCountDownDlg dlg(parent);
+      return dlg.exec() == QDialog::Accepted;
+    });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 

@@ -1,0 +1,304 @@
+#include "devicemanage/add_client_dev_dlg.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <memory>
+
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/kalmora_event.h"
+#include "devicemanage/device_manage_widget.h"
+#include "dialog_look.h"
+#include "dm_internal.h"
+#include "function/client_types.h"
+#include "ostradb/cms_db.h"
+#include "widgets/line_edit_password.h"
+
+using namespace devmanage;
+
+AddClientDevDlg::AddClientDevDlg(QWidget* parent) : DropShadowWidget(parent) {
+  setupUi();
+  applyDropShadow(this);
+  skinCloseButton(m_btnClose, QStringLiteral("mw_closeA.png"));
+  connect(m_btnClose, &QPushButton::clicked, this, &AddClientDevDlg::onbtnCloseclicked);
+  connect(m_OKBtn, &QPushButton::clicked, this, &AddClientDevDlg::onbtnOkClicked);
+  connect(m_CancelBtn, &QPushButton::clicked, this, &AddClientDevDlg::onbtnCancleClicked);
+  connect(m_DevTypeCmbBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &AddClientDevDlg::onCbxChannelTypeCurrentIndexChanged);
+  initControls();
+}
+
+AddClientDevDlg::~AddClientDevDlg() = default;
+
+void AddClientDevDlg::setupUi() {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("AddClientDevDlg"));
+  resize(392, 511);
+  auto* v = new QVBoxLayout(this);
+  v->setObjectName(QStringLiteral("verticalLayout_2"));
+  v->setSpacing(6);
+  v->setContentsMargins(5, 5, 5, 5);
+  auto* title = new QHBoxLayout();
+  title->setObjectName(QStringLiteral("horizontalLayout"));
+  title->setSpacing(6);
+  m_lblTextTitle = new QLabel(this);
+  m_lblTextTitle->setObjectName(QStringLiteral("m_lblTextTitle"));
+  m_lblTextTitle->setMinimumHeight(27);
+  m_lblTextTitle->setAlignment(Qt::AlignCenter);
+  m_btnClose = new QPushButton(this);
+  m_btnClose->setObjectName(QStringLiteral("m_btnClose"));
+  m_btnClose->setFixedSize(21, 21);
+  title->addWidget(m_lblTextTitle, 1);
+  title->addWidget(m_btnClose);
+  v->addLayout(title);
+  auto* body = new QVBoxLayout();
+  body->setObjectName(QStringLiteral("verticalLayout"));
+  body->setSpacing(6);
+  body->setContentsMargins(5, 5, 5, 5);
+  auto* grid = new QGridLayout();
+  grid->setObjectName(QStringLiteral("gridLayout"));
+  grid->setSpacing(6);
+  grid->setHorizontalSpacing(30);
+  grid->setVerticalSpacing(20);
+  grid->setContentsMargins(30, 30, 40, 10);
+  int row = 0;
+  auto add = [&](QLabel*& l, const char* ln, QWidget* input) {
+    l = new QLabel(this);
+    l->setObjectName(QLatin1String(ln));
+    grid->addWidget(l, row, 0);
+    grid->addWidget(input, row, 1);
+    ++row;
+  };
+  auto edit = [&](const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    return e;
+  };
+  auto combo = [&](const char* name) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QLatin1String(name));
+    return c;
+  };
+  add(m_lblDevName, "m_lblDevName", m_DevNamelineEdit = edit("m_DevNamelineEdit"));
+  add(m_lblIP, "m_lblIP", m_IPlineEdit = edit("m_IPlineEdit"));
+  add(m_lblVideoPort, "m_lblVideoPort", m_VideoPortlineEdit = edit("m_VideoPortlineEdit"));
+  add(m_lblDevType, "m_lblDevType", m_DevTypeCmbBox = combo("m_DevTypeCmbBox"));
+  add(m_lblProtocol, "m_lblProtocol", m_ProtocolCmbBox = combo("m_ProtocolCmbBox"));
+  add(m_lblChannelType, "m_lblChannelType", m_ChannelTypeCmbBox = combo("m_ChannelTypeCmbBox"));
+  add(m_lblGroup, "m_lblGroup", m_GroupCmbBox = combo("m_GroupCmbBox"));
+  add(m_lblUserName, "m_lblUserName", m_UserNamelineEdit = edit("m_UserNamelineEdit"));
+  m_PassWdlineEdit = new QLineEditPassword(this);
+  m_PassWdlineEdit->setObjectName(QStringLiteral("m_PassWdlineEdit"));
+  add(m_lblPassword, "m_lblPassword", m_PassWdlineEdit);
+  body->addLayout(grid);
+  m_lblTextInfo = new QLabel(this);
+  m_lblTextInfo->setObjectName(QStringLiteral("m_lblTextInfo"));
+  m_lblTextInfo->setWordWrap(true);
+  body->addWidget(m_lblTextInfo);
+  auto* buttons = new QHBoxLayout();
+  buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
+  buttons->setSpacing(6);
+  buttons->setContentsMargins(0, 5, 20, 20);
+  buttons->addStretch(1);
+  m_OKBtn = new QPushButton(this);
+  m_OKBtn->setObjectName(QStringLiteral("m_OKBtn"));
+  m_OKBtn->setAutoDefault(true);
+  m_OKBtn->setDefault(true);
+  m_CancelBtn = new QPushButton(this);
+  m_CancelBtn->setObjectName(QStringLiteral("m_CancelBtn"));
+  buttons->addWidget(m_OKBtn);
+  buttons->addWidget(m_CancelBtn);
+  body->addLayout(buttons);
+  v->addLayout(body, 1);
+  setTabOrder(m_DevNamelineEdit, m_IPlineEdit);
+  setTabOrder(m_IPlineEdit, m_VideoPortlineEdit);
+  setTabOrder(m_VideoPortlineEdit, m_DevTypeCmbBox);
+  setTabOrder(m_DevTypeCmbBox, m_GroupCmbBox);
+  setTabOrder(m_GroupCmbBox, m_UserNamelineEdit);
+  setTabOrder(m_UserNamelineEdit, m_PassWdlineEdit);
+  setTabOrder(m_PassWdlineEdit, m_OKBtn);
+  setTabOrder(m_OKBtn, m_CancelBtn);
+  setTabOrder(m_CancelBtn, m_btnClose);
+  setWindowTitle(tr("AddClientDevDlg"));
+  m_lblTextTitle->setText(tr("Add Device"));
+  m_lblDevName->setText(tr("Device name"));
+  m_lblIP->setText(tr("IP"));
+  m_lblVideoPort->setText(tr("Video Port"));
+  m_lblDevType->setText(tr("Device Type"));
+  m_lblProtocol->setText(tr("protocol"));
+  m_lblChannelType->setText(tr("Channel Type"));
+  m_lblGroup->setText(tr("Group"));
+  m_lblUserName->setText(tr("User Name"));
+  m_lblPassword->setText(tr("Password"));
+  m_OKBtn->setText(tr("OK"));
+  m_CancelBtn->setText(tr("Cancel"));
+}
+
+void AddClientDevDlg::initControls() {
+  m_DevNamelineEdit->clear();
+  m_IPlineEdit->clear();
+  m_UserNamelineEdit->clear();
+  m_PassWdlineEdit->clear();
+  QPalette red = m_lblTextInfo->palette();
+  red.setBrush(QPalette::All, QPalette::WindowText, Qt::red);
+  m_lblTextInfo->setPalette(red);
+  m_PassWdlineEdit->setEchoMode(QLineEdit::Password);
+  m_DevTypeCmbBox->addItem(tr("IPC"), 0);
+  m_DevTypeCmbBox->addItem(tr("NVR"), 1);
+  m_DevTypeCmbBox->setCurrentIndex(0);
+  m_ChannelTypeCmbBox->addItem(tr("Single Channel"));
+  m_ChannelTypeCmbBox->addItem(tr("Dual channel"));
+  m_ChannelTypeCmbBox->setCurrentIndex(0);
+  loadGroups();
+  m_IPlineEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(ipv4Pattern()), m_IPlineEdit));
+  setNoCjkValidator(m_UserNamelineEdit);
+  setNoCjkValidator(m_PassWdlineEdit);
+  m_UserNamelineEdit->setMaxLength(31);
+  m_PassWdlineEdit->setMaxLength(31);
+  m_VideoPortlineEdit->setValidator(new QIntValidator(0, 65535, this));
+  m_VideoPortlineEdit->setText(QStringLiteral("554"));
+  m_UserNamelineEdit->setText(QStringLiteral("admin"));
+  m_ProtocolCmbBox->addItem(QStringLiteral("ZEL"), 0);
+  m_ProtocolCmbBox->addItem(QStringLiteral("ONVIF"), 1);
+  connect(m_ProtocolCmbBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &AddClientDevDlg::slotProtocolCmbBoxCurIndexChanged);
+}
+
+void AddClientDevDlg::loadGroups() {
+  QStringList names;
+  if (DeviceRegistry* reg = registry()) reg->getGroupNames(&names, false);
+  m_GroupCmbBox->addItems(names);
+  m_GroupCmbBox->setCurrentIndex(names.isEmpty() ? -1 : 0);
+}
+
+void AddClientDevDlg::onCbxChannelTypeCurrentIndexChanged(int index) {
+  const bool nvr = index == 1;
+  m_lblChannelType->setVisible(!nvr);
+  m_ChannelTypeCmbBox->setVisible(!nvr);
+  m_lblProtocol->setVisible(!nvr);
+  m_ProtocolCmbBox->setVisible(!nvr);
+}
+
+void AddClientDevDlg::slotProtocolCmbBoxCurIndexChanged(int) {
+  const int data = m_ProtocolCmbBox->currentData().toInt();
+  if (data == 0) {
+    m_VideoPortlineEdit->setText(QStringLiteral("554"));
+    m_lblVideoPort->setText(tr("Video Port"));
+    m_ChannelTypeCmbBox->setEnabled(true);
+  } else if (data == 1) {
+    m_lblVideoPort->setText(tr("Port"));
+    m_VideoPortlineEdit->setText(QStringLiteral("80"));
+    m_ChannelTypeCmbBox->setCurrentIndex(0);
+    m_ChannelTypeCmbBox->setEnabled(false);
+  }
+}
+
+int AddClientDevDlg::devKindFromTypeName(const char* typeName) {
+  if (!typeName) return 0;
+  static const struct {
+    const char* name;
+    int kind;
+  } kinds[] = {{"IPC", 0}, {"NVR", 1}, {"DVS", 5}, {"Decoder", 6}, {"Mdecode", 7}};
+  for (const auto& k : kinds)
+    if (std::strcmp(typeName, k.name) == 0) return k.kind;
+  return 0;
+}
+
+bool AddClientDevDlg::checkIPAddress(const QString& text) { return matchesIpv4(text); }
+
+void AddClientDevDlg::onbtnOkClicked() {
+  if (addNewDevice() != -1) accept();
+}
+
+int AddClientDevDlg::addNewDevice() {
+  auto* page = qobject_cast<DeviceManageWidget*>(parentWidget());
+  std::unique_ptr<ORV_DEV_INFO[]> record(new ORV_DEV_INFO[1]);
+  ORV_DEV_INFO* dev = &record[0];
+  DeviceRegistry::initDevInfo(dev);
+  dev->dbId = 0;
+  DbDevInfo row;
+  std::memset(&row, 0, sizeof row);
+  const QString name = m_DevNamelineEdit->text(), address = m_IPlineEdit->text(), port = m_VideoPortlineEdit->text();
+  const QString group = m_GroupCmbBox->currentText(), type = m_DevTypeCmbBox->currentText();
+  const QString user = m_UserNamelineEdit->text(), password = m_PassWdlineEdit->text();
+  if (name.isEmpty() || address.isEmpty() || password.isEmpty() || user.isEmpty() || type.isEmpty() ||
+      group.isEmpty() || port.isEmpty()) {
+    m_lblTextInfo->setText(tr("The Device information is incomplete, please confirm"));
+    return -1;
+  }
+  if (!checkIPAddress(address)) {
+    m_lblTextInfo->setText(tr("Input is not legal"));
+    return -1;
+  }
+  fitText(row.name, name.toUtf8());
+  fitText(dev->devName, name.toUtf8());
+  fitText(row.key, address.toUtf8());
+  fitText(dev->key, address.toUtf8());
+  if (DeviceRegistry* reg = registry(); reg && reg->devInfo(address)) {
+    m_lblTextInfo->setText(tr("The device has been added!"));
+    return -1;
+  }
+  const int portValue = port.toInt();
+  row.rtspPort = portValue;
+  dev->rtspPort = portValue;
+  fitText(row.user, user.toUtf8());
+  fitText(row.password, password.toUtf8());
+  fitText(dev->user, user.toUtf8());
+  fitText(dev->password, password.toUtf8());
+  // The type choice carries its kind; its shown text may be translated.
+  int kind = m_DevTypeCmbBox->currentData().toInt() == 1 ? 1 : devKindFromTypeName(type.toUtf8().left(127).constData());
+  if (kind == 0 && m_ProtocolCmbBox->currentData().toInt() == 1) kind = 8;
+  dev->type = kind;
+  row.type = kind;
+  if (kind == 0 || kind == 8) {
+    if (m_ChannelTypeCmbBox->currentIndex() == 0) {
+      row.channelMode = 1;
+    } else {
+      row.channelMode = 2;
+      dev->feature = 1;
+      dev->channelCount = 2;
+    }
+  }
+  const QByteArray id = "DV_" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")).toLatin1();
+  fitText(row.devId, id);
+  fitText(dev->devId, id);
+  fitText(row.groupName, group.toUtf8());
+  fitText(dev->groupName, group.toUtf8());
+  dev->devPort = kind == 1 ? 555 : (kind == 8 ? portValue : 8091);
+  row.devPort = dev->devPort;
+  if (cms_db_saveDevices(g_localUserName, &row, 1, 0) != 0 || row.status < 0) {
+    m_lblTextInfo->setText(tr("The device could not be saved, please try again"));
+    return -1;
+  }
+  dev->dbId = row.id;
+  if (page) {
+    page->addDevRow(dev, false);
+    page->removeFromSearchTable(dev, 1);
+  }
+  if (QWidget* mw = g_mainWindow.load())
+    QCoreApplication::postEvent(mw, new KalmoraEvent(EVENT_DEVICES_ADDED, reinterpret_cast<qint64>(record.release()), 1));
+  return 0;
+}
+
+void AddClientDevDlg::onbtnCancleClicked() { reject(); }
+
+void AddClientDevDlg::onbtnCloseclicked() {
+  close();
+  reject();
+}
+
+void AddClientDevDlg::paintEvent(QPaintEvent* event) {
+  DropShadowWidget::paintEvent(event);
+  paintDialogBody(this, 5, true);
+}

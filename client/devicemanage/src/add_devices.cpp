@@ -1,0 +1,267 @@
+// Adding devices to the client: searched devices (checked rows, a double
+// click), by hand through AddClientDevDlg, and the one-click add that the
+// main window runs.
+#include <QCheckBox>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QStandardItemModel>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/client_config.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/net_utils.h"
+#include "device/device_host.h"
+#include "device/lan_search.h"
+#include "devicemanage/add_client_dev_dlg.h"
+#include "devicemanage/device_manage_prompts.h"
+#include "devicemanage/device_manage_widget.h"
+#include "dm_internal.h"
+#include "function/client_types.h"
+
+using namespace devmanage;
+
+void DeviceManageWidget::onAddDevToClientBtnClicked() {
+  QVector<int> rows;
+  for (int r = 0; r < m_searchModel->rowCount(); ++r)
+    if (QStandardItem* item = m_searchModel->item(r, 0); item && item->checkState() == Qt::Checked) rows.append(r);
+  addSearchedDevices(rows);
+}
+
+void DeviceManageWidget::getCheckedSearchDevs(QList<CheckedSearchDev>* out) {
+  if (!out) return;
+  for (int r = 0; r < m_searchModel->rowCount(); ++r) {
+    QStandardItem* item = m_searchModel->item(r, 0);
+    if (!item || item->checkState() != Qt::Checked) continue;
+    SearchedDeviceInfo* dev = searchRecordAt(r);
+    if (dev) out->append(CheckedSearchDev{r, dev});
+  }
+}
+
+void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
+  if (rows.isEmpty()) return;
+  const int already = m_addedModel->rowCount();
+  if (already >= kMaxAddedDevices) {
+    showHint(tr("The maximum number of device management has been reached"));
+    return;
+  }
+  QString group = ClientConfig::getInstance()->getDefaultGroupName();
+  QStringList names;
+  if (DeviceRegistry* reg = registry()) reg->getGroupNames(&names, false);
+  if (names.size() > 1) {
+    QString chosen;
+    if (!deviceManagePrompts()->chooseGroup(tr("Group Choice"), tr("Please select a group:"), names, &chosen)) return;
+    group = chosen;
+  } else if (names.size() == 1) {
+    group = names.first();
+  }
+
+  QVector<TLocalIPInfo> adapters;
+  getLocalIPInfoList(&adapters);
+  std::set<QString> otherSegment, seen, conflicts;
+  for (int row : rows) {
+    const SearchedDeviceInfo* dev = searchRecordAt(row);
+    if (!dev || isOnvifModel(searchText(dev->info.model))) continue;
+    const QString a = searchText(dev->info.ip);
+    if (!adapters.isEmpty() && !isInLocalSubnet(a, searchText(dev->info.mask), &adapters)) otherSegment.insert(a);
+    if (seen.count(a))
+      conflicts.insert(searchText(dev->info.deviceId));
+    else
+      seen.insert(a);
+  }
+  int adapt = 0;
+  if (getConfigItem(CFG_ITEM_NET_SEGMENT_ADAPT, &adapt) != 0) adapt = 0;
+  if (adapt == 0 && !otherSegment.empty() &&
+      deviceManagePrompts()->askYesNo(tr("There are different network segment, modify these device's IP?")))
+    adapt = 1;
+
+  const int n = rows.size();
+  std::vector<DbDevInfo> dbRows(static_cast<size_t>(n));
+  std::memset(dbRows.data(), 0, sizeof(DbDevInfo) * dbRows.size());
+  std::unique_ptr<ORV_DEV_INFO[]> records(new ORV_DEV_INFO[static_cast<size_t>(n)]);
+  const QByteArray user = QByteArray::fromStdString(defaultDeviceUser());
+  const QByteArray password = QByteArray::fromStdString(defaultDevicePassword());
+  const bool syncOsd = ClientConfig::getInstance()->isDevNameSynOSD();
+  int k = 0;
+  // Last row first: removing a search row never shifts a row still to come.
+  for (int i = n - 1; i >= 0; --i) {
+    const int row = rows[i];
+    SearchedDeviceInfo* dev = searchRecordAt(row);
+    if (!m_searchModel->item(row, 0) || !dev) continue;
+    const QString a = searchText(dev->info.ip);
+    const QString id = searchText(dev->info.deviceId);
+    QVector<int> scratch;
+    if (findAddedDevRow(a, id, &scratch) != -1) {
+      removeSearchRow(row);
+      if (n == 1) {
+        setSearchCount();
+        showHint(tr("The device has been added"));
+        return;
+      }
+      continue;
+    }
+    QString ignoredName, ignoredGroup;
+    removeDevWithSameId(&dev->info, &ignoredName, &ignoredGroup);
+    const bool inAdded = rowShowsText(m_addedModel, 1, a);
+
+    ORV_DEV_INFO* r = &records[static_cast<size_t>(k)];
+    DbDevInfo* db = &dbRows[static_cast<size_t>(k)];
+    DeviceRegistry::initDevInfo(r);
+    r->dbId = 0;
+    db->id = 0;
+    const QString model = searchText(dev->info.model);
+    r->type = searchDeviceKind(model);
+    if (r->type == 1) fitText(r->versionText, QByteArray());
+    fitText(r->user, user);
+    fitText(r->password, password);
+    r->feature = dev->info.feature;
+    r->devSubType = 0;
+    int channelMode = 0;
+    switch (r->type) {
+      case 1:
+        r->devPort = 555;
+        break;
+      case 4:
+        r->devPort = dev->info.devicePort;
+        r->rtspPort = dev->info.rtspPort;
+        break;
+      default:
+        r->devPort = 8091;
+        if (dev->info.feature & OL_FEATURE_MULTI_CHANNEL) {
+          r->channelCount = 2;
+          channelMode = 2;
+        } else {
+          channelMode = 1;
+        }
+        break;
+    }
+    if (inAdded || (adapt == 1 && otherSegment.count(a)) || conflicts.count(id))
+      modifySearchedDevIP(dev, dev->searchIndex, adapters.isEmpty() ? nullptr : &adapters.first(), row);
+    const QString name = searchedDevName(dev->info, syncOsd);
+    const QByteArray address = searchBytes(dev->info.ip);
+    fitText(r->key, address);
+    fitText(r->devId, id.toUtf8());
+    fitText(r->devName, name.toUtf8());
+    fitText(r->groupName, group.toUtf8());
+    fitText(db->key, address);
+    fitText(db->name, address);
+    fitText(db->devId, id.toUtf8());
+    fitText(db->groupName, group.toUtf8());
+    db->type = r->type;
+    fitText(db->user, user);
+    fitText(db->password, password);
+    db->playStatus = 0;
+    db->devPort = r->devPort;
+    db->rtspPort = r->rtspPort;
+    db->channelMode = channelMode;
+    ++k;
+  }
+  // The limit: devices beyond it are neither saved nor announced.
+  QString limitText;
+  if (already + k > kMaxAddedDevices) {
+    k = kMaxAddedDevices - already;
+    limitText = tr("Only %1 devices can be added, the maximum device allows %2 devices")
+                    .arg(k)
+                    .arg(kMaxAddedDevices);
+  }
+  if (cms_db_saveDevices(g_localUserName, dbRows.data(), k, 0) != 0) {
+    showHint(limitText.isEmpty() ? tr("Add device failure") : limitText + QLatin1Char('\n') + tr("Add device failure"));
+    return;
+  }
+  for (int i = 0; i < k; ++i) {
+    if (dbRows[static_cast<size_t>(i)].status < 0) {
+      records[static_cast<size_t>(i)].dbState = -1;
+      continue;
+    }
+    records[static_cast<size_t>(i)].dbId = dbRows[static_cast<size_t>(i)].id;
+    addAddedDevRow(&records[static_cast<size_t>(i)], true);
+  }
+  removeFromSearchTable(records.get(), k);
+  ORV_DEV_INFO* handedOver = records.release();
+  if (g_mainWindow.load())
+    sendToMainWindow(EVENT_DEVICES_ADDED, reinterpret_cast<qint64>(handedOver), k);
+  else
+    delete[] handedOver;  // no main window takes them over
+  m_searchAllChk->setCheckState(Qt::Unchecked);
+  showHint(limitText.isEmpty() ? tr("Add device success") : limitText + QLatin1Char('\n') + tr("Add device success"));
+}
+
+void DeviceManageWidget::modifySearchedDevIP(SearchedDeviceInfo* dev, int searchIndex, const TLocalIPInfo* adapter,
+                                             int row) {
+  if (!dev) return;
+  QString address, mask, gateway;
+  {
+    QMutexLocker l(&m_freeIPMutex);
+    if (!m_freeIPList.isEmpty()) {
+      const TLocalIPInfo free = m_freeIPList.takeFirst();
+      address = free.ipAddress;
+      mask = free.subnetMask;
+      gateway = free.gateway;
+    } else if (adapter) {
+      address = addressInAdapterNet(adapter->ipAddress, adapter->subnetMask, searchText(dev->info.ip));
+      mask = adapter->subnetMask;
+      gateway = adapter->gateway;
+    }
+  }
+  // No adapter and no free address: the device keeps the address it has.
+  if (address.isEmpty()) return;
+  ORV_SEARCH_DEV_INFO before = dev->info;
+  dev->info.dhcp = 0;
+  setSearchText(dev->info.mask, mask.toUtf8());
+  setSearchText(dev->info.ip, address.toUtf8());
+  setSearchText(dev->info.gateway, (gateway.isEmpty() ? gatewayFromAddress(address) : gateway).toUtf8());
+  pauseSearch();
+  const int rc = lan::modifyNetParam(searchIndex, &dev->info);
+  resumeSearch();
+  if (rc == 0) {
+    if (QStandardItem* item = m_searchModel->item(row, 0)) item->setData(address, Qt::EditRole);
+  } else {
+    // The device did not take the change: it is added at the address it has.
+    dev->info = before;
+  }
+}
+
+void DeviceManageWidget::removeDevWithSameId(const ORV_SEARCH_DEV_INFO* dev, QString* name, QString* group) {
+  if (!dev) return;
+  if (group) *group = ClientConfig::getInstance()->getDefaultGroupName();
+  if (name) *name = searchText(dev->ip);
+  const QString id = searchText(dev->deviceId);
+  if (id.isEmpty()) return;
+  bool removed = false;
+  for (int r = 0; r < m_addedModel->rowCount();) {
+    QStandardItem* sn = m_addedModel->item(r, 2);
+    if (sn && sn->text() == id) {
+      m_addedModel->removeRow(r);
+      removed = true;
+    } else {
+      ++r;
+    }
+  }
+  if (!removed) return;
+  DeviceRegistry* reg = registry();
+  DevInfoPtr old = reg ? reg->devInfoByDevId(id.toUtf8().constData()) : nullptr;
+  if (!old) return;
+  if (name && fieldBytes(old->devName) != fieldBytes(old->key)) *name = fieldText(old->devName);
+  if (group) *group = fieldText(old->groupName);
+  deleteDeviceRecord(old.get());
+}
+
+void DeviceManageWidget::onAddDevBtnClicked() {
+  auto* dlg = new AddClientDevDlg(this);
+  const int rc = dlg->exec();
+  delete dlg;
+  if (rc == 1) showHint(tr("Add device success"));
+}
+
+void DeviceManageWidget::onOneClickAddBtnClicked() {
+  clearSearchTable();
+  m_lbSearchDevNum->setText(QString());
+  m_searchIpOrder = 0;
+  m_searchColumnOrder = 0;
+  lan::startSearch();
+  sendToMainWindow(EVENT_AUTO_ADD_DEVICES, 0, 0);
+}

@@ -1,0 +1,59 @@
+#include "dialog_look.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QGraphicsDropShadowEffect>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include "core/globals.h"
+#include "core/screen_utils.h"
+#include "widgets/skin.h"
+
+namespace devmanage {
+
+void applyDropShadow(QDialog* dlg) {
+  dlg->setAttribute(Qt::WA_TranslucentBackground);
+  auto* shadow = new QGraphicsDropShadowEffect(dlg);
+  shadow->setOffset(0, 0);
+  shadow->setColor(Qt::black);
+  shadow->setBlurRadius(5);
+  dlg->setGraphicsEffect(shadow);
+}
+
+void skinCloseButton(QPushButton* button, const QString& pressed) {
+  skin::ensureResources();
+  setButtonStyleSheet(button, 1, QStringLiteral("mw_close.png"), pressed, QStringLiteral("mw_closeA.png"), QString(),
+                      QString());
+}
+
+void paintDialogBody(QWidget* dlg, int inset, bool fillBody) {
+  QPainter painter(dlg);
+  if (!painter.isActive()) return;
+  if (fillBody) painter.fillRect(dlg->rect().adjusted(inset, inset, -inset, -inset), QColor(235, 235, 235));
+  skin::ensureResources();
+  const QPixmap title(skin::file(g_installDirPath.isEmpty() ? g_appDirPath : g_installDirPath, QLatin1String(skin::kMainWindow), QStringLiteral("drop_title.png")));
+  if (!title.isNull())
+    painter.drawPixmap(QRectF(inset, inset, dlg->width() - 2 * inset, 27), title, QRectF(title.rect()));
+}
+
+void setNoCjkValidator(QLineEdit* edit) {
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[^\\x{4e00}-\\x{9fa5}]*$")), edit));
+}
+
+QString ipv4Pattern() {
+  const QString part = QStringLiteral("([01]?\\d\\d?|2[0-4]\\d|25[0-5])");
+  return QStringLiteral("^%1\\.%1\\.%1\\.%1$").arg(part);
+}
+
+bool matchesIpv4(const QString& text) {
+  static const QRegularExpression re(ipv4Pattern());
+  return re.match(text).hasMatch();
+}
+
+}  // namespace devmanage

@@ -1,0 +1,27 @@
+#pragma once
+// The look the frameless dialogs of this area share: translucent background
+// with a drop shadow in a 5-pixel margin, a light body, the skin's title
+// strip and a skinned close button.
+#include <QString>
+
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace devmanage {
+
+// Translucent background and the drop shadow (offset 0, black, blur 5).
+void applyDropShadow(QDialog* dlg);
+// The close button's skin ("mw_close.png", pressed and hover pictures).
+void skinCloseButton(QPushButton* button, const QString& pressed);
+// Fills the body (inset by inset pixels) with RGB(235, 235, 235) and
+// stretches "drop_title.png" over the 27-pixel title band at (inset, inset).
+void paintDialogBody(QWidget* dlg, int inset, bool fillBody);
+// A validator that refuses the CJK unified ideographs (U+4E00 to U+9FA5).
+void setNoCjkValidator(QLineEdit* edit);
+// The dotted-quad pattern (four parts 0 to 255, leading zeros allowed).
+QString ipv4Pattern();
+bool matchesIpv4(const QString& text);
+
+}  // namespace devmanage

@@ -1,0 +1,22 @@
+#pragma once
+// Helpers shared by the device management page's source files.
+#include <QString>
+
+#include "core/dev_info.h"
+
+class DeviceRegistry;
+
+namespace devmanage {
+
+// The client core's device registry, or null before the core exists.
+DeviceRegistry* registry();
+// Sort key of an address or name cell: the host-order number of a dotted
+// IPv4 text, 4294967295 for any other text.
+unsigned int addressSortKey(const QString& text);
+// True for the channel records of NVRs and multi-channel devices.
+bool isChannelRecord(const ORV_DEV_INFO* dev);
+// The added-device table's texts by kind.
+QString addedTypeText(int kind);
+QString addedProtocolText(int kind, bool fromSearchBatch);
+
+}  // namespace devmanage

@@ -1,0 +1,255 @@
+// The rules of adding searched devices, as a table: the limit of 512, a
+// device already in the client, address conflicts inside a batch, devices
+// outside the PC's networks, the refused database row; then the one-click
+// hand-over and the manual add dialog.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <set>
+
+#include "devicemanage/add_client_dev_dlg.h"
+#include "dm_test_support.h"
+#include "fake_lan.h"
+
+using namespace dmt;
+
+namespace {
+
+struct AddCase {
+  const char* name;
+  int filler;                                  // rows already in the added table
+  std::vector<std::pair<const char*, const char*>> known;  // devices the client has (key, id)
+  std::vector<OL_SEARCH_DEV_INFO> answers;     // every answer is added, in table order
+  bool segmentAnswer;                          // the answer to the other-segment question
+  std::vector<std::string> expectSaved;        // device IDs stored by this add
+  std::vector<std::string> expectKeys;         // their keys, same order as stored
+  int expectChanges;                           // network changes sent
+  int expectSegmentQuestions;
+  const char* expectHint;                      // contained in the hint box's text
+  bool freeAddress = true;                     // the client core's scan found 127.0.0.77 free
+  bool knownAfterSearch = false;               // the known devices joined the client after the search
+};
+
+std::vector<AddCase> addCases() {
+  return {
+      {"one new device", 0, {}, {answer("N1", "127.0.0.11")}, false, {"N1"}, {"127.0.0.11"}, 0, 0,
+       "Add device success"},
+      {"limit reached", 512, {}, {answer("N1", "127.0.0.11")}, false, {}, {}, 0, 0,
+       "The maximum number of device management has been reached"},
+      {"limit cuts the batch",
+       510,
+       {},
+       {answer("N1", "127.0.0.11"), answer("N2", "127.0.0.12"), answer("N3", "127.0.0.13")},
+       false,
+       {"N3", "N2"},
+       {"127.0.0.13", "127.0.0.12"},
+       0,
+       0,
+       "Only 2 devices can be added, the maximum device allows 512 devices"},
+      {"already in the client", 0, {{"127.0.0.11", "N1"}}, {answer("N1", "127.0.0.11")}, false, {}, {}, 0, 0,
+       "The device has been added", true, true},
+      {"two answers on one address",
+       0,
+       {},
+       {answer("C1", "127.0.0.30"), answer("C2", "127.0.0.30")},
+       false,
+       {"C2", "C1"},
+       {"127.0.0.77", "127.0.0.30"},
+       1,
+       0,
+       "Add device success"},
+      {"other segment kept", 0, {}, {answer("F1", "192.168.5.10", "IPC-SIM", "255.255.255.0")}, false, {"F1"},
+       {"192.168.5.10"}, 0, 1, "Add device success"},
+      {"other segment moved to a free address", 0, {}, {answer("F1", "192.168.5.10", "IPC-SIM", "255.255.255.0")},
+       true, {"F1"}, {"127.0.0.77"}, 1, 1, "Add device success"},
+      {"other segment moved into the adapter's network", 0, {},
+       {answer("F1", "192.168.5.10", "IPC-SIM", "255.255.255.0")}, true, {"F1"}, {"127.0.0.10"}, 1, 1,
+       "Add device success", false},
+      {"an ID at a new address replaces the old entry",
+       0,
+       {{"127.0.0.40", "MOVED"}},
+       {answer("MOVED", "127.0.0.41")},
+       false,
+       {"MOVED"},
+       {"127.0.0.41"},
+       0,
+       0,
+       "Add device success"},
+  };
+}
+
+}  // namespace
+
+class AddRules : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    FakeLan::install();
+  }
+};
+
+class AddRulesTable : public AddRules, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddRulesTable, Case) {
+  const AddCase& c = GetParam();
+  if (!c.knownAfterSearch)
+    for (const auto& k : c.known) addKnownDevice(k.first, k.second);
+  FakeLan::get().results = c.answers;
+  makePage();
+  for (int i = 0; i < c.filler; ++i) {
+    ORV_DEV_INFO d;
+    fitText(d.key, QStringLiteral("10.9.%1.%2").arg(i / 200).arg(i % 200 + 1).toUtf8());
+    fitText(d.devId, QStringLiteral("FILL%1").arg(i).toUtf8());
+    page->addAddedDevRow(&d, true);
+  }
+  for (int i = 0; i < static_cast<int>(c.answers.size()); ++i) page->slotSDKSearchDeviceCallback(i);
+  if (c.knownAfterSearch)
+    for (const auto& k : c.known) {
+      addKnownDevice(k.first, k.second);
+      page->addAddedDevRow(registry->devInfo(QString::fromUtf8(k.first)).get(), true);
+    }
+  if (c.freeAddress) page->setFreeAddresses({{"127.0.0.77", "255.0.0.0", "127.0.0.1", ""}});
+  prompts->yesNoAnswer = c.segmentAnswer;
+  std::set<std::string> before;
+  for (const DbDevInfo& r : storedRows()) before.insert(r.devId);
+  QVector<int> rows;
+  for (int r = 0; r < page->searchModel()->rowCount(); ++r) rows.append(r);
+  page->addSearchedDevices(rows);
+  const auto stored = storedRows();
+  std::vector<std::string> newIds, newKeys;
+  for (const DbDevInfo& r : stored)
+    if (!before.count(r.devId) || (c.known.size() == 1 && std::string(c.known[0].first) != r.key)) {
+      newIds.push_back(r.devId);
+      newKeys.push_back(r.key);
+    }
+  EXPECT_EQ(newIds, c.expectSaved);
+  EXPECT_EQ(newKeys, c.expectKeys);
+  EXPECT_EQ(static_cast<int>(FakeLan::get().modifies.size()), c.expectChanges);
+  EXPECT_EQ(askedCount("yesno"), c.expectSegmentQuestions);
+  EXPECT_TRUE(page->hintBox()->text().contains(QLatin1String(c.expectHint))) << page->hintBox()->text().toStdString();
+  if (!c.expectSaved.empty()) {
+    const FakeMainWindow::Sent* added = mainWindow->last(EVENT_DEVICES_ADDED);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->ids, c.expectSaved);
+    // Every saved device is in the added table and left the search table.
+    for (const std::string& k : c.expectKeys) {
+      EXPECT_GE(rowOf(page->addedModel(), 1, QString::fromStdString(k)), 0) << k;
+      EXPECT_LT(rowOf(page->searchModel(), 0, QString::fromStdString(k)), 0) << k;
+    }
+    // The devices get the default device login of the device layer.
+    EXPECT_STREQ(stored.back().user, "admin");
+    EXPECT_STREQ(stored.back().password, "dm-test-pass");
+  } else {
+    EXPECT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, AddRulesTable, ::testing::ValuesIn(addCases()),
+                         [](const ::testing::TestParamInfo<AddCase>& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST_F(AddRules, ChangesProveTheDefaultPasswordAndAFailedChangeKeepsTheAddress) {
+  FakeLan::get().results = {answer("C1", "127.0.0.30"), answer("C2", "127.0.0.30")};
+  FakeLan::get().modifyAnswers = {-1};
+  makePage();
+  page->slotSDKSearchDeviceCallback(0);
+  page->slotSDKSearchDeviceCallback(1);
+  page->setFreeAddresses({{"127.0.0.77", "255.0.0.0", "127.0.0.1", ""}});
+  page->addSearchedDevices({0, 1});
+  ASSERT_EQ(FakeLan::get().modifies.size(), 1u);
+  EXPECT_STREQ(FakeLan::get().modifies[0].second.ip, "127.0.0.77");
+  EXPECT_EQ(FakeLan::get().modifies[0].second.dhcp, 0);
+  ASSERT_FALSE(FakeLan::get().credentials.empty());
+  EXPECT_EQ(FakeLan::get().credentials.back(), "C2=dm-test-pass");
+  // The device refused: it is stored at the address it kept.
+  const FakeMainWindow::Sent* added = mainWindow->last(EVENT_DEVICES_ADDED);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->keys, (std::vector<std::string>{"127.0.0.30", "127.0.0.30"}));
+}
+
+TEST_F(AddRules, GroupChoiceWithSeveralGroups) {
+  DevGroupInfo g1{}, g2{};
+  std::strcpy(g1.name, "Hall");
+  std::strcpy(g2.name, "Yard");
+  registry->addGroup(g1, false);
+  registry->addGroup(g2, false);
+  FakeLan::get().results = {answer("G1", "127.0.0.50")};
+  makePage();
+  page->slotSDKSearchDeviceCallback(0);
+  prompts->groupChoice = "Yard";
+  page->addSearchedDevices({0});
+  ASSERT_EQ(askedCount("group"), 1);
+  auto stored = storedRows();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_STREQ(stored[0].groupName, "Yard");
+  // A group choice that is not confirmed adds nothing.
+  FakeLan::get().results.push_back(answer("G2", "127.0.0.51"));
+  page->slotSDKSearchDeviceCallback(1);
+  prompts->groupAnswer = false;
+  page->addSearchedDevices({0});
+  EXPECT_EQ(storedRows().size(), 1u);
+}
+
+TEST_F(AddRules, OneClickHandsOverToTheMainWindow) {
+  FakeLan::get().results = {answer("A", "127.0.0.9")};
+  makePage();
+  page->slotSDKSearchDeviceCallback(0);
+  page->onOneClickAddBtnClicked();
+  EXPECT_EQ(page->searchModel()->rowCount(), 0);
+  EXPECT_EQ(mainWindow->count(EVENT_AUTO_ADD_DEVICES), 1);
+  EXPECT_GE(FakeLan::get().starts, 1);
+}
+
+// Runs the modal dialog that appears next with fn, from the event loop.
+static void whenModal(std::function<void(QWidget*)> fn) {
+  auto* t = new QTimer();
+  QObject::connect(t, &QTimer::timeout, [t, fn]() {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      t->stop();
+      t->deleteLater();
+      fn(w);
+    }
+  });
+  t->start(10);
+}
+
+TEST_F(AddRules, ManualAddDialogStoresAndAnnounces) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  addKnownDevice("127.0.0.60", "TAKEN");
+  makePage();
+  std::vector<QString> messages;
+  whenModal([&](QWidget* w) {
+    auto* dlg = qobject_cast<AddClientDevDlg*>(w);
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_DevNamelineEdit->setText("Door");
+    dlg->m_IPlineEdit->setText("127.0.0.60");
+    dlg->m_PassWdlineEdit->setText("secret");
+    dlg->m_OKBtn->click();
+    messages.push_back(dlg->m_lblTextInfo->text());  // a taken address is refused
+    dlg->m_IPlineEdit->setText("127.0.0.61");
+    dlg->m_DevTypeCmbBox->setCurrentIndex(1);  // NVR
+    dlg->m_OKBtn->click();
+  });
+  page->onAddDevBtnClicked();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The device has been added!");
+  EXPECT_EQ(page->hintBox()->text(), "Add device success");
+  ASSERT_GE(rowOf(page->addedModel(), 1, "127.0.0.61"), 0);
+  EXPECT_EQ(page->addedModel()->item(rowOf(page->addedModel(), 1, "127.0.0.61"), 3)->text(), "NVR");
+  auto stored = storedRows();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[1].type, 1);
+  EXPECT_EQ(stored[1].devPort, 555);
+  EXPECT_EQ(std::string(stored[1].devId).rfind("DV_", 0), 0u);
+  // The record is posted: it arrives with the next events.
+  EXPECT_TRUE(waitFor([&] { return mainWindow->count(EVENT_DEVICES_ADDED) == 1; }, 3000));
+}

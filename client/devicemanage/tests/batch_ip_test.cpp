@@ -1,0 +1,226 @@
+// The batch address change (ModifyAllIPDlg on ModifyIPThread) and the
+// automatic address change (CAutoModifyIPDlg) with a fake prober: only the
+// addresses of the test range 127.66.0.0/24 are "probed", no packet leaves.
+// Progress ticks run on short test intervals; both dialogs are cancelled
+// midway and must have ended their workers when exec() returns.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+#include "devicemanage/auto_modify_ip_dlg.h"
+#include "devicemanage/modify_all_ip_dlg.h"
+#include "dm_test_support.h"
+#include "fake_lan.h"
+
+#include <arpa/inet.h>
+
+using namespace dmt;
+
+namespace {
+
+struct Prober {
+  std::mutex m;
+  std::set<uint32_t> answering;  // host-order addresses that answer
+  std::vector<uint32_t> probed;
+  std::atomic<int> delayMs{0};
+  bool outsideRange = false;
+};
+
+Prober& prober() {
+  static Prober p;
+  return p;
+}
+
+void installProber(std::set<uint32_t> answering, int delayMs = 0) {
+  Prober& p = prober();
+  {
+    std::lock_guard<std::mutex> l(p.m);
+    p.answering = std::move(answering);
+    p.probed.clear();
+    p.outsideRange = false;
+  }
+  p.delayMs = delayMs;
+  setPingProber([](uint32_t netOrder) {
+    Prober& p = prober();
+    const uint32_t a = ntohl(netOrder);
+    if (p.delayMs > 0) QThread::msleep(static_cast<unsigned long>(p.delayMs.load()));
+    std::lock_guard<std::mutex> l(p.m);
+    p.probed.push_back(a);
+    if ((a & 0xFFFFFF00u) != 0x7F420000u) p.outsideRange = true;  // 127.66.0.x only
+    return p.answering.count(a) ? 0 : 1;
+  });
+  setNeighbourLookup([](uint32_t) { return false; });
+}
+
+uint32_t host(const char* dotted) {
+  in_addr a{};
+  inet_aton(dotted, &a);
+  return ntohl(a.s_addr);
+}
+
+QList<SearchedDeviceInfo> devices(int n) {
+  QList<SearchedDeviceInfo> out;
+  for (int i = 0; i < n; ++i) {
+    SearchedDeviceInfo d;
+    std::memset(&d, 0, sizeof d);
+    d.info = answer(QStringLiteral("B%1").arg(i).toLatin1().constData(), "192.168.9.9");
+    d.info.dhcp = 1;
+    d.searchIndex = i;
+    out.append(d);
+  }
+  return out;
+}
+
+}  // namespace
+
+class BatchIp : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    FakeLan::install();
+    adapters = {{"127.66.0.1", "255.255.255.0", "127.66.0.254", ""}};
+  }
+};
+
+TEST_F(BatchIp, FreeAddressesGoToTheDevicesInOrder) {
+  installProber({host("127.66.0.11"), host("127.66.0.13")});
+  ModifyAllIPDlg dlg;
+  dlg.setProgressInterval(5);
+  dlg.setModifyDevices(devices(3));
+  EXPECT_EQ(dlg.m_StartIPAddrlineEdit->text(), "127.66.0.11");
+  EXPECT_EQ(dlg.m_GatewaylineEdit->text(), "127.66.0.254");
+  QSignalSpy shortage(&dlg, &ModifyAllIPDlg::signalModifyIPCompleted);
+  QTimer::singleShot(0, dlg.m_OKBtn, &QPushButton::click);
+  EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+  EXPECT_EQ(shortage.count(), 0);
+  QList<SearchedDeviceInfo> out;
+  dlg.getModifyDevices(out);
+  ASSERT_EQ(out.size(), 3);
+  // .11 and .13 answer: the devices get .12, .14 and .15, DHCP off.
+  EXPECT_STREQ(out[0].info.ip, "127.66.0.12");
+  EXPECT_STREQ(out[1].info.ip, "127.66.0.14");
+  EXPECT_STREQ(out[2].info.ip, "127.66.0.15");
+  EXPECT_STREQ(out[2].info.gateway, "127.66.0.254");
+  EXPECT_EQ(out[0].info.dhcp, 0);
+  ASSERT_EQ(FakeLan::get().modifies.size(), 3u);
+  EXPECT_EQ(FakeLan::get().modifies[1].first, 1);
+  EXPECT_TRUE(dlg.m_lblTextInfo->text().endsWith("Total:3Finish:3")) << dlg.m_lblTextInfo->text().toStdString();
+  EXPECT_FALSE(prober().outsideRange);
+}
+
+TEST_F(BatchIp, TooFewAddressesAreReportedAndTheDialogStillCloses) {
+  installProber({});
+  ModifyAllIPDlg dlg;
+  dlg.setProgressInterval(5);
+  dlg.setModifyDevices(devices(10));
+  dlg.m_StartIPAddrlineEdit->setText("127.66.0.250");
+  dlg.m_NetmasklineEdit->setText("255.255.255.0");
+  dlg.m_GatewaylineEdit->setText("127.66.0.1");
+  QSignalSpy shortage(&dlg, &ModifyAllIPDlg::signalModifyIPCompleted);
+  QTimer::singleShot(0, dlg.m_OKBtn, &QPushButton::click);
+  EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+  ASSERT_TRUE(waitFor([&] { return shortage.count() == 1; }, 2000));
+  // .250 to .254: five devices changed, the broadcast address never handed out.
+  EXPECT_EQ(shortage.at(0).at(0).toInt(), 5);
+  EXPECT_EQ(shortage.at(0).at(1).toInt(), 10);
+  EXPECT_EQ(FakeLan::get().modifies.size(), 5u);
+  for (const auto& m : FakeLan::get().modifies) EXPECT_STRNE(m.second.ip, "127.66.0.255");
+}
+
+TEST_F(BatchIp, CancelMidwayStopsTheWorkerBeforeExecReturns) {
+  installProber({}, 15);  // each probe takes 15 ms
+  ModifyAllIPDlg dlg;
+  dlg.setProgressInterval(5);
+  dlg.setModifyDevices(devices(200));
+  dlg.m_StartIPAddrlineEdit->setText("127.66.0.2");
+  dlg.m_NetmasklineEdit->setText("255.255.255.0");
+  dlg.m_GatewaylineEdit->setText("127.66.0.1");
+  QTimer::singleShot(0, dlg.m_OKBtn, &QPushButton::click);
+  QTimer::singleShot(60, dlg.m_CancelBtn, &QPushButton::click);
+  EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+  EXPECT_FALSE(dlg.workerRunning());
+  size_t probes = 0;
+  {
+    std::lock_guard<std::mutex> l(prober().m);
+    probes = prober().probed.size();
+  }
+  EXPECT_LT(probes, 200u);  // the scan was cut short
+  QThread::msleep(50);
+  std::lock_guard<std::mutex> l(prober().m);
+  EXPECT_EQ(prober().probed.size(), probes);  // and nothing runs after exec()
+  EXPECT_TRUE(FakeLan::get().modifies.empty());
+}
+
+TEST_F(BatchIp, PageReadsTheChangedDevicesBack) {
+  installProber({});
+  FakeLan::get().results = {answer("B0", "192.168.9.9"), answer("B1", "192.168.9.10")};
+  makePage();
+  page->slotSDKSearchDeviceCallback(0);
+  page->slotSDKSearchDeviceCallback(1);
+  QList<SearchedDeviceInfo> changed;
+  for (int r = 0; r < 2; ++r) changed.append(*page->searchRecordAt(r));
+  setSearchText(changed[0].info.ip, "127.66.0.30");
+  setSearchText(changed[0].info.deviceId, "b1");  // the device ID match is case-sensitive
+  setSearchText(changed[1].info.ip, "127.66.0.31");
+  page->applyModifiedSearchedDevices(changed);
+  const int row = rowOf(page->searchModel(), 3, "B1");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(page->searchModel()->item(row, 0)->text(), "127.66.0.31");
+  EXPECT_EQ(page->searchModel()->item(row, 0)->data(Qt::UserRole).toUInt(), host("127.66.0.31"));
+  EXPECT_EQ(rowOf(page->searchModel(), 0, "127.66.0.30"), -1);
+  page->slotModifyIPCompleted(3, 3);
+  page->slotModifyIPCompleted(4, 3);
+  EXPECT_EQ(askedCount("tell"), 0);
+  page->slotModifyIPCompleted(2, 3);
+  EXPECT_EQ(askedCount("tell"), 1);
+}
+
+TEST_F(BatchIp, AutomaticChangeWritesTheRecordsAndStopsOnClose) {
+  installProber({host("127.66.0.253")});
+  auto records = std::make_unique<ORV_DEV_INFO[]>(3);
+  for (int i = 0; i < 3; ++i) fitText(records[i].devId, QStringLiteral("B%1").arg(i).toUtf8());
+  {
+    CAutoModifyIPDlg dlg;
+    dlg.setTickInterval(5);
+    dlg.setPauseMs(1);
+    dlg.setTitleText("modify conflict ip devices");
+    dlg.setModifyDevices(devices(3), records.get(), 3);
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(dlg.changedCount(), 3);
+    EXPECT_EQ(dlg.m_lblFinshInfo->text(), "Total:3Finish:3");
+  }
+  // From the top of the adapter's subnet down, .253 answers.
+  EXPECT_STREQ(records[0].key, "127.66.0.254");
+  EXPECT_STREQ(records[1].key, "127.66.0.252");
+  EXPECT_STREQ(records[2].devName, "127.66.0.251");
+  ASSERT_EQ(FakeLan::get().modifies.size(), 3u);
+  EXPECT_STREQ(FakeLan::get().modifies[0].second.gateway, "127.66.0.1");  // the scan's gateway
+  EXPECT_FALSE(prober().outsideRange);
+
+  // Closing during the pause after the first device: no further device.
+  FakeLan::install();
+  auto more = std::make_unique<ORV_DEV_INFO[]>(3);
+  for (int i = 0; i < 3; ++i) fitText(more[i].devId, QStringLiteral("B%1").arg(i).toUtf8());
+  CAutoModifyIPDlg dlg;
+  dlg.setTickInterval(5);
+  dlg.setPauseMs(60000);
+  dlg.setModifyDevices(devices(3), more.get(), 3);
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (!FakeLan::get().modifies.empty()) dlg.m_btnClose->click();
+  });
+  closer.start(5);
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+  EXPECT_LT(t.elapsed(), 10000);  // the pause was cut short
+  EXPECT_EQ(FakeLan::get().modifies.size(), 1u);
+  EXPECT_STREQ(more[0].key, "127.66.0.254");
+  EXPECT_STREQ(more[1].key, "");
+}

@@ -1,0 +1,272 @@
+// The device management page against real devsim processes and a real
+// database: the LAN search of six devices from two processes, paused and
+// resumed; network changes (address, DHCP, Full Netcom) that devsim applies
+// and then reports in its answers; adding, editing, deleting and restoring
+// with their confirmations.
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <atomic>
+
+#include "core/module_signal_ctrl.h"
+#include "devicemanage/device_management.h"
+#include "devicemanage/edit_client_dev_dlg.h"
+#include "devicemanage/modify_net_info_dlg.h"
+#include "devsim_process.h"
+#include "dm_test_support.h"
+
+using namespace dmt;
+
+namespace {
+
+const char* kPassword = "dm-test-pass";
+
+// Unique device IDs per test: the SDK keeps its results by ID for the process.
+std::string prefix() {
+  static std::atomic<int> n{0};
+  return "T" + std::to_string(::getpid() % 1000) + "x" + std::to_string(n++) + "-";
+}
+
+void whenModal(std::function<void(QWidget*)> fn) {
+  auto* t = new QTimer();
+  QObject::connect(t, &QTimer::timeout, [t, fn]() {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      t->stop();
+      t->deleteLater();
+      fn(w);
+    }
+  });
+  t->start(10);
+}
+
+}  // namespace
+
+class PageDevsim : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    p = prefix();
+    pw = oltest::passwordFile(kPassword);
+    // Two processes, six devices on their own loopback addresses.
+    ASSERT_TRUE(a.start({"--device", "id=" + p + "CAM1,ip=127.0.0.21,password-file=" + pw,
+                         "--device", "id=" + p + "NVR1,type=nvr,channels=4,ip=127.0.0.22,password-file=" + pw,
+                         "--device", "id=" + p + "CAM2,ip=127.0.0.23,dhcp=1,fullnetcom=off,password-file=" + pw}));
+    ASSERT_TRUE(b.start({"--device", "id=" + p + "CAM3,ip=127.0.0.24,password-file=" + pw,
+                         "--device", "id=" + p + "CAM4,ip=127.0.0.25,channel-name=Yard,password-file=" + pw,
+                         "--device", "id=" + p + "CAM5,type=multi,channels=2,ip=127.0.0.26,password-file=" + pw}));
+    targets = "127.0.0.1:" + std::to_string(a.searchPort) + ",127.0.0.1:" + std::to_string(b.searchPort);
+    OL_SetSetting("search.targets", targets.c_str());
+    OL_SetSetting("search.interval_ms", "100");
+    OL_SetSetting("search.duration_ms", "600000");
+    registerLocalIPInfoMetaType();
+    // The SDK's search callback reaches the page through the hub, as the client core wires it.
+    OL_SetSearchCallBack(
+        [](void*, int index) {
+          emit ModuleSignalCtrl::getInstance()->signalSDKSearchDeviceCallback(index);
+          return 0;
+        },
+        nullptr);
+  }
+  void TearDown() override {
+    if (page && page->isSearching()) page->onSearchDevBtnClicked();
+    OL_StopLanSearch();
+    OL_SetSearchCallBack(nullptr, nullptr);
+    a.stop();
+    b.stop();
+    c.stop();
+    PageFixture::TearDown();
+  }
+  QString id(const char* name) const { return QString::fromStdString(p + name); }
+  int searchRow(const char* name) { return rowOf(page->searchModel(), 3, id(name)); }
+  bool allSix() {
+    for (const char* n : {"CAM1", "NVR1", "CAM2", "CAM3", "CAM4", "CAM5"})
+      if (searchRow(n) < 0) return false;
+    return true;
+  }
+  void check(const char* name) { page->searchModel()->item(searchRow(name), 0)->setCheckState(Qt::Checked); }
+  QString cellOf(const char* name, int column) { return page->searchModel()->item(searchRow(name), column)->text(); }
+
+  std::string p, pw, targets;
+  oltest::Devsim a, b, c;
+};
+
+TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
+  makePage();
+  page->onSearchDevBtnClicked();
+  ASSERT_TRUE(waitFor([&] { return allSix(); }, 15000));
+  EXPECT_EQ(cellOf("NVR1", 1), "NVR");
+  EXPECT_EQ(cellOf("NVR1", 6), "Not Support");
+  EXPECT_EQ(cellOf("CAM2", 0), "127.0.0.23");
+  EXPECT_EQ(cellOf("CAM2", 5), "Open");
+  EXPECT_EQ(cellOf("CAM2", 6), "Close");
+  EXPECT_EQ(cellOf("CAM4", 7), "Yard");
+  EXPECT_EQ(cellOf("CAM1", 8), "V1.0.0-sim");
+  EXPECT_EQ(page->m_lbSearchDevNum->text().toInt(), page->searchModel()->rowCount());
+  // Sorted by address: .21 .. .26 in order among these rows.
+  EXPECT_LT(searchRow("CAM1"), searchRow("CAM5"));
+
+  page->pauseSearch();
+  EXPECT_TRUE(waitFor([] { return !lan::isSearching(); }, 3000));
+  EXPECT_TRUE(page->isSearching());  // the page stays in its searching state
+  ASSERT_TRUE(c.start({"--device", "id=" + p + "CAM6,ip=127.0.0.27,password-file=" + pw}));
+  OL_SetSetting("search.targets", (targets + ",127.0.0.1:" + std::to_string(c.searchPort)).c_str());
+  dmt::waitFor([] { return false; }, 300);
+  EXPECT_LT(searchRow("CAM6"), 0);  // nothing is searched while paused
+  page->resumeSearch();
+  ASSERT_TRUE(waitFor([&] { return searchRow("CAM6") >= 0; }, 10000));
+  page->onSearchDevBtnClicked();
+  EXPECT_FALSE(page->isSearching());
+  EXPECT_GE(searchRow("CAM6"), 0);  // a stop keeps the rows
+}
+
+TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
+  makePage();
+  page->onSearchDevBtnClicked();
+  ASSERT_TRUE(waitFor([&] { return allSix(); }, 15000));
+  // DHCP off and Full Netcom on for CAM2; NVR1 has no switch and keeps its state.
+  check("CAM2");
+  check("NVR1");
+  page->slotCloseDHCPBtnClicked();
+  EXPECT_TRUE(waitFor([&] { return a.stat(p + "CAM2", "dhcp") == 0; }, 5000));
+  EXPECT_EQ(cellOf("CAM2", 5), "Close");
+  page->onOpenAllNetBtnClicked();
+  EXPECT_TRUE(waitFor([&] { return a.stat(p + "CAM2", "full_netcom") == 1; }, 5000));
+  EXPECT_EQ(cellOf("CAM2", 6), "Open");
+  EXPECT_EQ(a.stat(p + "NVR1", "net_changes"), 0);
+  page->onCloseAllNetBtnClicked();
+  EXPECT_TRUE(waitFor([&] { return a.stat(p + "CAM2", "full_netcom") == 0; }, 5000));
+
+  // A new address through the one-device dialog: devsim takes it and its
+  // answers report it, so the row follows.
+  page->searchModel()->item(searchRow("NVR1"), 0)->setCheckState(Qt::Unchecked);
+  page->searchModel()->item(searchRow("CAM2"), 0)->setCheckState(Qt::Unchecked);
+  check("CAM3");
+  whenModal([](QWidget* w) {
+    auto* dlg = qobject_cast<ModifyNetInfoDlg*>(w);
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_IPAddrlineEdit->setText("127.0.0.124");
+    dlg->m_NetmasklineEdit->setText("255.0.0.0");
+    dlg->m_GatewaylineEdit->setText("127.0.0.1");
+    dlg->m_DNS1lineEdit->setText("127.0.0.53");
+    dlg->m_DNS2lineEdit->setText("127.0.0.54");
+    dlg->m_OKBtn->click();
+    if (dlg->isVisible()) {
+      ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
+      dlg->reject();
+    }
+  });
+  page->onModifyIPBtnClicked();
+  EXPECT_EQ(cellOf("CAM3", 0), "127.0.0.124");
+  const std::string stats = b.control("stats " + p + "CAM3");
+  EXPECT_NE(stats.find("\"ip\":\"127.0.0.124\""), std::string::npos) << stats;
+  EXPECT_NE(stats.find("\"dns2\":\"127.0.0.54\""), std::string::npos) << stats;
+  // The search went on (resumed) and the device's own answer carries the address.
+  EXPECT_TRUE(page->isSearching());
+  EXPECT_TRUE(waitFor([&] {
+    OL_SEARCH_DEV_INFO r;
+    for (int i = 0; i < lan::searchCount(); ++i)
+      if (lan::searchResult(i, &r) == 0 && id("CAM3") == r.deviceId) return std::string(r.dns2) == "127.0.0.54";
+    return false;
+  }, 5000));
+}
+
+TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Default");
+  registry->addGroup(g, false);
+  makePage();
+  page->onSearchDevBtnClicked();
+  ASSERT_TRUE(waitFor([&] { return allSix(); }, 15000));
+  // Double click adds one device; it leaves the search table.
+  page->SearchDevTableViewDoubleClicked(page->searchModel()->index(searchRow("CAM1"), 1));
+  ASSERT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 1);
+  EXPECT_EQ(mainWindow->last(EVENT_DEVICES_ADDED)->keys, std::vector<std::string>{"127.0.0.21"});
+  EXPECT_LT(searchRow("CAM1"), 0);
+  const int added = rowOf(page->addedModel(), 1, "127.0.0.21");
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(page->addedModel()->item(added, 2)->text(), id("CAM1"));
+  ASSERT_EQ(storedRows().size(), 1u);
+  // The main window's login result shows in the table.
+  registry->devInfo("127.0.0.21")->devIsOnline = 2;
+  page->updateDevConnectState(registry->devInfo("127.0.0.21").get());
+  EXPECT_EQ(page->addedModel()->item(added, 5)->text(), "user or password error");
+
+  // Edit: a new name reaches the database and the main window.
+  page->m_AddDevTableView->selectRow(added);
+  whenModal([](QWidget* w) {
+    auto* dlg = qobject_cast<EditClientDevDlg*>(w);
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_DevNamelineEdit->setText("Front door");
+    dlg->m_OKBtn->click();
+    if (dlg->isVisible()) {
+      ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
+      dlg->reject();
+    }
+  });
+  page->onEditDevBtnClicked();
+  ASSERT_EQ(mainWindow->count(EVENT_DEVICES_CHANGED), 1);
+  EXPECT_EQ(mainWindow->last(EVENT_DEVICES_CHANGED)->names, std::vector<std::string>{"Front door"});
+  EXPECT_EQ(page->addedModel()->item(rowOf(page->addedModel(), 1, "127.0.0.21"), 0)->text(), "Front door");
+  EXPECT_STREQ(storedRows()[0].name, "Front door");
+
+  // Delete asks first: declined, nothing changes; accepted, the device goes
+  // and its search row comes back.
+  page->addedModel()->item(rowOf(page->addedModel(), 1, "127.0.0.21"), 0)->setCheckState(Qt::Checked);
+  prompts->confirmAnswer = false;
+  page->onDelDevBtnClicked();
+  EXPECT_EQ(askedCount("confirm"), 1);
+  EXPECT_EQ(storedRows().size(), 1u);
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 0);
+  prompts->confirmAnswer = true;
+  page->onDelDevBtnClicked();
+  EXPECT_TRUE(storedRows().empty());
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 1);
+  EXPECT_LT(rowOf(page->addedModel(), 1, "127.0.0.21"), 0);
+  EXPECT_TRUE(waitFor([&] { return searchRow("CAM1") >= 0; }, 5000));
+
+  // Restore asks first, then every checked device gets the request.
+  check("CAM4");
+  check("CAM5");
+  prompts->confirmAnswer = false;
+  page->onRestoreBtnClicked();
+  EXPECT_EQ(b.stat(p + "CAM4", "restores"), 0);
+  prompts->confirmAnswer = true;
+  page->onRestoreBtnClicked();
+  EXPECT_EQ(b.stat(p + "CAM4", "restores"), 1);
+  EXPECT_EQ(b.stat(p + "CAM5", "restores"), 1);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().kind, "notice");
+  EXPECT_EQ(asked.back().text, "Restore success");
+}
+
+TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
+  // The page as the main window shows it; GRAB_DIR set: a picture of it.
+  CDeviceManagement pageWidget;
+  pageWidget.resize(1600, 820);
+  pageWidget.show();
+  DeviceManageWidget* w = pageWidget.widget();
+  w->onSearchDevBtnClicked();
+  page.reset();
+  ASSERT_TRUE(waitFor([&] {
+    for (const char* n : {"CAM1", "NVR1", "CAM2", "CAM3", "CAM4", "CAM5"})
+      if (rowOf(w->searchModel(), 3, id(n)) < 0) return false;
+    return true;
+  }, 15000));
+  w->addSearchedDevices({rowOf(w->searchModel(), 3, id("CAM3")), rowOf(w->searchModel(), 3, id("NVR1"))});
+  registry->devInfo("127.0.0.22")->devIsOnline = 1;
+  w->updateDevConnectState(registry->devInfo("127.0.0.22").get());
+  EXPECT_EQ(w->addedModel()->rowCount(), 2);
+  EXPECT_EQ(w->searchModel()->rowCount() >= 4, true);
+  w->hintBox()->hide();
+  if (qEnvironmentVariableIsSet("GRAB_DIR")) {
+    waitFor([] { return false; }, 300);
+    pageWidget.grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_manage_page.png");
+  }
+  w->onSearchDevBtnClicked();
+}

@@ -1,0 +1,187 @@
+// The search record layouts, the rules that turn a record into table texts,
+// and the search table fed by SDK results (refresh in place, hidden results,
+// count label, sorting, check boxes).
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstddef>
+
+#include "dm_test_support.h"
+#include "fake_lan.h"
+
+using namespace dmt;
+
+TEST(SearchRecord, LayoutsMatchTheSdkRecordAndTheRowElement) {
+  EXPECT_EQ(sizeof(ORV_SEARCH_DEV_INFO), 3504u);
+  EXPECT_EQ(sizeof(SearchedDeviceInfo), 3512u);
+  const struct {
+    size_t offset, expected;
+  } fields[] = {
+      {offsetof(ORV_SEARCH_DEV_INFO, ip), 2656},           {offsetof(ORV_SEARCH_DEV_INFO, dhcp), 2652},
+      {offsetof(ORV_SEARCH_DEV_INFO, fullNetcomOn), 2980}, {offsetof(ORV_SEARCH_DEV_INFO, cloudId), 3072},
+      {offsetof(ORV_SEARCH_DEV_INFO, paramBlock), 3440},   {offsetof(SearchedDeviceInfo, searchIndex), 3504},
+      {offsetof(SearchedDeviceInfo, reserved), 3508},
+  };
+  for (const auto& f : fields) EXPECT_EQ(f.offset, f.expected);
+}
+
+TEST(SearchRecord, ModelTextsGiveTypeAndKind) {
+  const struct {
+    const char* model;
+    const char* type;
+    int kind;
+  } cases[] = {
+      {"DVS4-X", "DVS", 5},         {"VDX-TR520", "Decoder", 6}, {"MVDX-TR520", "Decoder", 7},
+      {"VDX-TR5200", "IPC", 0},     {"NVR-SIM", "NVR", 1},       {"ONVIF_IPNC", "IPC", 4},
+      {"ONVIF-CAM", "IPC", 0},      {"IPC-SIM", "IPC", 0},       {"nvr-lower", "IPC", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(devmanage::searchDeviceTypeText(QString::fromLatin1(c.model)), QLatin1String(c.type)) << c.model;
+    EXPECT_EQ(devmanage::searchDeviceKind(QString::fromLatin1(c.model)), c.kind) << c.model;
+  }
+}
+
+TEST(SearchRecord, AddressRules) {
+  // inet_addr's forms: short numeric forms convert, garbage gives all ones.
+  EXPECT_EQ(devmanage::inetAddrHost("192.168.1.10"), 0xC0A8010Au);
+  EXPECT_EQ(devmanage::inetAddrHost("192.168.1"), 0xC0A80001u);
+  EXPECT_EQ(devmanage::inetAddrHost("192.168.1.300"), 0xFFFFFFFFu);
+  EXPECT_EQ(devmanage::inetAddrHost("abc"), 0xFFFFFFFFu);
+  EXPECT_EQ(devmanage::addressInAdapterNet("192.168.1.20", "255.255.255.0", "10.0.0.77"), "192.168.1.77");
+  EXPECT_EQ(devmanage::gatewayFromAddress("192.168.1.77"), "192.168.1.1");
+  EXPECT_EQ(devmanage::gatewayFromAddress("nodots"), "nodots");
+}
+
+TEST(SearchRecord, CloudIdNeedsTheMarkerAndTheChannelNameIsHex) {
+  OL_SEARCH_DEV_INFO r = answer("A1", "127.0.0.2");
+  std::strcpy(r.cloudId, "CLOUD-1");
+  EXPECT_EQ(devmanage::searchCloudId(r), QString());
+  r.extMarker = 0x01020304;
+  EXPECT_EQ(devmanage::searchCloudId(r), "CLOUD-1");
+  std::strcpy(r.channelNameHex, "48616c6c");  // "Hall"
+  EXPECT_EQ(devmanage::decodeChannelName(r), "Hall");
+  EXPECT_EQ(devmanage::searchedDevName(r, true), "Hall");
+  EXPECT_EQ(devmanage::searchedDevName(r, false), "127.0.0.2");
+  r.feature = 1;  // two channels: the address names it
+  EXPECT_EQ(devmanage::searchedDevName(r, true), "127.0.0.2");
+}
+
+class SearchTable : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    FakeLan::install();
+  }
+  void report(int index) { page->slotSDKSearchDeviceCallback(index); }
+};
+
+TEST_F(SearchTable, ResultsBecomeRowsAndARepeatRefreshesInPlace) {
+  auto& lan = FakeLan::get();
+  lan.results = {answer("CAM-B", "127.0.0.20"), answer("CAM-A", "127.0.0.3", "NVR-SIM")};
+  lan.results[0].fullNetcomSupport = 255;
+  lan.results[0].fullNetcomOn = 1;
+  lan.results[0].dhcp = 1;
+  makePage();
+  EXPECT_EQ(page->m_lbSearchDevNum->text(), QString());
+  report(0);
+  report(1);
+  QStandardItemModel* m = page->searchModel();
+  ASSERT_EQ(m->rowCount(), 2);
+  // Ascending by address as numbers: .3 before .20.
+  EXPECT_EQ(rowTexts(m, 0).mid(0, 4), (QStringList{"127.0.0.3", "NVR", "ZEL", "CAM-A"}));
+  EXPECT_EQ(rowTexts(m, 1), (QStringList{"127.0.0.20", "IPC", "ZEL", "CAM-B", "", "Open", "Open", "", "V1.0.0"}));
+  EXPECT_EQ(rowTexts(m, 0)[6], "Not Support");  // only IPC rows show the switch
+  EXPECT_EQ(page->m_lbSearchDevNum->text(), "2");
+  m->item(1, 0)->setCheckState(Qt::Checked);
+  // The same index again: cells change in place, type, check state and count stay.
+  lan.results[0].dhcp = 0;
+  std::strcpy(lan.results[0].ip, "127.0.0.21");
+  std::strcpy(lan.results[0].model, "NVR-CHANGED");
+  report(0);
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(m->item(1, 0)->text(), "127.0.0.21");
+  EXPECT_EQ(m->item(1, 1)->text(), "IPC");
+  EXPECT_EQ(m->item(1, 5)->text(), "Close");
+  EXPECT_EQ(m->item(1, 0)->checkState(), Qt::Checked);
+  EXPECT_EQ(page->searchRecordAt(1)->searchIndex, 0);
+  EXPECT_STREQ(page->searchRecordAt(1)->info.ip, "127.0.0.21");
+}
+
+TEST_F(SearchTable, ResultsOfDevicesTheClientHasAreHidden) {
+  auto& lan = FakeLan::get();
+  lan.results = {answer("KNOWN", "127.0.0.5"), answer("OTHER", "127.0.0.5"), answer("ONV", "127.0.0.6", "ONVIF_IPNC"),
+                 answer("CAM", "127.0.0.7")};
+  addKnownDevice("127.0.0.5", "KNOWN");
+  addKnownDevice("127.0.0.6", "X");
+  addKnownDevice("127.0.0.7", "RTSP1", 8);
+  registry->devInfo("127.0.0.7")->devIsOnline = 1;
+  makePage();
+  for (int i = 0; i < 4; ++i) report(i);
+  // Same ID at its address: hidden; another ID there (a conflict): shown;
+  // ONVIF at a known address: hidden; at a connected RTSP device's address: hidden.
+  QStandardItemModel* m = page->searchModel();
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->item(0, 3)->text(), "OTHER");
+  registry->devInfo("127.0.0.7")->devIsOnline = 0;
+  report(3);
+  EXPECT_EQ(m->rowCount(), 2);
+}
+
+TEST_F(SearchTable, SortToggleAndCheckBoxes) {
+  auto& lan = FakeLan::get();
+  lan.results = {answer("A", "127.0.0.9"), answer("B", "127.0.0.10"), answer("C", "not-an-address")};
+  makePage();
+  for (int i = 0; i < 3; ++i) report(i);
+  QStandardItemModel* m = page->searchModel();
+  EXPECT_EQ(m->item(2, 0)->text(), "not-an-address");  // all ones: after every address
+  page->onSearchDevTableViewSort(0);                   // ascending, toggle to 1
+  page->onSearchDevTableViewSort(0);                   // descending
+  EXPECT_EQ(m->item(0, 0)->text(), "not-an-address");
+  // Checks: a click on column 0 when every row is checked sets the header box.
+  for (int r = 0; r < 3; ++r) m->item(r, 0)->setCheckState(Qt::Checked);
+  page->SearchViewTableItemClicked(m->index(1, 1));
+  EXPECT_EQ(page->searchAllBox()->checkState(), Qt::Unchecked);
+  page->SearchViewTableItemClicked(m->index(1, 0));
+  EXPECT_EQ(page->searchAllBox()->checkState(), Qt::Checked);
+  page->searchAllBox()->setCheckState(Qt::Unchecked);
+  page->SearchAllChkBoxStateChanged();
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(m->item(r, 0)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(SearchTable, StartAndStopKeepRowsUntilTheNextStart) {
+  auto& lan = FakeLan::get();
+  lan.results = {answer("A", "127.0.0.9")};
+  makePage();
+  page->onSearchDevBtnClicked();
+  EXPECT_TRUE(page->isSearching());
+  EXPECT_EQ(page->m_SearchDevBtn->text(), "Stop SearchDev");
+  EXPECT_FALSE(page->m_OneClickAddBtn->isEnabled());
+  EXPECT_TRUE(page->freeAddressTimer()->isActive());
+  // The first search still runs: the adapters' search waits for it.
+  EXPECT_TRUE(page->searchRestartTimer()->isActive());
+  report(0);
+  page->setFreeAddresses({{"127.0.0.99", "255.0.0.0", "", ""}});
+  page->onSearchDevBtnClicked();
+  EXPECT_FALSE(page->isSearching());
+  EXPECT_EQ(page->m_SearchDevBtn->text(), "Start SearchDev");
+  EXPECT_TRUE(page->m_OneClickAddBtn->isEnabled());
+  EXPECT_FALSE(page->freeAddressTimer()->isActive());
+  EXPECT_TRUE(page->freeAddresses().isEmpty());
+  EXPECT_EQ(page->searchModel()->rowCount(), 1);
+  page->onSearchDevBtnClicked();
+  EXPECT_EQ(page->searchModel()->rowCount(), 0);
+  EXPECT_EQ(page->m_lbSearchDevNum->text(), QString());
+  page->onSearchDevBtnClicked();
+}
+
+TEST_F(SearchTable, PageFrameHidesTheUnusedButtonsAndSizesColumns) {
+  makePage();
+  page->show();
+  EXPECT_FALSE(page->m_ModifyAllIPBtn->isVisible());
+  EXPECT_FALSE(page->m_UpLoadConfigBtn->isVisible());
+  EXPECT_TRUE(page->m_RestoreBtn->isVisible());
+  EXPECT_EQ(page->searchModel()->columnCount(), 9);
+  EXPECT_EQ(page->addedModel()->columnCount(), 7);
+  EXPECT_EQ(page->searchModel()->headerData(5, Qt::Horizontal).toString(), "DHCP");
+}
