@@ -1,0 +1,164 @@
+// The record writer the engine drives (OL_Loc_StartRecordStream and its
+// calls): files cut at key frames by the record clock, named through the
+// callback, and its refusals.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "orvalink/orvalink_record.h"
+#include "quillmp4/mp4_reader.h"
+#include "vidaplay/test_source.h"
+
+namespace {
+
+std::atomic<int64_t> g_nowMs{0};
+int64_t testClock(void *) { return g_nowMs.load(); }
+
+struct Names {
+  std::vector<std::string> given;  // what the callback hands out, in order
+  int calls = 0;
+  int result = 0;
+  static int cb(int, char *name, int, void *user) {
+    auto *n = static_cast<Names *>(user);
+    const int i = n->calls++;
+    if (i < static_cast<int>(n->given.size())) std::snprintf(name, OL_RECORD_NAME_SIZE, "%s", n->given[i].c_str());
+    return n->result;
+  }
+};
+
+OL_MEDIA_HEADER header() {
+  OL_MEDIA_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  h.videoPresent = 1;
+  std::snprintf(h.video.codec, sizeof h.video.codec, "H264");
+  h.video.width = 160;
+  h.video.height = 96;
+  h.video.frameRate = 25;
+  return h;
+}
+
+class RecordWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_nowMs = QDateTime(QDate(2026, 3, 2), QTime(10, 0)).toMSecsSinceEpoch();
+    OL_Loc_SetRecordClock(&testClock, nullptr);
+    ASSERT_TRUE(enc.ok()) << enc.error();
+    folder = tmp.path().toStdString() + "/day/";
+  }
+  void TearDown() override { OL_Loc_SetRecordClock(nullptr, nullptr); }
+  // Feeds n frames (one a second is a key frame); the results in order.
+  std::vector<int> feed(int handle, int n) { return feed(enc, handle, n); }
+  // From a fresh encoder: the first frame is a key frame.
+  std::vector<int> feedNew(int handle, int n) {
+    vidaplay::testsrc::TestVideoEncoder e(vidaplay::VideoCodec::H264, 160, 96, 25, 25);
+    return feed(e, handle, n);
+  }
+  static std::vector<int> feed(vidaplay::testsrc::TestVideoEncoder &e, int handle, int n) {
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i) {
+      vidaplay::testsrc::EncodedFrame f;
+      EXPECT_TRUE(e.encodeNext(&f));
+      out.push_back(OL_Loc_InputRecordStream(handle, f.data.data(), static_cast<int>(f.data.size()), 1, f.key ? 1 : 0,
+                                             static_cast<double>(f.ptsMs)));
+    }
+    return out;
+  }
+  QStringList files() { return QDir(QString::fromStdString(folder)).entryList({"*.mp4"}, QDir::Files, QDir::Name); }
+  int64_t durationMs(const QString &name) {
+    return quillmp4::Mp4Reader::probeDurationMs(folder + name.toStdString());
+  }
+
+  QTemporaryDir tmp;
+  std::string folder;
+  vidaplay::testsrc::TestVideoEncoder enc{vidaplay::VideoCodec::H264, 160, 96, 25, 25};
+};
+
+}  // namespace
+
+TEST_F(RecordWriterTest, CutsFilesAtTheKeyFrameAfterTheirLength) {
+  Names names;
+  names.given = {"100000-vv-0", "100100-vv-0"};
+  const OL_MEDIA_HEADER h = header();
+  const int w = OL_Loc_StartRecordStream(&h, folder.c_str(), 60, -1, 0, &Names::cb, &names);
+  ASSERT_GT(w, 0);
+  feed(w, 50);  // two seconds of the first file
+  EXPECT_EQ(names.calls, 1);
+  g_nowMs += 59 * 1000;
+  feed(w, 25);  // not yet its length
+  EXPECT_EQ(names.calls, 1);
+  g_nowMs += 1000;
+  for (int r : feed(w, 50)) EXPECT_EQ(r, 0);
+  EXPECT_EQ(names.calls, 2);
+  char open[512] = {};
+  ASSERT_EQ(OL_Loc_GetRecordStreamFile(w, open, sizeof open), 0);
+  EXPECT_EQ(std::string(open), folder + "100100-vv-0.mp4");
+  EXPECT_EQ(OL_Loc_StopRecordStream(w), 0);
+  EXPECT_EQ(OL_Loc_InputRecordStream(w, "x", 1, 1, 1, 0), OL_ERR_ARG);  // the handle is gone
+  EXPECT_EQ(files(), (QStringList{"100000-vv-0.mp4", "100100-vv-0.mp4"}));
+  EXPECT_EQ(durationMs("100000-vv-0.mp4") / 1000, 3);  // 75 frames
+  EXPECT_GT(durationMs("100100-vv-0.mp4"), 1500);
+}
+
+TEST_F(RecordWriterTest, NamesAndRefusals) {
+  struct Case {
+    const char *what;
+    const char *given;  // null: the callback leaves the buffer empty
+    int result;
+    const char *file;  // null: no file
+    bool keyTaken;
+  } cases[] = {
+      {"the callback's name", "101010-av-1", 0, "101010-av-1.mp4", true},
+      {"no name: the writer's own", nullptr, 0, "100000-vv-1.mp4", true},
+      {"a name with a path in it", "../../escape", 0, "100000-vv-1.mp4", true},
+      {"the callback refuses", "101010-av-1", -1, nullptr, false},
+  };
+  const OL_MEDIA_HEADER h = header();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    Names names;
+    if (c.given) names.given = {c.given};
+    names.result = c.result;
+    const int w = OL_Loc_StartRecordStream(&h, folder.c_str(), 600, -1, 1, &Names::cb, &names);
+    ASSERT_GT(w, 0);
+    const std::vector<int> r = feedNew(w, 3);
+    EXPECT_EQ(r[0] == 0, c.keyTaken);  // the first frame is a key frame
+    OL_Loc_StopRecordStream(w);
+    EXPECT_EQ(files(), c.file ? QStringList{c.file} : QStringList{});
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/escape.mp4"));
+  }
+  // A file of that name already there is never overwritten: the key frame is refused.
+  QDir().mkpath(QString::fromStdString(folder));
+  QFile old(QString::fromStdString(folder) + "101010-av-1.mp4");
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("keep");
+  old.close();
+  Names names;
+  names.given = {"101010-av-1"};
+  const int w = OL_Loc_StartRecordStream(&h, folder.c_str(), 600, -1, 1, &Names::cb, &names);
+  EXPECT_NE(feedNew(w, 1)[0], 0);
+  OL_Loc_StopRecordStream(w);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("keep"));
+}
+
+TEST_F(RecordWriterTest, BadStartArguments) {
+  Names names;
+  OL_MEDIA_HEADER h = header();
+  EXPECT_EQ(OL_Loc_StartRecordStream(nullptr, folder.c_str(), 60, -1, 0, &Names::cb, &names), 0);
+  EXPECT_EQ(OL_Loc_StartRecordStream(&h, "", 60, -1, 0, &Names::cb, &names), 0);
+  EXPECT_EQ(OL_Loc_StartRecordStream(&h, folder.c_str(), 0, -1, 0, &Names::cb, &names), 0);
+  std::memset(h.video.codec, 0, sizeof h.video.codec);
+  EXPECT_EQ(OL_Loc_StartRecordStream(&h, folder.c_str(), 60, -1, 0, &Names::cb, &names), 0);
+  EXPECT_EQ(OL_Loc_StopRecordStream(0), OL_ERR_ARG);
+  EXPECT_EQ(OL_Loc_InputRecordStream(0, "x", 1, 1, 1, 0), OL_ERR_ARG);
+}
