@@ -226,9 +226,24 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
                requestId);
         return;
     case 1030: answer(code, 0, "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\"/>", requestId); return;
-    case 1012:
-        answer(code, 0, "<RESPONSE_PARAM Version=\"" + xmlEscape(dev_.upload.version()) + "\"/>", requestId);
+    case 1012: {
+        // The version answer: an NVR's SystemInfo, a camera's firmware texts
+        // (version, family identifier, identify text of the cloud check).
+        const std::string version = xmlEscape(dev_.upload.version());
+        const std::string model = xmlEscape(dev_.upload.model());
+        if (cfg.type == "nvr")
+            answer(code, 0,
+                   "<SystemInfo ProductModel=\"" + model + "\" SoftwareVersion=\"" + version + "\" Version=\"" + version +
+                       "\"/>",
+                   requestId);
+        else
+            answer(code, 0,
+                   "<RESPONSE_PARAM Version=\"" + version + "\" KernelVersion=\"K-sim\" FileSystemVersion=\"" + version +
+                       "\" FileSystemIdentify=\"" + xmlEscape(dev_.upload.fileSystemIdentify()) +
+                       "\" DeviceIdentify=\"" + model + "\"/>",
+                   requestId);
         return;
+    }
     case 1005: {
         // Time="yyyyMMdd hh:mm:ss", the sender's wall-clock time: the device
         // clock takes it (its offset becomes what it differs from ours).

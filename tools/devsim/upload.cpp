@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -135,6 +136,12 @@ std::string UploadModel::configXml(const std::map<int, std::string> &store) {
     for (const auto &e : store)
         xml += "<Param code=\"" + std::to_string(e.first) + "\">" + xmlEscape(e.second) + "</Param>\n";
     return xml + "</DeviceConfig>\n";
+}
+
+std::string UploadModel::fileSystemIdentify() const {
+    std::string id = "ZEL_";
+    for (char c : model_) id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return id + "_FS";
 }
 
 std::string UploadModel::version() const {

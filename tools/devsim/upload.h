@@ -40,6 +40,11 @@ public:
     static std::string configXml(const std::map<int, std::string> &store);
 
     std::string version() const;
+    const std::string &model() const { return model_; }
+    // The firmware family identifier a camera reports: "ZEL_<model>_FS" with
+    // every character but letters and digits as '_' (a package lists it in
+    // its tag-4 text).
+    std::string fileSystemIdentify() const;
     void setFailure(int status);  // the next firmware ends with this status (0: none)
     // The verdict on a firmware comes after delayMs (the device checks the
     // file), or never while stalled.

@@ -64,6 +64,13 @@ TEST_F(FileTransferTest, AFirmwareIsSentCheckedAfterADelayAndTheDeviceComesBack)
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_OFFLINE); }));
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_LOGGED_IN) == 2; }));
     EXPECT_NE(sim.control("upgrade CAM1").find("V9.1"), std::string::npos);
+    // Its version answer carries the firmware texts the batch checks read.
+    ASSERT_EQ(OL_Loc_SendCommand(h, 1012, 0, "", -1), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1012).empty(); }));
+    const std::string v = answers(1012)[0].text;
+    EXPECT_NE(v.find("FileSystemVersion=\"V9.1\""), std::string::npos) << v;
+    EXPECT_NE(v.find("FileSystemIdentify=\"ZEL_IPC_A1_FS\""), std::string::npos) << v;
+    EXPECT_NE(v.find("DeviceIdentify=\"IPC-A1\""), std::string::npos) << v;
 }
 
 TEST_F(FileTransferTest, APackageCarryingTheMarkerInItsImageIsTaken) {
