@@ -108,13 +108,10 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
 
   m_sdk.wakeLowPower = [](const char *id) { return OL_WakeLowPowerDevice(id); };
   m_sdk.releaseLowPower = [](const char *id) { return OL_ReleaseLowPowerDevice(id); };
-  m_sdk.startCloudDownload = [](const char *id, const char *s, const char *e, const char *p) {
-    return OL_StartDownload(id, s, e, p);
+  m_sdk.startDownload = [](PlayerDevicePtr d, const char *s, const char *e, const char *p) {
+    return OrvalinkImpl::getInstance()->startDownload(d, s, e, p);
   };
-  m_sdk.stopCloudDownload = [](const char *id) { return OL_StopDownload(id); };
-  // TODO(recordwnd): the device download calls by login handle.
-  m_sdk.startLocalDownload = [](int, int, const char *, const char *, const char *, int) { return -1; };
-  m_sdk.stopLocalDownload = [](int, int, int) { return -1; };
+  m_sdk.stopDownload = [](PlayerDevicePtr d) { return OrvalinkImpl::getInstance()->stopDownload(d); };
   m_tick = [] { return static_cast<qint64>(QDateTime::currentMSecsSinceEpoch()); };
   m_confirm = [this](const QString &text) {
     QNvrWebMessageBox box(this);

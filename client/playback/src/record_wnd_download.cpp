@@ -139,19 +139,14 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadFiles = QStringList{path};
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - m_downloadStartMs), path);
-  const QByteArray id = QByteArray::fromStdString(dl->id), s = start.toUtf8(), e = end.toUtf8(), p = path.toUtf8();
-  int r;
+  const QByteArray s = start.toUtf8(), e = end.toUtf8(), p = path.toUtf8();
+  const int r = m_sdk.startDownload ? m_sdk.startDownload(dl, s.constData(), e.constData(), p.constData()) : -1;
   if (cloud) {
-    r = m_sdk.startCloudDownload ? m_sdk.startCloudDownload(id.constData(), s.constData(), e.constData(), p.constData())
-                                 : -1;
     if (r == 0) {
       ensureCloudWatchdog();
       m_cloudDownloadTimer->start(m_timing.cloudWatchdogMs);
     }
   } else {
-    r = m_sdk.startLocalDownload ? m_sdk.startLocalDownload(static_cast<int>(dl->loginHandle.load()), dl->channel + 1,
-                                                            s.constData(), e.constData(), p.constData(), channelArg(*dl))
-                                 : -1;
     m_downloadStartTimer->start(m_timing.stallCheckMs);
   }
   m_downloadPath = path;
@@ -187,12 +182,8 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
   m_downloadStartTimer->stop();
   if (m_cloudDownloadTimer) m_cloudDownloadTimer->stop();
   if (m_downloadRangeSet) {
-    if (m_cloudDownload) {
-      if (m_sdk.stopCloudDownload) m_sdk.stopCloudDownload(dl->id.c_str());
-      m_lblBackupDevice->clear();
-    } else if (m_sdk.stopLocalDownload) {
-      m_sdk.stopLocalDownload(static_cast<int>(dl->loginHandle.load()), dl->channel + 1, channelArg(*dl));
-    }
+    if (m_sdk.stopDownload) m_sdk.stopDownload(dl);
+    if (m_cloudDownload) m_lblBackupDevice->clear();
   }
   switch (why) {
     case DownloadEnd::Completed:
@@ -286,9 +277,7 @@ void RecordWnd::onStartDownloadTimeout() {
   // Restarts count while the download gets no further than its last stall.
   if (m_downloadPosMs > m_lastStallPosMs) m_stallRestarts = 0;
   m_lastStallPosMs = m_downloadPosMs;
-  PlayerDevicePtr dl = m_downloadDevice;
-  if (m_sdk.stopLocalDownload)
-    m_sdk.stopLocalDownload(static_cast<int>(dl->loginHandle.load()), dl->channel + 1, channelArg(*dl));
+  if (m_sdk.stopDownload) m_sdk.stopDownload(m_downloadDevice);
   if (m_downloadPosMs >= m_downloadEndMs) {
     finishDownloadOk();
     return;
@@ -331,9 +320,7 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - resume), path);
   const QByteArray s = resumeText.toUtf8(), e = endText.toUtf8(), p = path.toUtf8();
-  if (m_sdk.startLocalDownload)
-    m_sdk.startLocalDownload(static_cast<int>(dl->loginHandle.load()), dl->channel + 1, s.constData(), e.constData(),
-                             p.constData(), channelArg(*dl));
+  if (m_sdk.startDownload) m_sdk.startDownload(dl, s.constData(), e.constData(), p.constData());
   m_downloadSeenPosMs = m_downloadPosMs;
   m_downloadStartTimer->start(m_timing.stallCheckMs);
 }

@@ -3,7 +3,10 @@
 // calendar; four channels of one NVR replay together, follow a time line
 // choice and a speed; the window as a user sees it.
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -11,6 +14,7 @@
 #include "record_wnd_test_support.h"
 
 using namespace rwtest;
+using recordwnd::safeFolderName;
 
 TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalendar) {
   addNvr();
@@ -169,4 +173,115 @@ TEST_F(RecordWndDevsim, ARenderTimeoutRestartsTheReplayWhereItWas) {
   EXPECT_EQ(wnd->viewDevice(0), ch);
   EXPECT_LT(std::llabs(ch->getPlayTime() - at), 10000);
   EXPECT_NE(ch->replayHandle.load(), handleBefore);  // a new replay
+}
+
+// ---------------------------------------------------------------------------
+// Downloads from the NVR
+
+namespace {
+
+class RecordWndDevsimDownload : public RecordWndDevsim {
+ protected:
+  // A minute of channel 1 chosen for download (its replay is stopped by the
+  // download's question).
+  PlayerDevicePtr chooseMinute() {
+    addNvr();
+    PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
+    EXPECT_TRUE(ch);
+    wnd->clickDevice(ch);
+    wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 1)));
+    return ch;
+  }
+  QString progress() const { return wnd->downloadProgressLabel()->text(); }
+};
+
+}  // namespace
+
+TEST_F(RecordWndDevsimDownload, AMinuteGoesToItsFileWithProgress) {
+  PlayerDevicePtr ch = chooseMinute();
+  QStringList seen;
+  const QDateTime clicked = QDateTime::currentDateTime();
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitFor(
+      [&] {
+        if (seen.isEmpty() || seen.last() != progress()) seen << progress();
+        return !wnd->downloading();
+      },
+      30000));
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  EXPECT_TRUE(seen.filter("downloading...").size() >= 1) << seen.join(" | ").toStdString();
+  // recordFolder / the NVR's address / CH_01 / the start time .mp4
+  const QFileInfo file(wnd->downloadPath());
+  EXPECT_EQ(file.absolutePath(),
+            QDir(QDir(QString::fromStdString(g->recordFolder()))
+                     .filePath(safeFolderName(QString::fromStdString(ch->loginInfo.keyText())) + "/CH_01"))
+                .absolutePath());
+  const QDateTime named = QDateTime::fromString(file.completeBaseName(), "yyyyMMddHHmmss");
+  ASSERT_TRUE(named.isValid()) << file.fileName().toStdString();
+  EXPECT_LE(std::llabs(named.secsTo(clicked)), 5);
+  EXPECT_TRUE(file.exists());
+  EXPECT_GT(file.size(), 1000);
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty());
+}
+
+TEST_F(RecordWndDevsimDownload, AStallingDownloadIsRestartedAndFinishesInFragments) {
+  sim.control("download-stall NVR1 20000");  // every download stops after 20 s of video
+  wnd->timing().stallCheckMs = 400;
+  chooseMinute();
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return !wnd->downloading(); }, 40000));
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_GE(wnd->downloadFiles().size(), 3);  // each restart writes a new file
+  for (const QString &f : wnd->downloadFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+}
+
+TEST_F(RecordWndDevsimDownload, ADownloadThatNeverMovesIsGivenUp) {
+  sim.control("download-stall NVR1 1");
+  wnd->timing().stallCheckMs = 300;
+  chooseMinute();
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitFor([&] { return !wnd->downloading(); }, 20000));
+  EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
+}
+
+TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {
+  chooseMinute();
+  const struct {
+    const char *fault;
+    const char *text;
+  } cases[] = {
+      {"download-fail NVR1 -14", "The maximum number of connections has been reached"},
+      {"download-fail NVR1 -1 5000", "Download failed, please download again!"},
+  };
+  for (const auto &c : cases) {
+    sim.control(c.fault);
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(waitFor([&] { return !wnd->downloading(); }, 20000)) << c.fault;
+    EXPECT_EQ(wnd->hintText(), c.text) << c.fault;
+    EXPECT_FALSE(wnd->lastDownloadReason().isEmpty()) << c.fault;
+    EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载")) << c.fault;
+  }
+}
+
+TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {
+  addNvr();
+  sim.control("disks NVR1 0");
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
+  wnd->clickDevice(ch);
+  ASSERT_TRUE(waitFor([&] { return wnd->hintText() == "The device is not connected to a hard disk"; }, 10000));
+  EXPECT_TRUE(wnd->pendingQueries().isEmpty());
+  EXPECT_TRUE(wnd->timeLine()->records().empty());
+  EXPECT_NE(ch->playState.load(), 0);
+  // With two disks the next query goes on to the day.
+  sim.control("disks NVR1 2");
+  wnd->hideHint();
+  wnd->onBtnQueryClicked();
+  ASSERT_TRUE(waitFor([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+  EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
 }

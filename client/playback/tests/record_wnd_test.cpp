@@ -89,24 +89,14 @@ class RecordWndEntries : public ::testing::Test {
     wnd->setTickSource([this] { return tick.now; });
     wnd->setConfirmHandler([](const QString &) { return true; });
     auto &sdk = wnd->sdk();
-    sdk.startLocalDownload = [this](int lh, int ch1, const char *s, const char *e, const char *p, int arg) {
-      starts.push_back({lh, ch1, s, e, p, arg});
+    sdk.startDownload = [this](PlayerDevicePtr dl, const char *s, const char *e, const char *p) {
+      starts.push_back({static_cast<int>(dl->loginHandle.load()), dl->channel + 1, s, e, p, 0});
+      if (dl->type == 2 || dl->type == 3) cloudIds.push_back(dl->id);
       QFile f(p);
       if (f.open(QIODevice::WriteOnly)) f.write("part");
       return startResult;
     };
-    sdk.stopLocalDownload = [this](int, int, int) {
-      ++stops;
-      return 0;
-    };
-    sdk.startCloudDownload = [this](const char *id, const char *s, const char *e, const char *p) {
-      starts.push_back({0, 0, s, e, p, 0});
-      cloudIds.push_back(id);
-      QFile f(p);
-      if (f.open(QIODevice::WriteOnly)) f.write("part");
-      return startResult;
-    };
-    sdk.stopCloudDownload = [this](const char *) {
+    sdk.stopDownload = [this](PlayerDevicePtr) {
       ++stops;
       return 0;
     };
@@ -418,10 +408,10 @@ class RecordWndDownload : public RecordWndEntries {
   // The download device's own login handle (it logs in through the SDK, so
   // the test gives it one).
   void startWithHandle(int handle) {
-    wnd->sdk().startLocalDownload = [this, handle, orig = wnd->sdk().startLocalDownload](
-                                        int, int ch1, const char *s, const char *e, const char *p, int arg) {
-      if (PlayerDevicePtr dl = wnd->downloadDevice()) OrvalinkImpl::getInstance()->setLoginHandle(handle, dl);
-      return orig(handle, ch1, s, e, p, arg);
+    wnd->sdk().startDownload = [handle, orig = wnd->sdk().startDownload](PlayerDevicePtr dl, const char *s,
+                                                                         const char *e, const char *p) {
+      OrvalinkImpl::getInstance()->setLoginHandle(handle, dl);
+      return orig(dl, s, e, p);
     };
   }
   void progress(int handle, const QString &xml) { post(QOrvalinkEvent::kDeviceEvent, handle, 55, xml); }

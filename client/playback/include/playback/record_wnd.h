@@ -97,17 +97,15 @@ class RecordWnd : public QWidget, public PlaybackPage {
   explicit RecordWnd(QWidget *parent = nullptr);
   ~RecordWnd() override;
 
-  // The device SDK calls the window makes directly. Each defaults to the
-  // Orvalink call of the same name; tests and the demo may replace them.
+  // The device calls the window makes for battery devices and downloads.
+  // Wake and release default to the Orvalink calls of the same name, the
+  // download start and stop to the device layer's (by address or by ID by
+  // the entry's kind); tests may replace them.
   struct Sdk {
     std::function<int(const char *devId)> wakeLowPower;
     std::function<int(const char *devId)> releaseLowPower;
-    std::function<int(int loginHandle, int channel1, const char *start, const char *end, const char *path,
-                      int channelArg)>
-        startLocalDownload;
-    std::function<int(int loginHandle, int channel1, int channelArg)> stopLocalDownload;
-    std::function<int(const char *devId, const char *start, const char *end, const char *path)> startCloudDownload;
-    std::function<int(const char *devId)> stopCloudDownload;
+    std::function<int(PlayerDevicePtr dev, const char *start, const char *end, const char *path)> startDownload;
+    std::function<int(PlayerDevicePtr dev)> stopDownload;
   };
   Sdk &sdk() { return m_sdk; }
 
