@@ -85,6 +85,7 @@ int DeviceManageWidget::addAddedDevRow(ORV_DEV_INFO* dev, bool fromSearchBatch) 
   m_addedHeader->setSortIndicator(0, Qt::AscendingOrder);
   m_addedNameOrder = 1;
   if (!fromSearchBatch) removeFromSearchTable(dev, 1);
+  scheduleFitColumns();
   return 0;
 }
 
@@ -199,6 +200,7 @@ int DeviceManageWidget::updateDevConnectState(ORV_DEV_INFO* dev) {
     item->setText(text);
     item->setData(text, Qt::UserRole);
   }
+  scheduleFitColumns();
   return 0;
 }
 

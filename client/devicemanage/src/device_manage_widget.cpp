@@ -258,7 +258,7 @@ void DeviceManageWidget::initTables() {
   m_SearchDevTableView->setMouseTracking(true);
   m_searchHeader = m_SearchDevTableView->horizontalHeader();
   m_searchHeader->setSectionsClickable(true);
-  m_searchModel->setHorizontalHeaderLabels({tr("IP"), tr("Device Type"), tr("protocol"), tr("Device SN"),
+  m_searchModel->setHorizontalHeaderLabels({QStringLiteral("      ") + tr("IP"), tr("Device Type"), tr("protocol"), tr("Device SN"),
                                             tr("Cloud ID"), QStringLiteral("DHCP"), tr("Full Netcom"),
                                             tr("Channel Name"), tr("File System Version")});
 
@@ -271,7 +271,7 @@ void DeviceManageWidget::initTables() {
   m_AddDevTableView->setMouseTracking(true);
   m_addedHeader = m_AddDevTableView->horizontalHeader();
   m_addedHeader->setSectionsClickable(true);
-  m_addedModel->setHorizontalHeaderLabels({tr("Device Names"), tr("IP"), tr("Device SN"), tr("Device Type"),
+  m_addedModel->setHorizontalHeaderLabels({QStringLiteral("      ") + tr("Device Names"), tr("IP"), tr("Device SN"), tr("Device Type"),
                                            tr("protocol"), tr("Connect State"), tr("File System Version")});
 
   // The select-all boxes sit over the first header section; its label is
@@ -287,14 +287,9 @@ void DeviceManageWidget::initTables() {
 }
 
 void DeviceManageWidget::resizeEvent(QResizeEvent*) {
-  static const int searchParts[8] = {150, 100, 80, 250, 100, 80, 100, 150};
-  const int ws = m_SearchDevTableView->width();
-  for (int c = 0; c < 8; ++c) m_SearchDevTableView->setColumnWidth(c, ws * searchParts[c] / 1600);
+  fitColumns();
   m_searchHeader->setStretchLastSection(true);
   m_searchHeader->setHighlightSections(false);
-  static const int addedParts[6] = {150, 150, 150, 100, 100, 120};
-  const int wa = m_AddDevTableView->width();
-  for (int c = 0; c < 6; ++c) m_AddDevTableView->setColumnWidth(c, wa * addedParts[c] / 1600);
   m_addedHeader->setStretchLastSection(true);
   m_addedHeader->setHighlightSections(false);
   if (m_searchAllChk) {
@@ -305,6 +300,32 @@ void DeviceManageWidget::resizeEvent(QResizeEvent*) {
     const int h = m_addedHeader->height();
     m_addedAllChk->setGeometry(5, (h - 20) / 2, 20, 20);
   }
+}
+
+void DeviceManageWidget::fitColumns() {
+  // The tables' shares of their width (parts of 1600); a column is never
+  // narrower than its header and its texts, so no cell is cut.
+  static const int searchParts[8] = {150, 100, 80, 250, 100, 80, 100, 150};
+  static const int addedParts[6] = {150, 150, 150, 100, 100, 120};
+  auto fit = [](QTableView* view, const int* parts, int count) {
+    const int w = view->width();
+    for (int c = 0; c < count; ++c) {
+      const int share = w * parts[c] / 1600;
+      view->resizeColumnToContents(c);  // the header's and the cells' width
+      view->setColumnWidth(c, std::max(share, view->columnWidth(c)));
+    }
+  };
+  fit(m_SearchDevTableView, searchParts, 8);
+  fit(m_AddDevTableView, addedParts, 6);
+}
+
+void DeviceManageWidget::scheduleFitColumns() {
+  if (m_fitPending) return;
+  m_fitPending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_fitPending = false;
+    fitColumns();
+  });
 }
 
 void DeviceManageWidget::forwardDeviceEvent(const DeviceEventRecord* event) {

@@ -108,7 +108,10 @@ void DeviceManageWidget::removeSearchRow(int row) {
   m_searchModel->removeRow(row);
 }
 
-void DeviceManageWidget::setSearchCount() { m_lbSearchDevNum->setText(QString::number(m_searchModel->rowCount())); }
+void DeviceManageWidget::setSearchCount() {
+  m_lbSearchDevNum->setText(QString::number(m_searchModel->rowCount()));
+  scheduleFitColumns();
+}
 
 void DeviceManageWidget::slotSDKSearchDeviceCallback(int devIdx) {
   ORV_SEARCH_DEV_INFO info;

@@ -294,3 +294,34 @@ TEST_F(Dialogs, CountDownTicksToZeroAndAccepts) {
   QTimer::singleShot(20, closed.m_btnClose, &QPushButton::click);
   EXPECT_EQ(closed.exec(), QDialog::Rejected);
 }
+
+// Pictures of the dialogs for looking at them (GRAB_DIR set), not a check.
+TEST_F(Dialogs, PicturesWhenAsked) {
+  if (!qEnvironmentVariableIsSet("GRAB_DIR")) GTEST_SKIP() << "GRAB_DIR not set";
+  const QString out = qEnvironmentVariable("GRAB_DIR");
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Default");
+  registry->addGroup(g, false);
+  AddClientDevDlg add;
+  add.show();
+  add.grab().save(out + "/add_dialog.png");
+  ORV_DEV_INFO rec;
+  fitText(rec.key, "127.0.0.80");
+  fitText(rec.devName, "Front door");
+  fitText(rec.user, "admin");
+  fitText(rec.password, "secret");
+  EditClientDevDlg edit;
+  edit.setDevInfo(&rec);
+  edit.show();
+  edit.grab().save(out + "/edit_dialog.png");
+  ORV_SEARCH_DEV_INFO r = answer("S1", "127.0.0.8");
+  ModifyNetInfoDlg net;
+  net.setDeviceInfo(&r, 0);
+  net.m_OKBtn->click();
+  net.show();
+  net.grab().save(out + "/net_dialog.png");
+  ModifyAllIPDlg batch;
+  batch.setModifyDevices({});
+  batch.show();
+  batch.grab().save(out + "/batch_dialog.png");
+}

@@ -172,6 +172,8 @@ class DeviceManageWidget : public QWidget {
  private:
   void setupUi();
   void retranslateUi();
+  void fitColumns();
+  void scheduleFitColumns();
   void initTables();
   void resetSearch();
   void showHint(const QString& text);
@@ -204,4 +206,5 @@ class DeviceManageWidget : public QWidget {
   QVector<TLocalIPInfo> m_freeIPList;
   QTimer* m_searchRestartTimer = nullptr;
   QMetaObject::Connection m_freeIPConnection;
+  bool m_fitPending = false;
 };
