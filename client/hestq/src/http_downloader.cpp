@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "hestq/http_client.h"
 #include "hestq/http_response.h"
 
@@ -49,7 +51,14 @@ void HttpDownloader::onHead(QMap<QString, QString> headerForMap) {
     const QString &name = it.key();
     if (name.contains(QLatin1String("Content-Disposition"), Qt::CaseInsensitive)) {
       const QRegularExpressionMatch m = disposition.match(it.value());
-      if (m.hasMatch()) m_fileName = m.captured(1);
+      if (m.hasMatch()) {
+        // The server's name is a name, never a path: only its last component
+        // is taken, and "." or ".." not at all.
+        QString name = m.captured(1);
+        const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+        if (slash >= 0) name = name.mid(slash + 1);
+        if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")) m_fileName = name;
+      }
     }
     if (name.contains(QLatin1String("Content-Length"), Qt::CaseInsensitive)) {
       bool ok = false;

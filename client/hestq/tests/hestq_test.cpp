@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "hestq/http_client.h"
+#include "hestq/http_downloader.h"
 #include "hestq/http_log.h"
 #include "hestq/http_response.h"
 #include "test_http_server.h"
@@ -288,6 +289,40 @@ TEST(HestqLog, RequestLogText) {
   odd.type = 7;
   EXPECT_EQ(bodyText(odd), QString("Type: None\nData: \n=>    null"));
   EXPECT_EQ(indentLines("", ">"), QString(">"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HestqDownloader, FileNameFromTheUrlOrTheOfferedName) {
+  HttpClient client;
+  struct Case {
+    const char *url, *disposition, *name;
+  } cases[] = {
+      {"http://h/a%20b.bin", nullptr, "a b.bin"},
+      {"http://h.example/", nullptr, "h.example"},
+      {"http://h/x", "attachment; filename=fw.bin", "fw.bin"},
+      {"http://h/x", "attachment;filename=fw.bin", "fw.bin"},
+      {"http://h/x", "attachment;  filename=fw.bin", "fw.bin"},
+      {"http://h/x", "attachment; filename=\"fw.bin\"", "\"fw.bin\""},
+      {"http://h/x", "attachment; filename=fw.bin;size=9", "fw.bin;size=9"},
+      {"http://h/x", "inline; filename=fw.bin", "x"},
+      {"http://h/x", "Attachment; filename=fw.bin", "x"},
+      {"http://h/x", "attachment; size=9; filename=fw.bin", "x"},
+      {"http://h/x", "attachment; filename=../../etc/evil.bin", "evil.bin"},
+      {"http://h/x", "attachment; filename=..", "x"},
+  };
+  for (const Case &c : cases) {
+    HttpRequest r = client.get(c.url);
+    HttpDownloader d(r, nullptr);
+    if (c.disposition) {
+      using HeadMap = QMap<QString, QString>;
+      const HeadMap head{{"Content-Disposition", c.disposition}};
+      QMetaObject::invokeMethod(&d, "onHead", Qt::DirectConnection, QGenericArgument("QMap<QString,QString>", &head));
+    }
+    EXPECT_EQ(d.fileName(), QString(c.name)) << c.url << " " << (c.disposition ? c.disposition : "");
+  }
 }
 
 }  // namespace

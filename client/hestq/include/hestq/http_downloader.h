@@ -16,7 +16,10 @@
 //    range flag an earlier attempt wrote into it, so a range always starts at
 //    the end of the local file as it now is;
 //  - a server that answers a range request with the whole resource (200, not
-//    206) gets its answer written from the start (HttpResponse).
+//    206) gets its answer written from the start (HttpResponse);
+//  - a file name offered by Content-Disposition is reduced to its last path
+//    component ("." and ".." are not taken), so a server cannot place the
+//    file outside the current folder.
 #include <QMap>
 #include <QNetworkReply>
 #include <QObject>
