@@ -369,6 +369,7 @@ void RecordWnd::buildForm() {
   connect(prev, &QPushButton::clicked, this, &RecordWnd::onBtnPrevClicked);
   connect(next, &QPushButton::clicked, this, &RecordWnd::onBtnNextClicked);
   connect(cap, &QPushButton::clicked, this, &RecordWnd::onBtnCaptureClicked);
+  connect(rec, &QPushButton::clicked, this, &RecordWnd::onBtnManualRecordClicked);
   connect(full, &QPushButton::clicked, this, &RecordWnd::onBtnFullScreenClicked);
   connect(vol, &QPushButton::clicked, this, &RecordWnd::onBtnVolumeClicked);
   connect(m_volume, &QSlider::valueChanged, this, &RecordWnd::onVolumeChanged);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QDebug>
 #include <QPushButton>
@@ -138,6 +139,7 @@ int RecordWnd::stopReplay(PlayerDevicePtr dev) {
   if (!dev) return 0;
   qDebug("stopReplay:devId=%s", dev->id.c_str());
   unbindView(dev->viewIndex.load());
+  stopReplayRecording(dev);
   dev->playState.store(7);
   dev->stopReplay();
   dev->pictureShown.store(false);
@@ -337,6 +339,10 @@ void RecordWnd::slotMultipleItemClicked(QString name, int speed) {
     if (!m_synchronous) applySpeedToSiblingChannels(m_curDevice);
   }
   onUpdatePlayButtons();
+  // Slow playback is never recorded.
+  if (speed < 0)
+    for (const auto &kv : controlTargets())
+      if (kv.second && isRecording(kv.second)) stopReplayRecording(kv.second);
 }
 
 void RecordWnd::slotSynchronousCheckBoxClicked(bool checked) {
@@ -664,6 +670,83 @@ void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex
     m_batchPathDlg->setBaseSize(360, 270);
     m_batchPathDlg->open();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Manual recording of replays to the PC
+
+bool RecordWnd::isRecording(const PlayerDevicePtr &dev) const {
+  return dev && m_recordings.count(dev->id) != 0;
+}
+
+int RecordWnd::stopReplayRecording(PlayerDevicePtr dev) {
+  if (!dev) return -1;
+  auto it = m_recordings.find(dev->id);
+  if (it == m_recordings.end()) return -1;
+  const ReplayRecording rec = it->second;
+  m_recordings.erase(it);
+  const int r = OrvalinkImpl::getInstance()->stopReplayRecord(dev);
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (r == 0 && vw) vw->setRenderManualRecord(rec.view, false);
+  // The SDK names the file: the newest one written into the folder since the start.
+  BatchPathInfo info;
+  info.viewIndex = rec.view;
+  QFileInfo newest;
+  for (const QFileInfo &f : QDir(rec.folder).entryInfoList(QDir::Files, QDir::Time))
+    if (f.lastModified() >= rec.started.addSecs(-1)) {
+      newest = f;
+      break;
+    }
+  if (r == 0 && newest.exists())
+    info.filePath = newest.absoluteFilePath();
+  else
+    info.errorText = tr("Recording failed");
+  m_recordedFiles.append(info);
+  if (m_batchPathDlg && m_recordExpected > 0 && m_recordedFiles.size() == m_recordExpected) {
+    m_batchPathDlg->setPathList(1, m_recordedFiles);
+    m_batchPathDlg->setBaseSize(360, 270);
+    m_batchPathDlg->open();
+  }
+  onUpdatePlayButtons();
+  return r;
+}
+
+void RecordWnd::onBtnManualRecordClicked(bool) {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw) return;
+  std::vector<PlayerDevicePtr> recording, playing;
+  for (const auto &kv : controlTargets()) {
+    const PlayerDevicePtr &d = kv.second;
+    if (!d) continue;
+    if (isRecording(d)) recording.push_back(d);
+    else if (d->playState.load() == 0 && d->pictureShown.load() && d->speed.load() >= 0) playing.push_back(d);
+  }
+  if (!recording.empty()) {
+    // A second press ends the recordings (no folder is made for a stop).
+    m_recordExpected = static_cast<int>(recording.size());
+    m_recordedFiles.clear();
+    for (const PlayerDevicePtr &d : recording) stopReplayRecording(d);
+    return;
+  }
+  m_recordExpected = 0;
+  m_recordedFiles.clear();
+  ClientConfigPaths paths{};
+  getConfigItem(2, &paths);
+  const QString base = viewcapture::videoBase(QString::fromUtf8(paths.videoPath),
+                                              QString::fromStdString(Global::getInstance()->appDir()));
+  for (const PlayerDevicePtr &d : playing) {
+    const QString folder = viewcapture::dayFolder(base, viewcapture::folderInfoOf(*d),
+                                                  QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
+    if (!QDir().mkpath(folder)) {
+      showHint(tr("Hint"), tr("Failed to create file directory"));
+      continue;
+    }
+    const QByteArray f = folder.toUtf8();
+    if (OrvalinkImpl::getInstance()->startReplayRecord(d, f.constData()) != 0) continue;
+    m_recordings[d->id] = ReplayRecording{folder, QDateTime::currentDateTime(), d->viewIndex.load()};
+    vw->setRenderManualRecord(d->viewIndex.load(), true);
+  }
+  onUpdatePlayButtons();
 }
 
 // ---------------------------------------------------------------------------

@@ -285,3 +285,27 @@ TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {
   ASSERT_TRUE(waitFor([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
   EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
 }
+
+TEST_F(RecordWndDevsim, AReplayIsRecordedByHandIntoItsDayFolder) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(clickAndPlay(ch));
+  EXPECT_TRUE(wnd->button("btn_manual_record")->isEnabled());
+  wnd->onBtnManualRecordClicked();
+  ASSERT_TRUE(wnd->isRecording(ch));
+  settle(2000);
+  wnd->onBtnManualRecordClicked();
+  EXPECT_FALSE(wnd->isRecording(ch));
+  ASSERT_EQ(wnd->recordedFiles().size(), 1);
+  const BatchPathInfo &r = wnd->recordedFiles().front();
+  EXPECT_EQ(r.viewIndex, 0);
+  ASSERT_FALSE(r.filePath.isEmpty()) << r.errorText.toStdString();
+  EXPECT_TRUE(QFileInfo(r.filePath).size() > 1000);
+  EXPECT_TRUE(r.filePath.contains("/" + QDate::currentDate().toString("yyyyMMdd") + "/CH_02/")) << r.filePath.toStdString();
+  // A slow speed ends a recording.
+  wnd->onBtnManualRecordClicked();
+  ASSERT_TRUE(wnd->isRecording(ch));
+  wnd->slotMultipleItemClicked("1/2X", -2);
+  EXPECT_FALSE(wnd->isRecording(ch));
+  EXPECT_FALSE(wnd->button("btn_manual_record")->isEnabled());
+}

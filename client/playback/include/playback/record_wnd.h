@@ -189,6 +189,11 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void alignNewReplaySpeed(PlayerDevicePtr dev);
   void applySpeedToSiblingChannels(PlayerDevicePtr dev);
   void stopSiblingChannels(PlayerDevicePtr dev);
+  // Ends the recording of a replayed stream to the PC; -1 when none ran.
+  int stopReplayRecording(PlayerDevicePtr dev);
+  bool isRecording(const PlayerDevicePtr &dev) const;
+  // The files of the last manual recording (view order), for the browser.
+  const QList<BatchPathInfo> &recordedFiles() const { return m_recordedFiles; }
   // The device runner: proc at once, or after a battery device woke.
   using DeviceProc = std::function<void(void *context, PlayerDevicePtr dev, QVariant param)>;
   void runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFirst, QVariant param);
@@ -277,6 +282,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onBtnPrevClicked(bool = false);
   void onBtnNextClicked(bool = false);
   void onBtnCaptureClicked(bool = false);
+  void onBtnManualRecordClicked(bool = false);
   void onBtnFullScreenClicked(bool = false);
   void onBtnVolumeClicked(bool checked);
   void onVolumeChanged(int value);
@@ -397,6 +403,14 @@ class RecordWnd : public QWidget, public PlaybackPage {
   std::map<std::string, SeekFollow> m_seeks;
   int m_captureExpected = 0;
   QList<BatchPathInfo> m_capturedFiles;
+  struct ReplayRecording {
+    QString folder;
+    QDateTime started;
+    int view = -1;
+  };
+  std::map<std::string, ReplayRecording> m_recordings;  // device id -> its running recording
+  int m_recordExpected = 0;
+  QList<BatchPathInfo> m_recordedFiles;
   QTimer *m_wakeTimer = nullptr;
   QList<std::string> m_wokenDevices;
   QList<std::string> m_pendingQueries;
