@@ -1,6 +1,7 @@
 #include "hestq/http_client.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -33,9 +34,20 @@ HttpRequest HttpClient::get(const QString &url) {
   return request;
 }
 
+namespace {
+HttpClient *g_defaultClient = nullptr;
+}
+
 HttpClient *HttpClient::instance() {
-  static HttpClient *client = new HttpClient();
-  return client;
+  if (!g_defaultClient) {
+    g_defaultClient = new HttpClient();
+    // Gone with the application object, before Qt's own teardown.
+    qAddPostRoutine([] {
+      delete g_defaultClient;
+      g_defaultClient = nullptr;
+    });
+  }
+  return g_defaultClient;
 }
 
 QNetworkReply *HttpClient::sendWithBody(const QNetworkRequest &request, const QByteArray &method,
