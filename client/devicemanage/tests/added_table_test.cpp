@@ -1,0 +1,185 @@
+// The added-device table and the operations on it that need no device:
+// refresh, row texts, removal rules, device ID and type answers, the
+// restore results and a failing delete.
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+
+#include "dm_test_support.h"
+#include "fake_lan.h"
+
+using namespace dmt;
+
+class AddedTable : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    FakeLan::install();
+  }
+};
+
+TEST_F(AddedTable, RefreshListsDevicesWithoutChannelRecordsAndTheirTexts) {
+  addKnownDevice("127.0.0.31", "NVRX", 1);
+  for (int ch = 1; ch <= 2; ++ch) {
+    DevInfoPtr c = makeDevInfo();
+    fitText(c->key, "127.0.0.31");
+    fitText(c->devId, "NVRX");
+    c->type = 1;
+    c->channelNo = ch;
+    registry->addDevInfo(DeviceRegistry::channelMapKey("127.0.0.31", ch), c);
+  }
+  addKnownDevice("127.0.0.32", "DV_20250303140509042", 8, "Porch");
+  addKnownDevice("127.0.0.33", "DEC", 7);
+  registry->devInfo("127.0.0.33")->devIsOnline = 1;
+  makePage();
+  QStandardItemModel* m = page->addedModel();
+  ASSERT_EQ(m->rowCount(), 3);
+  const struct {
+    const char* key;
+    QStringList texts;
+  } rows[] = {
+      {"127.0.0.31", {"127.0.0.31", "127.0.0.31", "NVRX", "NVR", "ZEL", "Connection failed", ""}},
+      {"127.0.0.32", {"Porch", "127.0.0.32", "", "IPC", "ONVIF", "Connection failed", ""}},
+      {"127.0.0.33", {"127.0.0.33", "127.0.0.33", "DEC", "Mdecode", "ZEL", "connection succeed", ""}},
+  };
+  for (const auto& r : rows) EXPECT_EQ(rowTexts(m, rowOf(m, 1, r.key)), r.texts) << r.key;
+  // Names that are addresses sort numerically and before the other names.
+  EXPECT_EQ(m->item(2, 0)->text(), "Porch");
+}
+
+TEST_F(AddedTable, RowRemovalRules) {
+  makePage();
+  ORV_DEV_INFO a, b;
+  fitText(a.key, "127.0.0.40");
+  fitText(a.devId, "A");
+  fitText(b.key, "127.0.0.40");
+  fitText(b.devId, "B");
+  page->addAddedDevRow(&a, true);
+  page->addAddedDevRow(&b, true);
+  page->removeDevRow(&a, 1);  // the first row with that address only
+  EXPECT_EQ(page->addedModel()->rowCount(), 1);
+  page->removeDevRow(nullptr, 1);
+  page->removeDevRow(&a, 0);
+  EXPECT_EQ(page->addedModel()->rowCount(), 1);
+  // Search rows leave by address and ID, ONVIF protocol, or any row when the ID is empty.
+  FakeLan::get().results = {answer("X1", "127.0.0.41"), answer("X2", "127.0.0.41"),
+                            answer("X3", "127.0.0.42", "ONVIF_IPNC"), answer("X4", "127.0.0.43")};
+  for (int i = 0; i < 4; ++i) page->slotSDKSearchDeviceCallback(i);
+  ORV_DEV_INFO r[3];
+  fitText(r[0].key, "127.0.0.41");
+  fitText(r[0].devId, "X2");
+  fitText(r[1].key, "127.0.0.42");
+  fitText(r[1].devId, "OTHER");
+  fitText(r[2].key, "127.0.0.43");
+  page->removeFromSearchTable(r, 3);
+  QStandardItemModel* s = page->searchModel();
+  ASSERT_EQ(s->rowCount(), 1);
+  EXPECT_EQ(s->item(0, 3)->text(), "X1");
+  EXPECT_EQ(page->m_lbSearchDevNum->text(), "1");
+}
+
+TEST_F(AddedTable, NewDeviceIdReachesTheRowTheChannelsAndTheDatabase) {
+  addKnownDevice("127.0.0.50", "OLD");
+  registry->devInfo("127.0.0.50")->channelCount = 1;
+  DevInfoPtr ch = makeDevInfo();
+  fitText(ch->key, "127.0.0.50");
+  fitText(ch->devId, "OLD");
+  ch->channelNo = 1;
+  registry->addDevInfo(DeviceRegistry::channelMapKey("127.0.0.50", 1), ch);
+  makePage();
+  EXPECT_EQ(page->updateDeviceId(nullptr, "x"), -1);
+  EXPECT_EQ(page->updateDeviceId("NEWSERIAL", "127.0.0.50"), 0);
+  EXPECT_STREQ(registry->devInfo("127.0.0.50")->devId, "NEWSERIAL");
+  EXPECT_STREQ(ch->devId, "NEWSERIAL");
+  EXPECT_EQ(page->addedModel()->item(0, 2)->text(), "NEWSERIAL");
+  ASSERT_EQ(storedRows().size(), 1u);
+  EXPECT_STREQ(storedRows()[0].devId, "NEWSERIAL");
+  EXPECT_EQ(page->updateDeviceId("X", "127.0.0.99"), 0);  // not in the table: nothing changes
+}
+
+TEST_F(AddedTable, TypeAnswerWithAnotherChannelLayoutMakesTheDeviceAgain) {
+  addKnownDevice("127.0.0.60", "TWO");
+  DevInfoPtr dev = registry->devInfo("127.0.0.60");
+  dev->loginHandle = 77;
+  makePage();
+  char text[] = "<RESPONSE_PARAM Feature=\"1\" IPC_Type=\"3\" DevType=\"9\"/>";
+  TDevMessageInfo answer{};
+  answer.loginHandle = 77;
+  answer.code = 1030;
+  answer.text = text;
+  EXPECT_EQ(page->onDeviceResponse(&answer), 0);
+  // Deleted and stored again as a two-channel device, announced both ways.
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 1);
+  ASSERT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 1);
+  auto stored = storedRows();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].channelMode, 2);
+  EXPECT_EQ(page->addedModel()->rowCount(), 1);
+  char bad[] = "<OTHER/>";
+  answer.text = bad;
+  EXPECT_EQ(page->onDeviceResponse(&answer), -1);
+  answer.text = nullptr;
+  EXPECT_EQ(page->onDeviceResponse(&answer), -1);
+  EXPECT_EQ(page->onDeviceResponse(nullptr), -1);
+}
+
+TEST_F(AddedTable, RestoreReportsEveryResult) {
+  const struct {
+    std::vector<int> answers;
+    const char* notice;
+  } cases[] = {
+      {{0, 0}, "Restore success"},
+      {{-1, 0}, "Restore failed on 1 of 2 devices"},  // not only the last result
+      {{0, -1}, "Restore failed on 1 of 2 devices"},
+  };
+  for (const auto& c : cases) {
+    FakeLan::install();
+    FakeLan::get().results = {answer("R1", "127.0.0.71"), answer("R2", "127.0.0.72"),
+                              answer("R3", "127.0.0.73", "ONVIF_IPNC")};
+    FakeLan::get().restoreAnswers = {c.answers.begin(), c.answers.end()};
+    asked.clear();
+    makePage();
+    for (int i = 0; i < 3; ++i) page->slotSDKSearchDeviceCallback(i);
+    for (int r = 0; r < 3; ++r) page->searchModel()->item(r, 0)->setCheckState(Qt::Checked);
+    page->onRestoreBtnClicked();
+    EXPECT_EQ(FakeLan::get().restores.size(), 2u);  // the ONVIF device is left out
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].kind, "confirm");
+    EXPECT_EQ(asked[1].text, c.notice);
+  }
+  // Only ONVIF devices checked: the error, no question, nothing sent.
+  FakeLan::install();
+  FakeLan::get().results = {answer("R3", "127.0.0.73", "ONVIF_IPNC")};
+  asked.clear();
+  makePage();
+  page->slotSDKSearchDeviceCallback(0);
+  page->searchModel()->item(0, 0)->setCheckState(Qt::Checked);
+  page->onRestoreBtnClicked();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].kind, "critical");
+  EXPECT_EQ(asked[0].text, "ONVIF devices do not support restoring factory settings");
+  EXPECT_TRUE(FakeLan::get().restores.empty());
+}
+
+TEST_F(AddedTable, DeleteLeavesOutRowsWithoutIdAndKeepsEverythingWhenTheDatabaseFails) {
+  addKnownDevice("127.0.0.81", "D1");
+  addKnownDevice("127.0.0.82", "D2");
+  makePage();
+  ORV_DEV_INFO noId;
+  fitText(noId.key, "127.0.0.83");  // blank ID and not in the registry
+  page->addAddedDevRow(&noId, true);
+  for (int r = 0; r < 3; ++r) page->addedModel()->item(r, 0)->setCheckState(Qt::Checked);
+  FakeLan::get().results = {answer("S1", "127.0.0.90")};
+  cms_db_uninit();  // the database refuses
+  page->onDelDevBtnClicked();
+  EXPECT_EQ(page->addedModel()->rowCount(), 3);
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 0);
+  EXPECT_EQ(page->hintBox()->text(), "Delete device failure");
+  ASSERT_EQ(cms_db_init((dir.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+  page->onDelDevBtnClicked();
+  const FakeMainWindow::Sent* removed = mainWindow->last(EVENT_DEVICES_REMOVED);
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(removed->keys, (std::vector<std::string>{"127.0.0.81", "127.0.0.82"}));
+  EXPECT_EQ(page->addedModel()->rowCount(), 1);
+  EXPECT_TRUE(storedRows().empty());
+}
