@@ -128,6 +128,10 @@ RecordSchedule::RecordSchedule(QWidget *parent) : QWidget(parent) {
   connect(this, &RecordSchedule::delDevice, this, &RecordSchedule::onDelDevice);
   connect(m_treeRecordSchedule, &QWidget::customContextMenuRequested, this,
           &RecordSchedule::onCustomContextMenuRequested);
+  // A schedule thread that gives up for lack of disk space asks for the stop
+  // from its own thread: the page handles it on the GUI thread.
+  connect(&engine(), &RecordEngine::recordScheduleToStop, this, &RecordSchedule::onRecordScheduleToStop,
+          Qt::QueuedConnection);
 
   QPalette pal = palette();
   pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(235, 235, 235)));
@@ -363,11 +367,16 @@ void RecordSchedule::loadSchemes() {
   for (const RecordScheme &s : list) addSchemeItem(schemeName(s));
   m_treeRecordSchedule->expandAll();
   if (strategyRoot->rowCount() == 0) return;
-  // The tree's current item is the strategy shown on the right (the first
-  // one when that is not in the list), so that "Delete Strategy" acts on
-  // what the user sees.
+  // The tree's current item is the strategy shown on the right, so that
+  // "Delete Strategy" acts on what the user sees; when the shown name is not
+  // in the list (the default strategy was deleted), the first one is shown
+  // rather than an empty page under a selected item.
   QStandardItem *current = itemOfScheme(currentName);
-  m_treeRecordSchedule->setCurrentIndex((current ? current : strategyRoot->child(0))->index());
+  if (!current) {
+    current = strategyRoot->child(0);
+    currentName = current->text();
+  }
+  m_treeRecordSchedule->setCurrentIndex(current->index());
 
   for (const RecordScheme &s : list) {
     running(s) = false;

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <thread>
+
 #include "recording/add_strategy_dlg.h"
 #include "recording/record_advance_config_dlg.h"
 #include "widgets/time_range_ctrl.h"
@@ -315,9 +317,28 @@ TEST_F(SchedulePage, AForcedStopSwitchesOffAndTellsWhy) {
     EXPECT_EQ(stored("Night").iTurnOn, 0);
     EXPECT_FALSE(page->isMarkedRunning("Night"));
   }
+  {
+    ModalAnswerer answer;
+    page->onRecordScheduleToStop("Nobody", 1);
+    EXPECT_TRUE(answer.texts.isEmpty()) << "a strategy the list does not hold is ignored";
+  }
+
+  // The shown copy follows: saving its week table afterwards keeps it off.
+  clickStrategy("Night");
+  page->timeSaveButton()->click();
+  EXPECT_EQ(stored("Night").iTurnOn, 0);
+
+  // The engine's request comes from a schedule thread and is handled queued.
+  page->onButton()->click();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Night"));
   ModalAnswerer answer;
-  page->onRecordScheduleToStop("Nobody", 1);
-  EXPECT_TRUE(answer.texts.isEmpty()) << "a strategy the list does not hold is ignored";
+  std::thread scheduleThread([this] { emit engine().recordScheduleToStop("Night", 2); });
+  scheduleThread.join();
+  EXPECT_TRUE(waitFor([&] { return !engine().isRecordScheduleRunning("Night"); }));
+  EXPECT_TRUE(waitFor([&] { return answer.texts.size() == 1; }));
+  EXPECT_EQ(answer.texts.value(0), "There is not enough disk space, the video will stop.");
+  EXPECT_EQ(page->onButton()->text(), "Start");
+  EXPECT_EQ(stored("Night").iTurnOn, 0);
 }
 
 TEST_F(SchedulePage, AddingAndDeletingStrategies) {
