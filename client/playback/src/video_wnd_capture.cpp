@@ -1,11 +1,13 @@
 // Where the device playback page puts snapshots and manual recordings, how a
 // captured picture is written, and the bookkeeping of a request.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "core/dev_info.h"
 #include "core/memory_ctrl.h"
+#include "device/playback/orvalink_impl.h"
 #include "playback/capture_files.h"
 #include "playback/video_wnd.h"
 
@@ -80,6 +82,27 @@ QImage frameImage(const FrameBuffer &frame) {
   QImage copy = img.isNull() ? QImage() : img.copy();
   if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
   return copy;
+}
+
+RecordToggle toggleReplayRecording(const PlayerDevicePtr &dev, bool recording, int speed, const QString &videoBase,
+                                   const QDate &day) {
+  RecordToggle t;
+  if (!dev) return t;
+  t.folder = dayFolder(videoBase, folderInfoOf(*dev), day);
+  if (recording) {
+    t.result = OrvalinkImpl::getInstance()->stopReplayRecord(dev);
+    t.stopped = t.result == 0;
+    return t;
+  }
+  if (speed < 0) return t;
+  if (!QDir().mkpath(t.folder)) {
+    t.errorText = QCoreApplication::translate("RecordWnd", "Failed to create file directory");
+    return t;
+  }
+  const QByteArray folder = t.folder.toUtf8();
+  t.result = OrvalinkImpl::getInstance()->startReplayRecord(dev, folder.constData());
+  t.started = t.result == 0;
+  return t;
 }
 
 void CaptureBatch::begin(int count) {

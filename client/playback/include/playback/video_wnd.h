@@ -168,6 +168,22 @@ bool writeSnapshot(const QString &path, const FrameBuffer &frame);
 // The picture as an image that owns its pixels (null when it cannot be converted).
 QImage frameImage(const FrameBuffer &frame);
 
+// The manual recording of one device's replay, started or stopped.
+struct RecordToggle {
+  bool started = false;  // a recording was started (result 0)
+  bool stopped = false;  // a running recording was stopped (result 0)
+  int result = -1;       // the SDK's result, -1 when nothing was asked of it
+  QString folder;        // the recording folder (for the result list)
+  QString errorText;     // "Failed to create file directory" when the folder cannot be made
+};
+// recording: the device's recording runs now. A stop builds the folder's
+// name but never creates it, so a recording whose day folder cannot be made
+// (the date changed, the disk went away) can still be stopped; a start at a
+// slow-motion speed (speed code below 0) does nothing; a start creates the
+// folder first.
+RecordToggle toggleReplayRecording(const PlayerDevicePtr &dev, bool recording, int speed, const QString &videoBase,
+                                   const QDate &day);
+
 // One capture or recording request: the number of results that complete it,
 // the results so far, and the first-frame previews of the views' recordings.
 class CaptureBatch {
