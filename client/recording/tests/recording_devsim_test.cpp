@@ -263,6 +263,11 @@ TEST_F(EngineDevsimTest, OfflineDeviceResumesWhenItIsBack) {
   cam->devIsOnline = 0;
   sim.control("drop CAM1");
   clock.advanceSecs(60);
+  // The device thread has seen the outage; the link comes back by itself.
+  ASSERT_TRUE(rt::waitFor([&] {
+    DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
+    return job && job->lastStatus == 0;
+  }));
   ASSERT_TRUE(rt::waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 20000));
   cam->devIsOnline = 1;
   ASSERT_TRUE(rt::waitFor([&] { return mp4s(day).size() == 2; }, 20000));
