@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 #include "core/module_signal_ctrl.h"
 #include "devicemanage/device_management.h"
@@ -54,7 +56,8 @@ class PageDevsim : public PageFixture {
     p = prefix();
     pw = oltest::passwordFile(kPassword);
     // Two processes, six devices on their own loopback addresses.
-    ASSERT_TRUE(a.start({"--device", "id=" + p + "CAM1,ip=127.0.0.21,password-file=" + pw,
+    // CAM1 listens where an added camera is logged into: its address, port 8091.
+    ASSERT_TRUE(a.start({"--device", "id=" + p + "CAM1,ip=127.0.0.21,port=8091,password-file=" + pw,
                          "--device", "id=" + p + "NVR1,type=nvr,channels=4,ip=127.0.0.22,password-file=" + pw,
                          "--device", "id=" + p + "CAM2,ip=127.0.0.23,dhcp=1,fullnetcom=off,password-file=" + pw}));
     ASSERT_TRUE(b.start({"--device", "id=" + p + "CAM3,ip=127.0.0.24,password-file=" + pw,
@@ -192,6 +195,32 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
   ASSERT_GE(added, 0);
   EXPECT_EQ(page->addedModel()->item(added, 2)->text(), id("CAM1"));
   ASSERT_EQ(storedRows().size(), 1u);
+  // The record the main window gets logs in: its key and device port reach devsim.
+  {
+    struct Events {
+      static int cb(int handle, int code, const void*, void* user) {
+        auto* e = static_cast<Events*>(user);
+        std::lock_guard<std::mutex> l(e->m);
+        if (code == 4) e->loggedIn.insert(handle);
+        return 0;
+      }
+      std::mutex m;
+      std::set<int> loggedIn;
+    } events;
+    OL_SetDevEventCallBack(&Events::cb, &events);
+    DevInfoPtr dev = registry->devInfo("127.0.0.21");
+    ASSERT_NE(dev, nullptr);
+    EXPECT_EQ(dev->devPort, 8091);
+    OL_LOGIN_INFO info{dev->key, dev->devPort, dev->user, dev->password, 0, 0};
+    const int h = OL_Loc_Login(&info);
+    ASSERT_GT(h, 0);
+    EXPECT_TRUE(waitFor([&] {
+      std::lock_guard<std::mutex> l(events.m);
+      return events.loggedIn.count(h) == 1;
+    }, 10000));
+    OL_Loc_Logout(h);
+    OL_SetDevEventCallBack(nullptr, nullptr);
+  }
   // The main window's login result shows in the table.
   registry->devInfo("127.0.0.21")->devIsOnline = 2;
   page->updateDevConnectState(registry->devInfo("127.0.0.21").get());
