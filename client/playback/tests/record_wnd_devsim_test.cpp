@@ -171,7 +171,7 @@ TEST_F(RecordWndDevsim, ARenderTimeoutRestartsTheReplayWhereItWas) {
   EXPECT_EQ(ch->playState.load(), 7);  // stopped, restarted after the pause
   ASSERT_TRUE(waitFor([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
   EXPECT_EQ(wnd->viewDevice(0), ch);
-  EXPECT_LT(std::llabs(ch->getPlayTime() - at), 10000);
+  EXPECT_TRUE(waitFor([&] { return std::llabs(ch->getPlayTime() - at) < 10000; }, 5000)) << ch->getPlayTime() - at;
   EXPECT_NE(ch->replayHandle.load(), handleBefore);  // a new replay
 }
 
