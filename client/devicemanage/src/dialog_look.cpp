@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,6 +30,17 @@ void skinCloseButton(QPushButton* button, const QString& pressed) {
   skin::ensureResources();
   setButtonStyleSheet(button, 1, QStringLiteral("mw_close.png"), pressed, QStringLiteral("mw_closeA.png"), QString(),
                       QString());
+  // Without the install folder's skin (a test program, a moved binary) the
+  // compiled-in pictures serve.
+  if (!QFileInfo::exists(skinFolderPrefix(1) + QStringLiteral("mw_close.png"))) {
+    const QString dir = g_installDirPath.isEmpty() ? g_appDirPath : g_installDirPath;
+    auto pic = [&](const char* name) { return skin::file(dir, QLatin1String(skin::kMainWindow), QLatin1String(name)); };
+    button->setStyleSheet(QStringLiteral("QPushButton {border-image:url(%1);} QPushButton:hover:pressed "
+                                         "{border-image:url(%2);} QPushButton:hover:!pressed:!checked "
+                                         "{border-image:url(%3);}")
+                              .arg(pic("mw_close.png"), skin::file(dir, QLatin1String(skin::kMainWindow), pressed),
+                                   pic("mw_closeA.png")));
+  }
 }
 
 void paintDialogBody(QWidget* dlg, int inset, bool fillBody) {
