@@ -54,8 +54,9 @@ void CDeviceManagement::forwardDeviceEvent(const DeviceEventRecord* event) {
 }
 
 void CDeviceManagement::onDeviceEvent(const TDevEventInfo* event) {
-  // The main window passes the transfer events (21) of the batch dialog's devices.
-  if (event && event->eventCode == 21) forwardDeviceEvent(event);
+  // The batch dialog picks the events of its own devices (logins, losses,
+  // file transfers) from all of them.
+  if (event) forwardDeviceEvent(event);
 }
 
 void CDeviceManagement::updateDeviceId(const QByteArray& newId, const QString& key) {
