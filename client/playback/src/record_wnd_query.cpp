@@ -18,6 +18,7 @@
 #include "devicelist/device_tree.h"
 #include "liveview/multiple_list_widget.h"
 #include "orvalink/orvalink.h"
+#include "orvalink/orvalink_cloud.h"
 #include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
@@ -155,6 +156,9 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
     return;
   }
   if (!dev->passwordCorrect || !isDeviceAvailable(dev.get())) m_calendar->setRecordMarks(std::string(), std::string());
+  // A cloud replay's data comes through the SDK's plain watch callback: it is
+  // handed to the playback module (the live panes keep their stream route).
+  if (isCloudKind(dev->type)) OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
   m_calendar->setCurrentPage(m_calendar->selectedDate().year(), m_calendar->selectedDate().month());
   m_curDevId = dev->id;
   dev = Global::getInstance()->findDevice(m_curDevId.c_str());

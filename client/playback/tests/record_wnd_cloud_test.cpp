@@ -33,8 +33,9 @@ class RecordWndCloud : public cloudtest::CloudFixture {
     ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
     std::free(records);
     OL_SetAuxResponseCallBack(&routeAux);
-    // The device playback page hands the cloud replay data to the playback module.
-    OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
+    // The client core's plain watch callback; choosing the cloud device in the
+    // window hands the replay data to the playback module.
+    OL_SetWatchDataCallBack(&VideoManagement::funWatchDataCallBack);
 
     ASSERT_TRUE(dataDir.isValid());
     g = Global::getInstance();
