@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -781,7 +782,9 @@ void RecordSchedule::on_m_btnAddDevices_clicked() {
       w = 1500;
       h = 870;
     }
-    dlg.setGeometry(avail.left() + (avail.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h);
+    if (dlg.layout()) dlg.layout()->activate();  // its minimum size is known before it is placed
+    dlg.resize(w, h);  // at least that minimum on a small screen
+    dlg.move(avail.left() + (avail.width() - dlg.width()) / 2, avail.top() + (avail.height() - dlg.height()) / 2);
   }
   if (dlg.exec() != QDialog::Accepted) return;
   showScheme(&copy);

@@ -3,7 +3,9 @@
 // edits, a removed device, group recording and the forced stop.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QRadioButton>
 #include <QStandardItem>
 #include <QTableWidget>
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "recording/add_strategy_dlg.h"
+#include "recording/record_add_devices_dlg.h"
 #include "recording/record_advance_config_dlg.h"
 #include "widgets/time_range_ctrl.h"
 #include "record_schedule_test_support.h"
@@ -539,6 +542,47 @@ TEST_F(SchedulePage, AdvancedSettingsRestartARunningStrategyOnlyForRecordingChan
   });
   page->findChild<QPushButton *>("m_btnAdvance")->click();
   EXPECT_EQ(second.texts, QStringList{"Please add at least one device"});
+}
+
+TEST_F(SchedulePage, AddingChannelsToASwitchedOnStrategyStartsIt) {
+  addCamera("CAM1", "Door");
+  addCamera("CAM2", "Hall");
+  addScheme("Night", {}, true);  // switched on, but nothing to record yet
+  makePage();
+  clickStrategy("Night");
+  ASSERT_FALSE(engine().isRecordScheduleRunning("Night"));
+  QRect geometry;
+  {
+    ModalAnswerer answer([&geometry](QWidget *w) {
+      if (auto *d = qobject_cast<recordAddDevicesDlg *>(w)) {
+        geometry = d->geometry();
+        d->table()->selectAll();
+        d->addButton()->click();
+      } else {
+        ModalAnswerer::defaultAnswer(w);
+      }
+    });
+    page->findChild<QPushButton *>("m_btnAddDevices")->click();
+    EXPECT_TRUE(answer.texts.isEmpty());
+  }
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize expected = screen.width() >= 2560 ? QSize(1500, 870) : QSize(screen.width() * 2 / 5, screen.height() / 2);
+  EXPECT_EQ(geometry.height(), expected.height());
+  EXPECT_EQ(geometry.width(), std::max(expected.width(), recordAddDevicesDlg(nullptr).minimumSizeHint().width()));
+  EXPECT_EQ(geometry.left(), avail.left() + (avail.width() - geometry.width()) / 2) << "centred";
+  EXPECT_EQ(scheme("Night").iDevCount, 2);
+  EXPECT_EQ(stored("Night").iDevCount, 2);
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Night"));
+  EXPECT_EQ(page->onButton()->text(), "Stop");
+  EXPECT_EQ(page->deviceTable()->item(0, 1)->text(), "Hall");
+
+  // A cancelled picker changes nothing.
+  {
+    ModalAnswerer answer;
+    page->findChild<QPushButton *>("m_btnAddDevices")->click();
+  }
+  EXPECT_EQ(scheme("Night").iDevCount, 2);
 }
 
 }  // namespace
