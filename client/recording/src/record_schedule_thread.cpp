@@ -31,15 +31,6 @@ void ensureFolder(const QString &root) {
   if (!r.isEmpty() && !QFileInfo(r).isDir()) QDir().mkpath(r);
 }
 
-// The main window passes the request on to the recording schedule page
-// (queued: this thread never waits for the GUI thread).
-void tellMainWindow(const QString &name, int reason) {
-  QObject *mw = DeviceHost::instance().mainWindow();
-  if (mw && mw->metaObject()->indexOfSignal("recordScheduleToStop(QString,int)") >= 0)
-    QMetaObject::invokeMethod(mw, "recordScheduleToStop", Qt::QueuedConnection, Q_ARG(QString, name),
-                              Q_ARG(int, reason));
-}
-
 bool inSchedule(const RecordScheme &s, const QDateTime &now) {
   if (!now.isValid()) return false;
   const int day = now.date().dayOfWeek() - 1;  // Monday 0 .. Sunday 6
@@ -170,7 +161,6 @@ bool RecordEngine::Private::diskCheck(ScheduleJob *job, RecordScheme &s, qint64 
   if (s.iDiskFullPolicy != 0) {
     writeLog(0, "space full, record setting full is exit");
     emit q->recordScheduleToStop(name, RecordEngine::kStopDiskFull);
-    tellMainWindow(name, RecordEngine::kStopDiskFull);
     *leave = true;
     return true;
   }
@@ -191,7 +181,6 @@ bool RecordEngine::Private::diskCheck(ScheduleJob *job, RecordScheme &s, qint64 
   if (!regained) {
     writeLog(0, "space full, exit record.");
     emit q->recordScheduleToStop(name, RecordEngine::kStopNoSpaceAfterDelete);
-    tellMainWindow(name, RecordEngine::kStopNoSpaceAfterDelete);
     *leave = true;
   }
   return true;

@@ -9,18 +9,8 @@
 
 #include <mutex>
 
-#include <QWidget>
-
 #include "core/device_registry.h"
-#include "core/globals.h"
 #include "recording_test_support.h"
-
-// Stands in for the main window, which passes a stop request on to the page.
-class FakeMainWindow : public QWidget {
-  Q_OBJECT
- signals:
-  void recordScheduleToStop(QString schName, int reason);
-};
 
 namespace {
 
@@ -186,11 +176,6 @@ TEST_F(ScheduleTest, FullRootsMoveToTheNextThenStopByPolicy) {
   RecordScheme s = rt::makeScheme("R", {small.toStdString(), big.toStdString()});
   s.iDiskFullPolicy = 1;  // stop when full
   rt::addEntry(s, cam.get());
-  FakeMainWindow mainWindow;
-  std::vector<std::pair<QString, int>> relayed;
-  QObject::connect(&mainWindow, &FakeMainWindow::recordScheduleToStop,
-                   [&](QString name, int reason) { relayed.push_back({name, reason}); });
-  g_mainWindow = &mainWindow;
   store.put(s);
   setFree(small, 3 * GiB);
   setFree(big, 10 * GiB);
@@ -216,10 +201,6 @@ TEST_F(ScheduleTest, FullRootsMoveToTheNextThenStopByPolicy) {
   ASSERT_EQ(stopsSeen().size(), 1u);
   EXPECT_EQ(stopsSeen()[0], std::make_pair(std::string("R"), int(RecordEngine::kStopDiskFull)));
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
-  // The main window got the same request, on its own thread.
-  ASSERT_TRUE(rt::waitFor([&] { return relayed.size() == 1; }));
-  EXPECT_EQ(relayed[0], std::make_pair(QString("R"), int(RecordEngine::kStopDiskFull)));
-  g_mainWindow = nullptr;
 }
 
 // The delete policy removes the oldest day folder (by modification time) of
@@ -322,5 +303,3 @@ TEST_F(ScheduleTest, QuittingStopsEveryStrategy) {
   EXPECT_FALSE(engine.isRecordScheduleRunning("Q"));
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
 }
-
-#include "recording_schedule_test.moc"

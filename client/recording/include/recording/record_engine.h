@@ -191,10 +191,8 @@ class RecordEngine : public QObject, public RecordStreamSink {
 
  signals:
   // Emitted on a schedule thread when the strategy gave up for lack of disk
-  // space. The same request also goes, queued, to the main window's signal
-  // recordScheduleToStop(QString,int) (DeviceHost's main window), which the
-  // main window connects to the recording schedule page: the page listens
-  // there, so connecting it here as well would handle each request twice.
+  // space; the recording schedule page listens (queued) and switches the
+  // strategy off, stops it and says why.
   void recordScheduleToStop(QString schName, int reason);
 
  public:
