@@ -535,10 +535,20 @@ int MainviewDeviceList::switchDeviceGroup(ORV_DEV_INFO* dev, const QString& grou
   return 0;
 }
 
+namespace {
+MainviewDeviceList::RenameHandler& renameHandler() {
+  static MainviewDeviceList::RenameHandler h;
+  return h;
+}
+}  // namespace
+
+void MainviewDeviceList::setRenameHandler(RenameHandler handler) { renameHandler() = std::move(handler); }
+
 int MainviewDeviceList::renameDevice(ORV_DEV_INFO* dev, const QString& typed) {
   if (!dev) return -1;
   const QString name = typed.trimmed();
   if (name.isEmpty()) return -1;
+  if (renameHandler() && renameHandler()(dev, name)) return 1;
   if (dev->channelNo >= 1) {
     // A channel name is kept per NVR and channel.
     DbChannelName row;

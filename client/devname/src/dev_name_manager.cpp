@@ -370,7 +370,7 @@ void DevNameManager::saveChannelName(ORV_DEV_INFO* dev, const QString& name) {
   DbChannelName row;
   std::memset(&row, 0, sizeof row);
   fitText(row.owner, sizeof row.owner, ownerOf(dev).toUtf8());
-  fitText(row.devId, sizeof row.devId, dev->devId);
+  fitText(row.devId, sizeof row.devId, getDevIdWithoutChannel(dev->devId).toUtf8());
   row.channel = dev->channelNo;
   fitText(row.name, sizeof row.name, name.toUtf8());
   if (m_bSaveName) {

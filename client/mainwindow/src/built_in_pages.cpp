@@ -18,6 +18,9 @@
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
+#include "devname/dev_name_management.h"
+#include "upgrade/about_widget.h"
+#include "upgrade/upgrade_dlg.h"
 #include "playback/record_wnd.h"
 #include "recording/record_schedule.h"
 #include "settings/sys_basic_config.h"
@@ -56,6 +59,35 @@ void MainWindow::registerBuiltInPages() {
       CCountDownDlg dlg(parent);
       return dlg.exec() == QDialog::Accepted;
     });
+  // Channel names follow the devices' titles; the about box and the upgrade prompt.
+  NameSyncHooks hooks;
+  hooks.cloudListApplied = [] { DevNameManagement::getInstance()->checkAllDevNameSynDevOSD(); };
+  hooks.deviceOnline = [](const QString& key) { DevNameManagement::getInstance()->syncDeviceByKey(key.toUtf8().constData()); };
+  hooks.deviceRemoved = [](ORV_DEV_INFO* dev) { DevNameManagement::getInstance()->removeDevice(dev); };
+  hooks.stopAll = [] { DevNameManagement::getInstance()->stopAll(); };
+  setNameSyncHooks(hooks);
+  // While the names follow the titles, the device list's renames go through the coordinator.
+  MainviewDeviceList::setRenameHandler([](ORV_DEV_INFO* dev, const QString& name) {
+    DevNameManagement* names = DevNameManagement::getInstance();
+    if (!names->isSynEnabled()) return false;
+    if (dev->channelNo >= 1)
+      names->renameChannel(dev, name);
+    else
+      names->renameDevice(dev, name);
+    return true;
+  });
+  setAboutBox([](MainWindow* window, const TUpgradeInfo& pending) {
+    AboutWidget box(window);
+    box.setUpgradeInfo(pending);
+    box.exec();
+  });
+  setUpgradePrompt([](MainWindow* window, QWidget* parent, const TUpgradeInfo& offer) {
+    UpgradeDlg dlg(parent);
+    dlg.setUpgradeInfo(offer);
+    QObject::connect(&dlg, &UpgradeDlg::signalIgnoreBtnBtnClicked, window, &MainWindow::slotIgnoreUpgrateNewVer);
+    QObject::connect(&dlg, &UpgradeDlg::signalCancleBtnBtnClicked, window, &MainWindow::slotCancleUpgrateNewVer);
+    dlg.exec();
+  });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 

@@ -125,6 +125,9 @@ void MainWindow::setRemoteConfigFactory(RemoteConfigFactory factory) { factories
 void MainWindow::setInfoBox(InfoBox box) { factories().infoBox = std::move(box); }
 void MainWindow::setInvalidLoginBox(InvalidLoginBox box) { factories().invalidLoginBox = std::move(box); }
 void MainWindow::setSearchWait(SearchWait wait) { factories().searchWait = std::move(wait); }
+void MainWindow::setNameSyncHooks(NameSyncHooks hooks) { factories().nameSync = std::move(hooks); }
+void MainWindow::setAboutBox(AboutBox box) { factories().aboutBox = std::move(box); }
+void MainWindow::setUpgradePrompt(UpgradePrompt prompt) { factories().upgradePrompt = std::move(prompt); }
 void MainWindow::setListChoice(ListChoice choice) { factories().listChoice = std::move(choice); }
 void MainWindow::clearFactories() { factories() = mw::Factories(); }
 
@@ -472,7 +475,7 @@ void MainWindow::buildMainMenu() {
   } else if (factories().login) {
     m_mainMenu->addAction(tr("login local account"), this, SLOT(onLoginAnother()));
   }
-  m_aboutEntry = nullptr;
+  m_aboutEntry = factories().aboutBox ? m_mainMenu->addAction(tr("About"), this, SLOT(onActAbout())) : nullptr;
   if (m_newVersionAvailable) showNewVersionMark();
 }
 
@@ -526,9 +529,7 @@ void MainWindow::clearNewVersionMark() {
 }
 
 void MainWindow::showNewVersionMark() {
-  if (m_aboutEntry)
-    m_aboutEntry->setText(QStringLiteral("<span style='color:black;'>%1</span><span style='color:red;'>%2</span>")
-                              .arg(tr("About"), tr("(New Version)")));
+  if (m_aboutEntry) m_aboutEntry->setText(tr("About") + QStringLiteral(" ") + tr("(New Version)"));
   setMenuButtonPicture(QStringLiteral("mw_user_update.png"));
 }
 
@@ -540,7 +541,19 @@ void MainWindow::offerUpgrade(const TUpgradeInfo& info) {
     clearNewVersionMark();
     return;
   }
-  slotCancleUpgrateNewVer(info);
+  // After the start-up only strategy 2 prompts; otherwise the offer is kept and marked.
+  if ((m_versionAnswered && info.upgradeStrategy != 2) || !factories().upgradePrompt) {
+    slotCancleUpgrateNewVer(info);
+    return;
+  }
+  factories().upgradePrompt(this, m_versionAnswered ? this : nullptr, info);
+}
+
+void MainWindow::onActAbout() {
+  if (!factories().aboutBox) return;
+  killTimerId(&m_upgradeCheckTimerId);
+  factories().aboutBox(this, m_newVersionAvailable ? m_pendingUpgradeInfo : TUpgradeInfo());
+  if (!m_closeRequested) m_upgradeCheckTimerId = startTimer(600000, Qt::CoarseTimer);
 }
 
 void MainWindow::slotCheckUpgradeVersionResult(int, QString, TUpgradeInfo upgradeVerInfo) {
@@ -578,7 +591,13 @@ void MainWindow::slotCloseApp(bool bRestartApp, QString upgradeFile) {
   if (!upgradeFile.isEmpty()) {
     QString why;
     if (verifyInstaller(upgradeFile, m_pendingUpgradeInfo, &why)) {
-      QProcess::startDetached(upgradeFile, QStringList());
+      // Only the digest of the same answer vouches for the file: it is started
+      // only where the user allowed it (UI_CONFIG/RunDownloadedInstaller 1).
+      qWarning("the downloaded installer is %s", qPrintable(upgradeFile));
+      if (ClientConfig::getInstance()->value(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), 0).toInt() == 1)
+        QProcess::startDetached(upgradeFile, QStringList());
+      else
+        qWarning("it is not started (UI_CONFIG/RunDownloadedInstaller is not 1); run it yourself to upgrade");
     } else {
       qWarning("the installer %s is not started: %s", qPrintable(upgradeFile), qPrintable(why));
       QFile::remove(upgradeFile);

@@ -13,6 +13,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "hub_util.h"
+#include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "ostradb/cms_db.h"
 
@@ -283,6 +284,12 @@ void MainWindow::parseCloudDeviceList(const QJsonArray& list, const QStringList&
   if (g_clientFunction) {
     if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
     if (!m_devNameSynOsd && !nvrKeys.isEmpty()) g_clientFunction->requestNVRChannelNames(nvrKeys);
+  }
+  // The names follow the devices' titles: checked now and again 10 s later.
+  if (m_devNameSynOsd && mw::factories().nameSync.cloudListApplied) {
+    mw::factories().nameSync.cloudListApplied();
+    killTimerId(&m_devNameSyncTimerId);
+    m_devNameSyncTimerId = startTimer(10000);
   }
   for (const QString& id : knownIds) {
     if (seen.contains(id) || isChannelDevId(id.toUtf8().constData())) continue;

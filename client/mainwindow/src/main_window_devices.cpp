@@ -18,6 +18,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "hub_util.h"
+#include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 
 using hub::keyOf;
@@ -126,6 +127,12 @@ void MainWindow::removeDeviceByKey(const QString& key, bool cloud) {
     lv->removeDeviceItem(dev.get());
   }
   if (vm) vm->logout(dev.get());
+  if (mw::factories().nameSync.deviceRemoved) {
+    const int n = hub::isParent(dev.get()) ? hub::boundedChannelCount(dev->channelCount, kMaxChannels) : 0;
+    for (int c = 1; c <= n; ++c)
+      if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(key, c))) mw::factories().nameSync.deviceRemoved(ch.get());
+    mw::factories().nameSync.deviceRemoved(dev.get());
+  }
   hubSdk().delDevice(key.toUtf8().constData());
   reg->delDevInfo(key);
 }
@@ -392,6 +399,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
         dev->devChannelStates = "11";
         refreshChannelStates(dev.get());
       }
+      if (m_devNameSynOsd && mw::factories().nameSync.deviceOnline) mw::factories().nameSync.deviceOnline(keyOf(dev.get()));
       if (lv) lv->updateDeviceStatus(dev.get());
       if (dm) dm->updateDevConnectState(dev.get());
       HubSdk& sdk = hubSdk();

@@ -13,6 +13,7 @@
 #include "device/playback/global.h"
 #include "function/data_acquision_ctrl.h"
 #include "hub_util.h"
+#include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
@@ -219,6 +220,7 @@ void MainWindow::shutdown() {
   PlayManagement::getInstance()->stopAll();
   QCoreApplication::processEvents();
   KalmoraClientFunction* core = g_clientFunction;
+  if (mw::factories().nameSync.stopAll) mw::factories().nameSync.stopAll();
   if (core) core->removeSdkCallbacks();
   OL_StopAll();
   if (PlaybackPageIf* p = localPlayback()) p->closeReplayWindow();

@@ -12,6 +12,9 @@ struct Factories {
   MainWindow::InvalidLoginBox invalidLoginBox;
   MainWindow::SearchWait searchWait;
   MainWindow::ListChoice listChoice;
+  MainWindow::NameSyncHooks nameSync;
+  MainWindow::AboutBox aboutBox;
+  MainWindow::UpgradePrompt upgradePrompt;
 };
 Factories& factories();
 

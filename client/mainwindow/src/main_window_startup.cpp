@@ -425,6 +425,9 @@ void MainWindow::fireTimer(int id) {
       lv->setPatrolRunningFlag(!m_autoPatrol);
       lv->togglePatrol();
     }
+  } else if (id == m_devNameSyncTimerId) {
+    killTimerId(&m_devNameSyncTimerId);
+    if (m_devNameSynOsd && mw::factories().nameSync.cloudListApplied) mw::factories().nameSync.cloudListApplied();
   } else if (id == m_upgradeCheckTimerId) {
     if (g_clientFunction) g_clientFunction->requestCheckUpgradeVersion();
   } else if (id == m_aliveTimerId) {

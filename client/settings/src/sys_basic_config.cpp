@@ -53,6 +53,8 @@ QComboBox* rowCombo(QWidget* parent, const char* name) {
   c->setObjectName(QString::fromLatin1(name));
   c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   c->setMinimumWidth(160);
+  // Wide enough for its longest entry ("Direct3D9 GPU Render").
+  c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   return c;
 }
 }  // namespace
@@ -99,6 +101,8 @@ CSysBasicConfig::CSysBasicConfig(QWidget* parent) : QWidget(parent) {
   m_lbNetAdaptionTips->setText(m_lbNetAdaptionTips->text() + QStringLiteral("(") +
                                QStringLiteral("<span style='color: red; font-weight: bold;'>") +
                                tr("Only valid for ZEL protocol") + QStringLiteral("</span>") + QStringLiteral(")"));
+  for (QLabel* note : {m_lbDevNameSynDevOSDTips, m_lbNetAdaptionTips, m_lbHangupReminderTips})
+    note->setMinimumHeight(note->heightForWidth(520));
 }
 
 CSysBasicConfig::~CSysBasicConfig() = default;
@@ -161,9 +165,12 @@ void CSysBasicConfig::setupUi() {
       this, "m_lbDevNameSynDevOSDTips",
       tr("After activating this feature, when you modify the device name, it will synchronize to the video OSD. When "
          "you modify the video OSD, it will synchronize to the device name."));
-  m_lbDevNameSynDevOSDTips->setWordWrap(true);
-  // A long note wraps within a readable width instead of widening the page.
-  m_lbDevNameSynDevOSDTips->setMaximumWidth(520);
+  // Long notes wrap within a readable width instead of widening the page,
+  // and keep the height their wrapped lines need.
+  for (QLabel* note : {m_lbDevNameSynDevOSDTips, m_lbNetAdaptionTips, m_lbHangupReminderTips}) {
+    note->setWordWrap(true);
+    note->setFixedWidth(520);
+  }
 
   QWidget* rows[10][3] = {
       {m_lbLanguage, m_cbxLanguage, m_lbHint},

@@ -12,6 +12,7 @@
 #include "core/screen_utils.h"
 #include "core/text_utils.h"
 #include "function/kalmora_client_function.h"
+#include "upgrade/app_logo.h"
 #include "upgrade/download_dlg.h"
 #include "upgrade/first_show.h"
 #include "upgrade/update_content_wt.h"
@@ -133,6 +134,12 @@ void AboutWidget::initView() {
   m_lblRedDot->setFixedSize(6, 6);
   m_lblRedDot->setStyleSheet(QStringLiteral("background-color: red; border-radius: 3px;"));
   m_lblRedDot->hide();
+  // The icon place shows the client's logo (the form leaves it empty).
+  const QPixmap logo = appLogo(96);
+  if (!logo.isNull()) {
+    lab_icon->setPixmap(logo);
+    lab_icon->setAlignment(Qt::AlignCenter);
+  }
   m_titlePixmap.load(g_appDirPath + QStringLiteral("/Skin/Default/MainWinodw/drop_title.png"));
 }
 

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "core/screen_utils.h"
+#include "upgrade/app_logo.h"
 #include "upgrade/download_dlg.h"
 #include "upgrade/first_show.h"
 #include "upgrade/update_content_wt.h"
@@ -84,8 +85,8 @@ UpgradeDlg::UpgradeDlg(QWidget* parent) : QDialog(parent) {
   versionLb->setFont(bold);
   titleLb->setFixedHeight(60);
   iconLb->setFixedSize(40, 40);
-  const QPixmap logo(skinFile("logo.png"));
-  if (!logo.isNull()) iconLb->setPixmap(logo.scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  const QPixmap logo = appLogo(40);
+  if (!logo.isNull()) iconLb->setPixmap(logo);
   setButtonStyleSheet(btnClose, 1, QStringLiteral("mw_close.png"), QStringLiteral("mw_closA.png"), QString(),
                       QStringLiteral("mw_closeA.png"), QString());
   ignoreLb->setStyleSheet(QStringLiteral("color:red"));

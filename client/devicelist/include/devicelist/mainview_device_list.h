@@ -171,6 +171,11 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   int deleteGroup(QStandardItem* group, bool ask);
   int switchDeviceGroup(ORV_DEV_INFO* dev, const QString& group);
   int renameDevice(ORV_DEV_INFO* dev, const QString& name);
+  // A handler that takes renames over (the name synchronisation writes the
+  // device's title first): when it returns true, renameDevice returns 1 and
+  // the item keeps its old text until the new name reaches the tree.
+  using RenameHandler = std::function<bool(ORV_DEV_INFO* dev, const QString& name)>;
+  static void setRenameHandler(RenameHandler handler);
 
   // ---- maintenance ----
   int rebootDevice(ORV_DEV_INFO* dev);

@@ -134,6 +134,26 @@ class MainWindow : public QMainWindow {
   static void setBuiltInPagesEnabled(bool enabled);
   static bool builtInPagesEnabled();
 
+  // The name synchronisation coordinator's entry points (the built-in set
+  // installs them): a cloud device list was applied, a device came online
+  // (its key), a record is about to be removed, the client shuts down. They
+  // run only while the window's copy of the switch is on (stopAll always).
+  struct NameSyncHooks {
+    std::function<void()> cloudListApplied;
+    std::function<void(const QString& key)> deviceOnline;
+    std::function<void(ORV_DEV_INFO* dev)> deviceRemoved;
+    std::function<void()> stopAll;
+  };
+  static void setNameSyncHooks(NameSyncHooks hooks);
+  // The about box (run modally with the pending offer, or an empty one) and
+  // the upgrade prompt (run modally; it reports ignore or later through the
+  // window's slots). Without them the menu has no About entry and a new
+  // version is only marked.
+  using AboutBox = std::function<void(MainWindow* window, const TUpgradeInfo& pending)>;
+  static void setAboutBox(AboutBox box);
+  using UpgradePrompt = std::function<void(MainWindow* window, QWidget* parent, const TUpgradeInfo& offer)>;
+  static void setUpgradePrompt(UpgradePrompt prompt);
+
   static constexpr int kPageCount = 6;
   static constexpr int kMaxChannels = 256;
   static constexpr int kMaxRestoreRearms = 20;
@@ -298,6 +318,7 @@ class MainWindow : public QMainWindow {
   // The lock screen and the local password change (defined with the built-in pages).
   void onActLockScreen();
   void onActModifyPassword();
+  void onActAbout();
   void onClipvane();
   void onActLogoutCloud();
   void slotDevice4GPurchased(QString devSN, QString devID);
