@@ -419,6 +419,7 @@ void RecordWnd::buildForm() {
 
   connect(m_deviceTree, &QTreeView::clicked, this, &RecordWnd::onDeviceItemClicked);
   connect(m_timeLine, &TimeLine::recordSelected, this, &RecordWnd::onTimeLineRecordSelected);
+  connect(m_timeLine, &TimeLine::timestampOverAllRecord, this, &RecordWnd::onTimestampOverAllRecord);
   connect(AudioPlayer::getInstance(), &AudioPlayer::volumeEnable, this, &RecordWnd::onVolumeEnable);
   QScreen *screen = QGuiApplication::primaryScreen();
   applyScreenSizes(screen ? screen->geometry().width() : 1920);

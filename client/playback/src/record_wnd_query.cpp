@@ -246,6 +246,8 @@ void RecordWnd::onRenderChecked() {
   PlayerDevicePtr dev = viewDevice(m_curViewIndex);
   m_curDevice = dev;
   refreshSpeedWidgets();
+  // Before the month below: disabling the download controls clears the marks.
+  if (dev) refreshDownloadControls(dev);
   if (dev) {
     copyTypeFilterToButtons(dev);
     m_curDevId = dev->id;
@@ -275,7 +277,6 @@ void RecordWnd::onRenderChecked() {
     }
   }
   onUpdatePlayButtons();
-  refreshDownloadControls(m_curDevice);
 }
 
 void RecordWnd::onCbxSourceIndexChanged(int index) {
@@ -331,10 +332,12 @@ void RecordWnd::runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFir
   dev->wakeState = 1;
   setViewOsd(dev, tr("Waking up the device..."));
   // One waiting procedure per device: a newer call replaces the older one.
-  delete dev->wakeTimer;
-  dev->wakeTimer = new QTimer(this);
-  dev->wakeTimer->setSingleShot(true);
-  QTimer *timer = dev->wakeTimer;
+  // The poll belongs to the window (the device's own wake timer is the
+  // views' wake cycle's).
+  if (QPointer<QTimer> old = m_wakePolls[dev->id]) delete old.data();
+  auto *timer = new QTimer(this);
+  timer->setSingleShot(true);
+  m_wakePolls[dev->id] = timer;
   std::weak_ptr<PlayerDevice> weak = dev;
   connect(timer, &QTimer::timeout, this, [this, weak, proc, param, timer] {
     PlayerDevicePtr d = weak.lock();

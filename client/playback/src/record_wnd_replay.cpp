@@ -511,6 +511,8 @@ bool RecordWnd::followSeek(PlayerDevicePtr dev) {
 }
 
 void RecordWnd::onUpdateSurface() {
+  // Run by the refresh timer, never by a paint: what it sets off (seeks,
+  // stops, recordings, messages) must not happen inside painting.
   std::map<qint64, PlayerDevicePtr> targets;
   if (m_synchronous) {
     std::lock_guard<std::mutex> l(m_viewMutex);
@@ -519,19 +521,38 @@ void RecordWnd::onUpdateSurface() {
     targets[m_curViewIndex] = m_curDevice;
   }
   bool pending = false;
-  for (const auto &kv : targets)
-    if (kv.second && kv.second->playState.load() == 0) pending = followSeek(kv.second) || pending;
-  if (pending) return;
-  qint64 earliest = 0;
+  int shown = 0, recording = 0;
+  qint64 earliest = 0, cur = 0;
   for (const auto &kv : targets) {
     const PlayerDevicePtr &d = kv.second;
-    if (!d || !d->pictureShown.load() || d->playState.load() != 0) continue;
-    const qint64 t = d->getPlayTime();
-    if (t > 0 && (earliest == 0 || t < earliest)) earliest = t;
+    if (!d || !d->pictureShown.load()) continue;
+    const qint64 p = d->getPlayTime();
+    if (d == m_curDevice) cur = p;
+    ++shown;
+    if (isRecording(d)) ++recording;
+    if (earliest == 0 || p < earliest) earliest = p;
+    pending = followSeek(d) || pending;
   }
-  if (earliest > 0) m_selectedTime = earliest;
-  if (m_curDevice && m_curDevice->pictureShown.load() && m_curDevice->playState.load() != 7)
-    m_timeLine->setCurrentTime(m_curDevice->getPlayTime());
+  if (shown == 0) return;
+  if (!pending) {
+    m_selectedTime = earliest;
+    // In synchronous replay, once one view records every showing view does.
+    if (m_synchronous && recording > 0 && recording < shown)
+      for (const auto &kv : targets)
+        if (kv.second && kv.second->pictureShown.load() && !isRecording(kv.second)) startRecordingFor(kv.second);
+  }
+  if (m_curDevice && m_curDevice->pictureShown.load() && m_curDevice->playState.load() == 0 && cur > 0 &&
+      m_timeLine->currentTime() != cur) {
+    m_timeLine->setCurrentTime(cur);
+    m_timeLine->checkTimestamp(cur);  // a gap moves on to the next record; past the last, the replay ends
+  }
+}
+
+void RecordWnd::onTimestampOverAllRecord() {
+  if (!m_curDevice) return;
+  stopDeviceReplay(m_curDevice);
+  showHint(tr("Hint"), tr("The playback data has ended and the video has been broadcast to the last time / latest "
+                          "time of the video on that day"));
 }
 
 void RecordWnd::onRenderTimeout(int index) {
@@ -730,23 +751,28 @@ void RecordWnd::onBtnManualRecordClicked(bool) {
   }
   m_recordExpected = 0;
   m_recordedFiles.clear();
+  for (const PlayerDevicePtr &d : playing) startRecordingFor(d);
+  onUpdatePlayButtons();
+}
+
+bool RecordWnd::startRecordingFor(const PlayerDevicePtr &d) {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  if (!vw || !d || isRecording(d) || d->speed.load() < 0) return false;
   ClientConfigPaths paths{};
   getConfigItem(2, &paths);
   const QString base = viewcapture::videoBase(QString::fromUtf8(paths.videoPath),
                                               QString::fromStdString(Global::getInstance()->appDir()));
-  for (const PlayerDevicePtr &d : playing) {
-    const QString folder = viewcapture::dayFolder(base, viewcapture::folderInfoOf(*d),
-                                                  QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
-    if (!QDir().mkpath(folder)) {
-      showHint(tr("Hint"), tr("Failed to create file directory"));
-      continue;
-    }
-    const QByteArray f = folder.toUtf8();
-    if (OrvalinkImpl::getInstance()->startReplayRecord(d, f.constData()) != 0) continue;
-    m_recordings[d->id] = ReplayRecording{folder, QDateTime::currentDateTime(), d->viewIndex.load()};
-    vw->setRenderManualRecord(d->viewIndex.load(), true);
+  const QString folder = viewcapture::dayFolder(base, viewcapture::folderInfoOf(*d),
+                                                QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
+  if (!QDir().mkpath(folder)) {
+    showHint(tr("Hint"), tr("Failed to create file directory"));
+    return false;
   }
-  onUpdatePlayButtons();
+  const QByteArray f = folder.toUtf8();
+  if (OrvalinkImpl::getInstance()->startReplayRecord(d, f.constData()) != 0) return false;
+  m_recordings[d->id] = ReplayRecording{folder, QDateTime::currentDateTime(), d->viewIndex.load()};
+  vw->setRenderManualRecord(d->viewIndex.load(), true);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

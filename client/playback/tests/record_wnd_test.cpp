@@ -291,6 +291,7 @@ TEST_F(RecordWndEntries, PaintingNeitherSeeksNorStops) {
   d->playState.store(0);
   wnd->onTimeLineRecordSelected(nullptr, -1, todayAt(10, 0));
   d->playState.store(0);
+  d->pictureShown.store(true);
   d->position.store(3600000.0);
   tick.now += 6000;
   wnd->repaint();

@@ -276,6 +276,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onCaptured(QString path, FrameBufferPtr frameData, int viewIndex);
   void onBtnQueryClicked(bool = false);
   void onTimeLineRecordSelected(ArchiveRecordPtr record, int index, int64_t time);
+  void onTimestampOverAllRecord();
   void onBtnPlayClicked(bool checked);
   void onBtnStopClicked(bool = false);
   void onBtnFrameSkipClicked(bool = false);
@@ -332,6 +333,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void detachViews(const PlayerDevicePtr &dev);
   void setViewOsd(const PlayerDevicePtr &dev, const QString &text);
   void captureDevices(const std::vector<PlayerDevicePtr> &devs);
+  bool startRecordingFor(const PlayerDevicePtr &dev);
   void copyTypeButtonsInto(const PlayerDevicePtr &dev);
   void copyTypeFilterToButtons(const PlayerDevicePtr &dev);
   void runQueryNow(const std::string &devId);
@@ -413,6 +415,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QList<BatchPathInfo> m_recordedFiles;
   QTimer *m_wakeTimer = nullptr;
   QList<std::string> m_wokenDevices;
+  std::map<std::string, QPointer<QTimer>> m_wakePolls;  // device id -> its wake poll (one waiting procedure)
   QList<std::string> m_pendingQueries;
 
   // download
