@@ -18,6 +18,7 @@ TimeLine::TimeLine(QWidget *parent) : QWidget(parent), m_date(QDateTime::current
   connect(m_moveHoldTimer, &QTimer::timeout, this, &TimeLine::onTimeout2);
   setAttribute(Qt::WA_MouseTracking);
   setMinimumHeight(40);
+  updateDayBounds();
 }
 
 // ---- data ---------------------------------------------------------------------
@@ -34,7 +35,10 @@ void TimeLine::setRecords(const std::vector<ArchiveRecordPtr> &records, const QD
     if (r) m_records.push_back(r);
   std::stable_sort(m_records.begin(), m_records.end(),
                    [](const ArchiveRecordPtr &a, const ArchiveRecordPtr &b) { return a->startTime < b->startTime; });
-  if (day.isValid()) m_date = QDateTime(day, QTime(0, 0));
+  if (day.isValid()) {
+    m_date = QDateTime(day, QTime(0, 0));
+    updateDayBounds();
+  }
   update();
 }
 
@@ -44,13 +48,18 @@ void TimeLine::clear() {
   update();
 }
 
-void TimeLine::setDate(qint64 ms) { m_date = QDateTime::fromMSecsSinceEpoch(ms); }
+void TimeLine::setDate(qint64 ms) {
+  m_date = QDateTime::fromMSecsSinceEpoch(ms);
+  updateDayBounds();
+}
 
 void TimeLine::setCurrentTime(qint64 ms) { m_currentTime = ms; }
 
-qint64 TimeLine::dayStart() const { return QDateTime(m_date.date(), QTime(0, 0, 0, 0)).toMSecsSinceEpoch(); }
-
-qint64 TimeLine::dayEnd() const { return QDateTime(m_date.date(), QTime(23, 59, 59, 999)).toMSecsSinceEpoch(); }
+void TimeLine::updateDayBounds() {
+  // Local-time conversions are slow; painting needs the bounds once per pixel column.
+  m_dayStart = QDateTime(m_date.date(), QTime(0, 0, 0, 0)).toMSecsSinceEpoch();
+  m_dayEnd = QDateTime(m_date.date(), QTime(23, 59, 59, 999)).toMSecsSinceEpoch();
+}
 
 ArchiveRecordPtr TimeLine::firstRecord() const { return m_records.empty() ? nullptr : m_records.front(); }
 

@@ -63,8 +63,8 @@ class TimeLine : public QWidget {
   void setDate(qint64 ms);
   void setCurrentTime(qint64 ms);
   qint64 currentTime() const { return m_currentTime; }
-  qint64 dayStart() const;
-  qint64 dayEnd() const;
+  qint64 dayStart() const { return m_dayStart; }
+  qint64 dayEnd() const { return m_dayEnd; }
   qint64 dateMSecs() const { return m_date.toMSecsSinceEpoch(); }
   const std::vector<ArchiveRecordPtr> &records() const { return m_records; }
 
@@ -147,6 +147,7 @@ class TimeLine : public QWidget {
   void drawCursor(QPainter &p);
   void drawScale(QPainter &p);
   double margin() const { return 16.0 * m_marginFactor; }
+  void updateDayBounds();
 
   int m_width = 0;
   int m_height = 0;
@@ -171,4 +172,5 @@ class TimeLine : public QWidget {
   QTimer *m_moveHoldTimer = nullptr;
   std::vector<ArchiveRecordPtr> m_records;
   int m_wheelRest = 0;  // wheel delta not yet a whole notch
+  qint64 m_dayStart = 0, m_dayEnd = 0;
 };
