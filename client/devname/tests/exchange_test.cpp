@@ -11,6 +11,7 @@
 
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "core/device_registry.h"
+#include "devname/dev_name_management.h"
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
 #include "devname_test_support.h"
@@ -251,6 +252,37 @@ TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
   int count = 8;
   cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
   for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QStringLiteral("Lane"));
+}
+
+// The whole road of the settings switch: the basic page announces the switch
+// on the hub, the coordinator checks the registry's devices at once and the
+// devsim NVR channel gets the client's name as its title; a rename from the
+// device list afterwards reaches the title too.
+TEST_F(DevsimExchange, SwitchingSyncOnWritesTitlesAndRenamesFollow) {
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->stopAll();
+  coord->slotSetDevNameSynDevOSD(false);
+  DevInfoPtr nvr = record(1, "NVR1", nvrHandle, 0, "NVR");
+  DevInfoPtr ch3 = record(1, "NVR1", nvrHandle, 3, "Loading bay");
+  const QString key = QString::fromUtf8(fieldBytes(nvr->key));
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(key, nvr), 0);
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, 3), ch3), 0);
+
+  emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(true);
+  ASSERT_TRUE(coord->isSynEnabled());
+  ASSERT_TRUE(waitFor([&] { return deviceTitle(*sim, "NVR1", 2) == hexOf("Loading bay"); }));
+  ASSERT_TRUE(waitFor([&] { return coord->runningManagers().isEmpty(); }));
+
+  coord->renameChannel(ch3.get(), QStringLiteral("Dock 3"));
+  ASSERT_TRUE(waitFor([&] { return deviceTitle(*sim, "NVR1", 2) == hexOf("Dock 3"); }));
+  ASSERT_TRUE(waitFor([&] {
+    for (const Rename& r : sink->renames)
+      if (r.channel == 3 && r.name == QStringLiteral("Dock 3")) return true;
+    return false;
+  }));
+  coord->slotSetDevNameSynDevOSD(false);
+  coord->stopAll();
+  settle(10);
 }
 
 // ---------------------------------------------------------------------------

@@ -66,6 +66,8 @@ void MainWindow::registerBuiltInPages() {
   hooks.deviceRemoved = [](ORV_DEV_INFO* dev) { DevNameManagement::getInstance()->removeDevice(dev); };
   hooks.stopAll = [] { DevNameManagement::getInstance()->stopAll(); };
   setNameSyncHooks(hooks);
+  // Built now, so it hears the settings page switch the synchronisation on.
+  DevNameManagement::getInstance();
   // While the names follow the titles, the device list's renames go through the coordinator.
   MainviewDeviceList::setRenameHandler([](ORV_DEV_INFO* dev, const QString& name) {
     DevNameManagement* names = DevNameManagement::getInstance();
