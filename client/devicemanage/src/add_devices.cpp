@@ -66,8 +66,9 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
   for (int row : rows) {
     const SearchedDeviceInfo* dev = searchRecordAt(row);
     if (!dev || isOnvifModel(searchText(dev->info.model))) continue;
-    const QString a = searchText(dev->info.ip);
-    if (!adapters.isEmpty() && !isInLocalSubnet(a, searchText(dev->info.mask), &adapters)) otherSegment.insert(a);
+    const QString a = searchDeviceKey(dev->info);
+    if (!adapters.isEmpty() && !isInLocalSubnet(searchText(dev->info.ip), searchText(dev->info.mask), &adapters))
+      otherSegment.insert(a);
     if (seen.count(a))
       conflicts.insert(searchText(dev->info.deviceId));
     else
@@ -92,7 +93,7 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
     const int row = rows[i];
     SearchedDeviceInfo* dev = searchRecordAt(row);
     if (!m_searchModel->item(row, 0) || !dev) continue;
-    const QString a = searchText(dev->info.ip);
+    const QString a = searchDeviceKey(dev->info);
     const QString id = searchText(dev->info.deviceId);
     QVector<int> scratch;
     if (findAddedDevRow(a, id, &scratch) != -1) {
@@ -121,16 +122,14 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
     r->feature = dev->info.feature;
     r->devSubType = 0;
     int channelMode = 0;
+    r->devPort = searchDevicePort(dev->info);
     switch (r->type) {
       case 1:
-        r->devPort = 555;
         break;
       case 4:
-        r->devPort = dev->info.devicePort;
         r->rtspPort = dev->info.rtspPort;
         break;
       default:
-        r->devPort = 8091;
         if (dev->info.feature & OL_FEATURE_MULTI_CHANNEL) {
           r->channelCount = 2;
           channelMode = 2;
@@ -141,8 +140,10 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
     }
     if (inAdded || (adapt == 1 && otherSegment.count(a)) || conflicts.count(id))
       modifySearchedDevIP(dev, dev->searchIndex, adapters.isEmpty() ? nullptr : &adapters.first(), row);
-    const QString name = searchedDevName(dev->info, syncOsd);
-    const QByteArray address = searchBytes(dev->info.ip);
+    // The key after any address change; a device named by its address is named by its key.
+    const QByteArray address = searchDeviceKey(dev->info).toUtf8();
+    QString name = searchedDevName(dev->info, syncOsd);
+    if (name == searchText(dev->info.ip)) name = QString::fromUtf8(address);
     fitText(r->key, address);
     fitText(r->devId, id.toUtf8());
     fitText(r->devName, name.toUtf8());

@@ -96,7 +96,10 @@ void DeviceManageWidget::removeFromSearchTable(ORV_DEV_INFO* devs, int count) {
     const QString id = fieldText(devs[i].devId);
     for (int r = 0; r < m_searchModel->rowCount(); ++r) {
       QStandardItem* ip = m_searchModel->item(r, 0);
-      if (!ip || ip->text() != key) continue;
+      if (!ip) continue;
+      // A row's device by its key (the address, or address:port).
+      const SearchedDeviceInfo* element = searchRecordAt(r);
+      if ((element ? searchDeviceKey(element->info) : ip->text()) != key) continue;
       QStandardItem* sn = m_searchModel->item(r, 3);
       QStandardItem* proto = m_searchModel->item(r, 2);
       if ((sn && sn->text() == id) || (proto && proto->text() == QLatin1String("ONVIF")) || id.isEmpty()) {

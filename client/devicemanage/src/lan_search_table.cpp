@@ -119,7 +119,7 @@ void DeviceManageWidget::slotSDKSearchDeviceCallback(int devIdx) {
   if (DeviceRegistry* reg = registry()) {
     DeviceRegistry::DevInfoPtrMap map;
     reg->getDevInfoPtrMap(&map, false);
-    auto it = map.find(searchText(info.ip));
+    auto it = map.find(searchDeviceKey(info));
     if (it != map.end() && it.value()) {
       const ORV_DEV_INFO* known = it.value().get();
       if (isOnvifModel(searchText(info.model))) return;

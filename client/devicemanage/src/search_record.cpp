@@ -60,6 +60,25 @@ QString searchedDevName(const ORV_SEARCH_DEV_INFO& info, bool syncOsd) {
   return searchText(info.ip);
 }
 
+namespace {
+int standardPort(int kind) { return kind == 1 ? 555 : 8091; }
+bool ownPort(const ORV_SEARCH_DEV_INFO& info) {
+  const int kind = searchDeviceKind(searchText(info.model));
+  return kind != 4 && info.devicePort > 0 && info.devicePort < 65536 && info.devicePort != standardPort(kind);
+}
+}  // namespace
+
+QString searchDeviceKey(const ORV_SEARCH_DEV_INFO& info) {
+  const QString ip = searchText(info.ip);
+  return ownPort(info) ? QStringLiteral("%1:%2").arg(ip).arg(info.devicePort) : ip;
+}
+
+int searchDevicePort(const ORV_SEARCH_DEV_INFO& info) {
+  const int kind = searchDeviceKind(searchText(info.model));
+  if (kind == 4) return info.devicePort;
+  return ownPort(info) ? info.devicePort : standardPort(kind);
+}
+
 QString addressInAdapterNet(const QString& adapterIp, const QString& adapterMask, const QString& deviceIp) {
   const uint32_t net = inetAddrHost(adapterIp) & inetAddrHost(adapterMask);
   const uint32_t first = net + 1;

@@ -33,6 +33,11 @@ struct AddCase {
   bool knownAfterSearch = false;               // the known devices joined the client after the search
 };
 
+OL_SEARCH_DEV_INFO withPort(OL_SEARCH_DEV_INFO r, int port) {
+  r.devicePort = port;
+  return r;
+}
+
 std::vector<AddCase> addCases() {
   return {
       {"one new device", 0, {}, {answer("N1", "127.0.0.11")}, false, {"N1"}, {"127.0.0.11"}, 0, 0,
@@ -68,6 +73,17 @@ std::vector<AddCase> addCases() {
       {"other segment moved into the adapter's network", 0, {},
        {answer("F1", "192.168.5.10", "IPC-SIM", "255.255.255.0")}, true, {"F1"}, {"127.0.0.10"}, 1, 1,
        "Add device success", false},
+      {"devices behind one address on their own ports",
+       0,
+       {},
+       {withPort(answer("P1", "127.0.0.1"), 7001), withPort(answer("P2", "127.0.0.1"), 7002),
+        withPort(answer("P3", "127.0.0.1", "NVR-SIM"), 555)},
+       false,
+       {"P3", "P2", "P1"},
+       {"127.0.0.1", "127.0.0.1:7002", "127.0.0.1:7001"},
+       0,
+       0,
+       "Add device success"},
       {"an ID at a new address replaces the old entry",
        0,
        {{"127.0.0.40", "MOVED"}},
@@ -142,6 +158,12 @@ TEST_P(AddRulesTable, Case) {
     // The devices get the default device login of the device layer.
     EXPECT_STREQ(stored.back().user, "admin");
     EXPECT_STREQ(stored.back().password, "dm-test-pass");
+    // The port the main window logs in on follows the key.
+    for (const DbDevInfo& r : stored) {
+      const std::string key = r.key;
+      const size_t colon = key.find(':');
+      if (colon != std::string::npos) EXPECT_EQ(r.devPort, std::stoi(key.substr(colon + 1))) << key;
+    }
   } else {
     EXPECT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 0);
   }

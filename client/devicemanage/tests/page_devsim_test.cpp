@@ -288,8 +288,11 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
     return true;
   }, 15000));
   w->addSearchedDevices({rowOf(w->searchModel(), 3, id("CAM3")), rowOf(w->searchModel(), 3, id("NVR1"))});
-  registry->devInfo("127.0.0.22")->devIsOnline = 1;
-  w->updateDevConnectState(registry->devInfo("127.0.0.22").get());
+  // Devices answering on their own ports are keyed address:port.
+  const std::string nvrKey = "127.0.0.22:" + std::to_string(a.port(p + "NVR1"));
+  ASSERT_NE(registry->devInfo(QString::fromStdString(nvrKey)), nullptr);
+  registry->devInfo(QString::fromStdString(nvrKey))->devIsOnline = 1;
+  w->updateDevConnectState(registry->devInfo(QString::fromStdString(nvrKey)).get());
   EXPECT_EQ(w->addedModel()->rowCount(), 2);
   EXPECT_EQ(w->searchModel()->rowCount() >= 4, true);
   w->hintBox()->hide();

@@ -21,7 +21,11 @@
 //    address unless a free address is known;
 //  - the free-address list of the client core's scan is taken under the
 //    page's mutex (a plain, non-recursive QMutex);
-//  - modal questions and notices go through DeviceManagePrompts.
+//  - modal questions and notices go through DeviceManagePrompts;
+//  - a device that answers on a port other than its kind's standard one is
+//    keyed "address:port" and logged into on that port (several devices
+//    behind one address), as the main window's automatic add keys it; the
+//    conflict and duplicate rules work on that key.
 #include <QMutex>
 #include <QVector>
 #include <QWidget>

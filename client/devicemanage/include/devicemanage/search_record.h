@@ -97,6 +97,15 @@ QString searchCloudId(const ORV_SEARCH_DEV_INFO& info);
 // channel, else (or when that is empty) its address.
 QString searchedDevName(const ORV_SEARCH_DEV_INFO& info, bool syncOsd);
 
+// The key of a device added from the search: its address, or
+// "address:port" when it answers on a port other than its kind's standard
+// one (555 for NVRs, 8091 otherwise; several devices behind one address),
+// as the main window's automatic add names it. ONVIF devices keep the address.
+QString searchDeviceKey(const ORV_SEARCH_DEV_INFO& info);
+// The device port the client logs in on: the answer's own port when the key
+// names it, else the kind's standard one (ONVIF: the answer's port).
+int searchDevicePort(const ORV_SEARCH_DEV_INFO& info);
+
 // The address a device re-addressed from an adapter gets when no free
 // address is known: the adapter's network prefix with the device's own last
 // part (adapter 192.168.1.20/24, device 10.0.0.77 give 192.168.1.77).
