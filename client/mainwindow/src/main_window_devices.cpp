@@ -20,6 +20,7 @@
 #include "hub_util.h"
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
+#include "recording/record_engine.h"
 
 using hub::keyOf;
 using hub::registry;
@@ -137,6 +138,13 @@ void MainWindow::removeDeviceByKey(const QString& key, bool cloud) {
   reg->delDevInfo(key);
 }
 
+// The local recording engine lets go of a record (its stream and its record
+// file) before the record's connection changes or the record goes.
+static void stopScheduledRecording(ORV_DEV_INFO* dev) {
+  KalmoraClientFunction* core = g_clientFunction;
+  if (dev && core && core->m_pRecordEngine) core->m_pRecordEngine->stopDeviceRecord(dev);
+}
+
 int MainWindow::onDevicesRemoved(ORV_DEV_INFO* records, int count) {
   if (!records || count < 1) return -1;
   QVector<QPair<QString, bool>> keys;
@@ -211,6 +219,7 @@ int MainWindow::onDevicesChanged(ORV_DEV_INFO* records, int count) {
         DevInfoPtr ch = reg->devInfo(chKey);
         if (!ch) continue;
         if (lv) lv->stopDevicePreview(ch.get());
+        stopScheduledRecording(ch.get());
         if (vm) vm->logout(ch.get());
         reg->delDevInfo(chKey);
       }
@@ -218,11 +227,13 @@ int MainWindow::onDevicesChanged(ORV_DEV_INFO* records, int count) {
       global->delDevice(dev.get());
       dev->channelCount = hub::boundedChannelCount(rec->channelCount, kMaxChannels);
       dev->devChannelStates.assign(static_cast<size_t>(dev->channelCount), '0');
+      stopScheduledRecording(dev.get());
       if (vm) vm->logout(dev.get());
       dev->feature = rec->feature;
       dev->lastHeartTime = rec->lastHeartTime;
     } else {
       global->delDevice(dev.get());
+      stopScheduledRecording(dev.get());
       if (vm) vm->logout(dev.get());
     }
     fitText(dev->user, fieldBytes(rec->user));

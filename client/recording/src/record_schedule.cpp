@@ -872,6 +872,11 @@ void RecordSchedule::on_m_btnSave_clicked() {
 
 // ---- a removed device -------------------------------------------------------------------
 
+void RecordSchedule::deviceRemoved(ORV_DEV_INFO *dev) {
+  emit delDevice(dev);
+  if (dev && !isCloudDevice(dev)) engine().stopDeviceRecord(dev);
+}
+
 void RecordSchedule::onDelDevice(ORV_DEV_INFO *dev) {
   if (!dev || isCloudDevice(dev)) return;
   QList<RecordScheme> list;

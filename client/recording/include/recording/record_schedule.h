@@ -102,7 +102,9 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   // strategies and shows them again.
   void reloadStrategies() override;
   void stopAllStrategies() override { stopAllSchemes(); }
-  void deviceRemoved(ORV_DEV_INFO *dev) override { emit delDevice(dev); }
+  // A record about to be destroyed: out of every strategy, and no recording
+  // of it left running (whatever the strategies held).
+  void deviceRemoved(ORV_DEV_INFO *dev) override;
 
   // ---- state, for the main window and tests -----------------------------------
   const RecordScheme &currentSchemeRecord() const { return currentScheme; }
