@@ -385,10 +385,16 @@ void RecordEngine::updateRecordDayIndex(ORV_DEV_INFO *dev) {
 
 void RecordEngine::inputRealStreamData(ORV_DEV_INFO *dev, int dataType, const void *data, int length,
                                        const OL_FRAME_INFO *info) {
-  QMutexLocker l(&d->frameBufferMutex);
+  d->frameBufferMutex.lock();
   auto it = d->frameBuffers.find(dev);
-  if (it == d->frameBuffers.end()) return;
-  it->second->input(dataType, data, length, info, Private::devLabel(dev).c_str());
+  if (it == d->frameBuffers.end()) {
+    d->frameBufferMutex.unlock();
+    return;
+  }
+  // The table's lock is handed over to the buffer's own: a detach (which
+  // closes the buffer under its lock) waits for this frame, and the buffer is
+  // freed only after it is detached.
+  it->second->input(dataType, data, length, info, &d->frameBufferMutex);
 }
 
 RecordFrameBuffer *RecordEngine::Private::findFrameBuffer(const ORV_DEV_INFO *dev) {
@@ -398,7 +404,7 @@ RecordFrameBuffer *RecordEngine::Private::findFrameBuffer(const ORV_DEV_INFO *de
 }
 
 RecordFrameBuffer *RecordEngine::Private::addFrameBuffer(ORV_DEV_INFO *dev, int streamType) {
-  auto *b = new RecordFrameBuffer(streamType, maxBuffer);
+  auto *b = new RecordFrameBuffer(streamType, maxBuffer, devLabel(dev));
   QMutexLocker l(&frameBufferMutex);
   auto it = frameBuffers.find(dev);
   if (it != frameBuffers.end()) {

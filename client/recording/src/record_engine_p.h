@@ -2,8 +2,10 @@
 // The engine's inner state: jobs, buffers, locks and the thread functions.
 //
 // Locks: scheduleMutex guards scheduleJobs; deviceJobMutex guards deviceJobs;
-// frameBufferMutex guards frameBuffers; each buffer has its own lock, taken
-// inside frameBufferMutex only. scheduleMutex is never held while another
+// frameBufferMutex guards frameBuffers; each buffer has its own lock, which
+// may be taken while frameBufferMutex is held, never the other way round (the
+// frame intake hands the table's lock over to the buffer's). scheduleMutex is
+// never held while another
 // engine lock is taken, deviceJobMutex and frameBufferMutex are never held
 // together, and no lock is held while a thread is waited for.
 #include <QByteArray>

@@ -7,7 +7,8 @@
 
 #include "core/log_writer.h"
 
-RecordFrameBuffer::RecordFrameBuffer(int streamType, int maxBuffer) : m_streamType(streamType), m_maxBuffer(maxBuffer) {
+RecordFrameBuffer::RecordFrameBuffer(int streamType, int maxBuffer, std::string logName)
+    : m_streamType(streamType), m_maxBuffer(maxBuffer), m_name(std::move(logName)) {
   // One empty key-frame record to start with.
   m_keyPool.push_back(new RecordFrame);
 }
@@ -40,11 +41,12 @@ RecordFrame *RecordFrameBuffer::takeRecord(bool key) {
   return new (std::nothrow) RecordFrame;
 }
 
-bool RecordFrameBuffer::input(int frameType, const void *data, int length, const OL_FRAME_INFO *info,
-                              const char *logName) {
+bool RecordFrameBuffer::input(int frameType, const void *data, int length, const OL_FRAME_INFO *info, QMutex *outer) {
+  QMutexLocker l(&m_mutex);
+  if (outer) outer->unlock();
   if (!data || length <= 0 || !info || (frameType != 0 && frameType != 1)) return false;
   const bool key = frameType == 0 && info->frameType != 0;
-  QMutexLocker l(&m_mutex);
+  const char *logName = m_name.c_str();
   if (m_closing) return false;
   if (m_lostCount != 0) {
     if (!key) {

@@ -19,7 +19,7 @@ OL_FRAME_INFO info(bool key, double ts = 0) {
 bool put(RecordFrameBuffer &b, int type, bool key, int n = 0) {
   const OL_FRAME_INFO i = info(key, n);
   const char byte[8] = {static_cast<char>(n)};
-  return b.input(type, byte, sizeof byte, &i, "cam-0");
+  return b.input(type, byte, sizeof byte, &i);
 }
 
 void freeAll(RecordFrameList &l) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "orvalink/orvalink.h"
@@ -40,14 +41,18 @@ class RecordFrameBuffer {
   static constexpr int kKeyPoolLimit = 4;
   static constexpr int kOtherPoolLimit = 26;
 
-  explicit RecordFrameBuffer(int streamType, int maxBuffer = 75);
+  // logName names the channel in log lines ("<key>-<channel>").
+  explicit RecordFrameBuffer(int streamType, int maxBuffer = 75, std::string logName = std::string());
   ~RecordFrameBuffer();  // frees every record
   RecordFrameBuffer(const RecordFrameBuffer &) = delete;
   RecordFrameBuffer &operator=(const RecordFrameBuffer &) = delete;
 
   // Producer. Queues a copy; false when the frame was dropped (closing, full,
-  // waiting for a key frame, no memory). logName names the channel in logs.
-  bool input(int frameType, const void *data, int length, const OL_FRAME_INFO *info, const char *logName);
+  // waiting for a key frame, no memory). outer, when given, is a lock the
+  // caller holds to reach the buffer: it is released as soon as the buffer's
+  // own lock is held (hand over hand), so other channels' frames do not wait
+  // for this copy.
+  bool input(int frameType, const void *data, int length, const OL_FRAME_INFO *info, QMutex *outer = nullptr);
 
   // Consumer. Moves the whole queue into out (empty on entry); the count.
   // A queue longer than maxBuffer is logged and makes the producer drop up to
@@ -88,6 +93,7 @@ class RecordFrameBuffer {
   bool m_closing = false;
   int m_streamType = 0;
   const int m_maxBuffer;
+  const std::string m_name;
   int m_lostCount = 0;
   int m_emptyWaitMs = 0;
   int64_t m_droppedTotal = 0;
