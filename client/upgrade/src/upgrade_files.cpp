@@ -7,10 +7,9 @@
 #include "core/text_utils.h"
 #include "function/client_types.h"
 
-QString clientBuildTag() {
-  const QString word = sizeof(void*) == 8 ? QStringLiteral("x64") : QStringLiteral("x32");
-  return word + QStringLiteral("_1.0.12.3");
-}
+// The tag the client reports everywhere (analytics, the system probe, the
+// cloud's client type); the about box shows the real word size beside it.
+QString clientBuildTag() { return QStringLiteral("x32_1.0.12.3"); }
 
 QString processorWord() { return clientBuildTag().split(QLatin1Char('_')).first(); }
 
