@@ -287,6 +287,10 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
       if (rowOf(w->searchModel(), 3, id(n)) < 0) return false;
     return true;
   }, 15000));
+  if (qEnvironmentVariableIsSet("GRAB_DIR")) {
+    waitFor([] { return false; }, 300);
+    pageWidget.grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_manage_search.png");
+  }
   w->addSearchedDevices({rowOf(w->searchModel(), 3, id("CAM3")), rowOf(w->searchModel(), 3, id("NVR1"))});
   // Devices answering on their own ports are keyed address:port.
   const std::string nvrKey = "127.0.0.22:" + std::to_string(a.port(p + "NVR1"));
