@@ -79,6 +79,7 @@ port_of() {
 CAM_PORT=$(port_of CAM1)
 NVR_PORT=$(port_of NVR1)
 BAT_PORT=$(port_of BAT1)
+SEARCH_PORT=$(grep '"event" *: *"ready"' "$DEMO/devsim.out" | grep -o '"search_port" *: *[0-9]*' | head -1 | grep -o '[0-9]*$')
 
 # ---- the local cloud --------------------------------------------------------
 cat > "$DEMO/cloud-seed.json" <<EOF
@@ -129,6 +130,10 @@ else
 fi
 # The local cloud's push link is plain WebSocket.
 export ORVALINK_CLOUD_PUSH_PLAIN_WS=1
+# The LAN search after the first local login asks the simulator, and the
+# devices it finds are logged in with the simulator's password.
+export ORVALINK_SEARCH_TARGETS="127.0.0.1:$SEARCH_PORT"
+export KALMORA_DEFAULT_DEVICE_PASSWORD="$DEVICE_PASSWORD"
 
 cat <<EOF
 Kalmora demo
@@ -137,6 +142,10 @@ Kalmora demo
   devices:        camera CAM1 (port $CAM_PORT), NVR NVR1 with 4 channels (port $NVR_PORT),
                   battery camera BAT1 (port $BAT_PORT); user admin, password in $DEMO/device.pass
   cloud account:  $ACCOUNT / $ACCOUNT_PASSWORD
+  local account:  admin, with the password the first login dialog fills in
+  QR-code login:  the phone's scan and confirmation, from another terminal:
+                    curl -X POST -d '{"status":2}' $CLOUD/_control/scan
+                    curl -X POST -d '{"status":3}' $CLOUD/_control/scan
   logs:           $DEMO/*.log
 EOF
 

@@ -212,6 +212,8 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         if (cfg.alarmRecType) s += ";AlarmRecType_Set";
         if (cfg.battery) s += ";battery_powered";
         if (cfg.fourG) s += ";support_4g";
+        // A client reached by address reads the PTZ control from this list.
+        if (cfg.ptz) s += ";iot_ptz_control";
         answer(code, 0, "<RESPONSE_PARAM SystemConfigString=\"" + xmlEscape(s) + "\"/>", requestId);
         return;
     }

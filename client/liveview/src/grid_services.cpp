@@ -5,7 +5,10 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/dev_info.h"
 #include "core/globals.h"
@@ -79,6 +82,10 @@ void GridServices::runResultDialog(QWidget* parent, int kind, const QList<BatchP
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   layout->addWidget(buttons);
+  // Wide enough for the whole paths (within the screen).
+  const int wanted = list->sizeHintForColumn(0) + 60;
+  const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+  dlg.resize(std::min(std::max(wanted, 420), screen.width() * 4 / 5), 320);
   dlg.exec();
 }
 

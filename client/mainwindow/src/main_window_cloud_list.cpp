@@ -165,6 +165,11 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     for (const QJsonValue& v : list) {
       ORV_DEV_INFO* dev = createCloudDevInfo(v.toObject());
       if (isNVRDevice(dev) || isMultiChannelDevice(dev)) nvrKeys.append(keyOf(dev));
+      // The registry keeps the records of an account that logged out; left
+      // there, they would refuse the new ones and the devices would never
+      // come back into the tree and the playback module. They make way (their
+      // stored rows stay).
+      if (reg->devInfo(keyOf(dev))) removeDeviceByKey(keyOf(dev), true);
       addCloudDevice(dev, dev->channelCount, serials);
     }
     if (lv) lv->sortGroupItems(true);

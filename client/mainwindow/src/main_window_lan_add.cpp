@@ -107,7 +107,14 @@ int MainWindow::collectSearchedDevices(ORV_DEV_INFO** records, int* count) {
     d->type = kindFromModel(model);
     fitText(d->user, user);
     fitText(d->password, password);
-    fitText(d->key, address.toUtf8());
+    // A device that answers on a port other than its kind's standard one
+    // (several devices behind one address) is reached on that port, and its
+    // key names the port so that the devices do not share one record.
+    const int standardPort = d->type == DEV_KIND_LOCAL_NVR ? 555 : 8091;
+    const bool ownPort = d->type != DEV_KIND_ONVIF && a.info.devicePort > 0 && a.info.devicePort < 65536 &&
+                         a.info.devicePort != standardPort;
+    const QString key = ownPort ? QStringLiteral("%1:%2").arg(address).arg(a.info.devicePort) : address;
+    fitText(d->key, key.toUtf8());
     fitText(d->devId, id.toUtf8());
     static_assert(sizeof d->netParam == kDevSearchInfoSize, "the network block");
     std::memcpy(d->netParam, reinterpret_cast<const unsigned char*>(&a.info) + 2620, sizeof d->netParam);
@@ -121,7 +128,8 @@ int MainWindow::collectSearchedDevices(ORV_DEV_INFO** records, int* count) {
       d->channelCount = (a.info.feature & DEV_FEATURE_MULTI_CHANNEL) ? 2 : 1;
       d->devPort = 8091;
     }
-    fitText(d->devName, address.toUtf8());
+    if (ownPort) d->devPort = a.info.devicePort;
+    fitText(d->devName, key.toUtf8());
     fitText(d->groupName, defaultGroup.toUtf8());
     ++c;
   }

@@ -8,6 +8,7 @@
 // files (style sheets) into the output folder and writes a resource list naming
 // everything, relative to the output folder.
 #include <QDir>
+#include <QFont>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -222,6 +223,23 @@ QImage closePicture(bool active) {
   p.setPen(QPen(active ? Qt::white : QColor(90, 90, 90), 2.2, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(7, 7), QPointF(17, 17));
   p.drawLine(QPointF(17, 7), QPointF(7, 17));
+  return img;
+}
+
+// The help button beside the cloud user name: a question mark in a ring.
+QImage helpPicture(bool active) {
+  QImage img = canvas(20, 20);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor c = active ? kGreen : QColor(120, 120, 120);
+  p.setPen(QPen(c, 1.6));
+  p.setBrush(active ? QColor(232, 246, 235) : Qt::white);
+  p.drawEllipse(QRectF(1.5, 1.5, 17, 17));
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(13);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
   return img;
 }
 
@@ -689,6 +707,8 @@ bool generate() {
   ok &= save(eyePicture(true, true), login + QStringLiteral("lg_eye_openA.png"));
   ok &= save(eyePicture(false, false), login + QStringLiteral("lg_eye_close.png"));
   ok &= save(eyePicture(false, true), login + QStringLiteral("lg_eye_closeA.png"));
+  ok &= save(helpPicture(false), login + QStringLiteral("help2.png"));
+  ok &= save(helpPicture(true), login + QStringLiteral("help2-1.png"));
 
   ok &= save(appIcon(64), QStringLiteral("kalmora.ico"));
   ok &= generatePtz();

@@ -467,6 +467,20 @@ void Global::updateDeviceInfo(ORV_DEV_INFO *rec) {
   const std::string id = recDevId(rec);
   PlayerDevicePtr d = findDevice(id.c_str());
   if (!d) return;
+  // A channel record names its device's ID: it changes that channel's entry
+  // (its name), never the device's own.
+  if (rec->channelNo > 0 && (isNVRPlayerDevice(d) || isMultiChannelPlayerDevice(d))) {
+    const QString channelName = QString::fromUtf8(fieldBytes(rec->devName));
+    for (const PlayerDevicePtr &owner : {d, findLocalDevice(id.c_str())}) {
+      if (!owner) continue;
+      if (PlayerDevicePtr c = owner->getChannel(rec->channelNo - 1)) c->setChannelName(channelName);
+    }
+    if (PlayerDevicePtr l = findLocalDevice(id.c_str())) {
+      if (m_localWnd) m_localWnd->devDataChange(l, nullptr);
+      if (m_recordWnd) m_recordWnd->devDataChange(l, nullptr);
+    }
+    return;
+  }
   fillCommon(*d, rec);
   fillPlan(*d, rec);
   d->seq = rec->seq;

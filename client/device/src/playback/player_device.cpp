@@ -203,6 +203,8 @@ void PlayerDevice::release() {
 // Login, live view, sound
 
 QString PlayerDevice::deviceName() const {
+  // A channel carries its device's name: it is shown by its own.
+  if (parentDevice) return QString::fromStdString(getDisplayName());
   if (!name.empty()) return QString::fromStdString(name);
   return QString::fromStdString(getDisplayName());
 }

@@ -1,0 +1,436 @@
+#include "journey_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardItem>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "app/client_config.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/login_state.h"
+#include "device/device_host.h"
+#include "device/playback/global.h"
+#include "devicelist/mainview_device_list.h"
+#include "function/kalmora_client_function.h"
+#include "journey_screen.h"
+#include "liveview/grid_pane.h"
+#include "liveview/main_view.h"
+#include "liveview/main_view_console_form.h"
+#include "liveview/mainview_video_widget.h"
+#include "login/login_globals.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/translators.h"
+#include "orvalink/orvalink.h"
+#include "ostradb/cms_db.h"
+#include "render/audio/audio_player_sink.h"
+#include "translations/client_translations.h"
+#include "ui_mainwindow.h"
+
+namespace journey {
+
+bool pumpUntil(const std::function<bool()>& cond, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return cond();
+}
+
+void pumpFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+namespace {
+
+QJsonObject cloudDevice(int id, const char* serial, const char* name, int type, int subType, int channels,
+                        const char* group, int groupId) {
+  QJsonObject d{{"devId", id},
+                {"devSn", serial},
+                {"devName", name},
+                {"devType", type},
+                {"devSubType", subType},
+                {"devChannelCount", channels},
+                {"devChannelStates", QString(channels, QLatin1Char('1'))},
+                {"devIsOnline", 1},
+                {"isCorrectPassword", 1},
+                {"groupId", groupId},
+                {"groupName", group},
+                {"supportPlatform", 1},
+                {"feature", 0},
+                {"isBinder", 1},
+                {"ownerId", "10001"}};
+  return d;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Peers
+
+void FirstHourJourney::startPeers() {
+  // The devices of the README's demo: a camera, an NVR with four channels and
+  // a battery camera, all with one password (the client's default device
+  // login, as LAN-found devices use it).
+  const std::string pw = oltest::passwordFile(devicePassword());
+  const std::string common = ",main=640x360,sub=320x180,fps=15,password-file=" + pw;
+  ASSERT_TRUE(devsim.start({"--device", "id=CAM1,type=camera,serial=SN1001,cloud-id=1001" + common,  //
+                            "--device", "id=NVR1,type=nvr,channels=4,serial=SN1002,cloud-id=1002" + common,
+                            "--device", "id=BAT1,type=camera,battery=1,serial=SN1003,cloud-id=1003" + common}))
+      << "devsim did not start";
+
+  const auto entry = [&](const char* id) {
+    return QJsonObject{{"host", "127.0.0.1"},
+                       {"port", devsimPort(id)},
+                       {"user", "admin"},
+                       {"password", QString::fromStdString(devicePassword())},
+                       {"connectType", "P2P"}};
+  };
+  QJsonObject battery = cloudDevice(1003, "SN1003", "Garden battery camera", 1, 3, 1, "Garden", 2);
+  battery["feature"] = 2;
+  battery["isLowPower"] = 1;
+  const QJsonObject seed{
+      {"accounts", QJsonArray{QJsonObject{{"userId", "10001"},
+                                          {"userName", QString::fromStdString(cloudUser())},
+                                          {"password", QString::fromStdString(cloudPassword())},
+                                          {"nickName", "First"},
+                                          {"engineer", QJsonObject{{"identity", 0}, {"engineerStatus", 0}}}}}},
+      {"tokenLifetime", 3600},
+      {"groups", QJsonArray{QJsonObject{{"groupName", "Home"}, {"seq", 1}}, QJsonObject{{"groupName", "Garden"}, {"seq", 2}}}},
+      {"devices", QJsonArray{cloudDevice(1001, "SN1001", "Front door", 1, 0, 1, "Home", 1),
+                             cloudDevice(1002, "SN1002", "Yard NVR", 200, 0, 4, "Home", 1), battery}},
+      {"sharePermissions", QJsonArray()},
+      {"vaServices", QJsonObject{{"SN1003", QJsonObject{{"comboType", 1}, {"remind", 0}, {"isTstCard", 0},
+                                                        {"isLifeFree", false}}}}},
+      {"channelNames", QJsonObject{{"1002", QJsonArray{QJsonObject{{"devId", "1002-CH-1"}, {"devChName", "Gate"}},
+                                                       QJsonObject{{"devId", "1002-CH-2"}, {"devChName", "Drive"}},
+                                                       QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Garage"}},
+                                                       QJsonObject{{"devId", "1002-CH-4"}, {"devChName", "Back"}}}}}},
+      {"directory", QJsonObject{{"1001", entry("CAM1")}, {"1002", entry("NVR1")}, {"1003", entry("BAT1")}}},
+      {"maintenance", QJsonObject{{"forceUpgrade", 0}, {"downloadUrl", ""}}}};
+  const QString seedPath = peersDir.filePath(QStringLiteral("cloud-seed.json"));
+  QFile f(seedPath);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QJsonDocument(seed).toJson());
+  f.close();
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error, {"--seed", seedPath.toStdString()})) << error;
+}
+
+// ---------------------------------------------------------------------------
+// Fixture
+
+void FirstHourJourney::SetUp() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+  ASSERT_TRUE(home.isValid());
+  m_shotDir = QStringLiteral(KALMORA_JOURNEY_SHOT_DIR "/") + QLatin1String(GetParam().name);
+  QDir(m_shotDir).removeRecursively();
+  QDir().mkpath(m_shotDir);
+
+  if (!QStandardPaths::findExecutable("openbox").isEmpty() && qEnvironmentVariableIsEmpty("KALMORA_E2E_NO_WM")) {
+    wm = std::make_unique<QProcess>();
+    wm->start(QStringLiteral("openbox"), QStringList());
+    wm->waitForStarted(5000);
+    pumpFor(300);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(startPeers());
+  watchForUnexpectedModals();
+
+  // The program's settings as the demo sets them: the cloud's hosts, the
+  // plain push link of the local cloud, the LAN search aimed at the
+  // simulator, the default device login of LAN-found devices.
+  qputenv("KALMORA_HOME", home.path().toUtf8());
+  qputenv("KALMORA_LOCK_DIR", home.path().toUtf8());
+  qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(cloud.BaseUrl()));
+  qputenv("KALMORA_ANALYTICS_URL", QByteArray::fromStdString(cloud.BaseUrl()));
+  qputenv("ORVALINK_CLOUD_PUSH_PLAIN_WS", "1");
+  oltest::fastSettings();
+  OL_SetSetting("search.targets", ("127.0.0.1:" + std::to_string(devsim.searchPort)).c_str());
+  OL_SetSetting("search.duration_ms", "1500");
+  setDefaultDeviceCredentials("admin", devicePassword());
+  // The search waits until the simulator's three devices answered, not the
+  // ten seconds of the dialog.
+  MainWindow::setSearchWait([](QWidget*) {
+    pumpUntil([] { return OL_GetSearchCount() >= 3; }, 8000);
+    return true;
+  });
+
+  // What an installer leaves in an empty data root: the language chosen in
+  // it (English); the default language run leaves nothing.
+  if (GetParam().language != 0) {
+    QFile ini(home.filePath("kalmora.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[UI_CONFIG]\nInstall=true\nLanguageType=%1\n").arg(GetParam().language).toUtf8());
+  }
+  g_appDir = home.path();
+  g_appDirPath = home.path();
+  // The program is installed in the build's bin folder (skins, tools).
+  g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  // Its result tells whether a stored configuration was found (none here).
+  initClientConfig(home.path().toStdString());
+}
+
+void FirstHourJourney::TearDown() {
+  if (window) closeClient();
+  m_modalGuard.reset();
+  for (QTranslator* t : translators) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  translators.clear();
+  MainWindow::setSearchWait(nullptr);
+  OL_Cleanup();
+  cms_db_uninit();
+  cloud.Stop();
+  devsim.stop();
+  if (wm) {
+    wm->terminate();
+    wm->waitForFinished(3000);
+    wm.reset();
+  }
+  qunsetenv("ORVALINK_CLOUD_PUSH_PLAIN_WS");
+  if (!m_latinTexts.isEmpty()) {
+    QFile f(m_shotDir + QStringLiteral("/latin-texts.txt"));
+    if (f.open(QIODevice::WriteOnly)) f.write(m_latinTexts.join(QLatin1Char('\n')).toUtf8());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The client
+
+namespace {
+
+// The catalogues as main() installs them (installTranslators), for a
+// process that starts the client more than once.
+void installCatalogues(std::vector<QTranslator*>* out) {
+  for (QTranslator* t : *out) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  out->clear();
+  initClientTranslations();
+  ClientConfig* config = ClientConfig::getInstance();
+  g_installMode = config && config->isInstall();
+  const bool stored = isConfigLoadedFromDatabase();
+  int storedLanguage = 0;
+  if (!g_installMode && stored && getConfigItem(CFG_ITEM_LANGUAGE, &storedLanguage) != 0) storedLanguage = 0;
+  const int installerLanguage = (g_installMode && config) ? config->getLanguageType() : 0;
+  const LanguageChoice choice = chooseLanguage(g_installMode, stored, storedLanguage, installerLanguage, 0);
+  for (const QString& name : translationFilesFor(choice.files)) {
+    auto* t = new QTranslator();
+    const bool loaded = name.startsWith(QLatin1String("qt_"))
+                            ? t->load(name, QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+                            : t->load(QStringLiteral(":/translations/") + name + QStringLiteral(".qm"));
+    if (!loaded) {
+      delete t;
+      continue;
+    }
+    QCoreApplication::installTranslator(t);
+    out->push_back(t);
+  }
+  int language = choice.language;
+  setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
+}
+
+}  // namespace
+
+void FirstHourJourney::startClient() {
+  installCatalogues(&translators);
+  DeviceHost::instance().setPlaybackAudio(AudioPlayerSink::playback());
+  window = new MainWindow;
+  window->startVersionCheck();
+}
+
+void FirstHourJourney::closeClient() {
+  if (!window) return;
+  if (window->isVisible()) {
+    click(window->form()->m_btnClose);
+  } else {
+    window->close();
+  }
+  pumpUntil([&] { return window->isClosing(); }, 10000);
+  delete window.data();
+  DeviceHost::instance().setPlaybackAudio(nullptr);
+  // What a new process starts with.
+  g_isLocalLogin = false;
+  g_isCloudLogin = false;
+  g_runMode = 0;
+  g_localUserName[0] = '\0';
+  g_cloudUserName[0] = '\0';
+  g_cloudOwnerText[0] = '\0';
+  g_localUserPassword[0] = '\0';
+  g_cloudUserPassword[0] = '\0';
+  QCoreApplication::processEvents();
+}
+
+MainView* FirstHourJourney::liveView() const {
+  return window ? dynamic_cast<MainView*>(window->page(PAGE_MAIN_VIEW)) : nullptr;
+}
+MainviewDeviceList* FirstHourJourney::deviceList() const {
+  MainView* lv = liveView();
+  return lv ? dynamic_cast<MainviewDeviceList*>(lv->m_deviceList) : nullptr;
+}
+MainViewConsoleForm* FirstHourJourney::console() const {
+  MainView* lv = liveView();
+  return lv ? lv->m_consoleForm : nullptr;
+}
+MainviewVideoWidget* FirstHourJourney::grid() const {
+  MainView* lv = liveView();
+  return lv ? lv->m_videoWidget : nullptr;
+}
+GridPane* FirstHourJourney::pane(int index) const {
+  MainviewVideoWidget* g = grid();
+  return g ? g->pane(index) : nullptr;
+}
+QStandardItem* FirstHourJourney::treeItemOf(const ORV_DEV_INFO* dev) const {
+  MainviewDeviceList* dl = deviceList();
+  return dl && dev ? dl->deviceItem(dev) : nullptr;
+}
+ORV_DEV_INFO* FirstHourJourney::record(const QString& key) const {
+  if (!g_clientFunction || !g_clientFunction->m_pDeviceRegistry) return nullptr;
+  return g_clientFunction->m_pDeviceRegistry->devInfo(key).get();
+}
+ORV_DEV_INFO* FirstHourJourney::localRecord(const std::string& devsimId) const {
+  if (!g_clientFunction || !g_clientFunction->m_pDeviceRegistry) return nullptr;
+  return g_clientFunction->m_pDeviceRegistry->devInfoByDevId(devsimId.c_str()).get();
+}
+ORV_DEV_INFO* FirstHourJourney::localChannel(const std::string& devsimId, int channel) const {
+  if (!g_clientFunction || !g_clientFunction->m_pDeviceRegistry) return nullptr;
+  return g_clientFunction->m_pDeviceRegistry->devInfoByDevIdAndChannel(devsimId.c_str(), channel).get();
+}
+
+// ---------------------------------------------------------------------------
+// Driving
+
+void FirstHourJourney::watchForUnexpectedModals() {
+  m_modalGuard = std::make_unique<QTimer>();
+  auto since = std::make_shared<QElapsedTimer>();
+  QObject::connect(m_modalGuard.get(), &QTimer::timeout, [this, since]() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || m_modalArmed) {
+      since->invalidate();
+      return;
+    }
+    if (!since->isValid()) since->start();
+    if (since->elapsed() < 1500) return;
+    since->invalidate();
+    QStringList texts;
+    for (QLabel* l : modal->findChildren<QLabel*>())
+      if (!l->text().isEmpty()) texts << l->text();
+    grabScreen(m_shotDir, QStringLiteral("unexpected-%1").arg(++m_shotNumber, 2, 10, QLatin1Char('0')));
+    ADD_FAILURE() << "an unexpected " << modal->metaObject()->className() << " \""
+                  << modal->windowTitle().toStdString() << "\": " << texts.join(QStringLiteral(" | ")).toStdString();
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(QDialog::Rejected);
+  });
+  m_modalGuard->start(100);
+}
+
+void FirstHourJourney::whenModal(const char* className, std::function<void(QWidget*)> action, int ms) {
+  m_modalHandled = false;
+  m_modalArmed = true;
+  auto* timer = new QTimer;
+  auto since = std::make_shared<QElapsedTimer>();
+  since->start();
+  const QByteArray wanted = className ? QByteArray(className) : QByteArray();
+  QObject::connect(timer, &QTimer::timeout, [this, timer, since, wanted, action, ms]() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && (wanted.isEmpty() || modal->inherits(wanted.constData()))) {
+      timer->stop();
+      timer->deleteLater();
+      m_modalHandled = true;
+      // Shown, placed by the window manager and drawn.
+      pumpUntil([modal] { return modal->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0); }, 1000);
+      pumpFor(150);
+      QPointer<QWidget> guard(modal);
+      action(modal);
+      m_modalArmed = false;
+      if (guard && guard->isVisible()) {
+        ADD_FAILURE() << modal->metaObject()->className() << " is still open after its step";
+        if (auto* d = qobject_cast<QDialog*>(guard.data())) d->done(QDialog::Rejected);
+      }
+      return;
+    }
+    if (since->elapsed() > ms) {
+      m_modalArmed = false;
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(20);
+}
+
+bool FirstHourJourney::mouseDrag(QPoint from, QPoint to) {
+  QProcess xdo;
+  const auto n = [](int v) { return QString::number(v); };
+  QStringList args = {"mousemove", n(from.x()), n(from.y()), "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+  for (int i = 1; i <= 8; ++i) {
+    const QPoint p = from + (to - from) * i / 8;
+    args << "mousemove" << n(p.x()) << n(p.y()) << "sleep" << "0.1";
+  }
+  args << "mousemove" << n(to.x() + 2) << n(to.y() + 2) << "sleep" << "0.3" << "mouseup" << "1";
+  xdo.start(QStringLiteral("xdotool"), args);
+  if (!xdo.waitForStarted(5000)) return false;
+  pumpUntil([&] { return xdo.state() == QProcess::NotRunning; }, 20000);
+  return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
+}
+
+void FirstHourJourney::click(QWidget* w) {
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is not visible";
+  ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " is not enabled";
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+QPoint FirstHourJourney::rowCentre(QStandardItem* item) {
+  MainviewDeviceList* dl = deviceList();
+  if (!dl || !item) return QPoint();
+  QTreeView* view = dl->treeView();
+  for (QStandardItem* p = item->parent(); p; p = p->parent()) view->expand(p->index());
+  view->scrollTo(item->index());
+  QApplication::processEvents();
+  const QRect r = view->visualRect(item->index());
+  return view->viewport()->mapToGlobal(QPoint(r.left() + 30, r.center().y()));
+}
+
+// ---------------------------------------------------------------------------
+// What the user sees
+
+QImage FirstHourJourney::shot(const QString& name) {
+  pumpFor(150);  // the last frames drawn
+  const QString file = QStringLiteral("%1-%2").arg(++m_shotNumber, 2, 10, QLatin1Char('0')).arg(name);
+  const QImage img = grabScreen(m_shotDir, file);
+  EXPECT_FALSE(img.isNull()) << "no screenshot for " << name.toStdString();
+  for (const QString& problem : visibleTextProblems()) ADD_FAILURE() << file.toStdString() << ": " << problem.toStdString();
+  if (GetParam().language == 0)
+    for (const QString& t : visibleLatinTexts()) m_latinTexts << file + QStringLiteral(": ") + t;
+  return img;
+}
+
+void FirstHourJourney::expectPicture(const QImage& img, QWidget* area, const QString& what) {
+  QString why;
+  EXPECT_TRUE(looksLikePicture(img, screenRect(area), &why)) << what.toStdString() << ": " << why.toStdString();
+}
+
+void FirstHourJourney::expectDrawn(const QImage& img, QWidget* w, const QString& what) {
+  QString why;
+  EXPECT_TRUE(looksDrawn(img, w, &why)) << what.toStdString() << ": " << why.toStdString();
+}
+
+}  // namespace journey

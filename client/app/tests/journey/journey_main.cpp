@@ -1,0 +1,102 @@
+// The journey's main(): a QApplication on an X server of its own.
+//
+// The journey moves the real mouse and reads the whole screen, so it starts
+// a private Xvfb (1920x1080, 24 bits) instead of sharing the display of the
+// test run with other windows; KALMORA_JOURNEY_DISPLAY=shared keeps the
+// display it was given. Listing the cases needs no X server.
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/text_utils.h"
+#include "core/globals.h"
+#include "resources/client_resources.h"
+
+extern char** environ;
+
+namespace {
+
+pid_t g_xvfb = -1;
+
+// Starts Xvfb with -displayfd; returns the display (":N") or "" on failure.
+std::string startOwnXServer() {
+  const QString exe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  if (exe.isEmpty()) return std::string();
+  int fds[2];
+  if (::pipe(fds) != 0) return std::string();
+  const std::string fd = std::to_string(fds[1]);
+  const std::string path = exe.toStdString();
+  const char* argv[] = {path.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                        "-noreset", nullptr};
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devnull >= 0) posix_spawn_file_actions_adddup2(&fa, devnull, 2);
+  const int rc = posix_spawn(&g_xvfb, path.c_str(), &fa, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (devnull >= 0) ::close(devnull);
+  ::close(fds[1]);
+  if (rc != 0) {
+    ::close(fds[0]);
+    g_xvfb = -1;
+    return std::string();
+  }
+  std::string number;
+  char c;
+  while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+  ::close(fds[0]);
+  if (number.empty()) return std::string();
+  return ":" + number;
+}
+
+void stopOwnXServer() {
+  if (g_xvfb <= 0) return;
+  ::kill(g_xvfb, SIGTERM);
+  int status = 0;
+  ::waitpid(g_xvfb, &status, 0);
+  g_xvfb = -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::signal(SIGPIPE, SIG_IGN);
+  bool listing = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listing = true;
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (listing) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  } else if (platform == "xcb" && qgetenv("KALMORA_JOURNEY_DISPLAY") != "shared") {
+    const std::string display = startOwnXServer();
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+  }
+  // The render mode the first start picks (OpenGL panes) shares its contexts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kalmora"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ondrix"));
+    initClientResources();
+    ::testing::InitGoogleTest(&argc, argv);
+    result = RUN_ALL_TESTS();
+  }
+  stopOwnXServer();
+  return result;
+}

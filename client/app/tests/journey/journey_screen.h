@@ -1,0 +1,41 @@
+#pragma once
+// What a user sees, read from screenshots: a shot of the whole X screen is
+// kept as a PNG for every step, and the checks look at the parts of it that
+// matter (a pane shows a picture and not black, a widget is drawn and not a
+// blank area), never at exact pixels. The text checks walk the visible
+// windows for texts a user must never see (untranslated placeholders, blank
+// buttons).
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace journey {
+
+// The X screen, saved as <dir>/<name>.png when dir is not empty.
+QImage grabScreen(const QString& dir, const QString& name);
+
+// The widget's area in screen coordinates (empty when hidden).
+QRect screenRect(const QWidget* w);
+
+// Distinct colours in a sampled area of the image (every third pixel).
+int colourCount(const QImage& shot, const QRect& area);
+// Share of near-black pixels (all channels below 24) in the sampled area.
+double darkShare(const QImage& shot, const QRect& area);
+
+// A live or replayed picture: many colours and not mostly black.
+bool looksLikePicture(const QImage& shot, const QRect& area, QString* why = nullptr);
+// A drawn widget: visible, on the screen and not one flat colour.
+bool looksDrawn(const QImage& shot, const QWidget* w, QString* why = nullptr);
+
+// Problems a user would see in the visible top-level windows: a text with a
+// placeholder left in ("%1"), a button that has neither text nor picture.
+// Each entry names the widget and what is wrong.
+QStringList visibleTextProblems();
+// Visible texts (labels, buttons, titles) holding Latin letters and no
+// Chinese: in the Chinese run these are candidates for missing translations.
+QStringList visibleLatinTexts();
+
+}  // namespace journey

@@ -1,0 +1,576 @@
+// The steps of the first hour, in the order a new user takes them.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardItem>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "app/client_config.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "core/login_state.h"
+#include "core/text_utils.h"
+#include "device/playback/global.h"
+#include "device/playback/player_device.h"
+#include "devicelist/mainview_device_list.h"
+#include "function/kalmora_client_function.h"
+#include "journey_fixture.h"
+#include "journey_screen.h"
+#include "liveview/grid_pane.h"
+#include "liveview/main_view.h"
+#include "liveview/main_view_console_form.h"
+#include "liveview/mainview_video_widget.h"
+#include "login/login_widget.h"
+#include "login/qr_code_widget.h"
+#include "mainwindow/main_window.h"
+#include "playback/local_video_replay_wnd.h"
+#include "playback/playback_pages.h"
+#include "ptz/mainview_ptz_widget.h"
+#include "quillmp4/mp4_reader.h"
+#include "ui_mainwindow.h"
+#include "widgets/tool_page.h"
+
+namespace journey {
+
+namespace {
+
+template <class T = QWidget>
+T* child(QWidget* parent, const char* name) {
+  return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+// Files under a folder whose names match a pattern, newest last.
+QFileInfoList filesUnder(const QString& folder, const QString& pattern) {
+  QFileInfoList out;
+  QDirIterator it(folder, QStringList{pattern}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    out << it.fileInfo();
+  }
+  std::sort(out.begin(), out.end(),
+            [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
+  return out;
+}
+
+QString keyOf(const ORV_DEV_INFO* d) { return d ? fieldText(d->key) : QString(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Start and local login
+
+void FirstHourJourney::startOnEmptyDataRoot() {
+  EXPECT_FALSE(isConfigLoadedFromDatabase()) << "the data root holds no stored configuration yet";
+  loadAppTitle();
+  bool sawDialog = false;
+  whenModal("LoginWidget", [&](QWidget* dlg) {
+    sawDialog = true;
+    auto* user = child<QComboBox>(dlg, "m_UserNameCmbBox");
+    auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(user->currentText(), QStringLiteral("admin")) << "the first run offers the built-in account";
+    EXPECT_FALSE(password->text().isEmpty()) << "with its initial password filled in";
+    const QImage img = shot(QStringLiteral("first-run-login"));
+    expectDrawn(img, dlg, QStringLiteral("the login dialog"));
+    expectDrawn(img, child(dlg, "m_LoginBtn"), QStringLiteral("the Login button"));
+    EXPECT_FALSE(child<QPushButton>(dlg, "m_LoginBtn")->text().isEmpty());
+    // The user also asks to be logged in automatically next time.
+    auto* autoLogin = child<QCheckBox>(dlg, "m_AutoLoginChk");
+    if (autoLogin && !autoLogin->isChecked()) click(autoLogin);
+    click(child(dlg, "m_LoginBtn"));
+    pumpUntil([&] { return !dlg->isVisible(); }, 5000);
+  });
+  startClient();
+  ASSERT_TRUE(pumpUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+      << "the login dialog came after the version check and the local login opened the main window";
+  EXPECT_TRUE(sawDialog);
+}
+
+void FirstHourJourney::logInLocalAdmin() {
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(g_isLocalLogin);
+  EXPECT_FALSE(g_isCloudLogin);
+  EXPECT_STREQ(g_localUserName, "admin");
+  ASSERT_NE(liveView(), nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return liveView()->isVisible(); }, 5000)) << "the live view is the first page";
+  for (int id : {PAGE_MAIN_VIEW, PAGE_LOCAL_PLAYBACK}) {
+    ToolPage* tile = window->pageTile(id);
+    ASSERT_NE(tile, nullptr) << "page tile " << id;
+    EXPECT_TRUE(tile->isVisible());
+  }
+  EXPECT_FALSE(window->form()->m_btnCloudUser->text().isEmpty());
+  const QImage img = shot(QStringLiteral("local-login"));
+  expectDrawn(img, window->pageTile(PAGE_MAIN_VIEW), QStringLiteral("the live view tile"));
+  expectDrawn(img, deviceList(), QStringLiteral("the device list"));
+}
+
+void FirstHourJourney::seeLocalDevicesFoundOnTheLan() {
+  // With no device yet and no cloud account, the client searches the LAN and
+  // adds what answers: the simulator's three devices.
+  ASSERT_TRUE(pumpUntil([&] { return localRecord("CAM1") && localRecord("NVR1") && localRecord("BAT1"); }, 20000))
+      << "the LAN search added the simulator's devices";
+  ORV_DEV_INFO* nvr = localRecord("NVR1");
+  ORV_DEV_INFO* cam = localRecord("CAM1");
+  EXPECT_EQ(nvr->type, DEV_KIND_LOCAL_NVR);
+  EXPECT_EQ(cam->type, DEV_KIND_LOCAL);
+  EXPECT_EQ(keyOf(nvr), QStringLiteral("127.0.0.1:%1").arg(devsimPort("NVR1")))
+      << "reached on the port the device answered with";
+  ASSERT_TRUE(pumpUntil([&] { return cam->devIsOnline == 1 && nvr->devIsOnline == 1; }, 20000))
+      << "the local camera and NVR logged in";
+  ASSERT_TRUE(pumpUntil([&] { return localChannel("NVR1", 4) != nullptr; }, 15000)) << "the NVR's channels";
+  ASSERT_TRUE(pumpUntil([&] { return treeItemOf(localChannel("NVR1", 4)) != nullptr; }, 5000));
+  // The new devices' group opens in the grid.
+  ASSERT_TRUE(pumpUntil([&] { return pane(0) && pane(0)->device() && pane(0)->isRenderingFrames(); }, 20000))
+      << "the group of the added devices plays";
+  const QImage img = shot(QStringLiteral("lan-devices-added"));
+  expectDrawn(img, deviceList()->treeView(), QStringLiteral("the device tree"));
+  expectPicture(img, pane(0)->widget(), QStringLiteral("pane 1 after the LAN add"));
+}
+
+// ---------------------------------------------------------------------------
+// Cloud logins
+
+void FirstHourJourney::logInCloudByPassword() {
+  bool loggedIn = false;
+  whenModal("LoginWidget", [&](QWidget* dlg) {
+    auto* user = child<QComboBox>(dlg, "m_UserNameCmbBox");
+    auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(password, nullptr);
+    EXPECT_FALSE(child(dlg, "m_LoginTypeLocalBtn")->isVisible()) << "only the cloud login is offered";
+    user->setFocus();
+    user->lineEdit()->clear();
+    QTest::keyClicks(user->lineEdit(), QString::fromStdString(cloudUser()));
+    password->setFocus();
+    password->clear();
+    QTest::keyClicks(password, QString::fromStdString(cloudPassword()));
+    const QImage img = shot(QStringLiteral("cloud-password-login"));
+    expectDrawn(img, dlg, QStringLiteral("the cloud login dialog"));
+    click(child(dlg, "m_LoginBtn"));
+    loggedIn = pumpUntil([&] { return !dlg->isVisible(); }, 20000);
+    if (!loggedIn) ADD_FAILURE() << "cloud login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
+  });
+  click(window->form()->m_btnCloudUser);
+  ASSERT_TRUE(modalHandled()) << "the cloud user button opened the login dialog";
+  ASSERT_TRUE(loggedIn);
+  EXPECT_TRUE(g_isCloudLogin);
+  EXPECT_EQ(window->form()->m_btnCloudUser->text(), QString::fromStdString(cloudUser()));
+  ASSERT_TRUE(pumpUntil([&] { return record("1002-CH-4") && record("1001") && record("1003"); }, 20000))
+      << "the account's devices reached the registry";
+  shot(QStringLiteral("cloud-password-logged-in"));
+}
+
+void FirstHourJourney::logInCloudByQrCode() {
+  // Log out of the account first: the cloud user button's menu.
+  QMenu* menu = nullptr;
+  click(window->form()->m_btnCloudUser);
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        for (QMenu* m : window->findChildren<QMenu*>())
+          if (m->isVisible()) menu = m;
+        return menu != nullptr;
+      },
+      3000))
+      << "the cloud user menu";
+  ASSERT_EQ(menu->actions().size(), 1);
+  QAction* logout = menu->actions().first();
+  EXPECT_FALSE(logout->text().isEmpty());
+  shot(QStringLiteral("cloud-user-menu"));
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(logout).center());
+  ASSERT_TRUE(pumpUntil([&] { return !g_isCloudLogin; }, 10000)) << "logged out";
+  // The account's records stay in the registry; the tree lets go of them.
+  ASSERT_TRUE(pumpUntil([&] { return treeItemOf(record("1001")) == nullptr; }, 10000)) << "the cloud rows left";
+  EXPECT_FALSE(window->form()->m_btnCloudUser->text().isEmpty());
+  shot(QStringLiteral("cloud-logged-out"));
+
+  bool loggedIn = false;
+  whenModal("LoginWidget", [&](QWidget* dlg) {
+    auto* stack = child<QStackedWidget>(dlg, "stackedWidget");
+    auto* qr = child<QRCodeWidget>(dlg, "qrCodeWt");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_NE(qr, nullptr);
+    if (stack->currentIndex() != 0) QTest::mousePress(child(dlg, "scanCodeModeLb"), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return stack->currentIndex() == 0 && qr->status() == 2; }, 10000))
+        << "the QR code came from the cloud (status " << qr->status() << ")";
+    auto* autoLogin = child<QCheckBox>(dlg, "scanAutoLoginBox");
+    if (autoLogin && !autoLogin->isChecked()) click(autoLogin);
+    QImage img = shot(QStringLiteral("qr-code"));
+    expectDrawn(img, qr, QStringLiteral("the QR code"));
+    EXPECT_GE(colourCount(img, screenRect(qr)), 2);
+    // The phone scans the code ...
+    EXPECT_EQ(cloud.Post("/_control/scan", R"({"status":2})").status, 200);
+    EXPECT_TRUE(pumpUntil([&] { return qr->status() == 3; }, 10000)) << "scanned (status " << qr->status() << ")";
+    shot(QStringLiteral("qr-code-scanned"));
+    // ... and confirms the login.
+    EXPECT_EQ(cloud.Post("/_control/scan", R"({"status":3})").status, 200);
+    loggedIn = pumpUntil([&] { return !dlg->isVisible(); }, 20000);
+    if (!loggedIn) ADD_FAILURE() << "QR login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
+  });
+  click(window->form()->m_btnCloudUser);
+  ASSERT_TRUE(modalHandled());
+  ASSERT_TRUE(loggedIn);
+  EXPECT_TRUE(g_isCloudLogin);
+  EXPECT_EQ(window->form()->m_btnCloudUser->text(), QString::fromStdString(cloudUser()));
+  ASSERT_TRUE(pumpUntil([&] { return treeItemOf(record("1002-CH-4")) != nullptr; }, 20000))
+      << "the account's devices are back in the tree";
+}
+
+// ---------------------------------------------------------------------------
+// Live view
+
+void FirstHourJourney::seeDeviceTreeWithLocalAndCloudDevices() {
+  MainviewDeviceList* dl = deviceList();
+  ASSERT_NE(dl, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return treeItemOf(record("1002-CH-4")) != nullptr; }, 15000))
+      << "the cloud NVR's channels in the tree";
+  QStandardItem* cloudNvr = treeItemOf(record("1002"));
+  QStandardItem* localNvr = treeItemOf(localRecord("NVR1"));
+  ASSERT_NE(cloudNvr, nullptr);
+  ASSERT_NE(localNvr, nullptr);
+  EXPECT_EQ(cloudNvr->rowCount(), 4);
+  EXPECT_EQ(localNvr->rowCount(), 4);
+  EXPECT_TRUE(pumpUntil([&] { return cloudNvr->child(1)->text() == QLatin1String("Drive"); }, 10000))
+      << "the channel names of the account, not " << cloudNvr->child(1)->text().toStdString();
+  QTreeView* view = dl->treeView();
+  view->expand(cloudNvr->index());
+  view->expand(localNvr->index());
+  rowCentre(cloudNvr->child(3));
+  ASSERT_TRUE(pumpUntil([&] { return record("1001")->devIsOnline == 1; }, 15000)) << "the cloud camera is online";
+  const QImage img = shot(QStringLiteral("device-tree"));
+  expectDrawn(img, view, QStringLiteral("the device tree"));
+  EXPECT_FALSE(view->visualRect(cloudNvr->child(3)->index()).isEmpty()) << "the cloud NVR's last channel is shown";
+}
+
+void FirstHourJourney::dragChannelOntoPaneAndSeeItPlay() {
+  MainViewConsoleForm* bar = console();
+  ASSERT_NE(bar, nullptr);
+  click(bar->m_btn4);
+  ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 4; }, 5000));
+  ORV_DEV_INFO* channel = record("1002-CH-2");
+  ASSERT_NE(channel, nullptr);
+  QStandardItem* row = treeItemOf(channel);
+  ASSERT_NE(row, nullptr);
+  const QPoint from = rowCentre(row);
+  QWidget* target = pane(3)->widget();
+  ASSERT_TRUE(mouseDrag(from, target->mapToGlobal(target->rect().center()))) << "xdotool";
+  ASSERT_TRUE(pumpUntil([&] { return pane(3)->device() == channel && pane(3)->isRenderingFrames(); }, 30000))
+      << "the cloud NVR's channel 2 plays in pane 4";
+  EXPECT_NE(treeItemOf(channel), nullptr) << "the row stays in the tree";
+  pumpFor(500);
+  const QImage img = shot(QStringLiteral("channel-dragged-onto-pane"));
+  expectPicture(img, pane(3)->widget(), QStringLiteral("pane 4 with the dragged channel"));
+}
+
+void FirstHourJourney::switchToFourAndNinePanesAndPage() {
+  MainViewConsoleForm* bar = console();
+  QSignalSpy pages(grid(), &MainviewVideoWidget::signalUpdatePageInfo);
+  click(bar->m_btn9);
+  ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 9; }, 5000));
+  ASSERT_TRUE(pumpUntil([&] { return pane(3)->isRenderingFrames(); }, 10000));
+  QImage img = shot(QStringLiteral("nine-panes"));
+  for (int i = 0; i < 9; ++i) EXPECT_TRUE(pane(i)->widget()->isVisible()) << "pane " << i + 1;
+  expectPicture(img, pane(3)->widget(), QStringLiteral("pane 4 of nine"));
+  const QString firstPage = bar->m_btnPageInfo->text();
+  EXPECT_FALSE(firstPage.isEmpty());
+
+  click(bar->m_btnNextPage);
+  ASSERT_TRUE(pumpUntil([&] { return bar->m_btnPageInfo->text() != firstPage; }, 5000)) << "the next page";
+  EXPECT_FALSE(pane(3)->widget()->isVisible()) << "the first page's panes are hidden";
+  img = shot(QStringLiteral("nine-panes-page-2"));
+  expectDrawn(img, grid(), QStringLiteral("the grid on page 2"));
+  click(bar->m_btnPreviousPage);
+  ASSERT_TRUE(pumpUntil([&] { return bar->m_btnPageInfo->text() == firstPage; }, 5000)) << "back to page 1";
+  EXPECT_GE(pages.count(), 2);
+
+  click(bar->m_btn4);
+  ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 4; }, 5000));
+  ASSERT_TRUE(pumpUntil([&] { return pane(0)->isRenderingFrames() && pane(3)->isRenderingFrames(); }, 15000));
+  pumpFor(500);
+  img = shot(QStringLiteral("four-panes"));
+  for (int i = 0; i < 4; ++i)
+    if (pane(i)->isRenderingFrames()) expectPicture(img, pane(i)->widget(), QStringLiteral("pane %1 of four").arg(i + 1));
+}
+
+// The list of saved files the client shows after a snapshot or a recording:
+// it names the files, and OK closes it.
+void FirstHourJourney::expectResultList(const QString& shotName, const QString& folder) {
+  whenModal("QDialog", [this, shotName, folder](QWidget* dlg) {
+    auto* list = dlg->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->count(), 1);
+    for (int i = 0; i < list->count(); ++i)
+      EXPECT_TRUE(list->item(i)->text().contains(folder)) << list->item(i)->text().toStdString();
+    EXPECT_FALSE(dlg->windowTitle().isEmpty());
+    const QImage img = shot(shotName);
+    if (list->count() > 0) {
+      const QRect row = list->visualItemRect(list->item(0));
+      EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(0)->text()), list->viewport()->width())
+          << "the whole path is readable";
+      (void)row;
+    }
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+      if (b->isVisible()) ok = b;
+    ASSERT_NE(ok, nullptr);
+    click(ok);
+    pumpUntil([&] { return !dlg->isVisible(); }, 3000);
+  });
+}
+
+void FirstHourJourney::takeSnapshot() {
+  const QString folder = home.filePath(QStringLiteral("picture"));
+  const int before = filesUnder(folder, QStringLiteral("Capture*")).size();
+  expectResultList(QStringLiteral("snapshot-result"), folder);
+  click(console()->m_btnCapture);
+  ASSERT_TRUE(pumpUntil([&] { return filesUnder(folder, QStringLiteral("Capture*")).size() > before; }, 10000))
+      << "a snapshot file under " << folder.toStdString();
+  QFileInfo newest = filesUnder(folder, QStringLiteral("Capture*")).last();
+  ASSERT_TRUE(pumpUntil([&] { return QImage(newest.filePath()).width() > 0; }, 5000));
+  const QImage picture(newest.filePath());
+  m_snapshotFile = newest.filePath();
+  EXPECT_TRUE(looksLikePicture(picture, picture.rect())) << "the snapshot shows the picture";
+  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 10000))
+      << "the list of the saved snapshots came and closed";
+  shot(QStringLiteral("snapshot-taken"));
+}
+
+void FirstHourJourney::recordTwelveSeconds() {
+  MainViewConsoleForm* bar = console();
+  const QString folder = home.filePath(QStringLiteral("video"));
+  ORV_DEV_INFO* channel = record("1002-CH-2");
+  ASSERT_TRUE(pane(3)->isRenderingFrames());
+  click(bar->m_btnRecord);
+  ASSERT_TRUE(bar->m_btnRecord->isChecked()) << "recording started";
+  QElapsedTimer since;
+  since.start();
+  ASSERT_TRUE(pumpUntil([&] { return channel->recordStartTime != 0; }, 5000));
+  pumpFor(1000);
+  shot(QStringLiteral("recording"));
+  // The recording's length is the time it runs: wait until twelve seconds
+  // of it are in the file.
+  ASSERT_TRUE(pumpUntil([&] { return since.elapsed() >= 12000; }, 14000));
+  ASSERT_TRUE(pumpUntil([&] { return bar->recordStopAllowed(); }, 2000));
+  expectResultList(QStringLiteral("recording-result"), folder);
+  click(bar->m_btnRecord);
+  ASSERT_TRUE(pumpUntil([&] { return channel->recordStartTime == 0; }, 10000)) << "recording stopped";
+  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 10000))
+      << "the list of the recordings came and closed";
+  const QFileInfoList files = filesUnder(folder, QStringLiteral("Record*.mp4"));
+  ASSERT_FALSE(files.isEmpty()) << "recordings under " << folder.toStdString();
+  for (const QFileInfo& f : files) EXPECT_GT(f.size(), 20000) << f.filePath().toStdString();
+  // The dragged cloud channel's file: twelve seconds of video.
+  for (const QFileInfo& f : files)
+    if (f.filePath().contains(QStringLiteral("/1002/"))) m_recordFile = f.filePath();
+  ASSERT_FALSE(m_recordFile.isEmpty()) << "the cloud NVR channel's recording";
+  const int64_t ms = quillmp4::Mp4Reader::probeDurationMs(m_recordFile.toStdString());
+  EXPECT_GE(ms, 10500) << m_recordFile.toStdString();
+  EXPECT_LE(ms, 15000) << m_recordFile.toStdString();
+  shot(QStringLiteral("recording-stopped"));
+}
+
+// ---------------------------------------------------------------------------
+// Playback
+
+void FirstHourJourney::playRecordingInLocalPlayback() {
+  ToolPage* tile = window->pageTile(PAGE_LOCAL_PLAYBACK);
+  ASSERT_NE(tile, nullptr);
+  QTest::mousePress(tile, Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_LOCAL_PLAYBACK; }, 5000));
+  auto* page = dynamic_cast<CLocalVideoPlayback*>(window->page(PAGE_LOCAL_PLAYBACK));
+  ASSERT_NE(page, nullptr);
+  LocalVideoReplayWnd* wnd = page->replayWindow();
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return wnd->isVisible(); }, 5000));
+  QTreeWidget* tree = wnd->tree();
+  // The cloud NVR's channel 2 was recorded.
+  QTreeWidgetItem* item = nullptr;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+          if ((*it)->text(0) == QStringLiteral("Drive")) item = *it;
+        return item != nullptr;
+      },
+      10000))
+      << "the recorded channel in the playback tree, which holds: " << [&] {
+           shot(QStringLiteral("local-playback-tree"));
+           QStringList rows;
+           for (QTreeWidgetItemIterator it(tree); *it; ++it) rows << (*it)->text(0);
+           return rows.join(QStringLiteral(", ")).toStdString();
+         }();
+  tree->scrollToItem(item);
+  QApplication::processEvents();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+  // The day's search runs off the GUI thread; the tree is enabled again when
+  // it answered.
+  const QString id = item->data(0, Qt::UserRole + 1).toString();
+  pumpUntil([&] { return tree->isEnabled(); }, 10000);
+  pumpFor(500);
+  PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(id.toUtf8().constData());
+  const size_t records = entry ? entry->getDayRecords().size() : 0;
+  if (records == 0) {
+    // The local playback plays what the recording engine wrote on the PC
+    // (the record folder); a manual recording of the live view is an MP4 in
+    // the video folder, which it does not list.
+    shot(QStringLiteral("local-playback-no-engine-recordings"));
+    std::printf("[ journey ] local playback: no recordings of the recording engine for %s; the manual recording "
+                "%s is not listed there\n",
+                qPrintable(item->text(0)), qPrintable(m_recordFile));
+    return;
+  }
+  ASSERT_TRUE(pumpUntil([&] { return wnd->getViewDevice(0) != nullptr; }, 15000))
+      << "a recording plays in view 1" << (shot(QStringLiteral("local-playback-nothing-plays")), "");
+  QWidget* view = wnd->viewWidget(0);
+  ASSERT_NE(view, nullptr);
+  QImage img;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        img = grabScreen(QString(), QString());
+        return looksLikePicture(img, screenRect(view));
+      },
+      15000))
+      << "the replayed picture in view 1";
+  img = shot(QStringLiteral("local-playback"));
+  expectPicture(img, view, QStringLiteral("the local replay"));
+}
+
+void FirstHourJourney::playNvrChannelInDevicePlayback() {
+  QWidget* page = window->page(PAGE_DEVICE_PLAYBACK);
+  if (!page || !window->pageTile(PAGE_DEVICE_PLAYBACK)) {
+    // The device playback page is not part of this build yet.
+    std::printf("[ journey ] device playback: the page is not built in; step left out\n");
+    return;
+  }
+  QTest::mousePress(window->pageTile(PAGE_DEVICE_PLAYBACK), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_DEVICE_PLAYBACK && page->isVisible(); }, 5000));
+  shot(QStringLiteral("device-playback"));
+}
+
+// ---------------------------------------------------------------------------
+// PTZ, lock screen
+
+void FirstHourJourney::steerPtz() {
+  QTest::mousePress(window->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_MAIN_VIEW && liveView()->isVisible(); }, 5000));
+  // The local camera plays in one of the panes since the LAN add.
+  ORV_DEV_INFO* cam = localRecord("CAM1");
+  int index = -1;
+  ASSERT_TRUE(pumpUntil([&] { return grid()->findPaneOfDevice(cam, &index) && pane(index)->isRenderingFrames(); },
+                        15000))
+      << "the local camera plays";
+  if (index >= grid()->getScreenNumber()) {
+    click(console()->m_btn9);
+    ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 9; }, 5000));
+  }
+  QWidget* p = pane(index)->widget();
+  QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, p->rect().center());
+  MainviewDeviceList* dl = deviceList();
+  click(dl->ptzButton());
+  MainviewPTZWidget* ptz = dl->ptzWidget();
+  ASSERT_TRUE(pumpUntil([&] { return ptz->isVisible() && ptz->isEnabled(); }, 5000)) << "the PTZ panel";
+  auto* up = child<QPushButton>(ptz, "m_btnUp");
+  ASSERT_NE(up, nullptr);
+  const auto state = [&] {
+    const std::string s = devsim.control("ptz CAM1");
+    return QJsonDocument::fromJson(QByteArray::fromStdString(s)).object();
+  };
+  const QJsonObject before = state();
+  QTest::mousePress(up, Qt::LeftButton);
+  EXPECT_TRUE(pumpUntil([&] { return state().value("motion").toString() == QLatin1String("up"); }, 5000))
+      << devsim.control("ptz CAM1");
+  const QImage img = shot(QStringLiteral("ptz-up-held"));
+  expectDrawn(img, ptz, QStringLiteral("the PTZ panel"));
+  QTest::mouseRelease(up, Qt::LeftButton);
+  EXPECT_TRUE(pumpUntil([&] { return state().value("motion").toString().isEmpty(); }, 5000)) << "stopped";
+  EXPECT_NE(state().value("tilt").toInt(), before.value("tilt").toInt()) << "the camera moved";
+}
+
+void FirstHourJourney::lockAndUnlockScreen() {
+  bool unlocked = false;
+  whenModal("LockScreenWidget", [&](QWidget* lock) {
+    const QImage img = shot(QStringLiteral("screen-locked"));
+    expectDrawn(img, lock, QStringLiteral("the lock screen"));
+    auto* edit = lock->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : lock->findChildren<QPushButton*>())
+      if (b->isVisible() && !b->text().isEmpty()) ok = b;
+    ASSERT_NE(ok, nullptr) << "the unlock button";
+    QTest::keyClicks(edit, QStringLiteral("wrong-password"));
+    click(ok);
+    pumpFor(300);
+    EXPECT_TRUE(lock->isVisible()) << "a wrong password keeps the lock";
+    edit->clear();
+    QTest::keyClicks(edit, LoginWidget::adminInitialPassword());
+    click(ok);
+    unlocked = pumpUntil([&] { return !lock->isVisible(); }, 5000);
+  });
+  click(window->form()->m_btnMenu);
+  QMenu* menu = window->mainMenu();
+  ASSERT_TRUE(pumpUntil([&] { return menu && menu->isVisible(); }, 3000)) << "the main menu";
+  shot(QStringLiteral("main-menu"));
+  QAction* lockEntry = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QObject::tr("Lock screen") || a->text() == QCoreApplication::translate("MainWindow", "Lock screen"))
+      lockEntry = a;
+  ASSERT_NE(lockEntry, nullptr) << "the Lock screen entry";
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(lockEntry).center());
+  ASSERT_TRUE(pumpUntil([&] { return modalHandled(); }, 5000)) << "the lock screen came";
+  pumpUntil([&] { return unlocked; }, 5000);
+  ASSERT_TRUE(unlocked);
+  EXPECT_TRUE(window->isVisible());
+  shot(QStringLiteral("unlocked"));
+}
+
+// ---------------------------------------------------------------------------
+// Close and start again
+
+void FirstHourJourney::closeAndStartAgainWithLayoutRestored() {
+  m_screenNumberBeforeRestart = grid()->getScreenNumber();
+  m_playingBeforeRestart.clear();
+  for (int i = 0; i < m_screenNumberBeforeRestart; ++i)
+    if (pane(i)->device() && pane(i)->isRenderingFrames()) m_playingBeforeRestart[i] = keyOf(pane(i)->device());
+  ASSERT_FALSE(m_playingBeforeRestart.isEmpty());
+  closeClient();
+  EXPECT_FALSE(window) << "the window went";
+
+  // The next start logs in by itself (the automatic logins chosen before).
+  startClient();
+  ASSERT_TRUE(pumpUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+      << "the automatic login opened the window";
+  EXPECT_TRUE(g_isLocalLogin);
+  EXPECT_TRUE(pumpUntil([&] { return g_isCloudLogin; }, 10000)) << "the QR login's account came back";
+  ASSERT_TRUE(pumpUntil([&] { return grid() && grid()->getScreenNumber() == m_screenNumberBeforeRestart; }, 15000))
+      << "the layout of " << m_screenNumberBeforeRestart << " panes";
+  for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it) {
+    const int i = it.key();
+    EXPECT_TRUE(pumpUntil([&] { return pane(i)->device() && keyOf(pane(i)->device()) == it.value() &&
+                                       pane(i)->isRenderingFrames(); },
+                          30000))
+        << "pane " << i + 1 << " plays " << it.value().toStdString() << " again";
+  }
+  pumpFor(500);
+  const QImage img = shot(QStringLiteral("restored-after-restart"));
+  for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it)
+    expectPicture(img, pane(it.key())->widget(), QStringLiteral("restored pane %1").arg(it.key() + 1));
+}
+
+}  // namespace journey
