@@ -44,7 +44,9 @@ DeviceRegistry* registry() {
 
 unsigned int addressSortKey(const QString& text) {
   in_addr a{};
-  const QByteArray b = text.toLatin1();
+  // A key "address:port" sorts by its address.
+  const int colon = text.indexOf(QLatin1Char(':'));
+  const QByteArray b = (colon > 0 ? text.left(colon) : text).toLatin1();
   // The standard parser's all-ones result counts as "not an address".
   if (text.isEmpty() || ::inet_aton(b.constData(), &a) == 0 || a.s_addr == 0xFFFFFFFFu) return 4294967295u;
   return ntohl(a.s_addr);
