@@ -16,8 +16,6 @@ QString unescapeXmlEntities(const QString &text) {
   return s;
 }
 
-static QString trBatch(const char *text) { return QCoreApplication::translate("BatchOperationDlg", text); }
-
 LatestFirmwareVersionInfo parseLatestVersionInfo(const QString &answer, const QString &identify) {
   LatestFirmwareVersionInfo info;
   info.req_identify = identify;
@@ -25,7 +23,7 @@ LatestFirmwareVersionInfo parseLatestVersionInfo(const QString &answer, const QS
   QDomDocument doc;
   if (!doc.setContent(answer, false)) {
     info.result = -1;
-    info.message = trBatch("Data parsing error");
+    info.message = QCoreApplication::translate("BatchOperationDlg", "Data parsing error");
     return info;
   }
   const QDomElement root = doc.documentElement();
@@ -42,7 +40,7 @@ LatestFirmwareVersionInfo parseLatestVersionInfo(const QString &answer, const QS
   }
   if (info.result == 0) {
     info.result = -1;
-    info.message = trBatch("Latest Version");
+    info.message = QCoreApplication::translate("BatchOperationDlg", "Latest Version");
   }
   return info;
 }
