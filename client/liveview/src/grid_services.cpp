@@ -89,4 +89,16 @@ void GridServices::runResultDialog(QWidget* parent, int kind, const QList<BatchP
   dlg.exec();
 }
 
-void GridServices::runPurchaseDialog(QWidget*, const QString&, const QString&, const QString&) {}
+namespace {
+GridServices::PurchaseDialogRunner& purchaseRunner() {
+  static GridServices::PurchaseDialogRunner r;
+  return r;
+}
+}  // namespace
+
+void GridServices::setPurchaseDialogRunner(PurchaseDialogRunner runner) { purchaseRunner() = std::move(runner); }
+
+void GridServices::runPurchaseDialog(QWidget* parent, const QString& devName, const QString& devSN,
+                                     const QString& devId) {
+  if (purchaseRunner()) purchaseRunner()(parent, devName, devSN, devId);
+}

@@ -19,7 +19,9 @@
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
 #include "devname/dev_name_management.h"
+#include "liveview/grid_services.h"
 #include "upgrade/about_widget.h"
+#include "upgrade/purchase_guidance_dlg.h"
 #include "upgrade/upgrade_dlg.h"
 #include "playback/record_wnd.h"
 #include "recording/record_schedule.h"
@@ -78,6 +80,13 @@ void MainWindow::registerBuiltInPages() {
       names->renameDevice(dev, name);
     return true;
   });
+  // The live panes' "activate now" opens the purchase guidance dialog.
+  GridServices::setPurchaseDialogRunner(
+      [](QWidget* parent, const QString& devName, const QString& devSN, const QString& devId) {
+        PurchaseGuidanceDlg dlg(parent);
+        dlg.setDeviceInfo(devName, devSN, devId);
+        dlg.exec();
+      });
   setAboutBox([](MainWindow* window, const TUpgradeInfo& pending) {
     AboutWidget box(window);
     box.setUpgradeInfo(pending);

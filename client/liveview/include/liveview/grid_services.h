@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+
 #include "app/client_config.h"
 
 class AudioInput;
@@ -78,4 +80,10 @@ class GridServices {
   virtual void runResultDialog(QWidget* parent, int kind, const QList<BatchPathInfo>& items);
   // Runs the purchase guidance dialog modally for the device.
   virtual void runPurchaseDialog(QWidget* parent, const QString& devName, const QString& devSN, const QString& devId);
+
+  // What the default runPurchaseDialog runs (the program installs the
+  // purchase guidance dialog; without one nothing opens).
+  using PurchaseDialogRunner =
+      std::function<void(QWidget* parent, const QString& devName, const QString& devSN, const QString& devId)>;
+  static void setPurchaseDialogRunner(PurchaseDialogRunner runner);
 };
