@@ -390,12 +390,16 @@ void Connection::controlLoop() {
             // time (or never while stalled); the restart follows it.
             const int verdictMs = dev_.upload.verdictDelay();
             const bool stalled = dev_.upload.verdictStall();
+            const int configFault = dev_.upload.configFault();
             std::weak_ptr<Connection> self = shared_from_this();
-            hooks.send = [this, self, verdictMs, stalled](const UploadModel::Status &st) {
+            hooks.send = [this, self, verdictMs, stalled, configFault](const UploadModel::Status &st) {
+                const bool config = st.kind == "config" || st.kind == "config-tgz";
+                if (st.outcome && config && configFault == UploadModel::kStall) return;
+                const int status = st.outcome && config && configFault < 0 ? configFault : st.status;
                 const std::string body = Json()
                                              .set("kind", st.kind)
                                              .set("progress", st.progress)
-                                             .set("status", st.status)
+                                             .set("status", status)
                                              .set("text", st.text)
                                              .set("outcome", st.outcome)
                                              .dump();
@@ -425,6 +429,12 @@ void Connection::controlLoop() {
             break;
         }
         case CONFIG_REQUEST: {
+            const int fault = dev_.upload.configFault();
+            if (fault == UploadModel::kStall) break;
+            if (fault < 0) {
+                send(CONFIG_FILE, Json().set("status", fault).dump());
+                break;
+            }
             std::string xml = UploadModel::configXml(dev_.paramStore());
             if (j.getString("kind") == "config-tgz") xml = gzipText(xml);
             send(CONFIG_FILE, Json()

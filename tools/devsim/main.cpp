@@ -51,7 +51,9 @@
 //   ends with STATUS; 0 off) | upgrade-check-ms DEV MS (the verdict on a
 //   firmware comes MS after its upload) | upgrade-stall DEV on|off (no
 //   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
-//   code refused with STATUS, or never answered) | quit
+//   code refused with STATUS, or never answered) | config-fail DEV
+//   STATUS|stall|off (configuration uploads and downloads refused with
+//   STATUS, or never answered) | quit
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -123,7 +125,9 @@ Control port (one command a line, one JSON line back):
   ends with STATUS; 0 off) | upgrade-check-ms DEV MS (the verdict on a
   firmware comes MS after its upload) | upgrade-stall DEV on|off (no
   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
-  code refused with STATUS, or never answered) | quit)";
+  code refused with STATUS, or never answered) | config-fail DEV
+  STATUS|stall|off (configuration uploads and downloads refused with
+  STATUS, or never answered) | quit)";
 
 std::vector<std::unique_ptr<Device>> g_devices;
 std::atomic<bool> g_quit{false};
@@ -461,6 +465,19 @@ std::string handleControl(const std::string &line) {
     if (cmd == "upgrade-stall") {
         if (v != "on" && v != "off") return err("usage: upgrade-stall DEV on|off");
         d->upload.setVerdictStall(v == "on");
+        return ok();
+    }
+    if (cmd == "config-fail") {
+        // config-fail DEV STATUS|stall|off
+        long st = 0;
+        if (v == "stall")
+            st = UploadModel::kStall;
+        else if (v != "off") {
+            char *end = nullptr;
+            st = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || st >= 0 || st < -1000) return err("usage: config-fail DEV STATUS|stall|off (STATUS negative)");
+        }
+        d->upload.setConfigFault(static_cast<int>(st));
         return ok();
     }
     if (cmd == "command-fail") {

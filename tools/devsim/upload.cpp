@@ -186,6 +186,16 @@ bool UploadModel::verdictStall() const {
     return verdictStall_;
 }
 
+void UploadModel::setConfigFault(int fault) {
+    std::lock_guard<std::mutex> l(m_);
+    configFault_ = fault;
+}
+
+int UploadModel::configFault() const {
+    std::lock_guard<std::mutex> l(m_);
+    return configFault_;
+}
+
 void UploadModel::setCommandFault(int code, int fault) {
     std::lock_guard<std::mutex> l(m_);
     if (fault == 0)

@@ -56,6 +56,11 @@ public:
     // is answered with that negative status and not carried out, or not
     // answered at all (kStall). 0 clears.
     static constexpr int kStall = 1;
+    // Configuration transfers: a fault makes the verdict on an uploaded
+    // configuration and the answer to a download request carry that negative
+    // status, or never come (kStall). 0 clears.
+    void setConfigFault(int fault);
+    int configFault() const;
     void setCommandFault(int code, int fault);
     int commandFault(int code) const;
     std::string stateJson() const;
@@ -79,6 +84,7 @@ private:
     int verdictDelayMs_ = 0;
     bool verdictStall_ = false;
     std::map<int, int> commandFaults_;
+    int configFault_ = 0;
 };
 
 }  // namespace devsim

@@ -126,6 +126,30 @@ TEST_F(FileTransferTest, ConfigurationUploadAndDownload) {
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED); }));
 }
 
+TEST_F(FileTransferTest, ConfigurationFaultsOfTheControlPort) {
+    const std::string xml = "<DeviceConfig>\n</DeviceConfig>\n";
+    sim.control("config-fail CAM1 -3");
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, writeFile(dir, "c.xml", xml).c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1001).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1001)[0].packed), -1);
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/f.xml").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED); }));
+    // Stalled: the file goes out, nothing comes back.
+    Recorder::instance().clear();
+    sim.control("config-fail CAM1 stall");
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, writeFile(dir, "c.xml", xml).c_str()), OL_OK);
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/s.xml").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT); }));
+    usleep(300 * 1000);
+    EXPECT_TRUE(answers(1001).empty());
+    EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED));
+    EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED));
+    // Cleared, a download that was never answered is replaced by a new one.
+    sim.control("config-fail CAM1 off");
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/s.xml").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED); }));
+}
+
 TEST_F(FileTransferTest, MaintenanceCommandsAndTheirFaults) {
     // Time sync: the device clock takes the given wall-clock time.
     ASSERT_EQ(OL_Loc_SendCommand(h, 1005, 0, "<REQUEST_PARAM\r\nTime=\"20300101 12:00:00\"\r\nTimeZone=\"4800\"\r\n/>", -1),
