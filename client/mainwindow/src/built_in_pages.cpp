@@ -93,6 +93,9 @@ void MainWindow::registerBuiltInPages() {
     box.exec();
   });
   setUpgradePrompt([](MainWindow* window, QWidget* parent, const TUpgradeInfo& offer) {
+    // Kept as the pending offer while the prompt runs: the close handling
+    // checks a downloaded installer against it.
+    window->slotCancleUpgrateNewVer(offer);
     UpgradeDlg dlg(parent);
     dlg.setUpgradeInfo(offer);
     QObject::connect(&dlg, &UpgradeDlg::signalIgnoreBtnBtnClicked, window, &MainWindow::slotIgnoreUpgrateNewVer);
