@@ -42,6 +42,8 @@ void HttpResponse::onFinished() {
       if (auto *r = qobject_cast<HttpResponse *>(child)) qDebug().noquote() << r->responseLogText();
   }
   if (m_request.isRetry) emit retried();
+  // A download whose answer had no body still ends with its (empty) file.
+  if (m_request.downloadOptions.enabled && !m_fileOpenTried) onReadOnceReplyHeader();
   if (m_file.isOpen()) {
     emit downloadFileFinished();
     emit downloadFileFinished(m_file.fileName());
@@ -135,6 +137,8 @@ void HttpResponse::onReadOnceReplyHeader() {
   if (!m_request.downloadOptions.enabled) return;
   QNetworkReply *reply = m_request.reply;
   if (reply) disconnect(reply, SIGNAL(readyRead()), this, SLOT(onReadOnceReplyHeader()));
+  if (m_fileOpenTried) return;
+  m_fileOpenTried = true;
   DownloadOptions &d = m_request.downloadOptions;
   m_file.setFileName(d.filePath);
   bool append = d.rangeSupported && d.resume && m_file.exists();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,6 +199,14 @@ const ExchangeCase kExchanges[] = {
        EXPECT_EQ(o.events, (QStringList{"fileFinished", "finished"}));
        EXPECT_EQ(o.finishedFile, dir + "/done.bin");
        EXPECT_EQ(o.fileProgress, (QList<QPair<qint64, qint64>>{{1000, 1000}}));
+     }},
+    {"emptyBodyStillGivesItsFile",
+     [](const TestHttpRequest &, int) { return TestHttpReply{200, "", {}, false, false}; }, "/empty.bin",
+     [](HttpRequest &r, const QString &dir) { r.download(dir + "/empty.bin"); },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       EXPECT_EQ(o.events, (QStringList{"fileFinished", "finished"}));
+       EXPECT_TRUE(QFileInfo::exists(dir + "/empty.bin"));
+       EXPECT_EQ(QFileInfo(dir + "/empty.bin").size(), 0);
      }},
     {"largerLocalFileTruncated",
      [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/big.bin",

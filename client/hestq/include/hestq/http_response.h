@@ -104,6 +104,7 @@ class HttpResponse : public QObject {
   int m_retriesLeft = 0;
   int m_authenticationCount = 0;
   bool m_headHandled = false;
+  bool m_fileOpenTried = false;  // a download's file was named and opened (or failed to)
 };
 
 }  // namespace Hestq
