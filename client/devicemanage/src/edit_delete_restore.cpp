@@ -82,7 +82,7 @@ void DeviceManageWidget::onDelDevBtnClicked() {
   if (checked == 0) return;
   // Deleting is asked first, as the device tree asks.
   if (!deviceManagePrompts()->confirm(this, tr("Hint"),
-                                      tr("Are you sure to delete the %n selected device(s)?", nullptr, checked)))
+                                      tr("Are you sure to delete the selected devices?")))
     return;
   std::vector<DbDevInfo> rows(static_cast<size_t>(checked));
   std::memset(rows.data(), 0, sizeof(DbDevInfo) * rows.size());
@@ -132,8 +132,7 @@ void DeviceManageWidget::onRestoreBtnClicked() {
   // A factory restore wipes the device's settings: asked first.
   if (!deviceManagePrompts()->confirm(
           this, tr("Hint"),
-          tr("Are you sure to restore the factory settings of the %n selected device(s)? They restart.", nullptr,
-             targets.size())))
+          tr("Are you sure to restore the factory settings of the selected devices? They restart.")))
     return;
   int failed = 0;
   for (const CheckedSearchDev& c : targets)
