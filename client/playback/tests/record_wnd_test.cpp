@@ -671,3 +671,38 @@ TEST_F(RecordWndEntries, StopAllReturnsToIdleAndShutdownDetaches) {
   wnd->close();
   EXPECT_TRUE(wnd->isVisible());  // a close leaves it in its page
 }
+
+TEST_F(RecordWndEntries, PlayingIntoAGapMovesOnAndPastTheLastRecordEnds) {
+  PlayerDevicePtr d = addEntry("CAMG", 0);
+  wnd->clickDevice(d);
+  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueryTimers() == 0; }));  // its (unanswered) search went out
+  giveDay(d, QDate::currentDate());  // 00:00-08:00 and 09:00-24:00
+  wnd->timeLine()->setRecords(d->getDayRecords(), QDate::currentDate());
+  d->viewIndex.store(0);
+  wnd->bindViewDevice(0, d);
+  d->playState.store(0);
+  d->pictureShown.store(true);
+  // The replay reaches 08:30, between the two records.
+  d->position.store(8.5 * 3600000.0);
+  ASSERT_TRUE(waitFor([&] { return wnd->seekPending(d); }, 2000));
+  EXPECT_EQ(wnd->seekTarget(d), todayAt(9, 0));
+
+  // A day whose only record ends at 08:00: at 10:00 the replay ends.
+  PlayerDevicePtr e = addEntry("CAMH", 0);
+  wnd->clickDevice(e);
+  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueryTimers() == 0; }));
+  e->currentDay = QDate::currentDate().toString("yyyyMMdd").toStdString();
+  e->dayStartTime = todayAt(0, 0);
+  auto r = std::make_shared<ArchiveRecord>();
+  r->startTime = todayAt(0, 0);
+  r->duration = 8 * 3600000LL;
+  r->deviceId = e->id;
+  e->addDayRecord(r);
+  ASSERT_EQ(wnd->currentDevice(), e);
+  wnd->timeLine()->setRecords(e->getDayRecords(), QDate::currentDate());
+  e->playState.store(0);
+  e->pictureShown.store(true);
+  e->position.store(10.0 * 3600000.0);
+  ASSERT_TRUE(waitFor([&] { return e->playState.load() == 7; }, 2000));
+  EXPECT_TRUE(wnd->hintText().startsWith("The playback data has ended")) << wnd->hintText().toStdString();
+}
