@@ -61,7 +61,9 @@ int RecordEngine::Private::recordDevThread(ORV_DEV_INFO *dev, const std::string 
       auto it = deviceJobs.find(dev);
       if (it != deviceJobs.end()) job = it->second;
     }
-    if (!job || !job->thread.load()) break;
+    // A stop hands the device's slot back: a job made for it since belongs to
+    // the device's next thread, never to this one.
+    if (!job || job->thread.load() != QThread::currentThread()) break;
     RecordScheme s;
     std::memset(&s, 0, sizeof s);
     if (getScheme(schName, &s) != 0) break;
@@ -93,7 +95,7 @@ int RecordEngine::Private::recordDevThread(ORV_DEV_INFO *dev, const std::string 
       continue;
     }
     if (writePass(dev, job->stream, s) == -1) sleepUnlessStopped(job, t.failedPassPauseMs);
-    if (!job->thread.load()) break;
+    if (job->thread.load() != QThread::currentThread()) break;
   }
   writeLog(0, "recordDevThread, end, schName=%s, dev=%s", schName.c_str(), label.c_str());
   return 0;

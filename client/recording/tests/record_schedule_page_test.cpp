@@ -585,4 +585,23 @@ TEST_F(SchedulePage, AddingChannelsToASwitchedOnStrategyStartsIt) {
   EXPECT_EQ(scheme("Night").iDevCount, 2);
 }
 
+TEST_F(SchedulePage, StoppingARemovedRecordReturnsWhileItsStrategyRuns) {
+  // The strategies find a unit by device ID and kind; a record whose kind no
+  // entry names (here changed after its recording began) is still stopped
+  // before it goes. Its strategy still lists the ID, so the schedule thread
+  // may give the device a new job at once: the stop must wait only for the
+  // old thread, which used to take the new job over and never end (the page
+  // hung inside the main window's removal).
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door", false);
+  addScheme("Night", {cam}, true);
+  makePage();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Night"));
+  ASSERT_TRUE(waitFor([&] { return engine().isDeviceRecording(cam); }));
+  cam->type = DEV_KIND_ONVIF;
+  for (int i = 0; i < 5; ++i) page->deviceRemoved(cam);  // each returns
+  EXPECT_EQ(scheme("Night").iDevCount, 1) << "no entry named this kind";
+  page->stopAllSchemes();
+  EXPECT_FALSE(engine().isDeviceRecording(cam));
+}
+
 }  // namespace
