@@ -67,6 +67,7 @@ void CAutoModifyIPDlg::setTickInterval(int ms) { m_timer->start(ms); }
 void CAutoModifyIPDlg::setModifyDevices(QList<SearchedDeviceInfo> devices, ORV_DEV_INFO* records, int count) {
   if (m_worker.joinable()) return;  // one run per dialog
   m_devList = devices;
+  m_devList.detach();  // the worker only reads it
   m_totalCount = m_devList.size();
   m_devInfos = records;
   m_devInfoCount = records ? count : 0;
@@ -91,7 +92,7 @@ int CAutoModifyIPDlg::modifyIPThreadProc(CAutoModifyIPDlg* dlg) {
       dlg->m_finishCount.store(i + 1);
       continue;
     }
-    const SearchedDeviceInfo& entry = dlg->m_devList[i];
+    const SearchedDeviceInfo& entry = dlg->m_devList.at(i);
     ORV_DEV_INFO* record = nullptr;
     for (int j = 0; j < dlg->m_devInfoCount; ++j)
       if (std::strncmp(dlg->m_devInfos[j].devId, entry.info.deviceId, sizeof entry.info.deviceId) == 0) {

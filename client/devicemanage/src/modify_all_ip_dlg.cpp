@@ -124,6 +124,10 @@ void ModifyAllIPDlg::prefillFromAdapters(const QVector<TLocalIPInfo>& adapters, 
 
 void ModifyAllIPDlg::setModifyDevices(QList<SearchedDeviceInfo> devices) {
   m_devList = devices;
+  // The list is the dialog's own before a worker writes into it (no
+  // detaching on the worker thread), and its size is read by the timer.
+  m_devList.detach();
+  m_total = m_devList.size();
   QVector<TLocalIPInfo> adapters;
   getLocalIPInfoList(&adapters);
   QString start, mask, gateway;
@@ -162,7 +166,7 @@ void ModifyAllIPDlg::onbtnOkClicked() {
 }
 
 void ModifyAllIPDlg::modifyIPThreadFunc() {
-  const int total = m_devList.size();
+  const int total = m_total;
   const int needed = std::min(total, kMaxPerRun);
   QVector<TLocalIPInfo> free;
   getFreeIPsInSubnet(m_startIp, m_mask, m_gateway, needed, &free, &m_stop);
@@ -191,8 +195,8 @@ void ModifyAllIPDlg::timerEvent(QTimerEvent* event) {
   ++m_tickCnt;
   const int finished = m_finishCnt.load(std::memory_order_acquire);
   m_lblTextInfo->setText(tr("Modifying device's IP") + QStringLiteral("...%1").arg(m_tickCnt) + tr("Total") +
-                         QStringLiteral(":%1").arg(m_devList.size()) + tr("Finish") + QStringLiteral(":%1").arg(finished));
-  if (finished >= m_devList.size()) {
+                         QStringLiteral(":%1").arg(m_total) + tr("Finish") + QStringLiteral(":%1").arg(finished));
+  if (finished >= m_total) {
     killTimer(m_progressTimerId);
     m_progressTimerId = 0;
     accept();

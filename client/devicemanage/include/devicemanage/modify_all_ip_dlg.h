@@ -92,6 +92,7 @@ class ModifyAllIPDlg : public DropShadowWidget {
   void stopWorker();
 
   QList<SearchedDeviceInfo> m_devList;
+  int m_total = 0;  // devices in m_devList
   int m_progressTimerId = 0;
   std::atomic<int> m_finishCnt{0};
   int m_tickCnt = 0;
