@@ -31,6 +31,12 @@ struct Upload {
     std::atomic<bool> sending{false};
     std::atomic<bool> awaitingVerdict{false};
     std::thread worker;
+    // The device's verdict is told after event 14, never before it.
+    std::mutex m;
+    bool sentReported = false;
+    bool verdictHeld = false;
+    int heldPacked = 0;
+    std::string heldText;
 };
 
 struct Download {
@@ -145,13 +151,27 @@ private:
                 up->progress = std::max(up->progress.load(), static_cast<int>((off + n) * 99 / bytes.size()));
             if (!up->sending) ok = false;  // the device refused on the way
         }
+        // The verdict may come before send returns: it is awaited from here.
+        if (ok) up->awaitingVerdict = true;
         if (ok) ok = session->send(UPLOAD_END, "{}") == OL_OK;
         if (ok) {
-            up->awaitingVerdict = true;
             up->progress = 100;
             up->sending = false;
             event(handle, OL_EVENT_FILE_SENT);
+            bool held = false;
+            int packed = 0;
+            std::string text;
+            {
+                std::lock_guard<std::mutex> l(up->m);
+                up->sentReported = true;
+                held = up->verdictHeld;
+                packed = up->heldPacked;
+                text = up->heldText;
+                up->verdictHeld = false;
+            }
+            if (held) answer(handle, packed, text);
         } else {
+            up->awaitingVerdict = false;
             up->progress = -1;
             up->sending = false;
             logf(1, "upload of a %s to login %d failed", kind.c_str(), handle);
@@ -172,7 +192,17 @@ private:
         const int code = up->kind == "firmware" ? kFirmwareAnswer : kConfigAnswer;
         if (outcome) {
             if (!up->awaitingVerdict.exchange(false)) return;
-            answer(handle, packedAnswer(status == 0 ? 0 : -1, code), j.getString("text"));
+            const int packed = packedAnswer(status == 0 ? 0 : -1, code);
+            {
+                std::lock_guard<std::mutex> l(up->m);
+                if (!up->sentReported) {
+                    up->verdictHeld = true;
+                    up->heldPacked = packed;
+                    up->heldText = j.getString("text");
+                    return;
+                }
+            }
+            answer(handle, packed, j.getString("text"));
             return;
         }
         if (status != 0) {
