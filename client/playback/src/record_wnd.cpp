@@ -319,10 +319,13 @@ void RecordWnd::buildForm() {
   videoWnd->setRenderChecked(0, true);
   m_rightLayout->addWidget(m_videoArea, 20);
 
-  auto *bar = new QHBoxLayout;
+  m_controlBar = new QWidget(this);
+  m_controlBar->setObjectName("m_controlBar");
+  auto *bar = new QHBoxLayout(m_controlBar);
+  bar->setContentsMargins(0, 0, 0, 0);
   bar->addStretch(0);
   auto addButton = [&](const char *name, const QString &tip, bool checkable, const QString &text) {
-    auto *b = new QPushButton(text, this);
+    auto *b = new QPushButton(text, m_controlBar);
     b->setObjectName(name);
     b->setToolTip(tip);
     b->setCheckable(checkable);
@@ -347,13 +350,13 @@ void RecordWnd::buildForm() {
   connect(m_speedList, &MultipleListWidget::signalMultipleItemClicked, this, &RecordWnd::slotMultipleItemClicked);
   bar->addStretch(0);
   QPushButton *vol = addButton("btn_volume", tr("Volume"), true, tr("Volume"));
-  m_volume = new QSlider(Qt::Horizontal, this);
+  m_volume = new QSlider(Qt::Horizontal, m_controlBar);
   m_volume->setObjectName("sld_volume");
   m_volume->setRange(0, 100);
   m_volume->setValue(100);
   m_volume->setFixedWidth(100);
   bar->addWidget(m_volume);
-  m_synBox = new QCheckBox(tr("synchronous replay"), this);
+  m_synBox = new QCheckBox(tr("synchronous replay"), m_controlBar);
   m_synBox->setObjectName("checkBox_syn");
   m_synBox->setChecked(ClientConfig::getInstance()->isSynchronousReplay());
   bar->addWidget(m_synBox);
@@ -374,7 +377,7 @@ void RecordWnd::buildForm() {
   connect(vol, &QPushButton::clicked, this, &RecordWnd::onBtnVolumeClicked);
   connect(m_volume, &QSlider::valueChanged, this, &RecordWnd::onVolumeChanged);
   connect(m_synBox, &QCheckBox::clicked, this, &RecordWnd::slotSynchronousCheckBoxClicked);
-  m_rightLayout->addLayout(bar, 2);
+  m_rightLayout->addWidget(m_controlBar, 2);
 
   m_timeLine = new TimeLine(this);
   m_timeLine->setObjectName("m_timeLine");

@@ -602,14 +602,33 @@ void RecordWnd::onRenderTimeout(int index) {
 }
 
 void RecordWnd::onRenderMouseDoubleClick() {
+  if (m_fullScreen) {
+    setViewsFullScreen(false);
+    return;
+  }
   auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
   if (!vw) return;
   vw->showSingleRender(vw->singleRenderIndex() < 0 ? m_curViewIndex : -1);
 }
 
-void RecordWnd::onBtnFullScreenClicked(bool) {
-  QWidget *w = window();
-  w->isFullScreen() ? w->showNormal() : w->showFullScreen();
+void RecordWnd::onBtnFullScreenClicked(bool) { setViewsFullScreen(!m_fullScreen); }
+
+void RecordWnd::setViewsFullScreen(bool on) {
+  if (on == m_fullScreen) return;
+  m_fullScreen = on;
+  // The views stay where they are (no new window for the OpenGL views); the
+  // rest of the window steps aside and the window takes the screen.
+  for (QWidget *w : std::initializer_list<QWidget *>{m_leftPanel, m_controlBar, m_timeLine, m_recordTypeBar})
+    w->setVisible(!on);
+  if (m_speedList) m_speedList->hide();
+  QWidget *top = window();
+  if (on) {
+    m_windowWasFullScreen = top->isFullScreen();
+    if (!m_windowWasFullScreen) top->showFullScreen();
+  } else if (!m_windowWasFullScreen) {
+    top->showNormal();
+  }
+  m_videoArea->setFocus();
 }
 
 void RecordWnd::onBtnVolumeClicked(bool checked) {

@@ -141,9 +141,10 @@ TEST_F(RecordWndDevsim, TheWindowWithFourChannelsAsAUserSeesIt) {
   wnd->onTimeLineRecordSelected(nullptr, -1, todayAt(9, 0));
   wnd->selectView(1);
   ASSERT_TRUE(waitFor([&] { return std::llabs(chans[1]->getPlayTime() - todayAt(9, 0)) < 5000; }, 15000));
-  settle(800);  // a few refreshes: pictures, cursor
+  // A few refreshes: pictures, and the cursor at the selected view's time.
+  EXPECT_TRUE(waitFor([&] { return wnd->timeLine()->currentTime() > todayAt(8, 59); }, 5000));
+  settle(300);
   EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
-  EXPECT_GT(wnd->timeLine()->currentTime(), todayAt(8, 59));
   const QString out = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR", QDir::tempPath());
   const QImage shot = wnd->grab().toImage();
   ASSERT_FALSE(shot.isNull());

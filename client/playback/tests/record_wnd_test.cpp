@@ -706,3 +706,17 @@ TEST_F(RecordWndEntries, PlayingIntoAGapMovesOnAndPastTheLastRecordEnds) {
   ASSERT_TRUE(waitFor([&] { return e->playState.load() == 7; }, 2000));
   EXPECT_TRUE(wnd->hintText().startsWith("The playback data has ended")) << wnd->hintText().toStdString();
 }
+
+TEST_F(RecordWndEntries, FullScreenShowsTheViewsAloneAndADoubleClickReturns) {
+  wnd->onBtnFullScreenClicked();
+  EXPECT_TRUE(wnd->viewsFullScreen());
+  EXPECT_TRUE(wnd->isFullScreen());
+  EXPECT_FALSE(wnd->timeLine()->isVisible());
+  EXPECT_FALSE(wnd->calendar()->isVisible());
+  EXPECT_TRUE(wnd->viewWidget(0)->isVisible());
+  wnd->onRenderMouseDoubleClick();  // also what Escape in the views does
+  EXPECT_FALSE(wnd->viewsFullScreen());
+  EXPECT_FALSE(wnd->isFullScreen());
+  EXPECT_TRUE(wnd->timeLine()->isVisible());
+  EXPECT_TRUE(wnd->calendar()->isVisible());
+}

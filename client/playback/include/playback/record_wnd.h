@@ -285,6 +285,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onBtnCaptureClicked(bool = false);
   void onBtnManualRecordClicked(bool = false);
   void onBtnFullScreenClicked(bool = false);
+  // The four views alone on the whole screen (the columns and bars hidden).
+  void setViewsFullScreen(bool on);
+  bool viewsFullScreen() const { return m_fullScreen; }
   void onBtnVolumeClicked(bool checked);
   void onVolumeChanged(int value);
   void onVolumeEnable(bool enable);
@@ -377,6 +380,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QWidget *m_views[4] = {nullptr, nullptr, nullptr, nullptr};
   TimeLine *m_timeLine = nullptr;
   QWidget *m_recordTypeBar = nullptr;
+  QWidget *m_controlBar = nullptr;
+  bool m_windowWasFullScreen = false;
   QPushButton *m_btnMultiple = nullptr;
   QSlider *m_volume = nullptr;
   QCheckBox *m_synBox = nullptr;
