@@ -3,7 +3,8 @@
 // The journey moves the real mouse and reads the whole screen, so it starts
 // a private Xvfb (1920x1080, 24 bits) instead of sharing the display of the
 // test run with other windows; KALMORA_JOURNEY_DISPLAY=shared keeps the
-// display it was given. Listing the cases needs no X server.
+// display it was given, QT_QPA_PLATFORM=offscreen skips the journey. Listing
+// the cases needs no X server.
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -12,11 +13,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,6 +38,16 @@ pid_t g_xvfb = -1;
 std::string startOwnXServer() {
   const QString exe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (exe.isEmpty()) return std::string();
+  // Journeys starting at the same moment take turns, so that no two servers
+  // settle on one display number.
+  const int turn = ::open("/tmp/.kalmora-journey-xvfb.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+  if (turn >= 0) ::flock(turn, LOCK_EX);
+  struct Release {
+    int fd;
+    ~Release() {
+      if (fd >= 0) ::close(fd);
+    }
+  } release{turn};
   int fds[2];
   if (::pipe(fds) != 0) return std::string();
   const std::string fd = std::to_string(fds[1]);
@@ -81,9 +94,12 @@ int main(int argc, char** argv) {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (listing) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  } else if (platform == "xcb" && qgetenv("KALMORA_JOURNEY_DISPLAY") != "shared") {
+  } else if (platform != "offscreen" && qgetenv("KALMORA_JOURNEY_DISPLAY") != "shared") {
     const std::string display = startOwnXServer();
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    std::fprintf(stderr, "[ journey ] X display %s (%s)\n", qgetenv("DISPLAY").constData(),
+                 display.empty() ? "shared: no Xvfb of its own could start" : "its own Xvfb");
   }
   // The render mode the first start picks (OpenGL panes) shares its contexts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);

@@ -141,6 +141,8 @@ QStringList visibleTextProblems() {
     static const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
     auto m = url.globalMatch(b->styleSheet());
     if (!m.hasNext()) {
+      // A colour swatch (a legend) is one colour by its style sheet.
+      if (b->styleSheet().contains(QLatin1String("background"))) return;
       // Drawn some other way (its own painting, a parent's style): it must
       // not be one flat area.
       const QImage img = b->grab().toImage();

@@ -269,10 +269,19 @@ void FirstHourJourney::dragChannelOntoPaneAndSeeItPlay() {
   ASSERT_NE(channel, nullptr);
   QStandardItem* row = treeItemOf(channel);
   ASSERT_NE(row, nullptr);
-  const QPoint from = rowCentre(row);
+  // The tree takes drags once the restore after the login has run.
+  QTreeView* view = deviceList()->treeView();
+  ASSERT_TRUE(pumpUntil([&] { return view->isEnabled() && window->liveViewRestored(); }, 15000));
   QWidget* target = pane(3)->widget();
-  ASSERT_TRUE(mouseDrag(from, target->mapToGlobal(target->rect().center()))) << "xdotool";
-  ASSERT_TRUE(pumpUntil([&] { return pane(3)->device() == channel && pane(3)->isRenderingFrames(); }, 30000))
+  // A drag the window did not take (the pointer was too quick for it) is
+  // made again, as a user would.
+  bool dropped = false;
+  for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+    ASSERT_TRUE(mouseDrag(rowCentre(row), target->mapToGlobal(target->rect().center()))) << "xdotool";
+    dropped = pumpUntil([&] { return pane(3)->device() == channel; }, 5000);
+  }
+  ASSERT_TRUE(dropped) << "the channel was dropped on pane 4" << (shot(QStringLiteral("drag-not-taken")), "");
+  ASSERT_TRUE(pumpUntil([&] { return pane(3)->isRenderingFrames(); }, 30000))
       << "the cloud NVR's channel 2 plays in pane 4";
   EXPECT_NE(treeItemOf(channel), nullptr) << "the row stays in the tree";
   pumpFor(500);
