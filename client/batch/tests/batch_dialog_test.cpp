@@ -122,6 +122,25 @@ TEST_F(BatchDialogTest, ListsConnectedDevicesInKeyOrderAndTicksAllFromTheHeader)
   EXPECT_EQ(dlg->getCheckedDevices().size(), 2);
 }
 
+TEST_F(BatchDialogTest, SortsByTheAddressAsANumberAndAlternatesTheOrder) {
+  addDevice("10.0.0.20", 0, 14, "");
+  addDevice("cam-by-name", 0, 15, "");
+  dlg->loadDevices();
+  QMetaObject::invokeMethod(dlg.get(), "onDevTableViewSort", Q_ARG(int, 1));
+  QStringList keys;
+  for (int r = 0; r < dlg->rowCount(); ++r) keys << dlg->rowText(r, 1);
+  EXPECT_EQ(keys, (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.20", "cam-by-name"}));
+  QMetaObject::invokeMethod(dlg.get(), "onDevTableViewSort", Q_ARG(int, 2));  // descending now, by kind
+  EXPECT_EQ(dlg->rowText(0, 2), QString("NVR"));
+  // The status column has no sort key: the rows keep their order.
+  keys.clear();
+  for (int r = 0; r < dlg->rowCount(); ++r) keys << dlg->rowText(r, 1);
+  QMetaObject::invokeMethod(dlg.get(), "onDevTableViewSort", Q_ARG(int, 6));
+  QStringList after;
+  for (int r = 0; r < dlg->rowCount(); ++r) after << dlg->rowText(r, 1);
+  EXPECT_EQ(after, keys);
+}
+
 TEST_F(BatchDialogTest, FileUpgradeFollowsProgressCheckingAndVerdict) {
   tickAll();
   upgradeWith(zelPackage("IPC_M1_A"));
