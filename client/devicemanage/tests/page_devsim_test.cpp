@@ -54,15 +54,18 @@ class PageDevsim : public PageFixture {
   void SetUp() override {
     PageFixture::SetUp();
     p = prefix();
+    // A loopback network of its own: parallel test programs never share an address.
+    static std::atomic<int> block{0};
+    net = "127." + std::to_string(100 + ::getpid() % 100) + "." + std::to_string(block++ % 250) + ".";
     pw = oltest::passwordFile(kPassword);
     // Two processes, six devices on their own loopback addresses.
     // CAM1 listens where an added camera is logged into: its address, port 8091.
-    ASSERT_TRUE(a.start({"--device", "id=" + p + "CAM1,ip=127.0.0.21,port=8091,password-file=" + pw,
-                         "--device", "id=" + p + "NVR1,type=nvr,channels=4,ip=127.0.0.22,password-file=" + pw,
-                         "--device", "id=" + p + "CAM2,ip=127.0.0.23,dhcp=1,fullnetcom=off,password-file=" + pw}));
-    ASSERT_TRUE(b.start({"--device", "id=" + p + "CAM3,ip=127.0.0.24,password-file=" + pw,
-                         "--device", "id=" + p + "CAM4,ip=127.0.0.25,channel-name=Yard,password-file=" + pw,
-                         "--device", "id=" + p + "CAM5,type=multi,channels=2,ip=127.0.0.26,password-file=" + pw}));
+    ASSERT_TRUE(a.start({"--device", "id=" + p + "CAM1,ip=" + net + "21,port=8091,password-file=" + pw,
+                         "--device", "id=" + p + "NVR1,type=nvr,channels=4,ip=" + net + "22,password-file=" + pw,
+                         "--device", "id=" + p + "CAM2,ip=" + net + "23,dhcp=1,fullnetcom=off,password-file=" + pw}));
+    ASSERT_TRUE(b.start({"--device", "id=" + p + "CAM3,ip=" + net + "24,password-file=" + pw,
+                         "--device", "id=" + p + "CAM4,ip=" + net + "25,channel-name=Yard,password-file=" + pw,
+                         "--device", "id=" + p + "CAM5,type=multi,channels=2,ip=" + net + "26,password-file=" + pw}));
     targets = "127.0.0.1:" + std::to_string(a.searchPort) + ",127.0.0.1:" + std::to_string(b.searchPort);
     OL_SetSetting("search.targets", targets.c_str());
     OL_SetSetting("search.interval_ms", "100");
@@ -95,7 +98,8 @@ class PageDevsim : public PageFixture {
   void check(const char* name) { page->searchModel()->item(searchRow(name), 0)->setCheckState(Qt::Checked); }
   QString cellOf(const char* name, int column) { return page->searchModel()->item(searchRow(name), column)->text(); }
 
-  std::string p, pw, targets;
+  std::string p, pw, targets, net;
+  QString ip(int last) const { return QString::fromStdString(net + std::to_string(last)); }
   oltest::Devsim a, b, c;
 };
 
@@ -105,7 +109,7 @@ TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
   ASSERT_TRUE(waitFor([&] { return allSix(); }, 15000));
   EXPECT_EQ(cellOf("NVR1", 1), "NVR");
   EXPECT_EQ(cellOf("NVR1", 6), "Not Support");
-  EXPECT_EQ(cellOf("CAM2", 0), "127.0.0.23");
+  EXPECT_EQ(cellOf("CAM2", 0), ip(23));
   EXPECT_EQ(cellOf("CAM2", 5), "Open");
   EXPECT_EQ(cellOf("CAM2", 6), "Close");
   EXPECT_EQ(cellOf("CAM4", 7), "Yard");
@@ -117,7 +121,7 @@ TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
   page->pauseSearch();
   EXPECT_TRUE(waitFor([] { return !lan::isSearching(); }, 3000));
   EXPECT_TRUE(page->isSearching());  // the page stays in its searching state
-  ASSERT_TRUE(c.start({"--device", "id=" + p + "CAM6,ip=127.0.0.27,password-file=" + pw}));
+  ASSERT_TRUE(c.start({"--device", "id=" + p + "CAM6,ip=" + net + "27,password-file=" + pw}));
   OL_SetSetting("search.targets", (targets + ",127.0.0.1:" + std::to_string(c.searchPort)).c_str());
   dmt::waitFor([] { return false; }, 300);
   EXPECT_LT(searchRow("CAM6"), 0);  // nothing is searched while paused
@@ -150,10 +154,11 @@ TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
   page->searchModel()->item(searchRow("NVR1"), 0)->setCheckState(Qt::Unchecked);
   page->searchModel()->item(searchRow("CAM2"), 0)->setCheckState(Qt::Unchecked);
   check("CAM3");
-  whenModal([](QWidget* w) {
+  const QString newIp = ip(124);
+  whenModal([newIp](QWidget* w) {
     auto* dlg = qobject_cast<ModifyNetInfoDlg*>(w);
     ASSERT_NE(dlg, nullptr);
-    dlg->m_IPAddrlineEdit->setText("127.0.0.124");
+    dlg->m_IPAddrlineEdit->setText(newIp);
     dlg->m_NetmasklineEdit->setText("255.0.0.0");
     dlg->m_GatewaylineEdit->setText("127.0.0.1");
     dlg->m_DNS1lineEdit->setText("127.0.0.53");
@@ -165,9 +170,9 @@ TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
     }
   });
   page->onModifyIPBtnClicked();
-  EXPECT_EQ(cellOf("CAM3", 0), "127.0.0.124");
+  EXPECT_EQ(cellOf("CAM3", 0), ip(124));
   const std::string stats = b.control("stats " + p + "CAM3");
-  EXPECT_NE(stats.find("\"ip\":\"127.0.0.124\""), std::string::npos) << stats;
+  EXPECT_NE(stats.find("\"ip\":\"" + net + "124\""), std::string::npos) << stats;
   EXPECT_NE(stats.find("\"dns2\":\"127.0.0.54\""), std::string::npos) << stats;
   // The search went on (resumed) and the device's own answer carries the address.
   EXPECT_TRUE(page->isSearching());
@@ -189,9 +194,9 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
   // Double click adds one device; it leaves the search table.
   page->SearchDevTableViewDoubleClicked(page->searchModel()->index(searchRow("CAM1"), 1));
   ASSERT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 1);
-  EXPECT_EQ(mainWindow->last(EVENT_DEVICES_ADDED)->keys, std::vector<std::string>{"127.0.0.21"});
+  EXPECT_EQ(mainWindow->last(EVENT_DEVICES_ADDED)->keys, std::vector<std::string>{net + "21"});
   EXPECT_LT(searchRow("CAM1"), 0);
-  const int added = rowOf(page->addedModel(), 1, "127.0.0.21");
+  const int added = rowOf(page->addedModel(), 1, ip(21));
   ASSERT_GE(added, 0);
   EXPECT_EQ(page->addedModel()->item(added, 2)->text(), id("CAM1"));
   ASSERT_EQ(storedRows().size(), 1u);
@@ -208,7 +213,7 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
       std::set<int> loggedIn;
     } events;
     OL_SetDevEventCallBack(&Events::cb, &events);
-    DevInfoPtr dev = registry->devInfo("127.0.0.21");
+    DevInfoPtr dev = registry->devInfo(ip(21));
     ASSERT_NE(dev, nullptr);
     EXPECT_EQ(dev->devPort, 8091);
     OL_LOGIN_INFO info{dev->key, dev->devPort, dev->user, dev->password, 0, 0};
@@ -222,8 +227,8 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
     OL_SetDevEventCallBack(nullptr, nullptr);
   }
   // The main window's login result shows in the table.
-  registry->devInfo("127.0.0.21")->devIsOnline = 2;
-  page->updateDevConnectState(registry->devInfo("127.0.0.21").get());
+  registry->devInfo(ip(21))->devIsOnline = 2;
+  page->updateDevConnectState(registry->devInfo(ip(21)).get());
   EXPECT_EQ(page->addedModel()->item(added, 5)->text(), "user or password error");
 
   // Edit: a new name reaches the database and the main window.
@@ -241,12 +246,12 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
   page->onEditDevBtnClicked();
   ASSERT_EQ(mainWindow->count(EVENT_DEVICES_CHANGED), 1);
   EXPECT_EQ(mainWindow->last(EVENT_DEVICES_CHANGED)->names, std::vector<std::string>{"Front door"});
-  EXPECT_EQ(page->addedModel()->item(rowOf(page->addedModel(), 1, "127.0.0.21"), 0)->text(), "Front door");
+  EXPECT_EQ(page->addedModel()->item(rowOf(page->addedModel(), 1, ip(21)), 0)->text(), "Front door");
   EXPECT_STREQ(storedRows()[0].name, "Front door");
 
   // Delete asks first: declined, nothing changes; accepted, the device goes
   // and its search row comes back.
-  page->addedModel()->item(rowOf(page->addedModel(), 1, "127.0.0.21"), 0)->setCheckState(Qt::Checked);
+  page->addedModel()->item(rowOf(page->addedModel(), 1, ip(21)), 0)->setCheckState(Qt::Checked);
   prompts->confirmAnswer = false;
   page->onDelDevBtnClicked();
   EXPECT_EQ(askedCount("confirm"), 1);
@@ -256,7 +261,7 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
   page->onDelDevBtnClicked();
   EXPECT_TRUE(storedRows().empty());
   EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 1);
-  EXPECT_LT(rowOf(page->addedModel(), 1, "127.0.0.21"), 0);
+  EXPECT_LT(rowOf(page->addedModel(), 1, ip(21)), 0);
   EXPECT_TRUE(waitFor([&] { return searchRow("CAM1") >= 0; }, 5000));
 
   // Restore asks first, then every checked device gets the request.
@@ -293,7 +298,7 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
   }
   w->addSearchedDevices({rowOf(w->searchModel(), 3, id("CAM3")), rowOf(w->searchModel(), 3, id("NVR1"))});
   // Devices answering on their own ports are keyed address:port.
-  const std::string nvrKey = "127.0.0.22:" + std::to_string(a.port(p + "NVR1"));
+  const std::string nvrKey = net + "22:" + std::to_string(a.port(p + "NVR1"));
   ASSERT_NE(registry->devInfo(QString::fromStdString(nvrKey)), nullptr);
   registry->devInfo(QString::fromStdString(nvrKey))->devIsOnline = 1;
   w->updateDevConnectState(registry->devInfo(QString::fromStdString(nvrKey)).get());
