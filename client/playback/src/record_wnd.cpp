@@ -321,6 +321,7 @@ void RecordWnd::buildForm() {
 
   m_controlBar = new QWidget(this);
   m_controlBar->setObjectName("m_controlBar");
+  m_controlBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto *bar = new QHBoxLayout(m_controlBar);
   bar->setContentsMargins(0, 0, 0, 0);
   bar->addStretch(0);

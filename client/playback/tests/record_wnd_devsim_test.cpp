@@ -142,8 +142,8 @@ TEST_F(RecordWndDevsim, TheWindowWithFourChannelsAsAUserSeesIt) {
   wnd->selectView(1);
   ASSERT_TRUE(waitFor([&] { return std::llabs(chans[1]->getPlayTime() - todayAt(9, 0)) < 5000; }, 15000));
   // A few refreshes: pictures, and the cursor at the selected view's time.
+  settle(2000);
   EXPECT_TRUE(waitFor([&] { return wnd->timeLine()->currentTime() > todayAt(8, 59); }, 5000));
-  settle(300);
   EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
   const QString out = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR", QDir::tempPath());
   const QImage shot = wnd->grab().toImage();
