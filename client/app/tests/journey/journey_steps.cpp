@@ -43,6 +43,8 @@
 #include "mainwindow/main_window.h"
 #include "playback/local_video_replay_wnd.h"
 #include "playback/playback_pages.h"
+#include "playback/record_wnd.h"
+#include "playback/time_line.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "quillmp4/mp4_reader.h"
 #include "ui_mainwindow.h"
@@ -462,15 +464,34 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
 }
 
 void FirstHourJourney::playNvrChannelInDevicePlayback() {
-  QWidget* page = window->page(PAGE_DEVICE_PLAYBACK);
+  auto* page = dynamic_cast<CDeviceVideoPlayback*>(window->page(PAGE_DEVICE_PLAYBACK));
   if (!page || !window->pageTile(PAGE_DEVICE_PLAYBACK)) {
-    // The device playback page is not part of this build yet.
+    // The device playback page is not part of this build.
     std::printf("[ journey ] device playback: the page is not built in; step left out\n");
     return;
   }
   QTest::mousePress(window->pageTile(PAGE_DEVICE_PLAYBACK), Qt::LeftButton);
   ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_DEVICE_PLAYBACK && page->isVisible(); }, 5000));
-  shot(QStringLiteral("device-playback"));
+  RecordWnd* wnd = page->replayWindow();
+  ASSERT_NE(wnd, nullptr);
+  // The local NVR's channel 2: its card holds today's recordings.
+  PlayerDevicePtr ch = Global::getInstance()->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(ch) << "the local NVR's channel in the device playback";
+  wnd->clickDevice(ch);
+  ASSERT_TRUE(pumpUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000))
+      << "the day's recordings of the card" << (shot(QStringLiteral("device-playback-no-records")), "");
+  ASSERT_TRUE(pumpUntil([&] { return wnd->viewDevice(0) == ch && ch->pictureShown.load(); }, 20000))
+      << "the replay shows its pictures in view 1" << (shot(QStringLiteral("device-playback-not-playing")), "");
+  QWidget* view = wnd->viewWidget(0);
+  QImage img;
+  EXPECT_TRUE(pumpUntil(
+      [&] {
+        img = grabScreen(QString(), QString());
+        return looksLikePicture(img, screenRect(view));
+      },
+      10000));
+  img = shot(QStringLiteral("device-playback"));
+  expectPicture(img, view, QStringLiteral("the device replay"));
 }
 
 // ---------------------------------------------------------------------------
