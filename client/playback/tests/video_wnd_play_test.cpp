@@ -13,14 +13,17 @@
 #include "playback/time_line.h"
 #include "playback/video_wnd.h"
 #include "render/playback/video_widget.h"
+#include "render/render_switches.h"
 
 using namespace dt;
 
 namespace {
 
-class VideoWndPlayTest : public ::testing::Test {
+class VideoWndPlayTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    oldMode = currentRenderMode();
+    applyRenderMode(GetParam());
     fastOrvalink();
     ASSERT_TRUE(sim.start({"--device", "id=NVR7,type=nvr,channels=4,sub=352x288,main=352x288,audio=none,"
                                        "password-file=" + pwFile()}));
@@ -55,8 +58,10 @@ class VideoWndPlayTest : public ::testing::Test {
     OL_Cleanup();
     PlayManagement::getInstance()->stopAll();
     DeviceHost::instance().setRegistry(nullptr);
+    applyRenderMode(oldMode);
   }
 
+  int oldMode = 2;
   oltest::Devsim sim;
   QTemporaryDir dir;
   std::shared_ptr<Global> g;
@@ -77,7 +82,7 @@ int distinctLevels(const QImage &img, const QRect &r) {
   return static_cast<int>(levels.size());
 }
 
-TEST_F(VideoWndPlayTest, FourNvrChannelsPlayInTheViewsUnderTheTimeLine) {
+TEST_P(VideoWndPlayTest, FourNvrChannelsPlayInTheViewsUnderTheTimeLine) {
   QWidget page;
   page.resize(1280, 860);
   auto *layout = new QVBoxLayout(&page);
@@ -117,9 +122,10 @@ TEST_F(VideoWndPlayTest, FourNvrChannelsPlayInTheViewsUnderTheTimeLine) {
   });
   refresh.start(40);
   for (int i = 0; i < 4; ++i) {
-    VideoWidget *v = wnd->glRender(i);
-    if (!v) continue;
-    EXPECT_TRUE(waitFor([&] { return v->framesDrawn >= 10; }, 15000)) << "view " << i;
+    if (VideoWidget *v = wnd->glRender(i))
+      EXPECT_TRUE(waitFor([&] { return v->framesDrawn >= 10; }, 15000)) << "view " << i;
+    else
+      EXPECT_TRUE(waitFor([&] { return wnd->d3dRender(i)->lastFrameMs.load() != 0; }, 15000)) << "view " << i;
   }
   EXPECT_TRUE(wnd->isRenderPlaying(0));
 
@@ -131,11 +137,11 @@ TEST_F(VideoWndPlayTest, FourNvrChannelsPlayInTheViewsUnderTheTimeLine) {
   EXPECT_EQ(t.folder, videoBase + "/127.0.0.1_" + QString::number(sim.port("NVR7")) + "/" +
                           QString::fromStdString(today) + "/CH_02/");
   wnd->setRenderManualRecord(1, true);
-  settle(1500);
+  settle(2500);  // past the time line's 2 s cursor hold
 
   const QImage shot = page.grab().toImage();
   const QString out = qEnvironmentVariableIsSet("KALMORA_SCREENSHOT_DIR")
-                          ? qEnvironmentVariable("KALMORA_SCREENSHOT_DIR") + "/playback_four_views.png"
+                          ? qEnvironmentVariable("KALMORA_SCREENSHOT_DIR") + QString("/playback_four_views_mode%1.png").arg(GetParam())
                           : dir.path() + "/playback_four_views.png";
   shot.save(out);
   for (int i = 0; i < 4; ++i) {
@@ -162,6 +168,10 @@ TEST_F(VideoWndPlayTest, FourNvrChannelsPlayInTheViewsUnderTheTimeLine) {
     c->d3dView.store(nullptr);
   }
 }
+
+// Render modes: 0 OpenGL shader views, 1 Direct3D views, 2 OpenGL views painting images.
+INSTANTIATE_TEST_SUITE_P(RenderModes, VideoWndPlayTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int> &i) { return "Mode" + std::to_string(i.param); });
 
 TEST(ViewCaptureRecordToggle, SlowSpeedNoDeviceAndAFolderThatCannotBeMade) {
   const QDate day(2026, 3, 7);
