@@ -2,6 +2,7 @@
 // (connection result, device ID, version, type answer) and the table's check
 // boxes and sorting.
 #include <QCheckBox>
+#include <QLabel>
 #include <QDomDocument>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -91,6 +92,8 @@ int DeviceManageWidget::addAddedDevRow(ORV_DEV_INFO* dev, bool fromSearchBatch) 
 
 void DeviceManageWidget::removeFromSearchTable(ORV_DEV_INFO* devs, int count) {
   if (!devs) return;
+  // The count label stays empty until a search has shown rows.
+  bool removed = false;
   for (int i = 0; i < count; ++i) {
     const QString key = fieldText(devs[i].key);
     const QString id = fieldText(devs[i].devId);
@@ -104,11 +107,12 @@ void DeviceManageWidget::removeFromSearchTable(ORV_DEV_INFO* devs, int count) {
       QStandardItem* proto = m_searchModel->item(r, 2);
       if ((sn && sn->text() == id) || (proto && proto->text() == QLatin1String("ONVIF")) || id.isEmpty()) {
         removeSearchRow(r);
+        removed = true;
         break;
       }
     }
   }
-  setSearchCount();
+  if (removed || !m_lbSearchDevNum->text().isEmpty()) setSearchCount();
 }
 
 void DeviceManageWidget::removeDevRow(ORV_DEV_INFO* devs, int count) {

@@ -34,6 +34,7 @@ TEST_F(AddedTable, RefreshListsDevicesWithoutChannelRecordsAndTheirTexts) {
   makePage();
   QStandardItemModel* m = page->addedModel();
   ASSERT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(page->m_lbSearchDevNum->text(), QString()) << "no count before a search showed rows";
   const struct {
     const char* key;
     QStringList texts;
