@@ -263,5 +263,10 @@ void VideoWnd::resizeEvent(QResizeEvent *e) {
 
 void VideoWnd::slotPurchaseBtnClicked(int viewIndex, QString devName, QString devSN, QString devId) {
   (void)viewIndex;
-  if (purchaseRunner()) purchaseRunner()(this, devName, devSN, devId);
+  if (purchaseRunner()) {
+    purchaseRunner()(this, devName, devSN, devId);
+    return;
+  }
+  // The purchase guidance dialog the program installs for every video view.
+  GridServices().runPurchaseDialog(this, devName, devSN, devId);
 }

@@ -234,6 +234,22 @@ TEST_P(VideoWndTest, PurchaseButtonOfAnyViewRunsTheDialogWithItsDevice) {
   }
 }
 
+TEST_P(VideoWndTest, WithoutItsOwnRunnerThePurchaseButtonRunsTheProgramsDialog) {
+  QString seenId;
+  QWidget *seenParent = nullptr;
+  GridServices::setPurchaseDialogRunner([&](QWidget *parent, const QString &, const QString &, const QString &id) {
+    seenParent = parent;
+    seenId = id;
+  });
+  if (VideoWidget *g = wnd->glRender(3))
+    emit g->signalPurchaseBtnClicked(3, "Porch", "SN9", "id-9");
+  else
+    emit wnd->d3dRender(3)->signalPurchaseBtnClicked(3, "Porch", "SN9", "id-9");
+  GridServices::setPurchaseDialogRunner(nullptr);
+  EXPECT_EQ(seenId, "id-9");
+  EXPECT_EQ(seenParent, wnd);
+}
+
 TEST_P(VideoWndTest, AnOwnerWithoutTheSlotsGetsNoRelays) {
   QWidget plain;
   VideoWnd other(&plain, 0, 4);

@@ -100,8 +100,9 @@ class VideoWnd : public QWidget {
   // Asks the view for a snapshot of its next picture into path (captured follows).
   bool captureRender(int index, const QString &path);
 
-  // Runs the purchase guidance dialog (modal) for a device; replaced by the
-  // purchase module at start-up and by tests. The default does nothing.
+  // Runs the purchase guidance dialog (modal) for a device; set by tests.
+  // Without one the views use the dialog the program installs for every
+  // video view (GridServices::setPurchaseDialogRunner).
   using PurchaseRunner =
       std::function<void(QWidget *parent, const QString &devName, const QString &devSN, const QString &devId)>;
   static void setPurchaseRunner(PurchaseRunner runner);
