@@ -1,0 +1,107 @@
+// The window's part in the client upgrade: which version-check answers open
+// the upgrade prompt (the first one, later only strategy 2; never an ignored
+// version), what the prompt's answers leave behind, and the About entry of
+// the menu with the pending offer. The prompt and the box are fakes.
+#include <QAction>
+#include <QMenu>
+
+#include "hub_fixture.h"
+
+namespace {
+
+TUpgradeInfo offer(int code, int strategy) {
+  TUpgradeInfo i;
+  i.version = QStringLiteral("1.0.13.0");
+  i.versionCode = code;
+  i.upgradeStrategy = strategy;
+  i.fileMd5 = QStringLiteral("00112233445566778899aabbccddeeff");
+  i.downloadUrl = QStringLiteral("http://127.0.0.1/files/app/setup.bin");
+  return i;
+}
+
+void answer(MainWindow* w, const TUpgradeInfo& info) {
+  QMetaObject::invokeMethod(w, "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(TUpgradeInfo, info));
+}
+
+QString aboutText(MainWindow* w) {
+  w->buildMainMenu();
+  for (QAction* a : w->mainMenu()->actions())
+    if (a->text().startsWith(QStringLiteral("About"))) return a->text();
+  return QString();
+}
+
+class UpgradeHooks : public HubTest {
+ protected:
+  void SetUp() override {
+    createPages_ = false;
+    HubTest::SetUp();
+    ClientConfig::getInstance()->setIgnoreVersion(0);
+    MainWindow::setUpgradePrompt([this](MainWindow* window, QWidget* parent, const TUpgradeInfo& info) {
+      prompts.push_back({parent, info.versionCode});
+      if (choice == Ignore) QMetaObject::invokeMethod(window, "slotIgnoreUpgrateNewVer", Q_ARG(TUpgradeInfo, info));
+      if (choice == Later) QMetaObject::invokeMethod(window, "slotCancleUpgrateNewVer", Q_ARG(TUpgradeInfo, info));
+    });
+  }
+  void TearDown() override {
+    ClientConfig::getInstance()->setIgnoreVersion(0);
+    HubTest::TearDown();
+  }
+  struct Prompt {
+    QWidget* parent;
+    int versionCode;
+  };
+  enum Choice { Later, Ignore } choice = Later;
+  std::vector<Prompt> prompts;
+};
+
+TEST_F(UpgradeHooks, TheFirstAnswerPromptsLaterOnlyStrategyTwo) {
+  answer(w_.get(), offer(7, 0));
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].parent, nullptr);  // before the login: no window yet
+  EXPECT_TRUE(w_->firstUpgradeAnswerSeen());
+  EXPECT_EQ(w_->lastUpgradeOffer().versionCode, 7);  // "later" keeps it pending
+
+  answer(w_.get(), offer(8, 0));
+  EXPECT_EQ(prompts.size(), 1u);  // after the start-up only marked
+  EXPECT_EQ(w_->lastUpgradeOffer().versionCode, 8);
+
+  answer(w_.get(), offer(9, 2));
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(prompts[1].parent, w_.get());
+}
+
+TEST_F(UpgradeHooks, AnIgnoredVersionIsNeverOfferedAgain) {
+  choice = Ignore;
+  answer(w_.get(), offer(7, 2));
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(ClientConfig::getInstance()->getIgnoreVersion(), 7);
+  EXPECT_TRUE(w_->lastUpgradeOffer().downloadUrl.isEmpty());
+  answer(w_.get(), offer(7, 2));
+  EXPECT_EQ(prompts.size(), 1u);
+  // A newer version is offered again.
+  answer(w_.get(), offer(10, 2));
+  EXPECT_EQ(prompts.size(), 2u);
+}
+
+TEST_F(UpgradeHooks, AboutEntryShowsTheMarkAndOpensTheBoxWithThePendingOffer) {
+  EXPECT_TRUE(aboutText(w_.get()).isEmpty()) << "no About entry without a box";
+  std::vector<int> opened;
+  MainWindow::setAboutBox([&](MainWindow*, const TUpgradeInfo& pending) { opened.push_back(pending.versionCode); });
+  EXPECT_EQ(aboutText(w_.get()), QStringLiteral("About"));
+  answer(w_.get(), offer(7, 0));  // the first answer: prompt, then "later"
+  answer(w_.get(), offer(8, 0));  // marked
+  EXPECT_EQ(aboutText(w_.get()), QStringLiteral("About (New Version)"));  // plain text, no markup
+  QMetaObject::invokeMethod(w_.get(), "onActAbout");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], 8);
+  EXPECT_NE(w_->upgradeTimerId(), 0);  // the periodic check runs again
+  // Without an offer the box opens with an empty record.
+  answer(w_.get(), TUpgradeInfo());
+  QMetaObject::invokeMethod(w_.get(), "onActAbout");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], 0);
+  EXPECT_EQ(aboutText(w_.get()), QStringLiteral("About"));
+}
+
+}  // namespace
