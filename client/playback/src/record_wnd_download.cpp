@@ -31,8 +31,6 @@ const char *kUserCancelled = "用户取消下载";
 
 }  // namespace
 
-int RecordWnd::channelArg(const PlayerDevice &dev) const { return (dev.feature & 1u) ? dev.channel : -1; }
-
 QString RecordWnd::downloadFolderFor(const PlayerDevice &dev) const {
   // The record path, then the device's address key (or cloud id) and the
   // channel, each reduced to a safe folder name.

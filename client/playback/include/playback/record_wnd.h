@@ -362,7 +362,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void beginDownload(PlayerDevicePtr dl, QString start, QString end, QString path, bool cloud, quint64 generation);
   void restartStalledDownload(quint64 generation);
   void finishDownloadOk();
-  int channelArg(const PlayerDevice &dev) const;
   void ensureCloudWatchdog();
 
   // form
