@@ -18,6 +18,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "hub_util.h"
+#include "liveview/drive_away_manager.h"
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "recording/record_engine.h"
@@ -118,6 +119,8 @@ void MainWindow::removeDeviceByKey(const QString& key, bool cloud) {
       if (rs) rs->deviceRemoved(ch.get());
       if (lv) lv->stopDevicePreview(ch.get());
       if (vm) vm->logout(ch.get());
+      // The drive-away manager of the channel lets go of the record too.
+      DriveAwayManagement::getInstance()->removeDevice(ch.get());
       reg->delDevInfo(chKey);
     }
   }
@@ -134,6 +137,7 @@ void MainWindow::removeDeviceByKey(const QString& key, bool cloud) {
       if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(key, c))) mw::factories().nameSync.deviceRemoved(ch.get());
     mw::factories().nameSync.deviceRemoved(dev.get());
   }
+  DriveAwayManagement::getInstance()->removeDevice(dev.get());
   hubSdk().delDevice(key.toUtf8().constData());
   reg->delDevInfo(key);
 }
