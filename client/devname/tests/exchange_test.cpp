@@ -12,6 +12,9 @@
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "core/device_registry.h"
 #include "devname/dev_name_management.h"
+#include "devname/edit_channel_name_dlg.h"
+#include <QCheckBox>
+#include <QLineEdit>
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
 #include "devname_test_support.h"
@@ -283,6 +286,71 @@ TEST_F(DevsimExchange, SwitchingSyncOnWritesTitlesAndRenamesFollow) {
   coord->slotSetDevNameSynDevOSD(false);
   coord->stopAll();
   settle(10);
+}
+
+// The channel name editor against the NVR: the channel's title is read into
+// the name field, a new name is written to it and copied to another channel
+// in one SET, and with synchronisation on the client's channel names follow
+// once the NVR has confirmed.
+TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
+  QSysCnfChannelSel::setCloseWaitMs(0);
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->stopAll();
+  coord->slotSetDevNameSynDevOSD(false);
+  sim->control("title NVR1 1 " + hexOf("Drive"));
+  DevInfoPtr nvr = record(1, "NVR1", nvrHandle, 0, "NVR");
+  const QString key = QString::fromUtf8(fieldBytes(nvr->key));
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(key, nvr), 0);
+  std::vector<DevInfoPtr> channels;
+  for (int c = 1; c <= 4; ++c) {
+    channels.push_back(record(1, "NVR1", nvrHandle, c, "CH"));
+    ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, c), channels.back()), 0);
+  }
+  nvr->channelCount = 4;
+  coord->slotSetDevNameSynDevOSD(true);
+  ASSERT_TRUE(waitFor([&] { return coord->runningManagers().isEmpty(); }));
+  sink->renames.clear();
+
+  EditChannelNameDlg dlg;
+  // The channel management page hands the NVR's channel answers to the editor.
+  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, &dlg,
+                   [&dlg](int, int type, const QByteArray& text) {
+                     if ((type & 0xFFFFFF) == 2550) dlg.onChannelOsdResponse(text.constData());
+                   });
+  dlg.show();
+  dlg.setDevice(nvr.get(), 1);
+  ASSERT_TRUE(waitFor([&] { return dlg.m_lineEditChannelName->text() == QStringLiteral("Drive"); }));
+  dlg.m_lineEditChannelName->setText(QString::fromUtf8("车道"));
+  dlg.onbtnChannelNameCopyClicked();
+  // The quiet answers fill every channel's record (devsim's overlays are enabled).
+  ASSERT_TRUE(waitFor([&] {
+    QMap<int, OsdOverlayInfo*> map;
+    dlg.getOsdInfoMap(map);
+    for (int c = 0; c < 4; ++c)
+      if (!map.value(c) || map.value(c)->enable != 1) return false;
+    return true;
+  }));
+  dlg.channelSelector()->channelBox(3)->setChecked(true);
+  dlg.channelSelector()->onbtnOkClicked();
+  sim->control("titles-clear NVR1");
+  dlg.onbtnOkClicked();
+  EXPECT_FALSE(dlg.isVisible());
+  ASSERT_TRUE(waitFor([&] { return deviceTitle(*sim, "NVR1", 3) == hexOf("车道"); }));
+  EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("车道"));
+  const auto reqs = loggedRequests(*sim, "NVR1");
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].code, 2555);
+  EXPECT_EQ(reqs[0].text.rfind("ChannelCount=2\r\n<Overlay\r\nChannelId=\"1\"", 0), 0u) << reqs[0].text;
+  // The names follow in the client (not stored: the editor's titles are the device's).
+  ASSERT_TRUE(waitFor([&] {
+    int n = 0;
+    for (const Rename& r : sink->renames) n += (r.name == QString::fromUtf8("车道")) ? 1 : 0;
+    return n == 2;
+  }));
+  coord->slotSetDevNameSynDevOSD(false);
+  coord->stopAll();
+  settle(10);
+  QSysCnfChannelSel::setCloseWaitMs(150);
 }
 
 // ---------------------------------------------------------------------------
