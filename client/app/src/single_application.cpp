@@ -209,7 +209,7 @@ namespace {
 
 bool installTranslation(const QString& fileName, const QStringList& folders, QList<QTranslator*>* installed) {
   for (const QString& folder : folders) {
-    auto* translator = new QTranslator();
+    auto* translator = new QTranslator(QCoreApplication::instance());  // deleted with the application
     if (translator->load(fileName, folder)) {
       QCoreApplication::installTranslator(translator);
       if (installed) installed->append(translator);

@@ -52,7 +52,7 @@ int installTranslators(int defaultLanguage) {
   const LanguageChoice choice = chooseLanguage(g_installMode, stored, storedLanguage, installerLanguage, defaultLanguage);
   int language = choice.language;
   for (const QString& name : translationFilesFor(choice.files)) {
-    auto* t = new QTranslator();  // lives until the process ends
+    auto* t = new QTranslator(QCoreApplication::instance());  // deleted with the application
     if (loadCatalogue(t, name))
       QCoreApplication::installTranslator(t);
     else
