@@ -300,6 +300,25 @@ TEST_F(CloudUpgrade, UnreachableOrMissingFileOffersRetry) {
   }
 }
 
+// A server that stops sending ends the transfer after the inactivity time
+// (60 s in the client, shortened here), so the user can retry or give up.
+TEST_F(CloudUpgrade, AStalledTransferTimesOut) {
+  ASSERT_EQ(cloud->Post("/_control/script", R"({"path":"/files/app/stall.bin","action":"hang","times":-1})").status, 200);
+  DownloadDlg::setInactivityMs(300);
+  TUpgradeInfo info = offer(false);
+  info.downloadUrl = QString::fromStdString(cloud->Url("/files/app/stall.bin"));
+  info.fileMd5 = QStringLiteral("00");
+  DownloadDlg dlg;
+  dlg.show();
+  dlg.startDownload(info);
+  EXPECT_TRUE(dlg.isBusy());
+  EXPECT_FALSE(dlg.close());  // no way out while a transfer runs
+  ASSERT_TRUE(waitFor([&] { return !dlg.isBusy(); }, 10000));
+  EXPECT_EQ(dlg.errorHintLb->text(), QStringLiteral("Download failed, Please check network"));
+  EXPECT_EQ(dlg.errorHintLb->toolTip(), QStringLiteral("time out"));
+  cloud->Delete("/_control/script");
+}
+
 TEST_F(CloudUpgrade, AboutBoxShowsTheOfferOfARealCheck) {
   ::setenv("KALMORA_CLOUD_URL", cloud->BaseUrl().c_str(), 1);
   QWidget sink;
