@@ -95,8 +95,9 @@ AboutWidget::AboutWidget(QWidget* parent) : DropShadowWidget(parent) {
   addRow(hintLb, nullptr);
 
   m_firstShow = true;
-  lab_text->setText(g_productName + QStringLiteral("（") + (sizeof(void*) == 8 ? tr("64bit") : tr("32bit")) +
-                    QStringLiteral("）"));
+  // The word size named by the build tag, so the two lines never disagree.
+  lab_text->setText(g_productName + QStringLiteral("（") +
+                    (processorWord() == QLatin1String("x64") ? tr("64bit") : tr("32bit")) + QStringLiteral("）"));
   QFont f = lab_text->font();
   f.setWeight(75);
   f.setPointSize(12);

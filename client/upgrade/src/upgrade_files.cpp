@@ -8,7 +8,7 @@
 #include "function/client_types.h"
 
 // The tag the client reports everywhere (analytics, the system probe, the
-// cloud's client type); the about box shows the real word size beside it.
+// cloud's client type).
 QString clientBuildTag() { return QStringLiteral("x32_1.0.12.3"); }
 
 QString processorWord() { return clientBuildTag().split(QLatin1Char('_')).first(); }
