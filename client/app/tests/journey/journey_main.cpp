@@ -12,7 +12,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +27,6 @@
 #include "core/text_utils.h"
 #include "core/globals.h"
 #include "resources/client_resources.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,18 +50,21 @@ std::string startOwnXServer() {
   if (::pipe(fds) != 0) return std::string();
   const std::string fd = std::to_string(fds[1]);
   const std::string path = exe.toStdString();
-  const char* argv[] = {path.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                        "-noreset", nullptr};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devnull >= 0) posix_spawn_file_actions_adddup2(&fa, devnull, 2);
-  const int rc = posix_spawn(&g_xvfb, path.c_str(), &fa, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (devnull >= 0) ::close(devnull);
+  const pid_t parent = ::getpid();
+  g_xvfb = ::fork();
+  if (g_xvfb == 0) {
+    // The server ends with this process, also when a time-out kills it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(1);
+    ::close(fds[0]);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    if (devnull >= 0) ::dup2(devnull, 2);
+    ::execl(path.c_str(), path.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+            "-noreset", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
   ::close(fds[1]);
-  if (rc != 0) {
+  if (g_xvfb < 0) {
     ::close(fds[0]);
     g_xvfb = -1;
     return std::string();
