@@ -92,7 +92,8 @@ TEST_F(LoginCloud, APasswordLoginSucceedsAndKeepsNoPasswordWithoutRemember) {
       << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
   EXPECT_TRUE(g_isCloudLogin);
   EXPECT_STREQ(g_cloudUserName, "demo@kalmora.test");
-  const DbUserInfo* row = accounts::findUser(accounts::loadUsers(), "demo@kalmora.test", 1);
+  const QList<DbUserInfo> users = accounts::loadUsers();  // row points into it
+  const DbUserInfo* row = accounts::findUser(users, "demo@kalmora.test", 1);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(accounts::rowPassword(*row), "");
   EXPECT_FALSE(databaseHolds("demo1234"));
@@ -149,7 +150,8 @@ TEST_F(LoginCloud, TheQrCodeLoginFollowsTheScanStatus) {
   EXPECT_EQ(s.scanLastUser, QString::fromUtf8(g_cloudUserName));
   EXPECT_FALSE(s.scanRefreshToken.isEmpty());
   EXPECT_FALSE(databaseHolds(s.scanRefreshToken.toUtf8()));
-  const DbUserInfo* row = accounts::findUser(accounts::loadUsers(), s.scanLastUser, 2);
+  const QList<DbUserInfo> users = accounts::loadUsers();  // row points into it
+  const DbUserInfo* row = accounts::findUser(users, s.scanLastUser, 2);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(accounts::rowPassword(*row), "");
 }
