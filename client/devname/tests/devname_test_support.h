@@ -53,6 +53,7 @@ class HubSink : public QWidget {
   HubSink() { g_mainWindow = this; }
   ~HubSink() override {
     if (g_mainWindow.load() == this) g_mainWindow = nullptr;
+    QCoreApplication::sendPostedEvents(this);  // queued payloads are freed by event()
   }
   std::vector<Rename> renames;
 
@@ -73,6 +74,10 @@ class HubSink : public QWidget {
             info->loginHandle, info->code, info->text ? QByteArray(info->text) : QByteArray());
         freeDevMessageInfo(info);
       }
+      return true;
+    }
+    if (t == EVENT_NVR_CHANNELS) {  // device events: not this test's, but their payloads are ours to free
+      freeDevEventInfo(eventPayload<TDevEventInfo>(static_cast<KalmoraEvent*>(e)));
       return true;
     }
     if (t > QEvent::User) return true;  // other client events are not this test's
