@@ -105,7 +105,13 @@ void AddPresetDlg::on_m_btnOK_clicked() {
     m_lblTextInfo->setText(tr("The Preset point can not be empty"));
     return;
   }
-  ORV_DEV_INFO* dev = m_device.get();
+  const DevInfoPtr dev = m_device.lock();
+  if (!dev) {  // removed while the dialog was open
+    m_lblTextInfo->clear();
+    ptzui::deviceGone();
+    reject();
+    return;
+  }
   if (m_listModel) {
     for (int r = 0; r < m_listModel->rowCount(); ++r) {
       const QString row = m_listModel->item(r) ? m_listModel->item(r)->text() : QString();
@@ -114,16 +120,14 @@ void AddPresetDlg::on_m_btnOK_clicked() {
       if (tail.isEmpty() || tail != value) continue;
       if (ptzui::question(tr("Tips"), tr("Whether to overwrite the previous preset point position"), tr("Yes"),
                           tr("No"))) {
-        if (dev) {
-          ptzsend::action(dev, ptztext::overwritePreset(value));
-          ptzsend::command(dev, ptztext::request("GetPresetList"));
-        }
+        ptzsend::action(dev, ptztext::overwritePreset(value));
+        ptzsend::command(dev, ptztext::request("GetPresetList"));
         reject();
       }
       return;
     }
   }
-  if (dev && ptzsend::action(dev, ptztext::setPreset(value)) == 0) {
+  if (ptzsend::action(dev, ptztext::setPreset(value)) == 0) {
     if (m_listModel) m_listModel->appendRow(new QStandardItem(tr("Preset point:%1").arg(value)));
     ptzsend::command(dev, ptztext::request("GetPresetList"));
   }
@@ -217,8 +221,12 @@ DelPresetDlg::DelPresetDlg(QWidget* parent) : DropShadowWidget(parent) {
 
 void DelPresetDlg::on_m_btnDel_clicked() {
   const int n = m_cbxPreset->currentText().toInt();
-  ORV_DEV_INFO* dev = m_device.get();
-  if (!dev) return;
+  const DevInfoPtr dev = m_device.lock();
+  if (!dev) {
+    ptzui::deviceGone();
+    reject();
+    return;
+  }
   ptzsend::action(dev, ptztext::clearPreset(QString::number(n)));
 }
 
@@ -242,8 +250,12 @@ RunPresetDlg::RunPresetDlg(QWidget* parent) : DropShadowWidget(parent) {
 
 void RunPresetDlg::on_m_btnRun_clicked() {
   const int n = m_cbxPreset->currentText().toInt();
-  ORV_DEV_INFO* dev = m_device.get();
-  if (!dev) return;
+  const DevInfoPtr dev = m_device.lock();
+  if (!dev) {
+    ptzui::deviceGone();
+    reject();
+    return;
+  }
   ptzsend::action(dev, ptztext::callPreset(QString::number(n)));
 }
 
@@ -324,16 +336,29 @@ void WatchPresetDlg::clearWatchMark() {
   if (b >= 0) m_watchItem->setText(t.left(b));
 }
 
+DevInfoPtr WatchPresetDlg::deviceOrClose() {
+  DevInfoPtr dev = m_device.lock();
+  if (dev) return dev;
+  m_sendResult = -1;
+  if (isVisible()) {  // tell once, then the dialog goes
+    ptzui::deviceGone();
+    reject();
+  }
+  return nullptr;
+}
+
 void WatchPresetDlg::on_GetBtnClicked() {
-  if (ORV_DEV_INFO* dev = m_device.get()) m_sendResult = ptzsend::action(dev, ptztext::request("GetWatchGuard"));
+  if (const DevInfoPtr dev = deviceOrClose()) m_sendResult = ptzsend::action(dev, ptztext::request("GetWatchGuard"));
 }
 
 void WatchPresetDlg::on_CallBtnClicked() {
-  if (ORV_DEV_INFO* dev = m_device.get()) m_sendResult = ptzsend::action(dev, ptztext::request("CallWatchGuard"));
+  if (const DevInfoPtr dev = deviceOrClose()) m_sendResult = ptzsend::action(dev, ptztext::request("CallWatchGuard"));
 }
 
 void WatchPresetDlg::on_DeleteBtnClicked() {
-  if (ORV_DEV_INFO* dev = m_device.get()) m_sendResult = ptzsend::action(dev, ptztext::request("DeleteWatchGuard"));
+  const DevInfoPtr dev = deviceOrClose();
+  if (!dev) return;
+  m_sendResult = ptzsend::action(dev, ptztext::request("DeleteWatchGuard"));
   if (m_sendResult == 0) clearWatchMark();
 }
 
@@ -343,6 +368,7 @@ void WatchPresetDlg::on_SetBtnClicked() {
     ptzui::warning(tr("Hint"), tr("please select a preset point"));
     return;
   }
+  if (!deviceOrClose()) return;
   on_DeleteBtnClicked();
   QString text = rows.first().data(Qt::DisplayRole).toString();
   // A mark the device refused to delete is not part of the preset.
@@ -350,6 +376,6 @@ void WatchPresetDlg::on_SetBtnClicked() {
   const int colon = text.lastIndexOf(QLatin1Char(':'));
   if (colon <= 0) return;
   const QString guard = text.mid(colon + 1);
-  if (ORV_DEV_INFO* dev = m_device.get()) m_sendResult = ptzsend::action(dev, ptztext::setWatchGuard(guard));
+  if (const DevInfoPtr dev = deviceOrClose()) m_sendResult = ptzsend::action(dev, ptztext::setWatchGuard(guard));
   if (m_sendResult == 0) markWatchRow(rows.first());
 }

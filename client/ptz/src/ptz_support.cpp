@@ -1,5 +1,6 @@
 #include "ptz/ptz_support.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,20 +9,24 @@
 #include "device/device_host.h"
 #include "device/live/ptz_control.h"
 
-void PtzDeviceRef::set(ORV_DEV_INFO* dev) {
-  m_ref.reset();
-  m_set = dev != nullptr;
+void PtzDeviceRef::set(const ORV_DEV_INFO* dev) {
+  clear();
   if (!dev) return;
-  if (DeviceRegistry* reg = DeviceHost::instance().registry()) m_ref = reg->weakDevInfo(dev);
+  m_key = fieldBytes(dev->key).toStdString();
+  m_channel = dev->channelNo;
+  m_set = true;
 }
 
-ORV_DEV_INFO* PtzDeviceRef::get() const {
+void PtzDeviceRef::clear() {
+  m_key.clear();
+  m_channel = 0;
+  m_set = false;
+}
+
+std::shared_ptr<ORV_DEV_INFO> PtzDeviceRef::lock() const {
   if (!m_set) return nullptr;
-  std::shared_ptr<ORV_DEV_INFO> p = m_ref.lock();
-  if (!p) return nullptr;
-  // Still registered (a record dropped from the registry but held elsewhere is gone too).
   DeviceRegistry* reg = DeviceHost::instance().registry();
-  return reg && reg->isValidDevInfo(p.get()) ? p.get() : nullptr;
+  return reg ? reg->devInfoByKeyAndChannel(m_key.c_str(), m_channel) : nullptr;
 }
 
 namespace ptzsend {
@@ -76,4 +81,9 @@ bool question(const QString& title, const QString& text, const QString& yes, con
 
 void setWarningFn(WarningFn fn) { warningFn() = std::move(fn); }
 void setQuestionFn(QuestionFn fn) { questionFn() = std::move(fn); }
+
+void deviceGone() {
+  warning(QCoreApplication::translate("ptzui", "Tips"),
+          QCoreApplication::translate("ptzui", "The device has been removed."));
+}
 }  // namespace ptzui

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "device/sdk/sdk_calls.h"
 #include "function/client_types.h"
@@ -397,16 +398,85 @@ TEST_F(PtzPanel, AddPresetNewDuplicateAndEscapedName) {
   EXPECT_TRUE(dlg->isVisible());
 }
 
-TEST_F(PtzPanel, DialogsOfARemovedDeviceSendNothing) {
+// Each non-modal preset dialog, opened for a device that is then removed from
+// the registry: acting on it sends nothing, says so once and closes (the
+// dialog keeps the device's key, not the record, so nothing dangles).
+struct GoneCase {
+  const char* name;
+  std::function<QWidget*(PTZPresetWidget*)> open;  // returns the open dialog
+  std::function<void(QWidget*)> act;
+};
+
+TEST_F(PtzPanel, DialogsOfARemovedDeviceSayItAndClose) {
+  const GoneCase cases[] = {
+      {"add",
+       [this](PTZPresetWidget* p) {
+         click(p->m_btnPresetEdit);
+         return p->addDialog();
+       },
+       [this](QWidget* d) { click(static_cast<AddPresetDlg*>(d)->m_btnOK); }},
+      {"delete",
+       [this](PTZPresetWidget* p) {
+         click(p->m_btnPresetDelte);
+         return p->delDialog();
+       },
+       [this](QWidget* d) { click(static_cast<DelPresetDlg*>(d)->m_btnDel); }},
+      {"call",
+       [this](PTZPresetWidget* p) {
+         click(p->m_btnPresetRun);
+         return p->runDialog();
+       },
+       [this](QWidget* d) { click(static_cast<RunPresetDlg*>(d)->m_btnRun); }},
+      {"watch get",
+       [this](PTZPresetWidget* p) {
+         click(p->m_btnPresetWatch);
+         return p->watchDialog();
+       },
+       [this](QWidget* d) { click(static_cast<WatchPresetDlg*>(d)->m_btnGet); }},
+      {"watch set",
+       [this](PTZPresetWidget* p) {
+         p->setPresetList({PTZPRESET_INFO::fromText("3")});
+         click(p->m_btnPresetWatch);
+         WatchPresetDlg* w = p->watchDialog();
+         w->m_listview->setCurrentIndex(w->model()->index(0, 0));
+         return w;
+       },
+       [this](QWidget* d) { click(static_cast<WatchPresetDlg*>(d)->m_btnSet); }},
+  };
+  for (const GoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    cloud = ptztest::addDevice(reg, "CLOUDCAM2", DEV_KIND_CLOUD, 0, 0);
+    PTZPresetWidget* page = panel->presetPage();
+    page->setPresetList({});
+    page->setDevice(cloud.get());
+    QWidget* dlg = c.open(page);
+    ASSERT_TRUE(dlg->isVisible());
+    reg.delDevInfo("CLOUDCAM2");
+    cloud.reset();  // the last holder: the record is gone
+    sent.clear();
+    boxes.warnings.clear();
+    c.act(dlg);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(boxes.warnings.size(), 1u);
+    EXPECT_EQ(boxes.warnings[0].second, "The device has been removed.");
+    EXPECT_FALSE(dlg->isVisible());
+  }
+}
+
+TEST_F(PtzPanel, DialogReachesTheRecordThatReplacedItsDevice) {
+  // The device is edited while the delete dialog is open: the registry holds a
+  // new record under the same key, and the dialog sends to it.
   PTZPresetWidget* page = panel->presetPage();
   page->setDevice(cloud.get());
   click(page->m_btnPresetDelte);
   ASSERT_TRUE(page->delDialog()->isVisible());
   reg.delDevInfo("CLOUDCAM1");
-  cloud.reset();  // the last holder: the record is gone
+  cloud = ptztest::addDevice(reg, "CLOUDCAM1", DEV_KIND_CLOUD, 0, 0);  // the old record is gone
   click(page->delDialog()->m_btnDel);
-  EXPECT_TRUE(sent.empty());
-  EXPECT_EQ(page->delDialog()->device(), nullptr);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].id, "CLOUDCAM1");
+  EXPECT_EQ(page->delDialog()->device(), cloud.get());
+  EXPECT_TRUE(boxes.warnings.empty());
 }
 
 TEST_F(PtzPanel, WatchPositionSetMarksTheRow) {

@@ -23,7 +23,7 @@ class AddPresetDlg : public DropShadowWidget {
   Q_OBJECT
  public:
   explicit AddPresetDlg(QWidget* parent = nullptr);
-  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  void setDevice(const ORV_DEV_INFO* dev) { m_device.set(dev); }
   ORV_DEV_INFO* device() const { return m_device.get(); }
   void updateLayout();
   // The rows the duplicate check reads and the new row goes to (the page's).
@@ -57,7 +57,7 @@ class DelPresetDlg : public DropShadowWidget {
   Q_OBJECT
  public:
   explicit DelPresetDlg(QWidget* parent = nullptr);
-  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  void setDevice(const ORV_DEV_INFO* dev) { m_device.set(dev); }
   ORV_DEV_INFO* device() const { return m_device.get(); }
 
   QLabel* m_lbTitle = nullptr;
@@ -82,7 +82,7 @@ class RunPresetDlg : public DropShadowWidget {
   Q_OBJECT
  public:
   explicit RunPresetDlg(QWidget* parent = nullptr);
-  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  void setDevice(const ORV_DEV_INFO* dev) { m_device.set(dev); }
   ORV_DEV_INFO* device() const { return m_device.get(); }
 
   QLabel* m_lbTitle = nullptr;
@@ -125,6 +125,8 @@ class WatchPresetDlg : public QDialog {
   void on_DeleteBtnClicked();
 
  private:
+  // The device while it is registered; otherwise the dialog says so and closes.
+  std::shared_ptr<ORV_DEV_INFO> deviceOrClose();
   void markWatchRow(const QModelIndex& index);
   void clearWatchMark();
 
