@@ -245,9 +245,11 @@ std::vector<TimeLine::Tick> TimeLine::ticks() const {
           t.label = QStringLiteral("24:00");
         else
           t.label = QString("%1:%2").arg((minutes / 60) % 24, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+        t.labelWidth = fm.horizontalAdvance(t.label);
+        const int centred = static_cast<int>(t.x - t.labelWidth / 2.0);
+        t.labelLeft = std::max(0, std::min(centred, m_width - t.labelWidth));
       }
       out.push_back(t);
-      (void)fm;
     }
     if (label) minutes += st.minutesPerLabel;
   }
@@ -290,13 +292,12 @@ void TimeLine::drawScale(QPainter &p) {
   QFont f = p.font();
   f.setWeight(75);
   f.setPointSize(14);
-  const QFontMetrics fm(f);
   for (const Tick &t : ticks()) {
     if (t.length > 0) p.drawLine(t.x, 0, t.x, t.length);
     if (!t.label.isEmpty()) {
       p.save();
       p.setFont(f);
-      p.drawText(static_cast<int>(t.x - fm.horizontalAdvance(t.label) / 2.0), 24, t.label);
+      p.drawText(t.labelLeft, 24, t.label);
       p.restore();
     }
   }

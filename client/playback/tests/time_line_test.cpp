@@ -125,6 +125,45 @@ TEST_F(TimeLineTest, LabelSpacingFollowsTheZoom) {
   }
 }
 
+TEST_F(TimeLineTest, LabelsStayInsideTheStrip) {
+  // The day's end labels sit on ticks only a margin from the edges: centred
+  // there they would be cut; they move inwards, the others stay centred.
+  struct Case {
+    int width;
+    int notches;
+    int dragBy;  // the strip dragged after zooming
+  } cases[] = {{1000, 0, 0}, {300, 0, 0}, {1000, 7, 0}, {1000, 7, 2000}, {1000, 7, -2000}, {600, 13, 5000}};
+  QFont f = tl.font();
+  f.setWeight(75);
+  f.setPointSize(14);
+  const QFontMetrics fm(f);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.width * 1000 + c.notches);
+    tl.resize(c.width + 1, 56);
+    tl.resize(c.width, 56);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < c.notches; ++i) tl.zoomAt(c.width / 2, true);
+    if (c.dragBy) drag(c.width / 2, c.dragBy > 0 ? c.width / 3 : -c.width / 3);
+    int shown = 0;
+    bool moved = false;
+    for (const auto &t : tl.ticks()) {
+      if (t.label.isEmpty()) continue;
+      ++shown;
+      SCOPED_TRACE(t.label.toStdString());
+      EXPECT_EQ(t.labelWidth, fm.horizontalAdvance(t.label));
+      EXPECT_GE(t.labelLeft, 0);
+      EXPECT_LE(t.labelLeft + t.labelWidth, c.width);
+      const bool centred = std::abs(t.labelLeft + t.labelWidth / 2.0 - t.x) <= 1.0;
+      if (!centred) {
+        moved = true;  // only where centring would cut it
+        EXPECT_TRUE(t.x - t.labelWidth / 2.0 < 0 || t.x + t.labelWidth / 2.0 > c.width);
+      }
+    }
+    EXPECT_GT(shown, 0);
+    if (c.notches == 0) EXPECT_TRUE(moved) << "00:00 and 24:00 sit at the edges";
+  }
+}
+
 // ---- zoom ---------------------------------------------------------------------
 
 TEST_F(TimeLineTest, WheelZoomTable) {

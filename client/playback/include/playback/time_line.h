@@ -110,11 +110,15 @@ class TimeLine : public QWidget {
   bool dragging() const { return m_moved; }
   // One whole wheel notch at x (in: zoom in), as the wheel does it.
   void zoomAt(int x, bool in);
-  // The ticks a paint draws: x, length, label ("" when none).
+  // The ticks a paint draws: x, length, label ("" when none) and where the
+  // label's text goes: centred on the tick, moved inwards where that would cut
+  // it at the strip's ends (the "00:00" and "24:00" labels).
   struct Tick {
     int x = 0;
     int length = 0;
     QString label;
+    int labelLeft = 0;
+    int labelWidth = 0;
   };
   std::vector<Tick> ticks() const;
 
