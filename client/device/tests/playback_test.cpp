@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <limits>
+
 #include "device/live/ptz_control.h"
 #include "device_test_support.h"
 #include "ostradb/cms_db.h"
@@ -183,6 +186,50 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   ASSERT_EQ(b->stopReplay(), 0);
   a->glView.store(nullptr);
   b->glView.store(nullptr);
+}
+
+// From a start or a seek until the first picture of the new position, the
+// reported play time is the position asked for, never the start of the day or
+// the old position (the time line's cursor follows it).
+TEST_F(PlaybackTest, PlayTimeIsTheSoughtPositionUntilItsFirstPicture) {
+  addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
+  ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-1") != nullptr; }));
+  PlayerDevicePtr a = g->findDevice("NVR1-CH-1");
+  a->glView.store(&va);
+  a->dayStartTime = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+  const auto at = [](int h, int m) { return QDateTime(QDate::currentDate(), QTime(h, m)).toMSecsSinceEpoch(); };
+  // Every play time read while the pictures of one position come in.
+  const auto watch = [&](qint64 sought, int pictures) {
+    qint64 lowest = std::numeric_limits<qint64>::max(), highest = 0;
+    const int from = va.count();
+    waitFor([&] {
+      const qint64 p = a->getPlayTime();
+      lowest = std::min(lowest, p);
+      highest = std::max(highest, p);
+      return va.count() >= from + pictures;
+    });
+    EXPECT_GE(va.count(), from + pictures);
+    EXPECT_GE(lowest, sought - 1000);
+    EXPECT_LT(highest, sought + 30000);
+  };
+
+  const std::string start = today + "084000";
+  ASSERT_EQ(a->startReplay(start.c_str()), 0);
+  EXPECT_EQ(a->getPlayTime(), at(8, 40));  // before any picture
+  watch(at(8, 40), 15);
+
+  // Forward and backward: the pictures of the old position still on their
+  // way do not move the time back.
+  for (const auto &hm : {std::make_pair(10, 0), std::make_pair(9, 0)}) {
+    SCOPED_TRACE(hm.first);
+    const qint64 sought = at(hm.first, hm.second);
+    const QByteArray t = QDateTime::fromMSecsSinceEpoch(sought).toString("yyyyMMddHHmmss").toUtf8();
+    ASSERT_EQ(a->seekReplayTo(t.constData()), 0);
+    EXPECT_EQ(a->getPlayTime(), sought);
+    watch(sought, 15);
+  }
+  ASSERT_EQ(a->stopReplay(), 0);
+  a->glView.store(nullptr);
 }
 
 TEST_F(PlaybackTest, LiveViewOfAPlaybackEntryAndPtzToAnNvrChannel) {

@@ -329,11 +329,24 @@ static std::string timeText(qint64 ms) {
   return QDateTime::fromMSecsSinceEpoch(ms).toString("yyyyMMddHHmmss").toStdString();
 }
 
+// Pictures of the old position that may still arrive after a seek (the
+// socket's, the stream's and the decoder's queues) before the play time is
+// taken from the pictures again whatever they show.
+static constexpr int kMaxStaleFrames = 75;
+
+void PlayerDevice::expectPosition(const char *time, bool newStream) {
+  const QDateTime at = time ? QDateTime::fromString(QString::fromLatin1(time), "yyyyMMddHHmmss") : QDateTime();
+  m_seekFrom.store(newStream ? -1 : getPlayTime());
+  m_staleFrames.store(0);
+  m_soughtTime.store(at.isValid() ? at.toMSecsSinceEpoch() : 0);
+}
+
 int PlayerDevice::startReplay(const char *time) {
   aboutToFinish.store(false);
   m_endNoticePosted.store(false);
   replayTime = time ? time : "";
   position.store(0);
+  expectPosition(time, true);
   if (PlaybackView *v = view()) {
     v->recordPlayVideo();
     v->setStopRender(false);
@@ -356,6 +369,7 @@ int PlayerDevice::restartReplay() {
   auto impl = OrvalinkImpl::getInstance();
   impl->stopReplay(self());
   if (position.load() != 0) replayTime = timeText(static_cast<qint64>(replayBaseTime + position.load()));
+  expectPosition(replayTime.c_str(), true);
   return impl->startReplay(self(), replayTime.c_str());
 }
 
@@ -369,6 +383,7 @@ int PlayerDevice::stopReplay() {
     v->setStopRender(true);
   }
   stopAudio();
+  m_soughtTime.store(0);
   return OrvalinkImpl::getInstance()->stopReplay(self());
 }
 
@@ -376,6 +391,7 @@ int PlayerDevice::controlReplay(int code, intptr_t value) {
   if ((code == 3 || code == 4) && value < 0) value = 0;
   const char *seek = code == 5 && !localSource.load() ? reinterpret_cast<const char *>(value) : nullptr;
   if (code == 5 && type == 1 && !localSource.load() && seek) replayTime = seek;
+  if (seek) expectPosition(seek, false);
   AudioSink *a = DeviceHost::instance().playbackAudio();
   if (PlaybackView *v = view()) v->setCheckWaitEnabled(code != 6);
   if (a) a->setPause(code == 6);
@@ -414,6 +430,15 @@ void PlayerDevice::slotSkipPlay(int port, double timestamp) {
 void PlayerDevice::onFrameTime(double t) {
   if (t <= 0) return;
   position.store(t);
+  if (const qint64 sought = m_soughtTime.load()) {
+    // The first picture of the sought position ends the wait: one of a new
+    // stream, or one at (or past) the position that the old one had not
+    // reached (a seek back: the old pictures lie beyond the old play time).
+    const qint64 from = m_seekFrom.load();
+    const qint64 shown = dayStartTime + static_cast<qint64>(t);
+    const bool fresh = from < 0 || (shown >= sought - 1000 && (sought >= from || shown < from));
+    if (fresh || m_staleFrames.fetch_add(1) + 1 >= kMaxStaleFrames) m_soughtTime.store(0);
+  }
   ArchiveRecordPtr rec;
   {
     std::lock_guard<std::mutex> l(recordsMutex);
@@ -439,6 +464,9 @@ void PlayerDevice::onFrameTime(double t) {
 
 qint64 PlayerDevice::getPlayTime() {
   std::lock_guard<std::mutex> l(recordsMutex);
+  if (!localSource.load()) {
+    if (const qint64 sought = m_soughtTime.load()) return sought;
+  }
   if (localSource.load()) {
     const double start = m_currentRecord ? static_cast<double>(m_currentRecord->startTime) : 0.0;
     return static_cast<qint64>(start + position.load());

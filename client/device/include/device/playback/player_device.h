@@ -307,4 +307,14 @@ class PlayerDevice : public QThread,
   std::string m_capabilityText;
   uint64_t m_wakeCount = 0;  // under replayMutex
   std::atomic<bool> m_endNoticePosted{false};
+  // The position a device replay was started at or sought to (ms since the
+  // epoch), reported as the play time until the first picture of that
+  // position arrives; 0 when the pictures give the time. m_seekFrom: the play
+  // time when the seek was asked for (-1 for a new stream, whose first picture
+  // is the new position's), so pictures of the old position still on their
+  // way are told apart; m_staleFrames counts them.
+  std::atomic<qint64> m_soughtTime{0};
+  std::atomic<qint64> m_seekFrom{-1};
+  std::atomic<int> m_staleFrames{0};
+  void expectPosition(const char *time, bool newStream);
 };
