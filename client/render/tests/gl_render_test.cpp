@@ -296,3 +296,61 @@ TEST(RenderModes, EveryModeDrawsTheSamePicture) {
   }
   applyRenderMode(2);
 }
+
+#include "render/playback/video_widget.h"
+
+// The selected playback view in both OpenGL modes: a picture narrower than
+// the view sits between black side bars, framed by a 1-pixel green border
+// (as the Direct3D view draws it); the bars stay black. Checked both in the
+// view's own frame buffer and in a grab of the window holding it (what a
+// screenshot shows).
+TEST(GlPlaybackSelection, BlackBarsAndAOnePixelGreenFrame) {
+  setRenderClock(nullptr);
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    QWidget window;
+    window.resize(220, 120);
+    auto* view = new VideoWidget(&window);
+    view->setGeometry(10, 10, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(rt::waitUntil([&] { return view->glReady.load(); }, 10000));
+    view->setStopRender(false);
+    view->setChecked(true);
+    view->update();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    // Waiting for the first picture: black inside the frame.
+    const QImage waiting = window.grab().toImage().copy(10, 10, 200, 100);
+    EXPECT_TRUE(rt::isBlack(waiting.pixel(100, 50))) << std::hex << waiting.pixel(100, 50);
+    EXPECT_GT(qGreen(waiting.pixel(100, 0)), 200) << std::hex << waiting.pixel(100, 0);
+    rt::TestPicture pic(64, 64, true, rt::kBlue, rt::kBlue);
+    for (int i = 0; i < 3; ++i) {  // a few pictures, as a replay paints them
+      view->displayFrame(pic.frame(), 0, false);
+      if (mode == 0) GlYuvConverter::instance().waitFor(view, 5000);
+      view->update();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    }
+    const QImage own = view->grabFramebuffer();
+    const QImage shot = window.grab().toImage();
+    if (qEnvironmentVariableIsSet("KALMORA_SHOTS")) {
+      own.save(QString("/tmp/pbfix-own-%1.png").arg(mode));
+      shot.save(QString("/tmp/pbfix-shot-%1.png").arg(mode));
+    }
+    for (const auto& img : {std::make_pair("view", own), std::make_pair("window", shot.copy(10, 10, 200, 100))}) {
+      SCOPED_TRACE(img.first);
+      const QImage& im = img.second;
+      EXPECT_TRUE(rt::isBlack(im.pixel(20, 50))) << std::hex << im.pixel(20, 50);    // left bar
+      EXPECT_TRUE(rt::isBlack(im.pixel(180, 50))) << std::hex << im.pixel(180, 50);  // right bar
+      EXPECT_TRUE(rt::isBlueish(im.pixel(100, 50))) << std::hex << im.pixel(100, 50);
+      // The frame: green on the edges, one pixel wide.
+      EXPECT_GT(qGreen(im.pixel(100, 0)), 200) << std::hex << im.pixel(100, 0);
+      EXPECT_GT(qGreen(im.pixel(100, 99)), 200) << std::hex << im.pixel(100, 99);
+      EXPECT_TRUE(rt::isBlack(im.pixel(20, 2))) << std::hex << im.pixel(20, 2);
+      EXPECT_TRUE(rt::isBlack(im.pixel(3, 50))) << std::hex << im.pixel(3, 50);
+    }
+  }
+  applyRenderMode(2);
+}

@@ -97,7 +97,10 @@ void OpenglRender2::initializeGL() {
 
 void OpenglRender2::clearToBlack() {
   if (!glInitialized) return;
-  glClearColor(0, 0, 0, 0);
+  // Opaque: the view's frame buffer is composed into its window with its
+  // alpha, and a clear alpha of 0 let whatever lies behind the view show
+  // through the bars beside or above a fitted picture.
+  glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -209,7 +212,10 @@ void OpenglRender2::drawFrame(QPainter& painter, const FrameBufferPtr& picture) 
 }
 
 void OpenglRender2::drawPicture(QPainter& painter, bool upload, const FrameBuffer* picture) {
-  if (!upload && !m_havePicture) return;
+  if (!upload && !m_havePicture) {  // nothing shown yet: black, not see-through
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
   if (upload) {
     m_lastImage = QImage();
     if (m_lastImageRgb) {
@@ -225,7 +231,7 @@ void OpenglRender2::drawPicture(QPainter& painter, bool upload, const FrameBuffe
   }
   fitViewport(m_frameWidth, m_frameHeight, displayMode);
   if (m_lastWasImage) {
-    if (rect() != viewRect) painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), Qt::black);
     if (!m_lastImage.isNull()) painter.drawImage(viewRect, m_lastImage);
     m_havePicture = !m_lastImage.isNull();
     return;
