@@ -17,7 +17,7 @@ function(kalmora_add_test name)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
-  if(T_XVFB AND KALMORA_SANITIZE)
+  if((T_GUI OR T_XVFB) AND KALMORA_SANITIZE)
     # Keeps Mesa's driver loaded until the leak check (see the file).
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sanitizer_gl_pin.cpp)
     target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})

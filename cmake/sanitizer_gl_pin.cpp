@@ -1,4 +1,4 @@
-// Linked into the X server test programs of a sanitizer build only.
+// Linked into the widget test programs and kalmora of a sanitizer build only.
 //
 // Mesa's GLX library and its DRI driver are loaded when the first OpenGL
 // context is made and unloaded when the display closes, before the leak
