@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardItem>
@@ -151,6 +152,9 @@ void FirstHourJourney::SetUp() {
   }
 
   ASSERT_NO_FATAL_FAILURE(startPeers());
+  // The simulated devices answer from 127.0.0.1, outside the PC's segment:
+  // their addresses stay as they are.
+  m_knownPrompts.append({QStringLiteral("network segment"), QMessageBox::No});
   watchForUnexpectedModals();
 
   // The program's settings as the demo sets them: the cloud's hosts, the
@@ -267,6 +271,12 @@ void FirstHourJourney::closeClient() {
   }
   pumpUntil([&] { return window->isClosing(); }, 10000);
   delete window.data();
+  // The close handling ended the program's event loop (QCoreApplication::
+  // exit, which main() returns from); without a loop running here that
+  // stays pending and every later dialog's exec() would return at once. A
+  // loop run to its end settles it, as the end of main() does.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
   DeviceHost::instance().setPlaybackAudio(nullptr);
   // What a new process starts with.
   g_isLocalLogin = false;
@@ -329,6 +339,21 @@ void FirstHourJourney::watchForUnexpectedModals() {
       return;
     }
     if (!since->isValid()) since->start();
+    // A question a new user answers the same way every time: answered as
+    // the user would, with its screenshot kept.
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      for (const auto& prompt : m_knownPrompts) {
+        if (!box->text().contains(prompt.first)) continue;
+        if (since->elapsed() < 300) return;
+        since->invalidate();
+        grabScreen(m_shotDir, QStringLiteral("%1-prompt").arg(++m_shotNumber, 2, 10, QLatin1Char('0')));
+        if (QAbstractButton* b = box->button(static_cast<QMessageBox::StandardButton>(prompt.second)))
+          b->click();
+        else
+          box->done(prompt.second);
+        return;
+      }
+    }
     if (since->elapsed() < 1500) return;
     since->invalidate();
     QStringList texts;

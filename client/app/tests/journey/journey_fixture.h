@@ -152,6 +152,8 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   std::vector<QTranslator*> translators;
   bool m_modalHandled = false;
   bool m_modalArmed = false;
+  // Message boxes answered as a user would (a text they hold, the button).
+  QList<QPair<QString, int>> m_knownPrompts;
   std::unique_ptr<QTimer> m_modalGuard;
   QString m_recordFolder;
   QString m_recordFile;

@@ -103,7 +103,9 @@ void FirstHourJourney::startOnEmptyDataRoot() {
   });
   startClient();
   ASSERT_TRUE(pumpUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
-      << "the login dialog came after the version check and the local login opened the main window";
+      << "the login dialog came after the version check and the local login opened the main window"
+      << (shot(QStringLiteral("no-main-window")), "") << " (window " << (window ? "made" : "gone") << ", version "
+      << (window && window->firstUpgradeAnswerSeen() ? "answered" : "not answered") << ")";
   EXPECT_TRUE(sawDialog);
 }
 
