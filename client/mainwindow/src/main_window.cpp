@@ -129,6 +129,8 @@ void MainWindow::setNameSyncHooks(NameSyncHooks hooks) { factories().nameSync = 
 void MainWindow::setAboutBox(AboutBox box) { factories().aboutBox = std::move(box); }
 void MainWindow::setUpgradePrompt(UpgradePrompt prompt) { factories().upgradePrompt = std::move(prompt); }
 void MainWindow::setListChoice(ListChoice choice) { factories().listChoice = std::move(choice); }
+void MainWindow::setAutoModifyIP(AutoModifyIP run) { factories().autoModifyIP = std::move(run); }
+void MainWindow::setYesNoBox(YesNoBox box) { factories().yesNoBox = std::move(box); }
 void MainWindow::clearFactories() { factories() = mw::Factories(); }
 
 namespace {

@@ -12,6 +12,8 @@ struct Factories {
   MainWindow::InvalidLoginBox invalidLoginBox;
   MainWindow::SearchWait searchWait;
   MainWindow::ListChoice listChoice;
+  MainWindow::AutoModifyIP autoModifyIP;
+  MainWindow::YesNoBox yesNoBox;
   MainWindow::NameSyncHooks nameSync;
   MainWindow::AboutBox aboutBox;
   MainWindow::UpgradePrompt upgradePrompt;

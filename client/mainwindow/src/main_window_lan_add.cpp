@@ -5,14 +5,18 @@
 //  - the found devices get the default device login of the device layer, a
 //    setting (defaultDeviceUser / defaultDevicePassword, with the historical
 //    defaults), never a password written into the code here;
-//  - the address-change dialogs are not part of the client yet, so devices of
-//    other segments keep their addresses; of two answers with one address
-//    only the first is added (the second would take over the first one's
-//    record and credentials), and the skipped ones are logged;
+//  - devices of other segments and answers that share an address are offered
+//    to the automatic address change (CAutoModifyIPDlg); a device that still
+//    shares an address with another one after it (the question declined, the
+//    dialog closed, no free address) is not added: the second of two answers
+//    with one address would take over the first one's record and
+//    credentials. The skipped ones are logged;
 //  - the exact model texts of the decoders (types 6 and 7) come from the
 //    environment (KALMORA_DECODER_MODEL, KALMORA_MULTI_DECODER_MODEL); unset,
 //    no answer is taken for a decoder.
+#include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstring>
@@ -22,6 +26,7 @@
 #include "core/globals.h"
 #include "core/net_utils.h"
 #include "device/device_host.h"
+#include "devicemanage/auto_modify_ip_dlg.h"
 #include "hub_util.h"
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
@@ -71,7 +76,43 @@ bool defaultSearchWait(QWidget* parent) {
   return dlg.exec() == QDialog::Accepted && !dlg.wasCanceled();
 }
 
+bool defaultYesNo(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QObject::tr("Kalmora"), text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QObject::tr("Yes"));
+  box.button(QMessageBox::No)->setText(QObject::tr("No"));
+  return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace
+
+// Runs the address change dialog to its end; its worker writes into the
+// records, which nothing else touches until exec() has returned.
+void MainWindow::autoModifyIPDialog(QWidget* parent, const QString& title, const QList<SearchedAnswer>& devices,
+                                    ORV_DEV_INFO* records, int count, int pauseMs, int tickMs) {
+  QList<SearchedDeviceInfo> list;
+  for (const SearchedAnswer& a : devices) {
+    SearchedDeviceInfo d;
+    std::memset(&d, 0, sizeof d);
+    d.info = a.info;
+    d.searchIndex = a.searchIndex;
+    list.append(d);
+  }
+  CAutoModifyIPDlg dlg(parent);
+  dlg.setPauseMs(pauseMs);
+  dlg.setTickInterval(tickMs);
+  dlg.setTitleText(title);
+  dlg.setModifyDevices(list, records, count);
+  dlg.exec();
+}
+
+void MainWindow::runAutoModifyIP(const QString& title, const QList<SearchedAnswer>& devices, ORV_DEV_INFO* records,
+                                 int count) {
+  if (devices.isEmpty()) return;
+  if (factories().autoModifyIP)
+    factories().autoModifyIP(this, title, devices, records, count);
+  else
+    autoModifyIPDialog(this, title, devices, records, count);
+}
 
 int MainWindow::collectSearchedDevices(ORV_DEV_INFO** records, int* count) {
   if (!records || !count) return -1;
@@ -94,13 +135,10 @@ int MainWindow::collectSearchedDevices(ORV_DEV_INFO** records, int* count) {
     std::memset(&a.info, 0, sizeof a.info);
     if (hubSdk().searchResult(i, &a.info) != 0) continue;
     a.position = c;
+    a.searchIndex = i;
     const QString model = cText(a.info.model);
     const QString address = cText(a.info.ip);
     const QString id = cText(a.info.deviceId);
-    if (!model.contains(QLatin1String("ONVIF"))) {
-      if (!isInLocalSubnet(address, cText(a.info.mask), &adapters)) m_otherSegmentDevices.append(a);
-      if (!address.isEmpty() && !id.isEmpty() && hasIPConflict(address, id, out, c)) m_conflictDevices.append(a);
-    }
     ORV_DEV_INFO* d = &out[c];
     DeviceRegistry::initDevInfo(d);
     d->dbId = 0;
@@ -131,6 +169,13 @@ int MainWindow::collectSearchedDevices(ORV_DEV_INFO** records, int* count) {
     if (ownPort) d->devPort = a.info.devicePort;
     fitText(d->devName, key.toUtf8());
     fitText(d->groupName, defaultGroup.toUtf8());
+    // Candidates for a new address (never ONVIF devices): another network
+    // segment, or the key of an earlier answer under another device ID (an
+    // answer on a port of its own at that address is reached apart).
+    if (!model.contains(QLatin1String("ONVIF"))) {
+      if (!isInLocalSubnet(address, cText(a.info.mask), &adapters)) m_otherSegmentDevices.append(a);
+      if (!address.isEmpty() && !id.isEmpty() && hasIPConflict(key, id, out, c)) m_conflictDevices.append(a);
+    }
     ++c;
   }
   *records = out;
@@ -187,8 +232,29 @@ bool MainWindow::autoAddLanDevices(int* addedCount) {
     group = groups.first();
   }
 
-  // Without the address-change dialogs a second answer at one address is
-  // left out: added, it would overwrite the first device's record.
+  // Devices of another network segment (after the question, unless the
+  // setting adapts them by itself), together with the conflicting ones, get
+  // new addresses; otherwise the conflicting ones alone.
+  if (!m_otherSegmentDevices.isEmpty()) {
+    int adapt = 0;
+    if (getConfigItem(CFG_ITEM_NET_SEGMENT_ADAPT, &adapt) != 0) adapt = 0;
+    const QString question = tr("There are different network segment, modify these device's IP?");
+    if (adapt != 0 || (factories().yesNoBox ? factories().yesNoBox(nullptr, question) : defaultYesNo(nullptr, question))) {
+      QList<SearchedAnswer> devices = m_otherSegmentDevices;
+      for (const SearchedAnswer& c : m_conflictDevices) {
+        bool listed = false;
+        for (const SearchedAnswer& d : devices) listed = listed || d.position == c.position;
+        if (!listed) devices.append(c);
+      }
+      m_otherSegmentDevices.clear();
+      m_conflictDevices.clear();
+      runAutoModifyIP(tr("modify different network segment devices"), devices, records, count);
+    }
+  }
+  if (!m_conflictDevices.isEmpty()) runAutoModifyIP(tr("modify conflict ip devices"), m_conflictDevices, records, count);
+
+  // A second answer still at one address is left out: added, it would
+  // overwrite the first device's record.
   DeviceRegistry* reg = hub::registry();
   std::set<QString> keys;
   for (int i = 0; i < count; ++i) {

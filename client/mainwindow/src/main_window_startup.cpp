@@ -468,8 +468,12 @@ void MainWindow::restoreLiveView() {
 }
 
 // The one-click add of the device management page (sent, so it runs inside
-// the button's click): patrol starts 3 s after ten or more devices came in.
+// the button's click): a running patrol of the live view stops first (the
+// page cannot reach the console bar); patrol starts 3 s after ten or more
+// devices came in.
 void MainWindow::onAutoAddDevicesEvent() {
+  if (LiveViewPageIf* lv = liveView())
+    if (lv->isPatrolling()) lv->togglePatrol();
   switchPage(PAGE_MAIN_VIEW);
   m_autoPatrol = true;
   int added = 0;

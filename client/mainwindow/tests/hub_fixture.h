@@ -289,8 +289,12 @@ class HubTest : public ::testing::Test {
       out->clear();
       out->append(TLocalIPInfo{"192.168.1.10", "255.255.255.0", "", "eth0"});
     };
-    // No search runs unless a test asks for one.
+    // No search runs unless a test asks for one; no address change dialog
+    // (its worker would scan the PC's networks) and no question box either.
     MainWindow::setSearchWait([](QWidget*) { return false; });
+    MainWindow::setAutoModifyIP([](QWidget*, const QString&, const QList<MainWindow::SearchedAnswer>&, ORV_DEV_INFO*,
+                                   int) {});
+    MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
     CallLog* log = &log_;
     MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this, log](MainWindow*) {
       live_ = new FakeLiveView(log);

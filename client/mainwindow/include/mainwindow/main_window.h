@@ -241,8 +241,22 @@ class MainWindow : public QMainWindow {
   static void setListChoice(ListChoice choice);
   struct SearchedAnswer {
     OL_SEARCH_DEV_INFO info;
-    int position = 0;  // the record built from it
+    int position = 0;     // the record built from it
+    int searchIndex = 0;  // the SDK's result index (the address change names the device by it)
   };
+  // The automatic address change: gives the listed devices free addresses
+  // of the PC's networks and writes each new address into the record of the
+  // same device ID; returns when the dialog has closed (its worker ended).
+  // The Yes/No question before it (true for Yes). Tests replace both.
+  using AutoModifyIP = std::function<void(QWidget* parent, const QString& title, const QList<SearchedAnswer>& devices,
+                                          ORV_DEV_INFO* records, int count)>;
+  static void setAutoModifyIP(AutoModifyIP run);
+  // The one the client runs: CAutoModifyIPDlg, 2.5 s after each device.
+  static void autoModifyIPDialog(QWidget* parent, const QString& title, const QList<SearchedAnswer>& devices,
+                                 ORV_DEV_INFO* records, int count, int pauseMs = 2500, int tickMs = 1000);
+  using YesNoBox = std::function<bool(QWidget* parent, const QString& text)>;
+  static void setYesNoBox(YesNoBox box);
+  void runAutoModifyIP(const QString& title, const QList<SearchedAnswer>& devices, ORV_DEV_INFO* records, int count);
   const QList<SearchedAnswer>& otherSegmentDevices() const { return m_otherSegmentDevices; }
   const QList<SearchedAnswer>& conflictDevices() const { return m_conflictDevices; }
   const QString& groupPreviewName() const { return m_groupPreviewName; }
