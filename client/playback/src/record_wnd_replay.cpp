@@ -491,7 +491,9 @@ bool RecordWnd::followSeek(PlayerDevicePtr dev) {
   auto it = m_seeks.find(dev->id);
   if (it == m_seeks.end() || it->second.startTick == 0) return false;
   SeekFollow &f = it->second;
-  const qint64 play = dev->getPlayTime();
+  // Whether the device followed shows in its pictures (until one of the
+  // sought position comes, the play time is the target itself).
+  const qint64 play = dev->pictureTime();
   if (std::llabs(play - f.target) <= m_timing.seekFollowMs) {
     m_seeks.erase(it);
     return false;

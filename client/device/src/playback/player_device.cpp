@@ -336,7 +336,7 @@ static constexpr int kMaxStaleFrames = 75;
 
 void PlayerDevice::expectPosition(const char *time, bool newStream) {
   const QDateTime at = time ? QDateTime::fromString(QString::fromLatin1(time), "yyyyMMddHHmmss") : QDateTime();
-  m_seekFrom.store(newStream ? -1 : getPlayTime());
+  m_seekFrom.store(newStream ? -1 : pictureTime());
   m_staleFrames.store(0);
   m_soughtTime.store(at.isValid() ? at.toMSecsSinceEpoch() : 0);
 }
@@ -463,10 +463,14 @@ void PlayerDevice::onFrameTime(double t) {
 }
 
 qint64 PlayerDevice::getPlayTime() {
-  std::lock_guard<std::mutex> l(recordsMutex);
   if (!localSource.load()) {
     if (const qint64 sought = m_soughtTime.load()) return sought;
   }
+  return pictureTime();
+}
+
+qint64 PlayerDevice::pictureTime() {
+  std::lock_guard<std::mutex> l(recordsMutex);
   if (localSource.load()) {
     const double start = m_currentRecord ? static_cast<double>(m_currentRecord->startTime) : 0.0;
     return static_cast<qint64>(start + position.load());

@@ -152,7 +152,11 @@ class PlayerDevice : public QThread,
   int seekReplayTo(const char *time);
   void setPlaySpeed(int speed);
   void onFrameTime(double timeStamp);
+  // The play time: that of the last picture, or, from a start or seek of a
+  // device replay until the first picture of that position, the position.
   qint64 getPlayTime();
+  // The time of the last picture shown, whatever was asked for since.
+  qint64 pictureTime();
   bool isReplayAboutToFinish();
   bool playNextRecord();
 
