@@ -85,7 +85,21 @@ QJsonObject cloudDevice(int id, const char* serial, const char* name, int type, 
 // ---------------------------------------------------------------------------
 // Peers
 
+oltest::Devsim& FirstHourJourney::sharedDevsim() {
+  static oltest::Devsim sim;
+  return sim;
+}
+cloudsim_testing::CloudSimProcess& FirstHourJourney::sharedCloud() {
+  static cloudsim_testing::CloudSimProcess sim;
+  return sim;
+}
+QTemporaryDir& FirstHourJourney::peersDir() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
 void FirstHourJourney::startPeers() {
+  if (!devsim.devices.empty() && cloud.running()) return;  // started by an earlier journey
   // The devices of the README's demo: a camera, an NVR with four channels and
   // a battery camera, all with one password (the client's default device
   // login, as LAN-found devices use it).
@@ -125,7 +139,7 @@ void FirstHourJourney::startPeers() {
                                                        QJsonObject{{"devId", "1002-CH-4"}, {"devChName", "Back"}}}}}},
       {"directory", QJsonObject{{"1001", entry("CAM1")}, {"1002", entry("NVR1")}, {"1003", entry("BAT1")}}},
       {"maintenance", QJsonObject{{"forceUpgrade", 0}, {"downloadUrl", ""}}}};
-  const QString seedPath = peersDir.filePath(QStringLiteral("cloud-seed.json"));
+  const QString seedPath = peersDir().filePath(QStringLiteral("cloud-seed.json"));
   QFile f(seedPath);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QJsonDocument(seed).toJson());
@@ -202,8 +216,6 @@ void FirstHourJourney::TearDown() {
   MainWindow::setSearchWait(nullptr);
   OL_Cleanup();
   cms_db_uninit();
-  cloud.Stop();
-  devsim.stop();
   if (wm) {
     wm->terminate();
     wm->waitForFinished(3000);

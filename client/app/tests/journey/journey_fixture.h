@@ -141,10 +141,14 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   std::string cloudPassword() const { return "first-hour-7"; }
   int devsimPort(const std::string& id) { return devsim.port(id); }
 
-  oltest::Devsim devsim;
-  cloudsim_testing::CloudSimProcess cloud;
-  QTemporaryDir home;      // the client's data root
-  QTemporaryDir peersDir;  // the simulators' files
+  // The peers serve every journey of the process (started by the first);
+  // each journey has a data root of its own.
+  static oltest::Devsim& sharedDevsim();
+  static cloudsim_testing::CloudSimProcess& sharedCloud();
+  static QTemporaryDir& peersDir();
+  oltest::Devsim& devsim = sharedDevsim();
+  cloudsim_testing::CloudSimProcess& cloud = sharedCloud();
+  QTemporaryDir home;  // the client's data root
   QString m_shotDir;
   int m_shotNumber = 0;
   QPointer<MainWindow> window;
