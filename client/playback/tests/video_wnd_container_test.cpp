@@ -1,6 +1,9 @@
 // The playback view container: the four views, the relays to its owner, the
 // single-view switch, the reset, Escape and the purchase button; in both
 // render modes (OpenGL and Direct3D views).
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstring>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -13,6 +16,7 @@
 #include "core/globals.h"
 #include "playback/video_wnd.h"
 #include "render/playback/video_widget.h"
+#include "render/render_switches.h"
 
 namespace {
 
@@ -269,6 +273,79 @@ TEST_P(VideoWndTest, DisplayModeAndRecordMarkFollowTheView) {
   EXPECT_TRUE(wnd->renderManualRecord(1));
   wnd->setRenderManualRecord(1, false);
   EXPECT_FALSE(wnd->renderManualRecord(1));
+}
+
+// The selected view of the container as a screenshot shows it, in the three
+// render modes: a square picture in a wide view sits between black bars, and
+// the selection is a 1-pixel green frame (the bars were see-through in both
+// OpenGL modes and took the colour of what lay behind the view).
+TEST(VideoWndScreenshot, SelectedViewHasBlackBarsAndAThinGreenFrame) {
+  const int oldMode = g_renderMode.load();
+  const int w = 64, h = 64;
+  std::vector<uint8_t> y(w * h, 41), u(w * h / 4, 240), v(w * h / 4, 110);  // blue
+  YuvFrameInfo f;
+  std::memset(&f, 0, sizeof f);
+  f.width = w;
+  f.height = h;
+  f.mediaKind = VP_MEDIA_VIDEO;
+  f.pitch[0] = w;
+  f.pitch[1] = f.pitch[2] = w / 2;
+  f.plane[0] = y.data();
+  f.plane[1] = u.data();
+  f.plane[2] = v.data();
+  f.yuvStyle = 1;
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    QWidget page;
+    page.resize(800, 400);
+    auto *wnd = new VideoWnd(&page, 1, 4);
+    wnd->resize(800, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QWidget *view = wnd->getRender(0);
+    ASSERT_TRUE(view);
+    wnd->setRenderChecked(0, true);
+    QElapsedTimer t;
+    t.start();
+    bool drawn = false;
+    while (!drawn && t.elapsed() < 10000) {
+      int r = -1;
+      if (VideoWidget *g = wnd->glRender(0)) {
+        g->setStopRender(false);
+        if (g->glReady.load()) r = g->displayFrame(&f, 1, false);
+        drawn = r == 0 && g->framesDrawn > 0;
+      } else if (VideoWidget_D3D *d = wnd->d3dRender(0)) {
+        d->setStopRender(false);
+        r = d->displayFrame(&f, 1);
+        drawn = r == 0 && d->framesDrawn.load() > 0;
+      }
+      view->update();
+      QTest::qWait(20);
+    }
+    ASSERT_TRUE(drawn);
+    QTest::qWait(50);
+    const QImage shot = page.grab().toImage();
+    const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) shot.save(QDir(dir).filePath(QString("video_wnd_selected_mode%1.png").arg(mode)));
+    const QRect r = view->geometry();
+    ASSERT_GT(r.width(), r.height() + 40) << "a wide view";
+    const auto black = [](QRgb c) { return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40; };
+    const int midY = r.center().y();
+    for (const QPoint pt : {QPoint(r.left() + 20, midY), QPoint(r.right() - 20, midY)})
+      EXPECT_TRUE(black(shot.pixel(pt))) << "bar at " << pt.x() << ": " << std::hex << shot.pixel(pt);
+    const QRgb centre = shot.pixel(r.center());
+    EXPECT_GT(qBlue(centre), 150) << std::hex << centre;
+    // The frame: the top edge green, two pixels in black again.
+    const QRgb top = shot.pixel(r.left() + 20, r.top());
+    EXPECT_GT(qGreen(top), 150) << std::hex << top;
+    EXPECT_LT(qRed(top), 100);
+    // (The Direct3D view draws its frame into the picture's back buffer, which
+    // is scaled with the picture: a softer, wider line there.)
+    if (mode != 1)
+      EXPECT_TRUE(black(shot.pixel(r.left() + 20, r.top() + 2))) << std::hex << shot.pixel(r.left() + 20, r.top() + 2);
+  }
+  applyRenderMode(oldMode == 1 ? 1 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, VideoWndTest, ::testing::Values(0, 1),
