@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/dev_info.h"
 #include "core/screen_utils.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "widgets/message_box.h"
@@ -278,8 +279,8 @@ void PTZCruiseEditWidget::on_m_btnAdd_clicked() {
   const int seconds = orbitType == 1 ? stay : (m_cbbStayTime->count() ? m_cbbStayTime->currentText().toInt() : 0);
   const int pi = m_cbbAddPreset->currentIndex();
   const int preset = pi >= 0 && pi < m_vecPresetList.size() ? m_vecPresetList.at(pi).text().toInt() : 0;
-  ORV_DEV_INFO* dev = m_device.get();
-  if (!dev) return;
+  const DevInfoPtr dev = m_device.lock();
+  if (!dev) return closeForGoneDevice();
   ptzsend::action(dev, ptztext::addOrbit(orbitId, orbitType, preset, seconds));
   PTZCRUISE_POINT p;
   p.orbit_id = orbitId;
@@ -297,8 +298,8 @@ void PTZCruiseEditWidget::on_m_btnDelete_clicked() {
   const int position = rows.first().row() + 1;
   int orbitId = 0, orbitType = 0;
   if (!currentRoute(&orbitId, &orbitType)) return;
-  ORV_DEV_INFO* dev = m_device.get();
-  if (!dev) return;
+  const DevInfoPtr dev = m_device.lock();
+  if (!dev) return closeForGoneDevice();
   ptzsend::action(dev, ptztext::clearOrbit(orbitId, orbitType, position));
   VEC_PTZCRUISE_POINT& v = orbitType == 1 ? m_vecNormalLineData : m_vecTrackLineData;
   int seen = 0;
@@ -313,6 +314,11 @@ void PTZCruiseEditWidget::on_m_btnDelete_clicked() {
 }
 
 void PTZCruiseEditWidget::on_m_btnClose_clicked() { close(); }
+
+void PTZCruiseEditWidget::closeForGoneDevice() {
+  ptzui::deviceGone();
+  close();
+}
 
 void PTZCruiseEditWidget::paintEvent(QPaintEvent* e) {
   DropShadowWidget::paintEvent(e);
@@ -451,8 +457,8 @@ void PTZOrbitEditWidget::onTrackStatusChange(int iStatus) {
   if (m_cbbOrbitRoute->count() == 0) return hint(tr("No optional track lines"));
   const int type = iStatus != 0 ? 2 : 1;
   const int id = m_cbbOrbitRoute->currentIndex() + 1;
-  ORV_DEV_INFO* dev = m_device.get();
-  if (!dev) return;
+  const DevInfoPtr dev = m_device.lock();
+  if (!dev) return closeForGoneDevice();
   ptzsend::action(dev, ptztext::setLocus(id, type));
   const int pos = m_cbbOrbitRoute->currentIndex();
   if (pos >= 0 && pos < m_vecLineData.size()) m_vecLineData[pos].locus_type = type;
@@ -462,18 +468,28 @@ void PTZOrbitEditWidget::onTrackStatusChange(int iStatus) {
 void PTZOrbitEditWidget::on_m_btnRecord_clicked() {
   if (m_cbbOrbitRoute->count() == 0) return hint(tr("No optional track lines"));
   const int id = m_cbbOrbitRoute->currentIndex() + 1;
-  ORV_DEV_INFO* dev = m_device.get();
+  const DevInfoPtr dev = m_device.lock();
+  if (!dev) return closeForGoneDevice();
   if (!m_bRecording) {
     m_bRecording = true;
     m_cbbOrbitRoute->setEnabled(false);
-    if (dev) ptzsend::action(dev, ptztext::recordLocus(id));
+    ptzsend::action(dev, ptztext::recordLocus(id));
     m_btnRecord->setText(tr("Stop record"));
   } else {
     m_bRecording = false;
     m_cbbOrbitRoute->setEnabled(true);
-    if (dev) ptzsend::action(dev, ptztext::stopRecordLocus(id));
+    ptzsend::action(dev, ptztext::stopRecordLocus(id));
     m_btnRecord->setText(tr("Start record"));
   }
+}
+
+void PTZOrbitEditWidget::closeForGoneDevice() {
+  // A recording the device can no longer be told to stop is over for the dialog.
+  m_bRecording = false;
+  m_cbbOrbitRoute->setEnabled(true);
+  m_btnRecord->setText(tr("Start record"));
+  ptzui::deviceGone();
+  close();
 }
 
 void PTZOrbitEditWidget::on_m_btnClose_clicked() {

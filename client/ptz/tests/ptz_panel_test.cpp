@@ -596,4 +596,46 @@ TEST_F(PtzPanel, TrackRunStopAndRecord) {
   EXPECT_FALSE(ed->isVisible());
 }
 
+TEST_F(PtzPanel, RouteEditorsOfARemovedDeviceSayItAndClose) {
+  current = camera.get();
+  QByteArray orbit =
+      "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"2\" track_time_max=\"6\" tarck_time_step=\"2\" "
+      "preset_max=\"4\" normal_line_max=\"2\" track_line_max=\"3\"/>\n<normal_line_data line_1=\"9,15\"/>";
+  panel->AnalyzeData(orbit.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+  QByteArray presets = "x\n2^7^8^\ny";
+  panel->AnalyzeData(presets.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+  QByteArray locus = "<GetLocusList line_max=\"2\"/>\n<line_data line_0=\"2,1,2\"/>";
+  panel->AnalyzeData(locus.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+
+  // The cruise editor: Add after the camera is gone.
+  panel->switchToPage(3);
+  click(panel->cruisePage()->m_btnCruiseEdit);
+  PTZCruiseEditWidget* cruise = panel->cruisePage()->editor();
+  ASSERT_TRUE(cruise->isVisible());
+  cruise->m_cbblCruiseRoute->setCurrentIndex(1);
+  cruise->m_cbbAddPreset->setCurrentIndex(1);
+  cruise->m_leStayTime->setText("30");
+  // The track editor, recording when the camera goes.
+  panel->switchToPage(2);
+  click(panel->orbitPage()->m_btnOrbitEdit);
+  PTZOrbitEditWidget* track = panel->orbitPage()->editor();
+  ASSERT_TRUE(track->isVisible());
+  click(track->m_btnRecord);
+  ASSERT_TRUE(track->isRecording());
+
+  reg.delDevInfo("127.0.0.1:9001");
+  current = nullptr;
+  camera.reset();
+  sent.clear();
+  click(cruise->m_btnAdd);
+  click(track->m_btnRecord);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(boxes.warnings.size(), 2u);
+  for (const auto& w : boxes.warnings) EXPECT_EQ(w.second, "The device has been removed.");
+  EXPECT_FALSE(cruise->isVisible());
+  EXPECT_FALSE(track->isVisible());
+  EXPECT_FALSE(track->isRecording());
+  EXPECT_TRUE(track->m_cbbOrbitRoute->isEnabled());
+}
+
 }  // namespace

@@ -57,6 +57,8 @@ class PTZCruiseEditWidget : public DropShadowWidget {
  private:
   bool currentRoute(int* orbitId, int* orbitType) const;
   void hint(const QString& text);
+  // The device was removed while the dialog was open: say so and close.
+  void closeForGoneDevice();
 
   PtzDeviceRef m_device;
   PTZCRUISE_INFO m_stCruiseInfo;
@@ -127,6 +129,8 @@ class PTZOrbitEditWidget : public DropShadowWidget {
 
  private:
   void hint(const QString& text);
+  // The device was removed while the dialog was open: say so and close.
+  void closeForGoneDevice();
   PtzDeviceRef m_device;
   int m_iOrbitRouteCount = 0;
   VEC_PTZLOCUS_POINT m_vecLineData;
