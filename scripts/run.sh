@@ -60,16 +60,25 @@ wait_for() {
 # One password for the simulated devices, made for this run and kept in
 # files readable only by this user.
 umask 077
-head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$DEMO/device.pass"
+# A data root used again (KALMORA_HOME) keeps its passwords and ports, so
+# that the devices and the account the client remembers are there again.
+[ -s "$DEMO/device.pass" ] || head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$DEMO/device.pass"
 DEVICE_PASSWORD=$(cat "$DEMO/device.pass")
 ACCOUNT="demo@example.com"
-ACCOUNT_PASSWORD="demo-$(head -c 4 /dev/urandom | od -An -tx1 | tr -d ' \n')"
+[ -s "$DEMO/account.pass" ] || echo "demo-$(head -c 4 /dev/urandom | od -An -tx1 | tr -d ' \n')" > "$DEMO/account.pass"
+ACCOUNT_PASSWORD=$(cat "$DEMO/account.pass")
+# The port of the last run: a number or 0 (a free one).
+last_port() {
+  local p
+  p=$(grep "^$1=" "$DEMO/ports" 2>/dev/null | head -1 | cut -d= -f2 | tr -cd '0-9')
+  echo "${p:-0}"
+}
 
 # ---- the device simulator -------------------------------------------------
-"$BIN/devsim" \
-  --device "id=CAM1,type=camera,password-file=$DEMO/device.pass,serial=SN1001,cloud-id=1001" \
-  --device "id=NVR1,type=nvr,channels=4,password-file=$DEMO/device.pass,serial=SN1002,cloud-id=1002" \
-  --device "id=BAT1,type=camera,battery=1,4g=1,password-file=$DEMO/device.pass,serial=SN1003,cloud-id=1003" \
+"$BIN/devsim" --search-port "$(last_port SEARCH_PORT)" \
+  --device "id=CAM1,type=camera,password-file=$DEMO/device.pass,serial=SN1001,cloud-id=1001,port=$(last_port CAM_PORT)" \
+  --device "id=NVR1,type=nvr,channels=4,password-file=$DEMO/device.pass,serial=SN1002,cloud-id=1002,port=$(last_port NVR_PORT)" \
+  --device "id=BAT1,type=camera,battery=1,4g=1,password-file=$DEMO/device.pass,serial=SN1003,cloud-id=1003,port=$(last_port BAT_PORT)" \
   > "$DEMO/devsim.out" 2> "$DEMO/devsim.log" &
 pids+=($!)
 wait_for "$DEMO/devsim.out" '"event" *: *"ready"'
@@ -110,11 +119,13 @@ cat > "$DEMO/cloud-seed.json" <<EOF
 }
 EOF
 rm -f "$DEMO/cloud-ready.json"
-"$BIN/cloudsim" --seed "$DEMO/cloud-seed.json" --ready-file "$DEMO/cloud-ready.json" \
+"$BIN/cloudsim" --port "$(last_port CLOUD_PORT)" --seed "$DEMO/cloud-seed.json" --ready-file "$DEMO/cloud-ready.json" \
   > "$DEMO/cloudsim.out" 2> "$DEMO/cloudsim.log" &
 pids+=($!)
 wait_for "$DEMO/cloud-ready.json" '"port"'
 CLOUD_PORT=$(grep -o '"port" *: *[0-9]*' "$DEMO/cloud-ready.json" | head -1 | grep -o '[0-9]*$')
+printf 'CAM_PORT=%s\nNVR_PORT=%s\nBAT_PORT=%s\nSEARCH_PORT=%s\nCLOUD_PORT=%s\n' \
+  "$CAM_PORT" "$NVR_PORT" "$BAT_PORT" "$SEARCH_PORT" "$CLOUD_PORT" > "$DEMO/ports"
 CLOUD="http://127.0.0.1:$CLOUD_PORT"
 umask 022
 
