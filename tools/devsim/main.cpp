@@ -93,7 +93,8 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
   ip=A.B.C.D, mask=, gateway=, dns1=, dns2=, dhcp=0|1 (what the LAN search
   answer reports; a 127.x.y.z address is also where the device listens),
-  fullnetcom=none|off|on (the Full Netcom switch), channel-name=TEXT
+  fullnetcom=none|off|on (the Full Netcom switch), channel-name=TEXT,
+  disks=N (hard disks reported by the disk check, 1)
 The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 "search_port":N, "control_port":N}. A device needs a password: none is
 built in.
@@ -127,7 +128,12 @@ Control port (one command a line, one JSON line back):
   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
   code refused with STATUS, or never answered) | config-fail DEV
   STATUS|stall|off (configuration uploads and downloads refused with
-  STATUS, or never answered) | quit)";
+  STATUS, or never answered) | download-rate DEV X (media ms of a record
+  download sent per real ms, 16; 0 as fast as the link takes) |
+  download-stall DEV MS (after MS of media the download stops sending, its
+  connection kept; 0 off) | download-fail DEV STATUS [MS] (refused at its
+  start, or ended with STATUS after MS of media; 0 off) | download-state DEV |
+  disks DEV N (the hard disks the disk check reports) | quit)";
 
 std::vector<std::unique_ptr<Device>> g_devices;
 std::atomic<bool> g_quit{false};
