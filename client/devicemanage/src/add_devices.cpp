@@ -264,5 +264,7 @@ void DeviceManageWidget::onOneClickAddBtnClicked() {
   m_searchIpOrder = 0;
   m_searchColumnOrder = 0;
   lan::startSearch();
+  // The main window stops a running patrol of the live view (its console bar
+  // is out of this page's reach) before its automatic add.
   sendToMainWindow(EVENT_AUTO_ADD_DEVICES, 0, 0);
 }
