@@ -190,7 +190,8 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
 
 // From a start or a seek until the first picture of the new position, the
 // reported play time is the position asked for, never the start of the day or
-// the old position (the time line's cursor follows it).
+// the old position (the time line's cursor follows it); a restart goes on
+// from the last picture.
 TEST_F(PlaybackTest, PlayTimeIsTheSoughtPositionUntilItsFirstPicture) {
   addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
   ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-1") != nullptr; }));
@@ -228,6 +229,11 @@ TEST_F(PlaybackTest, PlayTimeIsTheSoughtPositionUntilItsFirstPicture) {
     EXPECT_EQ(a->getPlayTime(), sought);
     watch(sought, 15);
   }
+  // A restart (after a refused control) goes on from the last picture.
+  const qint64 shown = a->getPlayTime();
+  ASSERT_EQ(a->restartReplay(), 0);
+  EXPECT_LE(std::llabs(a->getPlayTime() - shown), 1000);
+  watch(shown - 1000, 15);
   ASSERT_EQ(a->stopReplay(), 0);
   a->glView.store(nullptr);
 }

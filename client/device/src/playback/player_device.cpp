@@ -368,7 +368,9 @@ int PlayerDevice::startRecordReplay(const char *recordPath) {
 int PlayerDevice::restartReplay() {
   auto impl = OrvalinkImpl::getInstance();
   impl->stopReplay(self());
-  if (position.load() != 0) replayTime = timeText(static_cast<qint64>(replayBaseTime + position.load()));
+  // Again from the last picture's time of day (positions of a device replay
+  // are times of the day, not offsets into the record).
+  if (position.load() != 0) replayTime = timeText(pictureTime());
   expectPosition(replayTime.c_str(), true);
   return impl->startReplay(self(), replayTime.c_str());
 }
