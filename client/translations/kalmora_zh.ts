@@ -2,18 +2,152 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>AddPresetDlg</name>
+    <name>AboutWidget</name>
     <message>
-        <source>Add Preset Point</source>
-        <translation type="unfinished"></translation>
+        <source>About</source>
+        <translation>关于</translation>
     </message>
     <message>
-        <source>Preset Point</source>
-        <translation type="unfinished"></translation>
+        <source>current Version:</source>
+        <translation>当前版本：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <source>64bit</source>
+        <translation>64位</translation>
+    </message>
+    <message>
+        <source>32bit</source>
+        <translation>32位</translation>
+    </message>
+    <message>
+        <source>Version Detection</source>
+        <translation>版本检测</translation>
+    </message>
+    <message>
+        <source>Download and install a new version</source>
+        <translation>下载并安装新版本</translation>
+    </message>
+    <message>
+        <source>new version:%1</source>
+        <translation>新版本：%1</translation>
+    </message>
+    <message>
+        <source>(It is already the latest version)</source>
+        <translation>（已是最新版本）</translation>
+    </message>
+    <message>
+        <source>unknown error(%1)</source>
+        <translation>未知错误(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>AddClientDevDlg</name>
+    <message>
+        <source>AddClientDevDlg</source>
+        <translation>AddClientDevDlg</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Video Port</source>
+        <translation>视频端口</translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Channel Type</source>
+        <translation>通道类型</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message>
+        <source>NVR</source>
+        <translation>NVR</translation>
+    </message>
+    <message>
+        <source>Single Channel</source>
+        <translation>单通道</translation>
+    </message>
+    <message>
+        <source>Dual channel</source>
+        <translation>双通道</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>The Device information is incomplete, please confirm</source>
+        <translation>设备信息不完整，请确认</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>The device has been added!</source>
+        <translation>该设备已添加！</translation>
+    </message>
+    <message>
+        <source>The device could not be saved, please try again</source>
+        <translation>无法保存设备，请重试</translation>
+    </message>
+</context>
+<context>
+    <name>AddPresetDlg</name>
+    <message>
+        <source>Add Preset Point</source>
+        <translation>添加预置点</translation>
+    </message>
+    <message>
+        <source>Preset Point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -21,15 +155,15 @@
     </message>
     <message>
         <source>The Preset point can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>预置点不能为空</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Whether to overwrite the previous preset point position</source>
-        <translation type="unfinished"></translation>
+        <translation>是否覆盖之前的预置点位置</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -37,213 +171,1258 @@
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>否</translation>
     </message>
     <message>
         <source>Preset point:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>预置点：%1</translation>
+    </message>
+</context>
+<context>
+    <name>AddstrategyDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Add strategy</source>
+        <translation>添加策略</translation>
+    </message>
+    <message>
+        <source>Strategy Name</source>
+        <translation>策略名称</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>BatchOperationDlg</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>The upgrade takes about 3 minutes.Do not power off during the process.After loading is successful</source>
+        <translation>升级大约需要3分钟，升级过程中请勿断电。加载成功后</translation>
+    </message>
+    <message>
+        <source>check whether the device version is updated</source>
+        <translation>请检查设备版本是否已更新</translation>
+    </message>
+    <message>
+        <source>Configuration file</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>Configuring compressed files</source>
+        <translation>配置压缩文件</translation>
+    </message>
+    <message>
+        <source>BatchOperationDlg</source>
+        <translation>BatchOperationDlg</translation>
+    </message>
+    <message>
+        <source>Batch Operation</source>
+        <translation>批量操作</translation>
+    </message>
+    <message>
+        <source>Only supports ZEL protocol</source>
+        <translation>仅支持ZEL协议</translation>
+    </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation>设备升级</translation>
+    </message>
+    <message>
+        <source>Cloud Version Check</source>
+        <translation>云端版本检测</translation>
+    </message>
+    <message>
+        <source>Cloud Upgrade</source>
+        <translation>云升级</translation>
+    </message>
+    <message>
+        <source>Upgrade File</source>
+        <translation>升级文件</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>File Upgrade</source>
+        <translation>文件升级</translation>
+    </message>
+    <message>
+        <source>Upgrade Catalog</source>
+        <translation>升级目录</translation>
+    </message>
+    <message>
+        <source>Batch Upgrade</source>
+        <translation>批量升级</translation>
+    </message>
+    <message>
+        <source>File Upload And Download</source>
+        <translation>文件上传与下载</translation>
+    </message>
+    <message>
+        <source>Lock parameter</source>
+        <translation>锁定参数</translation>
+    </message>
+    <message>
+        <source>Uplode File</source>
+        <translation>上传文件</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Downlode File</source>
+        <translation>下载文件</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Restart and recovery</source>
+        <translation>重启与恢复</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Synchronization system time</source>
+        <translation>同步系统时间</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Device Names</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation>文件系统版本</translation>
+    </message>
+    <message>
+        <source>Connect State</source>
+        <translation>连接状态</translation>
+    </message>
+    <message>
+        <source>Cloud New Version</source>
+        <translation>云端新版本</translation>
+    </message>
+    <message>
+        <source>NVR</source>
+        <translation>NVR</translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message>
+        <source>connection succeed</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Undetected</source>
+        <translation>未检测</translation>
+    </message>
+    <message>
+        <source>Upload finish</source>
+        <translation>上传完成</translation>
+    </message>
+    <message>
+        <source>Upload failed</source>
+        <translation>上传失败</translation>
+    </message>
+    <message>
+        <source>Download finish</source>
+        <translation>下载完成</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>升级中...</translation>
+    </message>
+    <message>
+        <source>Config file upload...</source>
+        <translation>配置文件上传中...</translation>
+    </message>
+    <message>
+        <source>Device restart...</source>
+        <translation>设备重启中...</translation>
+    </message>
+    <message>
+        <source>Config file download...</source>
+        <translation>配置文件下载中...</translation>
+    </message>
+    <message>
+        <source>Please select the device for this operation</source>
+        <translation>请选择要操作的设备</translation>
+    </message>
+    <message>
+        <source>Reset the %1 selected device(s) to their recovery settings and restart them?</source>
+        <translation>将选中的 %1 台设备恢复为出厂设置并重启？</translation>
+    </message>
+    <message>
+        <source>Restart the %1 selected device(s)?</source>
+        <translation>重启选中的 %1 台设备？</translation>
+    </message>
+    <message>
+        <source>Device restart failed</source>
+        <translation>设备重启失败</translation>
+    </message>
+    <message>
+        <source>Device reset failed</source>
+        <translation>设备恢复失败</translation>
+    </message>
+    <message>
+        <source>Device reset..</source>
+        <translation>设备恢复中..</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>同步系统时间失败</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>同步时间成功</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>The configuration file path is abnormal, Please check!</source>
+        <translation>配置文件路径异常，请检查！</translation>
+    </message>
+    <message>
+        <source>Upload config file failed</source>
+        <translation>上传配置文件失败</translation>
+    </message>
+    <message>
+        <source>Disable selection of hard disk root directory</source>
+        <translation>禁止选择硬盘根目录</translation>
+    </message>
+    <message>
+        <source>The path of the saved directory is abnormal, Please check!</source>
+        <translation>保存目录路径异常，请检查！</translation>
+    </message>
+    <message>
+        <source>Download config file failed</source>
+        <translation>下载配置文件失败</translation>
+    </message>
+    <message>
+        <source>Config file upload success</source>
+        <translation>配置文件上传成功</translation>
+    </message>
+    <message>
+        <source>Config file upload failed</source>
+        <translation>配置文件上传失败</translation>
+    </message>
+    <message>
+        <source>Rebooting devices......</source>
+        <translation>设备重启中......</translation>
+    </message>
+    <message>
+        <source>The file can not upgrade</source>
+        <translation>该文件无法升级</translation>
+    </message>
+    <message>
+        <source>This directory does not upgrade firmware, please confirm</source>
+        <translation>该目录下没有升级固件，请确认</translation>
+    </message>
+    <message>
+        <source>Upgrade file match failed(%1), Stop upgrad</source>
+        <translation>升级文件匹配失败(%1)，停止升级</translation>
+    </message>
+    <message>
+        <source>Firmware Uploading...</source>
+        <translation>固件上传中...</translation>
+    </message>
+    <message>
+        <source>Failure to match firmware files with devices</source>
+        <translation>固件文件与设备匹配失败</translation>
+    </message>
+    <message>
+        <source>The upgrade file path is abnormal, Please check!</source>
+        <translation>升级文件路径异常，请检查！</translation>
+    </message>
+    <message>
+        <source>The upgrade directory is abnormal, Please check!</source>
+        <translation>升级目录异常，请检查！</translation>
+    </message>
+    <message>
+        <source>Upgrade the firmware of the %1 selected device(s)? Do not power them off during the upgrade.</source>
+        <translation>升级选中的 %1 台设备的固件？升级过程中请勿断电。</translation>
+    </message>
+    <message>
+        <source>NVR does not support batch upgrades</source>
+        <translation>NVR不支持批量升级</translation>
+    </message>
+    <message>
+        <source>Firmware Uploading</source>
+        <translation>固件上传中</translation>
+    </message>
+    <message>
+        <source>Upload failed!</source>
+        <translation>上传失败！</translation>
+    </message>
+    <message>
+        <source>Checking file timeout, upgrade failed</source>
+        <translation>校验文件超时，升级失败</translation>
+    </message>
+    <message>
+        <source>Checking file</source>
+        <translation>正在校验文件</translation>
+    </message>
+    <message>
+        <source>No Internet connection, cannot be used</source>
+        <translation>无网络连接，无法使用</translation>
+    </message>
+    <message>
+        <source>Cloud firmware upgrade in progress</source>
+        <translation>云端固件升级中</translation>
+    </message>
+    <message>
+        <source>Query Timeout</source>
+        <translation>查询超时</translation>
+    </message>
+    <message>
+        <source>Upgrade the firmware of the %1 selected device(s) from the cloud? Do not power them off during the upgrade.</source>
+        <translation>从云端升级选中的 %1 台设备的固件？升级过程中请勿断电。</translation>
+    </message>
+    <message>
+        <source>Cloud firmware download</source>
+        <translation>云端固件下载</translation>
+    </message>
+    <message>
+        <source>unsupported address</source>
+        <translation>不支持的地址</translation>
+    </message>
+    <message>
+        <source>Cloud firmware download(%1%)</source>
+        <translation>云端固件下载(%1%)</translation>
+    </message>
+    <message>
+        <source>MD5 verification failed</source>
+        <translation>MD5校验失败</translation>
+    </message>
+    <message>
+        <source>Download File Failed</source>
+        <translation>下载文件失败</translation>
+    </message>
+    <message>
+        <source>Download File Error(%1)</source>
+        <translation>下载文件出错(%1)</translation>
+    </message>
+    <message>
+        <source>Download File Time Out</source>
+        <translation>下载文件超时</translation>
+    </message>
+    <message>
+        <source>Data parsing error</source>
+        <translation>数据解析错误</translation>
+    </message>
+    <message>
+        <source>Latest Version</source>
+        <translation>最新版本</translation>
     </message>
 </context>
 <context>
     <name>BatchPathDlg</name>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>打开目录</translation>
     </message>
     <message>
         <source>screenshot</source>
-        <translation type="unfinished"></translation>
+        <translation>截图</translation>
     </message>
     <message>
         <source>video record</source>
-        <translation type="unfinished"></translation>
+        <translation>录像</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>未知</translation>
     </message>
     <message>
         <source>Save Path:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>保存路径：%1</translation>
+    </message>
+</context>
+<context>
+    <name>CAutoModifyIPDlg</name>
+    <message>
+        <source>CAutoModifyIPDlg</source>
+        <translation>CAutoModifyIPDlg</translation>
+    </message>
+    <message>
+        <source>Modifying device&apos;s IP</source>
+        <translation>正在修改设备IP</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总数</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>CCountDownDlg</name>
+    <message>
+        <source>CCountDownDlg</source>
+        <translation>CCountDownDlg</translation>
+    </message>
+    <message>
+        <source>Searching devices, please wait.....</source>
+        <translation>正在搜索设备，请稍候.....</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceManagement</name>
+    <message>
+        <source>CDeviceManagement</source>
+        <translation>CDeviceManagement</translation>
+    </message>
+</context>
+<context>
+    <name>CSysBasicConfig</name>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>OpenGL GPU Render</source>
+        <translation>OpenGL GPU渲染</translation>
+    </message>
+    <message>
+        <source>Direct3D9 GPU Render</source>
+        <translation>Direct3D9 GPU渲染</translation>
+    </message>
+    <message>
+        <source>Frame Image Render</source>
+        <translation>帧图像渲染</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>A Little Delay</source>
+        <translation>轻微延时</translation>
+    </message>
+    <message>
+        <source>Real Time</source>
+        <translation>实时</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>All Frame</source>
+        <translation>全帧</translation>
+    </message>
+    <message>
+        <source>Only I Frame</source>
+        <translation>仅I帧</translation>
+    </message>
+    <message>
+        <source>Only valid for ZEL protocol</source>
+        <translation>仅对ZEL协议有效</translation>
+    </message>
+    <message>
+        <source>CSysBasicConfig</source>
+        <translation>CSysBasicConfig</translation>
+    </message>
+    <message>
+        <source>System Language</source>
+        <translation>系统语言</translation>
+    </message>
+    <message>
+        <source>【Restart to take effect】</source>
+        <translation>【重启后生效】</translation>
+    </message>
+    <message>
+        <source>Video Output</source>
+        <translation>视频输出</translation>
+    </message>
+    <message>
+        <source>Play Mode</source>
+        <translation>播放模式</translation>
+    </message>
+    <message>
+        <source>【Replay takes effect】</source>
+        <translation>【重新播放后生效】</translation>
+    </message>
+    <message>
+        <source>Hwaccel Mode</source>
+        <translation>硬件加速模式</translation>
+    </message>
+    <message>
+        <source>MultiThread Decode</source>
+        <translation>多线程解码</translation>
+    </message>
+    <message>
+        <source>Video refresh time(ms)</source>
+        <translation>视频刷新时间(ms)</translation>
+    </message>
+    <message>
+        <source>Hang up reminder</source>
+        <translation>挂机提醒</translation>
+    </message>
+    <message>
+        <source>Long hang up preview alerts for 4G devices and low power devices</source>
+        <translation>4G设备和低功耗设备长时间预览挂机提醒</translation>
+    </message>
+    <message>
+        <source>When enabled, an on-hook detection prompt will be performed on low-power or 4G devices, 
+to avoid 4G traffic consumption and shortened device life,Only effective for cloud devices</source>
+        <translation>启用后，将对低功耗或4G设备进行挂机检测提示，
+以避免消耗4G流量和缩短设备寿命，仅对云设备有效</translation>
+    </message>
+    <message>
+        <source>NVR Fast Frame Type</source>
+        <translation>NVR快放帧类型</translation>
+    </message>
+    <message>
+        <source>Network segment adaptation</source>
+        <translation>网段自适应</translation>
+    </message>
+    <message>
+        <source>When you add a device after you start, the device IP is automatically modified</source>
+        <translation>启用后添加设备时，自动修改设备IP</translation>
+    </message>
+    <message>
+        <source>Device name synchronization OSD</source>
+        <translation>设备名称同步OSD</translation>
+    </message>
+    <message>
+        <source>After activating this feature, when you modify the device name, it will synchronize to the video OSD. When you modify the video OSD, it will synchronize to the device name.</source>
+        <translation>启用此功能后，修改设备名称时将同步到视频OSD；修改视频OSD时将同步到设备名称。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save failure</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>After shutting down,4G devices and low-power devices will no longer receive preview hang up reminders,                 
+which may lead to a lot of 4G traffic consumption and reduced device life. Are you sure to shut down?</source>
+        <translation>关闭后，4G设备和低功耗设备将不再收到预览挂机提醒，                 
+可能导致大量4G流量消耗并缩短设备寿命。确定要关闭吗？</translation>
+    </message>
+</context>
+<context>
+    <name>CSysPathConfig</name>
+    <message>
+        <source>CSysPathConfig</source>
+        <translation>CSysPathConfig</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Manual Record Path</source>
+        <translation>手动录像路径</translation>
+    </message>
+    <message>
+        <source>Screenshot Path</source>
+        <translation>截图路径</translation>
+    </message>
+    <message>
+        <source>Playback Backup Path</source>
+        <translation>回放备份路径</translation>
+    </message>
+    <message>
+        <source>【Restart to take effect】</source>
+        <translation>【重启后生效】</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The path address can not be empty</source>
+        <translation>路径地址不能为空</translation>
+    </message>
+    <message>
+        <source>The path is too long (at most 299 bytes)</source>
+        <translation>路径过长（最多299字节）</translation>
+    </message>
+    <message>
+        <source>Save failure</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation>保存成功</translation>
+    </message>
+</context>
+<context>
+    <name>CSysTimeConfig</name>
+    <message>
+        <source>CSysTimeConfig</source>
+        <translation>CSysTimeConfig</translation>
+    </message>
+    <message>
+        <source>Synchronization interval</source>
+        <translation>同步间隔</translation>
+    </message>
+    <message>
+        <source>(2-86400)s</source>
+        <translation>(2-86400)秒</translation>
+    </message>
+    <message>
+        <source>Maximum time error permitted</source>
+        <translation>允许的最大时间误差</translation>
+    </message>
+    <message>
+        <source>(2-300)s</source>
+        <translation>(2-300)秒</translation>
+    </message>
+    <message>
+        <source>Synchronization system time</source>
+        <translation>同步系统时间</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The sync interval input is incorrect. Please enter a correct value.</source>
+        <translation>同步间隔输入有误，请输入正确的值。</translation>
+    </message>
+    <message>
+        <source>The Maximum time error permitted input is incorrect. Please enter a correct value.</source>
+        <translation>允许的最大时间误差输入有误，请输入正确的值。</translation>
+    </message>
+    <message>
+        <source>Save failure</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation>保存成功</translation>
+    </message>
+</context>
+<context>
+    <name>CSystemConfig</name>
+    <message>
+        <source>CSystemConfig</source>
+        <translation>CSystemConfig</translation>
+    </message>
+    <message>
+        <source>Basic setting</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Path setting</source>
+        <translation>路径设置</translation>
+    </message>
+    <message>
+        <source>Time setting</source>
+        <translation>时间设置</translation>
     </message>
 </context>
 <context>
     <name>ComboRemindWidget</name>
     <message>
         <source>activate now</source>
-        <translation type="unfinished"></translation>
+        <translation>立即激活</translation>
     </message>
 </context>
 <context>
     <name>D3DRender</name>
     <message>
         <source>Play failed, the current network is not strong</source>
-        <translation type="unfinished"></translation>
+        <translation>播放失败，当前网络信号不佳</translation>
     </message>
 </context>
 <context>
     <name>D3DRender2</name>
     <message>
         <source>Replay failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>回放失败，原因未知</translation>
     </message>
 </context>
 <context>
     <name>DelPresetDlg</name>
     <message>
         <source>DelPresetDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>DelPresetDlg</translation>
     </message>
     <message>
         <source>Delete Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>删除预置点</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceManageWidget</name>
+    <message>
+        <source>The maximum number of device management has been reached</source>
+        <translation>已达到设备管理数量上限</translation>
+    </message>
+    <message>
+        <source>Group Choice</source>
+        <translation>分组选择</translation>
+    </message>
+    <message>
+        <source>Please select a group:</source>
+        <translation>请选择分组：</translation>
+    </message>
+    <message>
+        <source>There are different network segment, modify these device&apos;s IP?</source>
+        <translation>存在不同网段的设备，是否修改这些设备的IP？</translation>
+    </message>
+    <message>
+        <source>The device has been added</source>
+        <translation>该设备已添加</translation>
+    </message>
+    <message>
+        <source>Only %1 devices can be added, the maximum device allows %2 devices</source>
+        <translation>仅能再添加 %1 台设备，最多允许 %2 台设备</translation>
+    </message>
+    <message>
+        <source>Add device failure</source>
+        <translation>添加设备失败</translation>
+    </message>
+    <message>
+        <source>Add device success</source>
+        <translation>添加设备成功</translation>
+    </message>
+    <message>
+        <source>connection succeed</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>user or password error</source>
+        <translation>用户名或密码错误</translation>
+    </message>
+    <message>
+        <source>DeviceManageWidget</source>
+        <translation>DeviceManageWidget</translation>
+    </message>
+    <message>
+        <source>Searched device</source>
+        <translation>已搜索设备</translation>
+    </message>
+    <message>
+        <source>Start SearchDev</source>
+        <translation>开始搜索</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>修改IP</translation>
+    </message>
+    <message>
+        <source>Close DCHP</source>
+        <translation>关闭DHCP</translation>
+    </message>
+    <message>
+        <source>Open Full Netcom</source>
+        <translation>开启全网通</translation>
+    </message>
+    <message>
+        <source>Close Full Netcom</source>
+        <translation>关闭全网通</translation>
+    </message>
+    <message>
+        <source>Restore Factory</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <source>One-Click Add</source>
+        <translation>一键添加</translation>
+    </message>
+    <message>
+        <source>Added device</source>
+        <translation>已添加设备</translation>
+    </message>
+    <message>
+        <source>Manual Device</source>
+        <translation>手动添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Batch Upgrades</source>
+        <translation>批量升级</translation>
+    </message>
+    <message>
+        <source>Batch Modify</source>
+        <translation>批量修改</translation>
+    </message>
+    <message>
+        <source>Upload Configuration</source>
+        <translation>上传配置</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation>设备类型</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Device SN</source>
+        <translation>设备SN</translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation>云ID</translation>
+    </message>
+    <message>
+        <source>Full Netcom</source>
+        <translation>全网通</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation>文件系统版本</translation>
+    </message>
+    <message>
+        <source>Device Names</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>Connect State</source>
+        <translation>连接状态</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the selected devices?</source>
+        <translation>确定要删除选中的设备吗？</translation>
+    </message>
+    <message>
+        <source>Delete device failure</source>
+        <translation>删除设备失败</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>ONVIF devices do not support restoring factory settings</source>
+        <translation>ONVIF设备不支持恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore the factory settings of the selected devices? They restart.</source>
+        <translation>确定要将选中的设备恢复出厂设置吗？设备将重启。</translation>
+    </message>
+    <message>
+        <source>Restore success</source>
+        <translation>恢复成功</translation>
+    </message>
+    <message>
+        <source>Restore failed on %1 of %2 devices</source>
+        <translation>%2 台设备中有 %1 台恢复失败</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">关闭</translation>
+    </message>
+    <message>
+        <source>Not Support</source>
+        <translation>不支持</translation>
+    </message>
+    <message>
+        <source>Stop SearchDev</source>
+        <translation>停止搜索</translation>
+    </message>
+    <message>
+        <source>ONVIF devices do not support modifying IP addresses</source>
+        <translation>ONVIF设备不支持修改IP地址</translation>
+    </message>
+    <message>
+        <source>Insufficient available IP addresses, some devices have not been modified!</source>
+        <translation>可用IP地址不足，部分设备未修改！</translation>
     </message>
 </context>
 <context>
     <name>DeviceTree</name>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>本地设备</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>云设备</translation>
     </message>
 </context>
 <context>
     <name>Dlg</name>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>预置点</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadDlg</name>
+    <message>
+        <source>retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>File Download</source>
+        <translation>文件下载</translation>
+    </message>
+    <message>
+        <source>Download failed, Please check network</source>
+        <translation>下载失败，请检查网络</translation>
+    </message>
+    <message>
+        <source>File corruption</source>
+        <translation>文件已损坏</translation>
+    </message>
+    <message>
+        <source>Starting installation program, please wait...</source>
+        <translation>正在启动安装程序，请稍候...</translation>
     </message>
 </context>
 <context>
     <name>DriveAwayManager</name>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>driving away</source>
-        <translation type="unfinished"></translation>
+        <translation>驱离</translation>
+    </message>
+</context>
+<context>
+    <name>EditChannelNameDlg</name>
+    <message>
+        <source>Modify the channel name</source>
+        <translation>修改通道名称</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>ONVIF协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>RTSP协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Channel Name-Channel options</source>
+        <translation>通道名称-通道选项</translation>
+    </message>
+    <message>
+        <source>Maximum support input Two hundred and fifty-five bytes,
+one chinese character is two bytes.</source>
+        <translation>最多支持输入255个字节，
+一个汉字占两个字节。</translation>
+    </message>
+</context>
+<context>
+    <name>EditClientDevDlg</name>
+    <message>
+        <source>EditClientDevDlg</source>
+        <translation>EditClientDevDlg</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>编辑设备</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Video Port</source>
+        <translation>视频端口</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>The Device information is incomplete, please confirm</source>
+        <translation>设备信息不完整，请确认</translation>
+    </message>
+    <message>
+        <source>The device has exist, please comfirm!</source>
+        <translation>该设备已存在，请确认！</translation>
+    </message>
+    <message>
+        <source>The device could not be saved, please try again</source>
+        <translation>无法保存设备，请重试</translation>
     </message>
 </context>
 <context>
     <name>FloatingWindow</name>
     <message>
         <source>Kalmora - Floating Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora - 浮动窗口</translation>
     </message>
 </context>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
         <source>Current Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>当前设备：</translation>
     </message>
     <message>
         <source>Local video</source>
-        <translation type="unfinished"></translation>
+        <translation>本地录像</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部</translation>
     </message>
     <message>
         <source>Timed video</source>
-        <translation type="unfinished"></translation>
+        <translation>定时录像</translation>
     </message>
     <message>
         <source>IO alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>IO报警</translation>
     </message>
     <message>
         <source>Motion Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>移动侦测</translation>
     </message>
     <message>
         <source>Audio and video</source>
-        <translation type="unfinished"></translation>
+        <translation>音视频</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>视频</translation>
     </message>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>主码流</translation>
     </message>
     <message>
         <source>Sub-stream</source>
-        <translation type="unfinished"></translation>
+        <translation>子码流</translation>
     </message>
     <message>
         <source>Inquire</source>
-        <translation type="unfinished"></translation>
+        <translation>查询</translation>
     </message>
     <message>
         <source>Ascending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>升序</translation>
     </message>
     <message>
         <source>Descending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>降序</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>播放</translation>
     </message>
     <message>
         <source>Frame skip</source>
-        <translation type="unfinished"></translation>
+        <translation>跳帧</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>上一个</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>下一个</translation>
     </message>
     <message>
         <source>multiple</source>
-        <translation type="unfinished"></translation>
+        <translation>倍速</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>抓图</translation>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>全屏</translation>
     </message>
     <message>
         <source>Views</source>
-        <translation type="unfinished"></translation>
+        <translation>画面</translation>
     </message>
     <message>
         <source>1 / 4 views</source>
-        <translation type="unfinished"></translation>
+        <translation>1 / 4 画面</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>音量</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>暂停</translation>
     </message>
     <message>
         <source>Default group</source>
-        <translation type="unfinished"></translation>
+        <translation>默认分组</translation>
     </message>
     <message>
         <source>Full screen display</source>
@@ -259,7 +1438,7 @@
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Local video playback failed</source>
@@ -267,7 +1446,7 @@
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -286,7 +1465,7 @@
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -321,7 +1500,7 @@
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>密码</translation>
     </message>
     <message>
         <source>Remember password </source>
@@ -412,7 +1591,7 @@
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>The current graphics card performance may be too low, hardware acceleration has been disabled</source>
@@ -420,7 +1599,7 @@
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>No video preview permission</source>
@@ -436,7 +1615,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>全屏</translation>
     </message>
     <message>
         <source>Custom display</source>
@@ -504,7 +1683,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
@@ -567,7 +1746,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>关于</translation>
     </message>
     <message>
         <source>(New Version)</source>
@@ -587,7 +1766,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Factory reset succeed</source>
@@ -603,7 +1782,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Login status is invalid, please login again and use</source>
@@ -655,11 +1834,11 @@ Current scheme:</source>
     </message>
     <message>
         <source>Group Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>分组选择</translation>
     </message>
     <message>
         <source>Please select a group:</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择分组：</translation>
     </message>
     <message>
         <source>Currently downloading, do you want to end the download and jump to the interface?</source>
@@ -671,7 +1850,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>否</translation>
     </message>
     <message>
         <source>RepairMode
@@ -700,6 +1879,18 @@ Current scheme:</source>
     </message>
     <message>
         <source>Sys.Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are different network segment, modify these device&apos;s IP?</source>
+        <translation>存在不同网段的设备，是否修改这些设备的IP？</translation>
+    </message>
+    <message>
+        <source>modify different network segment devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>modify conflict ip devices</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -738,11 +1929,11 @@ Current scheme:</source>
     </message>
     <message>
         <source>Ascending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>升序</translation>
     </message>
     <message>
         <source>Descending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>降序</translation>
     </message>
     <message>
         <source>Open all video record</source>
@@ -766,7 +1957,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Please select a group:</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择分组：</translation>
     </message>
     <message>
         <source>Factory hardware restored</source>
@@ -818,7 +2009,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>The group has been added!</source>
@@ -826,7 +2017,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>The group could not be saved.</source>
@@ -842,7 +2033,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Delete the group &quot;%1&quot; and all its devices?</source>
@@ -962,11 +2153,11 @@ Current scheme:</source>
     </message>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>本地设备</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>云设备</translation>
     </message>
     <message>
         <source>login cloud account
@@ -1059,7 +2250,7 @@ manage local devices</source>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -1074,7 +2265,7 @@ manage local devices</source>
     </message>
     <message>
         <source>Save Path:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>保存路径：%1</translation>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
@@ -1113,6 +2304,160 @@ manage local devices</source>
     </message>
 </context>
 <context>
+    <name>ModifyAllIPDlg</name>
+    <message>
+        <source>ModifyAllIPDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Modify IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>The IP address can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Gateway can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>Modifying device&apos;s IP</source>
+        <translation>正在修改设备IP</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总数</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyNetInfoDlg</name>
+    <message>
+        <source>ModifyNetInfoDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify IPAddress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Modify IP-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The DNS1 can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The DNS2 can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The input IP address has been assigned to the device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device did not take the new settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MouseMonitor</name>
     <message>
         <source>Currently no operation, in order to save device power or 4G data,
@@ -1126,17 +2471,28 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>NetworkReply</name>
+    <message>
+        <source>File creation failure:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File write failure:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OpenglRender</name>
     <message>
         <source>Play failed, the current network is not strong</source>
-        <translation type="unfinished"></translation>
+        <translation>播放失败，当前网络信号不佳</translation>
     </message>
 </context>
 <context>
     <name>OpenglRender2</name>
     <message>
         <source>Replay failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>回放失败，原因未知</translation>
     </message>
 </context>
 <context>
@@ -1167,11 +2523,11 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Cruise route</source>
@@ -1242,7 +2598,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Please select a cruise route</source>
@@ -1296,7 +2652,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Orbit route</source>
@@ -1339,7 +2695,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Please select a orbit route</source>
@@ -1370,7 +2726,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Please select a preset point</source>
@@ -1378,7 +2734,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -1409,7 +2765,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>old password input error</source>
@@ -1488,7 +2844,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Patrol Interval Time:</source>
@@ -1548,7 +2904,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Add Patrol Device</source>
@@ -1585,10 +2941,37 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>PurchaseGuidanceDlg</name>
+    <message>
+        <source>PurchaseGuidanceDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan WeChat QR Code - Purchase Package</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>device SN:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>device name:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QCtmIPAddressEdit</name>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>复制</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -1607,7 +2990,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1916,7 +3299,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Searching devices, please wait.....</source>
-        <translation type="unfinished"></translation>
+        <translation>正在搜索设备，请稍候.....</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
@@ -1924,6 +3307,22 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Drag up the time period for removal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished">是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>time out</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1955,6 +3354,21 @@ ShellExecute return: %3</source>
     </message>
 </context>
 <context>
+    <name>QSysCnfChannelSel</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
     <name>QSysConfigLabel</name>
     <message>
         <source>QSysConfigLabel</source>
@@ -1981,7 +3395,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>抓图</translation>
     </message>
     <message>
         <source>Intercom</source>
@@ -2017,11 +3431,513 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
     <message>
         <source>Close</source>
         <translation type="unfinished">关闭</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSchedule</name>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>  Record Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Record time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag up the time period for removal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please add at least one device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please add at least one video save path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No available disk, please configure the disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough storage space to save the video file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough disk space, the video will stop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The strategy name is too long to be stored, please use a shorter one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The strategy is in the record, are you sure you want to delete it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this strategy?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the device you want to delete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordWnd</name>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Progress:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Device:</source>
+        <translation>当前设备：</translation>
+    </message>
+    <message>
+        <source>Inquire</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>Front end video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Timed video</source>
+        <translation>定时录像</translation>
+    </message>
+    <message>
+        <source>IO alarm</source>
+        <translation>IO报警</translation>
+    </message>
+    <message>
+        <source>Motion Detection</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Audio and video</source>
+        <translation>音视频</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Main stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub-stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Frame skip</source>
+        <translation>跳帧</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>multiple</source>
+        <translation>倍速</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>synchronous replay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Ordinary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vehicle shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Human shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License plate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Human face</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>animal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>high altitude parabola</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ascending sort</source>
+        <translation>升序</translation>
+    </message>
+    <message>
+        <source>Descending sort</source>
+        <translation>降序</translation>
+    </message>
+    <message>
+        <source>Cloud sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the device to operate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video is downloading, please wait for the download to finish.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1,not available for download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This device does not support downloading videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start time can not be greater than the end time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cross-day download is not currently supported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop playback and start downloading videos?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to log in to the device, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create file directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing download...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to download the video file![%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to download the video file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download finished...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>download is over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no video in this time period.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>downloading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download stalled and was stopped. The file holds the video up to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invalid device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ONVIF devices do not support remote playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No video playback permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waking up the device...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to wake up the device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No remote permissions, the logged in user does not have corresponding remote permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum number of connections has been reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download failed, please download again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The playback data has ended and the video has been broadcast to the last time / latest time of the video on that day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to get playback data, locate and play a video at a certain time on a certain day, no video at that time and no video at subsequent times.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The total number of playback channels is full. The number of remote playback channels supported by the current NVR model has reached the upper limit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device support simultaneous playback channels number is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current number of previews is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device is not connected to a hard disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video is downloading, please stop downloading video first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow playback does not support recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording failed</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2043,11 +3959,11 @@ ShellExecute return: %3</source>
     <name>SimpleDeviceTree</name>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>本地设备</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>云设备</translation>
     </message>
     <message>
         <source>Channel %1</source>
@@ -2140,7 +4056,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2148,18 +4064,56 @@ ShellExecute return: %3</source>
     </message>
 </context>
 <context>
+    <name>UpdateContentWt</name>
+    <message>
+        <source>UpdateContentWt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update content:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeDlg</name>
+    <message>
+        <source>UpgradeDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New version found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;u&gt;Ignore this version and do not remind again&lt;/u&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Upgrade now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VideoForm</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>The device does not support audio!</source>
@@ -2222,7 +4176,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>抓图</translation>
     </message>
     <message>
         <source>Close</source>
@@ -2237,15 +4191,15 @@ ShellExecute return: %3</source>
     <name>VideoForm_D3D</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>The device does not support audio!</source>
@@ -2330,7 +4284,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Get</source>
@@ -2354,7 +4308,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>please select a preset point</source>
@@ -2378,6 +4332,147 @@ ShellExecute return: %3</source>
     <message>
         <source>unknown error(%1),modify failed</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ptzui</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The device has been removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>recordAddDevicesDlg</name>
+    <message>
+        <source>Add Record Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Hold down the CTRL key to select more, press CTRL+A to select all.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Only 20 devices are allowed to be added to a single strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The other strategy have been added!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>: the device ID is too long to record</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>recordAdvanceConfigDlg</name>
+    <message>
+        <source>Main stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Advanced Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the old video when it&apos;s full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the video when it&apos;s full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> File config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single File time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stream type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please add at least one video save path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>
