@@ -160,7 +160,9 @@ TEST_F(TimeLineTest, LabelsStayInsideTheStrip) {
       }
     }
     EXPECT_GT(shown, 0);
-    if (c.notches == 0) EXPECT_TRUE(moved) << "00:00 and 24:00 sit at the edges";
+    if (c.notches == 0) {
+      EXPECT_TRUE(moved) << "00:00 and 24:00 sit at the edges";
+    }
   }
 }
 

@@ -342,8 +342,9 @@ TEST(VideoWndScreenshot, SelectedViewHasBlackBarsAndAThinGreenFrame) {
     EXPECT_LT(qRed(top), 100);
     // (The Direct3D view draws its frame into the picture's back buffer, which
     // is scaled with the picture: a softer, wider line there.)
-    if (mode != 1)
+    if (mode != 1) {
       EXPECT_TRUE(black(shot.pixel(r.left() + 20, r.top() + 2))) << std::hex << shot.pixel(r.left() + 20, r.top() + 2);
+    }
   }
   applyRenderMode(oldMode == 1 ? 1 : 2);
 }
