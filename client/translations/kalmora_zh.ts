@@ -1426,15 +1426,15 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Full screen display</source>
-        <translation type="unfinished"></translation>
+        <translation>全屏显示</translation>
     </message>
     <message>
         <source>Standard display</source>
-        <translation type="unfinished"></translation>
+        <translation>标准显示</translation>
     </message>
     <message>
         <source>Browse the catalog</source>
-        <translation type="unfinished"></translation>
+        <translation>浏览目录</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -1442,7 +1442,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Local video playback failed</source>
-        <translation type="unfinished"></translation>
+        <translation>本地录像播放失败</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1454,14 +1454,14 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>创建文件目录失败</translation>
     </message>
 </context>
 <context>
     <name>LockScreenWidget</name>
     <message>
         <source>Please enter a password</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入密码</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1472,31 +1472,31 @@ one chinese character is two bytes.</source>
     <name>LoginWidget</name>
     <message>
         <source>View Help</source>
-        <translation type="unfinished"></translation>
+        <translation>查看帮助</translation>
     </message>
     <message>
         <source>Local user login</source>
-        <translation type="unfinished"></translation>
+        <translation>本地用户登录</translation>
     </message>
     <message>
         <source>Platform user login</source>
-        <translation type="unfinished"></translation>
+        <translation>平台用户登录</translation>
     </message>
     <message>
         <source>Kalmora App QR code scanning </source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora App扫描二维码 </translation>
     </message>
     <message>
         <source>(v8.3.2 and above)</source>
-        <translation type="unfinished"></translation>
+        <translation>（v8.3.2及以上版本）</translation>
     </message>
     <message>
         <source>Auto Login</source>
-        <translation type="unfinished"></translation>
+        <translation>自动登录</translation>
     </message>
     <message>
         <source>UserName</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名</translation>
     </message>
     <message>
         <source>Password</source>
@@ -1504,11 +1504,11 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Remember password </source>
-        <translation type="unfinished"></translation>
+        <translation>记住密码 </translation>
     </message>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>登录</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1516,23 +1516,23 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Scan code to login</source>
-        <translation type="unfinished"></translation>
+        <translation>扫码登录</translation>
     </message>
     <message>
         <source>Repair mode</source>
-        <translation type="unfinished"></translation>
+        <translation>维修模式</translation>
     </message>
     <message>
         <source>Factory mode</source>
-        <translation type="unfinished"></translation>
+        <translation>工厂模式</translation>
     </message>
     <message>
         <source>Kalmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora</translation>
     </message>
     <message>
         <source>Whether to delete the user information?</source>
-        <translation type="unfinished"></translation>
+        <translation>是否删除该用户信息？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1540,54 +1540,54 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Cloud UserName</source>
-        <translation type="unfinished"></translation>
+        <translation>云账号</translation>
     </message>
     <message>
         <source>Cloud Password</source>
-        <translation type="unfinished"></translation>
+        <translation>云密码</translation>
     </message>
     <message>
         <source>Please enter the cloud platform registration account</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入云平台注册账号</translation>
     </message>
     <message>
         <source>Please enter your password</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入密码</translation>
     </message>
     <message>
         <source>Login failed and the password was incorrect</source>
-        <translation type="unfinished"></translation>
+        <translation>登录失败，密码错误</translation>
     </message>
     <message>
         <source>Logining...</source>
-        <translation type="unfinished"></translation>
+        <translation>登录中...</translation>
     </message>
     <message>
         <source>&lt;u&gt;Rescan QR code&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;重新扫描二维码&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Scan the code to log in using the APP&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;使用APP扫码登录&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Login with account and password&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;使用账号密码登录&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Click to refresh&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;点击刷新&lt;/u&gt;</translation>
     </message>
 </context>
 <context>
     <name>MainView</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>&lt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -1595,7 +1595,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>The current graphics card performance may be too low, hardware acceleration has been disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>当前显卡性能可能过低，已禁用硬件加速</translation>
     </message>
     <message>
         <source>Error</source>
@@ -1603,7 +1603,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>No video preview permission</source>
-        <translation type="unfinished"></translation>
+        <translation>无视频预览权限</translation>
     </message>
 </context>
 <context>
@@ -1611,7 +1611,8 @@ one chinese character is two bytes.</source>
     <message>
         <source>
 Current scheme:</source>
-        <translation type="unfinished"></translation>
+        <translation>
+当前方案：</translation>
     </message>
     <message>
         <source>Full screen</source>
@@ -1619,67 +1620,67 @@ Current scheme:</source>
     </message>
     <message>
         <source>Custom display</source>
-        <translation type="unfinished"></translation>
+        <translation>自定义显示</translation>
     </message>
     <message>
         <source>Stop All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部停止</translation>
     </message>
     <message>
         <source>Configure the patrol scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>配置轮巡方案</translation>
     </message>
     <message>
         <source>Start Patrol</source>
-        <translation type="unfinished"></translation>
+        <translation>开始轮巡</translation>
     </message>
     <message>
         <source>Start Elect Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>开始电子放大</translation>
     </message>
     <message>
         <source>One-click Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>一键抓图</translation>
     </message>
     <message>
         <source>One click start recording</source>
-        <translation type="unfinished"></translation>
+        <translation>一键开始录像</translation>
     </message>
     <message>
         <source>Patroling...</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡中...</translation>
     </message>
     <message>
         <source>call</source>
-        <translation type="unfinished"></translation>
+        <translation>调用</translation>
     </message>
     <message>
         <source>Floating Window</source>
-        <translation type="unfinished"></translation>
+        <translation>浮动窗口</translation>
     </message>
     <message>
         <source>1 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>1画面</translation>
     </message>
     <message>
         <source>4 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>4画面</translation>
     </message>
     <message>
         <source>9 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>9画面</translation>
     </message>
     <message>
         <source>16 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>16画面</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>更多</translation>
     </message>
     <message>
         <source>Paved display</source>
-        <translation type="unfinished"></translation>
+        <translation>平铺显示</translation>
     </message>
     <message>
         <source>Error</source>
@@ -1687,62 +1688,62 @@ Current scheme:</source>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>录像时间过短，请在10秒后再停止</translation>
     </message>
     <message>
         <source>One click stop recording</source>
-        <translation type="unfinished"></translation>
+        <translation>一键停止录像</translation>
     </message>
     <message>
         <source>The snap has been executed</source>
-        <translation type="unfinished"></translation>
+        <translation>已执行抓拍</translation>
     </message>
     <message>
         <source>Stop Elect Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>停止电子放大</translation>
     </message>
     <message>
         <source>Stop Patrol</source>
-        <translation type="unfinished"></translation>
+        <translation>停止轮巡</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>More features</source>
-        <translation type="unfinished"></translation>
+        <translation>更多功能</translation>
     </message>
     <message>
         <source>Not Logged In</source>
-        <translation type="unfinished"></translation>
+        <translation>未登录</translation>
     </message>
     <message>
         <source>Boot Automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>开机自启动</translation>
     </message>
     <message>
         <source>Lock screen</source>
-        <translation type="unfinished"></translation>
+        <translation>锁屏</translation>
     </message>
     <message>
         <source>Change user</source>
-        <translation type="unfinished"></translation>
+        <translation>切换用户</translation>
     </message>
     <message>
         <source>modify local password</source>
-        <translation type="unfinished"></translation>
+        <translation>修改本地密码</translation>
     </message>
     <message>
         <source>Clipvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Clipvane</translation>
     </message>
     <message>
         <source>login local account</source>
-        <translation type="unfinished"></translation>
+        <translation>登录本地账号</translation>
     </message>
     <message>
         <source>Log Out</source>
-        <translation type="unfinished"></translation>
+        <translation>退出登录</translation>
     </message>
     <message>
         <source>About</source>
@@ -1750,19 +1751,19 @@ Current scheme:</source>
     </message>
     <message>
         <source>(New Version)</source>
-        <translation type="unfinished"></translation>
+        <translation>（新版本）</translation>
     </message>
     <message>
         <source>Aging time reset succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>老化时间重置成功</translation>
     </message>
     <message>
         <source>Aging time reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>老化时间重置失败</translation>
     </message>
     <message>
         <source>Get aging time failed</source>
-        <translation type="unfinished"></translation>
+        <translation>获取老化时间失败</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -1770,15 +1771,15 @@ Current scheme:</source>
     </message>
     <message>
         <source>Factory reset succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复出厂成功</translation>
     </message>
     <message>
         <source>Factory reset failed(Failed to get the serial number)</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复出厂失败（获取序列号失败）</translation>
     </message>
     <message>
         <source>Factory reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复出厂失败</translation>
     </message>
     <message>
         <source>Error</source>
@@ -1786,31 +1787,31 @@ Current scheme:</source>
     </message>
     <message>
         <source>Login status is invalid, please login again and use</source>
-        <translation type="unfinished"></translation>
+        <translation>登录状态已失效，请重新登录后使用</translation>
     </message>
     <message>
         <source>Login again</source>
-        <translation type="unfinished"></translation>
+        <translation>重新登录</translation>
     </message>
     <message>
         <source>Clear function code succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>清除功能码成功</translation>
     </message>
     <message>
         <source>Clear function code failed</source>
-        <translation type="unfinished"></translation>
+        <translation>清除功能码失败</translation>
     </message>
     <message>
         <source>The clear function is not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>不支持清除功能</translation>
     </message>
     <message>
         <source>Strategy Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>策略选择</translation>
     </message>
     <message>
         <source>Please select a strategy:</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择策略：</translation>
     </message>
     <message>
         <source>%1 devices in the group already exist in other policies. </source>
@@ -1818,11 +1819,11 @@ Current scheme:</source>
     </message>
     <message>
         <source>If you continue to enable all videos, conflicting devices in other policies will be removed</source>
-        <translation type="unfinished"></translation>
+        <translation>如果继续开启全部录像，其他策略中冲突的设备将被移除</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>继续</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1830,7 +1831,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>The device in the policy has reached the upper limit(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>策略中的设备已达到上限(%1)</translation>
     </message>
     <message>
         <source>Group Choice</source>
@@ -1842,7 +1843,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Currently downloading, do you want to end the download and jump to the interface?</source>
-        <translation type="unfinished"></translation>
+        <translation>正在下载，是否结束下载并跳转界面？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1855,31 +1856,32 @@ Current scheme:</source>
     <message>
         <source>RepairMode
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>维修模式
+%1</translation>
     </message>
     <message>
         <source>Main View</source>
-        <translation type="unfinished"></translation>
+        <translation>主预览</translation>
     </message>
     <message>
         <source>Device Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>设备管理</translation>
     </message>
     <message>
         <source>Local Video Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>本地录像回放</translation>
     </message>
     <message>
         <source>Device Video Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>设备录像回放</translation>
     </message>
     <message>
         <source>Record Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>录像计划</translation>
     </message>
     <message>
         <source>Sys.Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>系统设置</translation>
     </message>
     <message>
         <source>There are different network segment, modify these device&apos;s IP?</source>
@@ -1887,45 +1889,45 @@ Current scheme:</source>
     </message>
     <message>
         <source>modify different network segment devices</source>
-        <translation type="unfinished"></translation>
+        <translation>修改不同网段设备</translation>
     </message>
     <message>
         <source>modify conflict ip devices</source>
-        <translation type="unfinished"></translation>
+        <translation>修改IP冲突设备</translation>
     </message>
 </context>
 <context>
     <name>MainWindowClass</name>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>图片</translation>
     </message>
 </context>
 <context>
     <name>MainviewDeviceList</name>
     <message>
         <source>Refresh list</source>
-        <translation type="unfinished"></translation>
+        <translation>刷新列表</translation>
     </message>
     <message>
         <source>Add group</source>
-        <translation type="unfinished"></translation>
+        <translation>添加分组</translation>
     </message>
     <message>
         <source>NewGroupName</source>
-        <translation type="unfinished"></translation>
+        <translation>新分组</translation>
     </message>
     <message>
         <source>Open all video preview</source>
-        <translation type="unfinished"></translation>
+        <translation>开启全部视频预览</translation>
     </message>
     <message>
         <source>Close all video preview</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭全部视频预览</translation>
     </message>
     <message>
         <source>Cloud sort</source>
-        <translation type="unfinished"></translation>
+        <translation>云端排序</translation>
     </message>
     <message>
         <source>Ascending sort</source>
@@ -1937,23 +1939,23 @@ Current scheme:</source>
     </message>
     <message>
         <source>Open all video record</source>
-        <translation type="unfinished"></translation>
+        <translation>开启全部录像</translation>
     </message>
     <message>
         <source>Close all video record</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭全部录像</translation>
     </message>
     <message>
         <source>Rename the group</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名分组</translation>
     </message>
     <message>
         <source>Delete the group</source>
-        <translation type="unfinished"></translation>
+        <translation>删除分组</translation>
     </message>
     <message>
         <source>Group Switch</source>
-        <translation type="unfinished"></translation>
+        <translation>切换分组</translation>
     </message>
     <message>
         <source>Please select a group:</source>
@@ -1961,51 +1963,51 @@ Current scheme:</source>
     </message>
     <message>
         <source>Factory hardware restored</source>
-        <translation type="unfinished"></translation>
+        <translation>已恢复出厂硬件参数</translation>
     </message>
     <message>
         <source>HWDefRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>HWDefRecovery</translation>
     </message>
     <message>
         <source>Rename device</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名设备</translation>
     </message>
     <message>
         <source>Rename NVR channel</source>
-        <translation type="unfinished"></translation>
+        <translation>重命名NVR通道</translation>
     </message>
     <message>
         <source>Remote configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>远程配置</translation>
     </message>
     <message>
         <source>Video Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>录像管理</translation>
     </message>
     <message>
         <source>Delete device</source>
-        <translation type="unfinished"></translation>
+        <translation>删除设备</translation>
     </message>
     <message>
         <source>Switch groups</source>
-        <translation type="unfinished"></translation>
+        <translation>切换分组</translation>
     </message>
     <message>
         <source>Reboot device</source>
-        <translation type="unfinished"></translation>
+        <translation>重启设备</translation>
     </message>
     <message>
         <source>Restore factory</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复出厂</translation>
     </message>
     <message>
         <source>Reset the aging time</source>
-        <translation type="unfinished"></translation>
+        <translation>重置老化时间</translation>
     </message>
     <message>
         <source>Clear Function Code</source>
-        <translation type="unfinished"></translation>
+        <translation>清除功能码</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -2013,7 +2015,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>The group has been added!</source>
-        <translation type="unfinished"></translation>
+        <translation>分组已添加！</translation>
     </message>
     <message>
         <source>Error</source>
@@ -2021,15 +2023,15 @@ Current scheme:</source>
     </message>
     <message>
         <source>The group could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存分组。</translation>
     </message>
     <message>
         <source>This group already exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>该分组已存在！</translation>
     </message>
     <message>
         <source>The group could not be renamed.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法重命名分组。</translation>
     </message>
     <message>
         <source>Tips</source>
@@ -2037,119 +2039,119 @@ Current scheme:</source>
     </message>
     <message>
         <source>Delete the group &quot;%1&quot; and all its devices?</source>
-        <translation type="unfinished"></translation>
+        <translation>删除分组“%1”及其所有设备？</translation>
     </message>
     <message>
         <source>The devices of the group could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法删除该分组的设备。</translation>
     </message>
     <message>
         <source>The group could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法删除分组。</translation>
     </message>
     <message>
         <source>The device could not be moved.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法移动设备。</translation>
     </message>
     <message>
         <source>The name could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存名称。</translation>
     </message>
     <message>
         <source>No video preview permission</source>
-        <translation type="unfinished"></translation>
+        <translation>无视频预览权限</translation>
     </message>
     <message>
         <source>Delete the device &quot;%1&quot;?</source>
-        <translation type="unfinished"></translation>
+        <translation>删除设备“%1”？</translation>
     </message>
     <message>
         <source>The device could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法删除设备。</translation>
     </message>
     <message>
         <source>Are you sure to reboot the device?</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要重启设备吗？</translation>
     </message>
     <message>
         <source>The reboot command could not be sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法发送重启命令。</translation>
     </message>
     <message>
         <source>The reboot command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>重启命令已发送。</translation>
     </message>
     <message>
         <source>Are you sure to restore the factory settings? The device restarts.</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要恢复出厂设置吗？设备将重启。</translation>
     </message>
     <message>
         <source>The factory reset command could not be sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法发送恢复出厂命令。</translation>
     </message>
     <message>
         <source>The factory reset command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复出厂命令已发送。</translation>
     </message>
     <message>
         <source>Is the default recovery of hardware parameters?</source>
-        <translation type="unfinished"></translation>
+        <translation>是否恢复硬件参数默认值？</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>配置失败</translation>
     </message>
     <message>
         <source>Reseting...</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复中...</translation>
     </message>
     <message>
         <source>The device has the face recognition function code, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>该设备带有人脸识别功能码，请确认</translation>
     </message>
     <message>
         <source>The device has the license plate function code, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>该设备带有车牌识别功能码，请确认</translation>
     </message>
     <message>
         <source>The recovery command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复命令已发送。</translation>
     </message>
     <message>
         <source>Are you sure to reset the aging time?</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要重置老化时间吗？</translation>
     </message>
     <message>
         <source>The device does not support this function.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备不支持此功能。</translation>
     </message>
     <message>
         <source>Are you sure to clear fuction code?</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要清除功能码吗？</translation>
     </message>
     <message>
         <source>The device did not take the request.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备未接受该请求。</translation>
     </message>
     <message>
         <source>No PTZ control permission</source>
-        <translation type="unfinished"></translation>
+        <translation>无云台控制权限</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>搜索</translation>
     </message>
     <message>
         <source>Unable to connect to server</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接服务器</translation>
     </message>
     <message>
         <source>PTZ Control</source>
-        <translation type="unfinished"></translation>
+        <translation>云台控制</translation>
     </message>
     <message>
         <source>Device List</source>
-        <translation type="unfinished"></translation>
+        <translation>设备列表</translation>
     </message>
     <message>
         <source>Local Device</source>
@@ -2162,91 +2164,93 @@ Current scheme:</source>
     <message>
         <source>login cloud account
 manage cloud devices</source>
-        <translation type="unfinished"></translation>
+        <translation>登录云账号
+管理云设备</translation>
     </message>
     <message>
         <source>login local account
 manage local devices</source>
-        <translation type="unfinished"></translation>
+        <translation>登录本地账号
+管理本地设备</translation>
     </message>
 </context>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
         <source>Upper left</source>
-        <translation type="unfinished"></translation>
+        <translation>左上</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>上</translation>
     </message>
     <message>
         <source>Upper right</source>
-        <translation type="unfinished"></translation>
+        <translation>右上</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>左</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>自动</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>右</translation>
     </message>
     <message>
         <source>Left lower</source>
-        <translation type="unfinished"></translation>
+        <translation>左下</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>下</translation>
     </message>
     <message>
         <source>Low right</source>
-        <translation type="unfinished"></translation>
+        <translation>右下</translation>
     </message>
     <message>
         <source>Exposure+</source>
-        <translation type="unfinished"></translation>
+        <translation>曝光+</translation>
     </message>
     <message>
         <source>Exposure-</source>
-        <translation type="unfinished"></translation>
+        <translation>曝光-</translation>
     </message>
     <message>
         <source>Focus+</source>
-        <translation type="unfinished"></translation>
+        <translation>聚焦+</translation>
     </message>
     <message>
         <source>Focus-</source>
-        <translation type="unfinished"></translation>
+        <translation>聚焦-</translation>
     </message>
     <message>
         <source>Aperture+</source>
-        <translation type="unfinished"></translation>
+        <translation>光圈+</translation>
     </message>
     <message>
         <source>Aperture-</source>
-        <translation type="unfinished"></translation>
+        <translation>光圈-</translation>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>预置点</translation>
     </message>
     <message>
         <source>Orbit</source>
-        <translation type="unfinished"></translation>
+        <translation>轨迹</translation>
     </message>
     <message>
         <source>cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>巡航</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>高级</translation>
     </message>
     <message>
         <source>Tips</source>
@@ -2257,11 +2261,11 @@ manage local devices</source>
     <name>MainviewVideoWidget</name>
     <message>
         <source>Snapshot</source>
-        <translation type="unfinished"></translation>
+        <translation>抓拍</translation>
     </message>
     <message>
         <source>Recording</source>
-        <translation type="unfinished"></translation>
+        <translation>录像</translation>
     </message>
     <message>
         <source>Save Path:%1</source>
@@ -2269,61 +2273,61 @@ manage local devices</source>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>开启对讲失败！</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭对讲失败！</translation>
     </message>
     <message>
         <source>Failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>失败！</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>ModeTips</name>
     <message>
         <source>The current mode is repair mode. Non-professional operations may cause equipment errors. Please choose the operating mode carefully.(repair mode cannot log in to the cloud platform)</source>
-        <translation type="unfinished"></translation>
+        <translation>当前为维修模式，非专业操作可能导致设备异常，请谨慎选择操作模式。（维修模式无法登录云平台）</translation>
     </message>
     <message>
         <source>Do not remind again</source>
-        <translation type="unfinished"></translation>
+        <translation>不再提醒</translation>
     </message>
     <message>
         <source>Repair mode</source>
-        <translation type="unfinished"></translation>
+        <translation>维修模式</translation>
     </message>
     <message>
         <source>Return to normal mode</source>
-        <translation type="unfinished"></translation>
+        <translation>返回普通模式</translation>
     </message>
 </context>
 <context>
     <name>ModifyAllIPDlg</name>
     <message>
         <source>ModifyAllIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ModifyAllIPDlg</translation>
     </message>
     <message>
         <source>Batch Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>批量修改IP</translation>
     </message>
     <message>
         <source>Start IP</source>
-        <translation type="unfinished"></translation>
+        <translation>起始IP</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>子网掩码</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>网关</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2335,27 +2339,27 @@ manage local devices</source>
     </message>
     <message>
         <source>The IP address can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>IP地址不能为空</translation>
     </message>
     <message>
         <source>The Subnet mask can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>子网掩码不能为空</translation>
     </message>
     <message>
         <source>The Gateway can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>网关不能为空</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP地址与网关相同</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP与子网掩码不一致，现使用原设置！</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>IP地址无效</translation>
     </message>
     <message>
         <source>Input is not legal</source>
@@ -2378,31 +2382,31 @@ manage local devices</source>
     <name>ModifyNetInfoDlg</name>
     <message>
         <source>ModifyNetInfoDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ModifyNetInfoDlg</translation>
     </message>
     <message>
         <source>Modify IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>修改IP地址</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP地址</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>子网掩码</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>网关</translation>
     </message>
     <message>
         <source>DNS1</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1</translation>
     </message>
     <message>
         <source>DNS2</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2414,47 +2418,47 @@ manage local devices</source>
     </message>
     <message>
         <source>Modify IP-</source>
-        <translation type="unfinished"></translation>
+        <translation>修改IP-</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP地址不能为空</translation>
     </message>
     <message>
         <source>The Subnet mask can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>子网掩码不能为空</translation>
     </message>
     <message>
         <source>The Gateway can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>网关不能为空</translation>
     </message>
     <message>
         <source>The DNS1 can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1不能为空</translation>
     </message>
     <message>
         <source>The DNS2 can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2不能为空</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP地址与网关相同</translation>
     </message>
     <message>
         <source>The input IP address has been assigned to the device</source>
-        <translation type="unfinished"></translation>
+        <translation>输入的IP地址已分配给设备</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP与子网掩码不一致，现使用原设置！</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>IP地址无效</translation>
     </message>
     <message>
         <source>The device did not take the new settings</source>
-        <translation type="unfinished"></translation>
+        <translation>设备未接受新设置</translation>
     </message>
 </context>
 <context>
@@ -2462,23 +2466,25 @@ manage local devices</source>
     <message>
         <source>Currently no operation, in order to save device power or 4G data,
 will stop playing after %1 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>当前无操作，为节省设备电量或4G流量，
+将在 %1 秒后停止播放</translation>
     </message>
     <message>
         <source>No operation.To save device power or 4G traffic,
  stop playing</source>
-        <translation type="unfinished"></translation>
+        <translation>无操作。为节省设备电量或4G流量，
+ 停止播放</translation>
     </message>
 </context>
 <context>
     <name>NetworkReply</name>
     <message>
         <source>File creation failure:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>文件创建失败：%1</translation>
     </message>
     <message>
         <source>File write failure:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>文件写入失败：%1</translation>
     </message>
 </context>
 <context>
@@ -2499,27 +2505,27 @@ will stop playing after %1 seconds</source>
     <name>PTZCruiseEditWidget</name>
     <message>
         <source>AddOrbitDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>AddOrbitDlg</translation>
     </message>
     <message>
         <source>Edit Cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑巡航</translation>
     </message>
     <message>
         <source>Cruise Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>巡航预置点</translation>
     </message>
     <message>
         <source>AddPreset</source>
-        <translation type="unfinished"></translation>
+        <translation>添加预置点</translation>
     </message>
     <message>
         <source>StayTime</source>
-        <translation type="unfinished"></translation>
+        <translation>停留时间</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>添加</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2531,70 +2537,70 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>巡航路线</translation>
     </message>
     <message>
         <source>Tracking cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>跟踪巡航</translation>
     </message>
     <message>
         <source>Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>预置点</translation>
     </message>
     <message>
         <source>Stay Time(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>停留时间(秒)</translation>
     </message>
     <message>
         <source>Stay Time</source>
-        <translation type="unfinished"></translation>
+        <translation>停留时间</translation>
     </message>
     <message>
         <source>No patrol route to choose from</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可选择的巡航路线</translation>
     </message>
     <message>
         <source>No preset points are available</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可用的预置点</translation>
     </message>
     <message>
         <source>Please enter a correct stay time</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入正确的停留时间</translation>
     </message>
     <message>
         <source>Added preset points to the upper limit</source>
-        <translation type="unfinished"></translation>
+        <translation>添加的预置点已达上限</translation>
     </message>
     <message>
         <source>Please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择预置点</translation>
     </message>
 </context>
 <context>
     <name>PTZCruiseWidget</name>
     <message>
         <source>PTZCruiseWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZCruiseWidget</translation>
     </message>
     <message>
         <source>Call cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>调用巡航路线</translation>
     </message>
     <message>
         <source>Stop cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>停止巡航路线</translation>
     </message>
     <message>
         <source>Edit cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑巡航路线</translation>
     </message>
     <message>
         <source>Cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>巡航路线</translation>
     </message>
     <message>
         <source>Tracking cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>跟踪巡航</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -2602,53 +2608,53 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Please select a cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择巡航路线</translation>
     </message>
 </context>
 <context>
     <name>PTZLocateWidget</name>
     <message>
         <source>PTZLocateWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZLocateWidget</translation>
     </message>
     <message>
         <source>3D Locate Status</source>
-        <translation type="unfinished"></translation>
+        <translation>3D定位状态</translation>
     </message>
     <message>
         <source>Track Time</source>
-        <translation type="unfinished"></translation>
+        <translation>跟踪时间</translation>
     </message>
     <message>
         <source>save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>close </source>
-        <translation type="unfinished"></translation>
+        <translation>关闭 </translation>
     </message>
     <message>
         <source>open</source>
-        <translation type="unfinished"></translation>
+        <translation>开启</translation>
     </message>
     <message>
         <source>Successfully saved</source>
-        <translation type="unfinished"></translation>
+        <translation>保存成功</translation>
     </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>
     <message>
         <source>Edit Orbit</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑轨迹</translation>
     </message>
     <message>
         <source>Humanoid tracking</source>
-        <translation type="unfinished"></translation>
+        <translation>人形跟踪</translation>
     </message>
     <message>
         <source>Start record</source>
-        <translation type="unfinished"></translation>
+        <translation>开始录制</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -2656,42 +2662,42 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>轨迹路线</translation>
     </message>
     <message>
         <source>No optional track lines</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可选的轨迹线路</translation>
     </message>
     <message>
         <source>Stop record</source>
-        <translation type="unfinished"></translation>
+        <translation>停止录制</translation>
     </message>
     <message>
         <source>Please finish recording track first</source>
-        <translation type="unfinished"></translation>
+        <translation>请先完成轨迹录制</translation>
     </message>
 </context>
 <context>
     <name>PTZOrbitWidget</name>
     <message>
         <source>PTZOrbitWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZOrbitWidget</translation>
     </message>
     <message>
         <source>Call orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>调用轨迹路线</translation>
     </message>
     <message>
         <source>Stop orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>停止轨迹路线</translation>
     </message>
     <message>
         <source>Edit orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑轨迹路线</translation>
     </message>
     <message>
         <source>Orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>轨迹路线</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -2699,30 +2705,30 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Please select a orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择轨迹路线</translation>
     </message>
 </context>
 <context>
     <name>PTZPresetWidget</name>
     <message>
         <source>Call preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>调用预置点</translation>
     </message>
     <message>
         <source>Add a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>添加预置点</translation>
     </message>
     <message>
         <source>Delete preset points</source>
-        <translation type="unfinished"></translation>
+        <translation>删除预置点</translation>
     </message>
     <message>
         <source>set watch points</source>
-        <translation type="unfinished"></translation>
+        <translation>设置看守位</translation>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>预置点</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -2730,7 +2736,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择预置点</translation>
     </message>
     <message>
         <source>Tips</source>
@@ -2741,23 +2747,23 @@ will stop playing after %1 seconds</source>
     <name>PasswordModifyDlg</name>
     <message>
         <source>User Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名：</translation>
     </message>
     <message>
         <source>Old Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>旧密码：</translation>
     </message>
     <message>
         <source>New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>新密码：</translation>
     </message>
     <message>
         <source>Confirm New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>确认新密码：</translation>
     </message>
     <message>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>确认</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2769,78 +2775,78 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>old password input error</source>
-        <translation type="unfinished"></translation>
+        <translation>旧密码输入错误</translation>
     </message>
     <message>
         <source>new password can&apos;t is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>新密码不能为空</translation>
     </message>
     <message>
         <source>The new password is the same as the old one</source>
-        <translation type="unfinished"></translation>
+        <translation>新密码与旧密码相同</translation>
     </message>
     <message>
         <source>twice new password is different</source>
-        <translation type="unfinished"></translation>
+        <translation>两次输入的新密码不一致</translation>
     </message>
     <message>
         <source>modify password failed</source>
-        <translation type="unfinished"></translation>
+        <translation>修改密码失败</translation>
     </message>
     <message>
         <source>error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>modify password succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>修改密码成功</translation>
     </message>
 </context>
 <context>
     <name>PatrolConfigDlg</name>
     <message>
         <source>PatrolConfigDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>PatrolConfigDlg</translation>
     </message>
     <message>
         <source>Patrol Scheme Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡方案配置</translation>
     </message>
     <message>
         <source>Patrol Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡方案</translation>
     </message>
     <message>
         <source>Details of the Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>方案详情</translation>
     </message>
     <message>
         <source>Scheme Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>方案名称：</translation>
     </message>
     <message>
         <source>Split Screen:</source>
-        <translation type="unfinished"></translation>
+        <translation>分屏：</translation>
     </message>
     <message>
         <source>Use the actual split screen number when patrol starts</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡开始时使用实际分屏数</translation>
     </message>
     <message>
         <source>Follow Current Split:</source>
-        <translation type="unfinished"></translation>
+        <translation>跟随当前分屏：</translation>
     </message>
     <message>
         <source>Patrol Devices:</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡设备：</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>添加</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2848,35 +2854,35 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Patrol Interval Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡间隔时间：</translation>
     </message>
     <message>
         <source>seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>秒</translation>
     </message>
     <message>
         <source>Save Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>保存方案</translation>
     </message>
     <message>
         <source>Scheme Name</source>
-        <translation type="unfinished"></translation>
+        <translation>方案名称</translation>
     </message>
     <message>
         <source>Enabled Status</source>
-        <translation type="unfinished"></translation>
+        <translation>启用状态</translation>
     </message>
     <message>
         <source>Patrol Devices:The system preset plan will patrol all devices in rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡设备：系统预置方案将轮流巡视所有设备</translation>
     </message>
     <message>
         <source>Please check the scheme you want to delete first</source>
-        <translation type="unfinished"></translation>
+        <translation>请先勾选要删除的方案</translation>
     </message>
     <message>
         <source>Patrol devices saved successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡设备保存成功</translation>
     </message>
     <message>
         <source>Please select the device you want to delete first</source>
@@ -3295,7 +3301,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Kalmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora</translation>
     </message>
     <message>
         <source>Searching devices, please wait.....</source>
@@ -3311,7 +3317,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Lock screen</source>
-        <translation type="unfinished"></translation>
+        <translation>锁屏</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -3334,7 +3340,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Logining...</source>
-        <translation type="unfinished"></translation>
+        <translation>登录中...</translation>
     </message>
     <message>
         <source>QR code loading failed</source>
@@ -3419,7 +3425,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Video Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>录像管理</translation>
     </message>
     <message>
         <source>Mainstream</source>
@@ -3454,7 +3460,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Configuration</source>
@@ -3470,7 +3476,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>添加</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -3550,11 +3556,11 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Stop record</source>
-        <translation type="unfinished"></translation>
+        <translation>停止录制</translation>
     </message>
     <message>
         <source>Start record</source>
-        <translation type="unfinished"></translation>
+        <translation>开始录制</translation>
     </message>
     <message>
         <source>Please add at least one device</source>
@@ -3769,7 +3775,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Cloud sort</source>
-        <translation type="unfinished"></translation>
+        <translation>云端排序</translation>
     </message>
     <message>
         <source>prompt</source>
@@ -3809,7 +3815,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>创建文件目录失败</translation>
     </message>
     <message>
         <source>Preparing download...</source>
@@ -3925,11 +3931,11 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Full screen display</source>
-        <translation type="unfinished"></translation>
+        <translation>全屏显示</translation>
     </message>
     <message>
         <source>Standard display</source>
-        <translation type="unfinished"></translation>
+        <translation>标准显示</translation>
     </message>
     <message>
         <source>Capture failed</source>
@@ -4033,11 +4039,11 @@ ShellExecute return: %3</source>
     <name>ToolPage</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>图片</translation>
     </message>
     <message>
         <source>Control panel</source>
@@ -4048,11 +4054,11 @@ ShellExecute return: %3</source>
     <name>UniversalListSelectorDialog</name>
     <message>
         <source>Strategy Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>策略选择</translation>
     </message>
     <message>
         <source>Please select a strategy:</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择策略：</translation>
     </message>
     <message>
         <source>OK</source>
@@ -4133,19 +4139,19 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭对讲失败！</translation>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>开启对讲失败！</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>创建文件目录失败</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>录像时间过短，请在10秒后再停止</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
@@ -4153,7 +4159,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -4184,7 +4190,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -4219,19 +4225,19 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭对讲失败！</translation>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>开启对讲失败！</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>创建文件目录失败</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>录像时间过短，请在10秒后再停止</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
@@ -4242,7 +4248,7 @@ ShellExecute return: %3</source>
     <name>VideoRecordStatus</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>00:00</source>
@@ -4300,7 +4306,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>预置点</translation>
     </message>
     <message>
         <source>watch postion</source>
@@ -4357,7 +4363,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>添加</translation>
     </message>
     <message>
         <source>Cancel</source>
