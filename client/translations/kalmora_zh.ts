@@ -1815,7 +1815,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>%1 devices in the group already exist in other policies. </source>
-        <translation type="unfinished"></translation>
+        <translation>该分组中有 %1 台设备已存在于其他策略中。 </translation>
     </message>
     <message>
         <source>If you continue to enable all videos, conflicting devices in other policies will be removed</source>
@@ -2886,27 +2886,27 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Please select the device you want to delete first</source>
-        <translation type="unfinished"></translation>
+        <translation>请先选择要删除的设备</translation>
     </message>
     <message>
         <source>Please enter the name of the scheme!</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入方案名称！</translation>
     </message>
     <message>
         <source>The scheme name already exists, please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>方案名称已存在，请检查！</translation>
     </message>
     <message>
         <source>Please enter the patrol interval time (More than 10 seconds)</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入轮巡间隔时间（大于10秒）</translation>
     </message>
     <message>
         <source>Please enter a patrol interval time of at most 3600 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>轮巡间隔时间最多为3600秒</translation>
     </message>
     <message>
         <source>Saved successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>保存成功</translation>
     </message>
     <message>
         <source>Tips</source>
@@ -2914,47 +2914,47 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Add Patrol Device</source>
-        <translation type="unfinished"></translation>
+        <translation>添加轮巡设备</translation>
     </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>
     <message>
         <source>default</source>
-        <translation type="unfinished"></translation>
+        <translation>默认</translation>
     </message>
     <message>
         <source>scheme-%1</source>
-        <translation type="unfinished"></translation>
+        <translation>方案-%1</translation>
     </message>
 </context>
 <context>
     <name>PlaybackRemindWidget</name>
     <message>
         <source>Purchase</source>
-        <translation type="unfinished"></translation>
+        <translation>购买</translation>
     </message>
 </context>
 <context>
     <name>PromptWaiting_Dlg</name>
     <message>
         <source>Waiting window</source>
-        <translation type="unfinished"></translation>
+        <translation>等待窗口</translation>
     </message>
     <message>
         <source>Uploading data, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在上传数据，请稍候...</translation>
     </message>
 </context>
 <context>
     <name>PurchaseGuidanceDlg</name>
     <message>
         <source>PurchaseGuidanceDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>PurchaseGuidanceDlg</translation>
     </message>
     <message>
         <source>Scan WeChat QR Code - Purchase Package</source>
-        <translation type="unfinished"></translation>
+        <translation>微信扫码 - 购买套餐</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2962,15 +2962,15 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>device SN:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>设备SN：%1</translation>
     </message>
     <message>
         <source>device name:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>设备名称：%1</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>重试</translation>
     </message>
 </context>
 <context>
@@ -2981,18 +2981,18 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>粘贴</translation>
     </message>
 </context>
 <context>
     <name>QNvrWebMessageBox</name>
     <message>
         <source>QNvrWebMessageBox</source>
-        <translation type="unfinished"></translation>
+        <translation>QNvrWebMessageBox</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>文本</translation>
     </message>
     <message>
         <source>OK</source>
@@ -3011,293 +3011,295 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>The device has been restored from the factory. Please rebind it using the mobile client</source>
-        <translation type="unfinished"></translation>
+        <translation>设备已恢复出厂设置，请使用手机客户端重新绑定</translation>
     </message>
     <message>
         <source>The camera has entered a low power state at %1, and cannot be operated temporarily. Please wait for charging</source>
-        <translation type="unfinished"></translation>
+        <translation>摄像机已于 %1 进入低功耗状态，暂时无法操作，请等待充电</translation>
     </message>
     <message>
         <source>Device busy, unable login</source>
-        <translation type="unfinished"></translation>
+        <translation>设备忙，无法登录</translation>
     </message>
     <message>
         <source>Device Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>设备离线</translation>
     </message>
     <message>
         <source>User or password error</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名或密码错误</translation>
     </message>
     <message>
         <source>Preview failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>预览失败，原因未知</translation>
     </message>
     <message>
         <source>Response timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>响应超时</translation>
     </message>
     <message>
         <source>Unknown error please play again</source>
-        <translation type="unfinished"></translation>
+        <translation>未知错误，请重新播放</translation>
     </message>
     <message>
         <source>The UPNP device authentication fails</source>
-        <translation type="unfinished"></translation>
+        <translation>UPNP设备认证失败</translation>
     </message>
     <message>
         <source>The UPNP device fails to be connected</source>
-        <translation type="unfinished"></translation>
+        <translation>UPNP设备连接失败</translation>
     </message>
     <message>
         <source>The P2P device authentication fails</source>
-        <translation type="unfinished"></translation>
+        <translation>P2P设备认证失败</translation>
     </message>
     <message>
         <source>Failed to log in to the P2P server</source>
-        <translation type="unfinished"></translation>
+        <translation>登录P2P服务器失败</translation>
     </message>
     <message>
         <source>XML data error</source>
-        <translation type="unfinished"></translation>
+        <translation>XML数据错误</translation>
     </message>
     <message>
         <source>Device locked</source>
-        <translation type="unfinished"></translation>
+        <translation>设备已锁定</translation>
     </message>
     <message>
         <source>This device was not found</source>
-        <translation type="unfinished"></translation>
+        <translation>未找到该设备</translation>
     </message>
     <message>
         <source>Network exception</source>
-        <translation type="unfinished"></translation>
+        <translation>网络异常</translation>
     </message>
     <message>
         <source>The current number of previews is full</source>
-        <translation type="unfinished"></translation>
+        <translation>当前预览路数已满</translation>
     </message>
     <message>
         <source>Other errors[%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>其他错误[%1]</translation>
     </message>
     <message>
         <source>Not activated for computer data plan</source>
-        <translation type="unfinished"></translation>
+        <translation>未开通电脑端流量套餐</translation>
     </message>
     <message>
         <source>The current package does not support kalmora client usage</source>
-        <translation type="unfinished"></translation>
+        <translation>当前套餐不支持Kalmora客户端使用</translation>
     </message>
     <message>
         <source>The traffic package is not activated. Activate the traffic package first</source>
-        <translation type="unfinished"></translation>
+        <translation>流量套餐未激活，请先激活流量套餐</translation>
     </message>
     <message>
         <source>The device is not activated. Contact the administrator to activate the device</source>
-        <translation type="unfinished"></translation>
+        <translation>设备未激活，请联系管理员激活设备</translation>
     </message>
     <message>
         <source>Insufficient remaining data of package (less than 300M)</source>
-        <translation type="unfinished"></translation>
+        <translation>套餐剩余流量不足（少于300M）</translation>
     </message>
     <message>
         <source>Less than 7 days left in package (less than 7 days)</source>
-        <translation type="unfinished"></translation>
+        <translation>套餐剩余不足7天（少于7天）</translation>
     </message>
     <message>
         <source>No in use data plan, please recharge before use</source>
-        <translation type="unfinished"></translation>
+        <translation>没有正在使用的流量套餐，请充值后使用</translation>
     </message>
     <message>
         <source>The camera battery is low and driving is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>摄像机电量低，已禁用驱离功能，请充电后重试</translation>
     </message>
     <message>
         <source>Device restriction driving function</source>
-        <translation type="unfinished"></translation>
+        <translation>设备限制驱离功能</translation>
     </message>
     <message>
         <source>The camera battery is low and ptz is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>摄像机电量低，已禁用云台功能，请充电后重试</translation>
     </message>
     <message>
         <source>Device restriction ptz function</source>
-        <translation type="unfinished"></translation>
+        <translation>设备限制云台功能</translation>
     </message>
     <message>
         <source>The camera battery is low and intercom is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>摄像机电量低，已禁用对讲功能，请充电后重试</translation>
     </message>
     <message>
         <source>Device restriction intercom function</source>
-        <translation type="unfinished"></translation>
+        <translation>设备限制对讲功能</translation>
     </message>
     <message>
         <source>failure</source>
-        <translation type="unfinished"></translation>
+        <translation>失败</translation>
     </message>
     <message>
         <source>Path is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>路径为空</translation>
     </message>
     <message>
         <source>Path does not exist:</source>
-        <translation type="unfinished"></translation>
+        <translation>路径不存在：</translation>
     </message>
     <message>
         <source>The system cannot find the specified file</source>
-        <translation type="unfinished"></translation>
+        <translation>系统找不到指定的文件</translation>
     </message>
     <message>
         <source>The system cannot find the specified path</source>
-        <translation type="unfinished"></translation>
+        <translation>系统找不到指定的路径</translation>
     </message>
     <message>
         <source>Access denied</source>
-        <translation type="unfinished"></translation>
+        <translation>拒绝访问</translation>
     </message>
     <message>
         <source>Insufficient storage space, unable to process this command</source>
-        <translation type="unfinished"></translation>
+        <translation>存储空间不足，无法处理此命令</translation>
     </message>
     <message>
         <source>Parameter error</source>
-        <translation type="unfinished"></translation>
+        <translation>参数错误</translation>
     </message>
     <message>
         <source>Unknown error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>未知错误：%1</translation>
     </message>
     <message>
         <source>Unable to open File Explorer
 Error code: %1 (%2)
 ShellExecute return: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开文件资源管理器
+错误代码：%1 (%2)
+ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
-        <translation type="unfinished"></translation>
+        <translation>该版本已停止维护，请前往&lt;a href=%1&gt;官网&lt;/a&gt;下载最新版本</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=&quot;https://www.kalmora.test/cient-software.html&quot;&gt;the official website&lt;/a&gt; to download the latest version</source>
-        <translation type="unfinished"></translation>
+        <translation>该版本已停止维护，请前往&lt;a href=&quot;https://www.kalmora.test/cient-software.html&quot;&gt;官网&lt;/a&gt;下载最新版本</translation>
     </message>
     <message>
         <source>ipc_err_user_not_find</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_user_not_find</translation>
     </message>
     <message>
         <source>ipc_err_rsp_timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_rsp_timeout</translation>
     </message>
     <message>
         <source>ipc_err_invalid_random_data</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_random_data</translation>
     </message>
     <message>
         <source>ipc_err_invalid_session</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_session</translation>
     </message>
     <message>
         <source>ipc_err_auth_code_null</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_auth_code_null</translation>
     </message>
     <message>
         <source>ipc_err_login_server_timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_login_server_timeout</translation>
     </message>
     <message>
         <source>ipc_err_user_password</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_user_password</translation>
     </message>
     <message>
         <source>ipc_err_dev_lock</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_dev_lock</translation>
     </message>
     <message>
         <source>ipc_err_not_find_dev</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_not_find_dev</translation>
     </message>
     <message>
         <source>ipc_err_socket</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_socket</translation>
     </message>
     <message>
         <source>ipc_err_invalid_addr</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_addr</translation>
     </message>
     <message>
         <source>ipc_err_outoff_memory</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_outoff_memory</translation>
     </message>
     <message>
         <source>Parameter verification exception, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>参数校验异常，请稍后重试</translation>
     </message>
     <message>
         <source>Login has expired,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>登录已过期，请重新登录</translation>
     </message>
     <message>
         <source>Long time unused, please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>长时间未使用，请重新登录</translation>
     </message>
     <message>
         <source>Your password has been changed. To confirm account security,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>您的密码已修改，为确保账号安全，请重新登录</translation>
     </message>
     <message>
         <source>Account cancelled, please reapply</source>
-        <translation type="unfinished"></translation>
+        <translation>账号已注销，请重新申请</translation>
     </message>
     <message>
         <source>Service unavailable, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>服务不可用，请稍后重试</translation>
     </message>
     <message>
         <source>Access is too frequent, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>访问过于频繁，请稍后重试</translation>
     </message>
     <message>
         <source>Wrong request, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>请求错误，请稍后重试</translation>
     </message>
     <message>
         <source>Method not allowed, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>方法不被允许，请稍后重试</translation>
     </message>
     <message>
         <source>Request cannot be accepted, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>请求无法被接受，请稍后重试</translation>
     </message>
     <message>
         <source>Status has changed,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>状态已变更，请重新登录</translation>
     </message>
     <message>
         <source>Server error,please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器错误，请稍后重试</translation>
     </message>
     <message>
         <source>Account or password error, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>账号或密码错误，请重试</translation>
     </message>
     <message>
         <source>Account locked, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>账号已锁定，请稍后重试</translation>
     </message>
     <message>
         <source>Account frozen, please handle through mobile app</source>
-        <translation type="unfinished"></translation>
+        <translation>账号已冻结，请通过手机APP处理</translation>
     </message>
     <message>
         <source>Too many incorrect account or password attempts, please try again another day</source>
-        <translation type="unfinished"></translation>
+        <translation>账号或密码错误次数过多，请改日再试</translation>
     </message>
     <message>
         <source>ipc_err_unkown</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_unkown</translation>
     </message>
     <message>
         <source>Kalmora</source>
@@ -3309,11 +3311,11 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>设备唤醒失败</translation>
     </message>
     <message>
         <source>Drag up the time period for removal</source>
-        <translation type="unfinished"></translation>
+        <translation>向上拖动时间段以移除</translation>
     </message>
     <message>
         <source>Lock screen</source>
@@ -3329,14 +3331,14 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>time out</source>
-        <translation type="unfinished"></translation>
+        <translation>超时</translation>
     </message>
 </context>
 <context>
     <name>QRCodeWidget</name>
     <message>
         <source>Scan code successfully, please confirm login in the app</source>
-        <translation type="unfinished"></translation>
+        <translation>扫码成功，请在APP中确认登录</translation>
     </message>
     <message>
         <source>Logining...</source>
@@ -3344,19 +3346,19 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>QR code loading failed</source>
-        <translation type="unfinished"></translation>
+        <translation>二维码加载失败</translation>
     </message>
     <message>
         <source>The QR code has expired</source>
-        <translation type="unfinished"></translation>
+        <translation>二维码已过期</translation>
     </message>
     <message>
         <source>User cancels login</source>
-        <translation type="unfinished"></translation>
+        <translation>用户取消登录</translation>
     </message>
     <message>
         <source>Login failed</source>
-        <translation type="unfinished"></translation>
+        <translation>登录失败</translation>
     </message>
 </context>
 <context>
@@ -3378,26 +3380,26 @@ ShellExecute return: %3</source>
     <name>QSysConfigLabel</name>
     <message>
         <source>QSysConfigLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysConfigLabel</translation>
     </message>
 </context>
 <context>
     <name>RealPlayMenu</name>
     <message>
         <source>Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>码流</translation>
     </message>
     <message>
         <source>Stop preview</source>
-        <translation type="unfinished"></translation>
+        <translation>停止预览</translation>
     </message>
     <message>
         <source>Stop all preview</source>
-        <translation type="unfinished"></translation>
+        <translation>停止全部预览</translation>
     </message>
     <message>
         <source>Manual recording</source>
-        <translation type="unfinished"></translation>
+        <translation>手动录像</translation>
     </message>
     <message>
         <source>Capture</source>
@@ -3405,23 +3407,23 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Intercom</source>
-        <translation type="unfinished"></translation>
+        <translation>对讲</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>声音</translation>
     </message>
     <message>
         <source>Drive Away</source>
-        <translation type="unfinished"></translation>
+        <translation>驱离</translation>
     </message>
     <message>
         <source>Remote Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>远程设置</translation>
     </message>
     <message>
         <source>Sync.time</source>
-        <translation type="unfinished"></translation>
+        <translation>同步时间</translation>
     </message>
     <message>
         <source>Video Manage</source>
@@ -3429,11 +3431,11 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Mainstream</source>
-        <translation type="unfinished"></translation>
+        <translation>主码流</translation>
     </message>
     <message>
         <source>Substream</source>
-        <translation type="unfinished"></translation>
+        <translation>子码流</translation>
     </message>
     <message>
         <source>Open</source>
@@ -3464,7 +3466,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>配置</translation>
     </message>
     <message>
         <source>Save</source>
@@ -3484,67 +3486,67 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>  Record Device</source>
-        <translation type="unfinished"></translation>
+        <translation>  录像设备</translation>
     </message>
     <message>
         <source>Add Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>添加策略</translation>
     </message>
     <message>
         <source>Delete Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>删除策略</translation>
     </message>
     <message>
         <source>  Record time</source>
-        <translation type="unfinished"></translation>
+        <translation>  录像时间</translation>
     </message>
     <message>
         <source>All day</source>
-        <translation type="unfinished"></translation>
+        <translation>全天</translation>
     </message>
     <message>
         <source>Workday</source>
-        <translation type="unfinished"></translation>
+        <translation>工作日</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>自定义</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>星期一</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>星期二</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>星期三</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>星期四</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>星期五</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>星期六</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>星期日</translation>
     </message>
     <message>
         <source>Drag up the time period for removal</source>
-        <translation type="unfinished"></translation>
+        <translation>向上拖动时间段以移除</translation>
     </message>
     <message>
         <source>Record strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>录像策略</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -3552,7 +3554,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>开始</translation>
     </message>
     <message>
         <source>Stop record</source>
@@ -3564,39 +3566,39 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Please add at least one device</source>
-        <translation type="unfinished"></translation>
+        <translation>请至少添加一台设备</translation>
     </message>
     <message>
         <source>Please add at least one video save path</source>
-        <translation type="unfinished"></translation>
+        <translation>请至少添加一个录像保存路径</translation>
     </message>
     <message>
         <source>No available disk, please configure the disk</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可用磁盘，请配置磁盘</translation>
     </message>
     <message>
         <source>There is not enough storage space to save the video file.</source>
-        <translation type="unfinished"></translation>
+        <translation>存储空间不足，无法保存录像文件。</translation>
     </message>
     <message>
         <source>There is not enough disk space, the video will stop.</source>
-        <translation type="unfinished"></translation>
+        <translation>磁盘空间不足，录像将停止。</translation>
     </message>
     <message>
         <source>The strategy name is too long to be stored, please use a shorter one</source>
-        <translation type="unfinished"></translation>
+        <translation>策略名称过长，无法保存，请使用较短的名称</translation>
     </message>
     <message>
         <source>The strategy is in the record, are you sure you want to delete it?</source>
-        <translation type="unfinished"></translation>
+        <translation>该策略正在录像，确定要删除吗？</translation>
     </message>
     <message>
         <source>Are you sure you want to delete this strategy?</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要删除该策略吗？</translation>
     </message>
     <message>
         <source>Please select the device you want to delete!</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择要删除的设备！</translation>
     </message>
 </context>
 <context>
@@ -3607,35 +3609,35 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Search device</source>
-        <translation type="unfinished"></translation>
+        <translation>搜索设备</translation>
     </message>
     <message>
         <source>Record Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>录像备份</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>开始时间</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>结束时间</translation>
     </message>
     <message>
         <source>Download Progress:</source>
-        <translation type="unfinished"></translation>
+        <translation>下载进度：</translation>
     </message>
     <message>
         <source>Start Download</source>
-        <translation type="unfinished"></translation>
+        <translation>开始下载</translation>
     </message>
     <message>
         <source>End Download</source>
-        <translation type="unfinished"></translation>
+        <translation>结束下载</translation>
     </message>
     <message>
         <source>Open Download</source>
-        <translation type="unfinished"></translation>
+        <translation>打开下载目录</translation>
     </message>
     <message>
         <source>Current Device:</source>
@@ -3647,7 +3649,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Front end video</source>
-        <translation type="unfinished"></translation>
+        <translation>前端录像</translation>
     </message>
     <message>
         <source>All</source>
@@ -3707,7 +3709,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>录像</translation>
     </message>
     <message>
         <source>Full screen</source>
@@ -3723,7 +3725,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>synchronous replay</source>
-        <translation type="unfinished"></translation>
+        <translation>同步回放</translation>
     </message>
     <message>
         <source>Pause</source>
@@ -3731,39 +3733,39 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Ordinary</source>
-        <translation type="unfinished"></translation>
+        <translation>普通</translation>
     </message>
     <message>
         <source>Move</source>
-        <translation type="unfinished"></translation>
+        <translation>移动</translation>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>报警</translation>
     </message>
     <message>
         <source>Vehicle shape</source>
-        <translation type="unfinished"></translation>
+        <translation>车形</translation>
     </message>
     <message>
         <source>Human shape</source>
-        <translation type="unfinished"></translation>
+        <translation>人形</translation>
     </message>
     <message>
         <source>License plate</source>
-        <translation type="unfinished"></translation>
+        <translation>车牌</translation>
     </message>
     <message>
         <source>Human face</source>
-        <translation type="unfinished"></translation>
+        <translation>人脸</translation>
     </message>
     <message>
         <source>animal</source>
-        <translation type="unfinished"></translation>
+        <translation>动物</translation>
     </message>
     <message>
         <source>high altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>高空抛物</translation>
     </message>
     <message>
         <source>Ascending sort</source>
@@ -3779,39 +3781,39 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Please select the device to operate</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择要操作的设备</translation>
     </message>
     <message>
         <source>Video is downloading, please wait for the download to finish.</source>
-        <translation type="unfinished"></translation>
+        <translation>录像正在下载，请等待下载完成。</translation>
     </message>
     <message>
         <source>%1,not available for download</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，不可下载</translation>
     </message>
     <message>
         <source>This device does not support downloading videos</source>
-        <translation type="unfinished"></translation>
+        <translation>该设备不支持下载录像</translation>
     </message>
     <message>
         <source>Start time can not be greater than the end time.</source>
-        <translation type="unfinished"></translation>
+        <translation>开始时间不能大于结束时间。</translation>
     </message>
     <message>
         <source>Cross-day download is not currently supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>暂不支持跨天下载。</translation>
     </message>
     <message>
         <source>Stop playback and start downloading videos?</source>
-        <translation type="unfinished"></translation>
+        <translation>停止回放并开始下载录像？</translation>
     </message>
     <message>
         <source>Failed to log in to the device, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>登录设备失败，请重试。</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
@@ -3819,11 +3821,11 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Preparing download...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在准备下载...</translation>
     </message>
     <message>
         <source>Start download</source>
-        <translation type="unfinished"></translation>
+        <translation>开始下载</translation>
     </message>
     <message>
         <source>Error</source>
@@ -3831,103 +3833,103 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Failed to download the video file![%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>下载录像文件失败！[%1]</translation>
     </message>
     <message>
         <source>Failed to download the video file!</source>
-        <translation type="unfinished"></translation>
+        <translation>下载录像文件失败！</translation>
     </message>
     <message>
         <source>Download finished...</source>
-        <translation type="unfinished"></translation>
+        <translation>下载完成...</translation>
     </message>
     <message>
         <source>download is over</source>
-        <translation type="unfinished"></translation>
+        <translation>下载已结束</translation>
     </message>
     <message>
         <source>Download success!</source>
-        <translation type="unfinished"></translation>
+        <translation>下载成功！</translation>
     </message>
     <message>
         <source>There is no video in this time period.</source>
-        <translation type="unfinished"></translation>
+        <translation>该时间段内没有录像。</translation>
     </message>
     <message>
         <source>downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>下载中...</translation>
     </message>
     <message>
         <source>The download stalled and was stopped. The file holds the video up to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>下载停滞，已停止。文件包含截至 %1 的录像。</translation>
     </message>
     <message>
         <source>invalid device</source>
-        <translation type="unfinished"></translation>
+        <translation>无效设备</translation>
     </message>
     <message>
         <source>ONVIF devices do not support remote playback</source>
-        <translation type="unfinished"></translation>
+        <translation>ONVIF设备不支持远程回放</translation>
     </message>
     <message>
         <source>No video playback permission</source>
-        <translation type="unfinished"></translation>
+        <translation>无录像回放权限</translation>
     </message>
     <message>
         <source>Waking up the device...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在唤醒设备...</translation>
     </message>
     <message>
         <source>Failed to wake up the device</source>
-        <translation type="unfinished"></translation>
+        <translation>唤醒设备失败</translation>
     </message>
     <message>
         <source>No record!</source>
-        <translation type="unfinished"></translation>
+        <translation>没有录像！</translation>
     </message>
     <message>
         <source>No remote permissions, the logged in user does not have corresponding remote permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>无远程权限，当前登录用户没有相应的远程权限</translation>
     </message>
     <message>
         <source>The maximum number of connections has been reached</source>
-        <translation type="unfinished"></translation>
+        <translation>已达到最大连接数</translation>
     </message>
     <message>
         <source>Download failed, please download again!</source>
-        <translation type="unfinished"></translation>
+        <translation>下载失败，请重新下载！</translation>
     </message>
     <message>
         <source>The playback data has ended and the video has been broadcast to the last time / latest time of the video on that day</source>
-        <translation type="unfinished"></translation>
+        <translation>回放数据已结束，录像已播放到当天录像的最后时间</translation>
     </message>
     <message>
         <source>Failed to get playback data, locate and play a video at a certain time on a certain day, no video at that time and no video at subsequent times.</source>
-        <translation type="unfinished"></translation>
+        <translation>获取回放数据失败：定位到某天某时刻播放录像，该时刻及之后均无录像。</translation>
     </message>
     <message>
         <source>The total number of playback channels is full. The number of remote playback channels supported by the current NVR model has reached the upper limit.</source>
-        <translation type="unfinished"></translation>
+        <translation>回放通道总数已满，当前NVR型号支持的远程回放通道数已达上限。</translation>
     </message>
     <message>
         <source>The device support simultaneous playback channels number is full</source>
-        <translation type="unfinished"></translation>
+        <translation>设备支持的同时回放通道数已满</translation>
     </message>
     <message>
         <source>The current number of previews is full</source>
-        <translation type="unfinished"></translation>
+        <translation>当前预览路数已满</translation>
     </message>
     <message>
         <source>The device is not connected to a hard disk</source>
-        <translation type="unfinished"></translation>
+        <translation>设备未接入硬盘</translation>
     </message>
     <message>
         <source>Video is downloading, please stop downloading video first.</source>
-        <translation type="unfinished"></translation>
+        <translation>录像正在下载，请先停止下载录像。</translation>
     </message>
     <message>
         <source>Slow playback does not support recording</source>
-        <translation type="unfinished"></translation>
+        <translation>慢放不支持录像</translation>
     </message>
     <message>
         <source>Full screen display</source>
@@ -3939,26 +3941,26 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Capture failed</source>
-        <translation type="unfinished"></translation>
+        <translation>抓图失败</translation>
     </message>
     <message>
         <source>Recording failed</source>
-        <translation type="unfinished"></translation>
+        <translation>录像失败</translation>
     </message>
 </context>
 <context>
     <name>RunPresetDlg</name>
     <message>
         <source>RunPresetDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>RunPresetDlg</translation>
     </message>
     <message>
         <source>Call Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>调用预置点</translation>
     </message>
     <message>
         <source>Call</source>
-        <translation type="unfinished"></translation>
+        <translation>调用</translation>
     </message>
 </context>
 <context>
@@ -3973,7 +3975,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>通道%1</translation>
     </message>
 </context>
 <context>
@@ -4021,18 +4023,18 @@ ShellExecute return: %3</source>
     <name>SplitScreenConsoleWidget</name>
     <message>
         <source>SplitScreenConsoleWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>SplitScreenConsoleWidget</translation>
     </message>
 </context>
 <context>
     <name>TActionWidget</name>
     <message>
         <source>TActionWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>TActionWidget</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -4047,7 +4049,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Control panel</source>
-        <translation type="unfinished"></translation>
+        <translation>控制面板</translation>
     </message>
 </context>
 <context>
@@ -4073,26 +4075,26 @@ ShellExecute return: %3</source>
     <name>UpdateContentWt</name>
     <message>
         <source>UpdateContentWt</source>
-        <translation type="unfinished"></translation>
+        <translation>UpdateContentWt</translation>
     </message>
     <message>
         <source>Update content:</source>
-        <translation type="unfinished"></translation>
+        <translation>更新内容：</translation>
     </message>
 </context>
 <context>
     <name>UpgradeDlg</name>
     <message>
         <source>UpgradeDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>UpgradeDlg</translation>
     </message>
     <message>
         <source>New version found</source>
-        <translation type="unfinished"></translation>
+        <translation>发现新版本</translation>
     </message>
     <message>
         <source>&lt;u&gt;Ignore this version and do not remind again&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;忽略此版本，不再提醒&lt;/u&gt;</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4100,11 +4102,11 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Upgrade now</source>
-        <translation type="unfinished"></translation>
+        <translation>立即升级</translation>
     </message>
     <message>
         <source>version:</source>
-        <translation type="unfinished"></translation>
+        <translation>版本：</translation>
     </message>
 </context>
 <context>
@@ -4123,19 +4125,19 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>The device does not support audio!</source>
-        <translation type="unfinished"></translation>
+        <translation>该设备不支持音频！</translation>
     </message>
     <message>
         <source>No intercom permission</source>
-        <translation type="unfinished"></translation>
+        <translation>无对讲权限</translation>
     </message>
     <message>
         <source>The device does not support intercom!</source>
-        <translation type="unfinished"></translation>
+        <translation>该设备不支持对讲！</translation>
     </message>
     <message>
         <source>Enable talkback failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>开启对讲失败！</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
@@ -4155,7 +4157,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>设备唤醒失败</translation>
     </message>
     <message>
         <source>Form</source>
@@ -4166,19 +4168,19 @@ ShellExecute return: %3</source>
     <name>VideoFormConsole</name>
     <message>
         <source>Drive away</source>
-        <translation type="unfinished"></translation>
+        <translation>驱离</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>录像</translation>
     </message>
     <message>
         <source>Intercom</source>
-        <translation type="unfinished"></translation>
+        <translation>对讲</translation>
     </message>
     <message>
         <source>sound</source>
-        <translation type="unfinished"></translation>
+        <translation>声音</translation>
     </message>
     <message>
         <source>Capture</source>
@@ -4209,19 +4211,19 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>The device does not support audio!</source>
-        <translation type="unfinished"></translation>
+        <translation>该设备不支持音频！</translation>
     </message>
     <message>
         <source>No intercom permission</source>
-        <translation type="unfinished"></translation>
+        <translation>无对讲权限</translation>
     </message>
     <message>
         <source>The device does not support intercom!</source>
-        <translation type="unfinished"></translation>
+        <translation>该设备不支持对讲！</translation>
     </message>
     <message>
         <source>Enable talkback failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>开启对讲失败！</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
@@ -4241,7 +4243,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>设备唤醒失败</translation>
     </message>
 </context>
 <context>
@@ -4252,41 +4254,41 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>00:00</source>
-        <translation type="unfinished"></translation>
+        <translation>00:00</translation>
     </message>
 </context>
 <context>
     <name>ViewHelpDlg</name>
     <message>
         <source>1. Mobile phone number registration (enter mobile phone number);</source>
-        <translation type="unfinished"></translation>
+        <translation>1. 手机号注册（输入手机号）；</translation>
     </message>
     <message>
         <source>2. Email registration (enter email);</source>
-        <translation type="unfinished"></translation>
+        <translation>2. 邮箱注册（输入邮箱）；</translation>
     </message>
     <message>
         <source>3. WeChat registration (enter the user name, log in to Kalmora APP through WeChat and click [My] to view the user name, enter the account management to set the password);</source>
-        <translation type="unfinished"></translation>
+        <translation>3. 微信注册（输入用户名：通过微信登录Kalmora APP，点击【我的】查看用户名，进入账号管理设置密码）；</translation>
     </message>
     <message>
         <source>ViewHelpDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ViewHelpDlg</translation>
     </message>
     <message>
         <source>Account registered through Kalmora APP:</source>
-        <translation type="unfinished"></translation>
+        <translation>通过Kalmora APP注册的账号：</translation>
     </message>
     <message>
         <source>Cloud platform registration account</source>
-        <translation type="unfinished"></translation>
+        <translation>云平台注册账号</translation>
     </message>
 </context>
 <context>
     <name>WatchPresetDlg</name>
     <message>
         <source>Set</source>
-        <translation type="unfinished"></translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -4294,15 +4296,15 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Get</source>
-        <translation type="unfinished"></translation>
+        <translation>获取</translation>
     </message>
     <message>
         <source>Call</source>
-        <translation type="unfinished"></translation>
+        <translation>调用</translation>
     </message>
     <message>
         <source>preset set</source>
-        <translation type="unfinished"></translation>
+        <translation>设置预置点</translation>
     </message>
     <message>
         <source>Preset point</source>
@@ -4310,7 +4312,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>watch postion</source>
-        <translation type="unfinished"></translation>
+        <translation>看守位</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -4318,26 +4320,26 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择预置点</translation>
     </message>
 </context>
 <context>
     <name>WebSocketClient</name>
     <message>
         <source>websocket disconnected,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>websocket已断开，修改失败</translation>
     </message>
     <message>
         <source>no answer in time,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>未及时响应，修改失败</translation>
     </message>
     <message>
         <source>websocket invalid,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>websocket无效，修改失败</translation>
     </message>
     <message>
         <source>unknown error(%1),modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>未知错误(%1)，修改失败</translation>
     </message>
 </context>
 <context>
@@ -4348,14 +4350,14 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>The device has been removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备已被移除。</translation>
     </message>
 </context>
 <context>
     <name>recordAddDevicesDlg</name>
     <message>
         <source>Add Record Device</source>
-        <translation type="unfinished"></translation>
+        <translation>添加录像设备</translation>
     </message>
     <message>
         <source>Dialog</source>
@@ -4371,19 +4373,19 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Hold down the CTRL key to select more, press CTRL+A to select all.</source>
-        <translation type="unfinished"></translation>
+        <translation>按住CTRL键可多选，按CTRL+A全选。</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>名称</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>类型</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>状态</translation>
     </message>
     <message>
         <source>Hint</source>
@@ -4391,7 +4393,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Only 20 devices are allowed to be added to a single strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>单个策略最多允许添加20台设备</translation>
     </message>
     <message>
         <source>OK</source>
@@ -4399,11 +4401,11 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>The other strategy have been added!</source>
-        <translation type="unfinished"></translation>
+        <translation>已添加到其他策略！</translation>
     </message>
     <message>
         <source>: the device ID is too long to record</source>
-        <translation type="unfinished"></translation>
+        <translation>：设备ID过长，无法录像</translation>
     </message>
 </context>
 <context>
@@ -4414,7 +4416,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Sub stream</source>
-        <translation type="unfinished"></translation>
+        <translation>子码流</translation>
     </message>
     <message>
         <source>Dialog</source>
@@ -4422,43 +4424,43 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Advanced Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>高级配置</translation>
     </message>
     <message>
         <source>Save Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>保存策略</translation>
     </message>
     <message>
         <source>Delete the old video when it&apos;s full</source>
-        <translation type="unfinished"></translation>
+        <translation>存满时删除旧录像</translation>
     </message>
     <message>
         <source>Stop the video when it&apos;s full</source>
-        <translation type="unfinished"></translation>
+        <translation>存满时停止录像</translation>
     </message>
     <message>
         <source> File config</source>
-        <translation type="unfinished"></translation>
+        <translation> 文件配置</translation>
     </message>
     <message>
         <source>Single File time</source>
-        <translation type="unfinished"></translation>
+        <translation>单个文件时长</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>分钟</translation>
     </message>
     <message>
         <source>Stream type</source>
-        <translation type="unfinished"></translation>
+        <translation>码流类型</translation>
     </message>
     <message>
         <source>Record Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>录制音频</translation>
     </message>
     <message>
         <source>Save path</source>
-        <translation type="unfinished"></translation>
+        <translation>保存路径</translation>
     </message>
     <message>
         <source>Save</source>
@@ -4474,7 +4476,7 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Please add at least one video save path</source>
-        <translation type="unfinished"></translation>
+        <translation>请至少添加一个录像保存路径</translation>
     </message>
     <message>
         <source>OK</source>
