@@ -2,6 +2,140 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AboutWidget</name>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>64bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>32bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version Detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download and install a new version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>new version:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(It is already the latest version)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown error(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AddClientDevDlg</name>
+    <message>
+        <source>AddClientDevDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dual channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Device information is incomplete, please confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device has been added!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device could not be saved, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AddPresetDlg</name>
     <message>
         <source>Add Preset Point</source>
@@ -45,6 +179,392 @@
     </message>
 </context>
 <context>
+    <name>AddstrategyDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strategy Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>BatchOperationDlg</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Закрыть</translation>
+    </message>
+    <message>
+        <source>The upgrade takes about 3 minutes.Do not power off during the process.After loading is successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>check whether the device version is updated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuring compressed files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BatchOperationDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only supports ZEL protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud Version Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade Catalog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Upload And Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uplode File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downlode File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart and recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronization system time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Device Names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud New Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connection succeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undetected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config file upload...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device restart...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config file download...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the device for this operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset the %1 selected device(s) to their recovery settings and restart them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart the %1 selected device(s)?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device restart failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device reset failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device reset..</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The configuration file path is abnormal, Please check!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload config file failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable selection of hard disk root directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path of the saved directory is abnormal, Please check!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download config file failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config file upload success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config file upload failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rebooting devices......</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file can not upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This directory does not upgrade firmware, please confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade file match failed(%1), Stop upgrad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Uploading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failure to match firmware files with devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The upgrade file path is abnormal, Please check!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The upgrade directory is abnormal, Please check!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade the firmware of the %1 selected device(s)? Do not power them off during the upgrade.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR does not support batch upgrades</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Uploading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking file timeout, upgrade failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Internet connection, cannot be used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud firmware upgrade in progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query Timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade the firmware of the %1 selected device(s) from the cloud? Do not power them off during the upgrade.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud firmware download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unsupported address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud firmware download(%1%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MD5 verification failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download File Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download File Error(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download File Time Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data parsing error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latest Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatchPathDlg</name>
     <message>
         <source>Open Directory</source>
@@ -64,6 +584,313 @@
     </message>
     <message>
         <source>Save Path:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CAutoModifyIPDlg</name>
+    <message>
+        <source>CAutoModifyIPDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifying device&apos;s IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCountDownDlg</name>
+    <message>
+        <source>CCountDownDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searching devices, please wait.....</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceManagement</name>
+    <message>
+        <source>CDeviceManagement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSysBasicConfig</name>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>OpenGL GPU Render</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direct3D9 GPU Render</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame Image Render</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Little Delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Real Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only I Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only valid for ZEL protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSysBasicConfig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>【Restart to take effect】</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>【Replay takes effect】</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hwaccel Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MultiThread Decode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video refresh time(ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hang up reminder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long hang up preview alerts for 4G devices and low power devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When enabled, an on-hook detection prompt will be performed on low-power or 4G devices, 
+to avoid 4G traffic consumption and shortened device life,Only effective for cloud devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR Fast Frame Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network segment adaptation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When you add a device after you start, the device IP is automatically modified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name synchronization OSD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After activating this feature, when you modify the device name, it will synchronize to the video OSD. When you modify the video OSD, it will synchronize to the device name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After shutting down,4G devices and low-power devices will no longer receive preview hang up reminders,                 
+which may lead to a lot of 4G traffic consumption and reduced device life. Are you sure to shut down?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSysPathConfig</name>
+    <message>
+        <source>CSysPathConfig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Record Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screenshot Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback Backup Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>【Restart to take effect】</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path address can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path is too long (at most 299 bytes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSysTimeConfig</name>
+    <message>
+        <source>CSysTimeConfig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronization interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(2-86400)s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum time error permitted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(2-300)s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronization system time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sync interval input is incorrect. Please enter a correct value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Maximum time error permitted input is incorrect. Please enter a correct value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSystemConfig</name>
+    <message>
+        <source>CSystemConfig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time setting</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -104,6 +931,217 @@
     </message>
 </context>
 <context>
+    <name>DeviceManageWidget</name>
+    <message>
+        <source>The maximum number of device management has been reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group Choice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a group:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are different network segment, modify these device&apos;s IP?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device has been added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only %1 devices can be added, the maximum device allows %2 devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add device failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add device success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connection succeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>user or password error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeviceManageWidget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searched device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start SearchDev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close DCHP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Full Netcom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Full Netcom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Factory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One-Click Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Upgrades</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device SN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Netcom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the selected devices?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete device failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ONVIF devices do not support restoring factory settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to restore the factory settings of the selected devices? They restart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore failed on %1 of %2 devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Закрыть</translation>
+    </message>
+    <message>
+        <source>Not Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop SearchDev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ONVIF devices do not support modifying IP addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insufficient available IP addresses, some devices have not been modified!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceTree</name>
     <message>
         <source>Local Device</source>
@@ -122,6 +1160,33 @@
     </message>
 </context>
 <context>
+    <name>DownloadDlg</name>
+    <message>
+        <source>retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download failed, Please check network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File corruption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting installation program, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DriveAwayManager</name>
     <message>
         <source>Tips</source>
@@ -129,6 +1194,117 @@
     </message>
     <message>
         <source>driving away</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EditChannelNameDlg</name>
+    <message>
+        <source>Modify the channel name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Name-Channel options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum support input Two hundred and fifty-five bytes,
+one chinese character is two bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EditClientDevDlg</name>
+    <message>
+        <source>EditClientDevDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Device information is incomplete, please confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device has exist, please comfirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device could not be saved, please try again</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -702,6 +1878,18 @@ Current scheme:</source>
         <source>Sys.Setting</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>There are different network segment, modify these device&apos;s IP?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>modify different network segment devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>modify conflict ip devices</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>
@@ -1113,6 +2301,160 @@ manage local devices</source>
     </message>
 </context>
 <context>
+    <name>ModifyAllIPDlg</name>
+    <message>
+        <source>ModifyAllIPDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Modify IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>The IP address can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Gateway can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifying device&apos;s IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModifyNetInfoDlg</name>
+    <message>
+        <source>ModifyNetInfoDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify IPAddress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Modify IP-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The DNS1 can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The DNS2 can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The input IP address has been assigned to the device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device did not take the new settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MouseMonitor</name>
     <message>
         <source>Currently no operation, in order to save device power or 4G data,
@@ -1122,6 +2464,17 @@ will stop playing after %1 seconds</source>
     <message>
         <source>No operation.To save device power or 4G traffic,
  stop playing</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NetworkReply</name>
+    <message>
+        <source>File creation failure:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File write failure:%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1585,6 +2938,33 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>PurchaseGuidanceDlg</name>
+    <message>
+        <source>PurchaseGuidanceDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan WeChat QR Code - Purchase Package</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>device SN:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>device name:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QCtmIPAddressEdit</name>
     <message>
         <source>Copy</source>
@@ -1926,6 +3306,22 @@ ShellExecute return: %3</source>
         <source>Drag up the time period for removal</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Lock screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished">Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time out</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QRCodeWidget</name>
@@ -1952,6 +3348,21 @@ ShellExecute return: %3</source>
     <message>
         <source>Login failed</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfChannelSel</name>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
     </message>
 </context>
 <context>
@@ -2022,6 +3433,508 @@ ShellExecute return: %3</source>
     <message>
         <source>Close</source>
         <translation type="unfinished">Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSchedule</name>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Record Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Record time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag up the time period for removal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please add at least one device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please add at least one video save path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No available disk, please configure the disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough storage space to save the video file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough disk space, the video will stop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The strategy name is too long to be stored, please use a shorter one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The strategy is in the record, are you sure you want to delete it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this strategy?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the device you want to delete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordWnd</name>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Progress:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Device:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inquire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Front end video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timed video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion Detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio and video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub-stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>multiple</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>synchronous replay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordinary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vehicle shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Human shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License plate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Human face</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>animal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>high altitude parabola</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ascending sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descending sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the device to operate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video is downloading, please wait for the download to finish.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1,not available for download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This device does not support downloading videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start time can not be greater than the end time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cross-day download is not currently supported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop playback and start downloading videos?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to log in to the device, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create file directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing download...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to download the video file![%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to download the video file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download finished...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>download is over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no video in this time period.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>downloading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download stalled and was stopped. The file holds the video up to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invalid device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ONVIF devices do not support remote playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No video playback permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waking up the device...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to wake up the device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No record!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No remote permissions, the logged in user does not have corresponding remote permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum number of connections has been reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download failed, please download again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The playback data has ended and the video has been broadcast to the last time / latest time of the video on that day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to get playback data, locate and play a video at a certain time on a certain day, no video at that time and no video at subsequent times.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The total number of playback channels is full. The number of remote playback channels supported by the current NVR model has reached the upper limit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device support simultaneous playback channels number is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current number of previews is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device is not connected to a hard disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video is downloading, please stop downloading video first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow playback does not support recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording failed</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2145,6 +4058,44 @@ ShellExecute return: %3</source>
     <message>
         <source>Cancel</source>
         <translation type="unfinished">Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateContentWt</name>
+    <message>
+        <source>UpdateContentWt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update content:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeDlg</name>
+    <message>
+        <source>UpgradeDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New version found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;u&gt;Ignore this version and do not remind again&lt;/u&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Upgrade now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>version:</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2377,6 +4328,147 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>unknown error(%1),modify failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ptzui</name>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device has been removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>recordAddDevicesDlg</name>
+    <message>
+        <source>Add Record Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Hold down the CTRL key to select more, press CTRL+A to select all.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only 20 devices are allowed to be added to a single strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The other strategy have been added!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>: the device ID is too long to record</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>recordAdvanceConfigDlg</name>
+    <message>
+        <source>Main stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the old video when it&apos;s full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the video when it&apos;s full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> File config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single File time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stream type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please add at least one video save path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
