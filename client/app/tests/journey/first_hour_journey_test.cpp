@@ -16,6 +16,7 @@ TEST_P(FirstHourJourney, FromEmptyDataRootToRestoredLiveView) {
   ASSERT_NO_FATAL_FAILURE(switchToFourAndNinePanesAndPage());
   ASSERT_NO_FATAL_FAILURE(takeSnapshot());
   ASSERT_NO_FATAL_FAILURE(recordTwelveSeconds());
+  ASSERT_NO_FATAL_FAILURE(recordChannelByStrategyForTwoFileLengths());
   ASSERT_NO_FATAL_FAILURE(playRecordingInLocalPlayback());
   ASSERT_NO_FATAL_FAILURE(playNvrChannelInDevicePlayback());
   ASSERT_NO_FATAL_FAILURE(steerPtz());

@@ -82,6 +82,7 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   void switchToFourAndNinePanesAndPage();
   void takeSnapshot();
   void recordTwelveSeconds();
+  void recordChannelByStrategyForTwoFileLengths();
   void playRecordingInLocalPlayback();
   void playNvrChannelInDevicePlayback();
   void steerPtz();
@@ -161,6 +162,9 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   std::unique_ptr<QTimer> m_modalGuard;
   QString m_recordFolder;
   QString m_recordFile;
+  // The channel the recording strategy recorded (its record key) and files.
+  QString m_strategyChannelKey;
+  QStringList m_strategyFiles;
   QString m_snapshotFile;
   // What played where before the restart (pane index -> record key).
   QMap<int, QString> m_playingBeforeRestart;

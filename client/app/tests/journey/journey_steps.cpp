@@ -19,9 +19,13 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItem>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <atomic>
+#include <memory>
 
 #include "app/client_config.h"
 #include "core/device_registry.h"
@@ -47,6 +51,10 @@
 #include "playback/time_line.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "quillmp4/mp4_reader.h"
+#include "recording/record_schedule.h"
+#include "recording/record_scheme.h"
+#include "recording/recording_service.h"
+#include "core/record_folders.h"
 #include "ui_mainwindow.h"
 #include "widgets/tool_page.h"
 
@@ -400,6 +408,107 @@ void FirstHourJourney::recordTwelveSeconds() {
   shot(QStringLiteral("recording-stopped"));
 }
 
+// A recording strategy on the recording schedule page records the local
+// NVR's channel 1. The strategy's files are five minutes long on the
+// engine's clock; the clock is moved on so that two files are cut within
+// seconds, then the strategy is switched off.
+void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
+  ORV_DEV_INFO* channel = localChannel("NVR1", 1);
+  ASSERT_NE(channel, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return channel->devIsOnline == 1; }, 10000)) << "the NVR's channel 1 is online";
+  RecordEngine& engine = RecordingService::instance().engine();
+  auto offsetMs = std::make_shared<std::atomic<qint64>>(0);
+  engine.setClock([offsetMs] { return QDateTime::currentDateTime().addMSecs(offsetMs->load()); });
+  struct ClockBack {
+    RecordEngine& e;
+    ~ClockBack() { e.setClock([] { return QDateTime::currentDateTime(); }); }
+  } clockBack{engine};
+
+  // The strategy: the channel, every minute of every day, five-minute files
+  // on the storage roots the list picks.
+  RecordSchemeList& list = RecordingService::instance().schemes();
+  const QString name = QStringLiteral("Journey yard");
+  if (!list.hasRecordScheme(name)) ASSERT_EQ(list.addRecordScheme(name), 0);
+  RecordScheme scheme;
+  ASSERT_EQ(list.getRecordScheme(name, &scheme), 0);
+  ASSERT_GE(scheme.iStoragePathCount, 1) << "a storage root for the strategy";
+  ASSERT_TRUE(recscheme::appendDevice(&scheme, channel));
+  scheme.iTimeFile = 5;
+  ASSERT_EQ(list.updateRecordScheme(&scheme), 0);
+  list.saveRecordScheme(&scheme);
+
+  ToolPage* tile = window->pageTile(PAGE_RECORD_SCHEDULE);
+  ASSERT_NE(tile, nullptr) << "the recording schedule tile";
+  QTest::mousePress(tile, Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_RECORD_SCHEDULE; }, 5000));
+  auto* page = dynamic_cast<RecordSchedule*>(window->page(PAGE_RECORD_SCHEDULE));
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return page->isVisible(); }, 5000));
+  page->reloadStrategies();
+  QStandardItem* row = nullptr;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        QStandardItem* root = page->rootItem();
+        for (int r = 0; root && r < root->rowCount(); ++r)
+          if (root->child(r)->text() == name) row = root->child(r);
+        return row != nullptr;
+      },
+      5000))
+      << "the strategy in the page's tree";
+  QTreeView* tree = page->strategyTree();
+  tree->scrollTo(row->index());
+  QApplication::processEvents();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row->index()).center());
+  ASSERT_TRUE(pumpUntil([&] { return page->deviceTable()->rowCount() >= 1; }, 5000))
+      << "the strategy's channel in the table";
+  click(page->onButton());
+  ASSERT_TRUE(pumpUntil([&] { return engine.isRecordScheduleRunning(name); }, 5000)) << "the strategy runs";
+
+  // The first file, then two file lengths on the engine's clock: each cut
+  // comes at the next key frame.
+  QString day;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        day = engine.currentDayFolder(channel);
+        return !day.isEmpty() && recfolder::recordFilesOfDay(day).size() == 1;
+      },
+      20000))
+      << "the strategy's first file";
+  QImage img = shot(QStringLiteral("strategy-recording"));
+  expectDrawn(img, page->deviceTable(), QStringLiteral("the strategy's channel table"));
+  for (int cut = 1; cut <= 2; ++cut) {
+    // A few seconds of pictures in the file before it is cut.
+    QElapsedTimer filled;
+    filled.start();
+    pumpUntil([&] { return filled.elapsed() >= 3000; }, 3500);
+    offsetMs->fetch_add(5 * 60 * 1000);
+    ASSERT_TRUE(pumpUntil([&] { return recfolder::recordFilesOfDay(day).size() == cut + 1; }, 20000))
+        << "file " << cut << " cut after its length; files: "
+        << recfolder::recordFilesOfDay(day).join(QStringLiteral(", ")).toStdString();
+  }
+  click(page->onButton());
+  ASSERT_TRUE(pumpUntil([&] { return !engine.isRecordScheduleRunning(name) && !engine.isDeviceRecording(channel); },
+                        10000))
+      << "the strategy stopped";
+  img = shot(QStringLiteral("strategy-stopped"));
+  expectDrawn(img, page->strategyTree(), QStringLiteral("the strategy tree"));
+  const QStringList files = recfolder::recordFilesOfDay(day);
+  ASSERT_GE(files.size(), 3);
+  m_strategyFiles.clear();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = QDir(day).filePath(files[i]);
+    // The files that were cut hold their seconds of video; the last one
+    // ended with the strategy.
+    const int64_t ms = quillmp4::Mp4Reader::probeDurationMs(path.toStdString());
+    if (i + 1 < files.size())
+      EXPECT_GT(ms, 1500) << path.toStdString() << " holds its seconds of video";
+    else
+      EXPECT_GE(ms, 0) << path.toStdString() << " is a finished file";
+    m_strategyFiles << path;
+  }
+  m_strategyChannelKey = keyOf(channel);
+}
+
 // ---------------------------------------------------------------------------
 // Playback
 
@@ -414,19 +523,32 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
   ASSERT_NE(wnd, nullptr);
   ASSERT_TRUE(pumpUntil([&] { return wnd->isVisible(); }, 5000));
   QTreeWidget* tree = wnd->tree();
-  // The cloud NVR's channel 2 was recorded.
+  // The local NVR's channel 1 was recorded by the strategy. (The manual
+  // recording of the live view is an MP4 in the video folder, which the
+  // local playback does not list: it plays what the recording engine wrote.)
+  ORV_DEV_INFO* channel = localChannel("NVR1", 1);
+  ASSERT_NE(channel, nullptr);
+  ASSERT_FALSE(m_strategyFiles.isEmpty()) << "the strategy's files";
+  // Its playback entry: channel 0 (counted from 0) of the NVR's entry.
+  const QStringList wantedIds{QString::fromStdString(PlayerDevice::makeChannelId(channel->devId, 0)),
+                              QString::fromStdString(PlayerDevice::makeChannelId(localRecord("NVR1")->key, 0)),
+                              m_strategyChannelKey};
+  const QString wanted = wantedIds.join(QStringLiteral(" or "));
   QTreeWidgetItem* item = nullptr;
   ASSERT_TRUE(pumpUntil(
       [&] {
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-          if ((*it)->text(0) == QStringLiteral("Drive")) item = *it;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+          const QString id = (*it)->data(0, Qt::UserRole + 1).toString();
+          if (!item && wantedIds.contains(id)) item = *it;
+        }
         return item != nullptr;
       },
       10000))
-      << "the recorded channel in the playback tree, which holds: " << [&] {
+      << "the recorded channel " << wanted.toStdString() << " in the playback tree, which holds: " << [&] {
            shot(QStringLiteral("local-playback-tree"));
            QStringList rows;
-           for (QTreeWidgetItemIterator it(tree); *it; ++it) rows << (*it)->text(0);
+           for (QTreeWidgetItemIterator it(tree); *it; ++it)
+             rows << (*it)->text(0) + QStringLiteral(" [") + (*it)->data(0, Qt::UserRole + 1).toString() + "]";
            return rows.join(QStringLiteral(", ")).toStdString();
          }();
   tree->scrollToItem(item);
@@ -436,19 +558,10 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
   // it answered.
   const QString id = item->data(0, Qt::UserRole + 1).toString();
   pumpUntil([&] { return tree->isEnabled(); }, 10000);
-  pumpFor(500);
   PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(id.toUtf8().constData());
-  const size_t records = entry ? entry->getDayRecords().size() : 0;
-  if (records == 0) {
-    // The local playback plays what the recording engine wrote on the PC
-    // (the record folder); a manual recording of the live view is an MP4 in
-    // the video folder, which it does not list.
-    shot(QStringLiteral("local-playback-no-engine-recordings"));
-    std::printf("[ journey ] local playback: no recordings of the recording engine for %s; the manual recording "
-                "%s is not listed there\n",
-                qPrintable(item->text(0)), qPrintable(m_recordFile));
-    return;
-  }
+  ASSERT_TRUE(entry) << "the playback entry of " << id.toStdString();
+  ASSERT_TRUE(pumpUntil([&] { return !entry->getDayRecords().empty(); }, 10000))
+      << "today's recordings of the strategy's channel" << (shot(QStringLiteral("local-playback-no-records")), "");
   ASSERT_TRUE(pumpUntil([&] { return wnd->getViewDevice(0) != nullptr; }, 15000))
       << "a recording plays in view 1" << (shot(QStringLiteral("local-playback-nothing-plays")), "");
   QWidget* view = wnd->viewWidget(0);
