@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "playback/video_wnd.h"
+#include "render/playback/video_widget.h"
 #include "record_wnd_test_support.h"
 
 using namespace rwtest;
@@ -149,6 +150,16 @@ TEST_F(RecordWndDevsim, TheWindowWithFourChannelsAsAUserSeesIt) {
   const QImage shot = wnd->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QDir(out).filePath("record_wnd_four_channels.png")));
+  // The selected view's bars beside the picture are black (they came out in
+  // the green of its selection frame), the frame itself one pixel.
+  if (auto *sel = qobject_cast<VideoWidget *>(wnd->viewWidget(1))) {
+    const QPoint at = sel->mapTo(wnd.get(), QPoint(0, 0));
+    if (sel->viewRect.x() >= 4) {
+      const QRgb bar = shot.pixel(at.x() + sel->viewRect.x() / 2 + 1, at.y() + sel->height() / 2);
+      EXPECT_TRUE(qRed(bar) < 40 && qGreen(bar) < 40 && qBlue(bar) < 40) << std::hex << bar;
+    }
+    EXPECT_GT(qGreen(shot.pixel(at.x() + sel->width() / 2, at.y())), 150);
+  }
   // The four views hold pictures, not their empty background.
   for (int i = 0; i < 4; ++i) {
     QWidget *v = wnd->viewWidget(i);

@@ -101,6 +101,7 @@ void OpenglRender2::clearToBlack() {
   // alpha, and a clear alpha of 0 let whatever lies behind the view show
   // through the bars beside or above a fitted picture.
   glClearColor(0, 0, 0, 1);
+  glDisable(GL_SCISSOR_TEST);  // a painter's clip must not leave parts uncleared
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -153,6 +154,12 @@ void OpenglRender2::paintEvent(QPaintEvent*) {
   {
     QPainter painter(this);
     if (painter.isActive()) {
+      // The whole frame buffer black first, by GL: it is kept between paints,
+      // and the painter's fillRect after the green selection frame of the
+      // last paint filled with the frame's colour (the bars came out green).
+      painter.beginNativePainting();
+      clearToBlack();
+      painter.endNativePainting();
       drawPendingFrame(painter);
       paintOverlays(painter);
     }
@@ -169,10 +176,7 @@ void OpenglRender2::hideWait() {
 }
 
 void OpenglRender2::drawPendingFrame(QPainter& painter) {
-  if (stopped) {
-    painter.fillRect(rect(), Qt::black);
-    return;
-  }
+  if (stopped) return;  // black already
   if (paused) {
     drawPicture(painter, false, nullptr);  // the previous picture stays
     return;
@@ -212,10 +216,7 @@ void OpenglRender2::drawFrame(QPainter& painter, const FrameBufferPtr& picture) 
 }
 
 void OpenglRender2::drawPicture(QPainter& painter, bool upload, const FrameBuffer* picture) {
-  if (!upload && !m_havePicture) {  // nothing shown yet: black, not see-through
-    painter.fillRect(rect(), Qt::black);
-    return;
-  }
+  if (!upload && !m_havePicture) return;  // nothing shown yet: black already
   if (upload) {
     m_lastImage = QImage();
     if (m_lastImageRgb) {
@@ -231,7 +232,6 @@ void OpenglRender2::drawPicture(QPainter& painter, bool upload, const FrameBuffe
   }
   fitViewport(m_frameWidth, m_frameHeight, displayMode);
   if (m_lastWasImage) {
-    painter.fillRect(rect(), Qt::black);
     if (!m_lastImage.isNull()) painter.drawImage(viewRect, m_lastImage);
     m_havePicture = !m_lastImage.isNull();
     return;
