@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "devicemanage/device_manage_widget.h"
+#include "dialog_frame.h"
 #include "dialog_look.h"
 #include "dm_internal.h"
 #include "function/client_types.h"
@@ -45,33 +46,8 @@ AddClientDevDlg::~AddClientDevDlg() = default;
 void AddClientDevDlg::setupUi() {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("AddClientDevDlg"));
   resize(392, 511);
-  auto* v = new QVBoxLayout(this);
-  v->setObjectName(QStringLiteral("verticalLayout_2"));
-  v->setSpacing(6);
-  v->setContentsMargins(5, 5, 5, 5);
-  auto* title = new QHBoxLayout();
-  title->setObjectName(QStringLiteral("horizontalLayout"));
-  title->setSpacing(6);
-  m_lblTextTitle = new QLabel(this);
-  m_lblTextTitle->setObjectName(QStringLiteral("m_lblTextTitle"));
-  m_lblTextTitle->setMinimumHeight(27);
-  m_lblTextTitle->setAlignment(Qt::AlignCenter);
-  m_btnClose = new QPushButton(this);
-  m_btnClose->setObjectName(QStringLiteral("m_btnClose"));
-  m_btnClose->setFixedSize(21, 21);
-  title->addWidget(m_lblTextTitle, 1);
-  title->addWidget(m_btnClose);
-  v->addLayout(title);
-  auto* body = new QVBoxLayout();
-  body->setObjectName(QStringLiteral("verticalLayout"));
-  body->setSpacing(6);
-  body->setContentsMargins(5, 5, 5, 5);
-  auto* grid = new QGridLayout();
-  grid->setObjectName(QStringLiteral("gridLayout"));
-  grid->setSpacing(6);
-  grid->setHorizontalSpacing(30);
-  grid->setVerticalSpacing(20);
-  grid->setContentsMargins(30, 30, 40, 10);
+  const DialogFrame frame = buildDialogFrame(this, m_lblTextTitle, m_btnClose);
+  auto* grid = newFieldGrid();
   int row = 0;
   auto add = [&](QLabel*& l, const char* ln, QWidget* input) {
     l = new QLabel(this);
@@ -101,26 +77,12 @@ void AddClientDevDlg::setupUi() {
   m_PassWdlineEdit = new QLineEditPassword(this);
   m_PassWdlineEdit->setObjectName(QStringLiteral("m_PassWdlineEdit"));
   add(m_lblPassword, "m_lblPassword", m_PassWdlineEdit);
-  body->addLayout(grid);
-  m_lblTextInfo = new QLabel(this);
-  m_lblTextInfo->setObjectName(QStringLiteral("m_lblTextInfo"));
-  m_lblTextInfo->setWordWrap(true);
-  body->addWidget(m_lblTextInfo);
-  auto* buttons = new QHBoxLayout();
-  buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
-  buttons->setSpacing(6);
-  buttons->setContentsMargins(0, 5, 20, 20);
-  buttons->addStretch(1);
-  m_OKBtn = new QPushButton(this);
-  m_OKBtn->setObjectName(QStringLiteral("m_OKBtn"));
+  frame.body->addLayout(grid);
+  m_lblTextInfo = addInfoLabel(this, frame.body);
+  addOkCancelRow(this, frame.body, m_OKBtn, m_CancelBtn, 0);
   m_OKBtn->setAutoDefault(true);
   m_OKBtn->setDefault(true);
-  m_CancelBtn = new QPushButton(this);
-  m_CancelBtn->setObjectName(QStringLiteral("m_CancelBtn"));
-  buttons->addWidget(m_OKBtn);
-  buttons->addWidget(m_CancelBtn);
-  body->addLayout(buttons);
-  v->addLayout(body, 1);
+  frame.outer->addLayout(frame.body, 1);
   setTabOrder(m_DevNamelineEdit, m_IPlineEdit);
   setTabOrder(m_IPlineEdit, m_VideoPortlineEdit);
   setTabOrder(m_VideoPortlineEdit, m_DevTypeCmbBox);
@@ -146,13 +108,7 @@ void AddClientDevDlg::setupUi() {
 }
 
 void AddClientDevDlg::initControls() {
-  m_DevNamelineEdit->clear();
-  m_IPlineEdit->clear();
-  m_UserNamelineEdit->clear();
-  m_PassWdlineEdit->clear();
-  QPalette red = m_lblTextInfo->palette();
-  red.setBrush(QPalette::All, QPalette::WindowText, Qt::red);
-  m_lblTextInfo->setPalette(red);
+  resetInputs({m_DevNamelineEdit, m_IPlineEdit, m_UserNamelineEdit, m_PassWdlineEdit}, m_lblTextInfo);
   m_PassWdlineEdit->setEchoMode(QLineEdit::Password);
   m_DevTypeCmbBox->addItem(tr("IPC"), 0);
   m_DevTypeCmbBox->addItem(tr("NVR"), 1);

@@ -14,6 +14,7 @@
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "dialog_frame.h"
 #include "dialog_look.h"
 #include "dm_internal.h"
 #include "ostradb/cms_db.h"
@@ -46,12 +47,7 @@ void Ui_EditClientDevDlg::setupUi(QDialog* dlg) {
   verticalLayout = new QVBoxLayout();
   verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
   verticalLayout->setSpacing(6);
-  gridLayout = new QGridLayout();
-  gridLayout->setObjectName(QStringLiteral("gridLayout"));
-  gridLayout->setSpacing(6);
-  gridLayout->setHorizontalSpacing(30);
-  gridLayout->setVerticalSpacing(20);
-  gridLayout->setContentsMargins(30, 30, 40, 10);
+  gridLayout = newFieldGrid();
   auto label = [&](QLabel*& l, const char* name, int row) {
     l = new QLabel(dlg);
     l->setObjectName(QLatin1String(name));
@@ -163,13 +159,7 @@ void EditClientDevDlg::loadGroups() {
 
 void EditClientDevDlg::setDevInfo(ORV_DEV_INFO* record) {
   m_dev = record;
-  m_DevNamelineEdit->clear();
-  m_IPlineEdit->clear();
-  m_UserNamelineEdit->clear();
-  m_PassWdlineEdit->clear();
-  QPalette red = m_lblTextInfo->palette();
-  red.setBrush(QPalette::All, QPalette::WindowText, Qt::red);
-  m_lblTextInfo->setPalette(red);
+  resetInputs({m_DevNamelineEdit, m_IPlineEdit, m_UserNamelineEdit, m_PassWdlineEdit}, m_lblTextInfo);
   if (!record) return;
   m_DevNamelineEdit->setText(fieldText(record->devName));
   m_IPlineEdit->setText(fieldText(record->key));

@@ -11,6 +11,7 @@
 #include "core/local_ip_info.h"
 #include "core/net_utils.h"
 #include "device/lan_search.h"
+#include "dialog_frame.h"
 #include "dialog_look.h"
 
 using namespace devmanage;
@@ -36,60 +37,15 @@ ModifyAllIPDlg::~ModifyAllIPDlg() {
 void ModifyAllIPDlg::setupUi() {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("ModifyAllIPDlg"));
   resize(491, 266);
-  auto* v = new QVBoxLayout(this);
-  v->setObjectName(QStringLiteral("verticalLayout_2"));
-  v->setSpacing(6);
-  v->setContentsMargins(5, 5, 5, 5);
-  auto* title = new QHBoxLayout();
-  title->setObjectName(QStringLiteral("horizontalLayout"));
-  title->setSpacing(6);
-  m_lblTextTitle = new QLabel(this);
-  m_lblTextTitle->setObjectName(QStringLiteral("m_lblTextTitle"));
-  m_lblTextTitle->setMinimumHeight(27);
-  m_lblTextTitle->setAlignment(Qt::AlignCenter);
-  m_btnClose = new QPushButton(this);
-  m_btnClose->setObjectName(QStringLiteral("m_btnClose"));
-  m_btnClose->setFixedSize(21, 21);
-  title->addWidget(m_lblTextTitle, 1);
-  title->addWidget(m_btnClose);
-  v->addLayout(title);
-  auto* body = new QVBoxLayout();
-  body->setObjectName(QStringLiteral("verticalLayout"));
-  body->setSpacing(6);
-  body->setContentsMargins(5, 5, 5, 5);
-  auto* form = new QFormLayout();
-  form->setObjectName(QStringLiteral("formLayout"));
-  form->setHorizontalSpacing(30);
-  form->setVerticalSpacing(20);
-  form->setContentsMargins(30, 30, 40, 10);
-  auto row = [&](QLabel*& label, const char* labelName, QLineEdit*& edit, const char* editName) {
-    label = new QLabel(this);
-    label->setObjectName(QLatin1String(labelName));
-    edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(editName));
-    form->addRow(label, edit);
-  };
-  row(m_lblStartIPAddr, "m_lblStartIPAddr", m_StartIPAddrlineEdit, "m_StartIPAddrlineEdit");
-  row(m_lblNetmask, "m_lblNetmask", m_NetmasklineEdit, "m_NetmasklineEdit");
-  row(m_lblGateway, "m_lblGateway", m_GatewaylineEdit, "m_GatewaylineEdit");
-  body->addLayout(form, 1);
-  m_lblTextInfo = new QLabel(this);
-  m_lblTextInfo->setObjectName(QStringLiteral("m_lblTextInfo"));
-  m_lblTextInfo->setWordWrap(true);
-  body->addWidget(m_lblTextInfo);
-  auto* buttons = new QHBoxLayout();
-  buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
-  buttons->setSpacing(6);
-  buttons->setContentsMargins(-1, 5, 20, 20);
-  buttons->addStretch(1);
-  m_OKBtn = new QPushButton(this);
-  m_OKBtn->setObjectName(QStringLiteral("m_OKBtn"));
-  m_CancelBtn = new QPushButton(this);
-  m_CancelBtn->setObjectName(QStringLiteral("m_CancelBtn"));
-  buttons->addWidget(m_OKBtn);
-  buttons->addWidget(m_CancelBtn);
-  body->addLayout(buttons);
-  v->addLayout(body, 1);
+  const DialogFrame frame = buildDialogFrame(this, m_lblTextTitle, m_btnClose);
+  auto* form = newFieldForm();
+  addFormRow(this, form, m_lblStartIPAddr, "m_lblStartIPAddr", m_StartIPAddrlineEdit, "m_StartIPAddrlineEdit");
+  addFormRow(this, form, m_lblNetmask, "m_lblNetmask", m_NetmasklineEdit, "m_NetmasklineEdit");
+  addFormRow(this, form, m_lblGateway, "m_lblGateway", m_GatewaylineEdit, "m_GatewaylineEdit");
+  frame.body->addLayout(form, 1);
+  m_lblTextInfo = addInfoLabel(this, frame.body);
+  addOkCancelRow(this, frame.body, m_OKBtn, m_CancelBtn, -1);
+  frame.outer->addLayout(frame.body, 1);
   setTabOrder(m_StartIPAddrlineEdit, m_NetmasklineEdit);
   setTabOrder(m_NetmasklineEdit, m_GatewaylineEdit);
   setTabOrder(m_GatewaylineEdit, m_OKBtn);

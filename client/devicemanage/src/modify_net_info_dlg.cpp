@@ -9,6 +9,7 @@
 
 #include "device/lan_search.h"
 #include "devicemanage/device_manage_widget.h"
+#include "dialog_frame.h"
 #include "dialog_look.h"
 
 using namespace devmanage;
@@ -29,65 +30,22 @@ ModifyNetInfoDlg::~ModifyNetInfoDlg() = default;
 void ModifyNetInfoDlg::setupUi() {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("ModifyNetInfoDlg"));
   resize(447, 344);
-  auto* v = new QVBoxLayout(this);
-  v->setObjectName(QStringLiteral("verticalLayout"));
-  v->setSpacing(6);
-  v->setContentsMargins(5, 5, 5, 5);
-  auto* title = new QHBoxLayout();
-  title->setObjectName(QStringLiteral("horizontalLayout"));
-  title->setSpacing(0);
-  m_lblTextTitle = new QLabel(this);
-  m_lblTextTitle->setObjectName(QStringLiteral("m_lblTextTitle"));
-  m_lblTextTitle->setMinimumHeight(27);
-  m_lblTextTitle->setAlignment(Qt::AlignCenter);
-  m_btnClose = new QPushButton(this);
-  m_btnClose->setObjectName(QStringLiteral("m_btnClose"));
-  m_btnClose->setFixedSize(21, 21);
-  title->addWidget(m_lblTextTitle, 1);
-  title->addWidget(m_btnClose);
-  v->addLayout(title);
-  auto* body = new QVBoxLayout();
-  body->setObjectName(QStringLiteral("verticalLayout_2"));
-  body->setSpacing(6);
-  body->setContentsMargins(5, 5, 5, 5);
-  auto* form = new QFormLayout();
-  form->setObjectName(QStringLiteral("formLayout"));
-  form->setHorizontalSpacing(30);
-  form->setVerticalSpacing(20);
-  form->setContentsMargins(30, 30, 40, 10);
-  auto row = [&](QLabel*& label, const char* labelName, QLineEdit*& edit, const char* editName) {
-    label = new QLabel(this);
-    label->setObjectName(QLatin1String(labelName));
-    edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(editName));
-    form->addRow(label, edit);
-  };
-  row(m_lblIPAddr, "m_lblIPAddr", m_IPAddrlineEdit, "m_IPAddrlineEdit");
-  row(m_lblNetmask, "m_lblNetmask", m_NetmasklineEdit, "m_NetmasklineEdit");
-  row(m_lblGateway, "m_lblGateway", m_GatewaylineEdit, "m_GatewaylineEdit");
-  row(m_lblDNS1, "m_lblDNS1", m_DNS1lineEdit, "m_DNS1lineEdit");
-  row(m_lblDNS2, "m_lblDNS2", m_DNS2lineEdit, "m_DNS2lineEdit");
-  body->addLayout(form, 1);
-  m_lblTextInfo = new QLabel(this);
-  m_lblTextInfo->setObjectName(QStringLiteral("m_lblTextInfo"));
-  QPalette red = m_lblTextInfo->palette();
-  red.setBrush(QPalette::All, QPalette::WindowText, Qt::red);
-  m_lblTextInfo->setPalette(red);
-  m_lblTextInfo->setWordWrap(true);
-  body->addWidget(m_lblTextInfo);
-  auto* buttons = new QHBoxLayout();
-  buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
-  buttons->setSpacing(6);
-  buttons->setContentsMargins(0, 5, 20, 20);
-  buttons->addStretch(1);
-  m_OKBtn = new QPushButton(this);
-  m_OKBtn->setObjectName(QStringLiteral("m_OKBtn"));
-  m_CancelBtn = new QPushButton(this);
-  m_CancelBtn->setObjectName(QStringLiteral("m_CancelBtn"));
-  buttons->addWidget(m_OKBtn);
-  buttons->addWidget(m_CancelBtn);
-  body->addLayout(buttons);
-  v->addLayout(body, 1);
+  DialogFrameLook look;
+  look.outerName = "verticalLayout";
+  look.bodyName = "verticalLayout_2";
+  look.titleSpacing = 0;
+  const DialogFrame frame = buildDialogFrame(this, m_lblTextTitle, m_btnClose, look);
+  auto* form = newFieldForm();
+  addFormRow(this, form, m_lblIPAddr, "m_lblIPAddr", m_IPAddrlineEdit, "m_IPAddrlineEdit");
+  addFormRow(this, form, m_lblNetmask, "m_lblNetmask", m_NetmasklineEdit, "m_NetmasklineEdit");
+  addFormRow(this, form, m_lblGateway, "m_lblGateway", m_GatewaylineEdit, "m_GatewaylineEdit");
+  addFormRow(this, form, m_lblDNS1, "m_lblDNS1", m_DNS1lineEdit, "m_DNS1lineEdit");
+  addFormRow(this, form, m_lblDNS2, "m_lblDNS2", m_DNS2lineEdit, "m_DNS2lineEdit");
+  frame.body->addLayout(form, 1);
+  m_lblTextInfo = addInfoLabel(this, frame.body);
+  paintMessageRed(m_lblTextInfo);
+  addOkCancelRow(this, frame.body, m_OKBtn, m_CancelBtn, 0);
+  frame.outer->addLayout(frame.body, 1);
   setTabOrder(m_IPAddrlineEdit, m_NetmasklineEdit);
   setTabOrder(m_NetmasklineEdit, m_GatewaylineEdit);
   setTabOrder(m_GatewaylineEdit, m_DNS1lineEdit);
