@@ -231,6 +231,19 @@ void BatchOperationDlg::buildForm() {
     c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return c;
   };
+  // A row of a titled path box, its Browse button and the action that takes
+  // the path; the box stands in column boxColumn, the buttons right of it.
+  auto pathRow = [&](QGridLayout *grid, int row, int boxColumn, const QString &title, QLabel *&titleLabel,
+                     QComboBox *&box, QPushButton *&browse, const QString &actionText, QPushButton *&action) {
+    titleLabel = label(title);
+    box = pathBox();
+    browse = button(tr("Browse"));
+    action = button(actionText);
+    grid->addWidget(titleLabel, row, 0);
+    grid->addWidget(box, row, boxColumn);
+    grid->addWidget(browse, row, boxColumn + 1);
+    grid->addWidget(action, row, boxColumn + 2);
+  };
 
   m_DeviceUpgradeGroupBox = new QGroupBox(tr("Device Upgrade"), this);
   auto *up = new QGridLayout(m_DeviceUpgradeGroupBox);
@@ -240,22 +253,10 @@ void BatchOperationDlg::buildForm() {
   m_CloudUpgradeBtn = button(tr("Cloud Upgrade"));
   up->addWidget(m_CloudCheckBtn, 0, 3);
   up->addWidget(m_CloudUpgradeBtn, 0, 4);
-  m_lblOneUpgradeTitle = label(tr("Upgrade File"));
-  m_UpgradeFile = pathBox();
-  m_OneUpgradeFileBtn = button(tr("Browse"));
-  m_OneUpgradeBtn = button(tr("File Upgrade"));
-  up->addWidget(m_lblOneUpgradeTitle, 1, 0);
-  up->addWidget(m_UpgradeFile, 1, 2);
-  up->addWidget(m_OneUpgradeFileBtn, 1, 3);
-  up->addWidget(m_OneUpgradeBtn, 1, 4);
-  m_lblUpgradeTitle = label(tr("Upgrade Catalog"));
-  m_UpgradeCatalogCbx = pathBox();
-  m_UpgradeFileBtn = button(tr("Browse"));
-  m_UpgradeBtn = button(tr("Batch Upgrade"));
-  up->addWidget(m_lblUpgradeTitle, 2, 0);
-  up->addWidget(m_UpgradeCatalogCbx, 2, 2);
-  up->addWidget(m_UpgradeFileBtn, 2, 3);
-  up->addWidget(m_UpgradeBtn, 2, 4);
+  pathRow(up, 1, 2, tr("Upgrade File"), m_lblOneUpgradeTitle, m_UpgradeFile, m_OneUpgradeFileBtn, tr("File Upgrade"),
+          m_OneUpgradeBtn);
+  pathRow(up, 2, 2, tr("Upgrade Catalog"), m_lblUpgradeTitle, m_UpgradeCatalogCbx, m_UpgradeFileBtn,
+          tr("Batch Upgrade"), m_UpgradeBtn);
   body->addWidget(m_DeviceUpgradeGroupBox, 3);
 
   m_FileUpDownloadGroupBox = new QGroupBox(tr("File Upload And Download"), this);
@@ -270,22 +271,10 @@ void BatchOperationDlg::buildForm() {
   m_ckbLockParameter = new QCheckBox(tr("Lock parameter"), this);
   typeRow->addWidget(m_ckbLockParameter);
   files->addLayout(typeRow, 0, 0, 1, 4);
-  m_lblUplodeTitle = label(tr("Uplode File"));
-  m_UploadFileCbx = pathBox();
-  m_UploadFileBtn = button(tr("Browse"));
-  m_UploadBtn = button(tr("Upload"));
-  files->addWidget(m_lblUplodeTitle, 1, 0);
-  files->addWidget(m_UploadFileCbx, 1, 1);
-  files->addWidget(m_UploadFileBtn, 1, 2);
-  files->addWidget(m_UploadBtn, 1, 3);
-  m_lblDownlodeTitle = label(tr("Downlode File"));
-  m_DownloadPathCbx = pathBox();
-  m_DownloadFileBtn = button(tr("Browse"));
-  m_DownloadBtn = button(tr("Download"));
-  files->addWidget(m_lblDownlodeTitle, 2, 0);
-  files->addWidget(m_DownloadPathCbx, 2, 1);
-  files->addWidget(m_DownloadFileBtn, 2, 2);
-  files->addWidget(m_DownloadBtn, 2, 3);
+  pathRow(files, 1, 1, tr("Uplode File"), m_lblUplodeTitle, m_UploadFileCbx, m_UploadFileBtn, tr("Upload"),
+          m_UploadBtn);
+  pathRow(files, 2, 1, tr("Downlode File"), m_lblDownlodeTitle, m_DownloadPathCbx, m_DownloadFileBtn, tr("Download"),
+          m_DownloadBtn);
   body->addWidget(m_FileUpDownloadGroupBox, 0);
 
   groupBox = new QGroupBox(tr("Restart and recovery"), this);
