@@ -109,23 +109,7 @@ recordAdvanceConfigDlg::~recordAdvanceConfigDlg() = default;
 void recordAdvanceConfigDlg::setupUi() {
   if (objectName().isEmpty()) setObjectName("recordAdvanceConfigDlg");
   resize(622, 270);
-  auto *verticalLayout = new QVBoxLayout(this);
-  verticalLayout->setObjectName("verticalLayout");
-  const QMargins m = verticalLayout->contentsMargins();
-  verticalLayout->setContentsMargins(m.left(), 1, m.right(), m.bottom());
-
-  auto *horizontalLayout = new QHBoxLayout();
-  horizontalLayout->setObjectName("horizontalLayout");
-  horizontalLayout->setContentsMargins(20, -1, -1, -1);
-  m_lblTitle = new QLabel(this);
-  m_lblTitle->setObjectName("m_lblTitle");
-  m_lblTitle->setAlignment(Qt::AlignCenter);
-  horizontalLayout->addWidget(m_lblTitle);
-  m_btnClose = new QPushButton(this);
-  m_btnClose->setObjectName("m_btnClose");
-  m_btnClose->setMaximumSize(20, 20);
-  horizontalLayout->addWidget(m_btnClose);
-  verticalLayout->addLayout(horizontalLayout);
+  auto *verticalLayout = recdlg::buildTitleStrip(this, m_lblTitle, m_btnClose);
 
   groupBox = new QGroupBox(this);
   groupBox->setObjectName("groupBox");

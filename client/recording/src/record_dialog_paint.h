@@ -1,7 +1,12 @@
 #pragma once
-// The title band that the recording dialogs draw over their top.
+// The title band that the recording dialogs draw over their top, and the
+// title strip they lay out under it.
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "core/globals.h"
@@ -15,6 +20,28 @@ inline void paintTitleBand(QWidget *dialog, const QRect &band) {
   if (!p.isActive()) return;
   const QPixmap title(g_appDirPath + "/Skin/Default/MainWinodw/drop_title.png");
   if (!title.isNull()) p.drawPixmap(band, title, title.rect());
+}
+
+// Lays out dialog's outer column (top margin 1) and puts the title strip in
+// it: the centred title and the 20x20 close button. The caller adds the rest.
+inline QVBoxLayout *buildTitleStrip(QWidget *dialog, QLabel *&title, QPushButton *&close) {
+  auto *verticalLayout = new QVBoxLayout(dialog);
+  verticalLayout->setObjectName("verticalLayout");
+  const QMargins m = verticalLayout->contentsMargins();
+  verticalLayout->setContentsMargins(m.left(), 1, m.right(), m.bottom());
+  auto *horizontalLayout = new QHBoxLayout();
+  horizontalLayout->setObjectName("horizontalLayout");
+  horizontalLayout->setContentsMargins(20, -1, -1, -1);
+  title = new QLabel(dialog);
+  title->setObjectName("m_lblTitle");
+  title->setAlignment(Qt::AlignCenter);
+  horizontalLayout->addWidget(title);
+  close = new QPushButton(dialog);
+  close->setObjectName("m_btnClose");
+  close->setMaximumSize(20, 20);
+  horizontalLayout->addWidget(close);
+  verticalLayout->addLayout(horizontalLayout);
+  return verticalLayout;
 }
 
 // A device state picture of the skin's Playback folder, or a small drawing of
