@@ -121,17 +121,19 @@ void DevNameManagement::startChannelExchange(ORV_DEV_INFO* dev) {
   if (m->startExchange(dev) == 0) return;
   // Refused by the SDK: no answer and no time-out would ever end it.
   destroyManager(m);
-  if (isMultiChannelRecord(dev) && dev->channelNo > 0) {
-    const QString key = devNameSyncKey(dev);
-    if (m_mapChannelQueue.remove(key)) {
-      const QString parent = devNameParentKey(key);
-      for (auto it = m_mapChannelQueue.begin(); it != m_mapChannelQueue.end(); ++it)
-        if (devNameParentKey(it.key()) == parent) {
-          startChannelExchange(it.value());
-          break;
-        }
+  passChannelTurn(dev);
+}
+
+void DevNameManagement::passChannelTurn(ORV_DEV_INFO* dev) {
+  if (!dev || !isMultiChannelRecord(dev) || dev->channelNo <= 0) return;
+  const QString key = devNameSyncKey(dev);
+  if (!m_mapChannelQueue.remove(key)) return;
+  const QString parent = devNameParentKey(key);
+  for (auto it = m_mapChannelQueue.begin(); it != m_mapChannelQueue.end(); ++it)
+    if (devNameParentKey(it.key()) == parent) {
+      startChannelExchange(it.value());
+      break;
     }
-  }
 }
 
 void DevNameManagement::syncDevice(ORV_DEV_INFO* dev) {
@@ -154,17 +156,7 @@ void DevNameManagement::slotDevNameOperationFinished(QString requestId) {
   DevNameManager* m = m_mapManager.value(requestId);
   if (!m) return;
   ORV_DEV_INFO* dev = m->boundDevice();
-  if (dev && isMultiChannelRecord(dev) && dev->channelNo > 0) {
-    const QString key = devNameSyncKey(dev);
-    if (m_mapChannelQueue.remove(key)) {
-      const QString parent = devNameParentKey(key);
-      for (auto it = m_mapChannelQueue.begin(); it != m_mapChannelQueue.end(); ++it)
-        if (devNameParentKey(it.key()) == parent) {
-          startChannelExchange(it.value());
-          break;
-        }
-    }
-  }
+  passChannelTurn(dev);
   destroyManager(m);
 }
 

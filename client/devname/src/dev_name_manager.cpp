@@ -411,17 +411,21 @@ void DevNameManager::saveDeviceName(ORV_DEV_INFO* dev, const QString& name) {
   sendDevicesChanged(copy.get());
 }
 
+void DevNameManager::beginTitleWrite(ORV_DEV_INFO* dev, const QString& name) {
+  if (requestOverlay(dev) != 0) return;
+  m_pDevInfo = dev;
+  m_mapChannelTitle.clear();
+  m_devHandle = dev->loginHandle;
+  m_mapChannelTitle[dev->channelNo] = toOsdTitle(name);
+  setListening(true);
+}
+
 void DevNameManager::setChannelName(ORV_DEV_INFO* dev, const QString& name, bool save) {
   if (!dev) return;
   if (name == QString::fromUtf8(fieldBytes(dev->devName))) return;
   m_bSaveName = save;
   if (m_bSynEnable && hasSharePermission(dev, QStringLiteral("003"))) {
-    if (requestOverlay(dev) != 0) return;
-    m_pDevInfo = dev;
-    m_mapChannelTitle.clear();
-    m_devHandle = dev->loginHandle;
-    m_mapChannelTitle[dev->channelNo] = toOsdTitle(name);
-    setListening(true);
+    beginTitleWrite(dev, name);
     return;
   }
   saveChannelName(dev, name);
@@ -434,12 +438,7 @@ void DevNameManager::setDeviceName(ORV_DEV_INFO* dev, const QString& name, bool 
   const bool titlePath = m_bSynEnable && hasSharePermission(dev, QStringLiteral("003")) && dev->type != 1 &&
                          !(isMultiChannelDevice(dev) && dev->channelNo == 0);
   if (titlePath) {
-    if (requestOverlay(dev) != 0) return;
-    m_pDevInfo = dev;
-    m_mapChannelTitle.clear();
-    m_devHandle = dev->loginHandle;
-    m_mapChannelTitle[dev->channelNo] = toOsdTitle(name);
-    setListening(true);
+    beginTitleWrite(dev, name);
     return;
   }
   saveDeviceName(dev, name);

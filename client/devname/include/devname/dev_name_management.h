@@ -64,6 +64,9 @@ class DevNameManagement : public QObject {
   DevNameManagement();
   void destroyManager(DevNameManager* m);
   void startChannelExchange(ORV_DEV_INFO* dev);
+  // A channel of a multi-channel recorder leaves the queue; the next queued
+  // channel of the same recorder starts its exchange.
+  void passChannelTurn(ORV_DEV_INFO* dev);
 
   bool m_bSynEnable = false;
   QTimer m_checkTimer;

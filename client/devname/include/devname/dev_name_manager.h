@@ -63,6 +63,9 @@ class DevNameManager : public QObject {
   void onSetAnswer();
   QString clientNameForCompare(const ORV_DEV_INFO* dev) const;
   void finish();
+  // Asks dev for its channel titles and, once it answers, writes name as the
+  // title of dev's channel there (the name is saved when the device took it).
+  void beginTitleWrite(ORV_DEV_INFO* dev, const QString& name);
 
   QString m_requestId;
   bool m_bWaitSetResponse = false;
