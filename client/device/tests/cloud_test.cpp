@@ -11,6 +11,7 @@
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device/live/ptz_control.h"
 #include "device_test_support.h"
+#include "playback_core_fixture.h"
 #include "ostradb/cms_db.h"
 
 using namespace dt;
@@ -79,7 +80,7 @@ int countAux(int type, const std::string &key = std::string(), int stream = -1) 
   return c;
 }
 
-class CloudDeviceTest : public cloudtest::CloudFixture {
+class CloudDeviceTest : public PlaybackCoreFixture<cloudtest::CloudFixture> {
  protected:
   void SetUp() override {
     {
@@ -106,17 +107,8 @@ class CloudDeviceTest : public cloudtest::CloudFixture {
     ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
     std::free(records);
 
-    ASSERT_TRUE(dataDir.isValid());
-    g = Global::getInstance();
-    g->setAppDir(dataDir.path().toStdString());
-    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
-    g->setRecordWnd(&page);
-    g->setLocalVideoReplayWnd(&localPage);
-    g->init();
-    ASSERT_EQ(OrvalinkImpl::getInstance()->init(), 0);
-    DeviceHost::instance().setRegistry(&registry);
+    ASSERT_NO_FATAL_FAILURE(startPlaybackCore());
     DeviceHost::instance().setLivePaneDisplay(&SizedPane::display, &SizedPane::display);
-    today = QDate::currentDate().toString("yyyyMMdd").toStdString();
 
     cam = cloudRecord("1001", DEV_KIND_CLOUD, "1001", 0);
     nvr = cloudRecord("1002", DEV_KIND_CLOUD_NVR, "1002", 0);
@@ -126,14 +118,7 @@ class CloudDeviceTest : public cloudtest::CloudFixture {
     OL_SetWatchDataCallBack(nullptr);
     OL_SetAuxResponseCallBack(nullptr);
     OL_StopAll();
-    g->shutdown();
-    OrvalinkImpl::getInstance()->uninit();
-    g->setRecordWnd(nullptr);
-    g->setLocalVideoReplayWnd(nullptr);
-    OL_CloudLogout();
-    OL_Cleanup();
-    PlayManagement::getInstance()->stopAll();
-    DeviceHost::instance().setRegistry(nullptr);
+    stopPlaybackCore(/*signedInToCloud=*/true);
     cloud.Stop();
     removeSeed();
     sim.stop();
@@ -153,12 +138,7 @@ class CloudDeviceTest : public cloudtest::CloudFixture {
 
   oltest::Devsim sim;
   std::string pw;
-  QTemporaryDir dataDir;
-  std::shared_ptr<Global> g;
-  FakePage page, localPage;
-  DeviceRegistry registry;
   VideoManagement vm;
-  std::string today;
   DevInfoPtr cam, nvr;
   SizedPane a, b, c;
   FakeView view;  // outlives the replay

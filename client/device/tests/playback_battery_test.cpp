@@ -7,13 +7,14 @@
 
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device_test_support.h"
+#include "playback_core_fixture.h"
 #include "ostradb/cms_db.h"
 
 using namespace dt;
 
 namespace {
 
-class PlaybackBatteryTest : public cloudtest::CloudFixture {
+class PlaybackBatteryTest : public PlaybackCoreFixture<cloudtest::CloudFixture> {
  protected:
   void SetUp() override {
     fastOrvalink();
@@ -29,16 +30,7 @@ class PlaybackBatteryTest : public cloudtest::CloudFixture {
     OL_SetAuxResponseCallBack(&OrvalinkImpl::onAuxResponse);
     OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
     signIn();
-    ASSERT_TRUE(dataDir.isValid());
-    g = Global::getInstance();
-    g->setAppDir(dataDir.path().toStdString());
-    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
-    g->setRecordWnd(&page);
-    g->setLocalVideoReplayWnd(&localPage);
-    g->init();
-    ASSERT_EQ(OrvalinkImpl::getInstance()->init(), 0);
-    DeviceHost::instance().setRegistry(&registry);
-    today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startPlaybackCore());
     rec = makeDevInfo();
     rec->type = DEV_KIND_CLOUD;
     fitText(rec->key, "1001");
@@ -60,14 +52,7 @@ class PlaybackBatteryTest : public cloudtest::CloudFixture {
     OL_SetWatchDataCallBack(nullptr);
     OL_SetAuxResponseCallBack(nullptr);
     OL_StopAll();
-    g->shutdown();
-    OrvalinkImpl::getInstance()->uninit();
-    g->setRecordWnd(nullptr);
-    g->setLocalVideoReplayWnd(nullptr);
-    OL_CloudLogout();
-    OL_Cleanup();
-    PlayManagement::getInstance()->stopAll();
-    DeviceHost::instance().setRegistry(nullptr);
+    stopPlaybackCore(/*signedInToCloud=*/true);
     cloud.Stop();
     removeSeed();
     sim.stop();
@@ -92,13 +77,8 @@ class PlaybackBatteryTest : public cloudtest::CloudFixture {
 
   oltest::Devsim sim;
   std::string pw;
-  QTemporaryDir dataDir;
-  std::shared_ptr<Global> g;
-  FakePage page, localPage;
-  DeviceRegistry registry;
   DevInfoPtr rec;
   PlayerDevicePtr dev;
-  std::string today;
   FakeView view;  // outlives the replay
 };
 

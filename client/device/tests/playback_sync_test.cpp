@@ -10,29 +10,21 @@
 #include <QTemporaryDir>
 
 #include "device_test_support.h"
+#include "playback_core_fixture.h"
 #include "ostradb/cms_db.h"
 
 using namespace dt;
 
 namespace {
 
-class PlaybackSyncTest : public ::testing::Test {
+class PlaybackSyncTest : public PlaybackCoreFixture<> {
  protected:
   void SetUp() override {
     fastOrvalink();
     const std::string pw = pwFile();
     ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=4,sub=256x144,main=256x144,audio=none,disks=2,"
                                        "password-file=" + pw}));
-    ASSERT_TRUE(dir.isValid());
-    g = Global::getInstance();
-    g->setAppDir(dir.path().toStdString());
-    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
-    g->setRecordWnd(&page);
-    g->setLocalVideoReplayWnd(&localPage);
-    g->init();
-    ASSERT_EQ(OrvalinkImpl::getInstance()->init(), 0);
-    DeviceHost::instance().setRegistry(&registry);
-    today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startPlaybackCore());
     rec = makeRecord("NVR1", DEV_KIND_LOCAL_NVR, sim.port("NVR1"), devsimPassword());
     registry.addDevInfo(fieldText(rec->key), rec);
     vm.login(rec.get());
@@ -46,13 +38,7 @@ class PlaybackSyncTest : public ::testing::Test {
         c->stopReplay();
         c->glView.store(nullptr);
       }
-    g->shutdown();
-    OrvalinkImpl::getInstance()->uninit();
-    g->setRecordWnd(nullptr);
-    g->setLocalVideoReplayWnd(nullptr);
-    OL_Cleanup();
-    PlayManagement::getInstance()->stopAll();
-    DeviceHost::instance().setRegistry(nullptr);
+    stopPlaybackCore();
   }
   qint64 at(int h, int m, int s = 0) { return QDateTime(QDate::currentDate(), QTime(h, m, s)).toMSecsSinceEpoch(); }
   // The answers of one kind and code the page got.
@@ -64,13 +50,8 @@ class PlaybackSyncTest : public ::testing::Test {
   }
 
   oltest::Devsim sim;
-  QTemporaryDir dir;
-  std::shared_ptr<Global> g;
-  FakePage page, localPage;
-  DeviceRegistry registry;
   VideoManagement vm;
   DevInfoPtr rec;
-  std::string today;
   PlayerDevicePtr ch[4];
   FakeView views[4];  // outlive the entries' streams
 };
@@ -113,7 +94,7 @@ TEST_F(PlaybackSyncTest, FourChannelsReplayTogetherAndFollowOneSeekAndSpeed) {
 
 TEST_F(PlaybackSyncTest, DownloadProgressEndAndFailureReachThePage) {
   PlayerDevicePtr c = ch[1];
-  const QString path = dir.path() + "/CH_02.mp4";
+  const QString path = dataDir.path() + "/CH_02.mp4";
   const QByteArray p = path.toUtf8();
   ASSERT_EQ(OrvalinkImpl::getInstance()->startDownload(c, (today + "080000").c_str(), (today + "080010").c_str(),
                                                         p.constData()),
@@ -128,7 +109,7 @@ TEST_F(PlaybackSyncTest, DownloadProgressEndAndFailureReachThePage) {
   EXPECT_EQ(OrvalinkImpl::getInstance()->stopDownload(c), 0);
 
   // A range without video: answer 3013 with -15 and no file.
-  const QString none = dir.path() + "/none.mp4";
+  const QString none = dataDir.path() + "/none.mp4";
   const QByteArray n = none.toUtf8();
   ASSERT_EQ(OrvalinkImpl::getInstance()->startDownload(c, (today + "013000").c_str(), (today + "013100").c_str(),
                                                         n.constData()),
@@ -144,7 +125,7 @@ TEST_F(PlaybackSyncTest, ManualRecordingOfOneChannelWhileOthersReplay) {
     ASSERT_EQ(ch[i]->startReplay((today + "084000").c_str()), 0);
   }
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(waitFor([&] { return views[i].count() >= 5; }));
-  const QString folder = dir.path() + "/video/NVR1/" + QString::fromStdString(today) + "/CH_02";
+  const QString folder = dataDir.path() + "/video/NVR1/" + QString::fromStdString(today) + "/CH_02";
   ASSERT_TRUE(QDir().mkpath(folder));
   const QByteArray f = folder.toUtf8();
   ASSERT_EQ(OrvalinkImpl::getInstance()->startReplayRecord(ch[1], f.constData()), 0);

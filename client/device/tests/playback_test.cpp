@@ -12,38 +12,24 @@
 
 #include "device/live/ptz_control.h"
 #include "device_test_support.h"
+#include "playback_core_fixture.h"
 #include "ostradb/cms_db.h"
 
 using namespace dt;
 
 namespace {
 
-class PlaybackTest : public ::testing::Test {
+class PlaybackTest : public PlaybackCoreFixture<> {
  protected:
   void SetUp() override {
     fastOrvalink();
     const std::string pw = pwFile();
     ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=4,sub=256x144,main=256x144,password-file=" + pw,
                            "--device", "id=CAM1,type=camera,replay-sec=0,sub=256x144,password-file=" + pw}));
-    ASSERT_TRUE(dir.isValid());
-    g = Global::getInstance();
-    g->setAppDir(dir.path().toStdString());
-    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
-    g->setRecordWnd(&page);
-    g->setLocalVideoReplayWnd(&localPage);
-    g->init();
-    ASSERT_EQ(OrvalinkImpl::getInstance()->init(), 0);
-    DeviceHost::instance().setRegistry(&registry);
-    today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startPlaybackCore());
   }
   void TearDown() override {
-    g->shutdown();
-    OrvalinkImpl::getInstance()->uninit();
-    g->setRecordWnd(nullptr);
-    g->setLocalVideoReplayWnd(nullptr);
-    OL_Cleanup();
-    PlayManagement::getInstance()->stopAll();
-    DeviceHost::instance().setRegistry(nullptr);
+    stopPlaybackCore();
   }
   // Logs a device in through the live manager and registers it with the playback module.
   DevInfoPtr addLoggedIn(const char *id, int kind) {
@@ -55,12 +41,7 @@ class PlaybackTest : public ::testing::Test {
   }
 
   oltest::Devsim sim;
-  QTemporaryDir dir;
-  std::shared_ptr<Global> g;
-  FakePage page, localPage;
-  DeviceRegistry registry;
   VideoManagement vm;
-  std::string today;
   FakeView va, vb, v;  // outlive the entries' streams
 };
 
