@@ -57,13 +57,7 @@ void recordAddDevicesDlg::setupUi() {
   m_prompt = new QLabel(this);
   m_prompt->setObjectName("m_prompt");
   horizontalLayout_2->addWidget(m_prompt);
-  horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  m_btnOK = new QPushButton(this);
-  m_btnOK->setObjectName("m_btnOK");
-  horizontalLayout_2->addWidget(m_btnOK);
-  m_btnCancle = new QPushButton(this);
-  m_btnCancle->setObjectName("m_btnCancle");
-  horizontalLayout_2->addWidget(m_btnCancle);
+  recdlg::addOkCancelButtons(this, horizontalLayout_2, m_btnOK, m_btnCancle);
   verticalLayout->addLayout(horizontalLayout_2);
   retranslateUi();
   QMetaObject::connectSlotsByName(this);

@@ -154,14 +154,8 @@ void recordAdvanceConfigDlg::setupUi() {
 
   auto *horizontalLayout_2 = new QHBoxLayout();
   horizontalLayout_2->setObjectName("horizontalLayout_2");
-  horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  m_btnOK = new QPushButton(this);
-  m_btnOK->setObjectName("m_btnOK");
+  recdlg::addOkCancelButtons(this, horizontalLayout_2, m_btnOK, m_btnCancle);
   m_btnOK->setDefault(true);
-  horizontalLayout_2->addWidget(m_btnOK);
-  m_btnCancle = new QPushButton(this);
-  m_btnCancle->setObjectName("m_btnCancle");
-  horizontalLayout_2->addWidget(m_btnCancle);
   verticalLayout->addLayout(horizontalLayout_2);
 
   retranslateUi();

@@ -44,6 +44,18 @@ inline QVBoxLayout *buildTitleStrip(QWidget *dialog, QLabel *&title, QPushButton
   return verticalLayout;
 }
 
+// Ends row with a stretch and the OK and Cancel buttons ("m_btnOK",
+// "m_btnCancle": the dialogs' slots connect to them by name).
+inline void addOkCancelButtons(QWidget *dialog, QHBoxLayout *row, QPushButton *&ok, QPushButton *&cancel) {
+  row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  ok = new QPushButton(dialog);
+  ok->setObjectName("m_btnOK");
+  row->addWidget(ok);
+  cancel = new QPushButton(dialog);
+  cancel->setObjectName("m_btnCancle");
+  row->addWidget(cancel);
+}
+
 // A device state picture of the skin's Playback folder, or a small drawing of
 // it when the skin has none (so the state column never stays blank).
 inline QPixmap statePicture(const QString &name) {
