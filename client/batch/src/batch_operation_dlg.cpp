@@ -788,24 +788,30 @@ void BatchOperationDlg::onUploadBtnClicked() {
   if (refuseWhenBusy(true)) return;
   const QList<int> rows = checkedRows();
   const QByteArray native = sdkPath(path);
+  const bool withLock = m_cbxFileType->currentIndex() == 1;
+  const auto upload = [&](ORV_DEV_INFO *d) {
+    if (native.isEmpty()) return -1;
+    return withLock ? ol().locUploadConfigFileEx(d->loginHandle, native.constData(), lockParameter ? 1 : 0)
+                    : ol().locUploadConfigFile(d->loginHandle, native.constData());
+  };
+  if (startOnRows(rows, upload, tr("Config file upload..."), tr("Upload config file failed"))) uploading = true;
+}
+
+bool BatchOperationDlg::startOnRows(const QList<int> &rows, const std::function<int(ORV_DEV_INFO *)> &start,
+                                    const QString &running, const QString &failed) {
   bool started = false;
   for (int r : rows) {
     ORV_DEV_INFO *d = deviceOfRow(r);
     if (!d) continue;
-    int rc = -1;
-    if (!native.isEmpty())
-      rc = m_cbxFileType->currentIndex() == 1
-               ? ol().locUploadConfigFileEx(d->loginHandle, native.constData(), lockParameter ? 1 : 0)
-               : ol().locUploadConfigFile(d->loginHandle, native.constData());
-    if (rc == 0) {
-      setRowStatus(d->loginHandle, tr("Config file upload..."));
+    if (start(d) == 0) {
+      setRowStatus(d->loginHandle, running);
       started = true;
     } else {
-      setRowStatus(d->loginHandle, tr("Upload config file failed"));
+      setRowStatus(d->loginHandle, failed);
     }
   }
-  if (started) uploading = true;
   if (rows.isEmpty()) inform(tr("Please select the device for this operation"));
+  return started;
 }
 
 void BatchOperationDlg::onDownloadFileBtnClicked() {
@@ -834,26 +840,16 @@ void BatchOperationDlg::onDownloadBtnClicked() {
   if (refuseWhenBusy(true)) return;
   const QString ext = m_cbxFileType->currentIndex() == 0 ? QStringLiteral(".xml") : QStringLiteral(".tgz");
   const QList<int> rows = checkedRows();
-  bool started = false;
-  for (int r : rows) {
-    ORV_DEV_INFO *d = deviceOfRow(r);
-    if (!d) continue;
+  const auto download = [&](ORV_DEV_INFO *d) {
     // The key of a device reached by address is its address; any other text
     // is reduced to a plain file name.
     QString name = keyOf(d);
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     if (name.startsWith(QLatin1Char('.'))) name.prepend(QLatin1Char('_'));
     const QByteArray target = sdkPath(folder + QLatin1Char('/') + name + ext);
-    const int rc = target.isEmpty() ? -1 : ol().locDownloadConfigFile(d->loginHandle, target.constData());
-    if (rc == 0) {
-      setRowStatus(d->loginHandle, tr("Config file download..."));
-      started = true;
-    } else {
-      setRowStatus(d->loginHandle, tr("Download config file failed"));
-    }
-  }
-  if (started) downloading = true;
-  if (rows.isEmpty()) inform(tr("Please select the device for this operation"));
+    return target.isEmpty() ? -1 : ol().locDownloadConfigFile(d->loginHandle, target.constData());
+  };
+  if (startOnRows(rows, download, tr("Config file download..."), tr("Download config file failed"))) downloading = true;
 }
 
 int BatchOperationDlg::onDeviceAuxResponse(const TDevMessageInfo *answer) {

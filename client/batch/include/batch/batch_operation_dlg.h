@@ -181,6 +181,11 @@ class BatchOperationDlg : public DropShadowWidget {
   ORV_DEV_INFO *deviceOfRow(int row) const;
   ORV_DEV_INFO *deviceOfKey(const QString &key) const;
   QList<int> checkedRows() const;
+  // Runs start (0: taken) for the device of each row and shows running or
+  // failed in its status; whether any device took it. No rows: the user is
+  // told to select devices.
+  bool startOnRows(const QList<int> &rows, const std::function<int(ORV_DEV_INFO *)> &start, const QString &running,
+                   const QString &failed);
   void startUpgradeTimers();
   void stopUpgradeTimers();
   void requestNetworkCheck();
