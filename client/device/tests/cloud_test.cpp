@@ -115,12 +115,7 @@ class CloudDeviceTest : public PlaybackCoreFixture<cloudtest::CloudFixture> {
     nvr->channelCount = 4;
   }
   void TearDown() override {
-    OL_SetWatchDataCallBack(nullptr);
-    OL_SetAuxResponseCallBack(nullptr);
-    OL_StopAll();
-    stopPlaybackCore(/*signedInToCloud=*/true);
-    cloud.Stop();
-    removeSeed();
+    stopCloudPlaybackCore();
     sim.stop();
   }
   DevInfoPtr cloudRecord(const std::string &key, int kind, const std::string &devId, int channel) {

@@ -49,12 +49,7 @@ class PlaybackBatteryTest : public PlaybackCoreFixture<cloudtest::CloudFixture> 
       dev->stopReplay();
       dev->glView.store(nullptr);
     }
-    OL_SetWatchDataCallBack(nullptr);
-    OL_SetAuxResponseCallBack(nullptr);
-    OL_StopAll();
-    stopPlaybackCore(/*signedInToCloud=*/true);
-    cloud.Stop();
-    removeSeed();
+    stopCloudPlaybackCore();
     sim.stop();
   }
   std::string power() {

@@ -45,6 +45,17 @@ class PlaybackCoreFixture : public Base {
     PlayManagement::getInstance()->stopAll();
     DeviceHost::instance().setRegistry(nullptr);
   }
+  // From TearDown with a cloudsim base: the SDK's callbacks off and its work
+  // stopped, the module down and signed out, cloudsim stopped and its seed
+  // file gone.
+  void stopCloudPlaybackCore() {
+    OL_SetWatchDataCallBack(nullptr);
+    OL_SetAuxResponseCallBack(nullptr);
+    OL_StopAll();
+    stopPlaybackCore(/*signedInToCloud=*/true);
+    this->cloud.Stop();
+    this->removeSeed();
+  }
 
   QTemporaryDir dataDir;
   std::shared_ptr<Global> g;
