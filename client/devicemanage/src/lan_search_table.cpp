@@ -53,6 +53,10 @@ void DeviceManageWidget::onSearchDevBtnClicked() {
     m_SearchDevBtn->setText(tr("Stop SearchDev"));
     m_OneClickAddBtn->setEnabled(false);
     resetSearch();
+    // The SDK keeps what earlier searches of this process found and calls
+    // back only for devices that are new or changed: the cleared table takes
+    // the known answers now.
+    for (int i = 0; i < lan::searchCount(); ++i) slotSDKSearchDeviceCallback(i);
     slotGetFreeIPTimeout();
   } else {
     disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSDKSearchDeviceCallback, this,

@@ -169,9 +169,25 @@ TEST_F(SearchTable, StartAndStopKeepRowsUntilTheNextStart) {
   EXPECT_FALSE(page->freeAddressTimer()->isActive());
   EXPECT_TRUE(page->freeAddresses().isEmpty());
   EXPECT_EQ(page->searchModel()->rowCount(), 1);
+  // The next start clears the table; it lists again only what the SDK still
+  // holds (nothing here).
+  lan.results.clear();
   page->onSearchDevBtnClicked();
   EXPECT_EQ(page->searchModel()->rowCount(), 0);
   EXPECT_EQ(page->m_lbSearchDevNum->text(), QString());
+  page->onSearchDevBtnClicked();
+}
+
+// The SDK keeps the answers of earlier searches and calls back only for new
+// or changed ones: a search started again lists the devices it already knows
+// at once, or a device deleted after an earlier search never came back.
+TEST_F(SearchTable, ASearchStartedAgainListsTheAnswersTheSdkAlreadyHolds) {
+  auto& lan = FakeLan::get();
+  lan.results = {answer("A", "127.0.0.9"), answer("B", "127.0.0.10")};
+  makePage();
+  page->onSearchDevBtnClicked();
+  EXPECT_EQ(page->searchModel()->rowCount(), 2) << "listed without a callback";
+  EXPECT_EQ(page->m_lbSearchDevNum->text(), "2");
   page->onSearchDevBtnClicked();
 }
 

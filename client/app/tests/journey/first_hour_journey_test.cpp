@@ -20,6 +20,8 @@ TEST_P(FirstHourJourney, FromEmptyDataRootToRestoredLiveView) {
   ASSERT_NO_FATAL_FAILURE(playRecordingInLocalPlayback());
   ASSERT_NO_FATAL_FAILURE(playNvrChannelInDevicePlayback());
   ASSERT_NO_FATAL_FAILURE(steerPtz());
+  ASSERT_NO_FATAL_FAILURE(addDeviceFoundByLanSearchInDeviceManagement());
+  ASSERT_NO_FATAL_FAILURE(renameChannelAndSeeTheDeviceTitleFollow());
   ASSERT_NO_FATAL_FAILURE(lockAndUnlockScreen());
   ASSERT_NO_FATAL_FAILURE(closeAndStartAgainWithLayoutRestored());
 }

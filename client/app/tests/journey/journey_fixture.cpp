@@ -169,6 +169,9 @@ void FirstHourJourney::SetUp() {
   // The simulated devices answer from 127.0.0.1, outside the PC's segment:
   // their addresses stay as they are.
   m_knownPrompts.append({QStringLiteral("network segment"), QMessageBox::No});
+  // The same question as the Chinese run shows it (matched through the
+  // catalogues of the windows that ask it).
+  m_knownPrompts.append({QStringLiteral("There are different network segment, modify these device's IP?"), QMessageBox::No});
   watchForUnexpectedModals();
 
   // The program's settings as the demo sets them: the cloud's hosts, the
@@ -355,7 +358,11 @@ void FirstHourJourney::watchForUnexpectedModals() {
     // the user would, with its screenshot kept.
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       for (const auto& prompt : m_knownPrompts) {
-        if (!box->text().contains(prompt.first)) continue;
+        const QByteArray source = prompt.first.toUtf8();
+        if (!box->text().contains(prompt.first) &&
+            box->text() != QCoreApplication::translate("MainWindow", source.constData()) &&
+            box->text() != QCoreApplication::translate("DeviceManageWidget", source.constData()))
+          continue;
         if (since->elapsed() < 300) return;
         since->invalidate();
         grabScreen(m_shotDir, QStringLiteral("%1-prompt").arg(++m_shotNumber, 2, 10, QLatin1Char('0')));

@@ -86,6 +86,8 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   void playRecordingInLocalPlayback();
   void playNvrChannelInDevicePlayback();
   void steerPtz();
+  void addDeviceFoundByLanSearchInDeviceManagement();
+  void renameChannelAndSeeTheDeviceTitleFollow();
   void lockAndUnlockScreen();
   void closeAndStartAgainWithLayoutRestored();
 

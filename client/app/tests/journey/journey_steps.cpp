@@ -19,12 +19,15 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItem>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "app/client_config.h"
@@ -35,6 +38,14 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "devicelist/mainview_device_list.h"
+#include "devicemanage/device_management.h"
+#include "devname/dev_name_management.h"
+#include "devname/title_text.h"
+#include "settings/sys_basic_config.h"
+#include "settings/system_config.h"
+#include "devicemanage/device_manage_widget.h"
+#include "device/lan_search.h"
+#include "widgets/message_box.h"
 #include "function/kalmora_client_function.h"
 #include "journey_fixture.h"
 #include "journey_screen.h"
@@ -51,6 +62,7 @@
 #include "playback/time_line.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "quillmp4/mp4_reader.h"
+#include "orvalink/orvalink.h"
 #include "recording/record_schedule.h"
 #include "recording/record_scheme.h"
 #include "recording/recording_service.h"
@@ -607,6 +619,160 @@ void FirstHourJourney::playNvrChannelInDevicePlayback() {
       10000));
   img = shot(QStringLiteral("device-playback"));
   expectPicture(img, view, QStringLiteral("the device replay"));
+}
+
+// ---------------------------------------------------------------------------
+// Device management
+
+// The battery camera is deleted on the device management page (asked first),
+// found again by the page's LAN search and added by a double click on its
+// row; it logs in.
+void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
+  QTest::mousePress(window->pageTile(PAGE_DEVICE_MANAGE), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_DEVICE_MANAGE; }, 5000));
+  auto* page = dynamic_cast<CDeviceManagement*>(window->page(PAGE_DEVICE_MANAGE));
+  ASSERT_NE(page, nullptr);
+  QWidget* dm = page->widget();
+  ASSERT_NE(dm, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return dm->isVisible(); }, 5000));
+  auto* added = child<QTableView>(dm, "m_AddDevTableView");
+  auto* found = child<QTableView>(dm, "m_SearchDevTableView");
+  ASSERT_NE(added, nullptr);
+  ASSERT_NE(found, nullptr);
+  const QString batteryKey = keyOf(localRecord("BAT1"));
+  ASSERT_FALSE(batteryKey.isEmpty());
+  const auto addedRow = [&]() -> int {
+    QAbstractItemModel* m = added->model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+      if (m->index(r, 1).data().toString() == batteryKey) return r;
+    return -1;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return addedRow() >= 0; }, 5000)) << "the battery camera among the added devices";
+
+  // Delete it: its tick, Delete, and yes to the question.
+  const QModelIndex tick = added->model()->index(addedRow(), 0);
+  added->scrollTo(tick);
+  ASSERT_TRUE(added->model()->setData(tick, Qt::Checked, Qt::CheckStateRole));
+  bool asked = false;
+  whenModal("QNvrWebMessageBox", [&](QWidget* box) {
+    asked = true;
+    shot(QStringLiteral("device-delete-question"));
+    click(child(box, "m_btnOK"));
+    pumpUntil([&] { return !box->isVisible(); }, 3000);
+  });
+  click(child(dm, "m_DelDevBtn"));
+  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 5000));
+  EXPECT_TRUE(asked) << "the page asked before deleting";
+  ASSERT_TRUE(pumpUntil([&] { return addedRow() < 0 && !localRecord("BAT1"); }, 10000)) << "the device was deleted";
+
+  // The LAN search finds it again.
+  click(child(dm, "m_SearchDevBtn"));
+  const auto foundRow = [&]() -> int {
+    QAbstractItemModel* m = found->model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+      if (m->index(r, 3).data().toString() == QLatin1String("BAT1")) return r;
+    return -1;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return foundRow() >= 0; }, 15000))
+      << "the LAN search lists the battery camera (search count " << OL_GetSearchCount() << ", rows "
+      << found->model()->rowCount() << ")" << (shot(QStringLiteral("lan-search-without-device")), "");
+  EXPECT_EQ(found->model()->index(foundRow(), 0).data().toString(), QStringLiteral("127.0.0.1"));
+  auto* count = child<QLabel>(dm, "m_lbSearchDevNum");
+  ASSERT_NE(count, nullptr);
+  EXPECT_TRUE(pumpUntil([&] { return count->text().contains(QString::number(found->model()->rowCount())); }, 5000))
+      << "the count label: " << count->text().toStdString();
+  QImage img = shot(QStringLiteral("device-management-search"));
+  expectDrawn(img, found, QStringLiteral("the search table"));
+
+  // A double click adds it (the question about the network segment is
+  // answered No, as for every loopback device).
+  const QModelIndex cell = found->model()->index(foundRow(), 3);
+  found->scrollTo(cell);
+  QApplication::processEvents();
+  const QPoint at = found->visualRect(cell).center();
+  // A press before the double click, as a real mouse gives the view.
+  QTest::mouseClick(found->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(found->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QNvrWebMessageBox* hint = nullptr;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        for (auto* b : dm->findChildren<QNvrWebMessageBox*>())
+          if (b->isVisible()) hint = b;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* b = qobject_cast<QNvrWebMessageBox*>(w); b && b->isVisible()) hint = b;
+        return hint != nullptr;
+      },
+      10000))
+      << "the hint after the add" << (shot(QStringLiteral("device-add-no-hint")), "");
+  EXPECT_EQ(hint->text(), QCoreApplication::translate("DeviceManageWidget", "Add device success"));
+  ASSERT_TRUE(pumpUntil([&] { return addedRow() >= 0; }, 10000)) << "the device is among the added ones again";
+  const QString connected = QCoreApplication::translate("DeviceManageWidget", "connection succeed");
+  ASSERT_TRUE(pumpUntil([&] { return added->model()->index(addedRow(), 5).data().toString() == connected; }, 20000))
+      << "connect state: " << added->model()->index(addedRow(), 5).data().toString().toStdString();
+  ASSERT_NE(localRecord("BAT1"), nullptr);
+  EXPECT_TRUE(pumpUntil([&] { return localRecord("BAT1") && localRecord("BAT1")->devIsOnline == 1; }, 10000));
+  img = shot(QStringLiteral("device-management-added"));
+  expectDrawn(img, added, QStringLiteral("the added devices table"));
+  expectDrawn(img, hint, QStringLiteral("the add hint"));
+  if (hint->isVisible()) click(child(hint, "m_btnOK"));
+  // The search ends with the user's Stop.
+  click(child(dm, "m_SearchDevBtn"));
+  EXPECT_TRUE(pumpUntil([&] { return !lan::isSearching(); }, 5000)) << "the search stopped";
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+// With "Device name synchronization OSD" enabled in the settings, a channel
+// renamed in the client sends its new name to the NVR as the channel's title.
+void FirstHourJourney::renameChannelAndSeeTheDeviceTitleFollow() {
+  QTest::mousePress(window->pageTile(PAGE_SYS_SETTING), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_SYS_SETTING; }, 5000));
+  auto* page = dynamic_cast<CSystemConfig*>(window->page(PAGE_SYS_SETTING));
+  ASSERT_NE(page, nullptr);
+  QWidget* basic = page->basicPage();
+  ASSERT_NE(basic, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return basic->isVisible(); }, 5000)) << "the basic settings";
+  auto* sync = child<QComboBox>(basic, "m_cbxm_lbDevNameSysDevOSD");
+  ASSERT_NE(sync, nullptr);
+  ASSERT_TRUE(sync->isVisible()) << "the name synchronisation row";
+  const int enable = sync->findData(true, Qt::UserRole);
+  ASSERT_GE(enable, 0);
+  sync->setCurrentIndex(enable);
+  click(child(basic, "m_btnSave"));
+  BasicConfig cfg;
+  std::memset(&cfg, 0, sizeof cfg);
+  ASSERT_TRUE(pumpUntil([&] { return getConfigItem(CFG_ITEM_BASIC, &cfg) == 0 && cfg.devNameSynOSD; }, 5000))
+      << "the setting was saved";
+  QImage img = shot(QStringLiteral("name-sync-enabled"));
+  expectDrawn(img, sync, QStringLiteral("the name synchronisation choice"));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QNvrWebMessageBox*>(w); b && b->isVisible()) click(child(b, "m_btnOK"));
+  for (auto* b : basic->findChildren<QNvrWebMessageBox*>())
+    if (b->isVisible()) click(child(b, "m_btnOK"));
+
+  // Channel 3 of the local NVR gets a name of its own.
+  ORV_DEV_INFO* channel = localChannel("NVR1", 3);
+  ASSERT_NE(channel, nullptr);
+  const QString name = QStringLiteral("Porch %1").arg(GetParam().language);
+  DevNameManagement::getInstance()->renameChannel(channel, name);
+  const QString hex = titleToHex(name);
+  QString titles;
+  EXPECT_TRUE(pumpUntil(
+      [&] {
+        titles = QString::fromStdString(devsim.control("titles NVR1"));
+        const QJsonObject o = QJsonDocument::fromJson(titles.toUtf8()).object();
+        return o.value("titles").toObject().value(QStringLiteral("2")).toString().compare(hex, Qt::CaseInsensitive) == 0;
+      },
+      6000))
+      << "the NVR's title of channel 3 is " << hex.toStdString() << ": " << titles.toStdString();
+  QTest::mousePress(window->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_MAIN_VIEW && liveView()->isVisible(); }, 5000));
+  EXPECT_TRUE(pumpUntil([&] { return treeItemOf(channel) && treeItemOf(channel)->text().contains(name); }, 5000))
+      << "the tree shows the new name";
+  if (QStandardItem* row = treeItemOf(channel)) rowCentre(row);
+  img = shot(QStringLiteral("channel-renamed"));
+  expectDrawn(img, deviceList()->treeView(), QStringLiteral("the device tree with the renamed channel"));
 }
 
 // ---------------------------------------------------------------------------
