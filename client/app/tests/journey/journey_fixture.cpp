@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "app/app_start.h"
 #include "app/client_config.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
@@ -272,6 +273,9 @@ void installCatalogues(std::vector<QTranslator*>* out) {
 
 void FirstHourJourney::startClient() {
   installCatalogues(&translators);
+  // The render mode of the stored settings, as main() applies it before the
+  // window is built.
+  applyRenderModeFromConfig();
   DeviceHost::instance().setPlaybackAudio(AudioPlayerSink::playback());
   window = new MainWindow;
   window->startVersionCheck();

@@ -88,6 +88,7 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   void steerPtz();
   void addDeviceFoundByLanSearchInDeviceManagement();
   void renameChannelAndSeeTheDeviceTitleFollow();
+  void chooseDirect3DRenderModeForTheNextStart();
   void lockAndUnlockScreen();
   void closeAndStartAgainWithLayoutRestored();
 
@@ -171,6 +172,8 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   // What played where before the restart (pane index -> record key).
   QMap<int, QString> m_playingBeforeRestart;
   int m_screenNumberBeforeRestart = 0;
+  // The render mode saved for the next start (-1 none chosen).
+  int m_renderModeAfterRestart = -1;
   QStringList m_latinTexts;
 };
 

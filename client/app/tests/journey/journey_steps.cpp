@@ -852,6 +852,39 @@ void FirstHourJourney::lockAndUnlockScreen() {
 }
 
 // ---------------------------------------------------------------------------
+// Render mode
+
+// "Video Output" set to Direct3D9 and saved: the grid is built for it at the
+// next start (checked after the restart).
+void FirstHourJourney::chooseDirect3DRenderModeForTheNextStart() {
+  QTest::mousePress(window->pageTile(PAGE_SYS_SETTING), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_SYS_SETTING; }, 5000));
+  auto* page = dynamic_cast<CSystemConfig*>(window->page(PAGE_SYS_SETTING));
+  ASSERT_NE(page, nullptr);
+  QWidget* basic = page->basicPage();
+  ASSERT_TRUE(pumpUntil([&] { return basic && basic->isVisible(); }, 5000)) << "the basic settings";
+  auto* output = child<QComboBox>(basic, "m_cbxVideoOutput");
+  ASSERT_NE(output, nullptr);
+  const int d3d = output->findData(1);
+  ASSERT_GE(d3d, 0);
+  output->setCurrentIndex(d3d);
+  click(child(basic, "m_btnSave"));
+  BasicConfig cfg;
+  std::memset(&cfg, 0, sizeof cfg);
+  ASSERT_TRUE(pumpUntil([&] { return getConfigItem(CFG_ITEM_BASIC, &cfg) == 0 && cfg.renderMode == 1; }, 5000))
+      << "the render mode was saved";
+  m_renderModeAfterRestart = 1;
+  const QImage img = shot(QStringLiteral("render-mode-direct3d"));
+  expectDrawn(img, output, QStringLiteral("the video output choice"));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QNvrWebMessageBox*>(w); b && b->isVisible()) click(child(b, "m_btnOK"));
+  for (auto* b : basic->findChildren<QNvrWebMessageBox*>())
+    if (b->isVisible()) click(child(b, "m_btnOK"));
+  QTest::mousePress(window->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_MAIN_VIEW && liveView()->isVisible(); }, 5000));
+}
+
+// ---------------------------------------------------------------------------
 // Close and start again
 
 void FirstHourJourney::closeAndStartAgainWithLayoutRestored() {
@@ -878,7 +911,17 @@ void FirstHourJourney::closeAndStartAgainWithLayoutRestored() {
                           30000))
         << "pane " << i + 1 << " plays " << it.value().toStdString() << " again";
   }
-  pumpFor(500);
+  if (m_renderModeAfterRestart == 1) {
+    EXPECT_EQ(g_renderMode, 1) << "the saved render mode was applied at the start";
+    for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it)
+      EXPECT_TRUE(pane(it.key())->widget()->inherits("VideoForm_D3D"))
+          << "pane " << it.key() + 1 << " is a " << pane(it.key())->widget()->metaObject()->className();
+  }
+  // Every restored pane shows its picture on the screen.
+  for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it) {
+    QWidget* w = pane(it.key())->widget();
+    pumpUntil([&] { return looksLikePicture(grabScreen(QString(), QString()), screenRect(w)); }, 10000);
+  }
   const QImage img = shot(QStringLiteral("restored-after-restart"));
   for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it)
     expectPicture(img, pane(it.key())->widget(), QStringLiteral("restored pane %1").arg(it.key() + 1));
