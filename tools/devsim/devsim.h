@@ -77,7 +77,7 @@ struct DeviceConfig {
     NetConfig net;                              // ip=, mask=, gateway=, dns1=, dns2=, dhcp=, fullnetcom=, channel-name=
 };
 
-// Applies a network key of a device spec; false when k is not one.
+// Applies a network key of a --device description; false when k is not one.
 bool applyNetworkKey(DeviceConfig &d, const std::string &k, const std::string &v);
 // The address a device's listener binds: its loopback address, else 127.0.0.1.
 std::string listenAddress(const NetConfig &net);
