@@ -307,6 +307,9 @@ void FirstHourJourney::closeClient() {
   g_localUserPassword[0] = '\0';
   g_cloudUserPassword[0] = '\0';
   QCoreApplication::processEvents();
+  // A new process reads its configuration from the database again (the
+  // language, the render mode and the rest that this run saved).
+  initClientConfig(g_appDir.toStdString());
 }
 
 MainView* FirstHourJourney::liveView() const {
