@@ -22,6 +22,7 @@ TEST_P(FirstHourJourney, FromEmptyDataRootToRestoredLiveView) {
   ASSERT_NO_FATAL_FAILURE(steerPtz());
   ASSERT_NO_FATAL_FAILURE(addDeviceFoundByLanSearchInDeviceManagement());
   ASSERT_NO_FATAL_FAILURE(renameChannelAndSeeTheDeviceTitleFollow());
+  ASSERT_NO_FATAL_FAILURE(upgradeCameraFirmwareInBatchMaintenance());
   ASSERT_NO_FATAL_FAILURE(lockAndUnlockScreen());
   ASSERT_NO_FATAL_FAILURE(chooseDirect3DRenderModeForTheNextStart());
   ASSERT_NO_FATAL_FAILURE(closeAndStartAgainWithLayoutRestored());

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "batch/batch_install.h"
 #include "app/app_start.h"
 #include "app/client_config.h"
 #include "core/device_registry.h"
@@ -277,6 +278,8 @@ void FirstHourJourney::startClient() {
   // window is built.
   applyRenderModeFromConfig();
   DeviceHost::instance().setPlaybackAudio(AudioPlayerSink::playback());
+  // The device management page finds the batch dialog through its hook.
+  installBatchMaintenance();
   window = new MainWindow;
   window->startVersionCheck();
 }

@@ -89,6 +89,7 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   void addDeviceFoundByLanSearchInDeviceManagement();
   void renameChannelAndSeeTheDeviceTitleFollow();
   void chooseDirect3DRenderModeForTheNextStart();
+  void upgradeCameraFirmwareInBatchMaintenance();
   void lockAndUnlockScreen();
   void closeAndStartAgainWithLayoutRestored();
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -38,6 +39,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "devicelist/mainview_device_list.h"
+#include "batch/batch_operation_dlg.h"
 #include "devicemanage/device_management.h"
 #include "devname/dev_name_management.h"
 #include "devname/title_text.h"
@@ -777,6 +779,67 @@ void FirstHourJourney::renameChannelAndSeeTheDeviceTitleFollow() {
 
 // ---------------------------------------------------------------------------
 // PTZ, lock screen
+
+// A firmware package upgrades the local camera from the batch maintenance
+// dialog of device management, through every status of the run.
+void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
+  const QString fw = QDir(home.path()).filePath(QStringLiteral("journey-firmware.bin"));
+  QProcess pack;
+  pack.start(QStringLiteral(KALMORA_BIN_DIR "/kalmora_firmware_pack"), {QStringLiteral("--version"), QStringLiteral("V2.0.0"), fw});
+  ASSERT_TRUE(pack.waitForFinished(20000));
+  ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
+  devsim.control("upgrade-check-ms CAM1 1500");
+
+  QTest::mousePress(window->pageTile(PAGE_DEVICE_MANAGE), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_DEVICE_MANAGE; }, 5000));
+  auto* page = dynamic_cast<CDeviceManagement*>(window->page(PAGE_DEVICE_MANAGE));
+  ASSERT_NE(page, nullptr);
+  QWidget* dm = page->widget();
+  ASSERT_NE(dm, nullptr);
+  const QString camKey = keyOf(localRecord("CAM1"));
+  ASSERT_FALSE(camKey.isEmpty());
+
+  const auto text = [](const char* source) { return QCoreApplication::translate("BatchOperationDlg", source); };
+  QStringList statuses;
+  bool shown = false, checkingShot = false;
+  whenModal("BatchOperationDlg", [&](QWidget* w) {
+    auto* dlg = qobject_cast<BatchOperationDlg*>(w);
+    if (!dlg) return;
+    shown = true;
+    dlg->setMessageHandlers([](const QString&) {}, [](const QString&) { return true; });
+    ASSERT_TRUE(pumpUntil([&] { return dlg->rowOfKey(camKey) >= 0; }, 5000)) << "the camera's row";
+    dlg->setRowChecked(dlg->rowOfKey(camKey), true);
+    dlg->upgradeFileBox()->setEditText(fw);
+    QMetaObject::invokeMethod(dlg, "onOneUpgradeBtnClicked");
+    pumpUntil(
+        [&] {
+          const int row = dlg->rowOfKey(camKey);
+          const QString t = row >= 0 ? dlg->rowText(row, 6) : QString();
+          if (!t.isEmpty() && (statuses.isEmpty() || statuses.last() != t)) statuses << t;
+          if (!checkingShot && t.startsWith(text("Checking file"))) {
+            checkingShot = true;
+            shot(QStringLiteral("batch-upgrade-checking"));
+          }
+          return t == text("Rebooting devices......");
+        },
+        30000);
+    shot(QStringLiteral("batch-upgrade-rebooting"));
+    dlg->reject();
+  });
+  click(child(dm, "m_BatchUpgradeBtn"));
+  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 40000));
+  ASSERT_TRUE(shown) << "the batch dialog opened";
+  const QString seen = statuses.join(QStringLiteral(" | "));
+  EXPECT_TRUE(statuses.contains(text("Firmware Uploading...")) ||
+              std::any_of(statuses.begin(), statuses.end(),
+                          [&](const QString& s) { return s.startsWith(text("Firmware Uploading")); }))
+      << seen.toStdString();
+  EXPECT_TRUE(statuses.contains(text("Upload finish"))) << seen.toStdString();
+  EXPECT_TRUE(checkingShot) << seen.toStdString();
+  EXPECT_TRUE(statuses.contains(text("Rebooting devices......"))) << seen.toStdString();
+  EXPECT_TRUE(pumpUntil([&] { return devsim.control("upgrade CAM1").find("V2.0.0") != std::string::npos; }, 15000))
+      << devsim.control("upgrade CAM1");
+}
 
 void FirstHourJourney::steerPtz() {
   QTest::mousePress(window->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
