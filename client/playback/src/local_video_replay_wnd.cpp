@@ -36,6 +36,7 @@
 #include "render/audio/audio_player.h"
 #include "render/playback/video_widget.h"
 #include "widgets/message_box.h"
+#include "playback_ui.h"
 
 namespace localplay {
 
@@ -209,13 +210,7 @@ void LocalVideoReplayWnd::buildForm() {
 
   auto *bar = new QHBoxLayout;
   auto addButton = [&](const char *name, const QString &tip, bool checkable, const QString &text) {
-    auto *b = new QPushButton(text, this);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setCheckable(checkable);
-    b->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(b);
-    return b;
+    return playbackui::addBarButton(bar, this, name, tip, checkable, text);
   };
   QPushButton *play = addButton("btn_play", tr("Play"), true, tr("Play"));
   QPushButton *skip = addButton("btn_frame_skip", tr("Frame skip"), false, tr("Frame skip"));

@@ -48,6 +48,7 @@
 #include "render/audio/audio_player.h"
 #include "render/playback/video_widget.h"
 #include "widgets/message_box.h"
+#include "playback_ui.h"
 
 namespace recordwnd {
 
@@ -93,7 +94,6 @@ const char *const kTypeButtons[kTypeCount] = {
     "btn_ordinary",     "btn_move",          "btn_alarm",        "btn_out_of_bounds", "btn_area",         "btn_vehicle_shape",
     "btn_human_shape",  "btn_license_plate", "btn_human_face",   "btn_animal",        "btn_high_parabola"};
 
-QString nowText() { return QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz"); }
 
 }  // namespace
 
@@ -326,13 +326,7 @@ void RecordWnd::buildForm() {
   bar->setContentsMargins(0, 0, 0, 0);
   bar->addStretch(0);
   auto addButton = [&](const char *name, const QString &tip, bool checkable, const QString &text) {
-    auto *b = new QPushButton(text, m_controlBar);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setCheckable(checkable);
-    b->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(b);
-    return b;
+    return playbackui::addBarButton(bar, m_controlBar, name, tip, checkable, text);
   };
   QPushButton *play = addButton("btn_play", tr("Play"), true, tr("Play"));
   QPushButton *skip = addButton("btn_frame_skip", tr("Frame skip"), false, tr("Frame skip"));

@@ -24,6 +24,7 @@
 #include "playback/time_line.h"
 #include "playback/video_wnd.h"
 #include "render/audio/audio_player.h"
+#include "playback_ui.h"
 
 namespace recordwnd {
 
@@ -43,7 +44,6 @@ using namespace recordwnd;
 
 namespace {
 
-QString nowText() { return QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz"); }
 bool isCloudKind(int t) { return t == 2 || t == 3; }
 
 // The XML root of an answer read as Latin-1; null when not RESPONSE_PARAM.
@@ -403,7 +403,7 @@ void RecordWnd::startQueryRecordTimer(PlayerDevicePtr dev) {
   static const DeviceProc proc = [](void *context, PlayerDevicePtr d, QVariant) {
     auto *w = static_cast<RecordWnd *>(context);
     if (!w || !d) return;
-    qDebug("[%s]RecordWnd::startQueryRecordTimer.proc,devId=%s,", nowText().toUtf8().constData(), d->id.c_str());
+    qDebug("[%s]RecordWnd::startQueryRecordTimer.proc,devId=%s,", playbackui::nowText().toUtf8().constData(), d->id.c_str());
     const int id = w->startTimer(w->m_timing.queryDelayMs, Qt::CoarseTimer);
     w->m_queryRecordTimers.insert(id, d->id);
   };

@@ -23,12 +23,12 @@
 #include "playback/video_wnd.h"
 #include "render/audio/audio_player.h"
 #include "render/playback/video_widget.h"
+#include "playback_ui.h"
 
 using namespace recordwnd;
 
 namespace {
 
-QString nowText() { return QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz"); }
 bool isCloudKind(int t) { return t == 2 || t == 3; }
 
 }  // namespace
@@ -113,7 +113,7 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
   dev->pictureShown.store(false);
   dev->replayBaseTime = static_cast<double>(record->startTime);
   const QByteArray t = QDateTime::fromMSecsSinceEpoch(time).toString("yyyyMMddHHmmss").toUtf8();
-  qDebug("[%s]startReplay:devId=%s,time=%s", nowText().toUtf8().constData(), dev->id.c_str(), t.constData());
+  qDebug("[%s]startReplay:devId=%s,time=%s", playbackui::nowText().toUtf8().constData(), dev->id.c_str(), t.constData());
   const int r = dev->startReplay(t.constData());
   alignNewReplaySpeed(dev);
   refreshSpeedWidgets();
@@ -584,7 +584,7 @@ void RecordWnd::onRenderTimeout(int index) {
   static const DeviceProc proc = [](void *context, PlayerDevicePtr d, QVariant param) {
     auto *w = static_cast<RecordWnd *>(context);
     if (!w || !d) return;
-    qDebug("[%s]RecordWnd::onRenderTimeout.proc,devId=%s,", nowText().toUtf8().constData(), d->id.c_str());
+    qDebug("[%s]RecordWnd::onRenderTimeout.proc,devId=%s,", playbackui::nowText().toUtf8().constData(), d->id.c_str());
     const qint64 t = static_cast<qint64>(param.toDouble());
     w->startReplay(d->viewIndex.load(), d->getCurrentRecord(), t);
     const int s = d->speed.load();

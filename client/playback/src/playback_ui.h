@@ -1,0 +1,27 @@
+#pragma once
+// Small pieces the playback windows share: the log time stamp and the
+// buttons of their control bars.
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QPushButton>
+#include <QString>
+
+namespace playbackui {
+
+// The time stamp at the front of the playback windows' log lines.
+inline QString nowText() { return QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz"); }
+
+// A control bar button: named, with its tip, never taking the focus, added
+// to the bar's layout.
+inline QPushButton *addBarButton(QBoxLayout *bar, QWidget *parent, const char *name, const QString &tip,
+                                 bool checkable, const QString &text) {
+  auto *b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setToolTip(tip);
+  b->setCheckable(checkable);
+  b->setFocusPolicy(Qt::NoFocus);
+  bar->addWidget(b);
+  return b;
+}
+
+}  // namespace playbackui
