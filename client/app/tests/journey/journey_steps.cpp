@@ -830,8 +830,7 @@ void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
   ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 40000));
   ASSERT_TRUE(shown) << "the batch dialog opened";
   const QString seen = statuses.join(QStringLiteral(" | "));
-  EXPECT_TRUE(statuses.contains(text("Firmware Uploading...")) ||
-              std::any_of(statuses.begin(), statuses.end(),
+  EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
                           [&](const QString& s) { return s.startsWith(text("Firmware Uploading")); }))
       << seen.toStdString();
   EXPECT_TRUE(statuses.contains(text("Upload finish"))) << seen.toStdString();
