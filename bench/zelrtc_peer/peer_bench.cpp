@@ -297,9 +297,9 @@ double CpuSeconds(pid_t pid, const char* thread = nullptr) {
   return (atof(fields[11].c_str()) + atof(fields[12].c_str())) / double(sysconf(_SC_CLK_TCK));
 }
 
-// UDP datagrams sent in this process's network namespace so far (the
-// kernel's OutDatagrams), or -1.
-long long UdpDatagramsOut() {
+// A counter of the kernel's UDP statistics for this process's network
+// namespace (InDatagrams, NoPorts, RcvbufErrors, ...), or -1.
+long long UdpCounter(const char* name) {
   std::ifstream f("/proc/self/net/snmp");
   std::string names, values;
   while (std::getline(f, names) && std::getline(f, values)) {
@@ -309,10 +309,14 @@ long long UdpDatagramsOut() {
     for (std::istringstream in(names); in >> w;) n.push_back(w);
     for (std::istringstream in(values); in >> w;) v.push_back(w);
     for (size_t i = 0; i < n.size() && i < v.size(); ++i)
-      if (n[i] == "OutDatagrams") return atoll(v[i].c_str());
+      if (n[i] == name) return atoll(v[i].c_str());
   }
   return -1;
 }
+
+// UDP datagrams taken in by the sockets of the namespace. The sender's count
+// would not do: a GSO send of many datagrams counts once there.
+long long UdpDatagramsIn() { return UdpCounter("InDatagrams"); }
 
 // The media figures run in a network namespace of their own when we may
 // make one, so that the datagram count holds only the peers' traffic (the
@@ -358,7 +362,8 @@ void MediaCpu(bool p2p) {
   const double idleA = (CpuSeconds(alice.pid, "engineLoop") - idleA0) / idleSecs;
   const double bob0 = CpuSeconds(bob.pid), alice0 = CpuSeconds(alice.pid);
   const double bobE0 = CpuSeconds(bob.pid, "engineLoop"), aliceE0 = CpuSeconds(alice.pid, "engineLoop");
-  const long long dgrams0 = UdpDatagramsOut();
+  const long long dgrams0 = UdpDatagramsIn();
+  const long long dropped0 = UdpCounter("RcvbufErrors") + UdpCounter("NoPorts");
   const auto start = Clock::now();
   alice.Send("frames " + std::to_string(frames) + " 1000 40 64");
   PumpUntil(all, [&] { return alice.Has("\"ev\":\"frames-sent\""); }, 120000);
@@ -388,7 +393,8 @@ void MediaCpu(bool p2p) {
   const double bobCpu = CpuSeconds(bob.pid) - bob0, aliceCpu = CpuSeconds(alice.pid) - alice0;
   const double bobEngine = CpuSeconds(bob.pid, "engineLoop") - bobE0;
   const double aliceEngine = CpuSeconds(alice.pid, "engineLoop") - aliceE0;
-  const long long dgrams = dgrams0 >= 0 ? UdpDatagramsOut() - dgrams0 : -1;
+  const long long dgrams = dgrams0 >= 0 ? UdpDatagramsIn() - dgrams0 : -1;
+  const long long dropped = UdpCounter("RcvbufErrors") + UdpCounter("NoPorts") - dropped0;
   const double per = got > 0 ? 1e6 / double(got) : 0.0;
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   printf("  idle engine with 64 channels: receiver %.1f ms/s, sender %.1f ms/s; per frame above "
@@ -407,11 +413,12 @@ void MediaCpu(bool p2p) {
   const double handled = p2p ? double(dgrams) : double(dgrams) / 2;
   if (dgrams > 0) {
     const double pp = 1e6 / handled;
-    printf("  datagrams: %lld in the namespace (%.2f per frame%s); engine CPU per packet "
+    printf("  datagrams: %lld in the namespace (%.2f per frame%s; %lld of them dropped at a full "
+           "buffer or closed port); engine CPU per packet "
            "handled: receiver %.1f us, sender %.1f us (above idle: %.1f us, %.1f us); "
            "target under 10 us\n",
            dgrams, got > 0 ? handled / double(got) : 0.0,
-           g_ownNetns ? "" : ", shared namespace: other traffic included", bobEngine * pp,
+           g_ownNetns ? "" : ", shared namespace: other traffic included", dropped, bobEngine * pp,
            aliceEngine * pp, (bobEngine - idleB * wall) * pp, (aliceEngine - idleA * wall) * pp);
   }
   fflush(stdout);
@@ -527,7 +534,11 @@ int main(int argc, char** argv) {
     // Last part: the namespace change stays with the process.
     // A host's P2P candidates come from its interfaces other than loopback:
     // the namespace gets one (one end of a veth pair).
+    // Its loopback cuts every GSO send into datagrams as a network card's
+    // driver does (one datagram per packet, as on a wire), so receivers take
+    // them one by one and the count above holds each.
     if (geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && Run({"ip", "link", "set", "lo", "up"}) == 0 &&
+        Run({"ip", "link", "set", "lo", "gso_max_segs", "1"}) == 0 &&
         Run({"ip", "link", "add", "zb0", "type", "veth", "peer", "name", "zb1"}) == 0 &&
         Run({"ip", "addr", "add", "10.199.0.1/24", "dev", "zb0"}) == 0 &&
         Run({"ip", "link", "set", "zb0", "up"}) == 0 && Run({"ip", "link", "set", "zb1", "up"}) == 0)

@@ -70,6 +70,8 @@ int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* tr
   ++messageSeq_;
   roundEnd_ = sendNo_;
   roundSent_ = roundLost_ = 0;
+  lastProgress_ = tmr_jiffies();
+  probes_ = 0;
   Retransmit(transport);
   return 0;
 }
@@ -169,6 +171,7 @@ void DataPack::Retransmit(ReliableLink* transport) {
     }
     ++timeouts_;
     lastTimeout_ = now;
+    lastProgress_ = now;  // the time-out probes; the next probe waits again
     ssthresh_ = cwnd_ / 2 < kMinWindow ? kMinWindow : cwnd_ / 2;
     cwnd_ = ssthresh_;
     // What is on the wire is presumed lost for the window: new segments go
@@ -190,6 +193,23 @@ void DataPack::Retransmit(ReliableLink* transport) {
     roundSent_ = roundLost_ = 0;
     break;
   }
+  // Everything is sent and the acknowledgements stopped: the tail may be
+  // lost. Probe it instead of waiting for the time-out.
+  if (nextNew_ == count_ && inflight_ > oldOutstanding_ && probes_ < kMaxProbes &&
+      srtt_ >= 0 && now - lastProgress_ >= ProbeDelay()) {
+    ++probes_;
+    ++probesSent_;
+    lastProgress_ = now;
+    const size_t end = order_.size();
+    unsigned k = 0;
+    for (size_t at = orderHead_; at < end && k < kTailProbes; ++at) {
+      const Sent o = order_[at];
+      const Piece& q = pieces_[o.index];
+      if (q.state != 1 || q.sendNo != o.sendNo) continue;
+      SendPiece(transport, o.index, true);
+      ++k;
+    }
+  }
   if (orderHead_ > 4096 && orderHead_ * 2 > order_.size()) {
     order_.erase(order_.begin(), order_.begin() + long(orderHead_));
     orderHead_ = 0;
@@ -199,6 +219,32 @@ void DataPack::Retransmit(ReliableLink* transport) {
     ++nextNew_;
     --budget;
   }
+}
+
+uint64_t DataPack::ProbeDelay() const {
+  const uint64_t twice = uint64_t(2 * srtt_ + 0.5);
+  return twice > kMinProbe ? twice : kMinProbe;
+}
+
+const DataPack::Piece* DataPack::Oldest() const {
+  for (size_t at = orderHead_; at < order_.size(); ++at) {
+    const Piece& p = pieces_[order_[at].index];
+    if (p.state == 1 && p.sendNo == order_[at].sendNo) return &p;
+  }
+  return nullptr;
+}
+
+uint64_t DataPack::NextDue(uint64_t now) const {
+  if (!busy_ || inflight_ == 0) return 0;
+  const Piece* p = Oldest();
+  if (!p) return 0;
+  const uint64_t since = p->lastSend > lastTimeout_ ? p->lastSend : lastTimeout_;
+  uint64_t due = since + TimeoutFor(timeouts_);
+  if (nextNew_ == count_ && probes_ < kMaxProbes && srtt_ >= 0) {
+    const uint64_t probe = lastProgress_ + ProbeDelay();
+    if (probe < due) due = probe;
+  }
+  return due > now ? due - now : 1;
 }
 
 void DataPack::Sample(uint64_t r) {
@@ -241,6 +287,8 @@ void DataPack::Ack(uint16_t segment, uint64_t now) {
   p.state = 2;
   --inflight_;
   ++acked_;
+  lastProgress_ = now;
+  probes_ = 0;
   if (!p.resent) Sample(now - p.lastSend);
   // Which send of a resent segment got through is not known: its
   // acknowledgement stands for the first send only, so that a spurious
@@ -485,12 +533,17 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
     }
     return 0;
   }
-  if (owed_ >= 2 || !inOrder || held_ == 1) MakeACK(M, transport);
+  if (owed_ >= (batched_ ? kBatchAckEvery : 2u) || !inOrder || held_ == 1)
+    MakeACK(M, transport);
   return 0;
 }
 
 void DataUnPack::FlushAck(ReliableLink* transport) {
   if (owed_ && shaped_) MakeACK(expected_, transport);
+}
+
+void DataUnPack::EndBatch(ReliableLink* transport) {
+  if (owed_ >= 2 && shaped_) MakeACK(expected_, transport);
 }
 
 uint32_t DataUnPack::NextHeld(uint32_t i, uint32_t end) const {

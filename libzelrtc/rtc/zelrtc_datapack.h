@@ -32,6 +32,12 @@
 //    without progress double it up to kMaxTimeout; after kMaxResends of them
 //    the message is given up: handed to the relay when there is one, else
 //    dropped, counted, logged and reported to the host (ReliableLost).
+//  - Tail loss probe: once every segment of the message was sent, a silence
+//    of max(2 x SRTT, kMinProbe) after the last progress resends the oldest
+//    kTailProbes unacknowledged segments without touching the window (at
+//    most kMaxProbes times in a row), so a lost tail costs about two round
+//    trips instead of a time-out. NextDue tells the host when the next probe
+//    or time-out is due, so that it need not wait for a coarse tick.
 //  - Acknowledgements name only segments of the message in flight (their
 //    message number is compared), so a late one of an earlier message
 //    cannot free a segment whose 16-bit number came round again.
@@ -47,7 +53,10 @@
 //    the later one. Segments of later messages are never acknowledged
 //    before they are taken.
 //  - The receiver acknowledges every second new segment, at once on a hole,
-//    a duplicate or the last piece, and what is left on the next tick. An
+//    a duplicate or the last piece, and what is left on the next tick. In
+//    batched mode (a tunnel whose reads end with EndBatch) the in-order
+//    segments of one read are acknowledged together at its end, and within
+//    a read every kBatchAckEvery of them. An
 //    acknowledgement names what changed: the end of the complete prefix, the
 //    holes filled since the previous one, and the new pieces since the one
 //    before (each new piece twice); a duplicate is answered with a single
@@ -98,6 +107,8 @@ class DataPack {
   static constexpr unsigned kMaxWindow = 16384;
   static constexpr unsigned kDupThreshold = 3;
   static constexpr unsigned kTailProbes = 16;
+  static constexpr unsigned kMaxProbes = 3;
+  static constexpr uint64_t kMinProbe = 2;
   static constexpr unsigned kMaxResends = 12;
   static constexpr uint64_t kMinTimeout = 20;
   static constexpr uint64_t kMaxTimeout = 1000;
@@ -114,6 +125,10 @@ class DataPack {
   // Resends what is lost or due and sends what the window allows.
   void Retransmit(ReliableLink* transport);
   bool MaybeRetransmitImmediately(uint64_t elapsed) const;
+  // Milliseconds from now until a probe or time-out is due (at least 1), or
+  // 0 when nothing is outstanding.
+  uint64_t NextDue(uint64_t now) const;
+  uint64_t Probes() const { return probesSent_; }
   // The echo average: the time-out base until data acknowledgements measured one.
   void UpdateRTT(uint32_t average);
   bool IsFinished() const { return !busy_; }
@@ -188,6 +203,13 @@ class DataPack {
   uint32_t roundLost_ = 0;
   uint64_t resends_ = 0;
   uint64_t lost_ = 0;
+  uint64_t lastProgress_ = 0;  // last acknowledgement that freed a segment, or probe
+  unsigned probes_ = 0;        // probes since then
+  uint64_t probesSent_ = 0;
+  uint64_t ProbeDelay() const;
+  // The oldest segment on the wire (skipping stale entries of the send
+  // order), or nullptr.
+  const Piece* Oldest() const;
 };
 
 class DataUnPack {
@@ -207,6 +229,11 @@ class DataUnPack {
   void MakeACK(uint32_t message, ReliableLink* transport);
   // Sends an acknowledgement still owed (the tick).
   void FlushAck(ReliableLink* transport);
+  // Batched mode: in-order segments are acknowledged at the end of a read.
+  void SetBatched(bool batched) { batched_ = batched; }
+  // The end of a read: acknowledges when two or more segments are owed.
+  void EndBatch(ReliableLink* transport);
+  static constexpr unsigned kBatchAckEvery = 64;
   unsigned char* AllocBuffer(uint32_t size);
   void ClearBuffer();
 
@@ -233,6 +260,7 @@ class DataUnPack {
   uint32_t prefix_ = 0;   // pieces 0..prefix_-1 are all held
   uint32_t highest_ = 0;  // highest piece held + 1
   unsigned owed_ = 0;     // new pieces not acknowledged yet
+  bool batched_ = false;
   uint32_t rangeFrom_ = 0;   // start of the new pieces the next acknowledgement names
   uint32_t reportedTo_ = 0;  // highest_ when the previous one was sent
   static constexpr unsigned kFills = 32;

@@ -61,6 +61,9 @@ struct EngineUdp {
   void (*recv)(const struct sa* src, const unsigned char* data, unsigned int length,
                void* arg) = nullptr;
   void* arg = nullptr;
+  // After the datagrams of one read are handed to recv (optional).
+  void (*batchEnd)(void* arg) = nullptr;
+  bool gro = false;  // set by zelrtc_engine_udp_enable_gro
 };
 
 int zelrtc_engine_udp_connect(EngineUdp* r, const char* localHost, uint16_t localPort,
@@ -70,6 +73,10 @@ int zelrtc_engine_udp_set_endpoint(EngineUdp* r, const char* host, uint16_t port
 // Raises the socket's send and receive buffers to at least these sizes (the
 // system's maximum caps them); 0 or -1.
 int zelrtc_engine_udp_raise_buffers(EngineUdp* r, int sendBuffer, int receiveBuffer);
+// Lets the kernel hand several same-sized datagrams of one sender over in
+// one read (UDP GRO); the reader cuts them apart, so recv still sees each
+// datagram alone. 0, or -1 when the kernel refuses.
+int zelrtc_engine_udp_enable_gro(EngineUdp* r);
 // Sends one datagram (to dst, or the default destination). Inside a loop
 // turn the datagram is queued and goes out with the others of the turn in
 // one sendmmsg (0 is then returned; a datagram the kernel refuses is lost
@@ -81,6 +88,11 @@ int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned ch
 void zelrtc_engine_udp_batch_begin();
 void zelrtc_engine_udp_batch_flush();
 void zelrtc_engine_udp_batch_end();
+// Runs of datagrams of a batch to one destination with one size go out as
+// one UDP GSO send each; sends done that way so far (statistics, tests), and
+// GSO switched off or on again (tests; a kernel refusing it switches it off).
+uint64_t zelrtc_engine_udp_gso_sends();
+void zelrtc_engine_udp_set_gso(bool enabled);
 void zelrtc_engine_udp_close(EngineUdp* r);
 int zelrtc_engine_udp_local_addr(EngineUdp* r, struct sa* out);
 int zelrtc_engine_udp_get_ttl(EngineUdp* r);

@@ -2,8 +2,10 @@
 // record and passed to every send: the socket is never connect()ed, so that
 // answers from other addresses (NAT tests, hole punching) still arrive.
 #include <netinet/in.h>
+#include <netinet/udp.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -24,9 +26,14 @@ void udp_recv_handler(const struct sa* src, struct mbuf* mb, void* arg) {
 
 // Reads what the socket holds in batches (recvmmsg) instead of one datagram
 // a poll pass. A receiver may close or delete its socket while it runs: the
-// batch stops as soon as the descriptor is no longer ours.
+// batch stops as soon as the descriptor is no longer ours. A socket with
+// UDP GRO may be handed several datagrams of one sender in one buffer (the
+// control message names their size): they are cut apart again here, so the
+// receiver sees each datagram as sent. When the batch is read, the receiver's
+// batchEnd runs (a place to answer once for all of it).
 constexpr unsigned kBatch = 32;
 constexpr unsigned kDatagram = 8192;
+constexpr unsigned kGroBuffer = 65536;
 
 void udp_batch_read(int flags, void* arg) {
   EngineUdp* r = static_cast<EngineUdp*>(arg);
@@ -34,35 +41,59 @@ void udp_batch_read(int flags, void* arg) {
   const int fd = udp_sock_fd(r->sock, AF_INET);
   if (fd < 0) return;
   struct Batch {
-    unsigned char data[kBatch][kDatagram];
+    unsigned char data[kBatch][kGroBuffer];
     struct sockaddr_storage from[kBatch];
     struct iovec iov[kBatch];
     struct mmsghdr msgs[kBatch];
+    alignas(struct cmsghdr) unsigned char control[kBatch][CMSG_SPACE(sizeof(int))];
   };
   static thread_local std::unique_ptr<Batch> batch;  // the engine thread's, kept
   if (!batch) batch.reset(new Batch);
   Batch* b = batch.get();
+  const bool gro = r->gro;
+  bool any = false;
   for (int round = 0; round < 8; ++round) {
     for (unsigned i = 0; i < kBatch; ++i) {
       b->iov[i].iov_base = b->data[i];
-      b->iov[i].iov_len = kDatagram;
+      b->iov[i].iov_len = gro ? kGroBuffer : kDatagram;
       b->msgs[i].msg_hdr = msghdr{};
       b->msgs[i].msg_hdr.msg_name = &b->from[i];
       b->msgs[i].msg_hdr.msg_namelen = sizeof b->from[i];
       b->msgs[i].msg_hdr.msg_iov = &b->iov[i];
       b->msgs[i].msg_hdr.msg_iovlen = 1;
+      if (gro) {
+        b->msgs[i].msg_hdr.msg_control = b->control[i];
+        b->msgs[i].msg_hdr.msg_controllen = sizeof b->control[i];
+      }
     }
     const int n = recvmmsg(fd, b->msgs, kBatch, MSG_DONTWAIT, nullptr);
-    if (n <= 0) return;
+    if (n <= 0) break;
+    any = true;
     for (int i = 0; i < n; ++i) {
-      if (b->msgs[i].msg_hdr.msg_flags & MSG_TRUNC) continue;
+      const struct msghdr& h = b->msgs[i].msg_hdr;
+      if (h.msg_flags & MSG_TRUNC) continue;
       struct sa src;
       if (sa_set_sa(&src, reinterpret_cast<const struct sockaddr*>(&b->from[i]))) continue;
-      if (r->recv && b->msgs[i].msg_len) r->recv(&src, b->data[i], b->msgs[i].msg_len, r->arg);
-      if (!fd_is_registered(fd, &udp_batch_read, r)) return;
+      const unsigned total = b->msgs[i].msg_len;
+      unsigned segment = total;
+      if (gro) {
+        for (struct cmsghdr* c = CMSG_FIRSTHDR(&h); c; c = CMSG_NXTHDR(const_cast<struct msghdr*>(&h), c))
+          if (c->cmsg_level == SOL_UDP && c->cmsg_type == UDP_GRO &&
+              c->cmsg_len >= CMSG_LEN(sizeof(int))) {
+            int size = 0;
+            memcpy(&size, CMSG_DATA(c), sizeof size);
+            if (size > 0 && unsigned(size) < total) segment = unsigned(size);
+          }
+      }
+      for (unsigned off = 0; off < total && r->recv; off += segment) {
+        const unsigned len = total - off < segment ? total - off : segment;
+        r->recv(&src, b->data[i] + off, len, r->arg);
+        if (!fd_is_registered(fd, &udp_batch_read, r)) return;
+      }
     }
-    if (n < int(kBatch)) return;
+    if (n < int(kBatch)) break;
   }
+  if (any && r->batchEnd) r->batchEnd(r->arg);
 }
 }  // namespace
 
@@ -107,9 +138,18 @@ int zelrtc_engine_udp_set_endpoint(EngineUdp* r, const char* host, uint16_t port
 // is full, or before a datagram for another socket. The batch holds a
 // reference on each socket, so a socket closed in the same turn still sends
 // what was queued on it. Outside a loop turn every datagram goes out at once.
+//
+// Consecutive datagrams of a batch to one destination with one size (the
+// last of a run may be shorter) go to the kernel as one UDP GSO send
+// (UDP_SEGMENT): the kernel cuts it into the same datagrams, but takes it
+// through the stack once. The wire sees exactly what separate sends give.
+// A kernel or route that refuses GSO is remembered and the datagrams go one
+// by one from then on.
 namespace {
-constexpr unsigned kSendBatch = 32;
+constexpr unsigned kSendBatch = 64;
 constexpr unsigned kSendDatagram = 1500;
+constexpr unsigned kGsoMaxSegments = 64;
+constexpr unsigned kGsoMaxBytes = 65000;
 
 struct SendBatch {
   bool active = false;  // inside a loop turn
@@ -118,9 +158,18 @@ struct SendBatch {
   struct udp_sock* sock = nullptr;  // referenced while count > 0
   unsigned char data[kSendBatch][kSendDatagram];
   struct sockaddr_storage to[kSendBatch];
+  socklen_t toLen[kSendBatch];
   struct iovec iov[kSendBatch];
+  // One message per run of datagrams, each with room for a UDP_SEGMENT
+  // control message.
   struct mmsghdr msgs[kSendBatch];
+  unsigned runStart[kSendBatch];
+  unsigned runLength[kSendBatch];
+  alignas(struct cmsghdr) unsigned char control[kSendBatch][CMSG_SPACE(sizeof(uint16_t))];
 };
+
+std::atomic<bool> g_gsoUsable{true};
+std::atomic<uint64_t> g_gsoSends{0};
 
 SendBatch& send_batch() {
   static thread_local std::unique_ptr<SendBatch> b;  // the engine thread's, kept
@@ -128,18 +177,80 @@ SendBatch& send_batch() {
   return *b;
 }
 
+bool same_destination(const SendBatch& b, unsigned i, unsigned j) {
+  return b.toLen[i] == b.toLen[j] && memcmp(&b.to[i], &b.to[j], b.toLen[i]) == 0;
+}
+
+// Groups the batch into runs (one message each) from datagram first on.
+unsigned build_runs(SendBatch& b, unsigned first, bool gso) {
+  unsigned runs = 0;
+  for (unsigned i = first; i < b.count;) {
+    const size_t size = b.iov[i].iov_len;
+    unsigned n = 1;
+    size_t bytes = size;
+    if (gso) {
+      while (i + n < b.count && n < kGsoMaxSegments && same_destination(b, i, i + n) &&
+             b.iov[i + n].iov_len <= size && bytes + b.iov[i + n].iov_len <= kGsoMaxBytes) {
+        bytes += b.iov[i + n].iov_len;
+        ++n;
+        if (b.iov[i + n - 1].iov_len < size) break;  // a shorter one ends the run
+      }
+    }
+    struct msghdr& h = b.msgs[runs].msg_hdr;
+    h = msghdr{};
+    h.msg_name = &b.to[i];
+    h.msg_namelen = b.toLen[i];
+    h.msg_iov = &b.iov[i];
+    h.msg_iovlen = n;
+    if (n > 1) {
+      h.msg_control = b.control[runs];
+      h.msg_controllen = sizeof b.control[runs];
+      struct cmsghdr* c = CMSG_FIRSTHDR(&h);
+      c->cmsg_level = SOL_UDP;
+      c->cmsg_type = UDP_SEGMENT;
+      c->cmsg_len = CMSG_LEN(sizeof(uint16_t));
+      const uint16_t segment = uint16_t(size);
+      memcpy(CMSG_DATA(c), &segment, sizeof segment);
+    }
+    b.runStart[runs] = i;
+    b.runLength[runs] = n;
+    ++runs;
+    i += n;
+  }
+  return runs;
+}
+
 void flush_batch(SendBatch& b) {
+  bool gso = g_gsoUsable.load(std::memory_order_relaxed);
+  unsigned runs = build_runs(b, 0, gso);
   unsigned done = 0;
-  while (done < b.count) {
-    const int n = sendmmsg(b.fd, b.msgs + done, b.count - done, MSG_DONTWAIT);
+  while (done < runs) {
+    const int n = sendmmsg(b.fd, b.msgs + done, runs - done, MSG_DONTWAIT);
     if (n > 0) {
+      for (unsigned k = done; k < done + unsigned(n); ++k)
+        if (b.runLength[k] > 1) g_gsoSends.fetch_add(1, std::memory_order_relaxed);
       done += unsigned(n);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    // This datagram is refused (full buffer, no route, filtered): it is lost
-    // as if on the wire; the rest still go.
-    dbg_printf(DBG_LV_DEBUG, "zelrtc-udp: send failed: %d", n < 0 ? errno : 0);
+    const int err = n < 0 ? errno : 0;
+    if (n < 0 && err == EINTR) continue;
+    if (gso && b.runLength[done] > 1 && err != EAGAIN && err != ENOBUFS) {
+      // The run was refused as a whole (a path MTU below its datagrams, or
+      // a kernel without UDP GSO): the rest of the batch goes datagram by
+      // datagram, and a kernel that cannot segment is not asked again.
+      if (err == EIO || err == ENOPROTOOPT || err == EOPNOTSUPP) {
+        dbg_printf(DBG_LV_INFO, "zelrtc-udp: UDP GSO refused (%d), datagrams go one by one",
+                   err);
+        g_gsoUsable.store(false, std::memory_order_relaxed);
+      }
+      gso = false;
+      runs = build_runs(b, b.runStart[done], false);
+      done = 0;
+      continue;
+    }
+    // This datagram (or run) is refused (full buffer, no route, filtered):
+    // it is lost as if on the wire; the rest still go.
+    dbg_printf(DBG_LV_DEBUG, "zelrtc-udp: send failed: %d", err);
     ++done;
   }
   b.count = 0;
@@ -147,6 +258,10 @@ void flush_batch(SendBatch& b) {
   b.sock = static_cast<struct udp_sock*>(mem_deref(b.sock));
 }
 }  // namespace
+
+uint64_t zelrtc_engine_udp_gso_sends() { return g_gsoSends.load(std::memory_order_relaxed); }
+
+void zelrtc_engine_udp_set_gso(bool enabled) { g_gsoUsable.store(enabled, std::memory_order_relaxed); }
 
 void zelrtc_engine_udp_batch_begin() { send_batch().active = true; }
 
@@ -181,13 +296,9 @@ int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned ch
     const unsigned i = b.count++;
     memcpy(b.data[i], data, length);
     memcpy(&b.to[i], &to->u.sa, to->len);
+    b.toLen[i] = to->len;
     b.iov[i].iov_base = b.data[i];
     b.iov[i].iov_len = length;
-    b.msgs[i].msg_hdr = msghdr{};
-    b.msgs[i].msg_hdr.msg_name = &b.to[i];
-    b.msgs[i].msg_hdr.msg_namelen = to->len;
-    b.msgs[i].msg_hdr.msg_iov = &b.iov[i];
-    b.msgs[i].msg_hdr.msg_iovlen = 1;
     if (b.count == kSendBatch) flush_batch(b);
     return 0;
   }
@@ -215,10 +326,25 @@ int zelrtc_engine_udp_raise_buffers(EngineUdp* r, int sendBuffer, int receiveBuf
   return 0;
 }
 
+int zelrtc_engine_udp_enable_gro(EngineUdp* r) {
+  if (!r || !r->sock) return -1;
+  const int fd = udp_sock_fd(r->sock, AF_INET);
+  const int one = 1;
+  if (fd < 0 || setsockopt(fd, SOL_UDP, UDP_GRO, &one, sizeof one) != 0) return -1;
+  r->gro = true;
+  return 0;
+}
+
 void zelrtc_engine_udp_close(EngineUdp* r) {
   if (!r || !r->sock) return;
   dbg_printf(DBG_LV_INFO, "zelrtc-udp: Close the UDP connection");
+  // A send batch may still hold the socket until the end of the turn: the
+  // reader is taken off now, so that a read in progress stops at once and no
+  // later one reaches this record.
+  const int fd = udp_sock_fd(r->sock, AF_INET);
+  if (fd >= 0 && fd_is_registered(fd, &udp_batch_read, r)) fd_close(fd);
   r->sock = static_cast<struct udp_sock*>(mem_deref(r->sock));
+  r->gro = false;
 }
 
 int zelrtc_engine_udp_local_addr(EngineUdp* r, struct sa* out) {

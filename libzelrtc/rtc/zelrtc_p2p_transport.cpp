@@ -68,8 +68,17 @@ int P2PTransport::Connect(const std::string& localHost, unsigned short localPort
                           const std::string& remoteHost, unsigned short remotePort) {
   const bool fresh = !IsOpen();
   const int r = UdpConnection::Connect(localHost, localPort, remoteHost, remotePort);
-  if (r == 0 && fresh) zelrtc_engine_udp_raise_buffers(&udp_, kTunnelBuffer, kTunnelBuffer);
+  if (r == 0 && fresh) {
+    zelrtc_engine_udp_raise_buffers(&udp_, kTunnelBuffer, kTunnelBuffer);
+    // Bursts of one peer (a window of reliable data, the packets of a
+    // frame) may then arrive in one read.
+    zelrtc_engine_udp_enable_gro(&udp_);
+  }
   return r;
+}
+
+void P2PTransport::OnReadBatchEnd() {
+  if (p2p_ && punched_) p2p_->OnReadBatchEnd(this);
 }
 
 unsigned int P2PTransport::GetConnID() { return rtc_ ? rtc_->GetConnectionId() : 0; }

@@ -58,6 +58,9 @@ P2PConnection::P2PConnection(RtcConnection* connection)
       rtc_(connection) {
   tmr_init(&gatherTimer_);
   tmr_init(&p2pTimer_);
+  tmr_init(&reliableTimer_);
+  // Tunnel reads end with OnReadBatchEnd, which acknowledges what they took.
+  dataUnPack_.SetBatched(true);
   char pwd[25] = {0};
   rand_str(pwd, sizeof pwd);
   localPwd_.assign(pwd, 24);
@@ -69,6 +72,7 @@ P2PConnection::P2PConnection(RtcConnection* connection)
 P2PConnection::~P2PConnection() {
   tmr_cancel(&gatherTimer_);
   tmr_cancel(&p2pTimer_);
+  tmr_cancel(&reliableTimer_);
   Stop(false);
   g_p2p.erase(this);
   dbg_printf(DBG_LV_INFO, "P2PConnection: [%u] Destructor ended (%p)", ReliableConnId(),
@@ -594,7 +598,11 @@ int P2PConnection::SendRawData(int type, const unsigned char* data, unsigned len
     if (!ch) return -1;
     return ch->EncodeMediaPacket(type, data, length, a, b, c);
   }
-  if (rtc_->EnableReliableTransport()) return dataPack_.Input(data, length, active_);
+  if (rtc_->EnableReliableTransport()) {
+    const int r = dataPack_.Input(data, length, active_);
+    if (r == 0) ArmReliableTimer();
+    return r;
+  }
   return active_->Send(3, data, length, nullptr);
 }
 
@@ -743,12 +751,45 @@ int P2PConnection::HandleMessage(P2PTransport* t, const unsigned char* bytes, un
   if (kind == 2) {
     const bool wasBusy = !dataPack_.IsFinished();
     dataPack_.Feedback(bytes, length);
-    if (wasBusy && dataPack_.IsFinished())
+    if (wasBusy && dataPack_.IsFinished()) {
+      sendDue_ = false;
       rtc_->OnReliableIdle();
-    else if (active_)
-      dataPack_.Retransmit(active_);
+    } else {
+      // What the acknowledgements of this read opened is sent once at its end.
+      sendDue_ = true;
+    }
   }
   return 0;
+}
+
+void P2PConnection::OnReadBatchEnd(P2PTransport* t) {
+  if (sendDue_) {
+    sendDue_ = false;
+    if (active_) dataPack_.Retransmit(active_);
+    ArmReliableTimer();
+  }
+  dataUnPack_.EndBatch(t);
+}
+
+void P2PConnection::ArmReliableTimer() {
+  const uint64_t due = dataPack_.NextDue(tmr_jiffies());
+  if (due)
+    tmr_start(&reliableTimer_, due, &P2PConnection::ReliableTimerCallback, this,
+              "ReliableTimerCallback");
+  else
+    tmr_cancel(&reliableTimer_);
+}
+
+void P2PConnection::ReliableTimerCallback(void* arg) {
+  P2PConnection* self = static_cast<P2PConnection*>(arg);
+  const bool wasBusy = !self->dataPack_.IsFinished();
+  if (self->active_) self->dataPack_.Retransmit(self->active_);
+  // A give-up (or a hand-over to the relay) ends the message here.
+  if (wasBusy && self->dataPack_.IsFinished()) {
+    self->rtc_->OnReliableIdle();
+    return;
+  }
+  self->ArmReliableTimer();
 }
 
 void P2PConnection::OnRecvEchoMessage(P2PTransport* t, const unsigned char* p, unsigned length) {
@@ -858,6 +899,7 @@ void P2PConnection::ResetRTT() {
 void P2PConnection::CheckRetransmit() {
   if (!active_) return;
   dataPack_.Retransmit(active_);
+  ArmReliableTimer();
   dataUnPack_.FlushAck(active_);
 }
 

@@ -97,6 +97,12 @@ class P2PConnection : public RtpFeed, public ReliableHost {
                      unsigned char payloadType, const unsigned char* payload, unsigned length,
                      unsigned char encrypted, unsigned char retransmission);
   int HandleMessage(P2PTransport* t, const unsigned char* bytes, unsigned length);
+  // The datagrams of one read of t were handled: acknowledgements and sends
+  // they made due go out once for all of them.
+  void OnReadBatchEnd(P2PTransport* t);
+  // Starts the timer of the reliable sender's next probe or time-out.
+  void ArmReliableTimer();
+  static void ReliableTimerCallback(void* self);
   void OnRecvEchoMessage(P2PTransport* t, const unsigned char* payload, unsigned length);
   void OnRecvRtpPacket(const std::string& streamId, const unsigned char* packet, unsigned length,
                        unsigned char retransmission);
@@ -164,6 +170,7 @@ class P2PConnection : public RtpFeed, public ReliableHost {
 
   tmr gatherTimer_{};
   tmr p2pTimer_{};
+  tmr reliableTimer_{};
   DataPack dataPack_;
   DataUnPack dataUnPack_;
   std::vector<P2PTransport*> transports_;
@@ -184,6 +191,7 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   uint8_t over_ = 1;
   uint8_t localDescriptionSent_ = 0;
   uint8_t remoteDescriptionReceived_ = 0;
+  bool sendDue_ = false;  // acknowledgements came in this read
   std::string localPwd_;
   std::string peerPwd_;
   std::deque<std::string> nonceOrder_;

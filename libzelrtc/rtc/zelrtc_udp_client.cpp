@@ -14,6 +14,7 @@ void udp_recv_trampoline(const struct sa* from, const unsigned char* data, unsig
                          void* arg) {
   UdpConnection::ReceiveHandler(from, data, length, arg);
 }
+void udp_batch_end_trampoline(void* arg) { static_cast<UdpConnection*>(arg)->OnReadBatchEnd(); }
 }  // namespace
 
 UdpConnection::UdpConnection(const std::string& sessionId)
@@ -35,6 +36,7 @@ int UdpConnection::Connect(const std::string& localHost, unsigned short localPor
   if (udp_.sock) return SetEndpoint(remoteHost, remotePort);
   udp_.af = AF_INET;
   udp_.recv = udp_recv_trampoline;
+  udp_.batchEnd = udp_batch_end_trampoline;
   udp_.arg = this;
   const Config& c = Config::Instance();
   const int err = zelrtc_engine_udp_connect(

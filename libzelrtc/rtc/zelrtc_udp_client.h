@@ -35,6 +35,8 @@ class UdpConnection {
                              unsigned int extLength, const unsigned char* payload,
                              unsigned int payloadLength);
   virtual unsigned int GetConnID() { return 0; }
+  // After the datagrams of one read of the socket were handled.
+  virtual void OnReadBatchEnd() {}
 
   int SetEndpoint(const std::string& host, unsigned short port);
   std::string GetHost() const;

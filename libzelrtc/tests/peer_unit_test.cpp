@@ -236,6 +236,45 @@ TEST_F(Reliable, InOrderSegmentsAreAcknowledgedEverySecondAndAHoleAtOnce) {
   EXPECT_EQ(link.sent.size(), 4u);
 }
 
+// On a tunnel whose reads end with EndBatch, the in-order segments of one read
+// are acknowledged once at its end (and every kBatchAckEvery within a long
+// read); the first piece, a hole and the last piece still go at once.
+TEST_F(Reliable, BatchedReceiverAcknowledgesAReadAtItsEnd) {
+  DataUnPack u(&host);
+  u.SetBatched(true);
+  const uint16_t k = 200;
+  const uint32_t total = k * 1280u;
+  auto in = [&](uint16_t s) {
+    auto seg = Segment(s + 1 == k ? 15 : 8, 1280, 1280u * s, k, total, 0, s);
+    return u.Input(seg.data(), unsigned(seg.size()), &link);
+  };
+  ASSERT_EQ(in(0), 0);
+  EXPECT_EQ(link.sent.size(), 1u);  // the first at once
+  for (uint16_t s = 1; s <= 10; ++s) in(s);
+  EXPECT_EQ(link.sent.size(), 1u);  // in order: nothing within the read
+  u.EndBatch(&link);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(get16(&link.sent.back()[19]), 10u);  // the whole prefix
+  u.EndBatch(&link);
+  EXPECT_EQ(link.sent.size(), 2u);  // nothing new, nothing sent
+  in(11);
+  u.EndBatch(&link);
+  EXPECT_EQ(link.sent.size(), 2u);  // one owed waits for the tick
+  u.FlushAck(&link);
+  EXPECT_EQ(link.sent.size(), 3u);
+  in(13);
+  EXPECT_EQ(link.sent.size(), 4u);  // a gap: at once
+  in(12);
+  EXPECT_EQ(link.sent.size(), 5u);  // the hole filled: at once
+  for (uint16_t s = 14; s < 14 + DataUnPack::kBatchAckEvery - 1; ++s) in(s);
+  EXPECT_EQ(link.sent.size(), 5u);
+  in(uint16_t(14 + DataUnPack::kBatchAckEvery - 1));
+  EXPECT_EQ(link.sent.size(), 6u);  // a long read is acknowledged within it
+  for (uint16_t s = 14 + DataUnPack::kBatchAckEvery; s < k; ++s) in(s);
+  EXPECT_EQ(host.delivered.size(), 1u);
+  EXPECT_EQ(get16(&link.sent.back()[19]), k - 1u);  // the last piece: at once
+}
+
 TEST_F(Reliable, AReceiverMovesOnWhenTheSenderGaveAMessageUp) {
   DataUnPack u(&host);
   // Two of three pieces of message 0, then message 1 begins: message 0 was
@@ -352,6 +391,55 @@ TEST_F(Reliable, ASegmentIsResentAtOnceWhenLaterOnesAreAcknowledged) {
   EXPECT_EQ(p.Resends(), 1u);
 }
 
+// A lost tail has no later acknowledgement to reveal it: after two smoothed
+// round trips of silence the oldest outstanding segments are probed, without
+// a time-out (the window stays), a few times at most; NextDue names the
+// moment, well before the time-out.
+TEST_F(Reliable, ALostTailIsProbedAfterTwoRoundTripsNotAfterTheTimeOut) {
+  DataPack p(&host, 262144);
+  const auto d = Bytes(40 * 1280);
+  ASSERT_EQ(p.Input(d.data(), unsigned(d.size()), &link), 0);
+  ASSERT_EQ(link.sent.size(), 32u);  // the initial window
+  const uint64_t t0 = zelrtc::tmr_jiffies();
+  zelrtc::test_clock_set(t0 + 1);
+  // 0..31 acknowledged (a round trip of 1 ms); the window sends 32..39.
+  auto first = AckMap(0, {{0, 0xFFFFFFFFu}});
+  p.Feedback(first.data(), unsigned(first.size()));
+  p.Retransmit(&link);
+  ASSERT_EQ(link.sent.size(), 40u);
+  // All but the last three arrive.
+  zelrtc::test_clock_set(t0 + 2);
+  auto more = AckMap(0, {{32, 0xFu}});  // 32..36
+  p.Feedback(more.data(), unsigned(more.size()));
+  const unsigned window = p.Window();
+  const uint64_t due = p.NextDue(t0 + 2);
+  EXPECT_EQ(due, DataPack::kMinProbe);
+  EXPECT_LT(due, p.TimeoutFor(0));
+  zelrtc::test_clock_set(t0 + 2 + due - 1);
+  p.Retransmit(&link);
+  EXPECT_EQ(p.Resends(), 0u);  // not yet
+  zelrtc::test_clock_set(t0 + 2 + due);
+  p.Retransmit(&link);
+  ASSERT_EQ(p.Resends(), 3u);  // 37, 38, 39
+  EXPECT_EQ(get16(&link.sent.back()[17]), 39u);
+  EXPECT_EQ(p.Probes(), 1u);
+  EXPECT_EQ(p.Window(), window);
+  // Still nothing back: probed again up to the limit, then only the
+  // time-out is left.
+  uint64_t now = t0 + 2 + due;
+  for (unsigned k = 0; k < DataPack::kMaxProbes + 1; ++k) {
+    now += p.NextDue(now);
+    zelrtc::test_clock_set(now);
+    p.Retransmit(&link);
+  }
+  EXPECT_EQ(p.Probes(), uint64_t(DataPack::kMaxProbes));
+  // The acknowledgement of the resent tail ends the message.
+  auto tail = AckMap(0, {{37, 0x3u}});
+  p.Feedback(tail.data(), unsigned(tail.size()));
+  EXPECT_TRUE(p.IsFinished());
+  EXPECT_EQ(p.NextDue(now), 0u);
+}
+
 TEST_F(Reliable, ResendsBackOffAndTheMessageIsHandedToTheRelayAtTheLimit) {
   host.relay = true;
   DataPack p(&host, 262144);
@@ -433,6 +521,7 @@ struct PairCase {
   unsigned loss;
   unsigned messages;
   unsigned length;
+  bool batched = false;  // the receiver acknowledges at the end of each step's read
 };
 
 class ReliablePair : public Reliable, public ::testing::WithParamInterface<PairCase> {};
@@ -442,6 +531,7 @@ TEST_P(ReliablePair, EveryMessageArrivesWholeAndInOrder) {
   Host rx;
   DataPack p(&host, 262144);
   DataUnPack u(&rx);
+  u.SetBatched(c.batched);
   Wire toRx, toTx;
   toRx.lossEvery = c.loss;
   toTx.lossEvery = c.loss ? c.loss + 2 : 0;
@@ -462,6 +552,7 @@ TEST_P(ReliablePair, EveryMessageArrivesWholeAndInOrder) {
       toRx.queue.pop_front();
       u.Input(b.data(), unsigned(b.size()), &toTx);
     }
+    if (c.batched) u.EndBatch(&toTx);
     while (!toTx.queue.empty() && toTx.queue.front().at <= now) {
       const auto b = std::move(toTx.queue.front().bytes);
       toTx.queue.pop_front();
@@ -482,7 +573,9 @@ INSTANTIATE_TEST_SUITE_P(
     Pair, ReliablePair,
     ::testing::Values(PairCase{"clean_small", 0, 50, 3000}, PairCase{"clean_8MiB", 0, 1, 8u << 20},
                       PairCase{"lossy_1MiB", 20, 3, 1u << 20},
-                      PairCase{"lossy_wrapping_numbers", 7, 3, 40000u * 1280u}),
+                      PairCase{"lossy_wrapping_numbers", 7, 3, 40000u * 1280u},
+                      PairCase{"batched_clean_8MiB", 0, 1, 8u << 20, true},
+                      PairCase{"batched_lossy_1MiB", 20, 3, 1u << 20, true}),
     [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
 
 TEST(PortSampling, NeighboursStayWithinTheRange) {

@@ -184,3 +184,90 @@ TEST(UdpConnection, DatagramsOfATurnArriveInOrderEvenWhenTheSocketClosesInIt) {
     close(rx[k]);
   }
 }
+
+// Runs of one size to one destination leave as one GSO send; a receiver with
+// GRO may get them in one read and cuts them apart again. Whichever of the
+// two is on, the receiver sees every datagram alone, whole and in order, and
+// one batch end after each read.
+struct GsoCase {
+  bool gso;
+  bool gro;
+};
+
+class UdpBatches : public ::testing::TestWithParam<GsoCase> {};
+
+TEST_P(UdpBatches, EveryDatagramArrivesAloneWholeAndInOrder) {
+  const GsoCase c = GetParam();
+  LoopThread loop;
+  struct Got {
+    std::mutex lock;
+    std::vector<std::string> datagrams;
+    int batchEnds = 0;
+  } got;
+  zelrtc::EngineUdp rx, tx;
+  rx.recv = [](const struct sa*, const unsigned char* d, unsigned n, void* arg) {
+    Got* g = static_cast<Got*>(arg);
+    std::lock_guard<std::mutex> l(g->lock);
+    g->datagrams.emplace_back(reinterpret_cast<const char*>(d), n);
+  };
+  rx.batchEnd = [](void* arg) {
+    Got* g = static_cast<Got*>(arg);
+    std::lock_guard<std::mutex> l(g->lock);
+    ++g->batchEnds;
+  };
+  rx.arg = &got;
+  // Runs of full-size datagrams ending in a shorter one, a run longer than a
+  // batch, single datagrams of other sizes between them.
+  std::vector<std::string> sent;
+  const size_t sizes[] = {1300, 1300, 1300, 700, 1300, 9, 9, 9, 1472, 1472, 1};
+  for (int round = 0; round < 3; ++round)
+    for (size_t s : sizes) {
+      std::string d(s, char('a' + sent.size() % 26));
+      d[0] = char(sent.size());
+      d[s - 1] = char(sent.size() >> 8);
+      sent.push_back(d);
+    }
+  for (int i = 0; i < 100; ++i) sent.push_back(std::string(1200, char('A' + i % 26)) + char(i));
+  const uint64_t gsoBefore = zelrtc::zelrtc_engine_udp_gso_sends();
+  bool ok = false;
+  ASSERT_TRUE(loop.Run([&] {
+    zelrtc::zelrtc_engine_udp_set_gso(c.gso);
+    if (zelrtc::zelrtc_engine_udp_connect(&rx, "127.0.0.1", 0, nullptr, 0, 0, 1 << 20)) return;
+    if (c.gro && zelrtc::zelrtc_engine_udp_enable_gro(&rx) != 0) return;
+    struct sa at;
+    zelrtc::zelrtc_engine_udp_local_addr(&rx, &at);
+    if (zelrtc::zelrtc_engine_udp_connect(&tx, "127.0.0.1", 0, "127.0.0.1", sa_port(&at), 0, 0))
+      return;
+    ok = true;
+    for (const std::string& d : sent)
+      ok &= zelrtc::zelrtc_engine_udp_send(&tx, nullptr,
+                                           reinterpret_cast<const unsigned char*>(d.data()),
+                                           unsigned(d.size())) == 0;
+  }));
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> l(got.lock);
+    return got.datagrams.size() >= sent.size();
+  }));
+  loop.Run([&] {
+    zelrtc::zelrtc_engine_udp_close(&tx);
+    zelrtc::zelrtc_engine_udp_close(&rx);
+    zelrtc::zelrtc_engine_udp_set_gso(true);
+  });
+  std::lock_guard<std::mutex> l(got.lock);
+  ASSERT_EQ(got.datagrams.size(), sent.size());
+  for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(got.datagrams[i], sent[i]) << "datagram " << i;
+  EXPECT_GE(got.batchEnds, 1);
+  if (c.gso)
+    EXPECT_GT(zelrtc::zelrtc_engine_udp_gso_sends(), gsoBefore);
+  else
+    EXPECT_EQ(zelrtc::zelrtc_engine_udp_gso_sends(), gsoBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(GsoGro, UdpBatches,
+                         ::testing::Values(GsoCase{false, false}, GsoCase{true, false},
+                                           GsoCase{false, true}, GsoCase{true, true}),
+                         [](const ::testing::TestParamInfo<GsoCase>& i) {
+                           return std::string(i.param.gso ? "Gso" : "Plain") +
+                                  (i.param.gro ? "ToGro" : "ToPlain");
+                         });

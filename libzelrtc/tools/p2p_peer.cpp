@@ -51,6 +51,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -105,13 +107,25 @@ void finish() {
   g_doneCv.notify_all();
 }
 
+// FNV-1a over 64-bit words in four lanes, then the tail bytes: the same on
+// both sides, and cheap enough not to weigh on the engine thread that hands
+// the data over (a byte-wise hash of a 64 MiB message took longer than its
+// transfer).
 uint64_t fnv64(const unsigned char* d, size_t n) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (size_t i = 0; i < n; ++i) {
-    h ^= d[i];
-    h *= 0x100000001b3ull;
-  }
-  return h;
+  const uint64_t prime = 0x100000001b3ull;
+  uint64_t h[4] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull, 0x9ce484222325cbf2ull,
+                   0x2325cbf29ce48422ull};
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      memcpy(&w, d + i + 8 * k, 8);
+      h[k] = (h[k] ^ w) * prime;
+    }
+  uint64_t r = h[0];
+  for (int k = 1; k < 4; ++k) r = (r ^ h[k]) * prime;
+  for (; i < n; ++i) r = (r ^ d[i]) * prime;
+  return r;
 }
 
 std::string hex64(uint64_t v) {
@@ -120,20 +134,31 @@ std::string hex64(uint64_t v) {
   return b;
 }
 
-std::vector<unsigned char> pattern(size_t n, unsigned seed) {
-  std::vector<unsigned char> v(n);
-  uint32_t x = seed * 2654435761u + 1;
-  for (size_t i = 0; i < n; ++i) {
-    x = x * 1103515245u + 12345u;
-    v[i] = uint8_t(x >> 16);
+// The test bytes of a data message of n bytes, made once per length (eight
+// bytes per step) and kept: the sender and the receiver's check then cost a
+// copy, not a pass of byte arithmetic over every message.
+std::shared_ptr<const std::vector<unsigned char>> pattern(size_t n) {
+  static std::mutex lock;
+  static std::map<size_t, std::shared_ptr<const std::vector<unsigned char>>> made;
+  std::lock_guard<std::mutex> g(lock);
+  auto it = made.find(n);
+  if (it != made.end()) return it->second;
+  auto v = std::make_shared<std::vector<unsigned char>>(n);
+  uint64_t x = uint64_t(n) * 2654435761u + 1;
+  for (size_t i = 0; i < n; i += 8) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    const uint64_t w = x ^ (x >> 29);
+    memcpy(v->data() + i, &w, n - i < 8 ? n - i : 8);
   }
+  made[n] = v;
   return v;
 }
 
 void send_data(long bytes, int cls) {
   void* h = g_handle.load();
   if (!h || bytes <= 0) return;
-  const std::vector<unsigned char> d = pattern(size_t(bytes), unsigned(bytes));
+  const auto held = pattern(size_t(bytes));
+  const std::vector<unsigned char>& d = *held;
   int r = 16;
   const auto end = Clock::now() + std::chrono::seconds(20);
   while (r == 16 && Clock::now() < end) {
@@ -316,8 +341,8 @@ void on_data(void*, const char* streamId, int kind, const unsigned char* data, u
     cJSON_AddStringToObject(o, "ev", "data");
     cJSON_AddNumberToObject(o, "length", len);
     cJSON_AddStringToObject(o, "sum", hex64(fnv64(data, len)).c_str());
-    const std::vector<unsigned char> want = pattern(len, len);
-    cJSON_AddBoolToObject(o, "intact", want.size() == len && memcmp(want.data(), data, len) == 0);
+    const auto want = pattern(len);
+    cJSON_AddBoolToObject(o, "intact", want->size() == len && memcmp(want->data(), data, len) == 0);
     g_dataBytes += len;
   } else {
     cJSON_AddStringToObject(o, "ev", "kind");
@@ -427,7 +452,8 @@ void command(const std::string& line) {
     const long bytes = atol(b);
     int accepted = 0, busy = 0, other = 0;
     for (int i = 0; i < n && h && bytes > 0; ++i) {
-      const std::vector<unsigned char> d = pattern(size_t(bytes), unsigned(bytes));
+      const auto held = pattern(size_t(bytes));
+      const std::vector<unsigned char>& d = *held;
       const int r = ZELRTC_SendData(h, d.data(), int(d.size()), (unsigned char)cls, nullptr);
       if (r == 0)
         ++accepted;
