@@ -15,6 +15,8 @@
 
 
 #include "MessageProto.pb.h"
+#include "analytics/sensors_analytics.h"
+#include "analytics/staging_file.h"
 #include "orvalink/wire.h"
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
@@ -26,6 +28,7 @@
 #include "tmr.h"
 #include "zelrtc_datapack.h"
 #include "zelrtc_media_metadata.h"
+#include "zelrtc_p2p_transport.h"
 #include <cjson/cJSON.h>
 #include "zelrtc_rtp_stream.h"
 #include "zelrtc_signaling_exchange.h"
@@ -566,6 +569,145 @@ void firmware() {
   save("firmware", "pack_header", withMode(1, pack));
 }
 
+// --- relay and live answers, P2P datagrams --------------------------------
+// A "$ZEL" frame as the library writes it: items, then the payload.
+Bytes zelFrame(uint8_t type, const std::function<void(unsigned char *, unsigned &)> &items, const Bytes &body) {
+  using namespace zelrtc;
+  unsigned char e[255];
+  unsigned n = 0;
+  if (items) items(e, n);
+  std::vector<unsigned char> f(16 + n + body.size());
+  unsigned pos = 0;
+  if (n && !body.empty()) FullHeader(f.data(), pos, type, uint8_t(n), unsigned(body.size()));
+  else if (n) WithoutPayloadHeader(f.data(), pos, type, uint8_t(n));
+  else if (!body.empty()) WithoutExtHeader(f.data(), pos, type, unsigned(body.size()));
+  else Header(f.data(), pos, type);
+  std::memcpy(f.data() + pos, e, n);
+  pos += n;
+  if (!body.empty()) std::memcpy(f.data() + pos, body.data(), body.size());
+  pos += unsigned(body.size());
+  return Bytes(f.begin(), f.begin() + pos);
+}
+
+void answers() {
+  // The login and transport answers as the relay and live test servers
+  // write them, and a relay change as a relay connection announces one.
+  const std::string relayLogin =
+      R"({"error":196608,"sessionId":"0f3a9c2e7b1d4a6f","keepalive":5000,"udpTransport":{"ip":"127.0.0.1","port":40002}})";
+  const std::string relayRefused = R"({"error":196611,"msg":"token expired"})";
+  const std::string liveLogin =
+      R"({"error":196608,"msg":"ok","sessionId":"sess-1-4242","keepalive":3000,"udpTransport":{"ip":"127.0.0.1","port":40003}})";
+  const std::string transport = R"({"error":524288,"msg":"ok","udpTransport":{"ip":"127.0.0.1","port":40002}})";
+  const std::string liveTransport =
+      R"({"error":524288,"msg":"ok","enableEncryptStream":1,"udpTransport":{"ip":"127.0.0.1","port":40003}})";
+  const std::string transportRefused = R"({"error":524306,"msg":"bad transport change"})";
+  const std::string change = R"({"host":"127.0.0.1","port":9001,"network":1})";
+  save("zelrtc_answers", "relay_login", withMode(0, text(relayLogin)));
+  save("zelrtc_answers", "relay_refused", withMode(0, text(relayRefused)));
+  save("zelrtc_answers", "live_login", withMode(0, text(liveLogin)));
+  save("zelrtc_answers", "transport", withMode(0, text(liveTransport)));
+  save("zelrtc_answers", "transport_refused", withMode(0, text(transportRefused)));
+  save("zelrtc_answers", "relay_change", withMode(1, text(change)));
+  save("zelrtc_answers", "relay_change_token", withMode(1, text(R"({"host":"127.0.0.1","port":9002,"network":2,"token":"tk","key":3})")));
+  Bytes live{2}, relay{3};
+  chunk(live, text(liveLogin));
+  chunk(live, text(liveTransport));
+  chunk(relay, text(relayLogin));
+  chunk(relay, text(transport));
+  save("zelrtc_answers", "live_link", live);
+  save("zelrtc_answers", "relay_link", relay);
+
+  // P2P datagrams: a hole-punch request as a peer signs it (the harness
+  // signs it again with its own credential), a response, a gather answer,
+  // then in the tunnel an echo request and reply as SendEchoMessage writes
+  // them and a metadata message.
+  using namespace zelrtc;
+  const std::string nonce = "n0nce-01";
+  const auto request = zelFrame(49, [&](unsigned char *e, unsigned &n) {
+    ExtHelper::Write(e, n, kTagSequence, (unsigned short)7);
+    ExtHelper::Write(e, n, kTagRequesterSession, std::string("peer-abcdefgh-1"));
+    ExtHelper::Write(e, n, kTagRelayPeerId, std::string());
+    unsigned char mac[P2PTransport::kMacLength] = {0};
+    P2PTransport::PunchMac("peer-credential", 49, 7, "peer-abcdefgh-1", "", nonce, "127.0.0.1:0", mac);
+    ExtHelper::Write(e, n, P2PTransport::kTagMac, mac, P2PTransport::kMacLength);
+    ExtHelper::Write(e, n, P2PTransport::kTagNonce, nonce);
+    ExtHelper::Write(e, n, P2PTransport::kTagTarget, std::string("127.0.0.1:0"));
+  }, Bytes());
+  const auto response = zelFrame(50, [&](unsigned char *e, unsigned &n) {
+    ExtHelper::Write(e, n, kTagSequence, (unsigned short)1);
+    ExtHelper::Write(e, n, kTagRequesterSession, std::string("own-session"));
+    ExtHelper::Write(e, n, kTagRelayPeerId, std::string());
+    unsigned char mac[P2PTransport::kMacLength] = {0};
+    ExtHelper::Write(e, n, P2PTransport::kTagMac, mac, P2PTransport::kMacLength);
+    ExtHelper::Write(e, n, P2PTransport::kTagNonce, nonce);
+    ExtHelper::Write(e, n, P2PTransport::kTagTarget, std::string("127.0.0.1:40001"));
+  }, Bytes());
+  const auto gather = zelFrame(50, [&](unsigned char *e, unsigned &n) {
+    ExtHelper::Write(e, n, kTagSequence, (unsigned short)1);
+    ExtHelper::Write(e, n, kTagAddress, std::string("203.0.113.7"));
+    ExtHelper::Write(e, n, kTagPort, (unsigned short)40100);
+  }, Bytes());
+  auto echo = [](bool reply) {
+    Bytes p(13, 0);
+    p[1] = 3;
+    for (int i = 0; i < 8; ++i) p[2 + i] = uint8_t(uint64_t(1000) >> (56 - 8 * i));
+    p[11] = 20;
+    p[12] = reply ? 1 : 0;
+    return zelFrame(1, [](unsigned char *e, unsigned &n) {
+      ExtHelper::Write(e, n, kTagSessionId, std::string("peer-abcdefgh-1"));
+    }, p);
+  };
+  const auto meta = zelFrame(4, nullptr,
+      text(R"([{"streamId":"cam0","direction":1,"videoEnable":1,"videoCodec":1,"videoPt":96,"ssrc":4001}])"));
+  auto datagrams = [](uint8_t mode, const std::vector<std::pair<uint8_t, Bytes>> &list) {
+    Bytes out{mode};
+    for (const auto &d : list) {
+      out.push_back(d.first);
+      out.insert(out.end(), d.second.begin(), d.second.end());
+    }
+    return out;
+  };
+  save("zelrtc_punch", "request_signed", datagrams(2, {{0, request}, {0, response}, {1, gather}}));
+  save("zelrtc_punch", "request_stranger", datagrams(0, {{2, request}, {0, request}}));
+  save("zelrtc_punch", "tunnel_echo", datagrams(1, {{0, echo(false)}, {0, echo(true)}, {0, meta}, {2, echo(false)}}));
+  save("zelrtc_punch", "tunnel_request", datagrams(3, {{0, request}, {0, echo(true)}}));
+}
+
+// --- analytics staging file -------------------------------------------------
+void analyticsStaging(const std::string &tmp) {
+  const std::string path = tmp + "/staging.json";
+  {
+    sensors_analytics::Kit kit;
+    if (!kit.Init(path, "http://127.0.0.1:1/sa", "device-1", false, 200)) return;
+    sensors_analytics::PropertiesNode super;
+    super.SetString("app_version", "3.2.0");
+    kit.RegisterSuperProperties(super);
+    sensors_analytics::PropertiesNode p;
+    p.SetString("page", "live");
+    p.SetNumber("channels", int32_t(16));
+    p.SetBool("cloud", true);
+    p.SetList("devices", {"CAM1", "NVR1"});
+    kit.Track("OpenPage", p);
+    kit.Login("user-7");
+    kit.Track("Login", sensors_analytics::PropertiesNode());
+    kit.TrackInstallation("AppInstall", sensors_analytics::PropertiesNode());
+    kit.Shutdown();
+  }
+  const Bytes staged = readFile(path);
+  save("analytics_staging", "kit", staged);
+  // The same records in other layouts the reader takes: one line, and a
+  // file cut by a crash before its closing bracket.
+  std::vector<std::string> bad;
+  const std::vector<std::string> records =
+      sensors_analytics::StagingFile::Parse(std::string(staged.begin(), staged.end()), &bad);
+  std::string line = "[";
+  for (size_t i = 0; i < records.size(); ++i) line += (i ? "," : "") + records[i];
+  line += "]";
+  save("analytics_staging", "one_line", text(line));
+  save("analytics_staging", "cut", Bytes(staged.begin(), staged.begin() + long(staged.size() / 2)));
+  for (const char *suffix : {"", ".lock", ".flush.lock", ".corrupt", ".tmp"}) std::remove((path + suffix).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -585,6 +727,8 @@ int main(int argc, char **argv) {
   peers();
   recordCard(tmp);
   firmware();
+  answers();
+  analyticsStaging(tmp);
   rmdir(tmp);
   std::printf("%d seed files written under %s\n", g_written, g_dir.c_str());
   return 0;

@@ -47,6 +47,11 @@ run_one() {
   mkdir -p "$work/corpus"
   local seeds=fuzz/corpus/$t
   [ -d "$seeds" ] || seeds=
+  # Harnesses that read files write them to a scratch folder under TMPDIR:
+  # a memory file system when there is one (the staging file is fsynced).
+  local scratch=${TMPDIR:-}
+  [ -z "$scratch" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+  TMPDIR=${scratch:-/tmp} \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/bin/fuzz_$t" "$work/corpus" $seeds -max_total_time="$seconds" -max_len="$(max_len "$t")" \

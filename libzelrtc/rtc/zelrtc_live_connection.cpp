@@ -13,6 +13,7 @@
 #include "mem.h"
 #include "zelrtc_config.h"
 #include "zelrtc_connection_manager.h"
+#include "zelrtc_link_answers.h"
 #include "zelrtc_media_metadata.h"
 #include "zelrtc_udp_transport.h"
 #include "zelrtc_utils.h"
@@ -363,26 +364,23 @@ int LiveConnection::OnHandshake(const unsigned char* payload, unsigned int lengt
                          payload ? length : 0);
   dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] OnHandshake response: %s", connection_id,
              MaskJsonValues(text, {"sessionId", "token"}).c_str());
-  cJSON* root = cJSON_Parse(text.c_str());
-  if (!root) {
+  const LinkAnswer a = ParseLinkAnswer(payload, length);
+  if (!a.parsed) {
     dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] Failed to parse handshake response message",
                connection_id);
     NotifyEvent(ZELRTC_EVENT_LOGIN_FAILED, 0x30012, nullptr, 0);
     return -1;
   }
-  const cJSON* err = cJSON_GetObjectItemCaseSensitive(root, "error");
-  if (!err) {
+  if (!a.hasError) {
     dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] No error code in handshake response",
                connection_id);
-    cJSON_Delete(root);
     NotifyEvent(ZELRTC_EVENT_LOGIN_FAILED, 0x30006, nullptr, 0);
     return -1;
   }
-  const int e = err->valueint;
+  const int e = a.error;
   if (Category(e) != kCategoryLogin || Code(e) != 0) {
-    const std::string msg = Text(root, "msg");
-    if (!msg.empty())
-      dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] %s", connection_id, msg.c_str());
+    if (!a.msg.empty())
+      dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] %s", connection_id, a.msg.c_str());
     else
       dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] Handshake failed", connection_id);
     if (Code(e) == 3) {
@@ -390,32 +388,22 @@ int LiveConnection::OnHandshake(const unsigned char* payload, unsigned int lengt
                  connection_id);
       tokenExpired_ = true;
     }
-    cJSON_Delete(root);
     NotifyEvent(ZELRTC_EVENT_LOGIN_FAILED, e, nullptr, 0);
     return -1;
   }
-  const cJSON* sid = cJSON_GetObjectItemCaseSensitive(root, "sessionId");
-  if (cJSON_IsString(sid) && sid->valuestring) sessionId_ = sid->valuestring;
-  const cJSON* ka = cJSON_GetObjectItemCaseSensitive(root, "keepalive");
-  if (cJSON_IsNumber(ka) && ka->valuedouble > 0) {
-    SetHeartbeatInterval((unsigned long long)ka->valuedouble);
-    dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] Set heartbeat interval: %d ms", connection_id,
-               ka->valueint);
+  if (a.hasSessionId) sessionId_ = a.sessionId;
+  if (a.keepaliveMs) {
+    SetHeartbeatInterval(a.keepaliveMs);
+    dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] Set heartbeat interval: %llu ms", connection_id,
+               (unsigned long long)a.keepaliveMs);
   }
-  const cJSON* udp = cJSON_GetObjectItemCaseSensitive(root, "udpTransport");
-  bool createUdp = false;
-  if (cJSON_IsObject(udp)) {
-    const std::string ip = Text(udp, "ip");
-    const cJSON* port = cJSON_GetObjectItemCaseSensitive(udp, "port");
-    if (!ip.empty() && cJSON_IsNumber(port)) {
-      udpPort_ = uint16_t(port->valueint);
-      udpHost_ = ip_;  // always the address the TCP link goes to
-      dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] UDP sessionId: %s, UDP endpoint: %s:%u",
-                 connection_id, "***", ip.c_str(), unsigned(udpPort_));
-      createUdp = true;
-    }
+  const bool createUdp = a.udp;
+  if (createUdp) {
+    udpPort_ = a.udpPort;
+    udpHost_ = ip_;  // always the address the TCP link goes to
+    dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] UDP sessionId: %s, UDP endpoint: %s:%u",
+               connection_id, "***", a.udpIp.c_str(), unsigned(udpPort_));
   }
-  cJSON_Delete(root);
   if (createUdp) CrateUdpTransport();
   dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] Handshake succeeded", connection_id);
   state_ = Ready;

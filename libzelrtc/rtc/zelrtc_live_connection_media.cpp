@@ -11,6 +11,7 @@
 #include "rtppayload/rtp_packet.h"
 #include "zelrtc_config.h"
 #include "zelrtc_connection_manager.h"
+#include "zelrtc_link_answers.h"
 #include "zelrtc_live_connection.h"
 #include "zelrtc_udp_transport.h"
 #include "zelrtc_utils.h"
@@ -602,45 +603,32 @@ void LiveConnection::OnTransportChaned(const unsigned char* payload, unsigned in
     }
     return;
   }
-  const std::string text(reinterpret_cast<const char*>(payload), length);
-  cJSON* root = cJSON_Parse(text.c_str());
-  if (!root) {
+  const LinkAnswer a = ParseLinkAnswer(payload, length);
+  if (!a.parsed) {
     dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] Failed to parse transport message", connection_id);
     return;
   }
-  const cJSON* err = cJSON_GetObjectItemCaseSensitive(root, "error");
-  if (!err) {
+  if (!a.hasError) {
     dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] No error code in response", connection_id);
-    cJSON_Delete(root);
     return;
   }
-  const int e = err->valueint;
+  const int e = a.error;
   if (int(int16_t(uint16_t(uint32_t(e) >> 16))) != 8 || (uint32_t(e) & 0xffff) != 0) {
-    const cJSON* msg = cJSON_GetObjectItemCaseSensitive(root, "msg");
-    if (cJSON_IsString(msg) && msg->valuestring && *msg->valuestring)
-      dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] %s", connection_id, msg->valuestring);
+    if (!a.msg.empty())
+      dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] %s", connection_id, a.msg.c_str());
     else
       dbg_printf(DBG_LV_ERROR, "TcpTransport: [%u] Unable to change transport protocol",
                  connection_id);
-    cJSON_Delete(root);
     return;
   }
-  const cJSON* enc = cJSON_GetObjectItemCaseSensitive(root, "enableEncryptStream");
-  if (cJSON_IsNumber(enc) && enc->valueint == 1) encryptionAgreed_ = true;
-  const cJSON* udp = cJSON_GetObjectItemCaseSensitive(root, "udpTransport");
-  bool refresh = false;
-  if (cJSON_IsObject(udp)) {
-    const cJSON* ip = cJSON_GetObjectItemCaseSensitive(udp, "ip");
-    const cJSON* port = cJSON_GetObjectItemCaseSensitive(udp, "port");
-    if (cJSON_IsString(ip) && ip->valuestring && *ip->valuestring && cJSON_IsNumber(port)) {
-      udpPort_ = uint16_t(port->valueint);
-      udpHost_ = ip_;
-      dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] UDP sessionId: %s, UDP endpoint: %s:%u",
-                 connection_id, "***", ip->valuestring, unsigned(udpPort_));
-      refresh = true;
-    }
+  if (a.encryptStream) encryptionAgreed_ = true;
+  const bool refresh = a.udp;
+  if (refresh) {
+    udpPort_ = a.udpPort;
+    udpHost_ = ip_;
+    dbg_printf(DBG_LV_INFO, "TcpTransport: [%u] UDP sessionId: %s, UDP endpoint: %s:%u",
+               connection_id, "***", a.udpIp.c_str(), unsigned(udpPort_));
   }
-  cJSON_Delete(root);
   if (refresh) {
     if (udp_)
       udp_->ResetKeepAlive();

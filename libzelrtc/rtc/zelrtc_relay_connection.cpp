@@ -10,6 +10,7 @@
 #include "mem.h"
 #include "vovare_config.h"
 #include "zelrtc_config.h"
+#include "zelrtc_link_answers.h"
 #include "zelrtc_media_metadata.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
@@ -177,27 +178,27 @@ bool RelayConnection::CheckAccessToken(int& code) {
 
 int RelayConnection::OnHandshake(const unsigned char* payload, unsigned length) {
   const unsigned id = GetConnID();
-  cJSON* root = payload ? cJSON_ParseWithLength(reinterpret_cast<const char*>(payload), length)
-                        : nullptr;
-  if (!root) {
+  const LinkAnswer a = ParseLinkAnswer(payload, length);
+  if (!a.parsed) {
     dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] Failed to parse handshake response message", id);
     connection_->NotifyEvent(ZELRTC_EVENT_LOGIN_FAILED, 0x30012, nullptr, 0);
     return -1;
   }
-  dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] OnHandshake response: %s", id,
-             masked_answer(root).c_str());
-  const cJSON* err = cJSON_GetObjectItemCaseSensitive(root, "error");
-  if (!err) {
+  {
+    cJSON* root = cJSON_ParseWithLength(reinterpret_cast<const char*>(payload), length);
+    dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] OnHandshake response: %s", id,
+               masked_answer(root).c_str());
+    cJSON_Delete(root);
+  }
+  if (!a.hasError) {
     dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] No error code in handshake response", id);
     connection_->NotifyEvent(ZELRTC_EVENT_LOGIN_FAILED, 0x30006, nullptr, 0);
-    cJSON_Delete(root);
     return -1;
   }
-  const int code = cJSON_IsNumber(err) ? int(err->valuedouble) : -1;
+  const int code = a.error;
   if (code != 0x30000) {
-    const cJSON* msg = cJSON_GetObjectItemCaseSensitive(root, "msg");
-    if (cJSON_IsString(msg) && msg->valuestring && *msg->valuestring)
-      dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] %s", id, msg->valuestring);
+    if (!a.msg.empty())
+      dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] %s", id, a.msg.c_str());
     else
       dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] Handshake failed", id);
     if ((code & 0xffff) == 3) {
@@ -206,30 +207,21 @@ int RelayConnection::OnHandshake(const unsigned char* payload, unsigned length) 
       tokenExpired_ = true;
     }
     connection_->NotifyEvent(ZELRTC_EVENT_LOGIN_FAILED, code, nullptr, 0);
-    cJSON_Delete(root);
     return -1;
   }
-  const cJSON* sid = cJSON_GetObjectItemCaseSensitive(root, "sessionId");
-  if (cJSON_IsString(sid) && sid->valuestring) sessionId_ = sid->valuestring;
-  const cJSON* ka = cJSON_GetObjectItemCaseSensitive(root, "keepalive");
-  if (cJSON_IsNumber(ka) && ka->valuedouble > 0) {
-    SetHeartbeatInterval((unsigned long long)ka->valuedouble);
-    dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] Set heartbeat interval: %d ms", id,
-               int(ka->valuedouble));
+  if (a.hasSessionId) sessionId_ = a.sessionId;
+  if (a.keepaliveMs) {
+    SetHeartbeatInterval(a.keepaliveMs);
+    dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] Set heartbeat interval: %llu ms", id,
+               (unsigned long long)a.keepaliveMs);
   }
-  const cJSON* udp = cJSON_GetObjectItemCaseSensitive(root, "udpTransport");
-  if (cJSON_IsObject(udp)) {
-    const cJSON* uip = cJSON_GetObjectItemCaseSensitive(udp, "ip");
-    const cJSON* upo = cJSON_GetObjectItemCaseSensitive(udp, "port");
-    if (cJSON_IsString(uip) && uip->valuestring && *uip->valuestring && cJSON_IsNumber(upo)) {
-      udpHost_ = ip_;
-      udpPort_ = uint16_t(upo->valueint);
-      dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] UDP sessionId: ***, UDP endpoint: %s:%u", id,
-                 uip->valuestring, unsigned(udpPort_));
-      CrateUdpTransport();
-    }
+  if (a.udp) {
+    udpHost_ = ip_;
+    udpPort_ = a.udpPort;
+    dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] UDP sessionId: ***, UDP endpoint: %s:%u", id,
+               a.udpIp.c_str(), unsigned(udpPort_));
+    CrateUdpTransport();
   }
-  cJSON_Delete(root);
   dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] Handshake succeeded", id);
   state_ = Ready;
   handshakeTime_ = tmr_jiffies();
@@ -402,28 +394,14 @@ int RelayConnection::ChangeConnection(const std::string& host, unsigned short po
 }
 
 void RelayConnection::OnRelayChanged(const unsigned char* payload, unsigned length) {
-  cJSON* root = payload ? cJSON_ParseWithLength(reinterpret_cast<const char*>(payload), length)
-                        : nullptr;
-  if (!root) {
+  RelayChange change;
+  if (!ParseRelayChange(payload, length, change)) {
     dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] Failed to parse relay-change message", GetConnID());
     return;
   }
-  const cJSON* host = cJSON_GetObjectItemCaseSensitive(root, "host");
-  const cJSON* port = cJSON_GetObjectItemCaseSensitive(root, "port");
-  if (cJSON_IsString(host) && host->valuestring && *host->valuestring && cJSON_IsNumber(port)) {
-    const std::string h = host->valuestring;
-    const unsigned short p = static_cast<unsigned short>(port->valueint);
-    if (!Matches(h, p)) {
-      const cJSON* net = cJSON_GetObjectItemCaseSensitive(root, "network");
-      const cJSON* tok = cJSON_GetObjectItemCaseSensitive(root, "token");
-      const cJSON* key = cJSON_GetObjectItemCaseSensitive(root, "key");
-      const std::string t =
-          cJSON_IsString(tok) && tok->valuestring && *tok->valuestring ? tok->valuestring : "";
-      connection_->ChangeRelayConnection(h, p, cJSON_IsNumber(net) ? net->valueint : 0, t,
-                                         cJSON_IsNumber(key) ? key->valueint : 0);
-    }
-  }
-  cJSON_Delete(root);
+  if (!Matches(change.host, change.port))
+    connection_->ChangeRelayConnection(change.host, change.port, change.network, change.token,
+                                       change.keyIndex);
 }
 
 // ---- frame dispatch ---------------------------------------------------------------------------
@@ -569,30 +547,24 @@ void RelayConnection::OnTransportChaned(const unsigned char* payload, unsigned l
     }
     return;
   }
-  cJSON* root = payload ? cJSON_ParseWithLength(reinterpret_cast<const char*>(payload), length)
-                        : nullptr;
-  if (!root) {
+  const LinkAnswer a = ParseLinkAnswer(payload, length);
+  if (!a.parsed) {
     dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] Failed to parse transport message", id);
     return;
   }
-  const cJSON* err = cJSON_GetObjectItemCaseSensitive(root, "error");
-  if (!err) {
+  if (!a.hasError) {
     dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] No error code in response", id);
-  } else if (!cJSON_IsNumber(err) || int(err->valuedouble) != 0x80000) {
-    const cJSON* msg = cJSON_GetObjectItemCaseSensitive(root, "msg");
-    if (cJSON_IsString(msg) && msg->valuestring && *msg->valuestring)
-      dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] %s", id, msg->valuestring);
+  } else if (a.error != 0x80000) {
+    if (!a.msg.empty())
+      dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] %s", id, a.msg.c_str());
     else
       dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] Unable to change transport protocol", id);
   } else {
-    const cJSON* udp = cJSON_GetObjectItemCaseSensitive(root, "udpTransport");
-    const cJSON* uip = cJSON_GetObjectItemCaseSensitive(udp, "ip");
-    const cJSON* upo = cJSON_GetObjectItemCaseSensitive(udp, "port");
-    if (cJSON_IsString(uip) && uip->valuestring && *uip->valuestring && cJSON_IsNumber(upo)) {
+    if (a.udp) {
       udpHost_ = ip_;
-      udpPort_ = uint16_t(upo->valueint);
+      udpPort_ = a.udpPort;
       dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] UDP sessionId: ***, UDP endpoint: %s:%u", id,
-                 uip->valuestring, unsigned(udpPort_));
+                 a.udpIp.c_str(), unsigned(udpPort_));
       if (transport_)
         transport_->ResetKeepAlive();
       else
@@ -600,7 +572,6 @@ void RelayConnection::OnTransportChaned(const unsigned char* payload, unsigned l
     }
     connection_->NotifyEvent(ZELRTC_EVENT_TRANSPORT_CHANGED, 0, nullptr, 0);
   }
-  cJSON_Delete(root);
 }
 
 int RelayConnection::CrateUdpTransport() {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -36,9 +37,8 @@ class DbgTest : public ::testing::Test {
     dbg_reset_for_tests();
     dbg_handler_set(nullptr, nullptr);
     dbg_init(3, DBG_FLAG_ANSI);
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) {
-    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
   static std::vector<std::pair<int, std::string>>& lines() {
     static std::vector<std::pair<int, std::string>> l;

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "json_util.h"
@@ -54,8 +56,13 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// One JSON object and nothing else: a staged line goes into an upload batch
+// as it stands, so text after the object (or a NUL inside the line) would
+// make every batch that carries it unreadable for the server.
 bool isObjectText(const std::string& text) {
-  JsonPtr doc(cJSON_Parse(text.c_str()));
+  if (std::strlen(text.c_str()) != text.size()) return false;
+  const char* end = nullptr;
+  JsonPtr doc(cJSON_ParseWithOpts(text.c_str(), &end, 1));
   return doc && cJSON_IsObject(doc.get());
 }
 
@@ -100,7 +107,10 @@ int64_t StagingFile::TrackIdOf(const std::string& record) {
   if (!doc) return 0;
   const cJSON* id = cJSON_GetObjectItemCaseSensitive(doc.get(), "_track_id");
   if (!cJSON_IsNumber(id)) return 0;
-  return static_cast<int64_t>(id->valuedouble);
+  // Only ids a 64-bit integer holds (a damaged file may say 1e300).
+  const double v = id->valuedouble;
+  if (!std::isfinite(v) || v < -9.2e18 || v > 9.2e18) return 0;
+  return static_cast<int64_t>(v);
 }
 
 std::vector<std::string> StagingFile::Parse(const std::string& content, std::vector<std::string>* bad) {
@@ -119,7 +129,7 @@ std::vector<std::string> StagingFile::Parse(const std::string& content, std::vec
       std::string line = trim(body.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
       pos = nl == std::string::npos ? body.size() + 1 : nl + 1;
       if (line.empty() || line == "[" || line == "]") continue;
-      if (line.back() == ',') line.pop_back();
+      if (line.back() == ',') line = trim(line.substr(0, line.size() - 1));
       if (line.empty()) continue;
       if (line.front() != '{') {
         ok = false;

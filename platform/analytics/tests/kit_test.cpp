@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -52,7 +53,10 @@ class KitTest : public ::testing::Test {
     dir_ = ::mkdtemp(tmpl);
     staging_ = dir_ + "/staging_file/sensors_cached_data.json";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
 
   std::vector<std::string> staged() const {
     std::vector<std::string> records;
@@ -426,6 +430,48 @@ TEST(StagingFileTest, ReadsOtherJsonLayouts) {
   }
   std::vector<std::string> two = {"{\"a\":1}", "{\"b\":2}"};
   EXPECT_EQ(StagingFile::Parse(StagingFile::Serialize(two), nullptr), two);
+  // Blanks before a line's comma are not part of the record: written back and
+  // read again it is the same text (records without a track id are removed
+  // by their text).
+  const auto spaced = StagingFile::Parse("[\n{\"a\":1}\t \t,\n{}\n]", nullptr);
+  EXPECT_EQ(spaced, (std::vector<std::string>{"{\"a\":1}", "{}"}));
+  EXPECT_EQ(StagingFile::Parse(StagingFile::Serialize(spaced), nullptr), spaced);
+}
+
+// A staged line goes into the upload batch as it stands: a damaged line with
+// more than one object in it would make every batch carrying it unreadable,
+// so the server refuses each flush and nothing is ever sent again.
+TEST(StagingFileTest, ALineThatIsNotExactlyOneObjectIsKeptAside) {
+  const std::string good = "{\"event\":\"A\",\"_track_id\":1}";
+  const std::string lines[] = {
+      "{\"a\":1} junk",
+      "{\"a\":1},{\"b\":2}",
+      "{\"a\":1}]",
+      std::string("{\"a\":1}\0{\"b\":2}", 15),
+  };
+  for (const std::string& line : lines) {
+    std::vector<std::string> bad;
+    const auto records = StagingFile::Parse("[\n" + good + ",\n" + line + ",\n" + good + "\n]\n", &bad);
+    EXPECT_EQ(records, (std::vector<std::string>{good, good})) << line;
+    EXPECT_EQ(bad, std::vector<std::string>{line}) << line;
+    std::string batch = "[";
+    for (size_t i = 0; i < records.size(); ++i) batch += (i ? "," : "") + records[i];
+    batch += "]";
+    const char* end = nullptr;
+    Json doc(cJSON_ParseWithOpts(batch.c_str(), &end, 1));
+    EXPECT_TRUE(doc && cJSON_IsArray(doc.get())) << batch;
+  }
+}
+
+TEST(StagingFileTest, TrackIdsOutsideSixtyFourBitsCountAsNone) {
+  const std::pair<const char*, int64_t> cases[] = {
+      {"{\"_track_id\":42}", 42},
+      {"{\"_track_id\":-7}", -7},
+      {"{\"_track_id\":1e300}", 0},
+      {"{\"_track_id\":-1e300}", 0},
+      {"{\"_track_id\":\"42\"}", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StagingFile::TrackIdOf(c.first), c.second) << c.first;
 }
 
 TEST(GzipTest, RoundTripAndRejectsDamage) {
