@@ -307,6 +307,8 @@ void CloudService::registerControl(Router& r) {
     for (const Session& s : access_)
       if (s.expiresAt > nowMs()) ++live;
     res.setJson(compact(QJsonObject{{"sessions", live},
+                                    {"sessionsKept", access_.size()},
+                                    {"pushTokensKept", pushTokens_.size()},
                                     {"refreshTokens", refresh_.size()},
                                     {"qr", qr},
                                     {"wakes", wakes_},

@@ -102,6 +102,18 @@ TEST_F(CloudRestTest, BusinessCallsNeedAValidBearerToken) {
   EXPECT_EQ(expired.status, 401);
 }
 
+// A long-running cloud forgets what has expired instead of keeping every
+// session it ever issued.
+TEST_F(CloudRestTest, ExpiredSessionsAreForgottenAtTheNextLogin) {
+  for (int i = 0; i < 3; ++i) ASSERT_FALSE(login().empty());
+  EXPECT_EQ(json(cloud.Get("/_control/cloud").body).value("sessionsKept").toInt(), 3);
+  cloud.Post("/_control/tokens/expire", "{}");
+  ASSERT_FALSE(login().empty());
+  const QJsonObject state = json(cloud.Get("/_control/cloud").body);
+  EXPECT_EQ(state.value("sessions").toInt(), 1);
+  EXPECT_EQ(state.value("sessionsKept").toInt(), 1);
+}
+
 TEST_F(CloudRestTest, TheDeviceListIsPagedBy100) {
   const std::string h = "Authorization: Bearer " + login();
   auto page = [&](const std::string& q) {
