@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/system_config_doc.h"
 #include "core/ttimer.h"
 #include "cloud_request.h"
 #include "function/kalmora_client_function.h"
@@ -118,24 +119,7 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
     }
   }
 
-  if (m_loginMethod.load() == LoginRefreshToken) {
-    std::string stored;
-    if (cms_db_loadJsonData("SystemConfig", stored) == 0 && !stored.empty()) {
-      const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(stored));
-      if (doc.isObject()) {
-        QJsonObject top = doc.object();
-        QJsonObject loginConfig = top.value(QLatin1String("LoginConfig")).toObject();
-        QJsonObject scanUser = loginConfig.value(QLatin1String("ScanCodeUser")).toObject();
-        if (!loginConfig.isEmpty() && !scanUser.isEmpty()) {
-          scanUser.insert(QStringLiteral("AccessToken"), access);
-          scanUser.insert(QStringLiteral("refreshToken"), refresh);
-          loginConfig.insert(QStringLiteral("ScanCodeUser"), scanUser);
-          top.insert(QStringLiteral("LoginConfig"), loginConfig);
-          cms_db_saveJsonData("SystemConfig", QJsonDocument(top).toJson(QJsonDocument::Indented).toStdString());
-        }
-      }
-    }
-  }
+  if (m_loginMethod.load() == LoginRefreshToken) storeRefreshedScanTokens(access, refresh);
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/system_config_doc.h"
 #include "liveview/grid_layout.h"
 #include "liveview/grid_pane.h"
 #include "liveview/mainview_video_widget.h"
@@ -171,16 +172,16 @@ void MainviewVideoWidget::waitForSave() { m_saveThread.wait(); }
 void MainviewVideoWidget::saveVideoPageConfig() {
   if (!m_pageChanged) return;
   m_pageChanged = 0;
-  std::string text;
-  QJsonObject root;
-  if (cms_db_loadJsonData("SystemConfig", text) == 0 && !text.empty()) {
-    root = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-  }
-  QJsonObject page = root.value("VideoPageConfig").toObject();
-  page.insert("LastPageIndex", m_pageTurnManager.currentPage() + 1);
-  page.insert("PageCount", m_pageTurnManager.getPageCount());
-  root.insert("VideoPageConfig", page);
-  cms_db_saveJsonData("SystemConfig", QJsonDocument(root).toJson().toStdString());
+  // The document is shared with the login settings and the cloud session.
+  const int lastPage = m_pageTurnManager.currentPage() + 1;
+  const int pageCount = m_pageTurnManager.getPageCount();
+  updateSystemConfig([&](QJsonObject& root) {
+    QJsonObject page = root.value("VideoPageConfig").toObject();
+    page.insert("LastPageIndex", lastPage);
+    page.insert("PageCount", pageCount);
+    root.insert("VideoPageConfig", page);
+    return true;
+  });
 }
 
 void MainviewVideoWidget::saveViewConfig() {

@@ -36,11 +36,6 @@ QJsonObject buildLoginConfig(const LoginSettings& s) {
 
 }  // namespace
 
-QMutex& systemConfigMutex() {
-  static QMutex mutex(QMutex::Recursive);
-  return mutex;
-}
-
 LoginConfigRead parseLoginSettings(const QString& text, LoginSettings* out) {
   if (text.isEmpty()) return LoginConfigRead::Missing;
   const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());

@@ -6,11 +6,12 @@
 // The document is encrypted at rest by the database layer, so the two tokens
 // of the QR-scan login are stored as plain strings inside it.
 //
-// Read-modify-write of "SystemConfig" runs under one process-wide lock
-// (systemConfigMutex), which every writer of the document in this program
-// takes, so two owners never lose each other's update.
-#include <QMutex>
+// Read-modify-write of "SystemConfig" runs under the process-wide lock of
+// core/system_config_doc.h, which every writer of the document in this
+// program takes, so two owners never lose each other's update.
 #include <QString>
+
+#include "core/system_config_doc.h"
 
 enum LoginMode : int { LOGIN_MODE_LOCAL = 0, LOGIN_MODE_ACCOUNT = 1, LOGIN_MODE_SCAN = 2 };
 
@@ -25,9 +26,6 @@ struct LoginSettings {
   QString scanRefreshToken;
   int loginMode = LOGIN_MODE_LOCAL;
 };
-
-// The lock of every read-modify-write of "SystemConfig".
-QMutex& systemConfigMutex();
 
 // Result of reading the stored document.
 enum class LoginConfigRead {
