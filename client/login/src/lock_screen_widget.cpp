@@ -14,6 +14,7 @@
 #include "login/account_store.h"
 #include "login/login_config.h"
 #include "login/login_globals.h"
+#include "widgets/skin.h"
 
 namespace {
 
@@ -24,26 +25,46 @@ QString rememberedLocalUser() {
   return s.localLastUser.isEmpty() ? QStringLiteral("admin") : s.localLastUser;
 }
 
+// The skins stand beside the installed program (the data root otherwise).
+QString skinDir() { return g_installDirPath.isEmpty() ? g_appDirPath : g_installDirPath; }
+
 }  // namespace
 
-LockScreenWidget::LockScreenWidget(QWidget* parent) : QDialog(parent) {
+LockScreenWidget::LockScreenWidget(QWidget* parent) : DropShadowWidget(parent) {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("LockScreenWidget"));
   setFixedSize(385, 187);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setWindowTitle(QStringLiteral("LockScreenWidget"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setModal(true);
   m_title = new QLabel(tr("Please enter a password"), this);
+  m_title->setObjectName(QStringLiteral("m_title"));
   m_title->setGeometry(80, 40, 231, 21);
+  m_title->setAlignment(Qt::AlignCenter);
   m_password = new QLineEdit(this);
+  m_password->setObjectName(QStringLiteral("m_password"));
   m_password->setGeometry(90, 70, 211, 20);
   m_password->setEchoMode(QLineEdit::Password);
   m_password->setMaxLength(31);
   m_btnOk = new QPushButton(tr("OK"), this);
+  m_btnOk->setObjectName(QStringLiteral("m_btnOk"));
   m_btnOk->setGeometry(150, 110, 75, 23);
+  // Return and Enter press nothing, not even the button with the focus.
+  m_btnOk->setAutoDefault(false);
+  m_btnOk->setDefault(false);
   m_btnClose = new QPushButton(this);
+  m_btnClose->setObjectName(QStringLiteral("m_btnClose"));
   m_btnClose->setGeometry(360, 0, 20, 21);
+  const QString mw = QLatin1String(skin::kMainWindow);
+  m_btnClose->setStyleSheet(
+      QStringLiteral("QPushButton{border-image:url(%1);}QPushButton:hover{border-image:url(%2);}"
+                     "QPushButton:pressed{border-image:url(%3);}")
+          .arg(skin::file(skinDir(), mw, QStringLiteral("mw_close.png")),
+               skin::file(skinDir(), mw, QStringLiteral("mw_closeA.png")),
+               skin::file(skinDir(), mw, QStringLiteral("mw_closA.png"))));
   m_btnClose->hide();
+  setTabOrder(m_password, m_btnOk);
   connect(m_btnOk, &QPushButton::clicked, this, &LockScreenWidget::onBtnOkClicked);
-  connect(m_password, &QLineEdit::returnPressed, this, &LockScreenWidget::onBtnOkClicked);
+  connect(m_btnClose, &QPushButton::clicked, this, &LockScreenWidget::onbtnCloseclicked);
 }
 
 bool LockScreenWidget::canUnlock() {
@@ -69,35 +90,37 @@ void LockScreenWidget::onBtnOkClicked() {
     accept();
     return;
   }
-  m_password->clear();
-  shake();
+  shake();  // what was typed stays in the field
 }
 
+void LockScreenWidget::onbtnCloseclicked() { reject(); }
+
+// The password field moves 4 pixels left and right in turn for 500 ms and
+// ends where it stood when the shake began.
 void LockScreenWidget::shake() {
-  auto* a = new QPropertyAnimation(this, "geometry", this);
-  const QRect g = geometry();
+  auto* a = new QPropertyAnimation(m_password, "geometry", this);
+  const QRect g = m_password->geometry();
   a->setDuration(500);
   a->setEasingCurve(QEasingCurve::Linear);
   a->setKeyValueAt(0, g);
   for (int i = 1; i <= 9; ++i) a->setKeyValueAt(i / 10.0, g.translated(i % 2 ? -4 : 4, 0));
   a->setKeyValueAt(1, g);
+  ++m_shakes;
   a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void LockScreenWidget::keyPressEvent(QKeyEvent* event) {
-  // Every key stays with the lock (Escape does not end it).
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) onBtnOkClicked();
+  // Every key stays with the lock: Escape does not end it, Return and Enter
+  // press no button.
   event->accept();
 }
 
-void LockScreenWidget::paintEvent(QPaintEvent*) {
+void LockScreenWidget::paintEvent(QPaintEvent* event) {
+  DropShadowWidget::paintEvent(event);
   QPainter p(this);
-  p.fillRect(rect(), QColor(236, 236, 236));
-  const QPixmap band(g_appDirPath + QStringLiteral("/Skin/Default/MainWindow/drop_title.png"));
-  if (!band.isNull())
-    p.drawPixmap(QRect(0, 0, width(), 27), band);
-  else
-    p.fillRect(QRect(0, 0, width(), 27), QColor(29, 168, 56));
+  if (!p.isActive()) return;
+  const QPixmap band(skin::file(skinDir(), QLatin1String(skin::kMainWindow), QStringLiteral("drop_title.png")));
+  if (!band.isNull()) p.drawPixmap(QRect(0, 0, width(), 27), band);
 }
 
 void LockScreenWidget::closeEvent(QCloseEvent* event) {

@@ -1,9 +1,16 @@
 // The error texts, the "LoginConfig" document, the account rows by name and
 // kind, the lock-screen check and the password change, and what reaches the
 // database file.
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTest>
+
+#include <thread>
 
 #include "app/client_config.h"
 #include "login/lock_screen_widget.h"
@@ -118,6 +125,67 @@ TEST_F(LoginConfigDoc, MissingMembersKeepTheirDefaults) {
   EXPECT_EQ(s.loginMode, 0);
 }
 
+// "SystemConfig" has three owners that read, change and store the whole
+// document: the cloud session refreshing the QR login's tokens on its worker
+// thread, the live view counting its page, the login settings. Running at
+// the same time none of them may store a document read before another's
+// change (a lost update).
+TEST_F(LoginConfigDoc, OwnersWritingAtOnceLoseNoChange) {
+  ASSERT_EQ(cms_db_saveJsonData("SystemConfig", R"({"LoginConfig":{"ScanCodeUser":{"AccessToken":"a0"}}})"), 0);
+  constexpr int kRounds = 150;
+  std::thread tokens([] {
+    for (int i = 1; i <= kRounds; ++i)
+      storeRefreshedScanTokens(QStringLiteral("acc-%1").arg(i), QStringLiteral("ref-%1").arg(i));
+  });
+  std::thread pages([] {
+    for (int i = 0; i < kRounds; ++i)
+      updateSystemConfig([](QJsonObject& root) {
+        QJsonObject page = root.value("VideoPageConfig").toObject();
+        page.insert("Count", page.value("Count").toInt() + 1);
+        root.insert("VideoPageConfig", page);
+        return true;
+      });
+  });
+  for (int i = 0; i < kRounds; ++i) clearStoredAutoLogin(i % 2 ? "LocalUser" : "CloudUser", false);
+  tokens.join();
+  pages.join();
+  const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(storedDocument())).object();
+  EXPECT_EQ(root.value("VideoPageConfig").toObject().value("Count").toInt(), kRounds) << "no page count was lost";
+  const QJsonObject login = root.value("LoginConfig").toObject();
+  EXPECT_EQ(login.value("ScanCodeUser").toObject().value("AccessToken").toString(), QStringLiteral("acc-%1").arg(kRounds));
+  EXPECT_EQ(login.value("ScanCodeUser").toObject().value("refreshToken").toString(), QStringLiteral("ref-%1").arg(kRounds));
+  EXPECT_TRUE(login.value("LocalUser").toObject().contains("AutoLogin"));
+  EXPECT_TRUE(login.value("CloudUser").toObject().contains("AutoLogin"));
+}
+
+// The token refresh changes only the tokens of a stored QR-login member.
+TEST_F(LoginConfigDoc, RefreshedTokensAreStoredOnlyForAStoredScanLogin) {
+  const struct {
+    const char* stored;
+    bool written;
+  } table[] = {
+      {"", false},
+      {R"({"VideoPageConfig":{"page":3}})", false},
+      {R"({"LoginConfig":{"LocalUser":{"AutoLogin":true}}})", false},
+      {"[1,2]", false},
+      {R"({"LoginConfig":{"ScanCodeUser":{"LastLoginUser":"scan@x","AccessToken":"old"}},"Other":1})", true},
+  };
+  for (const auto& row : table) {
+    ASSERT_EQ(cms_db_saveJsonData("SystemConfig", row.stored), 0);
+    EXPECT_EQ(storeRefreshedScanTokens("new-acc", "new-ref"), row.written) << row.stored;
+    if (!row.written) {
+      EXPECT_EQ(storedDocument(), row.stored);
+      continue;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(storedDocument())).object();
+    const QJsonObject scan = root.value("LoginConfig").toObject().value("ScanCodeUser").toObject();
+    EXPECT_EQ(scan.value("AccessToken").toString(), "new-acc");
+    EXPECT_EQ(scan.value("refreshToken").toString(), "new-ref");
+    EXPECT_EQ(scan.value("LastLoginUser").toString(), "scan@x");
+    EXPECT_EQ(root.value("Other").toInt(), 1);
+  }
+}
+
 using Accounts = LoginStateTest;
 
 TEST_F(Accounts, ACloudAccountNamedLikeALocalOneNeitherReplacesNorDeletesIt) {
@@ -189,6 +257,53 @@ TEST_F(LockScreen, CloseAndEscapeDoNotEndTheLock) {
   EXPECT_TRUE(lock.unlocked());
 }
 
+// Keys never end the lock, even with the right password in the field; only
+// OK does. A wrong password shakes the field (not the dialog), keeps what was
+// typed and leaves the field where it stood.
+TEST_F(LockScreen, KeysPressNothingAndAWrongPasswordShakesTheField) {
+  setLoginPassword(g_localUserPassword, "LocalPw");
+  LockScreenWidget lock;
+  lock.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&lock));
+  auto* edit = lock.findChild<QLineEdit*>("m_password");
+  auto* ok = lock.findChild<QPushButton*>("m_btnOk");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(lock.size(), QSize(385, 187));
+  EXPECT_TRUE(lock.findChild<QLabel*>("m_title")->alignment() & Qt::AlignHCenter);
+  QTest::keyClicks(edit, "LocalPw");
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QTest::keyClick(edit, key);
+    ok->setFocus();
+    QTest::keyClick(ok, key);
+    EXPECT_TRUE(lock.isVisible()) << key;
+    EXPECT_FALSE(lock.unlocked()) << key;
+  }
+
+  const QRect field = edit->geometry();
+  const QPoint where = lock.pos();
+  edit->setText("localpw");
+  QTest::mouseClick(ok, Qt::LeftButton);
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(lock.shakesStarted(), 2) << "each failure shakes";
+  EXPECT_EQ(edit->text(), "localpw") << "the typed text stays";
+  EXPECT_TRUE(lock.isVisible());
+  EXPECT_EQ(lock.pos(), where) << "the dialog itself stays";
+  bool moved = false;
+  QTest::qWaitFor([&] {
+    moved = moved || edit->geometry() != field;
+    return moved;
+  }, 1000);
+  EXPECT_TRUE(moved) << "the field shakes";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lock.findChildren<QPropertyAnimation*>().isEmpty(); }, 3000));
+  EXPECT_EQ(edit->geometry(), field) << "and ends where it stood";
+
+  edit->setText("LocalPw");
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_TRUE(lock.unlocked());
+  EXPECT_FALSE(lock.isVisible());
+}
+
 using PasswordChange = LoginStateTest;
 
 TEST_F(PasswordChange, EachCheckHasItsMessageAndASuccessStoresTheNewPassword) {
@@ -219,6 +334,47 @@ TEST_F(PasswordChange, EachCheckHasItsMessageAndASuccessStoresTheNewPassword) {
   EXPECT_FALSE(back.localAutoLogin);
   EXPECT_EQ(accounts::loadUsers().front().rememberPassword, 0);
   EXPECT_FALSE(databaseHolds("new-secret"));
+}
+
+// Through the form as a user types: a password too long for the account row
+// reaches the check whole and is refused, instead of being cut by the field
+// and stored cut; Tab walks the fields in order; a valid change is stored.
+TEST_F(PasswordChange, TheFormPassesWhatWasTypedWhole) {
+  ASSERT_EQ(accounts::saveUserRow(0, "admin", "old-pw", true, true), 0);
+  setOwnerKey(g_localUserName, sizeof g_localUserName, "admin");
+  PasswordModifyDlg dlg;
+  QStringList shown;
+  dlg.showMessage = [&shown](const QString&, const QString& text) { shown.append(text); };
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  auto* oldPw = dlg.findChild<QLineEdit*>("le_OldPassword");
+  auto* newPw = dlg.findChild<QLineEdit*>("le_NewPassword");
+  auto* confirm = dlg.findChild<QLineEdit*>("le_NewPasswordSure");
+  auto* sure = dlg.findChild<QPushButton*>("btn_Sure");
+  ASSERT_TRUE(oldPw && newPw && confirm && sure);
+  EXPECT_EQ(dlg.findChild<QLineEdit*>("le_UseName")->text(), "admin");
+  oldPw->setFocus();
+  QTest::keyClicks(oldPw, "old-pw");
+  QTest::keyClick(oldPw, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), newPw);
+  const QString tooLong(40, QChar('p'));
+  QTest::keyClicks(newPw, tooLong);
+  QTest::keyClick(newPw, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), confirm);
+  QTest::keyClicks(confirm, tooLong);
+  QTest::mouseClick(sure, Qt::LeftButton);
+  EXPECT_EQ(shown, QStringList{"modify password failed"});
+  EXPECT_EQ(accounts::checkLocalUser("admin", "old-pw"), 0) << "the old password stays";
+  EXPECT_NE(accounts::checkLocalUser("admin", tooLong.left(31)), 0) << "no cut password was stored";
+  EXPECT_TRUE(dlg.isVisible());
+
+  newPw->setText("fresh-pw");
+  confirm->setText("fresh-pw");
+  QTest::mouseClick(sure, Qt::LeftButton);
+  EXPECT_EQ(shown.last(), "modify password succeed");
+  EXPECT_EQ(accounts::checkLocalUser("admin", "fresh-pw"), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 3000)) << "the dialog closes after the success";
 }
 
 TEST_F(PasswordChange, AMissingAccountIsRefusedAndNoNamelessRowAppears) {

@@ -3,15 +3,17 @@
 // password is one the signed-in user knows: the password of the cloud
 // password login or of the local login in force, or (after a token-only
 // sign-in) the password of the local account last used on this computer,
-// checked by the database. Nothing else closes it: keys are swallowed and a
-// window-system close (Alt+F4) is refused.
-#include <QDialog>
+// checked by the database. Nothing else closes it: keys are swallowed (Escape
+// does not reject it, Return and Enter press nothing) and a window-system
+// close (Alt+F4) is refused. A wrong password shakes the field and leaves
+// what was typed in it. The dialog is dragged by any point of it.
+#include "widgets/drop_shadow_widget.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class LockScreenWidget : public QDialog {
+class LockScreenWidget : public DropShadowWidget {
   Q_OBJECT
  public:
   explicit LockScreenWidget(QWidget* parent = nullptr);
@@ -22,9 +24,12 @@ class LockScreenWidget : public QDialog {
   // True when password unlocks.
   static bool checkPassword(const QString& password);
   bool unlocked() const { return m_unlocked; }
+  // The shakes started by failed checks (for tests).
+  int shakesStarted() const { return m_shakes; }
 
  public slots:
   void onBtnOkClicked();
+  void onbtnCloseclicked();
   // Ends the lock only after a successful check.
   void reject() override;
 
@@ -41,4 +46,5 @@ class LockScreenWidget : public QDialog {
   QPushButton* m_btnOk = nullptr;
   QPushButton* m_btnClose = nullptr;
   bool m_unlocked = false;
+  int m_shakes = 0;
 };
