@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -96,7 +97,8 @@ class KalwatchTest : public ::testing::Test {
     for (const std::string& exe : {dir_ + "/kalmora", dir_ + "/elsewhere/kalmora"})
       for (pid_t pid : os::findByExePath(exe)) os::killProcess(pid, SIGKILL);
     cloud_.Stop();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
   }
 
   std::string ini() const { return dir_ + "/kalmora.ini"; }

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -47,7 +48,8 @@ class ReportTest : public ::testing::Test {
   }
   void TearDown() override {
     cloud_.Stop();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
   }
 
   void writeIni(std::initializer_list<std::pair<QString, QString>> values) {

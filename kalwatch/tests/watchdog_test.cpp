@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -84,7 +85,10 @@ class WatchdogTest : public ::testing::Test {
     ::chmod((dir_ + "/kalmora").c_str(), 0755);
     std::ofstream(options_.iniPath) << "[DataAcquision]\nRecordAppCrash=0\n";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
 
   void ageIni(int seconds) {
     struct timespec times[2];
@@ -273,5 +277,6 @@ TEST(TraceLogTest, LinesAreStampedCutAndFiltered) {
   testing::internal::CaptureStdout();
   broken.write(0, "lost\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Kalwatch Open logCrash.txt failured!\n");
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
