@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDebug>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "function/kalmora_client_function.h"
 #include "ostradb/cms_db.h"
 #include "ptz/mainview_ptz_widget.h"
+#include "widgets/prompt_waiting_dlg.h"
 
 namespace {
 
@@ -561,23 +563,35 @@ int MainviewDeviceList::renameDevice(ORV_DEV_INFO* dev, const QString& typed) {
       showNotice(tr("Error"), tr("The name could not be saved."));
       return -3;
     }
+    // A cloud NVR's channel names are the account's too.
+    if (dev->type == DEV_KIND_CLOUD_NVR && g_clientFunction)
+      g_clientFunction->modifyNVRChannelName(TNVR_ChannelInfo{keyText(dev), name, QString::fromUtf8(fieldBytes(dev->devSn)),
+                                                              QString::fromUtf8(fieldBytes(dev->devId))});
     fitText(dev->devName, fieldBytes(row.name));
     updateDeviceNameRow(dev);
     return 0;
   }
   DbDevInfo stored;
   const char* owner = ownerOf(isCloudDevice(dev));
+  char cut[64];
+  fitText(cut, name.toUtf8());  // 63 bytes, whole characters
   if (!isCloudDevice(dev)) {
     if (!storedRow(owner, dev, &stored)) return -2;
     DbDevInfo updated = stored;
-    fitText(updated.name, name.toUtf8());  // 63 bytes, whole characters
+    fitText(updated.name, cut);
     if (cms_db_modifyDevice(owner, &stored, &updated, 0) != 0) {
       showNotice(tr("Error"), tr("The name could not be saved."));
       return -3;
     }
+  } else {
+    // A cloud device's name is the account's: it is renamed there, or not at all.
+    QString msg;
+    const int rc = g_clientFunction ? g_clientFunction->modifyCloudDeviceName(keyText(dev), QString::fromUtf8(cut), msg) : -1;
+    if (rc != 0) {
+      showNotice(tr("Error"), msg.isEmpty() ? tr("The name could not be saved.") : msg);
+      return -3;
+    }
   }
-  char cut[64];
-  fitText(cut, name.toUtf8());
   sendDevicesChanged({dev}, [&](ORV_DEV_INFO* r) { fitText(r->devName, cut); });
   if (std::strncmp(dev->devName, cut, sizeof cut) != 0) {
     fitText(dev->devName, cut);
@@ -830,10 +844,39 @@ int MainviewDeviceList::clearFunctionCode(ORV_DEV_INFO* dev) {
   return 0;
 }
 
+bool MainviewDeviceList::wakeAndWait(ORV_DEV_INFO* dev) {
+  const QString key = rowKeyOf(dev);
+  if (g_clientFunction) {
+    bool ok = false;
+    const int id = keyText(dev).toInt(&ok);
+    QString msg;
+    if (g_clientFunction->wakeLowPowerDevices(QList<int>{ok ? id : 0}, msg) == -1)
+      qWarning().noquote() << "MainviewDeviceList::onMenuDevRemote" << msg;
+  }
+  commands().wakeLowPowerDevice(dev->devId);
+  if (!m_wakeWaitDlg) {
+    m_wakeWaitDlg = new PromptWaiting_Dlg(this);
+    m_wakeWaitDlg->setOnlineLookup(PromptWaiting_Dlg::registryLookup(registry()));
+  }
+  m_wakeWaitDlg->setText(tr("The device is being awakened from sleep mode, \nPlease wait."));
+  m_wakeWaitDlg->startCheck(key, m_services.wakeWaitMs);
+  // Only an online device ends the wait with Accepted; the budget, Escape
+  // and a removed device end it with Rejected.
+  return m_wakeWaitDlg->exec() == QDialog::Accepted;
+}
+
 int MainviewDeviceList::remoteConfig(ORV_DEV_INFO* dev) {
   if (!dev) return -1;
   if (dev->type >= DEV_KIND_VIDEO_SERVER && dev->type <= DEV_KIND_MULTI_DECODER) return -1;
-  if (isLowPowerDeviceSleeping(dev)) commands().wakeLowPowerDevice(dev->devId);
+  if (isSingleDevice(dev) && isLowPowerDeviceSleeping(dev)) {
+    const QString key = rowKeyOf(dev);
+    QPointer<MainviewDeviceList> self(this);
+    if (!wakeAndWait(dev) || !self) return -3;
+    // The record may have been replaced or removed while the dialog ran.
+    DevInfoPtr woken = registry() ? registry()->devInfo(key) : nullptr;
+    if (!woken) return -3;
+    return remoteConfig(woken.get());
+  }
   const int channel = isMultiChannelDevice(dev) ? dev->channelNo - 1 : -1;
   sendClientEvent(EVENT_REMOTE_CONFIG_CHANNEL, channel, 0);
   // The answer (code 300) opens the configuration in the main window.

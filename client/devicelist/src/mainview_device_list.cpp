@@ -560,5 +560,20 @@ void installMainviewDeviceList() {
 // PTZ answers reach the panel below the tree; the panel itself checks that the
 // answer is the selected device's.
 void MainviewDeviceList::onPtzResponse(const TDevMessageInfo* answer, bool cloud) {
-  if (m_ptzWidget && answer) m_ptzWidget->onPTZResponse(answer, cloud);
+  if (!m_ptzWidget || !answer) return;
+  if (!cloud || !answer->text) return m_ptzWidget->onPTZResponse(answer, cloud);
+  // A cloud answer starts with "<DevId>id</DevId>": the device it is of.
+  static const char kOpen[] = "<DevId>";
+  static const char kClose[] = "</DevId>";
+  const char* text = answer->text;
+  QString devId;
+  if (std::strncmp(text, kOpen, sizeof kOpen - 1) == 0) {
+    const char* end = std::strstr(text, kClose);
+    if (!end) return;
+    devId = QString::fromUtf8(text + sizeof kOpen - 1, static_cast<int>(end - text - (sizeof kOpen - 1)));
+    text = end + sizeof kClose - 1;
+  }
+  TDevMessageInfo m = *answer;
+  m.text = const_cast<char*>(text);
+  m_ptzWidget->onPTZResponse(&m, true, devId);
 }

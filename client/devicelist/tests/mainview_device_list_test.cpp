@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include "ptz/mainview_ptz_widget.h"
+#include "widgets/prompt_waiting_dlg.h"
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -626,4 +628,60 @@ TEST_F(DeviceListTest, PtzButtonOpensThePanelForAPlayingDeviceWithTheRight) {
   list->ptzButton()->click();
   EXPECT_FALSE(list->ptzShown());
   EXPECT_TRUE(prompts->infos.last().contains("No PTZ control permission"));
+}
+
+TEST_F(DeviceListTest, RemoteConfigurationWaitsForASleepingCameraToWake) {
+  MainviewDeviceList::Services s;
+  s.registry = &registry;
+  s.grid = grid;
+  s.prompts = prompts;
+  s.commands = &CommandLog::table();
+  s.eventTarget = &sink;
+  s.wakeWaitMs = 900;
+  list = std::make_unique<MainviewDeviceList>(nullptr, s);
+  list->removeLoginRow(false);
+  addGroup("Cloud", true);
+  auto sleeping = [&](const char* key) {
+    DevInfoPtr d = addDevice(key, "Battery", DEV_KIND_CLOUD, "Cloud");
+    d->feature |= DEV_FEATURE_BATTERY;
+    d->onlineStatus4g = 1;
+    d->devIsOnline = 0;
+    return d;
+  };
+  const char* kWaitText = "The device is being awakened from sleep mode, \nPlease wait.";
+
+  // Wakes while the dialog waits: the request follows the wake.
+  DevInfoPtr cam = sleeping("2001");
+  QTimer::singleShot(400, [&] { cam->devIsOnline = 1; });
+  EXPECT_EQ(list->remoteConfig(cam.get()), 0);
+  ASSERT_TRUE(list->wakeWaitDialog());
+  EXPECT_EQ(list->wakeWaitDialog()->text(), kWaitText);
+  EXPECT_EQ(commandNames(), (std::vector<std::string>{"wake:2001", "getConfig:2001"}));
+  EXPECT_EQ(CommandLog::calls().back().code, 300);
+
+  struct Case {
+    const char* name;
+    const char* key;
+    std::function<void(DevInfoPtr&)> meanwhile;  // run while the dialog waits
+  } cases[] = {
+      {"never wakes", "2002", [](DevInfoPtr&) {}},
+      {"removed while waiting", "2003",
+       [&](DevInfoPtr& d) { registry.delDevInfo(QString::fromUtf8(fieldBytes(d->key))); }},
+      {"the user closes the dialog", "2004", [&](DevInfoPtr&) { list->wakeWaitDialog()->reject(); }},
+  };
+  for (Case& c : cases) {
+    DevInfoPtr d = sleeping(c.key);
+    CommandLog::calls().clear();
+    prompts->infos.clear();
+    QTimer::singleShot(100, [&] { c.meanwhile(d); });
+    EXPECT_EQ(list->remoteConfig(d.get()), -3) << c.name;
+    EXPECT_EQ(commandNames().size(), 1u) << c.name << ": only the wake";
+    EXPECT_TRUE(prompts->infos.isEmpty()) << c.name << ": no message of its own";
+  }
+
+  // An awake battery camera is asked at once.
+  CommandLog::calls().clear();
+  cam->devIsOnline = 1;
+  EXPECT_EQ(list->remoteConfig(cam.get()), 0);
+  EXPECT_EQ(commandNames(), (std::vector<std::string>{"getConfig:2001"}));
 }

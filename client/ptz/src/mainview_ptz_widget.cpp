@@ -13,6 +13,7 @@
 #include "core/dev_info.h"
 #include "core/error_texts.h"
 #include "core/screen_utils.h"
+#include "device/live/ptz_control.h"
 #include "function/client_types.h"
 #include "ptz/ptz_locate_widget.h"
 #include "ptz/ptz_preset_widget.h"
@@ -369,9 +370,20 @@ void MainviewPTZWidget::paintEvent(QPaintEvent* event) {
 
 void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud, const QString& cloudDevId) {
   if (!answer || !answer->text) return;
+  // The channel the answer was asked for, taken whoever is selected now, so
+  // that answers of other devices do not stay waiting either.
+  PtzRequestLog& log = PtzRequestLog::instance();
+  int askedChannel = -1;
+  if (!cloud && answer->code == 21)
+    askedChannel = log.takeChannel(PtzRequestLog::localTarget(answer->loginHandle), answer->text);
+  else if (cloud && !cloudDevId.isEmpty())
+    askedChannel = log.takeChannel(PtzRequestLog::cloudTarget(cloudDevId.toUtf8().constData()), answer->text);
   ORV_DEV_INFO* dev = nullptr;
   getCurrentDevice(dev);
   if (!dev) return;
+  // An NVR's channels share its login: an answer asked for another channel
+  // of it is not this one's.
+  if (askedChannel >= 0 && askedChannel != dev->channelNo) return;
   if (cloud) {
     // Only a cloud device's own answers: never one of another camera applied
     // to the selected one, nor a cloud answer to a device reached by address.

@@ -32,9 +32,28 @@ void fillNumbers(QComboBox* box) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// PresetDialogBase
+
+PresetDialogBase::PresetDialogBase(QWidget* parent) : DropShadowWidget(parent) {}
+
+void PresetDialogBase::paintEvent(QPaintEvent* e) {
+  DropShadowWidget::paintEvent(e);
+  paintTitleStrip(this);
+}
+
+std::shared_ptr<ORV_DEV_INFO> PresetDialogBase::deviceOrClose() {
+  DevInfoPtr dev = m_device.lock();
+  if (!dev) {  // removed while the dialog was open
+    ptzui::deviceGone();
+    reject();
+  }
+  return dev;
+}
+
+// ---------------------------------------------------------------------------
 // AddPresetDlg
 
-AddPresetDlg::AddPresetDlg(QWidget* parent) : DropShadowWidget(parent) {
+AddPresetDlg::AddPresetDlg(QWidget* parent) : PresetDialogBase(parent) {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("AddPresetDlg"));
   resize(290, 145);
   setWindowTitle(QStringLiteral("Form"));
@@ -105,11 +124,9 @@ void AddPresetDlg::on_m_btnOK_clicked() {
     m_lblTextInfo->setText(tr("The Preset point can not be empty"));
     return;
   }
-  const DevInfoPtr dev = m_device.lock();
-  if (!dev) {  // removed while the dialog was open
+  const DevInfoPtr dev = deviceOrClose();
+  if (!dev) {
     m_lblTextInfo->clear();
-    ptzui::deviceGone();
-    reject();
     return;
   }
   if (m_listModel) {
@@ -150,121 +167,91 @@ void AddPresetDlg::keyPressEvent(QKeyEvent* e) {
   e->accept();  // every other key, Escape included, is swallowed
 }
 
-void AddPresetDlg::paintEvent(QPaintEvent* e) {
-  DropShadowWidget::paintEvent(e);
-  paintTitleStrip(this);
-}
-
 // ---------------------------------------------------------------------------
-// DelPresetDlg and RunPresetDlg: one number 1..255 and a button.
+// PresetNumberDlg, DelPresetDlg and RunPresetDlg
 
-namespace {
-template <class Dlg>
-void buildNumberDialog(Dlg* d, const QString& title, QLabel** lbTitle, QPushButton** close, QLabel** lbPreset,
-                       QComboBox** combo, QLabel** info, QPushButton** action, const char* actionName,
-                       const QString& actionText) {
-  auto* v = new QVBoxLayout(d);
+PresetNumberDlg::PresetNumberDlg(QWidget* parent, const QString& title, const QString& presetLabel, bool withInfo,
+                                 const char* actionName, const QString& actionText)
+    : PresetDialogBase(parent) {
+  resize(290, 145);
+  auto* v = new QVBoxLayout(this);
   v->setObjectName(QStringLiteral("verticalLayout"));
   v->setSpacing(6);
   v->setContentsMargins(0, 0, 0, -1);
   auto* h1 = new QHBoxLayout();
   h1->setSpacing(6);
-  *lbTitle = new QLabel(title, d);
-  (*lbTitle)->setObjectName(QStringLiteral("m_lbTitle"));
-  (*lbTitle)->setAlignment(Qt::AlignCenter);
-  *close = new QPushButton(d);
-  (*close)->setObjectName(QStringLiteral("m_btnClose"));
-  (*close)->setMinimumSize(27, 27);
-  (*close)->setMaximumSize(27, 27);
-  h1->addWidget(*lbTitle, 1);
-  h1->addWidget(*close);
+  m_lbTitle = new QLabel(title, this);
+  m_lbTitle->setObjectName(QStringLiteral("m_lbTitle"));
+  m_lbTitle->setAlignment(Qt::AlignCenter);
+  m_btnClose = new QPushButton(this);
+  m_btnClose->setObjectName(QStringLiteral("m_btnClose"));
+  m_btnClose->setMinimumSize(27, 27);
+  m_btnClose->setMaximumSize(27, 27);
+  h1->addWidget(m_lbTitle, 1);
+  h1->addWidget(m_btnClose);
   auto* h2 = new QHBoxLayout();
   h2->setSpacing(6);
   h2->setContentsMargins(40, 20, 30, 0);
-  *lbPreset = new QLabel(Dlg::tr("Preset Point"), d);
-  (*lbPreset)->setObjectName(QStringLiteral("m_lbPreset"));
-  *combo = new QComboBox(d);
-  (*combo)->setObjectName(QStringLiteral("m_cbxPreset"));
-  h2->addWidget(*lbPreset);
-  h2->addWidget(*combo);
+  m_lbPreset = new QLabel(presetLabel, this);
+  m_lbPreset->setObjectName(QStringLiteral("m_lbPreset"));
+  m_cbxPreset = new QComboBox(this);
+  m_cbxPreset->setObjectName(QStringLiteral("m_cbxPreset"));
+  h2->addWidget(m_lbPreset);
+  h2->addWidget(m_cbxPreset);
   auto* h3 = new QHBoxLayout();
   h3->setSpacing(6);
-  if (info) {
-    *info = new QLabel(d);
-    (*info)->setObjectName(QStringLiteral("m_lbTextInfo"));
-    h3->addWidget(*info);
+  if (withInfo) {
+    m_infoLabel = new QLabel(this);
+    m_infoLabel->setObjectName(QStringLiteral("m_lbTextInfo"));
+    h3->addWidget(m_infoLabel);
   }
   auto* h4 = new QHBoxLayout();
   h4->setSpacing(6);
   h4->setContentsMargins(-1, -1, 20, -1);
   h4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  *action = new QPushButton(actionText, d);
-  (*action)->setObjectName(QString::fromLatin1(actionName));
-  h4->addWidget(*action);
+  m_actionButton = new QPushButton(actionText, this);
+  m_actionButton->setObjectName(QString::fromLatin1(actionName));
+  h4->addWidget(m_actionButton);
   v->addLayout(h1, 0);
   v->addLayout(h2, 1);
   v->addLayout(h3, 1);
   v->addLayout(h4, 1);
-  QMetaObject::connectSlotsByName(d);
-  setButtonStyleSheet(*close, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", "", "");
-  fillNumbers(*combo);
-}
-}  // namespace
-
-DelPresetDlg::DelPresetDlg(QWidget* parent) : DropShadowWidget(parent) {
-  if (objectName().isEmpty()) setObjectName(QStringLiteral("DelPresetDlg"));
-  resize(290, 145);
-  setWindowTitle(tr("DelPresetDlg"));
-  buildNumberDialog(this, tr("Delete Preset Point"), &m_lbTitle, &m_btnClose, &m_lbPreset, &m_cbxPreset,
-                    &m_lbTextInfo, &m_btnDel, "m_btnDel", tr("Del"));
+  setButtonStyleSheet(m_btnClose, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", "", "");
+  fillNumbers(m_cbxPreset);
 }
 
-void DelPresetDlg::on_m_btnDel_clicked() {
+void PresetNumberDlg::sendChosen(QByteArray (*command)(const QString& preset)) {
   const int n = m_cbxPreset->currentText().toInt();
-  const DevInfoPtr dev = m_device.lock();
-  if (!dev) {
-    ptzui::deviceGone();
-    reject();
-    return;
-  }
-  ptzsend::action(dev, ptztext::clearPreset(QString::number(n)));
+  if (const DevInfoPtr dev = deviceOrClose()) ptzsend::action(dev, command(QString::number(n)));
 }
+
+DelPresetDlg::DelPresetDlg(QWidget* parent)
+    : PresetNumberDlg(parent, tr("Delete Preset Point"), tr("Preset Point"), true, "m_btnDel", tr("Del")) {
+  m_lbTextInfo = m_infoLabel;
+  m_btnDel = m_actionButton;
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("DelPresetDlg"));
+  setWindowTitle(tr("DelPresetDlg"));
+  QMetaObject::connectSlotsByName(this);
+}
+
+void DelPresetDlg::on_m_btnDel_clicked() { sendChosen(&ptztext::clearPreset); }
 
 void DelPresetDlg::on_m_btnClose_clicked() {
   m_lbTextInfo->setText(QString());
   reject();
 }
 
-void DelPresetDlg::paintEvent(QPaintEvent* e) {
-  DropShadowWidget::paintEvent(e);
-  paintTitleStrip(this);
-}
-
-RunPresetDlg::RunPresetDlg(QWidget* parent) : DropShadowWidget(parent) {
+RunPresetDlg::RunPresetDlg(QWidget* parent)
+    : PresetNumberDlg(parent, tr("Call Preset Point"), tr("Preset Point"), false, "m_btnRun", tr("Call")) {
+  m_btnRun = m_actionButton;
   if (objectName().isEmpty()) setObjectName(QStringLiteral("RunPresetDlg"));
-  resize(290, 145);
   setWindowTitle(tr("RunPresetDlg"));
-  buildNumberDialog(this, tr("Call Preset Point"), &m_lbTitle, &m_btnClose, &m_lbPreset, &m_cbxPreset, nullptr,
-                    &m_btnRun, "m_btnRun", tr("Call"));
+  QMetaObject::connectSlotsByName(this);
 }
 
-void RunPresetDlg::on_m_btnRun_clicked() {
-  const int n = m_cbxPreset->currentText().toInt();
-  const DevInfoPtr dev = m_device.lock();
-  if (!dev) {
-    ptzui::deviceGone();
-    reject();
-    return;
-  }
-  ptzsend::action(dev, ptztext::callPreset(QString::number(n)));
-}
+void RunPresetDlg::on_m_btnRun_clicked() { sendChosen(&ptztext::callPreset); }
 
 void RunPresetDlg::on_m_btnClose_clicked() { reject(); }
-
-void RunPresetDlg::paintEvent(QPaintEvent* e) {
-  DropShadowWidget::paintEvent(e);
-  paintTitleStrip(this);
-}
 
 // ---------------------------------------------------------------------------
 // WatchPresetDlg

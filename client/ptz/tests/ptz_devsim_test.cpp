@@ -15,6 +15,7 @@
 
 #include <mutex>
 
+#include "device/live/ptz_control.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "function/client_types.h"
@@ -50,6 +51,7 @@ class PtzDevsim : public ::testing::Test {
                            "--device", "id=NVR1,type=nvr,channels=4,main=320x240,sub=176x144,fps=5,password-file=" + pw}));
     DeviceHost::instance().setRegistry(&reg);
     OL_SetDevEventCallBack(&onDevEvent, nullptr);
+    PtzRequestLog::instance().clear();
     boxes.install();
     cam = login("CAM1", DEV_KIND_LOCAL);
     nvr = login("NVR1", DEV_KIND_LOCAL_NVR);
@@ -202,6 +204,34 @@ TEST_F(PtzDevsim, NvrChannelCommandsCarryTheChannelPrefix) {
   ASSERT_TRUE(waitCommands("NVR1", 2, 3));
   EXPECT_EQ(state("NVR1", 2).getString("motion"), "zoomwide");
   QTest::mouseRelease(button("m_btnLightAdd"), Qt::LeftButton);
+}
+
+TEST_F(PtzDevsim, AnNvrChannelsListReachesThatChannelOnly) {
+  ORV_DEV_INFO* ch2 = nullptr;
+  reg.getDevInfoByDevIdAndChannel("NVR1", 2, &ch2);
+  ASSERT_NE(ch2, nullptr);
+  ch2->loginHandle = nvr->loginHandle;
+  // Channel 3 keeps presets 5 and 6, channel 2 only 1.
+  ASSERT_EQ(ptzsend::command(ch2, ptztext::setPreset("1")), 0);
+  for (const char* p : {"5", "6"}) ASSERT_EQ(ptzsend::command(ch3, ptztext::setPreset(p)), 0);
+  ASSERT_TRUE(oltest::waitUntil([&] { return state("NVR1", 2).getString("presets") == "5,6"; }, 5000))
+      << sim.control("ptz NVR1 2");
+
+  // Channel 2 asks; the user has moved on to channel 3 when the list comes.
+  current = ch2;
+  panel->resetForCurrentDevice();
+  ASSERT_EQ(ptzsend::command(ch2, ptztext::request("GetPresetList")), 0);
+  ASSERT_TRUE(oltest::waitUntil([&] {
+    std::lock_guard<std::mutex> l(g_m);
+    return !g_answers.empty();
+  }, 5000));
+  current = ch3;
+  panel->resetForCurrentDevice();
+  pump();
+  EXPECT_TRUE(panel->presets().isEmpty()) << "channel 2's list shown for channel 3";
+  ASSERT_EQ(ptzsend::command(ch3, ptztext::request("GetPresetList")), 0);
+  ASSERT_TRUE(pumpUntil([&] { return panel->presets().size() == 2; }));
+  EXPECT_EQ(panel->presetPage()->model()->item(0)->text(), "Preset point:5");
 }
 
 TEST_F(PtzDevsim, AddCallDeleteAndGuardPresets) {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 
+#include "device/live/ptz_control.h"
 #include "device/sdk/sdk_calls.h"
 #include "function/client_types.h"
 #include "ptz/mainview_ptz_widget.h"
@@ -61,6 +62,7 @@ class PtzPanel : public ::testing::Test {
     c.sendPTZXml = &recId;
     c.sendPTZXmlByChannel = &recIdCh;
     setOrvalinkCalls(c);
+    PtzRequestLog::instance().clear();
     DeviceHost::instance().setRegistry(&reg);
     boxes.install();
     camera = ptztest::addDevice(reg, "127.0.0.1:9001", DEV_KIND_LOCAL, 0, 11);
@@ -265,6 +267,82 @@ TEST_F(PtzPanel, AnswersAreTakenOnlyFromTheCurrentDevice) {
     EXPECT_EQ(panel->presets().size(), c.taken ? 2 : 0);
     EXPECT_EQ(panel->presetPage()->model()->rowCount(), c.taken ? 2 : 0);
   }
+}
+
+TEST_F(PtzPanel, AnAnswerAskedForAnotherChannelOfTheNvrIsNotShown) {
+  // Channels 2 and 3 of one NVR share its login (12).
+  DevInfoPtr ch2 = ptztest::addDevice(reg, "127.0.0.1:9002-CH-2", DEV_KIND_LOCAL_NVR, 2, 12);
+  const char* ask = "<xml>\n<cmd>GetPresetList</cmd>\n</xml>";
+  QByteArray two = "<GetPresetList>\n2^1^2^\n</GetPresetList>";
+  QByteArray three = "<GetPresetList>\n3^5^6^7^\n</GetPresetList>";
+  TDevMessageInfo m;
+  m.loginHandle = 12;
+  m.code = 21;
+  auto answer = [&](QByteArray& text) {
+    m.text = text.data();
+    panel->onPTZResponse(&m, false);
+  };
+  PTZControl ptz;
+  current = ch2.get();
+  ASSERT_EQ(ptz.sendCommand(ch2.get(), ask), 0);
+  // The user selects channel 3 before channel 2's list arrives.
+  current = nvrCh.get();
+  panel->resetForCurrentDevice();
+  ASSERT_EQ(ptz.sendCommand(nvrCh.get(), ask), 0);
+  answer(two);
+  EXPECT_TRUE(panel->presets().isEmpty()) << "channel 2's list shown for channel 3";
+  answer(three);
+  EXPECT_EQ(panel->presets().size(), 3);
+  // An answer that no sent request waits for is taken as before.
+  answer(two);
+  EXPECT_EQ(panel->presets().size(), 2);
+  // A refused request waits for nothing.
+  g_refuse = "GetPresetList";
+  current = ch2.get();
+  EXPECT_LT(ptz.sendCommand(ch2.get(), ask), 0);
+  current = nvrCh.get();
+  answer(three);
+  EXPECT_EQ(panel->presets().size(), 3);
+}
+
+TEST(PtzRequestLogTest, AnswersMatchTheOldestRequestOfTheirKindAndTarget) {
+  PtzRequestLog& log = PtzRequestLog::instance();
+  log.clear();
+  auto t = std::chrono::steady_clock::now();
+  log.setClock([&t] { return t; });
+  const std::string nvr = PtzRequestLog::localTarget(12), cam = PtzRequestLog::localTarget(11);
+  log.noteSent(nvr, "<channelid>1</channelid>\n<xml>\n<cmd>GetPresetList</cmd>\n</xml>", 2);
+  log.noteSent(nvr, "<xml>\n<cmd>GetLocateCfg</cmd>\n</xml>", 2);
+  log.noteSent(nvr, "<xml>\n<cmd>GetWatchGuard</cmd>\n</xml>", 3);
+  log.noteSent(nvr, "<xml>\n<cmd>up</cmd>\n</xml>", 4);  // no answer: not noted
+  log.noteSent(cam, "<xml>\n<cmd>GetOrbitList</cmd>\n</xml>", 0);
+  struct Case {
+    const std::string& target;
+    const char* answer;
+    int channel;
+  } cases[] = {
+      {cam, "<GetPresetList>\n0^\n</GetPresetList>", -1},  // the camera asked no preset list
+      {nvr, "<GetLocateCfg status=\"1\"/>", 2},
+      {nvr, "<GetPresetList>\n1^7^\n</GetPresetList>", 2},
+      {nvr, "<GetWatchGuard><guard>4</guard>\n0^\n</GetWatchGuard>", 3},
+      {nvr, "<GetPresetList>\n1^7^\n</GetPresetList>", -1},
+      {cam, "<GetOrbitList normal_line_max=\"1\"/>", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(log.takeChannel(c.target, c.answer), c.channel) << c.answer;
+
+  // A cloud NVR's channels are one target, named without the channel part.
+  EXPECT_EQ(PtzRequestLog::cloudTarget("1002-CH-3"), PtzRequestLog::cloudTarget("1002"));
+  log.noteSent(PtzRequestLog::cloudTarget("1002-CH-3"), "<xml>\n<cmd>GetLocusList</cmd>\n</xml>", 3);
+  EXPECT_EQ(log.takeChannel(PtzRequestLog::cloudTarget("1002"), "<GetLocusList line_max=\"4\"/>"), 3);
+
+  // A request left unanswered is forgotten after its wait, so it does not
+  // claim a later answer.
+  log.noteSent(nvr, "<xml>\n<cmd>GetPresetList</cmd>\n</xml>", 2);
+  t += std::chrono::milliseconds(PtzRequestLog::kMaxWaitMs + 1);
+  log.noteSent(nvr, "<xml>\n<cmd>GetPresetList</cmd>\n</xml>", 3);
+  EXPECT_EQ(log.takeChannel(nvr, "<GetPresetList>\n0^\n</GetPresetList>"), 3);
+  log.setClock(nullptr);
+  log.clear();
 }
 
 TEST_F(PtzPanel, AnswersFillThePagesData) {

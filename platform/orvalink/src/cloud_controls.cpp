@@ -75,7 +75,12 @@ public:
             pending_.clear();
             return;
         }
-        if (code == OL_EVENT_TALK_OPENED || code == OL_EVENT_TALK_OPEN_FAILED) {
+        if (code == OL_EVENT_PTZ_ANSWER) {
+            // Preset lists, route summaries and locate settings name their
+            // device as every other answer of the session does.
+            const std::string t = "<DevId>" + base_ + "</DevId>" + text;
+            deliverAux(OL_AUX_PTZ_ANSWER, t.c_str(), t.size() + 1);
+        } else if (code == OL_EVENT_TALK_OPENED || code == OL_EVENT_TALK_OPEN_FAILED) {
             const OL_TALK_ANSWER t = talkAnswer(talkKey(), code == OL_EVENT_TALK_OPENED ? 0 : -1, text);
             deliverAux(OL_AUX_TALK_START, &t, sizeof t);
         } else if (code == OL_EVENT_TALK_CLOSED || code == OL_EVENT_TALK_CLOSE_FAILED) {

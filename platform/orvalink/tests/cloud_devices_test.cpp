@@ -235,6 +235,25 @@ TEST_F(CloudDevicesTest, CommandsAnswerWithTheKeyInFront) {
     EXPECT_EQ(OL_SendCommandByChannel("1002-CH-x", 1, "", -1), OL_ERR_ARG);
 }
 
+TEST_F(CloudDevicesTest, PtzAnswersComeAsAuxAnswersNamingTheirDevice) {
+    ASSERT_EQ(OL_SendPTZXml("1001", "<xml>\n<cmd>setpreset</cmd>\n<preset>7</preset>\n</xml>"), 0);
+    ASSERT_EQ(OL_SendPTZXml("1001", "<xml>\n<cmd>GetPresetList</cmd>\n</xml>"), 0);
+    ASSERT_EQ(OL_SendPTZXmlByChannel("1002", "<xml>\n<cmd>GetLocateCfg</cmd>\n</xml>", 2), 0);
+    // A command without an answer brings none.
+    ASSERT_EQ(OL_SendPTZXml("1001", "<xml>\n<cmd>up</cmd>\n</xml>"), 0);
+    ASSERT_TRUE(waitFor([] { return AuxLog::instance().ofType(OL_AUX_PTZ_ANSWER).size() >= 2; }));
+    std::string cam, nvr;
+    for (const auto &e : AuxLog::instance().ofType(OL_AUX_PTZ_ANSWER)) {
+        const std::string t(e.data.data());
+        if (t.rfind("<DevId>1001</DevId>", 0) == 0) cam = t;
+        if (t.rfind("<DevId>1002</DevId>", 0) == 0) nvr = t;
+    }
+    EXPECT_EQ(cam, "<DevId>1001</DevId><GetPresetList>\n1^7^\n</GetPresetList>");
+    EXPECT_EQ(nvr.rfind("<DevId>1002</DevId><GetLocateCfg status=", 0), 0u) << nvr;
+    EXPECT_TRUE(waitFor([&] { return sim.stat("CAM9", "ptz") >= 3; }));
+    EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_PTZ_ANSWER).size(), 2u);
+}
+
 TEST_F(CloudDevicesTest, TalkBackOpensAndCloses) {
     ASSERT_EQ(OL_StartSpeak("1001", 0), 0);
     ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").empty(); }));

@@ -44,6 +44,7 @@
 class DeviceRegistry;
 class LoginButtonDelegate;
 class MainviewPTZWidget;
+class PromptWaiting_Dlg;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,7 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
     QObject* eventTarget = nullptr;              // null: the main window
     int clientMode = 0;                          // 2: repair mode (extra maintenance entries)
     int runModeFlags = -1;                       // -1: read from the database ("admin")
+    int wakeWaitMs = 30000;                      // how long a sleeping camera may take to wake
   };
 
   explicit MainviewDeviceList(QWidget* parent = nullptr);
@@ -184,6 +186,8 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   int resetAgingTime(ORV_DEV_INFO* dev);
   int clearFunctionCode(ORV_DEV_INFO* dev);
   int deleteDevice(ORV_DEV_INFO* dev);
+  // A sleeping battery camera is woken first, behind the wait dialog; the
+  // request goes out only once it is online (-3 when it did not wake).
   int remoteConfig(ORV_DEV_INFO* dev);
   int videoManage(ORV_DEV_INFO* dev);
 
@@ -200,6 +204,8 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   MainviewPTZWidget* ptzWidget() const { return m_ptzWidget; }
   void onPtzResponse(const TDevMessageInfo* answer, bool cloud) override;
   QLineEdit* searchEdit() const { return m_ledtSearch; }
+  // The wait dialog of a waking camera (null until first needed).
+  PromptWaiting_Dlg* wakeWaitDialog() const { return m_wakeWaitDlg; }
   QWidget* networkStatusBar() const { return m_networkStatus; }
 
  public slots:
@@ -243,6 +249,7 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
                    std::function<void(const QString&)> finish);
   void queueStatusUpdate(const QString& key, bool cloud);
   void moveRemainingDevices(QStandardItem* from, const QString& to);
+  bool wakeAndWait(ORV_DEV_INFO* dev);
   bool repairMode() const { return m_services.clientMode == 2; }
   int runModeFlags();
 
@@ -256,6 +263,7 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   QTreeView* m_tree = nullptr;
   QPushButton* m_btnPTZ = nullptr;
   MainviewPTZWidget* m_ptzWidget = nullptr;
+  PromptWaiting_Dlg* m_wakeWaitDlg = nullptr;
   QStandardItemModel* m_model = nullptr;
   LoginButtonDelegate* m_delegate = nullptr;
   QStandardItem* m_localRoot = nullptr;

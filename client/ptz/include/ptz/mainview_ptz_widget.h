@@ -12,7 +12,9 @@
 //
 // Device answers (event 21) are taken only from the current device's login;
 // cloud answers only when the current device is a cloud device and, when the
-// answer names its device, only for that device.
+// answer names its device, only for that device. An answer to a list request
+// that was sent for another channel of the same NVR (PtzRequestLog) is not
+// the current channel's and is dropped.
 #include <QWidget>
 
 #include <functional>

@@ -19,12 +19,27 @@ class QStandardItem;
 class QStandardItemModel;
 class QModelIndex;
 
-class AddPresetDlg : public DropShadowWidget {
+// What the add, delete and call dialogs share: the device they were opened
+// for, held weakly, and the skinned title strip.
+class PresetDialogBase : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  void setDevice(const ORV_DEV_INFO* dev) { m_device.set(dev); }
+  ORV_DEV_INFO* device() const { return m_device.get(); }
+
+ protected:
+  explicit PresetDialogBase(QWidget* parent);
+  void paintEvent(QPaintEvent* e) override;
+  // The device while it is registered; otherwise says so and closes.
+  std::shared_ptr<ORV_DEV_INFO> deviceOrClose();
+
+  PtzDeviceRef m_device;
+};
+
+class AddPresetDlg : public PresetDialogBase {
   Q_OBJECT
  public:
   explicit AddPresetDlg(QWidget* parent = nullptr);
-  void setDevice(const ORV_DEV_INFO* dev) { m_device.set(dev); }
-  ORV_DEV_INFO* device() const { return m_device.get(); }
   void updateLayout();
   // The rows the duplicate check reads and the new row goes to (the page's).
   void setListModel(QStandardItemModel* model) { m_listModel = model; }
@@ -45,61 +60,57 @@ class AddPresetDlg : public DropShadowWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
 
  private:
   bool usesName() const;
-  PtzDeviceRef m_device;
   QStandardItemModel* m_listModel = nullptr;
 };
 
-class DelPresetDlg : public DropShadowWidget {
+// Delete and call: a preset number 1..255 and the button that sends it.
+class PresetNumberDlg : public PresetDialogBase {
   Q_OBJECT
  public:
-  explicit DelPresetDlg(QWidget* parent = nullptr);
-  void setDevice(const ORV_DEV_INFO* dev) { m_device.set(dev); }
-  ORV_DEV_INFO* device() const { return m_device.get(); }
-
   QLabel* m_lbTitle = nullptr;
   QPushButton* m_btnClose = nullptr;
   QLabel* m_lbPreset = nullptr;
   QComboBox* m_cbxPreset = nullptr;
+
+ protected:
+  // The texts come translated in the subclass's words; withInfo: a message
+  // line under the number. The subclass connects its slots by name once it
+  // is built.
+  PresetNumberDlg(QWidget* parent, const QString& title, const QString& presetLabel, bool withInfo,
+                  const char* actionName, const QString& actionText);
+  // Sends the command made of the chosen number to the device.
+  void sendChosen(QByteArray (*command)(const QString& preset));
+
+  QPushButton* m_actionButton = nullptr;
+  QLabel* m_infoLabel = nullptr;  // null without a message line
+};
+
+class DelPresetDlg : public PresetNumberDlg {
+  Q_OBJECT
+ public:
+  explicit DelPresetDlg(QWidget* parent = nullptr);
+
   QLabel* m_lbTextInfo = nullptr;
   QPushButton* m_btnDel = nullptr;
 
  public slots:
   void on_m_btnDel_clicked();
   void on_m_btnClose_clicked();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  PtzDeviceRef m_device;
 };
 
-class RunPresetDlg : public DropShadowWidget {
+class RunPresetDlg : public PresetNumberDlg {
   Q_OBJECT
  public:
   explicit RunPresetDlg(QWidget* parent = nullptr);
-  void setDevice(const ORV_DEV_INFO* dev) { m_device.set(dev); }
-  ORV_DEV_INFO* device() const { return m_device.get(); }
 
-  QLabel* m_lbTitle = nullptr;
-  QPushButton* m_btnClose = nullptr;
-  QLabel* m_lbPreset = nullptr;
-  QComboBox* m_cbxPreset = nullptr;
   QPushButton* m_btnRun = nullptr;
 
  public slots:
   void on_m_btnRun_clicked();
   void on_m_btnClose_clicked();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  PtzDeviceRef m_device;
 };
 
 class WatchPresetDlg : public QDialog {

@@ -98,6 +98,8 @@ extern "C" {
 
 /* ---- AUX response types produced by the cloud layer ------------------------ */
 #define OL_AUX_STREAM_START 8196
+/* A cloud device's PTZ answer (its event 21): "<DevId>id</DevId>" and the answer text. */
+#define OL_AUX_PTZ_ANSWER 8197
 #define OL_AUX_TALK_START 8198
 #define OL_AUX_TALK_STOP 8199
 #define OL_AUX_DAY_MINUTES 8217

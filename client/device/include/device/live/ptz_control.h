@@ -8,6 +8,13 @@
 //
 // The two capability flags of a cloud NVR channel ("iot_ptz_control",
 // "iot_ptz_232_support") are the record's capIotPtzControl / capIotPtz232.
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
 #include "core/dev_info.h"
 
 class PTZControl {
@@ -20,4 +27,54 @@ class PTZControl {
 
  private:
   int route(ORV_DEV_INFO *dev, bool prefix, const char *xml);
+};
+
+// Which channel a PTZ list answer belongs to.
+//
+// A device answers GetPresetList, GetWatchGuard, GetOrbitList, GetLocusList
+// and GetLocateCfg in the order it was asked, on its one connection, but the
+// answer names no channel: all channels of an NVR share its login. PTZControl
+// notes every list request it sent (target, kind of answer, channel), and the
+// receiver of an answer takes the oldest waiting request of that kind for the
+// same target, so an answer asked for channel 2 is never shown for channel 3
+// selected meanwhile. A request that got no answer within kMaxWaitMs is
+// forgotten, so a lost request does not shift later answers for long.
+class PtzRequestLog {
+ public:
+  enum class Kind { None, Preset, Orbit, Locus, Locate };
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr int kMaxWaitMs = 10000;
+  static constexpr size_t kMaxWaiting = 32;
+
+  static PtzRequestLog &instance();
+
+  // The answer kind a sent text asks for (None: the command has no answer).
+  static Kind requestKind(const char *xml);
+  // The kind of an answer text, as the PTZ panel tells answers apart.
+  static Kind answerKind(const char *text);
+  // Targets: a device reached by address by its login handle, a cloud device
+  // by its device ID without the channel part.
+  static std::string localTarget(int loginHandle);
+  static std::string cloudTarget(const char *devId);
+  static std::string targetOf(const ORV_DEV_INFO *dev);
+
+  void noteSent(const std::string &target, const char *xml, int channelNo);
+  // The channel number (0: the device itself) of the request this answer
+  // answers, or -1 when no request of its kind waits for that target.
+  int takeChannel(const std::string &target, const char *answer);
+  void clear();
+  // Tests: another clock (null: the steady clock).
+  void setClock(Clock clock);
+
+ private:
+  struct Waiting {
+    int channelNo;
+    std::chrono::steady_clock::time_point sent;
+  };
+  std::chrono::steady_clock::time_point now() const;
+  void dropOld(std::deque<Waiting> &q, std::chrono::steady_clock::time_point at);
+
+  std::mutex m_;
+  std::map<std::pair<std::string, Kind>, std::deque<Waiting>> waiting_;
+  Clock clock_;
 };

@@ -1,0 +1,216 @@
+// The device list against cloudsim, whose directory leads cloud device 1001 to
+// a devsim PTZ camera: the camera's preset list comes back through the cloud
+// control session and reaches the PTZ panel below the tree, as the main
+// window hands it on; a cloud device renamed in the tree is renamed in the
+// account.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <mutex>
+
+#include "cloud_fixture.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "device/device_host.h"
+#include "device/live/ptz_control.h"
+#include "device_list_fixture.h"
+#include "devsim_process.h"
+#include "function/kalmora_client_function.h"
+#include "orvalink/wire.h"
+#include "ptz/mainview_ptz_widget.h"
+#include "ptz/ptz_preset_widget.h"
+#include "ptz/ptz_texts.h"
+
+namespace {
+
+std::mutex g_m;
+std::vector<QByteArray> g_ptzAnswers;
+
+int onAux(int type, const char* data, int length) {
+  if (type != OL_AUX_PTZ_ANSWER || !data) return 0;
+  std::lock_guard<std::mutex> l(g_m);
+  g_ptzAnswers.push_back(QByteArray(data, static_cast<int>(strnlen(data, static_cast<size_t>(length)))));
+  return 0;
+}
+
+class DeviceListCloud : public cloudtest::CloudFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.isValid());
+    ASSERT_EQ(cms_db_init((home.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+    std::strcpy(g_localUserName, "admin");
+    std::strcpy(g_cloudUserName, "cloud");
+    // The client core starts the SDK afresh: it comes before the SDK is
+    // pointed at the local cloud.
+    core = new KalmoraClientFunction(nullptr);
+    oltest::fastSettings();
+    const std::string pw = oltest::passwordFile("pw-cloud");
+    ASSERT_TRUE(sim.start({"--device", "id=PCAM,type=camera,ptz=1,main=320x240,sub=176x144,fps=5,password-file=" + pw}));
+    startCloud();
+    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("PCAM")) + "}}";
+    ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
+    signIn();
+    const cloudtest::Answer devices =
+        cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
+    cloudtest::J j(devices.text);
+    char* records = cJSON_PrintUnformatted(j.at("data.records"));
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
+    std::free(records);
+    OL_SetAuxResponseCallBack(&onAux);
+    PtzRequestLog::instance().clear();
+
+    DeviceHost::instance().setRegistry(&registry);
+    grid = std::make_shared<dlt::FakeGrid>();
+    prompts = std::make_shared<dlt::FakePrompts>();
+    MainviewDeviceList::Services s;
+    s.registry = &registry;
+    s.grid = grid;
+    s.prompts = prompts;
+    s.eventTarget = &sink;
+    s.runModeFlags = 0;
+    list = std::make_unique<MainviewDeviceList>(nullptr, s);
+    list->addGroupRow("Home", 1, true);
+    cam = cloudDevice("1001", "Door");
+  }
+  void TearDown() override {
+    list.reset();
+    OL_SetAuxResponseCallBack(nullptr);
+    OL_StopAll();
+    delete core;
+    DeviceHost::instance().setRegistry(nullptr);
+    cloudtest::CloudFixture::TearDown();
+    sim.stop();
+    cms_db_uninit();
+    std::lock_guard<std::mutex> l(g_m);
+    g_ptzAnswers.clear();
+  }
+
+  DevInfoPtr cloudDevice(const char* id, const char* name) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = DEV_KIND_CLOUD;
+    fitText(d->key, id);
+    fitText(d->devId, id);
+    fitText(d->devName, name);
+    fitText(d->groupName, "Home");
+    d->isBinder = 1;
+    d->devIsOnline = 1;
+    d->capIotPtzControl = true;
+    EXPECT_EQ(registry.addDevInfo(id, d), 0);
+    list->addDeviceRow(d.get());
+    return d;
+  }
+
+  // Hands the PTZ answers that arrived to the list as the main window does
+  // with AUX answer 8197, until pred holds.
+  bool pumpUntil(const std::function<bool()>& pred) {
+    return dlt::waitFor([&] {
+      std::vector<QByteArray> got;
+      {
+        std::lock_guard<std::mutex> l(g_m);
+        got.swap(g_ptzAnswers);
+      }
+      for (QByteArray& a : got) give(a);
+      return pred();
+    }, 10000);
+  }
+  void give(QByteArray text) {
+    TDevMessageInfo m;
+    m.code = OL_AUX_PTZ_ANSWER;
+    m.text = text.data();
+    list->onPtzResponse(&m, true);
+  }
+
+  QString cloudName(const char* id) {
+    const cloudtest::Answer a = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
+    cloudtest::J j(a.text);
+    for (int i = 0; i < j.size("data.records"); ++i) {
+      const std::string at = "data.records." + std::to_string(i);
+      const cJSON* v = j.at(at + ".devId");
+      const std::string devId = cJSON_IsNumber(v) ? std::to_string(v->valueint) : j.str(at + ".devId");
+      if (devId == id) return QString::fromStdString(j.str(at + ".devName"));
+    }
+    return QString();
+  }
+
+  QTemporaryDir home;
+  oltest::Devsim sim;
+  DeviceRegistry registry;
+  dlt::EventSink sink;
+  std::shared_ptr<dlt::FakeGrid> grid;
+  std::shared_ptr<dlt::FakePrompts> prompts;
+  std::unique_ptr<MainviewDeviceList> list;
+  KalmoraClientFunction* core = nullptr;
+  DevInfoPtr cam;
+};
+
+TEST_F(DeviceListCloud, ACloudCamerasPresetListReachesThePanel) {
+  // The camera keeps presets 3 and 8.
+  PTZControl ptz;
+  for (const char* p : {"3", "8"}) ASSERT_EQ(ptz.sendCommand(cam.get(), ptztext::setPreset(p).constData()), 0);
+  auto presets = [&] {
+    const std::string s = sim.control("ptz PCAM 0");
+    return orvalink::wire::Json::parse(s.data(), s.size()).getString("presets");
+  };
+  ASSERT_TRUE(oltest::waitUntil([&] { return presets() == "3,8"; }, 10000)) << sim.control("ptz PCAM 0");
+
+  // Its pane plays and is selected; the PTZ button asks for the lists.
+  grid->playing = cam.get();
+  list->ptzButton()->click();
+  ASSERT_TRUE(list->ptzShown());
+  MainviewPTZWidget* panel = list->ptzWidget();
+  ASSERT_TRUE(pumpUntil([&] { return panel->presets().size() == 2; }));
+  QStandardItemModel* rows = panel->presetPage()->model();
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(rows->item(0)->text(), "Preset point:3");
+  EXPECT_EQ(rows->item(1)->text(), "Preset point:8");
+
+  // Another cloud camera's list is not this one's.
+  give("<DevId>1002</DevId><GetPresetList>\n1^5^\n</GetPresetList>");
+  EXPECT_EQ(panel->presets().size(), 2);
+  // A cut answer without its closing tag is dropped whole.
+  give("<DevId>1001<GetPresetList>\n1^5^\n</GetPresetList>");
+  EXPECT_EQ(panel->presets().size(), 2);
+}
+
+TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
+  ASSERT_EQ(cloudName("1001"), "Door");
+  EXPECT_EQ(list->renameDevice(cam.get(), "Porch"), 0);
+  EXPECT_EQ(cloudName("1001"), "Porch");
+  EXPECT_STREQ(cam->devName, "Porch");
+  EXPECT_EQ(list->deviceItem(cam.get())->text(), "Porch");
+  ASSERT_FALSE(sink.types.empty());
+  EXPECT_EQ(sink.types.back(), EVENT_DEVICES_CHANGED);
+
+  // A device the account does not hold keeps its name and says why.
+  DevInfoPtr stranger = cloudDevice("1009", "Shed");
+  sink.types.clear();
+  EXPECT_EQ(list->renameDevice(stranger.get(), "Barn"), -3);
+  EXPECT_STREQ(stranger->devName, "Shed");
+  EXPECT_EQ(list->deviceItem(stranger.get())->text(), "Shed");
+  EXPECT_TRUE(sink.types.empty());
+  ASSERT_FALSE(prompts->infos.isEmpty());
+  EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << prompts->infos.last().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeviceListCloud, RemoteConfigurationOfACloudCameraReachesIt) {
+  struct Engineer {
+    int was = cloudEngineerStatus.exchange(1);
+    ~Engineer() { cloudEngineerStatus = was; }
+  } engineer;
+  ASSERT_TRUE(list->menuEntries(list->deviceItem(cam.get())).contains("Remote configuration"));
+  const long long before = sim.stat("PCAM", "commands");
+  ASSERT_GE(before, 0);
+  ASSERT_TRUE(list->triggerMenuEntry(list->deviceItem(cam.get()), "Remote configuration"));
+  EXPECT_TRUE(dlt::waitFor([&] { return sim.stat("PCAM", "commands") > before; }, 10000));
+  EXPECT_TRUE(prompts->infos.isEmpty()) << prompts->infos.join("; ").toStdString();
+}
+
+}  // namespace
