@@ -1,6 +1,8 @@
 #include "ptz/mainview_ptz_widget.h"
 
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -202,6 +204,19 @@ int MainviewPTZWidget::getCurrentDevice(ORV_DEV_INFO*& dev) {
   if (!d) return -2;
   dev = d;
   return 0;
+}
+
+void MainviewPTZWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (layout()) layout()->activate();
+  for (QPushButton* b : {m_btnPreset, m_btnOrbit, m_btnCruise}) {
+    b->setToolTip(b->text());
+    QFont f = font();
+    const int room = b->width() - 6;
+    int px = QFontInfo(f).pixelSize();
+    while (px > 8 && QFontMetrics(f).horizontalAdvance(b->text()) > room) f.setPixelSize(--px);
+    b->setFont(f);
+  }
 }
 
 void MainviewPTZWidget::resetForCurrentDevice() {

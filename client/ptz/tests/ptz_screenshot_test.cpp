@@ -107,6 +107,12 @@ TEST(PtzScreenshot, PanelBesideAPlayingPane) {
   panel->presetPage()->setPresetList(list);
   pumpUntil([] { return false; }, 1500);  // a few pictures more
 
+  // The page buttons' texts are whole in the narrow panel.
+  for (const char* name : {"m_btnPreset", "m_btnOrbit", "m_btnCruise"}) {
+    auto* b = panel->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr);
+    EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << name;
+  }
   const QString path = QStringLiteral(KALMORA_BIN_DIR "/../ptz_panel.png");
   EXPECT_TRUE(window.grab().save(path));
   grid->stopAllPreview(QString(), 1);

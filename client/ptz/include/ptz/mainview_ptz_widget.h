@@ -83,6 +83,9 @@ class MainviewPTZWidget : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // The page buttons share a narrow row: a text wider than its button is
+  // drawn in a smaller font (down to 8 pixels) instead of being cut.
+  void resizeEvent(QResizeEvent* event) override;
 
  private slots:
   void on_m_btnUp_pressed();
