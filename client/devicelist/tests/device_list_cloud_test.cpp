@@ -48,9 +48,11 @@ class DeviceListCloud : public cloudtest::CloudFixture {
     core = new KalmoraClientFunction(nullptr);
     oltest::fastSettings();
     const std::string pw = oltest::passwordFile("pw-cloud");
-    ASSERT_TRUE(sim.start({"--device", "id=PCAM,type=camera,ptz=1,main=320x240,sub=176x144,fps=5,password-file=" + pw}));
+    ASSERT_TRUE(sim.start({"--device", "id=PCAM,type=camera,ptz=1,main=320x240,sub=176x144,fps=5,password-file=" + pw,
+                           "--device", "id=CNVR,type=nvr,channels=4,main=176x144,sub=176x144,fps=5,password-file=" + pw}));
     startCloud();
-    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("PCAM")) + "}}";
+    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("PCAM")) +
+                            "},\"1002\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("CNVR")) + "}}";
     ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
     signIn();
     const cloudtest::Answer devices =
@@ -89,9 +91,9 @@ class DeviceListCloud : public cloudtest::CloudFixture {
     g_ptzAnswers.clear();
   }
 
-  DevInfoPtr cloudDevice(const char* id, const char* name) {
+  DevInfoPtr cloudDevice(const char* id, const char* name, int kind = DEV_KIND_CLOUD) {
     DevInfoPtr d = makeDevInfo();
-    d->type = DEV_KIND_CLOUD;
+    d->type = kind;
     fitText(d->key, id);
     fitText(d->devId, id);
     fitText(d->devName, name);
@@ -200,16 +202,30 @@ TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
 
 namespace {
 
-TEST_F(DeviceListCloud, RemoteConfigurationOfACloudCameraReachesIt) {
+TEST_F(DeviceListCloud, MaintenanceEntriesReachCloudDevicesThroughTheCloud) {
   struct Engineer {
     int was = cloudEngineerStatus.exchange(1);
     ~Engineer() { cloudEngineerStatus = was; }
   } engineer;
-  ASSERT_TRUE(list->menuEntries(list->deviceItem(cam.get())).contains("Remote configuration"));
-  const long long before = sim.stat("PCAM", "commands");
-  ASSERT_GE(before, 0);
-  ASSERT_TRUE(list->triggerMenuEntry(list->deviceItem(cam.get()), "Remote configuration"));
-  EXPECT_TRUE(dlt::waitFor([&] { return sim.stat("PCAM", "commands") > before; }, 10000));
+  DevInfoPtr nvr = cloudDevice("1002", "Yard NVR", DEV_KIND_CLOUD_NVR);
+  struct Case {
+    const DevInfoPtr& dev;
+    const char* entry;
+    const char* simDevice;
+  } cases[] = {
+      {cam, "Remote configuration", "PCAM"},
+      {nvr, "Remote configuration", "CNVR"},
+      {nvr, "Video Manage", "CNVR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QStandardItem* row = list->deviceItem(c.dev.get());
+    ASSERT_TRUE(row);
+    const long long before = sim.stat(c.simDevice, "commands");
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(list->triggerMenuEntry(row, c.entry)) << list->menuEntries(row).join(", ").toStdString();
+    EXPECT_TRUE(dlt::waitFor([&] { return sim.stat(c.simDevice, "commands") > before; }, 10000)) << c.simDevice;
+  }
   EXPECT_TRUE(prompts->infos.isEmpty()) << prompts->infos.join("; ").toStdString();
 }
 
