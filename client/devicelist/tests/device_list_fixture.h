@@ -168,7 +168,7 @@ class DeviceListTest : public ::testing::Test {
     cms_db_uninit();
   }
 
-  void makeList(int clientMode, int runModeFlags = 0) {
+  void makeList(int clientMode, int runModeFlags = 0, int wakeWaitMs = 30000) {
     list.reset();
     grid = std::make_shared<FakeGrid>();
     prompts = std::make_shared<FakePrompts>();
@@ -180,6 +180,7 @@ class DeviceListTest : public ::testing::Test {
     s.eventTarget = &sink;
     s.clientMode = clientMode;
     s.runModeFlags = runModeFlags;
+    s.wakeWaitMs = wakeWaitMs;
     list = std::make_unique<MainviewDeviceList>(nullptr, s);
     list->removeLoginRow(false);
   }

@@ -631,15 +631,7 @@ TEST_F(DeviceListTest, PtzButtonOpensThePanelForAPlayingDeviceWithTheRight) {
 }
 
 TEST_F(DeviceListTest, RemoteConfigurationWaitsForASleepingCameraToWake) {
-  MainviewDeviceList::Services s;
-  s.registry = &registry;
-  s.grid = grid;
-  s.prompts = prompts;
-  s.commands = &CommandLog::table();
-  s.eventTarget = &sink;
-  s.wakeWaitMs = 900;
-  list = std::make_unique<MainviewDeviceList>(nullptr, s);
-  list->removeLoginRow(false);
+  makeList(0, 0, 900);
   addGroup("Cloud", true);
   auto sleeping = [&](const char* key) {
     DevInfoPtr d = addDevice(key, "Battery", DEV_KIND_CLOUD, "Cloud");
