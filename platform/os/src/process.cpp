@@ -157,11 +157,37 @@ std::vector<ProcessInfo> listProcesses(ListScope scope) {
   return result;
 }
 
+namespace {
+
+// True when /proc lists a thread of pid other than its main thread. When a
+// process ends, its main thread may show as a zombie while the others are
+// still running or still ending; until the last of them is gone the process
+// keeps its memory, its open files and the locks on them.
+bool hasOtherThreads(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (dirent* entry = ::readdir(dir)) {
+    const char* n = entry->d_name;
+    if (*n < '1' || *n > '9') continue;
+    if (std::strtol(n, nullptr, 10) != pid) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
 bool isAlive(pid_t pid) {
   if (pid <= 0) return false;
   char state = '?';
   if (!readStat(pid, &state, nullptr)) return false;
-  return isAliveState(state);
+  if (isAliveState(state)) return true;
+  return state == 'Z' && hasOtherThreads(pid);
 }
 
 std::string processExePath(pid_t pid) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -94,6 +96,38 @@ TEST(ProcessList, ZombieIsNotAliveUntilReapedAndThenGone) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
   os::ProcessInfo info;
   EXPECT_FALSE(os::readProcess(child, &info));
+}
+
+// While a process ends, its main thread can be a zombie before the other
+// threads are gone, and those still hold the process's files and the locks on
+// them: such a process has not ended yet.
+TEST(ProcessList, ProcessWhoseMainThreadEndedFirstIsAliveUntilItsLastThread) {
+  int release[2];
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(release[1]);
+    std::thread([fd = release[0]] {
+      char c;
+      while (::read(fd, &c, 1) < 0 && errno == EINTR) {
+      }
+      ::syscall(SYS_exit_group, 0);
+    }).detach();
+    ::syscall(SYS_exit, 0);  // the main thread alone
+  }
+  ::close(release[0]);
+  ASSERT_TRUE(waitUntil([&] { return stateOf(child) == 'Z'; }));
+  EXPECT_TRUE(os::isAlive(child));
+  EXPECT_FALSE(os::waitForExit(child, 100ms));
+  ASSERT_EQ(::write(release[1], "x", 1), 1);
+  ::close(release[1]);
+  EXPECT_TRUE(os::waitForExit(child, 5000ms));  // reaps it as well
+  EXPECT_FALSE(os::isAlive(child));
+  if (os::isAlive(child)) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
 }
 
 TEST(ProcessList, StoppedProcessIsAlive) {

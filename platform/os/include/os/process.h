@@ -46,7 +46,8 @@ bool readProcess(pid_t pid, ProcessInfo* out);
 bool isAliveState(char state);
 
 // The process exists and is neither a zombie nor dead. A stopped process
-// (SIGSTOP) is alive.
+// (SIGSTOP) is alive, and so is one whose main thread has ended while other
+// threads of it are still running or ending (they still hold its files).
 bool isAlive(pid_t pid);
 
 // The absolute path of the executable of a process, "" when it cannot be read
