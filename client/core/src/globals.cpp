@@ -1,5 +1,10 @@
 #include "core/globals.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMutex>
+#include <QWidget>
+
 #include <cstring>
 
 #include "os/data_root.h"
@@ -16,6 +21,31 @@ QString& g_productName = g_appTitle;
 std::atomic<int> g_renderMode{0};
 std::atomic<bool> g_frameImageRender{true};
 std::atomic<QWidget*> g_mainWindow{nullptr};
+
+namespace {
+QMutex& mainWindowPostLock() {
+  static QMutex lock;
+  return lock;
+}
+}  // namespace
+
+bool postToMainWindow(QEvent* event) {
+  if (!event) return false;
+  QMutexLocker lock(&mainWindowPostLock());
+  QWidget* target = g_mainWindow.load();
+  if (!target) {
+    delete event;
+    return false;
+  }
+  QCoreApplication::postEvent(target, event, Qt::NormalEventPriority);
+  return true;
+}
+
+void unpublishMainWindow(QWidget* window) {
+  QMutexLocker lock(&mainWindowPostLock());
+  QWidget* expected = window;
+  g_mainWindow.compare_exchange_strong(expected, nullptr);
+}
 char g_localUserName[32] = {};
 char g_cloudUserName[32] = {};
 char g_cloudOwnerText[256] = {};

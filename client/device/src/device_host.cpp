@@ -54,10 +54,7 @@ QObject *DeviceHost::mainWindow() const { return g_mainWindow.load(); }
 bool DeviceHost::renderWithDirect3D() const { return g_renderMode.load() != 0; }
 
 bool DeviceHost::postToMainWindow(int type, qint64 param1, qint64 param2) {
-  QObject *w = mainWindow();
-  if (!w) return false;
-  QCoreApplication::postEvent(w, new KalmoraEvent(type, param1, param2));
-  return true;
+  return ::postToMainWindow(new KalmoraEvent(type, param1, param2));
 }
 
 void DeviceHost::setLivePaneDisplay(LivePaneDisplayFn openGl, LivePaneDisplayFn direct3D) {

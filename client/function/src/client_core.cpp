@@ -524,10 +524,9 @@ QString KalmoraClientFunction::userId() const {
 
 bool KalmoraClientFunction::mayPost() const { return g_clientFunction && !m_bExit && g_mainWindow; }
 
-void KalmoraClientFunction::postToMainWindow(int type, qint64 param1, qint64 param2, bool evenWhileExiting) {
-  QWidget* target = g_mainWindow;
-  if (!target || (!evenWhileExiting && !mayPost())) return;
-  QCoreApplication::postEvent(target, new KalmoraEvent(type, param1, param2), Qt::NormalEventPriority);
+bool KalmoraClientFunction::postToMainWindow(int type, qint64 param1, qint64 param2, bool evenWhileExiting) {
+  if (!evenWhileExiting && !mayPost()) return false;
+  return ::postToMainWindow(new KalmoraEvent(type, param1, param2));
 }
 
 void KalmoraClientFunction::closePushLink() {

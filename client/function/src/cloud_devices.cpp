@@ -68,9 +68,8 @@ int KalmoraClientFunction::getCloudDevList(QString& msg) {
   }
   if (result == 0 && mayPost()) {
     const QByteArray text = compact(collected);
-    postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE,
-                     payloadParam(makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST, text.constData(), text.size())), 0,
-                     false);
+    TAuxResponseInfo* info = makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST, text.constData(), text.size());
+    if (!postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false)) freeAuxResponseInfo(info);
   }
   if (m_inRefreshStep) emit signalUpdateDevListResult(result, msg);
   return result;
@@ -94,7 +93,7 @@ int KalmoraClientFunction::getDevGroupList(QString& msg) {
   if (root.contains(QLatin1String("msg"))) msg = root.value(QLatin1String("msg")).toString();
   if (code == 200 && g_mainWindow) {
     auto* groups = new QJsonArray(root.value(QLatin1String("data")).toArray());
-    postToMainWindow(EVENT_CLOUD_GROUPS, payloadParam(groups), 1, true);
+    if (!postToMainWindow(EVENT_CLOUD_GROUPS, payloadParam(groups), 1, true)) delete groups;
   }
   return code;
 }
@@ -109,9 +108,8 @@ int KalmoraClientFunction::getSharePermission(QString& msg) {
   if (code != 200) return code;
   if (mayPost()) {
     const QByteArray text = compact(root.value(QLatin1String("data")).toArray());
-    postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE,
-                     payloadParam(makeAuxResponseInfo(AUX_SHARE_PERMISSION, text.constData(), text.size())), 0,
-                     false);
+    TAuxResponseInfo* info = makeAuxResponseInfo(AUX_SHARE_PERMISSION, text.constData(), text.size());
+    if (!postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false)) freeAuxResponseInfo(info);
   }
   return 0;
 }
@@ -166,10 +164,7 @@ int KalmoraClientFunction::getLowPowerStatus(QString& msg) {
   }
   if (code == 200) {
     auto* status = new QJsonArray(root.value(QLatin1String("data")).toArray());
-    if (g_mainWindow)
-      postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, payloadParam(status), 1, true);
-    else
-      delete status;
+    if (!postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, payloadParam(status), 1, true)) delete status;
   } else {
     postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
   }
@@ -208,8 +203,8 @@ void KalmoraClientFunction::fetch4GService(QString devSn) {
   if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root) || code != 200) return;
   if (!mayPost()) return;
   const QByteArray text = compact(root.value(QLatin1String("data")).toObject());
-  postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE,
-                   payloadParam(makeAuxResponseInfo(AUX_4G_SERVICE, text.constData(), text.size())), 0, false);
+  TAuxResponseInfo* info = makeAuxResponseInfo(AUX_4G_SERVICE, text.constData(), text.size());
+  if (!postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false)) freeAuxResponseInfo(info);
 }
 
 void KalmoraClientFunction::getPurchaseQRCode(QString devSn) {

@@ -25,10 +25,9 @@ char* copyText(const char* text) {
   return out;
 }
 
-void post(int type, const void* payload) {
-  QWidget* target = g_mainWindow;
-  if (!target) return;
-  QCoreApplication::postEvent(target, new KalmoraEvent(type, payloadParam(payload), 0), Qt::NormalEventPriority);
+// False when the main window is gone (or going): the caller keeps the payload.
+bool post(int type, const void* payload) {
+  return postToMainWindow(new KalmoraEvent(type, payloadParam(payload), 0));
 }
 
 bool isPlaybackType(int type) {
@@ -85,10 +84,7 @@ int funDevMessageCallBack(int loginHandle, int code, const char* text, void* use
   info->code = code;
   info->text = copyText(text);
   info->value = 0;
-  if (g_mainWindow)
-    post(EVENT_DEVICE_AUX_RESPONSE, info);
-  else
-    freeDevMessageInfo(info);
+  if (!post(EVENT_DEVICE_AUX_RESPONSE, info)) freeDevMessageInfo(info);
   return 0;
 }
 
@@ -114,10 +110,7 @@ int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* 
       info->data = copyText(static_cast<const char*>(data));
     }
   }
-  if (g_mainWindow)
-    post(EVENT_NVR_CHANNELS, info);
-  else
-    freeDevEventInfo(info);
+  if (!post(EVENT_NVR_CHANNELS, info)) freeDevEventInfo(info);
   return 0;
 }
 
@@ -141,7 +134,7 @@ int funAuxResponseCallBack(int responseType, const char* data, int len) {
   }
   TAuxResponseInfo* info = makeAuxResponseInfo(responseType, data, data ? len : -1);
   if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
-  post(EVENT_CLOUD_DEVICE_AUX_RESPONSE, info);
+  if (!post(EVENT_CLOUD_DEVICE_AUX_RESPONSE, info)) freeAuxResponseInfo(info);
   return 0;
 }
 

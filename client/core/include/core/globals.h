@@ -41,6 +41,18 @@ extern std::atomic<bool> g_frameImageRender;
 // null before and after. Read from SDK and decoder threads, hence atomic.
 extern std::atomic<QWidget*> g_mainWindow;
 
+class QEvent;
+// Posts an event to the main window from any thread and returns true, or
+// deletes it and returns false when there is no main window. A poster that
+// read the pointer a moment before the window went could otherwise post to a
+// window being destroyed: the event would be queued after the window's last
+// flush and its payload lost, or the window read after it was freed. Posts
+// and unpublishMainWindow() take turns, so once that returns nothing more
+// reaches the window. Payload owners free the payload when this is false.
+bool postToMainWindow(QEvent* event);
+// Clears g_mainWindow when it is window; returns once no post to it runs.
+void unpublishMainWindow(QWidget* window);
+
 // Owner keys of the database rows (8-bit texts, always NUL-terminated):
 // the logged-in local user (at most 31 bytes), the logged-in cloud account
 // (at most 31 bytes) and the cloud owner text (at most 255 bytes).

@@ -191,7 +191,8 @@ class KalmoraClientFunction : public QObject {
   bool queryOsInfo(QString& osName, QString& osVersion);
   void workThread();
   void closePushLink();
-  void postToMainWindow(int type, qint64 param1, qint64 param2, bool evenWhileExiting);
+  // False when nothing was posted: the caller still owns a payload in param1.
+  bool postToMainWindow(int type, qint64 param1, qint64 param2, bool evenWhileExiting);
   bool mayPost() const;
 
   QWidget* m_pMainWnd = nullptr;
