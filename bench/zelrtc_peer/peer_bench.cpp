@@ -10,7 +10,7 @@
 //   - media with 64 streams over the relay and over P2P: frames lost and CPU
 //     time per packet of the receiving and the sending host.
 //
-//   zelrtc_peer_bench [--runs N] [--only setup|data|media]
+//   zelrtc_peer_bench [--runs N] [--only setup|data|data-loopback|data-nat|media]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -179,6 +179,14 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
 // Sends count messages of size bytes over an established P2P call; Mbit/s.
 double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count,
                        long long size) {
+  // Both hosts make their test bytes first: the sender's and the
+  // receiver's check are not part of the transfer.
+  const int ready = alice.Count("\"ev\":\"prepared\"") + bob.Count("\"ev\":\"prepared\"");
+  alice.Send("prepare " + std::to_string(size));
+  bob.Send("prepare " + std::to_string(size));
+  PumpUntil(all, [&] {
+    return alice.Count("\"ev\":\"prepared\"") + bob.Count("\"ev\":\"prepared\"") >= ready + 2;
+  }, 20000);
   const int before = bob.Count("\"ev\":\"data\"");
   const auto start = Clock::now();
   for (int i = 0; i < count; ++i) alice.Send("data " + std::to_string(size));
@@ -458,7 +466,7 @@ int main(int argc, char** argv) {
   }
 
   // Reliable data on loopback, next to TCP on loopback.
-  if (part("data")) {
+  if (part("data") || only == "data-loopback") {
     Servers s;
     s.StartBroker("127.0.0.1");
     s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "127.0.0.1", {"--token", "t"});
@@ -488,7 +496,7 @@ int main(int argc, char** argv) {
   }
 
   std::string why;
-  if (!part("data")) {
+  if (!part("data") && only != "data-nat") {
   } else if (NamespacesAvailable(why)) {
     Lab lab;
     if (!lab.Build()) {

@@ -37,8 +37,8 @@ DataPack::DataPack(ReliableHost* host, uint32_t bufferSize)
 
 DataPack::~DataPack() {}
 
-int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* transport) {
-  if (!data || length == 0) return -1;
+int DataPack::Check(unsigned length) const {
+  if (length == 0) return -1;
   const unsigned id = host_->ReliableConnId();
   if (length > kMaxMessage) {
     dbg_printf(DBG_LV_WARNING, "P2P_PACK: [%u] Message of %u bytes refused (limit %u)", id, length,
@@ -51,7 +51,30 @@ int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* tr
   }
   if (data_.capacity() == 0)
     dbg_printf(DBG_LV_INFO, "P2P_PACK: [%u] Create buffer(%d) for UDP pack", id, int(bufferSize_));
+  return 0;
+}
+
+int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* transport) {
+  if (!data) return -1;
+  const int r = Check(length);
+  if (r != 0) return r;
   data_.assign(data, data + length);
+  Start(transport);
+  return 0;
+}
+
+int DataPack::Input(std::vector<unsigned char>& bytes, ReliableLink* transport) {
+  if (bytes.size() > kMaxMessage) return Check(kMaxMessage + 1u);
+  const int r = Check(unsigned(bytes.size()));
+  if (r != 0) return r;
+  data_.swap(bytes);
+  std::vector<unsigned char>().swap(bytes);
+  Start(transport);
+  return 0;
+}
+
+void DataPack::Start(ReliableLink* transport) {
+  const uint32_t length = uint32_t(data_.size());
   const uint32_t k = uint32_t((uint64_t(length) + kSegmentPayload - 1) / kSegmentPayload);
   pieces_.assign(k, Piece());
   order_.clear();
@@ -73,7 +96,6 @@ int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* tr
   lastProgress_ = tmr_jiffies();
   probes_ = 0;
   Retransmit(transport);
-  return 0;
 }
 
 unsigned DataPack::BuildSegment(uint32_t i) {
@@ -621,6 +643,8 @@ void DataUnPack::MakeACK(uint32_t message, ReliableLink* transport) {
   put32(p + 9, area);
   put32(p + 13, message);
   transport->SendReliable(p, pos);
+  // The sender waits for it: it goes now, not after the rest of this read.
+  transport->Flush();
 }
 
 }  // namespace zelrtc

@@ -21,7 +21,10 @@
 //  - A congestion window (segments) bounds what is unacknowledged on the
 //    wire. It starts at kInitialWindow, grows with every acknowledged
 //    segment and shrinks when a round trip loses more than a tenth of what
-//    it sent, or on a time-out.
+//    it sent, or on a time-out. It stays at or below kMaxWindow, about what
+//    the peer's 4 MiB tunnel receive buffer holds: a larger window only
+//    overflows that buffer whenever the receiving thread falls behind (on
+//    loopback a quarter of a 64 MiB message was sent twice that way).
 //  - A segment is taken as lost (and sent again at once) when segments sent
 //    kDupThreshold or more sends after it are acknowledged; otherwise after
 //    the retransmission time-out. The time-out follows RFC 6298: the
@@ -78,6 +81,9 @@ class ReliableLink {
   virtual ~ReliableLink() {}
   // Sends bytes as P2P message type 3; 0 or an error.
   virtual int SendReliable(const unsigned char* data, unsigned length) = 0;
+  // Hands what was sent so far to the network now (an acknowledgement must
+  // not wait for the end of a long read).
+  virtual void Flush() {}
 };
 
 // What the sender and the receiver need of their P2P connection.
@@ -104,11 +110,11 @@ class DataPack {
  public:
   static constexpr unsigned kInitialWindow = 32;
   static constexpr unsigned kMinWindow = 8;
-  static constexpr unsigned kMaxWindow = 16384;
+  static constexpr unsigned kMaxWindow = 3072;
   static constexpr unsigned kDupThreshold = 3;
   static constexpr unsigned kTailProbes = 16;
   static constexpr unsigned kMaxProbes = 3;
-  static constexpr uint64_t kMinProbe = 2;
+  static constexpr uint64_t kMinProbe = 4;
   static constexpr unsigned kMaxResends = 12;
   static constexpr uint64_t kMinTimeout = 20;
   static constexpr uint64_t kMaxTimeout = 1000;
@@ -121,6 +127,9 @@ class DataPack {
 
   // 0 sent; -1 empty input or larger than kMaxMessage; 16 busy.
   int Input(const unsigned char* data, unsigned length, ReliableLink* transport);
+  // The same, taking the bytes over (no copy) when it returns 0; otherwise
+  // they are left as they were.
+  int Input(std::vector<unsigned char>& bytes, ReliableLink* transport);
   void Feedback(const unsigned char* ack, unsigned length);
   // Resends what is lost or due and sends what the window allows.
   void Retransmit(ReliableLink* transport);
@@ -157,6 +166,8 @@ class DataPack {
     uint8_t state = 0;    // 0 not sent, 1 on the wire, 2 acknowledged
     uint8_t resent = 0;
   };
+  int Check(unsigned length) const;
+  void Start(ReliableLink* transport);
   unsigned BuildSegment(uint32_t index);
   int SendPiece(ReliableLink* t, uint32_t index, bool resend);
   void Ack(uint16_t segment, uint64_t now);

@@ -77,6 +77,8 @@ int P2PTransport::Connect(const std::string& localHost, unsigned short localPort
   return r;
 }
 
+void P2PTransport::Flush() { zelrtc_engine_udp_batch_flush(); }
+
 void P2PTransport::OnReadBatchEnd() {
   if (p2p_ && punched_) p2p_->OnReadBatchEnd(this);
 }

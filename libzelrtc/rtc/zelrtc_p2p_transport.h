@@ -71,6 +71,7 @@ class P2PTransport : public UdpConnection, public ReliableLink {
                      unsigned int extLength, const unsigned char* payload,
                      unsigned int payloadLength) override;
   int SendReliable(const unsigned char* data, unsigned length) override;
+  void Flush() override;
   void OnReadBatchEnd() override;
 
   int StartGather();

@@ -288,7 +288,9 @@ class RtcConnection : public RtpStream::StreamChannel,
   void SecondTick(uint64_t now);
   Leg LegFor(int kind, unsigned char messageType, RelayConnection** relay);
   // 0 sent (or handed to a leg), 16 the leg is busy, -1 no leg.
-  int SendItem(const HeldItem& item);
+  // 0 sent (the item's bytes may have been taken), 16 busy, -1 failed (the
+  // item is left as it was).
+  int SendItem(HeldItem& item);
   void FlushHeld();
   void SetHashKeys();
   void CommonInit();

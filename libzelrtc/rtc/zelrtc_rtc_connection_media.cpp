@@ -408,13 +408,14 @@ RtcConnection::Leg RtcConnection::LegFor(int kind, unsigned char messageType,
   return relay ? kLegRelay : kLegNone;
 }
 
-int RtcConnection::SendItem(const HeldItem& item) {
+int RtcConnection::SendItem(HeldItem& item) {
   RelayConnection* relay = nullptr;
   const Leg leg = LegFor(item.kind, item.messageType, &relay);
   if (leg == kLegP2P) {
     if (!p2p_->ActiveTransport()) return -1;
-    const int r = p2p_->SendRawData(item.kind, item.bytes.data(), unsigned(item.bytes.size()),
-                                    item.a, item.b, item.timestamp, item.mediaStreamId);
+    // Reliable data takes the item's bytes over instead of copying them.
+    const int r =
+        p2p_->SendData(item.kind, item.bytes, item.a, item.b, item.timestamp, item.mediaStreamId);
     return r == 16 ? 16 : (r == 0 ? 0 : -1);
   }
   if (leg == kLegRelay && relay) {

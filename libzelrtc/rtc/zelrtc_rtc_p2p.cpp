@@ -630,6 +630,15 @@ void P2PConnection::SendRtpReport(const char* streamId, const std::string& text)
                    unsigned(text.size()));
 }
 
+int P2PConnection::SendData(int type, std::vector<unsigned char>& bytes, unsigned short a,
+                            unsigned short b, unsigned c, const std::string& streamId) {
+  if (!active_ || (type != 0 && rtc_->IsMediaFrame(type)) || !rtc_->EnableReliableTransport())
+    return SendRawData(type, bytes.data(), unsigned(bytes.size()), a, b, c, streamId);
+  const int r = dataPack_.Input(bytes, active_);
+  if (r == 0) ArmReliableTimer();
+  return r;
+}
+
 int P2PConnection::SendMediaMetadata(const ZELRTC_MediaMetadata* metadata) {
   if (!active_) return -1;
   const unsigned id = ReliableConnId();

@@ -83,6 +83,10 @@ class P2PConnection : public RtpFeed, public ReliableHost {
                const std::string& streamId);
   int SendRawData(int type, const unsigned char* data, unsigned length, unsigned short a,
                   unsigned short b, unsigned c, const std::string& streamId);
+  // As SendRawData; reliable data takes the bytes over (no copy) when it
+  // returns 0, and leaves them as they were otherwise.
+  int SendData(int type, std::vector<unsigned char>& bytes, unsigned short a, unsigned short b,
+               unsigned c, const std::string& streamId);
   void SendRtpPacket(const char* streamId, const unsigned char* packet, int length,
                      int retransmission, bool encrypted);
   void SendRtpFeedback(int kind, const char* streamId, const unsigned char* data, int length,

@@ -143,6 +143,19 @@ TEST_F(Reliable, OneMessageInFlightOfAnySizeUpToTheLimit) {
   EXPECT_TRUE(q.IsFinished());
   DataPack none(&host, 0);
   EXPECT_EQ(none.Input(a.data(), 10, &link), 0);
+  // Bytes handed over whole: left as they were while busy or refused, taken
+  // when accepted, and sent exactly as a copy would be.
+  std::vector<unsigned char> moved = Bytes(3 * 1280 + 7);
+  EXPECT_EQ(p.Input(moved, &link), 16);
+  EXPECT_EQ(moved, Bytes(3 * 1280 + 7));
+  std::vector<unsigned char> empty;
+  EXPECT_EQ(q.Input(empty, &link), -1);
+  Link viaCopy, viaMove;
+  DataPack c(&host, 262144), m(&host, 262144);
+  ASSERT_EQ(c.Input(moved.data(), unsigned(moved.size()), &viaCopy), 0);
+  ASSERT_EQ(m.Input(moved, &viaMove), 0);
+  EXPECT_TRUE(moved.empty());
+  EXPECT_EQ(viaMove.sent, viaCopy.sent);
 }
 
 TEST_F(Reliable, AcknowledgementsFreeTheSenderOnlyForTheMessageInFlight) {

@@ -28,7 +28,8 @@
 // {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
 // {"ev":"log","text":..}. Relay tokens are not printed.
 //
-// Commands on stdin: "data BYTES [CLASS]", "frames N SIZE MS [BATCH]" (a pause of
+// Commands on stdin: "prepare BYTES" (makes the test bytes of that length
+// ahead, answered by {"ev":"prepared"}), "data BYTES [CLASS]", "frames N SIZE MS [BATCH]" (a pause of
 // MS after every BATCH frames), "burst N BYTES CLASS" (N messages at
 // once, no retry: {"ev":"burst","accepted":A,"busy":B,"other":C}),
 // "disconnect",
@@ -467,6 +468,14 @@ void command(const std::string& line) {
     cJSON_AddNumberToObject(o, "accepted", accepted);
     cJSON_AddNumberToObject(o, "busy", busy);
     cJSON_AddNumberToObject(o, "other", other);
+    emit(o);
+  } else if (sscanf(line.c_str(), "prepare %511s", a) == 1) {
+    // The test bytes of that length made before a timed transfer.
+    const long n = atol(a);
+    if (n > 0) pattern(size_t(n));
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "prepared");
+    cJSON_AddNumberToObject(o, "length", double(n));
     emit(o);
   } else if (sscanf(line.c_str(), "data %511s %511s", a, b) >= 1) {
     const long n = atol(a);
