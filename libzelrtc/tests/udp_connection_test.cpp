@@ -271,3 +271,54 @@ INSTANTIATE_TEST_SUITE_P(GsoGro, UdpBatches,
                            return std::string(i.param.gso ? "Gso" : "Plain") +
                                   (i.param.gro ? "ToGro" : "ToPlain");
                          });
+
+// A receiver that closes its socket while a read is handed to it gets no
+// more of that read, also when a datagram it sent just before still holds
+// the socket in the turn's send batch.
+TEST(UdpConnection, ClosingInsideAReadStopsTheRead) {
+  LoopThread loop;
+  struct State {
+    zelrtc::EngineUdp udp;
+    struct sa to;
+    int calls = 0;
+  } st;
+  const int other = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  getsockname(other, reinterpret_cast<sockaddr*>(&a), &len);
+  sa_set_str(&st.to, "127.0.0.1", ntohs(a.sin_port));
+  st.udp.arg = &st;
+  st.udp.recv = [](const struct sa*, const unsigned char*, unsigned, void* arg) {
+    State* s = static_cast<State*>(arg);
+    if (++s->calls > 1) return;
+    const unsigned char answer[] = "bye";
+    zelrtc::zelrtc_engine_udp_send(&s->udp, &s->to, answer, 3);
+    zelrtc::zelrtc_engine_udp_close(&s->udp);
+  };
+  bool ok = false;
+  ASSERT_TRUE(loop.Run([&] {
+    if (zelrtc::zelrtc_engine_udp_connect(&st.udp, "127.0.0.1", 0, nullptr, 0, 0, 0)) return;
+    struct sa at;
+    zelrtc::zelrtc_engine_udp_local_addr(&st.udp, &at);
+    // Five datagrams wait in the socket before the loop reads it.
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(sa_port(&at));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok = true;
+    for (int i = 0; i < 5; ++i)
+      ok &= sendto(other, "hello", 5, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) == 5;
+  }));
+  ASSERT_TRUE(ok);
+  // The answer sent from inside the read arrives: the read has run.
+  timeval tv{2, 0};
+  setsockopt(other, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  char buf[16];
+  EXPECT_EQ(recv(other, buf, sizeof buf, 0), 3);
+  ASSERT_TRUE(loop.Run([] {}));
+  EXPECT_EQ(st.calls, 1);
+  close(other);
+}
