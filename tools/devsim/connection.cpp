@@ -182,6 +182,30 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
         return;
     }
+    if (family == "iot" && (code == 1528 || code == 1529) && cfg.driveAwaySec > 0) {
+        // Drive-away: 1528 starts (IotAlarmStart="1") or stops ("0") it; 1529
+        // reports the whole seconds it still runs and the alarm length.
+        const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+        if (code == 1528) {
+            const std::string start = attribute(text, "IotAlarmStart");
+            if (start != "0" && start != "1") {
+                answer(code, -1, "<RESPONSE_PARAM/>", requestId);
+                return;
+            }
+            dev_.driveAwayEndMs = start == "1" ? now + cfg.driveAwaySec * 1000LL : 0;
+            answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+            return;
+        }
+        const long long end = dev_.driveAwayEndMs.load();
+        const long long remain = end > now ? (end - now + 999) / 1000 : 0;
+        answer(code, 0,
+               "<RESPONSE_PARAM IotRemainTime=\"" + std::to_string(remain) + "\" IotAlarmTime=\"" +
+                   std::to_string(cfg.driveAwaySec) + "\"/>",
+               requestId);
+        return;
+    }
     if (family == "get" || family == "iot" || family == "hw") {
         if (dev_.param(code, stored))
             answer(code, 0, stored, requestId);
@@ -214,6 +238,7 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         if (cfg.fourG) s += ";support_4g";
         // A client reached by address reads the PTZ control from this list.
         if (cfg.ptz) s += ";iot_ptz_control";
+        if (cfg.driveAwaySec > 0) s += ";iot_drive_away";
         answer(code, 0, "<RESPONSE_PARAM SystemConfigString=\"" + xmlEscape(s) + "\"/>", requestId);
         return;
     }

@@ -74,6 +74,7 @@ struct DeviceConfig {
     std::set<int> noPermission;                 // 0-based channels answering -12 to searches
     std::map<int, std::string> params;          // seed of the parameter store: code -> answer XML
     int disks = 1;                              // hard disks the disk check (3500) reports
+    int driveAwaySec = 0;                       // > 0: drive-away feature, alarm length in seconds
     NetConfig net;                              // ip=, mask=, gateway=, dns1=, dns2=, dhcp=, fullnetcom=, channel-name=
 };
 
@@ -143,6 +144,8 @@ public:
     DownloadModel download;
     std::atomic<int> diskCount{-1};
     int disks() const { return diskCount.load() >= 0 ? diskCount.load() : cfg_.disks; }
+    // A running drive-away's end on the steady clock in ms (0: none runs).
+    std::atomic<long long> driveAwayEndMs{0};
     // Stream faults: the next N video frames with bytes flipped inside, or
     // cut on the wire (the connection closes mid-frame); a jump of every later
     // time stamp; a share of video frames lost; a bandwidth cap.

@@ -15,7 +15,9 @@
 //   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
 //   sync), restart-ms=MS (how long a restart keeps it away, 300),
 //   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
-//   disks=N (hard disks the disk check 3500 reports, 1)
+//   disks=N (hard disks the disk check 3500 reports, 1),
+//   drive-away=SEC (the drive-away feature: IoT 1528 starts or stops one of
+//   SEC seconds, 1529 reports what remains)
 // The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 // "search_port":N, "control_port":N}. A device needs a password: none is
 // built in.
@@ -94,7 +96,9 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   ip=A.B.C.D, mask=, gateway=, dns1=, dns2=, dhcp=0|1 (what the LAN search
   answer reports; a 127.x.y.z address is also where the device listens),
   fullnetcom=none|off|on (the Full Netcom switch), channel-name=TEXT,
-  disks=N (hard disks reported by the disk check, 1)
+  disks=N (hard disks reported by the disk check, 1),
+  drive-away=SEC (reports the drive-away feature; a drive-away, started and
+  stopped by IoT command 1528, lasts SEC seconds; 1529 asks what remains)
 The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 "search_port":N, "control_port":N}. A device needs a password: none is
 built in.
@@ -242,6 +246,8 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         d.cloudId = v;
     else if (k == "disks")
         d.disks = std::max(0, std::min(9, std::atoi(v.c_str())));
+    else if (k == "drive-away" || k == "drive_away")
+        d.driveAwaySec = std::max(0, std::min(3600, std::atoi(v.c_str())));
     else if (!applyNetworkKey(d, k, v))
         fail("unknown device key " + k);
 }
