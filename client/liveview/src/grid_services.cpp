@@ -1,14 +1,6 @@
 #include "liveview/grid_services.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QScreen>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "core/dev_info.h"
 #include "core/globals.h"
@@ -63,38 +55,23 @@ void GridServices::stopAudioPlay() {
   if (g_clientFunction && g_clientFunction->m_pVideoManagement) g_clientFunction->m_pVideoManagement->stopAudioPlay();
 }
 
-void GridServices::runResultDialog(QWidget* parent, int kind, const QList<BatchPathInfo>& items) {
-  // A plain list of the saved files until the playback module's result
-  // browser is at hand.
-  QDialog dlg(parent);
-  dlg.setWindowTitle(kind == 0 ? QCoreApplication::translate("MainviewVideoWidget", "Snapshot")
-                               : QCoreApplication::translate("MainviewVideoWidget", "Recording"));
-  auto* layout = new QVBoxLayout(&dlg);
-  auto* list = new QListWidget(&dlg);
-  for (const BatchPathInfo& info : items) {
-    const QString text = info.errorText.isEmpty()
-                             ? QCoreApplication::translate("MainviewVideoWidget", "Save Path:%1").arg(info.filePath)
-                             : info.errorText;
-    auto* item = new QListWidgetItem(text, list);
-    if (!info.preview.isNull()) item->setIcon(QIcon(info.preview));
-  }
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  layout->addWidget(buttons);
-  // Wide enough for the whole paths (within the screen).
-  const int wanted = list->sizeHintForColumn(0) + 60;
-  const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-  dlg.resize(std::min(std::max(wanted, 420), screen.width() * 4 / 5), 320);
-  dlg.exec();
-}
-
 namespace {
 GridServices::PurchaseDialogRunner& purchaseRunner() {
   static GridServices::PurchaseDialogRunner r;
   return r;
 }
+
+GridServices::ResultDialogRunner& resultRunner() {
+  static GridServices::ResultDialogRunner r;
+  return r;
+}
 }  // namespace
+
+void GridServices::setResultDialogRunner(ResultDialogRunner runner) { resultRunner() = std::move(runner); }
+
+void GridServices::runResultDialog(QWidget* parent, int kind, const QList<BatchPathInfo>& items) {
+  if (resultRunner() && !items.isEmpty()) resultRunner()(parent, kind, items);
+}
 
 void GridServices::setPurchaseDialogRunner(PurchaseDialogRunner runner) { purchaseRunner() = std::move(runner); }
 

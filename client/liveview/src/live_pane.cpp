@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QReadLocker>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -120,6 +122,35 @@ LivePane::~LivePane() = default;
 LivePane* LivePane::fromWidget(QWidget* w) { return dynamic_cast<LivePane*>(w); }
 
 void LivePane::setClock(Clock clock) { clockFn() = std::move(clock); }
+
+namespace {
+LivePane::CloudWake& cloudWakeHook() {
+  static LivePane::CloudWake hook;
+  return hook;
+}
+
+int coreCloudWake(const QList<int>& ids, QString& msg) {
+  QReadLocker lock(&KalmoraClientFunction::callbackLock());
+  KalmoraClientFunction* core = g_clientFunction;
+  return core ? core->wakeLowPowerDevices(ids, msg) : -1;
+}
+
+// Starts the wake request on a pool thread; the pane does not wait for it.
+void requestCloudWake(const QList<int>& ids, const char* who) {
+  LivePane::CloudWake wake = cloudWakeHook();
+  if (!wake) {
+    if (!g_clientFunction) return;
+    wake = coreCloudWake;
+  }
+  const QString name = QLatin1String(who);
+  QThreadPool::globalInstance()->start([wake, ids, name] {
+    QString msg;
+    if (wake(ids, msg) == -1) qWarning().noquote() << QStringLiteral("%1::onWakeLowPowerTimeOut").arg(name) << msg;
+  });
+}
+}  // namespace
+
+void LivePane::setCloudWake(CloudWake wake) { cloudWakeHook() = std::move(wake); }
 
 void LivePane::setServices(VideoManagement* videoManager, PTZControl* ptz) {
   g_paneVideoManager = videoManager;
@@ -694,11 +725,7 @@ void LivePane::wakeLowPowerTimeOut() {
   const QString id = getDevIdWithoutChannel(d->key);
   bool ok = false;
   const int numeric = id.toInt(&ok);
-  if (KalmoraClientFunction* core = g_clientFunction) {
-    QString msg;
-    if (core->wakeLowPowerDevices(QList<int>{ok ? numeric : 0}, msg) == -1)
-      qWarning().noquote() << QStringLiteral("%1::onWakeLowPowerTimeOut").arg(QLatin1String(debugName())) << msg;
-  }
+  requestCloudWake(QList<int>{ok ? numeric : 0}, debugName());
   m_wakeTimer->start(m_wakeCount * 6000);
   if (m_wakeCount == 1) {
     paneCommands().wakeLowPowerDevice(d->devId);

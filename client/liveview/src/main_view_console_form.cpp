@@ -484,6 +484,15 @@ void MainViewConsoleForm::on_m_btnStop_clicked() {
   }
 }
 
+namespace {
+MainViewConsoleForm::PlaybackZoomHook& playbackZoomHook() {
+  static MainViewConsoleForm::PlaybackZoomHook hook;
+  return hook;
+}
+}  // namespace
+
+void MainViewConsoleForm::setPlaybackZoomHook(PlaybackZoomHook hook) { playbackZoomHook() = std::move(hook); }
+
 void MainViewConsoleForm::on_m_btnZoom_clicked() {
   m_zooming = !m_zooming;
   MainviewVideoWidget* g = grid();
@@ -496,7 +505,7 @@ void MainViewConsoleForm::on_m_btnZoom_clicked() {
     m_btnZoom->setToolTip(tr("Start Elect Zoom"));
     if (g) g->stopElectZoom();
   }
-  // The playback pages' views follow once those pages are part of the build.
+  if (playbackZoomHook()) playbackZoomHook()(m_zooming);
 }
 
 // ---- patrol ---------------------------------------------------------------------------

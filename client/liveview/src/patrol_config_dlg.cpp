@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
-#include <QDialogButtonBox>
 #include <QGraphicsDropShadowEffect>
 #include <QIntValidator>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,9 +12,9 @@
 #include <QStandardItemModel>
 #include <QTextCodec>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/dev_info.h"
 #include "core/device_registry.h"
@@ -415,49 +413,27 @@ void PatrolConfigDlg::showTips(const QString& text) {
   QMessageBox::information(this, tr("Tips"), text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+namespace {
+PatrolConfigDlg::DevicePickerFactory& pickerFactory() {
+  static PatrolConfigDlg::DevicePickerFactory f;
+  return f;
+}
+}  // namespace
+
+void PatrolConfigDlg::setDevicePickerFactory(DevicePickerFactory factory) { pickerFactory() = std::move(factory); }
+
 bool PatrolConfigDlg::pickDevices(const QString& schemeId) {
-  // The devices and channels of the device registry the scheme does not list yet.
-  DeviceRegistry* reg = m_store->deviceRegistry();
-  if (reg == nullptr) return false;
-  QDialog picker(this);
-  picker.setWindowTitle(tr("Add Patrol Device"));
-  auto* layout = new QVBoxLayout(&picker);
-  auto* list = new QListWidget(&picker);
-  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  QList<ORV_DEV_INFO*> offered;
-  for (bool cloud : {false, true}) {
-    DeviceRegistry::DevInfoMap map;
-    reg->getDevInfoMap(&map, cloud);
-    for (ORV_DEV_INFO* d : map) {
-      if (d == nullptr || m_store->containsDevice(d, schemeId)) continue;
-      const bool parent = d->channelNo == 0 && (isNVRDevice(d) || isMultiChannelDevice(d));
-      if (parent) continue;
-      QString text = fieldText(d->devName);
-      if (d->channelNo > 0) text = QStringLiteral("%1 / %2").arg(fieldText(d->devId), channelNameText(d->devName, sizeof d->devName));
-      list->addItem(text.isEmpty() ? fieldText(d->devId) : text);
-      offered.append(d);
-    }
-  }
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
-  connect(buttons, &QDialogButtonBox::accepted, &picker, [&] {
-    if (!list->selectedItems().isEmpty()) picker.accept();
-  });
-  connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
-  layout->addWidget(buttons);
+  if (!pickerFactory()) return false;
+  std::unique_ptr<QDialog> picker(pickerFactory()(schemeId, m_store, this));
+  if (!picker) return false;
+  // Centred on the screen under the mouse pointer: two fifths of its width
+  // and half its height, or 1400 x 770 on screens 2560 pixels wide or more.
   const int screenW = getCursorScreenWidth();
   const int screenH = getCursorScreenHeight();
   const QSize size = screenW >= 2560 ? QSize(1400, 770) : QSize(screenW * 2 / 5, screenH / 2);
   const QRect avail = QApplication::screenAt(QCursor::pos()) ? QApplication::screenAt(QCursor::pos())->availableGeometry()
                                                               : QRect(0, 0, screenW, screenH);
-  picker.setGeometry(avail.left() + (avail.width() - size.width()) / 2, avail.top() + (avail.height() - size.height()) / 2,
-                     size.width(), size.height());
-  if (picker.exec() == 0) return false;
-  PatrolScheme scheme = m_store->getScheme(schemeId);
-  for (QListWidgetItem* item : list->selectedItems()) {
-    ORV_DEV_INFO* d = offered.value(list->row(item));
-    if (d) scheme.devices.append(PatrolDevice{fieldText(d->devId), isCloudDevice(d), d->channelNo});
-  }
-  m_store->updateScheme(scheme);
-  return true;
+  picker->setGeometry(avail.left() + (avail.width() - size.width()) / 2, avail.top() + (avail.height() - size.height()) / 2,
+                      size.width(), size.height());
+  return picker->exec() != 0;
 }

@@ -64,6 +64,7 @@ class FakePane : public QWidget, public GridPane {
   void relayoutOverlays() override {}
   void hidePurchaseButton(bool hide) override { purchaseHidden = hide; }
   void setDisplayMode(int mode) override { displayMode = mode; }
+  void setDigitalZoom(bool on) override { digitalZoom = on; }
   bool isIdleStopDevice() override { return realPlay && idleStop; }
   void showMonitorMessage(const QString& text) override { message = text; }
   void hideMonitorMessage() override { message.clear(); }
@@ -112,6 +113,7 @@ class FakePane : public QWidget, public GridPane {
   bool checked = false;
   bool refuseStart = false;
   bool purchaseHidden = false;
+  bool digitalZoom = false;
   bool idleStop = false;
   bool sound = false;
   int talkCh = -1;

@@ -18,6 +18,7 @@
 #include "core/module_signal_ctrl.h"
 #include "function/client_types.h"
 #include "grid_test_support.h"
+#include "core/globals.h"
 #include "liveview/device_tree_node.h"
 #include "liveview/floating_window.h"
 #include "liveview/live_pane.h"
@@ -473,6 +474,38 @@ TEST(ConsoleBar, ButtonsReachTheGrid) {
   f.pane(0)->startRealPlay(cam.get(), 0);
   f.bar()->m_btnStop->click();
   EXPECT_FALSE(f.pane(0)->realPlay);
+}
+
+TEST(ConsoleBar, ElectronicZoomSwitchesEveryPaneAndThePlaybackPages) {
+  struct Case {
+    int renderMode;
+    bool buttonShown;
+    bool panesZoom;  // only Direct3D panes have a digital zoom
+  };
+  const Case cases[] = {{1, true, true}, {0, false, false}};
+  const int oldMode = g_renderMode.load();
+  for (const Case& c : cases) {
+    g_renderMode = c.renderMode;
+    QList<bool> pages;
+    MainViewConsoleForm::setPlaybackZoomHook([&pages](bool on) { pages << on; });
+    {
+      PageFixture f;
+      EXPECT_EQ(f.bar()->m_btnZoom->isVisibleTo(f.bar()), c.buttonShown) << c.renderMode;
+      EXPECT_EQ(f.bar()->m_btnZoom->toolTip(), "Start Elect Zoom");
+      f.bar()->m_btnZoom->click();
+      EXPECT_TRUE(f.bar()->isZooming());
+      EXPECT_EQ(f.bar()->m_btnZoom->toolTip(), "Stop Elect Zoom");
+      EXPECT_EQ(f.pane(0)->digitalZoom, c.panesZoom);
+      EXPECT_EQ(f.pane(63)->digitalZoom, c.panesZoom) << "panes of other pages too";
+      f.bar()->m_btnZoom->click();
+      EXPECT_FALSE(f.bar()->isZooming());
+      EXPECT_EQ(f.bar()->m_btnZoom->toolTip(), "Start Elect Zoom");
+      EXPECT_FALSE(f.pane(0)->digitalZoom);
+    }
+    EXPECT_EQ(pages, (QList<bool>{true, false})) << "the playback pages follow each switch";
+  }
+  MainViewConsoleForm::setPlaybackZoomHook(nullptr);
+  g_renderMode = oldMode;
 }
 
 TEST(ConsoleBar, PatrolToggleAndItsTooltips) {

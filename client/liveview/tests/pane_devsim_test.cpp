@@ -1,18 +1,25 @@
 // The pane's state table against devsim: idle, starting, playing, suspended
 // (offline), restarted, recording, parked, shared with a second pane, idle
-// again; and the battery wake sequence.
+// again; the battery wake sequence; talk-back and drive-away with the
+// device's own answers.
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <memory>
 
 #include "app/client_config.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/module_signal_ctrl.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"
+#include "liveview/drive_away_manager.h"
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
@@ -34,7 +41,7 @@ class PaneDevsimTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     g_appDirPath = dir.path();
     const std::string pw = oltest::passwordFile("sim-pass-71");
-    ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x240,sub=256x144,password-file=" + pw}));
+    ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x240,sub=256x144,drive-away=40,password-file=" + pw}));
     DeviceHost::instance().setRegistry(&registry);
     LivePane::setServices(&vm, nullptr);
     cam = makeDevInfo();
@@ -164,8 +171,41 @@ TEST_F(PaneDevsimTest, SwitchingStreamsKeepsPlayingOnTheOtherStream) {
   EXPECT_EQ(p.switchStream(0), 0);
 }
 
+namespace {
+
+// The cloud's wake requests, held unanswered until the test lets them go.
+struct HeldCloudWakes {
+  HeldCloudWakes() {
+    LivePane::setCloudWake([this](const QList<int>& ids, QString&) {
+      {
+        QMutexLocker lock(&mutex);
+        requests << ids;
+        threads << QThread::currentThread();
+      }
+      answer.acquire();
+      return 200;
+    });
+  }
+  ~HeldCloudWakes() {
+    answer.release(64);
+    QThreadPool::globalInstance()->waitForDone(10000);
+    LivePane::setCloudWake(nullptr);
+  }
+  int count() {
+    QMutexLocker lock(&mutex);
+    return requests.size();
+  }
+  QMutex mutex;
+  QList<QList<int>> requests;
+  QSet<QThread*> threads;
+  QSemaphore answer;
+};
+
+}  // namespace
+
 TEST_F(PaneDevsimTest, SleepingBatteryDeviceIsWokenBeforeItsStream) {
   Commands::get().install();
+  HeldCloudWakes cloud;
   DevInfoPtr bat = makeDevInfo();
   bat->type = DEV_KIND_CLOUD;
   fitText(bat->key, "424242");
@@ -199,6 +239,13 @@ TEST_F(PaneDevsimTest, SleepingBatteryDeviceIsWokenBeforeItsStream) {
   EXPECT_EQ(bat->wakeState, 3);
   EXPECT_EQ(Commands::get().count("wake"), 1);
   EXPECT_EQ(p.monitorMessageLabel()->text(), "Device wake up failure");
+  // Each attempt asked the cloud too, off the GUI thread: the sequence ran
+  // to its end while no request had been answered yet.
+  ASSERT_TRUE(waitFor([&] { return cloud.count() == 3; }, 5000));
+  QMutexLocker lock(&cloud.mutex);
+  EXPECT_EQ(cloud.requests, (QList<QList<int>>{{424242}, {424242}, {424242}}));
+  EXPECT_FALSE(cloud.threads.contains(QThread::currentThread()));
+  lock.unlock();
   resetPaneCommandCalls();
 }
 
@@ -262,4 +309,98 @@ TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
   panes[1]->setTalkStatus(false);
   OL_SetDevEventCallBack(nullptr, nullptr);
   TalkEvents::get().pane = nullptr;
+}
+
+namespace {
+
+// The device's answers relayed to the signal hub on the GUI thread, as the
+// main window relays them; the drive-away answers are also kept.
+struct DeviceAnswers {
+  static DeviceAnswers& get() {
+    static DeviceAnswers a;
+    return a;
+  }
+  static int onMessage(int handle, int packed, const char* text, void*) {
+    const QByteArray xml(text ? text : "");
+    QMetaObject::invokeMethod(
+        qApp,
+        [handle, packed, xml] {
+          const int code = packed & 0xFFFFFF;
+          if (code == 1528 || code == 1529) get().seen.append(qMakePair(packed, xml));
+          emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(handle, packed, xml);
+        },
+        Qt::QueuedConnection);
+    return 0;
+  }
+  QList<QPair<int, QByteArray>> seen;
+};
+
+}  // namespace
+
+class PaneDriveAwayDevsimTest : public PaneDevsimTest {
+ protected:
+  void SetUp() override {
+    PaneDevsimTest::SetUp();
+    DeviceAnswers::get().seen.clear();
+    OL_SetDevMessageCallBack(&DeviceAnswers::onMessage, nullptr);
+    cam->capIotDriveAway = true;
+  }
+  void TearDown() override {
+    OL_SetDevMessageCallBack(nullptr, nullptr);
+    DriveAwayManagement::getInstance()->clear();
+    PaneDevsimTest::TearDown();
+  }
+  // Sends a drive-away command as another client would and returns the
+  // device's answer.
+  QByteArray ask(int code, const char* data) {
+    const int before = DeviceAnswers::get().seen.size();
+    EXPECT_EQ(OL_Loc_SendIotCommand(cam->loginHandle, code, 0, data, -1), 0);
+    if (!waitFor([&] { return DeviceAnswers::get().seen.size() > before; }, 5000)) return QByteArray();
+    return DeviceAnswers::get().seen.last().second;
+  }
+  int remainOnDevice() {
+    const QByteArray xml = ask(1529, "");
+    const int at = xml.indexOf("IotRemainTime=\"");
+    return at < 0 ? -1 : xml.mid(at + 15).split('"').value(0).toInt();
+  }
+};
+
+TEST_F(PaneDriveAwayDevsimTest, StartJoinAndStopWithTheDevicesAnswers) {
+  DriveAwayManager* m = DriveAwayManagement::getInstance()->getManager(cam.get());
+  ASSERT_NE(m, nullptr);
+  // Nothing runs on the device: the attach query leaves the manager idle.
+  m->syncOnAttach();
+  EXPECT_TRUE(m->isQueryPending());
+  ASSERT_TRUE(waitFor([&] { return !m->isQueryPending(); }, 5000));
+  EXPECT_FALSE(m->isActive());
+
+  // Open: the device's alarm length is counted down, and the device runs it.
+  m->requestStart();
+  ASSERT_TRUE(waitFor([&] { return m->isActive(); }, 5000));
+  EXPECT_TRUE(m->isStartedHere());
+  EXPECT_EQ(m->remainSeconds(), 40) << "the device's IotAlarmTime";
+  EXPECT_GE(remainOnDevice(), 30);
+
+  // Close: the stop reaches the device.
+  m->stop();
+  EXPECT_FALSE(m->isActive());
+  EXPECT_EQ(remainOnDevice(), 0);
+
+  // A drive-away started by another client is joined, and a close here
+  // leaves it running on the device.
+  ASSERT_TRUE(ask(1528, "<IotDriveAway IotAlarmStart=\"1\"/>").contains("RESPONSE_PARAM"));
+  m->syncOnAttach();
+  ASSERT_TRUE(waitFor([&] { return m->isActive(); }, 5000));
+  EXPECT_FALSE(m->isStartedHere());
+  EXPECT_GT(m->remainSeconds(), 30);
+  EXPECT_LE(m->remainSeconds(), 40);
+  m->stop();
+  EXPECT_GT(remainOnDevice(), 30);
+
+  // A start command the device cannot read is refused (a negative result in
+  // the answer code's high byte) and changes nothing.
+  ask(1528, "<IotDriveAway/>");
+  ASSERT_FALSE(DeviceAnswers::get().seen.isEmpty());
+  EXPECT_LT(static_cast<int8_t>(DeviceAnswers::get().seen.last().first >> 24), 0);
+  EXPECT_GT(remainOnDevice(), 30);
 }

@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/device_registry.h"
+#include "core/screen_utils.h"
 #include "liveview/patrol_config_dlg.h"
 #include "liveview/patrol_table_delegates.h"
 #include "ostradb/cms_db.h"
@@ -19,12 +21,14 @@ class TestDlg : public PatrolConfigDlg {
   using PatrolConfigDlg::PatrolConfigDlg;
   QStringList tips;
   bool pickResult = false;
+  bool realPicker = false;  // run the installed picker, as the program does
   PatrolDevice toAdd;
   PatrolSchemeManager* store = nullptr;
 
  protected:
   void showTips(const QString& text) override { tips << text; }
   bool pickDevices(const QString& schemeId) override {
+    if (realPicker) return PatrolConfigDlg::pickDevices(schemeId);
     if (!pickResult) return false;
     PatrolScheme s = store->getScheme(schemeId);
     s.devices.append(toAdd);
@@ -171,6 +175,59 @@ TEST_F(PatrolDialog, AddAndDeleteDevices) {
   EXPECT_EQ(s.devices[0].id, "DEV0");
   EXPECT_EQ(s.devices[1].id, "DEV3");
   EXPECT_EQ(s.devices[2].id, "DEV4");
+}
+
+TEST_F(PatrolDialog, AddDeviceRunsTheInstalledPickerCentredAndSized) {
+  TestDlg& d = open();
+  d.realPicker = true;
+  d.onBtnAddSchemeClicked();
+  const QString id = d.currentSchemeId();
+  ASSERT_NE(id, "0");
+  // Without a picker nothing opens and nothing changes.
+  PatrolConfigDlg::setDevicePickerFactory(nullptr);
+  d.onBtnAddDeviceClicked();
+  EXPECT_TRUE(d.form()->label_saveDevTips->text().isEmpty());
+
+  struct Case {
+    bool accept;
+    const char* tip;
+    int devices;
+  };
+  const Case cases[] = {{false, "", 0}, {true, "Patrol devices saved successfully", 1}};
+  for (const Case& c : cases) {
+    QString askedId;
+    PatrolSchemeManager* askedStore = nullptr;
+    QWidget* askedParent = nullptr;
+    QRect shownAt;
+    PatrolConfigDlg::setDevicePickerFactory([&](const QString& sid, PatrolSchemeManager* st, QWidget* parent) {
+      askedId = sid;
+      askedStore = st;
+      askedParent = parent;
+      auto* picker = new QDialog(parent);
+      picker->setObjectName("picker");
+      // What the real picker does on OK: add to the stored scheme, accept.
+      QTimer::singleShot(0, picker, [picker, st, sid, &shownAt, accept = c.accept] {
+        shownAt = picker->geometry();
+        if (!accept) return picker->reject();
+        PatrolScheme s = st->getScheme(sid);
+        s.devices.append(PatrolDevice{"CAM9", false, 0});
+        st->updateScheme(s);
+        picker->accept();
+      });
+      return static_cast<QDialog*>(picker);
+    });
+    d.onBtnAddDeviceClicked();
+    EXPECT_EQ(askedId, id);
+    EXPECT_EQ(askedStore, store.get());
+    EXPECT_EQ(askedParent, &d);
+    EXPECT_EQ(d.form()->label_saveDevTips->text(), c.tip) << c.accept;
+    EXPECT_EQ(store->getScheme(id).devices.size(), c.devices) << c.accept;
+    const int w = getCursorScreenWidth(), h = getCursorScreenHeight();
+    ASSERT_LT(w, 2560);
+    EXPECT_EQ(shownAt.size(), QSize(w * 2 / 5, h / 2)) << "two fifths of the screen's width, half its height";
+  }
+  EXPECT_TRUE(d.findChildren<QDialog*>("picker").isEmpty()) << "the picker is deleted after its run";
+  PatrolConfigDlg::setDevicePickerFactory(nullptr);
 }
 
 TEST(PatrolDelegates, IndicatorGeometryAndClicks) {

@@ -8,10 +8,14 @@
 // configuration dialog.
 #include <QPointer>
 
+#include <memory>
+
+#include "core/globals.h"
 #include "devicelist/mainview_device_list.h"
 #include "devicemanage/count_down_dlg.h"
 #include "devicemanage/device_management.h"
 #include "liveview/main_view.h"
+#include "liveview/main_view_console_form.h"
 #include "login/lock_screen_widget.h"
 #include "login/login_widget.h"
 #include "login/password_modify_dlg.h"
@@ -20,11 +24,15 @@
 #include "playback/playback_pages.h"
 #include "devname/dev_name_management.h"
 #include "liveview/grid_services.h"
+#include "liveview/patrol_config_dlg.h"
 #include "upgrade/about_widget.h"
 #include "upgrade/purchase_guidance_dlg.h"
 #include "upgrade/upgrade_dlg.h"
+#include "playback/batch_path_dlg.h"
 #include "playback/record_wnd.h"
+#include "recording/record_add_devices_dlg.h"
 #include "recording/record_schedule.h"
+#include "remotecfg/remote_config_setting.h"
 #include "settings/sys_basic_config.h"
 #include "settings/system_config.h"
 #include "widgets/tool_page.h"
@@ -87,6 +95,36 @@ void MainWindow::registerBuiltInPages() {
         dlg.setDeviceInfo(devName, devSN, devId);
         dlg.exec();
       });
+  // The grid's snapshot and recording results go to the playback module's
+  // result browser, which each grid makes once (as its child) and keeps.
+  GridServices::setResultDialogRunner([](QWidget* grid, int kind, const QList<BatchPathInfo>& items) {
+    BatchPathDlg* dlg = grid ? grid->findChild<BatchPathDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    std::unique_ptr<BatchPathDlg> own;
+    if (!dlg) {
+      dlg = new BatchPathDlg(grid);
+      if (!grid) own.reset(dlg);
+    }
+    dlg->setPathList(kind, items);
+    dlg->exec();
+  });
+  // The live view's electronic zoom switches the playback pages' views too
+  // (the local page first), each only while that page exists.
+  MainViewConsoleForm::setPlaybackZoomHook([](bool on) {
+    auto* w = qobject_cast<MainWindow*>(g_mainWindow.load());
+    if (!w) return;
+    for (PlaybackPageIf* page : {w->localPlayback(), w->devicePlayback()}) {
+      if (!page) continue;
+      if (on)
+        page->startDigitalZoom();
+      else
+        page->stopDigitalZoom();
+    }
+  });
+  // The patrol dialog adds devices through the recording module's picker in its patrol mode.
+  PatrolConfigDlg::setDevicePickerFactory(
+      [](const QString& schemeId, PatrolSchemeManager* store, QWidget* parent) -> QDialog* {
+        return new recordAddDevicesDlg(schemeId, parent, store);
+      });
   setAboutBox([](MainWindow* window, const TUpgradeInfo& pending) {
     AboutWidget box(window);
     box.setUpgradeInfo(pending);
@@ -102,6 +140,11 @@ void MainWindow::registerBuiltInPages() {
     QObject::connect(&dlg, &UpgradeDlg::signalCancleBtnBtnClicked, window, &MainWindow::slotCancleUpgrateNewVer);
     dlg.exec();
   });
+  // The remote configuration dialog (a test's factory is kept).
+  if (!mw::factories().remoteConfig)
+    setRemoteConfigFactory([](QWidget* parent, ORV_DEV_INFO* dev, int channel) -> RemoteConfigDialogIf* {
+      return new RemoteConfigSetting(parent, dev, channel);
+    });
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "device/playback/global.h"
 #include "playback/local_video_replay_wnd.h"
+#include "render/playback/video_widget.h"
 
 CLocalVideoPlayback::CLocalVideoPlayback(QWidget *parent) : QWidget(parent) {
   setObjectName("CLocalVideoPlayback");
@@ -33,4 +34,16 @@ void CLocalVideoPlayback::sortGroupItems(bool) {
 
 void CLocalVideoPlayback::syncDeviceState(ORV_DEV_INFO *) {
   if (m_wnd) m_wnd->devDataChange();
+}
+
+// The window's views are Direct3D views only in that render mode; OpenGL
+// views have no digital zoom.
+void CLocalVideoPlayback::startDigitalZoom() {
+  if (!m_wnd) return;
+  for (VideoWidget_D3D *v : m_wnd->findChildren<VideoWidget_D3D *>()) v->setDigitalZoom(true);
+}
+
+void CLocalVideoPlayback::stopDigitalZoom() {
+  if (!m_wnd) return;
+  for (VideoWidget_D3D *v : m_wnd->findChildren<VideoWidget_D3D *>()) v->setDigitalZoom(false);
 }

@@ -689,6 +689,18 @@ void RecordWnd::onClearMonitorMessage() {
   }
 }
 
+void RecordWnd::startElectronicZoom() {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  for (int i = 0; vw && i < 4; ++i)
+    if (VideoWidget_D3D *d3d = vw->d3dRender(i)) d3d->setDigitalZoom(true);
+}
+
+void RecordWnd::stopElectronicZoom() {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  for (int i = 0; vw && i < 4; ++i)
+    if (VideoWidget_D3D *d3d = vw->d3dRender(i)) d3d->setDigitalZoom(false);
+}
+
 QPushButton *RecordWnd::button(const char *name) const { return findChild<QPushButton *>(name); }
 
 QWidget *RecordWnd::viewWidget(int index) const { return index >= 0 && index < 4 ? m_views[index] : nullptr; }
@@ -771,4 +783,12 @@ void CDeviceVideoPlayback::onCapabilityChanged(const QString &devId) {
 
 void CDeviceVideoPlayback::syncDeviceState(ORV_DEV_INFO *) {
   if (m_wnd) m_wnd->devDataChange();
+}
+
+void CDeviceVideoPlayback::startDigitalZoom() {
+  if (m_wnd) m_wnd->startElectronicZoom();
+}
+
+void CDeviceVideoPlayback::stopDigitalZoom() {
+  if (m_wnd) m_wnd->stopElectronicZoom();
 }

@@ -10,8 +10,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/globals.h"
 #include "device/playback/orvalink_task.h"
 #include "record_wnd_test_support.h"
+#include "render/playback/video_widget.h"
 #include "widgets/message_box.h"
 
 using namespace rwtest;
@@ -719,4 +721,48 @@ TEST_F(RecordWndEntries, FullScreenShowsTheViewsAloneAndADoubleClickReturns) {
   EXPECT_FALSE(wnd->isFullScreen());
   EXPECT_TRUE(wnd->timeLine()->isVisible());
   EXPECT_TRUE(wnd->calendar()->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Electronic zoom: the four views enter and leave digital zoom, in the
+// Direct3D render mode only.
+
+class RecordWndDirect3D : public RecordWndEntries {
+ protected:
+  void SetUp() override {
+    oldMode = g_renderMode.load();
+    g_renderMode = 1;
+    RecordWndEntries::SetUp();
+  }
+  void TearDown() override {
+    RecordWndEntries::TearDown();
+    g_renderMode = oldMode;
+  }
+  int oldMode = 0;
+};
+
+TEST_F(RecordWndDirect3D, ElectronicZoomSwitchesEveryView) {
+  wnd->startElectronicZoom();
+  for (int i = 0; i < 4; ++i) {
+    auto *v = qobject_cast<VideoWidget_D3D *>(wnd->viewWidget(i));
+    ASSERT_NE(v, nullptr) << i;
+    EXPECT_TRUE(v->digitalZoom) << i;
+    EXPECT_EQ(v->cursor().shape(), Qt::CrossCursor) << i;
+  }
+  wnd->stopElectronicZoom();
+  for (int i = 0; i < 4; ++i) {
+    auto *v = qobject_cast<VideoWidget_D3D *>(wnd->viewWidget(i));
+    EXPECT_FALSE(v->digitalZoom) << i;
+    EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor) << i;
+  }
+}
+
+TEST_F(RecordWndEntries, ElectronicZoomLeavesOpenGLViewsAlone) {
+  wnd->startElectronicZoom();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(wnd->viewWidget(i), nullptr);
+    EXPECT_EQ(qobject_cast<VideoWidget_D3D *>(wnd->viewWidget(i)), nullptr);
+    EXPECT_NE(wnd->viewWidget(i)->cursor().shape(), Qt::CrossCursor) << i;
+  }
+  wnd->stopElectronicZoom();
 }

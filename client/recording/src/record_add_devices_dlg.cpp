@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/screen_utils.h"
 #include "device/device_host.h"
+#include "liveview/patrol_scheme_manager.h"
 #include "record_dialog_paint.h"
 #include "recording/record_scheme.h"
 #include "recording/recording_service.h"
@@ -43,6 +44,20 @@ recordAddDevicesDlg::recordAddDevicesDlg(RecordScheme *scheme, QWidget *parent, 
   initDialog();
 }
 
+recordAddDevicesDlg::recordAddDevicesDlg(const QString &schemeId, QWidget *parent, PatrolSchemeManager *store)
+    : DropShadowWidget(parent),
+      m_pScheme(nullptr),
+      m_nOldDevCount(0),
+      m_schemes(&RecordingService::instance().schemes()),
+      m_registry(nullptr),
+      m_patrolStore(store ? store : PatrolSchemeManager::getInstance()),
+      m_patrolSchemeId(schemeId) {
+  m_registry = m_patrolStore->deviceRegistry();
+  if (!m_registry) m_registry = DeviceHost::instance().registry();
+  setupUi();
+  initDialog();
+}
+
 recordAddDevicesDlg::~recordAddDevicesDlg() = default;
 
 void recordAddDevicesDlg::setupUi() {
@@ -65,7 +80,7 @@ void recordAddDevicesDlg::setupUi() {
 
 void recordAddDevicesDlg::retranslateUi() {
   setWindowTitle(tr("Dialog"));
-  m_lblTitle->setText(tr("Add Record Device"));
+  m_lblTitle->setText(isPatrolMode() ? tr("Add Patrol Device") : tr("Add Record Device"));
   m_btnClose->setText(QString());
   m_prompt->setText(QString());
   m_btnOK->setText(tr("Add"));
@@ -107,30 +122,35 @@ void recordAddDevicesDlg::initTable() {
 }
 
 bool recordAddDevicesDlg::isTaken(const ORV_DEV_INFO *dev) const {
+  if (isPatrolMode()) return m_patrolStore->containsDevice(dev, m_patrolSchemeId);
   QStringList names;
   return m_schemes->getDeviceSchemeNames(dev, names);
 }
 
 void recordAddDevicesDlg::loadDevices() {
   if (!m_registry) return;
-  DeviceRegistry::DevInfoMap map;
-  m_registry->getDevInfoMap(&map, false);
-  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-    ORV_DEV_INFO *dev = it.value();
-    if (!dev || it.key().isEmpty()) continue;
-    if (isSearchOnlyKind(dev->type)) continue;
-    if (isGroupRecord(dev)) {
-      if (dev->channelNo > 0) continue;  // listed through its parent
-      const QString prefix = text8(dev->devName, sizeof dev->devName);
-      for (int n = 1; n <= dev->channelCount && n <= 256; ++n) {
-        ORV_DEV_INFO *ch = nullptr;
-        const QString chKey = DeviceRegistry::channelMapKey(it.key(), n);
-        m_registry->getDevInfo(chKey, &ch);
-        if (ch && !isTaken(ch)) addDeviceRow(ch, chKey, prefix);
+  // A recording strategy holds local devices; a patrol scheme cloud ones too.
+  for (const bool cloud : {false, true}) {
+    if (cloud && !isPatrolMode()) break;
+    DeviceRegistry::DevInfoMap map;
+    m_registry->getDevInfoMap(&map, cloud);
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+      ORV_DEV_INFO *dev = it.value();
+      if (!dev || it.key().isEmpty()) continue;
+      if (isSearchOnlyKind(dev->type)) continue;
+      if (isGroupRecord(dev)) {
+        if (dev->channelNo > 0) continue;  // listed through its parent
+        const QString prefix = text8(dev->devName, sizeof dev->devName);
+        for (int n = 1; n <= dev->channelCount && n <= 256; ++n) {
+          ORV_DEV_INFO *ch = nullptr;
+          const QString chKey = DeviceRegistry::channelMapKey(it.key(), n);
+          m_registry->getDevInfo(chKey, &ch);
+          if (ch && !isTaken(ch)) addDeviceRow(ch, chKey, prefix);
+        }
+        continue;
       }
-      continue;
+      if (isSingleDevice(dev) && !isTaken(dev)) addDeviceRow(dev, it.key(), QString());
     }
-    if (isSingleDevice(dev) && !isTaken(dev)) addDeviceRow(dev, it.key(), QString());
   }
 }
 
@@ -181,6 +201,10 @@ void recordAddDevicesDlg::getSelectedRows(QList<int> &rows) const {
 void recordAddDevicesDlg::on_m_btnOK_clicked() {
   QList<int> rows;
   getSelectedRows(rows);
+  if (!rows.isEmpty() && isPatrolMode()) {
+    addPatrolDevices(rows);
+    return;
+  }
   if (rows.isEmpty() || !m_pScheme) return;
   if (m_nOldDevCount + rows.size() > kMaxDevices) {
     QMessageBox box(QMessageBox::Information, tr("Hint"), tr("Only 20 devices are allowed to be added to a single strategy"),
@@ -214,6 +238,21 @@ void recordAddDevicesDlg::on_m_btnOK_clicked() {
     }
     ++m_pScheme->iDevCount;
   }
+  accept();
+}
+
+void recordAddDevicesDlg::addPatrolDevices(const QList<int> &rows) {
+  PatrolScheme scheme = m_patrolStore->getScheme(m_patrolSchemeId);
+  for (int row : rows) {
+    QTableWidgetItem *item = m_twDevice->item(row, 0);
+    const QString key = item ? item->data(kKeyRole).toString() : QString();
+    ORV_DEV_INFO *dev = nullptr;
+    if (key.isEmpty() || !m_registry) continue;
+    m_registry->getDevInfo(key, &dev);
+    if (!dev || m_patrolStore->containsDevice(dev, m_patrolSchemeId)) continue;  // gone, or listed meanwhile
+    scheme.devices.append(PatrolDevice{text8(dev->devId, sizeof dev->devId), isCloudDevice(dev), dev->channelNo});
+  }
+  m_patrolStore->updateScheme(scheme);
   accept();
 }
 

@@ -7,10 +7,12 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "recording/add_strategy_dlg.h"
 #include "recording/record_add_devices_dlg.h"
 #include "recording/record_advance_config_dlg.h"
+#include "liveview/patrol_scheme_manager.h"
 #include "record_schedule_test_support.h"
 
 using namespace rst;
@@ -291,6 +293,86 @@ TEST_F(ChannelPicker, TwentyChannelsAtMostAndOneStrategyEach) {
   ASSERT_EQ(answer.texts.size(), 1);
   EXPECT_TRUE(answer.texts[0].endsWith("The other strategy have been added!")) << answer.texts[0].toStdString();
   EXPECT_TRUE(answer.texts[0].startsWith("NVR1_Channel 19")) << answer.texts[0].toStdString();
+}
+
+// ---- the patrol mode of the picker --------------------------------------------------------
+
+class PatrolPicker : public PageTest {
+ protected:
+  ORV_DEV_INFO *addCloudCamera(const QString &id, const QString &name) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = DEV_KIND_CLOUD;
+    put(d->key, id.toUtf8());
+    put(d->devId, id.toUtf8());
+    put(d->devName, name.toUtf8());
+    d->devIsOnline = 1;
+    EXPECT_EQ(registry.addDevInfo(id, d), 0);
+    return d.get();
+  }
+  static QStringList entries(const PatrolScheme &s) {
+    QStringList out;
+    for (const PatrolDevice &d : s.devices) out << QString("%1/%2/%3").arg(d.id).arg(d.channel).arg(d.isCloud);
+    return out;
+  }
+  static QStringList keys(QTableWidget *t) {
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r) out << t->item(r, 0)->data(recordAddDevicesDlg::kKeyRole).toString();
+    return out;
+  }
+  PatrolSchemeManager store{[this] { return &registry; }};
+};
+
+TEST_F(PatrolPicker, OffersWhatTheSchemeLacksAndAppendsTheChosenOnes) {
+  addCamera("CAM1", "Door");
+  addNvr("NVR1", "Yard", 3);
+  addCloudCamera("1003", "Garage");
+  PatrolScheme s = store.addScheme();
+  s.devices = {PatrolDevice{"NVR1", false, 2}};
+  ASSERT_EQ(store.updateScheme(s), 0);
+
+  recordAddDevicesDlg dlg(s.id, nullptr, &store);
+  EXPECT_TRUE(dlg.isPatrolMode());
+  EXPECT_EQ(dlg.findChild<QLabel *>("m_lblTitle")->text(), "Add Patrol Device");
+  QTableWidget *t = dlg.table();
+  EXPECT_EQ(keys(t), (QStringList{"CAM1", "NVR1-CH-1", "NVR1-CH-3", "1003"})) << "channel 2 is in the scheme";
+  EXPECT_EQ(column(t, 1), (QStringList{"Door", "Yard_Channel 1", "Yard_Channel 3", "Garage"}));
+
+  // Nothing selected: Add does nothing.
+  dlg.show();
+  dlg.addButton()->click();
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(entries(store.getScheme(s.id)), QStringList{"NVR1/2/0"});
+
+  t->selectRow(2);
+  t->setRangeSelected(QTableWidgetSelectionRange(3, 0, 3, 3), true);
+  dlg.addButton()->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(entries(store.getScheme(s.id)), (QStringList{"NVR1/2/0", "NVR1/3/0", "1003/0/1"}));
+  EXPECT_TRUE(store.documentText().contains("1003")) << "the scheme was stored";
+  // The default scheme is untouched.
+  EXPECT_TRUE(store.getScheme("0").devices.isEmpty());
+}
+
+TEST_F(PatrolPicker, NoLimitOnDevicesAndCancelChangesNothing) {
+  addNvr("NVR1", "Yard", 24);
+  PatrolScheme s = store.addScheme();
+  {
+    recordAddDevicesDlg dlg(s.id, nullptr, &store);
+    dlg.show();
+    dlg.table()->selectAll();
+    dlg.addButton()->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(store.getScheme(s.id).devices.size(), 24) << "a recording strategy would stop at 20";
+
+  addCamera("CAM1", "Door");
+  recordAddDevicesDlg dlg(s.id, nullptr, &store);
+  dlg.show();
+  ASSERT_EQ(keys(dlg.table()), QStringList{"CAM1"});
+  dlg.table()->selectAll();
+  QTimer::singleShot(0, dlg.findChild<QPushButton *>("m_btnCancle"), &QPushButton::click);
+  EXPECT_EQ(dlg.exec(), 0);
+  EXPECT_EQ(store.getScheme(s.id).devices.size(), 24);
 }
 
 }  // namespace

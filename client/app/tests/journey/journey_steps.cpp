@@ -38,6 +38,7 @@
 #include "core/text_utils.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
+#include "playback/batch_path_dlg.h"
 #include "devicelist/mainview_device_list.h"
 #include "batch/batch_operation_dlg.h"
 #include "devicemanage/device_management.h"
@@ -345,28 +346,30 @@ void FirstHourJourney::switchToFourAndNinePanesAndPage() {
     if (pane(i)->isRenderingFrames()) expectPicture(img, pane(i)->widget(), QStringLiteral("pane %1 of four").arg(i + 1));
 }
 
-// The list of saved files the client shows after a snapshot or a recording:
-// it names the files, and OK closes it.
+// The result browser the client shows after a snapshot or a recording: it
+// names each saved file under the folder, steps through them one at a time
+// and closes with the space key.
 void FirstHourJourney::expectResultList(const QString& shotName, const QString& folder) {
-  whenModal("QDialog", [this, shotName, folder](QWidget* dlg) {
-    auto* list = dlg->findChild<QListWidget*>();
-    ASSERT_NE(list, nullptr);
-    EXPECT_GE(list->count(), 1);
-    for (int i = 0; i < list->count(); ++i)
-      EXPECT_TRUE(list->item(i)->text().contains(folder)) << list->item(i)->text().toStdString();
-    EXPECT_FALSE(dlg->windowTitle().isEmpty());
-    const QImage img = shot(shotName);
-    if (list->count() > 0) {
-      const QRect row = list->visualItemRect(list->item(0));
-      EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(0)->text()), list->viewport()->width())
-          << "the whole path is readable";
-      (void)row;
+  whenModal("BatchPathDlg", [this, shotName, folder](QWidget* modal) {
+    auto* dlg = qobject_cast<BatchPathDlg*>(modal);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_GE(dlg->count(), 1);
+    auto* next = dlg->findChild<QPushButton*>(QStringLiteral("nextDirBtn"));
+    auto* label = dlg->findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(label, nullptr);
+    for (int i = 0; i < dlg->count(); ++i) {
+      if (i > 0) click(next);
+      const QString place = QStringLiteral("[%1/%2]").arg(i + 1).arg(dlg->count());
+      ASSERT_TRUE(pumpUntil([&] { return dlg->windowTitle().endsWith(place); }, 3000))
+          << dlg->windowTitle().toStdString() << " for entry " << i + 1;
+      EXPECT_TRUE(dlg->labelText().contains(folder)) << dlg->labelText().toStdString();
+      EXPECT_TRUE(dlg->openEnabled());
+      EXPECT_TRUE(QFileInfo::exists(dlg->currentFile())) << dlg->currentFile().toStdString();
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the whole path is readable";
+      if (i == 0) shot(shotName);
     }
-    QPushButton* ok = nullptr;
-    for (QPushButton* b : dlg->findChildren<QPushButton*>())
-      if (b->isVisible()) ok = b;
-    ASSERT_NE(ok, nullptr);
-    click(ok);
+    QTest::keyClick(next, Qt::Key_Space);
     pumpUntil([&] { return !dlg->isVisible(); }, 3000);
   });
 }
@@ -987,6 +990,21 @@ void FirstHourJourney::closeAndStartAgainWithLayoutRestored() {
   const QImage img = shot(QStringLiteral("restored-after-restart"));
   for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it)
     expectPicture(img, pane(it.key())->widget(), QStringLiteral("restored pane %1").arg(it.key() + 1));
+  if (m_renderModeAfterRestart == 1) {
+    // The console's electronic zoom switches the Direct3D panes and the
+    // device playback page's views together, on and off again.
+    auto* page = dynamic_cast<CDeviceVideoPlayback*>(window->page(PAGE_DEVICE_PLAYBACK));
+    ASSERT_TRUE(page && page->replayWindow()) << "the device playback page";
+    RecordWnd* wnd = page->replayWindow();
+    for (const bool on : {true, false}) {
+      click(console()->m_btnZoom);
+      EXPECT_EQ(console()->isZooming(), on);
+      const Qt::CursorShape shape = on ? Qt::CrossCursor : Qt::ArrowCursor;
+      EXPECT_EQ(pane(m_playingBeforeRestart.firstKey())->widget()->cursor().shape(), shape) << "zoom " << on;
+      for (int v = 0; v < 4; ++v)
+        EXPECT_EQ(wnd->viewWidget(v)->cursor().shape(), shape) << "device playback view " << v + 1 << ", zoom " << on;
+    }
+  }
 }
 
 }  // namespace journey

@@ -86,4 +86,10 @@ class GridServices {
   using PurchaseDialogRunner =
       std::function<void(QWidget* parent, const QString& devName, const QString& devSN, const QString& devId)>;
   static void setPurchaseDialogRunner(PurchaseDialogRunner runner);
+
+  // What the default runResultDialog runs: the program installs the result
+  // browser of the playback module, which the grid (the parent) keeps once
+  // made. Without one no dialog opens; the files are saved all the same.
+  using ResultDialogRunner = std::function<void(QWidget* parent, int kind, const QList<BatchPathInfo>& items)>;
+  static void setResultDialogRunner(ResultDialogRunner runner);
 };

@@ -34,6 +34,7 @@
 //
 // GUI thread only.
 #include <QMetaObject>
+#include <QList>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -194,6 +195,12 @@ class LivePane {
   // client core's (null while it is missing or closing). Hosts without a
   // client core (tests, tools) install their own; null restores the default.
   static void setServices(VideoManagement* videoManager, PTZControl* ptz);
+  // The cloud's wake request for battery devices (cloud device IDs). It runs
+  // on a worker thread, never on the GUI thread; the default asks the client
+  // core under its callback lock (so the core cannot go while it runs) and
+  // does nothing without one. Tests install their own; null restores it.
+  using CloudWake = std::function<int(const QList<int>& ids, QString& msg)>;
+  static void setCloudWake(CloudWake wake);
   static qint64 nowMs();
   // How long a talk-back request waits for the device's answer.
   static constexpr int kTalkOpenTimeoutMs = 5000;

@@ -62,6 +62,12 @@ class MainViewConsoleForm : public QWidget {
   // The tooltip suffix naming the enabled patrol scheme.
   static QString schemeSuffix();
 
+  // The electronic zoom also switches the views of the playback pages: the
+  // program installs what does that (true: start, false: stop), called after
+  // the grid's own switch.
+  using PlaybackZoomHook = std::function<void(bool on)>;
+  static void setPlaybackZoomHook(PlaybackZoomHook hook);
+
   // How long a one-click recording runs before it may be stopped (ms).
   void setRecordGuardMs(int ms) { m_recordGuardMs = ms; }
   void setCaptureMessageMs(int ms) { m_captureMessageMs = ms; }

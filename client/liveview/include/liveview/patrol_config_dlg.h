@@ -65,6 +65,15 @@ class PatrolConfigDlg : public DropShadowWidget {
   // Runs the device picker of the scheme; true when devices were added.
   virtual bool pickDevices(const QString& schemeId);
 
+ public:
+  // The device picker the add button opens: the program installs the
+  // recording module's picker in its patrol mode, which adds the chosen
+  // devices to the stored scheme and is accepted. The patrol dialog sizes,
+  // centres and runs it. Without a factory the button opens nothing.
+  using DevicePickerFactory =
+      std::function<QDialog*(const QString& schemeId, PatrolSchemeManager* store, QWidget* parent)>;
+  static void setDevicePickerFactory(DevicePickerFactory factory);
+
  private:
   void initSchemeTable();
   void initDeviceTable();

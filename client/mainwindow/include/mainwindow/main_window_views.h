@@ -128,6 +128,10 @@ class PlaybackPageIf {
   virtual void updateDataPlanState(ORV_DEV_INFO* dev) = 0;
   virtual void onCapabilityChanged(const QString& devId) = 0;
   virtual void syncDeviceState(ORV_DEV_INFO* dev) = 0;
+  // The live view console's electronic zoom: every view of the page enters
+  // or leaves digital zoom (only Direct3D views have one).
+  virtual void startDigitalZoom() {}
+  virtual void stopDigitalZoom() {}
 };
 
 // Page 4, the recording schedule.

@@ -25,6 +25,8 @@ class CLocalVideoPlayback : public QWidget, public PlaybackPageIf {
   void updateDataPlanState(ORV_DEV_INFO *) override {}
   void onCapabilityChanged(const QString &) override {}
   void syncDeviceState(ORV_DEV_INFO *) override;
+  void startDigitalZoom() override;
+  void stopDigitalZoom() override;
 
  private:
   QPointer<LocalVideoReplayWnd> m_wnd;

@@ -194,6 +194,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool isRecording(const PlayerDevicePtr &dev) const;
   // The files of the last manual recording (view order), for the browser.
   const QList<BatchPathInfo> &recordedFiles() const { return m_recordedFiles; }
+  // Digital zoom of the four views (Direct3D views only; nothing with OpenGL).
+  void startElectronicZoom();
+  void stopElectronicZoom();
   // The device runner: proc at once, or after a battery device woke.
   using DeviceProc = std::function<void(void *context, PlayerDevicePtr dev, QVariant param)>;
   void runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFirst, QVariant param);
@@ -464,6 +467,8 @@ class CDeviceVideoPlayback : public QWidget, public PlaybackPageIf {
   void updateDataPlanState(ORV_DEV_INFO *dev) override;
   void onCapabilityChanged(const QString &devId) override;
   void syncDeviceState(ORV_DEV_INFO *dev) override;
+  void startDigitalZoom() override;
+  void stopDigitalZoom() override;
 
  private:
   QPointer<RecordWnd> m_wnd;

@@ -7,12 +7,19 @@
 //
 // Rows keep the registry key of their record and look it up again on "Add",
 // so a record removed while the dialog is open is skipped, never touched.
+//
+// Patrol mode ("Add Patrol Device") picks for a patrol scheme of the live
+// view instead: it offers the local and cloud devices and channels that the
+// scheme does not list yet, and its "Add" with at least one row selected
+// appends the chosen ones to the stored scheme and accepts. There is no limit
+// on the number of devices in this mode.
 #include "ostradb/cms_db.h"
 #include "widgets/drop_shadow_widget.h"
 
 #include <QIcon>
 
 class DeviceRegistry;
+class PatrolSchemeManager;
 class QLabel;
 class QPaintEvent;
 class QPushButton;
@@ -32,7 +39,12 @@ class recordAddDevicesDlg : public DropShadowWidget {
   // from registry (the service's and the device layer's when null).
   recordAddDevicesDlg(RecordScheme *scheme, QWidget *parent = nullptr, RecordSchemeList *schemes = nullptr,
                       DeviceRegistry *registry = nullptr);
+  // Patrol mode for the scheme schemeId of store (the live view's store when
+  // null); the devices come from the store's registry.
+  recordAddDevicesDlg(const QString &schemeId, QWidget *parent, PatrolSchemeManager *store = nullptr);
   ~recordAddDevicesDlg() override;
+
+  bool isPatrolMode() const { return m_patrolStore != nullptr; }
 
   QTableWidget *table() const { return m_twDevice; }
   QPushButton *addButton() const { return m_btnOK; }
@@ -55,10 +67,14 @@ class recordAddDevicesDlg : public DropShadowWidget {
   void getSelectedRows(QList<int> &rows) const;
   bool isTaken(const ORV_DEV_INFO *dev) const;
 
+  void addPatrolDevices(const QList<int> &rows);
+
   RecordScheme *m_pScheme;
   int m_nOldDevCount;
   RecordSchemeList *m_schemes;
   DeviceRegistry *m_registry;
+  PatrolSchemeManager *m_patrolStore = nullptr;
+  QString m_patrolSchemeId;
 
   QIcon m_icnOnline, m_icnOffline, m_icnRecord, m_icnPlay, m_icnPlayRecord, m_icnErrPwCamera;
   QLabel *m_lblTitle = nullptr;
