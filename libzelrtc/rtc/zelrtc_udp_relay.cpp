@@ -43,6 +43,10 @@ int UdpRelay::Connect(const std::string& localHost, unsigned short localPort,
                       const std::string& remoteHost, unsigned short remotePort) {
   const int err = UdpConnection::Connect(localHost, localPort, remoteHost, remotePort);
   if (err) return err;
+  // The relay's UDP leg carries every media stream of the call: buffers as
+  // large as a tunnel's, so that a burst of many streams is not dropped
+  // while the engine thread is busy elsewhere.
+  zelrtc_engine_udp_raise_buffers(&udp_, kLegBuffer, kLegBuffer);
   serverSet_ = sa_set_str(&server_, remoteHost.c_str(), remotePort) == 0;
   tmr_start(&handshakeTimer_, 2000, &UdpRelay::HandshakeTimeoutHandler, this,
             "HandshakeTimeoutHandler");

@@ -34,6 +34,7 @@ class UdpRelay : public UdpConnection {
   UdpRelay(RtcConnection* connection, RelayConnection* relay, const std::string& sessionId);
   ~UdpRelay() override;
 
+  static constexpr int kLegBuffer = 4 * 1024 * 1024;
   int Connect(const std::string& localHost, unsigned short localPort,
               const std::string& remoteHost, unsigned short remotePort) override;
   void Close() override;

@@ -349,6 +349,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_udp = socket(AF_INET, SOCK_DGRAM, 0);
+  // One socket takes the media of every session, as on a real relay: room
+  // for bursts of many streams (the default 208 KiB overflowed with 64).
+  const int udpBuffer = 4 * 1024 * 1024;
+  setsockopt(g_udp, SOL_SOCKET, SO_RCVBUF, &udpBuffer, sizeof udpBuffer);
+  setsockopt(g_udp, SOL_SOCKET, SO_SNDBUF, &udpBuffer, sizeof udpBuffer);
   addr.sin_port = htons(g_udpPort);
   if (bind(g_udp, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     perror("relay-server: udp");
