@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "devsim.h"
+#include "remote_params.h"
 
 namespace devsim {
 
@@ -239,6 +240,7 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         // A client reached by address reads the PTZ control from this list.
         if (cfg.ptz) s += ";iot_ptz_control";
         if (cfg.driveAwaySec > 0) s += ";iot_drive_away";
+        if (cfg.remoteConfig) s += ";" + remoteConfigTokens(cfg);
         answer(code, 0, "<RESPONSE_PARAM SystemConfigString=\"" + xmlEscape(s) + "\"/>", requestId);
         return;
     }
@@ -252,7 +254,7 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         answer(code, 0, "<RESPONSE_PARAM SerialNo=\"" + xmlEscape(cfg.serial.empty() ? cfg.id : cfg.serial) + "\"/>",
                requestId);
         return;
-    case 1030: answer(code, 0, "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\"/>", requestId); return;
+    case 1030: answer(code, 0, deviceTypeAnswer(cfg), requestId); return;
     case 1012: {
         // The version answer: an NVR's SystemInfo, a camera's firmware texts
         // (version, family identifier, identify text of the cloud check).

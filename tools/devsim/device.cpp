@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "devsim.h"
+#include "remote_params.h"
 
 namespace devsim {
 
@@ -129,6 +130,7 @@ Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
     states_ = cfg_.states;
     if (states_.empty() && isNvr()) states_.assign(static_cast<size_t>(cfg_.channels), '1');
     store_ = cfg_.params;
+    addRemoteConfigParams(cfg_, store_);
     net_ = cfg_.net;
     uint8_t t[16];
     randomBytes(t, sizeof t);
@@ -352,6 +354,7 @@ void Device::restoreFactory() {
     clock.setOffset(cfg_.clockOffsetMs);
     std::lock_guard<std::mutex> l(m_);
     store_ = cfg_.params;
+    addRemoteConfigParams(cfg_, store_);
     net_ = cfg_.net;
 }
 

@@ -66,6 +66,8 @@ struct DeviceConfig {
     bool alarmRecType = true;
     bool ptz = true;
     std::string cloudId;
+    bool remoteConfig = false;              // remote-config=1: the remote configuration answers (remote_params.h)
+    std::vector<std::string> extraCaps;     // caps=: more capability tokens (with remote-config=1)
     std::string states;  // NVR channel states; default all '1'
     std::string schedule = "000000-013000-A,013000-080000-C,080000-083000-B,083000-240000-D";
     std::vector<std::string> channelSchedules;  // per 0-based channel, overrides schedule

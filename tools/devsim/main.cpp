@@ -4,6 +4,8 @@
 //          [--control-port N] [--loop-frames N] [--gop N]
 //
 // DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
+//   remote-config=1 (answers for a remote configuration: network, cloud host,
+//   media, light, hardware), caps=TOKEN/TOKEN (more capability tokens),
 //   id=CAM1,type=camera|nvr|multi,channels=N,user=admin,password-file=PATH
 //   (or password=TEXT), port=N, serial=..., model=..., codec=H264|H265,
 //   profile=baseline|main|high (H.264), bframes=0..4 (default by profile:
@@ -82,6 +84,8 @@ const char *const kUsage = R"(
          [--control-port N] [--loop-frames N] [--gop N]
 
 DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
+  remote-config=1 (answers for a remote configuration: network, cloud host,
+  media, light, hardware), caps=TOKEN/TOKEN (more capability tokens),
   id=CAM1,type=camera|nvr|multi,channels=N,user=admin,password-file=PATH
   (or password=TEXT), port=N, serial=..., model=..., codec=H264|H265,
   profile=baseline|main|high (H.264), bframes=0..4 (default by profile:
@@ -233,6 +237,10 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         d.states = v;
     else if (k == "record-days" || k == "record_days")
         d.recordDays = std::atoi(v.c_str());
+    else if (k == "remote-config" || k == "remote_config")
+        d.remoteConfig = v == "1";
+    else if (k == "caps")
+        d.extraCaps = split(v, '/');
     else if (k == "days")
         d.recordDayList = split(v, '/');
     else if (k == "schedule") {

@@ -1,0 +1,51 @@
+#pragma once
+// RemoteCfgRequest: the one path by which the remote configuration, its
+// pages, the NVR pages, the channel dialogs and the main window send a
+// parameter request to a device, by command code.
+//
+// The device's kind picks the route: cloud devices (kinds 2 and 3) are
+// addressed by their cloud identity (the record's device ID) through the
+// by-ID calls, every other kind by its SDK login handle. For GET and SET a
+// cloud NVR (kind 3) passes the caller's channel, a cloud camera (kind 2)
+// always -1. Cloud commands and IoT commands carry neither the integer
+// argument nor the channel; hardware commands are never sent to cloud
+// devices (0, nothing sent).
+//
+// It keeps no state and never waits: each call returns the SDK's result at
+// once (negative: not sent; a null device: -1, nothing sent). The answer comes
+// later as a device answer (event 1010 by login handle, 1018 for cloud
+// devices), which the main window hands on.
+//
+// The SDK calls are replaceable, so that tests record the exact requests.
+#include <functional>
+
+struct ORV_DEV_INFO;
+
+class RemoteCfgRequest {
+ public:
+  static RemoteCfgRequest* getInstance();
+
+  int getConfig(ORV_DEV_INFO* dev, int code, const char* requestText, int channel);
+  int setConfig(ORV_DEV_INFO* dev, int code, const char* xmlText, int channel);
+  int sendCommand(ORV_DEV_INFO* dev, int code, int arg, const char* text, int channel);
+  int sendIotCommand(ORV_DEV_INFO* dev, int code, int arg, const char* data, int channel);
+  int sendHardwareCommand(ORV_DEV_INFO* dev, int code, int arg, const char* param);
+
+  // A cloud device's parameter request by its key (the device ID, with
+  // "-CH-n" for a channel): the by-ID calls without a channel argument.
+  int cloudGet(const char* key, int code, const char* requestText);
+  int cloudSet(const char* key, int code, const char* xmlText);
+
+  struct Sdk {
+    std::function<int(int handle, int code, const char* text, int channel)> localGet, localSet;
+    std::function<int(const char* devId, int code, const char* text, int channel)> cloudGet, cloudSet;
+    std::function<int(int handle, int code, int arg, const char* text, int channel)> localCommand, localIot;
+    std::function<int(const char* devId, int code, const char* text)> cloudCommand, cloudIot;
+    std::function<int(int handle, int code, int arg, const char* param)> localHardware;
+  };
+  static Sdk& sdk();
+  static void resetSdk();
+
+ private:
+  RemoteCfgRequest() = default;
+};

@@ -1,0 +1,158 @@
+#pragma once
+// RemoteConfigSetting: the modal window in which the user configures one
+// camera, or one channel, remotely. It files the configuration pages that the
+// device's capability record allows into a navigation tree (groups Network,
+// Media, Smart Analyze, System and, in factory mode, Hardware), hands each
+// page the device, channel and capabilities when the user selects it, shows
+// the wait page until that page's answer arrives, and routes every device
+// answer the main window forwards: the data store parses it by code and the
+// page showing is refreshed (remote_config_answers.cpp).
+//
+// Pages come from the page factories that their areas register
+// (setPageFactory); an entry without a factory shows a plain "not available
+// yet" page. Opening sends GET 315 (cloud host) and command 1030 (device
+// type); the Network Status page sends its own request. A device whose
+// capability record the client does not hold yet is asked for it (command
+// 1020) and its tree is filed again when the record arrives.
+//
+// The dialog empties the data store when it opens, so that its pages never
+// show or save the values of a device configured before.
+#include <QDialog>
+#include <QIcon>
+#include <QMap>
+#include <QPoint>
+
+#include <functional>
+#include <vector>
+
+#include "devname/media_config_info.h"
+#include "mainwindow/main_window_views.h"
+#include "remotecfg/device_capability.h"
+
+class QHBoxLayout;
+class QLabel;
+class QModelIndex;
+class QStackedWidget;
+class QStandardItem;
+class QStandardItemModel;
+class QTreeView;
+class QVBoxLayout;
+class PushButton;
+class RemoteCfg_Widget;
+class ZEL_Wait_Widge;
+struct ORV_DEV_INFO;
+
+class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
+  Q_OBJECT
+ public:
+  RemoteConfigSetting(QWidget* parent, ORV_DEV_INFO* dev, int channel);
+  ~RemoteConfigSetting() override;
+
+  void init(ORV_DEV_INFO* dev, int channel);
+  // One device answer: the command code in the low 24 bits of packedCode, the
+  // signed result in the top byte.
+  void onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, int packedCode);
+  void updateDeviceCapability(ORV_DEV_INFO* dev, DeviceCapability cap);
+
+  // The main window's interface.
+  QWidget* widget() override { return this; }
+  void initPages() override { init(m_device, m_channel); }
+  int execDialog() override { return exec(); }
+  void onDeviceResponse(ORV_DEV_INFO* dev, const QByteArray& text, int packedCode) override;
+  // A capability text for the device: a SystemConfigString answer (or the
+  // bare SystemConfigString value) or an algorithm list. The cache is
+  // updated and the dialog's copy follows.
+  void updateDeviceCapability(ORV_DEV_INFO* dev, const QString& text) override;
+
+  // Pages of the configuration areas: a factory per page id.
+  using PageFactory = std::function<RemoteCfg_Widget*(ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability* cap)>;
+  static void setPageFactory(int pageId, PageFactory factory);
+  static void clearPageFactories();
+  // Factory mode is read from the stored system configuration; tests may
+  // replace the reader (an empty function restores it).
+  static void setFactoryModeReader(std::function<bool()> reader);
+
+  // State, for the answer routing, the main window and tests.
+  RemoteCfg_Widget* page(int pageId) const;
+  RemoteCfg_Widget* currentPage() const { return m_currentPage; }
+  QWidget* shownPage() const;
+  ZEL_Wait_Widge* waitPage() const { return m_waitPage; }
+  bool isFiled(int pageId) const { return m_pageMap.contains(pageId); }
+  QList<int> filedPages() const { return m_pageMap.keys(); }
+  QStandardItemModel* treeModel() const { return m_treeModel; }
+  QTreeView* treeView() const { return m_treeView; }
+  const DeviceCapability& capability() const { return m_capability; }
+  MediaConfigInfo& mediaConfig() { return m_mediaConfig; }
+  QString titleText() const;
+  bool factoryMode() const { return m_factoryMode; }
+  // Selects a page as a click on its row does; false when it has no row.
+  bool selectPage(int pageId);
+
+ public slots:
+  void onTreeViewTreeClicked(const QModelIndex& index);
+  void onTreeViewDoubleClicked(const QModelIndex& index);
+  void onTreeViewTreeExpanded(const QModelIndex& index);
+  void onCloseBtnClick();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private slots:
+  // The Audio board input page's save replaces the Light setting page.
+  void rebuildFillLightPage();
+
+ private:
+  struct PageEntry {
+    int id;
+    RemoteCfg_Widget* page;
+  };
+
+  void createControls();
+  void createConnections();
+  void createTitleBar();
+  void createNavigationPane();
+  void createPages();
+  void filePages();
+  void buildTree();
+  RemoteCfg_Widget* makePage(int pageId);
+  bool pageCondition(int pageId) const;
+  bool isCurrent(int pageId) const;
+  void showPage(int pageId);
+  void showCurrentWhenReady();
+  void startNetworkRestart();
+  void showFactoryResetResult(int result);
+  void stopPreviews(const int* ids, int count, int except);
+  bool sameDevice(ORV_DEV_INFO* dev) const;
+
+  ORV_DEV_INFO* m_device = nullptr;
+  int m_channel = -1;
+  DeviceCapability m_capability;
+  bool m_factoryMode = false;
+  bool m_waitingCapability = false;
+  bool m_built = false;
+  QMap<int, RemoteCfg_Widget*> m_pages;    // every page created, by id
+  QMap<int, RemoteCfg_Widget*> m_pageMap;  // the filed pages, by id
+  RemoteCfg_Widget* m_currentPage = nullptr;
+  ZEL_Wait_Widge* m_waitPage = nullptr;
+  MediaConfigInfo m_mediaConfig;
+  std::vector<PageEntry*> m_entries;
+
+  QVBoxLayout* m_mainLayout = nullptr;
+  QHBoxLayout* m_titleLayout = nullptr;
+  QHBoxLayout* m_bodyLayout = nullptr;
+  QWidget* m_navPane = nullptr;
+  QTreeView* m_treeView = nullptr;
+  QStandardItemModel* m_treeModel = nullptr;
+  QStandardItem* m_fillLightItem = nullptr;
+  QStackedWidget* m_stackedWidget = nullptr;
+  QLabel* m_lblTitle = nullptr;
+  PushButton* m_btnClose = nullptr;
+  QIcon m_groupIcon, m_itemIcon;
+  bool m_dragging = false;
+  QPoint m_dragOffset;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Reading helpers shared by the answer parsers of RemoteCfgData.
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "remotecfg/remote_cfg_data.h"
+
+namespace rcxml {
+
+// Decodes and loads the answer; the root element (null for a text that is not
+// XML, whose tag name is then empty).
+inline QDomElement load(const char* xml, QDomDocument* doc) {
+  // A text that is not well-formed gives no document at all, never the part
+  // before the fault.
+  if (!doc->setContent(RemoteCfgData::decodeAnswer(xml))) *doc = QDomDocument();
+  return doc->documentElement();
+}
+
+inline bool isRoot(const QDomElement& root, const char* name) { return root.tagName() == QLatin1String(name); }
+
+// An attribute as UTF-8 text (empty when absent).
+inline std::string text(const QDomElement& e, const char* name) {
+  return e.attribute(QLatin1String(name)).toStdString();
+}
+
+// An attribute as a decimal number (0 when absent or not a number).
+inline int num(const QDomElement& e, const char* name) { return e.attribute(QLatin1String(name)).toInt(nullptr, 10); }
+
+inline bool has(const QDomElement& e, const char* name) { return e.hasAttribute(QLatin1String(name)); }
+
+using TextField = std::pair<std::string*, const char*>;
+inline void readTexts(const QDomElement& e, std::initializer_list<TextField> fields) {
+  for (const TextField& f : fields) *f.first = text(e, f.second);
+}
+inline void readTexts(const QDomElement& e, const std::vector<TextField>& fields) {
+  for (const TextField& f : fields) *f.first = text(e, f.second);
+}
+
+// The child elements named name, in document order.
+template <typename F>
+void forEachChild(const QDomElement& parent, const char* name, F&& f) {
+  const QString n = QLatin1String(name);
+  for (QDomElement c = parent.firstChildElement(n); !c.isNull(); c = c.nextSiblingElement(n)) f(c);
+}
+
+}  // namespace rcxml

@@ -1,0 +1,100 @@
+#include "remotecfg/remote_cfg_request.h"
+
+#include <QMutex>
+
+#include <cstring>
+
+#include "core/dev_info.h"
+#include "orvalink/orvalink.h"
+#include "orvalink/orvalink_cloud.h"
+
+namespace {
+int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+
+RemoteCfgRequest::Sdk defaultSdk() {
+  RemoteCfgRequest::Sdk s;
+  s.localGet = [](int handle, int code, const char* text, int channel) {
+    int answer = 0;  // not read: the answer comes as a device answer
+    return OL_Loc_GetConfig(handle, code, 0, text, textLength(text), &answer, channel);
+  };
+  s.localSet = [](int handle, int code, const char* text, int channel) {
+    return OL_Loc_SetConfig(handle, code, 0, text, textLength(text), channel);
+  };
+  s.cloudGet = [](const char* id, int code, const char* text, int channel) {
+    return OL_GetConfig(id, code, text, channel);
+  };
+  s.cloudSet = [](const char* id, int code, const char* text, int channel) {
+    return OL_SetConfig(id, code, text, channel);
+  };
+  s.localCommand = [](int handle, int code, int arg, const char* text, int channel) {
+    return OL_Loc_SendCommand(handle, code, arg, text, channel);
+  };
+  s.localIot = [](int handle, int code, int arg, const char* data, int channel) {
+    return OL_Loc_SendIotCommand(handle, code, arg, data, channel);
+  };
+  s.cloudCommand = [](const char* id, int code, const char* text) { return OL_SendCommand(id, code, text); };
+  s.cloudIot = [](const char* id, int code, const char* data) { return OL_SendIotCommand(id, code, data); };
+  s.localHardware = [](int handle, int code, int arg, const char* param) {
+    return OL_Loc_SendHardwareCommand(handle, code, arg, param);
+  };
+  return s;
+}
+
+// The channel a cloud GET or SET carries: the caller's for a cloud NVR only.
+int cloudChannel(const ORV_DEV_INFO* dev, int channel) { return isNVRDevice(dev) ? channel : -1; }
+}  // namespace
+
+RemoteCfgRequest::Sdk& RemoteCfgRequest::sdk() {
+  static Sdk s = defaultSdk();
+  return s;
+}
+
+void RemoteCfgRequest::resetSdk() { sdk() = defaultSdk(); }
+
+RemoteCfgRequest* RemoteCfgRequest::getInstance() {
+  static QMutex m;
+  static RemoteCfgRequest* instance = nullptr;
+  QMutexLocker lock(&m);
+  if (!instance) instance = new RemoteCfgRequest();
+  return instance;
+}
+
+int RemoteCfgRequest::getConfig(ORV_DEV_INFO* dev, int code, const char* requestText, int channel) {
+  if (!dev) return -1;
+  if (isCloudDevice(dev)) return sdk().cloudGet(dev->devId, code, requestText ? requestText : "", cloudChannel(dev, channel));
+  return sdk().localGet(dev->loginHandle, code, requestText, channel);
+}
+
+int RemoteCfgRequest::setConfig(ORV_DEV_INFO* dev, int code, const char* xmlText, int channel) {
+  if (!dev) return -1;
+  if (isCloudDevice(dev)) return sdk().cloudSet(dev->devId, code, xmlText ? xmlText : "", cloudChannel(dev, channel));
+  return sdk().localSet(dev->loginHandle, code, xmlText, channel);
+}
+
+int RemoteCfgRequest::sendCommand(ORV_DEV_INFO* dev, int code, int arg, const char* text, int channel) {
+  if (!dev) return -1;
+  if (isCloudDevice(dev)) return sdk().cloudCommand(dev->devId, code, text ? text : "");
+  return sdk().localCommand(dev->loginHandle, code, arg, text ? text : "", channel);
+}
+
+int RemoteCfgRequest::sendIotCommand(ORV_DEV_INFO* dev, int code, int arg, const char* data, int channel) {
+  if (!dev) return -1;
+  if (isCloudDevice(dev)) return sdk().cloudIot(dev->devId, code, data);
+  return sdk().localIot(dev->loginHandle, code, arg, data, channel);
+}
+
+int RemoteCfgRequest::sendHardwareCommand(ORV_DEV_INFO* dev, int code, int arg, const char* param) {
+  if (!dev) return -1;
+  if (isCloudDevice(dev)) return 0;  // hardware commands reach devices by address only
+  return sdk().localHardware(dev->loginHandle, code, arg, param);
+}
+
+int RemoteCfgRequest::cloudGet(const char* key, int code, const char* requestText) {
+  if (!key) return -1;
+  return sdk().cloudGet(key, code, requestText ? requestText : "", -1);
+}
+
+int RemoteCfgRequest::cloudSet(const char* key, int code, const char* xmlText) {
+  if (!key) return -1;
+  return sdk().cloudSet(key, code, xmlText ? xmlText : "", -1);
+}

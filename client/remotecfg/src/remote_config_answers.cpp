@@ -1,0 +1,222 @@
+// The remote configuration dialog's answer routing: each device answer the
+// main window forwards is parsed by code into the data store (or the media
+// record) and refreshes the page showing; network restarts, the factory
+// reset result and the device type values are handled here.
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QStackedWidget>
+
+#include <string>
+
+#include "core/kalmora_event.h"
+#include "function/client_types.h"
+#include "remotecfg/remote_cfg_data.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "remotecfg/remote_cfg_widget.h"
+#include "remotecfg/remote_config_setting.h"
+
+void RemoteConfigSetting::startNetworkRestart() {
+  if (!m_waitPage || !m_currentPage) return;
+  m_waitPage->setWaitText(tr("Restarting the network, please wait..."));
+  m_stackedWidget->setCurrentWidget(m_waitPage);
+  m_currentPage->restartNetwork();
+}
+
+void RemoteConfigSetting::showFactoryResetResult(int result) {
+  RemoteCfg_Widget* maintain = m_pages.value(504);
+  const QString message = result == 0    ? tr("Factory reset succeed")
+                          : result == -1 ? tr("Factory reset failed(Failed to get the serial number)")
+                                         : tr("Factory reset failed");
+  maintain->setStatusText(message);
+  QMessageBox::information(this, tr("Hint"), message, QMessageBox::Ok);
+  maintain->onRebootBtnClicked();
+}
+
+void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, int packedCode) {
+  if (!dev || dev != m_device) return;  // another device's answer
+  const int code = packedCode & 0xFFFFFF;
+  const int result = static_cast<signed char>((static_cast<unsigned>(packedCode) >> 24) & 0xFF);
+  RemoteCfgData* store = RemoteCfgData::getInstance();
+  auto parse = [&]() { return store->parseResponse(xml, code); };
+  auto pageIf = [&](int id) -> RemoteCfg_Widget* { return isCurrent(id) ? m_pages.value(id) : nullptr; };
+  auto refreshShow = [&](int id) {
+    if (RemoteCfg_Widget* p = pageIf(id)) {
+      p->onRefreshUI();
+      showPage(id);
+    }
+  };
+  auto refreshText = [&](int id, int passedCode) {
+    if (RemoteCfg_Widget* p = pageIf(id)) {
+      p->onRefreshUI(RemoteCfgData::decodeAnswer(xml), passedCode);
+      showPage(id);
+    }
+  };
+  auto refreshPreview = [&](int id) {
+    if (RemoteCfg_Widget* p = pageIf(id)) {
+      p->onRefreshUI();
+      showPage(id);
+      p->startPreview();
+      update();
+    }
+  };
+  auto restartIf = [&](int id) {
+    if (pageIf(id) && m_waitPage) startNetworkRestart();
+  };
+
+  switch (code) {
+    case 202: refreshText(501, 202); break;
+    case 203: refreshText(500, 206); break;  // the account page reads its list under 206
+    case 204: refreshText(503, 204); break;
+    case 205: refreshText(502, 205); break;
+    case 206: refreshText(505, 206); break;
+    case 223:
+      if (pageIf(500)) RemoteCfgRequest::getInstance()->getConfig(m_device, 203, nullptr, m_channel);
+      break;
+    case 305: parse(); refreshShow(101); break;
+    case 315: parse(); refreshShow(105); break;
+    case 316: parse(); refreshShow(111); break;
+    case 325: restartIf(101); break;
+    case 326: qDebug() << "RemoteConfigSetting: answer 326, result" << result; break;
+    case 335:
+      if (RemoteCfg_Widget* p = pageIf(105)) {
+        if (m_waitPage) {
+          std::string password;
+          p->copyPasswordText(password);
+          store->p2pConfig.Passwd = password;
+          startNetworkRestart();
+        }
+      }
+      break;
+    case 336: restartIf(111); break;
+    case 500: {
+      if (store->dealMediaPrivateHideConfigXml(xml, &m_mediaConfig) != 0) break;
+      if (RemoteCfg_Widget* p = pageIf(307)) {
+        p->onRefreshUI(&m_mediaConfig);
+        showPage(307);
+        p->startPreview();
+        update();
+        QCoreApplication::postEvent(p, new KalmoraEvent(EVENT_RMCFG_CHECK_MASK, 0, 0));
+      }
+      for (int id : {308, 304, 303, 305, 301})
+        if (RemoteCfg_Widget* p = pageIf(id)) {
+          p->onRefreshUI(&m_mediaConfig);
+          showPage(id);
+        }
+      break;
+    }
+    case 501: parse(); refreshPreview(302); refreshPreview(300); break;
+    case 600: parse(); refreshShow(108); break;
+    case 620: restartIf(108); break;
+    case 700: parse(); break;
+    case 800:
+      if (parse() < 0) break;
+      refreshShow(200);
+      if (!m_capability.iot_humanoid_alarm) refreshPreview(201);
+      break;
+    case 1002:
+    case 1096:
+    case 1801:
+      if (RemoteCfg_Widget* p = pageIf(504)) p->onRebootBtnClicked();
+      break;
+    case 1012:
+    case 1019: refreshText(506, code); break;
+    case 1026: parse(); refreshShow(100); break;
+    case 1027:
+      if (m_stackedWidget && m_waitPage && m_currentPage) {
+        m_waitPage->hide();
+        m_stackedWidget->setCurrentWidget(m_currentPage);
+      }
+      break;
+    case 1030: {
+      parse();
+      const int ipc = store->ipcType.IPC_Type;
+      const int model = store->ipcType.DevMType;
+      for (int id : {300, 302})
+        if (RemoteCfg_Widget* p = m_pages.value(id)) p->setIpcType(ipc);
+      for (int id = 252; id <= 258; ++id)
+        if (RemoteCfg_Widget* p = m_pages.value(id)) p->setDevMType(model);
+      if (RemoteCfg_Widget* p = m_pages.value(100)) p->onShowUI(model);
+      break;
+    }
+    case 1031:
+      parse();
+      if (RemoteCfg_Widget* p = pageIf(302)) p->onRefreshCapability();
+      break;
+    case 1201:
+      parse();
+      if (pageIf(700))
+        refreshShow(700);
+      else
+        refreshText(506, 1201);
+      break;
+    case 1206:
+      if (pageIf(504)) showFactoryResetResult(result);
+      break;
+    case 1300: parse(); refreshShow(306); break;
+    case 1402:
+      parse();
+      if (RemoteCfg_Widget* p = pageIf(252)) {
+        p->onRefreshUI(0);
+        p->onRefreshUI(1);
+        showPage(252);
+        p->startPreview();
+        update();
+      }
+      break;
+    case 1404: parse(); refreshPreview(254); break;
+    case 1407: parse(); refreshPreview(253); break;
+    case 1412:
+      parse();
+      if (RemoteCfg_Widget* p = pageIf(258)) {
+        p->onRefreshUI(10);
+        p->onRefreshUI(11);
+        showPage(258);
+        p->startPreview();
+        update();
+      }
+      break;
+    case 1417:
+      parse();
+      if (RemoteCfg_Widget* p = pageIf(255)) {
+        p->onRefreshUI();
+        showPage(255);
+        update();
+      }
+      break;
+    case 1429:
+      parse();
+      if (RemoteCfg_Widget* p = pageIf(257)) {
+        if (m_capability.parabolaAvailable()) p->onRefreshUI();
+        showPage(257);
+        p->startPreview();
+        update();
+      }
+      break;
+    case 1520:
+      parse();
+      if (RemoteCfg_Widget* p = pageIf(306)) {
+        p->onRefreshCapability();
+        showPage(306);
+      }
+      break;
+    case 1522: {
+      parse();
+      if (!m_stackedWidget) break;
+      refreshShow(256);
+      const DeviceCapability& c = m_capability;
+      RemoteCfg_Widget* region = m_pages.value(252);
+      if (region && (c.iot_ptz_track || c.SUPPORT_IOALARM || c.OfflinePushMsg) && (c.RegionDet_V1 || c.CrossDet_V1)) {
+        region->onRefreshUI(0);
+        region->onRefreshUI(1);
+      }
+      update();
+      break;
+    }
+    case 1700:
+      refreshText(506, 1700);
+      refreshText(504, 1700);
+      break;
+    default: break;
+  }
+}

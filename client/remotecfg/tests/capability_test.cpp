@@ -1,0 +1,245 @@
+// The capability record from a SystemConfigString and an algorithm list, and
+// the per-device cache.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/dev_info.h"
+#include "remotecfg/device_capability.h"
+#include "remotecfg/remote_cfg_request.h"
+
+namespace {
+
+QString answer(const QString& caps) {
+  return "<RESPONSE_PARAM SystemConfigString=\"" + caps.toHtmlEscaped() + "\"/>";
+}
+
+DeviceCapability parsed(const QString& caps) {
+  DeviceCapability c;
+  c.parseSystemConfigString(nullptr, answer(caps));
+  return c;
+}
+
+DevInfoPtr device(int kind, int handle, const char* id) {
+  DevInfoPtr d = makeDevInfo();
+  d->type = kind;
+  d->loginHandle = handle;
+  fitText(d->devId, id);
+  return d;
+}
+
+}  // namespace
+
+TEST(DeviceCapabilityParse, TokensSetTheirFlags) {
+  // The way devsim and cameras list them: separators vary, the test is a substring.
+  const DeviceCapability c =
+      parsed("dev_type=camera;audio_support;p2p_function_config,video_mask gpio_input;RegionDet_V1;SUPPORT_GB28181;"
+             "timezone_halfhour;HWCFG_INFO_IPC;iot_light_control");
+  EXPECT_TRUE(c.audio_support);
+  EXPECT_TRUE(c.p2p_function_config);
+  EXPECT_TRUE(c.video_mask);
+  EXPECT_TRUE(c.gpio_input);
+  EXPECT_TRUE(c.RegionDet_V1);
+  EXPECT_FALSE(c.RegionDetection) << "RegionDet_V1 does not contain RegionDetection";
+  EXPECT_TRUE(c.SUPPORT_GB28181);
+  EXPECT_TRUE(c.timezone_halfhour);
+  EXPECT_TRUE(c.HWCFG_INFO_IPC);
+  EXPECT_TRUE(c.iot_light_control);
+  EXPECT_FALSE(c.ptz_control);
+  EXPECT_FALSE(c.FaceAnalysis);
+}
+
+TEST(DeviceCapabilityParse, SpecialTokens) {
+  struct Case {
+    const char* caps;
+    bool picture;
+    int starlight;
+    bool log;
+  } cases[] = {
+      {"no_picture_capture", false, 0, true},
+      {"picture_capture;no_picture_capture", false, 0, true},
+      {"picture_capture", true, 0, true},
+      {"SUPER_STARLIGHT_ADD", false, 2, true},
+      {"BASE_STARLIGHT_ADD;SUPER_STARLIGHT_ADD", false, 2, true},
+      {"SUPER_STARLIGHT_ADD;BASE_STARLIGHT_ADD", false, 2, true},
+      {"BASE_STARLIGHT_ADD", false, 1, true},
+      {"no_log", false, 0, false},
+  };
+  for (const Case& k : cases) {
+    const DeviceCapability c = parsed(k.caps);
+    EXPECT_EQ(c.picture_capture, k.picture) << k.caps;
+    EXPECT_EQ(c.starlightLevel, k.starlight) << k.caps;
+    EXPECT_EQ(c.log_support, k.log) << k.caps;
+  }
+  const DeviceCapability both = parsed("EXPSOURE_SEMIAUTO_MODE;CLOUD_PASSWORD;no_ddns;no_record");
+  EXPECT_TRUE(both.EXPSOURE_SEMIAUTO_MODE && both.EXPSOURE_SEMIAUTO_MODE_2);
+  EXPECT_TRUE(both.CLOUD_PASSWORD && both.CLOUD_PASSWORD_2);
+  EXPECT_FALSE(both.ddns_support);
+  EXPECT_FALSE(both.record_support);
+  EXPECT_TRUE(both.adsl_support && both.platform_support && both.log_support);
+}
+
+TEST(DeviceCapabilityParse, EmptyAndMissingTexts) {
+  DeviceCapability c;
+  EXPECT_EQ(c.parseSystemConfigString(nullptr, QString()), -1);
+  // Not empty, whatever it holds: 0, with the start flags only.
+  for (const QString& t : {QString("<RESPONSE_PARAM/>"), QString("<OTHER SystemConfigString=\"audio_support\"/>"),
+                           QString("broken <"), answer("")}) {
+    DeviceCapability k;
+    EXPECT_EQ(k.parseSystemConfigString(nullptr, t), 0) << t.toStdString();
+    EXPECT_FALSE(k.audio_support) << t.toStdString();
+    EXPECT_TRUE(k.ddns_support && k.adsl_support && k.platform_support && k.record_support && k.log_support);
+  }
+  // Several elements add up.
+  DeviceCapability sum;
+  sum.parseSystemConfigString(nullptr, answer("audio_support") + answer("video_mask"));
+  EXPECT_TRUE(sum.audio_support && sum.video_mask);
+}
+
+TEST(DeviceCapabilityParse, AlgorithmList) {
+  struct Case {
+    const char* text;
+    bool ha;
+  } cases[] = {
+      {"<Algorithms><ls><algorithmId>HA</algorithmId><install>1</install></ls></Algorithms>", true},
+      {"<Algorithms><ls><algorithmId>HA</algorithmId><install>0</install></ls></Algorithms>", false},
+      {"<Algorithms><ls><algorithmId>ha</algorithmId><install>1</install></ls></Algorithms>", false},
+      {"<Algorithms><ls><algorithmId>HA</algorithmId><install>1</install><install>0</install></ls></Algorithms>", false},
+      {"<Algorithms><ls><algorithmId>FD</algorithmId><install>1</install></ls>"
+       "<ls><algorithmId>HA</algorithmId><install>1</install></ls></Algorithms>",
+       true},
+  };
+  for (const Case& k : cases) {
+    DeviceCapability c;
+    EXPECT_EQ(c.parseAlgorithmList(nullptr, k.text), 0);
+    EXPECT_EQ(c.algorithmHA, k.ha) << k.text;
+  }
+  DeviceCapability c;
+  EXPECT_EQ(c.parseAlgorithmList(nullptr, ""), -1);
+}
+
+TEST(DeviceCapabilityParse, AlgorithmServiceAsksForTheList) {
+  std::vector<std::string> gets;
+  RemoteCfgRequest::sdk().localGet = [&gets](int h, int code, const char* t, int ch) {
+    gets.push_back(std::to_string(h) + " " + std::to_string(code) + " " + (t ? t : "null") + " " + std::to_string(ch));
+    return 0;
+  };
+  DevInfoPtr d = device(0, 41, "");
+  DeviceCapability c;
+  c.parseSystemConfigString(d.get(), answer("SupportAlgorithmService"));
+  c.parseSystemConfigString(d.get(), answer("audio_support"));
+  RemoteCfgRequest::resetSdk();
+  EXPECT_EQ(gets, (std::vector<std::string>{"41 1428 null -1"}));
+  EXPECT_EQ(c.device, d.get());
+}
+
+TEST(DeviceCapabilityCacheTest, IdentityPortsAndKeys) {
+  DeviceCapabilityCache* cache = DeviceCapabilityCache::getInstance();
+  struct Case {
+    int kind;
+    int port;
+  } kinds[] = {{0, 8091}, {1, 555}, {2, 8091}, {3, 555}, {4, 8091}, {8, 8091}};
+  int handle = 9100;
+  for (const Case& k : kinds) {
+    ++handle;
+    DevInfoPtr d = device(k.kind, handle, ("CID-" + std::to_string(handle)).c_str());
+    d->channelCount = 4;
+    d->channelNo = 2;
+    d->feature = 9;
+    const DeviceCapability c = cache->update(d.get(), answer("video_mask"));
+    EXPECT_EQ(c.devicePort, k.port) << k.kind;
+    EXPECT_EQ(c.rtspPort, 554);
+    EXPECT_EQ(c.deviceType, k.kind);
+    EXPECT_EQ(c.channelCount, 4);
+    EXPECT_EQ(c.channelNumber, 2);
+    EXPECT_EQ(c.deviceFlags, 9u);
+    EXPECT_TRUE(cache->contains(d.get()));
+    EXPECT_TRUE(cache->getCapability(d.get()).video_mask);
+    if (k.kind == 2 || k.kind == 3)
+      EXPECT_TRUE(cache->cloudMap.contains(QString::fromStdString("CID-" + std::to_string(handle))));
+    else
+      EXPECT_TRUE(cache->handleMap.contains(handle));
+  }
+  // No name: the cloud ID; no group: the client's default group name.
+  DevInfoPtr anon = device(2, 0, "CLOUD-ANON");
+  const DeviceCapability a = cache->update(anon.get(), answer(""));
+  EXPECT_STREQ(a.displayName, "CLOUD-ANON");
+  EXPECT_FALSE(QString::fromUtf8(a.groupName).isEmpty());
+  // A device never updated: start values, and no entry made.
+  DevInfoPtr unknown = device(0, 9999, "");
+  EXPECT_FALSE(cache->contains(unknown.get()));
+  EXPECT_TRUE(cache->getCapability(unknown.get()).log_support);
+  EXPECT_FALSE(cache->contains(unknown.get()));
+  EXPECT_FALSE(cache->contains(nullptr));
+  EXPECT_TRUE(cache->update(nullptr, answer("audio_support")).log_support);
+  EXPECT_FALSE(cache->update(nullptr, answer("audio_support")).audio_support);
+}
+
+TEST(DeviceCapabilityCacheTest, ANewAnswerReplacesTheRecordWhole) {
+  DeviceCapabilityCache* cache = DeviceCapabilityCache::getInstance();
+  DevInfoPtr d = device(0, 9201, "");
+  cache->update(d.get(), answer("SupportAlgorithmService;audio_support"));
+  cache->find(d.get())->parseAlgorithmList(d.get(), "<Algorithms><ls><algorithmId>HA</algorithmId><install>1</install></ls></Algorithms>");
+  EXPECT_TRUE(cache->getCapability(d.get()).parabolaAvailable());
+  cache->update(d.get(), answer("SupportAlgorithmService"));
+  const DeviceCapability c = cache->getCapability(d.get());
+  EXPECT_FALSE(c.algorithmHA) << "the parabola flag waits for the next algorithm list";
+  EXPECT_FALSE(c.audio_support);
+}
+
+// Devices reached by address are kept by login handle; one that is not logged
+// in (handle 0) shared the entry of every other such device, so it showed
+// their pages. It is not stored and reads the start values.
+TEST(DeviceCapabilityCacheTest, NoEntryForADeviceWithoutLogin) {
+  DeviceCapabilityCache* cache = DeviceCapabilityCache::getInstance();
+  DevInfoPtr a = device(0, 0, "A"), b = device(1, 0, "B");
+  cache->update(a.get(), answer("audio_support;video_mask"));
+  EXPECT_FALSE(cache->contains(b.get()));
+  EXPECT_FALSE(cache->getCapability(b.get()).audio_support);
+  EXPECT_FALSE(cache->handleMap.contains(0));
+}
+
+// Every text field of the record is bounded: long names are cut at the
+// field's size, never in the middle of a UTF-8 character.
+TEST(DeviceCapabilityCacheTest, IdentityCopiesAreBounded) {
+  DevInfoPtr d = device(0, 9301, "");
+  const QString longName = QString(100, QChar(0x5bb6));  // 300 bytes of UTF-8
+  fitText(d->devName, longName);
+  fitText(d->user, QString(70, 'u'));
+  fitText(d->groupName, QString(127, 'g'));
+  const DeviceCapability c = DeviceCapabilityCache::getInstance()->update(d.get(), answer("x"));
+  EXPECT_EQ(QString::fromUtf8(c.displayName), QString(21, QChar(0x5bb6)));
+  EXPECT_EQ(std::string(c.userName), std::string(63, 'u'));
+  EXPECT_EQ(std::string(c.groupName), std::string(127, 'g'));
+}
+
+// ---------------------------------------------------------------------------
+// The clock page's time-zone tables, chosen by timezone_halfhour.
+
+#include "remotecfg/time_zone_tables.h"
+
+TEST(TimeZoneTables, ChosenByCapabilityAndMatchedByExactText) {
+  DeviceCapability whole, half;
+  half.timezone_halfhour = true;
+  const TimeZoneEntry* h = timezones::tableFor(half);
+  const TimeZoneEntry* w = timezones::tableFor(whole);
+  EXPECT_EQ(h, TimeZoneTableHalfHour);
+  EXPECT_EQ(w, TimeZoneTableWholeHour);
+  struct Case {
+    const char* value;
+    int halfRow, wholeRow;
+  } cases[] = {{"0", 0, 0},     {"720", 14, 12},  {"450", 8, -1},  {"1500", 33, -1}, {"1065", 23, -1},
+               {"1440", 32, 24}, {"0720", -1, -1}, {"+720", -1, -1}, {"-1", -1, -1},   {"", -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(timezones::rowForValue(h, c.value), c.halfRow) << c.value;
+    EXPECT_EQ(timezones::rowForValue(w, c.value), c.wholeRow) << c.value;
+  }
+  EXPECT_EQ(timezones::valueForRow(h, 23), "1065");
+  EXPECT_EQ(timezones::valueForRow(w, 24), "1440");
+  EXPECT_TRUE(timezones::valueForRow(w, 25).isEmpty()) << "the end mark is no zone";
+  EXPECT_TRUE(timezones::valueForRow(w, 40).isEmpty());
+  EXPECT_TRUE(timezones::valueForRow(h, -1).isEmpty());
+  EXPECT_EQ(TimeZoneTableHalfHour[34].value, -1);
+  EXPECT_EQ(TimeZoneTableWholeHour[8].label, "(GMT-04:00)The Atlantic time (Canada), La Paz");
+}

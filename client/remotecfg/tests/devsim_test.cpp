@@ -1,0 +1,203 @@
+// The remote configuration against devsim, opened the way the program opens
+// it: the device list's GET 300 goes to a devsim camera, its answer reaches
+// the main window, which opens the registered dialog. The dialog sends its
+// opening requests, asks for the capability list it does not hold yet, files
+// its tree from devsim's real answer and shows its first page.
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "dialog_support.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "hub_fixture.h"     // client/mainwindow/tests
+#include "core/module_signal_ctrl.h"
+#include "remotecfg/remote_cfg_data.h"
+
+using namespace rct;
+
+namespace {
+
+class RemoteConfigDevsim : public HubTest {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("pw-rc"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device",
+                            "id=CAM1,type=camera,remote-config=1,caps=audio_support,main=320x180,sub=256x144,password-file=" + *pw,
+                            "--device",
+                            "id=NVR1,type=nvr,channels=4,remote-config=1,main=320x180,sub=256x144,audio=none,password-file=" +
+                                *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    HubTest::SetUp();
+    // The dialog as the program registers it.
+    MainWindow::registerBuiltInPages();
+    RemoteCfgData::getInstance()->clear();
+  }
+  void TearDown() override {
+    for (int h : handles)
+      if (h > 0) OL_Loc_Logout(h);
+    HubTest::TearDown();
+  }
+  int login(const std::string& id) {
+    const long long before = sim->stat(id, "logins_ok");
+    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-rc", 0, "", 0);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(waitFor([&] { return sim->stat(id, "logins_ok") > before; }, 10000));
+    handles.push_back(h);
+    DeviceCapabilityCache::getInstance()->handleMap.remove(h);  // a handle an earlier case used
+    return h;
+  }
+
+  // Asks the device for its remote configuration as the device list does and
+  // runs `whileOpen` on the dialog the main window opens, every 20 ms, until
+  // it returns true (then the dialog is closed) or 15 s pass.
+  bool openAndWatch(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& whileOpen) {
+    bool done = false, seen = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
+      if (!dlg || done) return;
+      seen = true;
+      const bool ok = whileOpen(dlg);
+      if (ok || clock.elapsed() > 15000) {
+        done = true;
+        result = ok;
+        dlg->onCloseBtnClick();
+      }
+    });
+    poll.start();
+    EXPECT_EQ(RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1), 0);
+    const bool finished = waitFor([&] { return done; }, 20000);
+    poll.stop();
+    EXPECT_TRUE(seen) << "no remote configuration dialog opened";
+    return finished && result;
+  }
+
+  static std::string* pw;
+  static oltest::Devsim* sim;
+  std::vector<int> handles;
+  bool result = false;
+};
+std::string* RemoteConfigDevsim::pw = nullptr;
+oltest::Devsim* RemoteConfigDevsim::sim = nullptr;
+
+void saveShot(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  w->grab().save(dir + "/" + name);
+}
+
+}  // namespace
+
+TEST_F(RemoteConfigDevsim, CameraOpensFromTheMainWindowAndShowsItsFirstPage) {
+  const int h = login("CAM1");
+  DevInfoPtr cam = addRecord(QString("127.0.0.1:%1").arg(sim->port("CAM1")), DEV_KIND_LOCAL, h);
+  fitText(cam->devName, "Front door");
+  QStringList tree;
+  const bool ok = openAndWatch(cam.get(), [&](RemoteConfigSetting* dlg) {
+    tree = treeLines(*dlg);
+    RemoteCfgData* store = RemoteCfgData::getInstance();
+    // The cloud host answer (GET 315) and the device type (command 1030)
+    // came back and were routed; the capability list (1020) filed the tree.
+    const bool answered = store->p2pConfig.SyncTime == "1" && store->ipcType.DefaultIP == "127.0.0.1";
+    const bool filed = dlg->isFiled(105) && dlg->isFiled(304);
+    if (!answered || !filed || dlg->shownPage() != dlg->page(100)) return false;
+    dlg->resize(1100, 760);
+    saveShot(dlg, "remote_config_camera.png");
+    return true;
+  });
+  EXPECT_TRUE(ok) << tree.join(" | ").toStdString();
+  EXPECT_EQ(tree, QStringList({
+                      "Network Setup: Network Status, Ethernet Setup, Cloudhost Config, MediaStream Setup, GB28181 Setup",
+                      "Media Setup: Video Capture, Time and Title, Video Encode, Picture Capture, Audio Capture, "
+                      "Audio Encode, Privacy Mask, Media Info",
+                      "Smart Analyze: IO Input Alarm, Motion Alarm, Humanoid detection",
+                      "System Setup: Account manage , Time Setup, Devices Language, Log Setup, System Maintain, "
+                      "Regular Maintain, Device Info",
+                  }));
+  EXPECT_EQ(RemoteCfgData::getInstance()->ipcType.IPC_Type, 101);
+  EXPECT_TRUE(DeviceCapabilityCache::getInstance()->getCapability(cam.get()).timezone_halfhour);
+  EXPECT_FALSE(w_->remoteConfigOpen());
+}
+
+TEST_F(RemoteConfigDevsim, NvrAndItsChannelFromTheNvrsCapabilityList) {
+  const int h = login("NVR1");
+  DevInfoPtr nvr = addRecord(QString("127.0.0.1:%1").arg(sim->port("NVR1")), DEV_KIND_LOCAL_NVR, h, 4);
+  const QStringList expected = {
+      "Network Setup: Network Status, Ethernet Setup, MediaStream Setup, GB28181 Setup",
+      "Media Setup: Video Capture, Time and Title, Video Encode, Media Info",
+      "Smart Analyze: Motion Alarm",
+      "System Setup: Account manage , Time Setup, Devices Language, Log Setup, System Maintain, Regular Maintain, "
+      "Device Info",
+  };
+  QStringList tree;
+  EXPECT_TRUE(openAndWatch(nvr.get(), [&](RemoteConfigSetting* dlg) {
+    tree = treeLines(*dlg);
+    return dlg->isFiled(111);
+  })) << tree.join(" | ").toStdString();
+  EXPECT_EQ(tree, expected);
+  // A channel of the NVR shares its login and so its capability record: its
+  // dialog files the same pages without asking again.
+  Requests rq;
+  DevInfoPtr channel = makeDevInfo();
+  channel->type = DEV_KIND_LOCAL_NVR;
+  channel->loginHandle = h;
+  channel->channelNo = 2;
+  RemoteConfigSetting dlg(nullptr, channel.get(), 1);
+  dlg.init(channel.get(), 1);
+  EXPECT_EQ(treeLines(dlg), expected);
+  EXPECT_EQ(dlg.titleText(), "Remote Config [Ball-Channel]");
+  EXPECT_EQ(rq.lines, QStringList({"get 315 ch1", "cmd 1030 ch-1"}));
+}
+
+// What devsim answers for the codes the parsers read, through the real
+// request layer: each answer parses into the store.
+TEST_F(RemoteConfigDevsim, DevsimAnswersEveryParsedCode) {
+  const int h = login("CAM1");
+  DevInfoPtr cam = addRecord(QString("127.0.0.1:%1").arg(sim->port("CAM1")), DEV_KIND_LOCAL, h);
+  std::map<int, QByteArray> answers;
+  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, w_.get(),
+                   [&](int handle, int code, QByteArray text) {
+                     if (handle == h) answers[code & 0xFFFFFF] = text;
+                   });
+  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
+  for (int code : {305, 315, 316, 600, 1300}) EXPECT_EQ(rq->getConfig(cam.get(), code, nullptr, -1), 0);
+  for (int code : {1026, 1031}) EXPECT_EQ(rq->sendCommand(cam.get(), code, 0, "", -1), 0);
+  EXPECT_EQ(rq->sendIotCommand(cam.get(), 1520, 0, nullptr, -1), 0);
+  EXPECT_EQ(rq->sendHardwareCommand(cam.get(), 1201, 0, nullptr), 0);
+  const std::vector<int> codes = {305, 315, 316, 600, 1026, 1031, 1201, 1300, 1520};
+  ASSERT_TRUE(waitFor([&] { return answers.size() >= codes.size(); }, 10000)) << answers.size();
+  RemoteCfgData* store = RemoteCfgData::getInstance();
+  for (int code : codes) EXPECT_EQ(store->parseResponse(answers[code].constData(), code), 0) << code;
+  EXPECT_EQ(store->lanConfig.IPAddress, "127.0.0.1");
+  EXPECT_EQ(store->lanConfig.DHCP, "STATIC") << "the status answer (1026) came last";
+  EXPECT_EQ(store->sipPlatformConfig.ServerPort, QString("5060"));
+  EXPECT_EQ(store->mediaStreamConfig.RTPPacketSize, "1400");
+  EXPECT_EQ(store->videoCap.CapList, "H264:320*180,256*144");
+  EXPECT_EQ(store->hardwareConfig.HWVersion, "HW-sim");
+  EXPECT_EQ(store->lightConfig.LightVal, 50);
+  EXPECT_EQ(store->iotLightConfig.DefIotLightVal, 50);
+  MediaConfigInfo media;
+  EXPECT_EQ(rq->getConfig(cam.get(), 500, nullptr, -1), 0);
+  ASSERT_TRUE(waitFor([&] { return answers.count(500) > 0; }, 10000));
+  EXPECT_EQ(store->dealMediaPrivateHideConfigXml(answers[500].constData(), &media), 0);
+  EXPECT_EQ(media.m_mResolution, QByteArray("320*180"));
+  EXPECT_EQ(media.m_Enable_audio, QByteArray("1"));
+}

@@ -1,0 +1,344 @@
+// The remote configuration dialog: its page tree from the capability record,
+// its opening requests, page switching, and the answer routing (with
+// recording pages in place of the configuration pages).
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dialog_support.h"
+#include "remotecfg/remote_cfg_data.h"
+
+using namespace rct;
+
+namespace {
+
+class Dialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoteConfigSetting::setFactoryModeReader([this] { return factoryMode; });
+    RemoteCfgData::getInstance()->clear();
+  }
+  void TearDown() override {
+    dlg.reset();
+    RemoteConfigSetting::setFactoryModeReader(nullptr);
+    RemoteConfigSetting::clearPageFactories();
+    RemoteCfgData::getInstance()->clear();
+  }
+  // A dialog for a device whose capability record holds caps.
+  RemoteConfigSetting* open(ORV_DEV_INFO* dev, const QString& caps, int channel = -1) {
+    DeviceCapabilityCache::getInstance()->update(dev, capAnswer(caps));
+    dlg.reset(new RemoteConfigSetting(nullptr, dev, channel));
+    dlg->init(dev, channel);
+    return dlg.get();
+  }
+  bool factoryMode = false;
+  std::unique_ptr<RemoteConfigSetting> dlg;
+};
+
+}  // namespace
+
+TEST_F(Dialog, PageTreeFollowsTheCapabilityRecord) {
+  const QString network = "Network Setup: Network Status, Ethernet Setup, MediaStream Setup";
+  const QString media = "Media Setup: Video Capture, Time and Title, Video Encode, Media Info";
+  const QString system =
+      "System Setup: Account manage , Time Setup, Devices Language, Log Setup, System Maintain, Regular Maintain, "
+      "Device Info";
+  struct Case {
+    const char* what;
+    int kind;
+    const char* caps;
+    bool factory;
+    QStringList tree;
+  } cases[] = {
+      {"a plain camera", 0, "", false, {network, media, "Smart Analyze: Motion Alarm", system}},
+      {"a camera with the usual extras", 0,
+       "p2p_function_config;SUPPORT_GB28181;audio_support;picture_capture;video_mask;gpio_input;LightBoard_SinglePWM_IPC;"
+       "RegionDetection;FaceAnalysis;no_log",
+       false,
+       {"Network Setup: Network Status, Ethernet Setup, Cloudhost Config, MediaStream Setup, GB28181 Setup",
+        "Media Setup: Video Capture, Time and Title, Video Encode, Picture Capture, Audio Capture, Audio Encode, "
+        "Light setting, Privacy Mask, Media Info",
+        "Smart Analyze: IO Input Alarm, Motion Alarm, Humanoid detection, Face recognition",
+        "System Setup: Account manage , Time Setup, Devices Language, System Maintain, Regular Maintain, Device Info"}},
+      {"a cloud camera", 2, "p2p_function_config;audio_support", false,
+       {"Network Setup: Network Status, Ethernet Setup",
+        "Media Setup: Video Capture, Time and Title, Video Encode, Audio Capture, Media Info",
+        "Smart Analyze: Motion Alarm",
+        "System Setup: Account manage , Time Setup, System Maintain, Regular Maintain, Device Info"}},
+      {"humanoid alarm instead of motion alarm", 0, "iot_humanoid_alarm", false,
+       {network, media, "Smart Analyze: Humanoid detection", system}},
+      {"parabola needs the algorithm too", 0, "SupportAlgorithmService;VehicleCrossDet;HumanFormDet_V1;VehicleAnalysis",
+       false,
+       {network, media,
+        "Smart Analyze: Motion Alarm, License Plate Recognition, Humanoid detection, Vehicle shape detection", system}},
+      {"hardware group needs factory mode", 0, "HWCFG_INFO_IPC", false,
+       {network, media, "Smart Analyze: Motion Alarm", system}},
+      {"factory mode and hardware information", 0, "HWCFG_INFO_IOT", true,
+       {network, media, "Smart Analyze: Motion Alarm", system, "Hardware setup: Audio board input"}},
+      {"factory mode without hardware information", 0, "", true,
+       {network, media, "Smart Analyze: Motion Alarm", system}},
+  };
+  int handle = 5000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Requests rq;
+    factoryMode = c.factory;
+    ++handle;
+    DevInfoPtr d = record(c.kind, handle, ("DEV" + std::to_string(handle)).c_str());
+    open(d.get(), c.caps);
+    EXPECT_EQ(treeLines(*dlg), c.tree);
+    // Pages whose row is missing still exist (and the cloud host GET goes out).
+    EXPECT_NE(dlg->page(105), nullptr);
+    EXPECT_NE(dlg->page(700), nullptr);
+  }
+}
+
+TEST_F(Dialog, OpeningRequestsTitleAndFirstPage) {
+  struct Case {
+    int channel;
+    const char* title;
+  } cases[] = {{-1, "Remote Config"}, {0, "Remote Config [Gun-Channel]"}, {2, "Remote Config [Ball-Channel]"}};
+  for (const Case& c : cases) {
+    Requests rq;
+    RecordingPages pages{100};
+    DevInfoPtr d = record(0, 5100 + c.channel, "CAM");
+    open(d.get(), "p2p_function_config", c.channel);
+    EXPECT_EQ(dlg->titleText(), c.title);
+    EXPECT_EQ(rq.lines, QStringList({"get 315 ch" + QString::number(c.channel), "cmd 1030 ch-1"}));
+    // Network Status sends its own request and is awaited behind the wait page.
+    EXPECT_EQ(pages.log, QStringList({"100:setDevice ch-1"}));
+    EXPECT_EQ(dlg->currentPage(), dlg->page(100));
+    EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+    EXPECT_EQ(dlg->waitPage()->waitText(), "Get System Config Information...");
+  }
+}
+
+// Without a record of its own the dialog files only the pages every device
+// has; it asks the device for its list and files again when it comes.
+TEST_F(Dialog, ADeviceWithoutCapabilityRecordIsAskedForOne) {
+  Requests rq;
+  DevInfoPtr d = record(0, 5200, "CAM");
+  dlg.reset(new RemoteConfigSetting(nullptr, d.get(), -1));
+  dlg->init(d.get(), -1);
+  EXPECT_TRUE(rq.lines.contains("cmd 1020 ch-1"));
+  EXPECT_FALSE(dlg->isFiled(307));
+  // Another device's list changes nothing.
+  DevInfoPtr other = record(0, 5201, "CAM2");
+  dlg->updateDeviceCapability(other.get(), capAnswer("video_mask"));
+  EXPECT_FALSE(dlg->isFiled(307));
+  dlg->updateDeviceCapability(d.get(), capAnswer("video_mask;gpio_input"));
+  EXPECT_TRUE(dlg->isFiled(307));
+  EXPECT_TRUE(dlg->isFiled(200));
+  EXPECT_TRUE(treeLines(*dlg).contains("Smart Analyze: IO Input Alarm, Motion Alarm"));
+  EXPECT_EQ(dlg->shownPage(), dlg->page(100)) << "Network Status is not offered yet: it shows at once";
+  EXPECT_TRUE(DeviceCapabilityCache::getInstance()->getCapability(d.get()).video_mask);
+  // A cloud device's list arrives as the bare value, and later lists only
+  // change the copy (nothing is filed again).
+  dlg->updateDeviceCapability(d.get(), QString("audio_support"));
+  EXPECT_TRUE(dlg->capability().audio_support);
+  EXPECT_FALSE(dlg->isFiled(304));
+}
+
+// Cloud records carry no login handle (0): comparing handles made every cloud
+// device "the same", so one camera's capability list replaced another's in an
+// open dialog. Cloud records match by cloud ID (and channel).
+TEST_F(Dialog, CapabilityUpdatesOfAnotherCloudDeviceAreIgnored) {
+  Requests rq;
+  DevInfoPtr a = record(2, 0, "CLOUD-A"), b = record(2, 0, "CLOUD-B"), local = record(0, 5300, "L");
+  open(a.get(), "video_mask");
+  DeviceCapability other;
+  other.audio_support = true;
+  dlg->updateDeviceCapability(b.get(), other);
+  dlg->updateDeviceCapability(local.get(), other);
+  EXPECT_FALSE(dlg->capability().audio_support);
+  DevInfoPtr sameId = record(2, 0, "CLOUD-A");
+  dlg->updateDeviceCapability(sameId.get(), other);
+  EXPECT_TRUE(dlg->capability().audio_support) << "another record of the same cloud device";
+  // Devices reached by address match by their login handle.
+  DevInfoPtr cam = record(0, 5301, "C"), sameHandle = record(0, 5301, "C-copy");
+  open(cam.get(), "");
+  dlg->updateDeviceCapability(sameHandle.get(), other);
+  EXPECT_TRUE(dlg->capability().audio_support);
+}
+
+TEST_F(Dialog, SwitchingPages) {
+  Requests rq;
+  RecordingPages pages{100, 101, 300, 302, 201, 504};
+  DevInfoPtr d = record(0, 5400, "CAM");
+  open(d.get(), "", 1);
+  pages.log.clear();
+  rq.lines.clear();
+  ASSERT_TRUE(dlg->selectPage(302));
+  EXPECT_EQ(pages.log, QStringList({"300:stopPreview", "201:stopPreview", "302:setDeviceInfo", "302:setDevice ch1"}));
+  EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+  // The network restart text is replaced when the next page is selected.
+  dlg->waitPage()->setWaitText("Restarting the network, please wait...");
+  pages.log.clear();
+  ASSERT_TRUE(dlg->selectPage(301));  // no page here yet: shown at once, nothing sent
+  EXPECT_EQ(dlg->shownPage(), dlg->page(301));
+  EXPECT_TRUE(static_cast<RemoteCfg_UnavailableWidget*>(dlg->page(301))->text().contains("not available yet"));
+  EXPECT_TRUE(rq.lines.isEmpty());
+  ASSERT_TRUE(dlg->selectPage(201));
+  EXPECT_EQ(dlg->waitPage()->waitText(), "Get System Config Information...");
+  // System Maintain is shown at once; it gets the capability and no wait.
+  pages.log.clear();
+  ASSERT_TRUE(dlg->selectPage(504));
+  EXPECT_EQ(dlg->shownPage(), dlg->page(504));
+  EXPECT_TRUE(pages.log.contains("504:setDeviceInfo"));
+  // The page already current: nothing.
+  pages.log.clear();
+  dlg->selectPage(504);
+  EXPECT_TRUE(pages.log.isEmpty());
+  EXPECT_FALSE(dlg->selectPage(700)) << "no row without the hardware group";
+  // Escape does not close the dialog; the close button stops the previews.
+  dlg->show();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(dlg.get(), &esc);
+  EXPECT_TRUE(dlg->isVisible());
+  pages.log.clear();
+  dlg->onCloseBtnClick();
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(pages.log, QStringList({"302:stopPreview", "300:stopPreview", "201:stopPreview"}));
+}
+
+TEST_F(Dialog, AnswersRefreshOnlyTheCurrentPage) {
+  Requests rq;
+  RecordingPages pages{100, 101, 105, 300, 302, 500, 506};
+  DevInfoPtr d = record(0, 5500, "CAM");
+  open(d.get(), "p2p_function_config");
+  pages.log.clear();
+  // 1026 for the current page: parsed, refreshed, shown.
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM><CLOUD LoginStatus=\"1\" ID=\"X\"/></RESPONSE_PARAM>", packed(1026));
+  EXPECT_EQ(pages.log, QStringList({"100:refresh"}));
+  EXPECT_EQ(dlg->shownPage(), dlg->page(100));
+  // 1026 again while another page is current: parsed, not shown.
+  dlg->selectPage(101);
+  pages.log.clear();
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM><CLOUD LoginStatus=\"0\" ID=\"Y\"/></RESPONSE_PARAM>", packed(1026));
+  EXPECT_EQ(RemoteCfgData::getInstance()->cloudStatus.ID, "Y");
+  EXPECT_TRUE(pages.log.isEmpty());
+  EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+  // Another device's answer changes nothing, even with a known code.
+  DevInfoPtr other = record(0, 5500, "CAM");
+  dlg->onDeviceResponse(other.get(), "<LANConfig MacAddress=\"m\" Gateway=\"g\" IPAddress=\"6.6.6.6\"/>", packed(305));
+  dlg->onDeviceResponse(nullptr, "<LANConfig MacAddress=\"m\" Gateway=\"g\" IPAddress=\"6.6.6.6\"/>", packed(305));
+  EXPECT_TRUE(RemoteCfgData::getInstance()->lanConfig.IPAddress.empty());
+  EXPECT_TRUE(pages.log.isEmpty());
+  dlg->onDeviceResponse(d.get(), "<LANConfig MacAddress=\"m\" Gateway=\"g\" IPAddress=\"7.7.7.7\"/>", packed(305, -1));
+  EXPECT_EQ(RemoteCfgData::getInstance()->lanConfig.IPAddress, "7.7.7.7") << "routed whatever the result byte";
+  EXPECT_EQ(pages.log, QStringList({"101:refresh"}));
+  // Device type values reach their pages whether current or not.
+  pages.log.clear();
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM IPC_Type=\"100\" DevMType=\"7\"/>", packed(1030));
+  EXPECT_EQ(pages.log, QStringList({"300:ipcType 100", "302:ipcType 100", "100:showUI 7"}));
+  // Account: 203 refreshes under 206; 223 asks for the list again.
+  dlg->selectPage(500);
+  pages.log.clear();
+  rq.lines.clear();
+  dlg->onDeviceResponse(d.get(), "<UserConfig/>", packed(203));
+  EXPECT_EQ(pages.log, QStringList({"500:refresh 206 <UserConfig/>"}));
+  pages.log.clear();
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(223));
+  EXPECT_TRUE(pages.log.isEmpty());
+  EXPECT_EQ(rq.lines, QStringList({"get 203 ch-1"}));
+  // Codes the routing does not name are ignored.
+  dlg->onDeviceResponse(d.get(), "<x/>", packed(4242));
+  EXPECT_TRUE(pages.log.isEmpty());
+}
+
+TEST_F(Dialog, MediaAnswerAndPrivacyMaskOrder) {
+  Requests rq;
+  RecordingPages pages{307, 308};
+  DevInfoPtr d = record(0, 5600, "CAM");
+  open(d.get(), "video_mask");
+  dlg->selectPage(307);
+  pages.log.clear();
+  dlg->onDeviceResponse(d.get(), "not xml", packed(500));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(pages.log.isEmpty()) << "an answer that does not parse refreshes nothing";
+  dlg->onDeviceResponse(d.get(), "<MediaConfig><Video><Mask><MainStream Area1Width=\"50\"/></Mask></Video></MediaConfig>",
+                        packed(500));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(pages.log, QStringList({"307:refreshMedia", "307:startPreview", "307:event1015"}));
+  EXPECT_EQ(dlg->shownPage(), dlg->page(307));
+  EXPECT_EQ(dlg->mediaConfig().m_mArea1Width, 50);
+}
+
+TEST_F(Dialog, NetworkRestartAndItsEnd) {
+  Requests rq;
+  RecordingPages pages{101, 105};
+  DevInfoPtr d = record(0, 5700, "CAM");
+  open(d.get(), "p2p_function_config");
+  dlg->selectPage(105);
+  dlg->onDeviceResponse(d.get(), "<P2PConfig Enable=\"1\" SyncTime=\"1\" Passwd=\"old\"/>", packed(315));
+  static_cast<RecordingPage*>(dlg->page(105))->password = "new-pass1";
+  pages.log.clear();
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(335, -1));
+  EXPECT_EQ(RemoteCfgData::getInstance()->p2pConfig.Passwd, "new-pass1");
+  EXPECT_EQ(pages.log, QStringList({"105:restartNetwork"}));
+  EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+  EXPECT_EQ(dlg->waitPage()->waitText(), "Restarting the network, please wait...");
+  // The restart's end shows the page again without asking anything.
+  rq.lines.clear();
+  pages.log.clear();
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(1027));
+  EXPECT_EQ(dlg->shownPage(), dlg->page(105));
+  EXPECT_TRUE(pages.log.isEmpty());
+  EXPECT_TRUE(rq.lines.isEmpty());
+  // 325 restarts only when Ethernet Setup is the current page.
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(325));
+  EXPECT_TRUE(pages.log.isEmpty());
+}
+
+TEST_F(Dialog, FactoryResetResultThenReboot) {
+  RecordingPages pages{504};
+  DevInfoPtr d = record(0, 5800, "CAM");
+  Requests rq;
+  open(d.get(), "");
+  dlg->selectPage(504);
+  struct Case {
+    int result;
+    const char* text;
+  } cases[] = {{0x00, "Factory reset succeed"},
+               {-1, "Factory reset failed(Failed to get the serial number)"},
+               {0x05, "Factory reset failed"}};
+  for (const Case& c : cases) {
+    pages.log.clear();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->windowTitle() + "|" + box->text();
+        box->accept();
+      }
+    });
+    dlg->onDeviceResponse(d.get(), "", packed(1206, c.result));
+    EXPECT_EQ(shown, QString("Hint|") + c.text);
+    EXPECT_EQ(pages.log, QStringList({QString("504:status ") + c.text, "504:reboot"}));
+  }
+}
+
+// One store serves every device and is never cleared by its parsers: a page
+// whose answer failed or never came showed the device configured before
+// (its DDNS, PPTP, Wi-Fi and cloud passwords among it), and a save sent those
+// values to this device. Opening the dialog empties it.
+TEST_F(Dialog, OpeningForADeviceEmptiesTheStore) {
+  Requests rq;
+  RemoteCfgData* store = RemoteCfgData::getInstance();
+  ASSERT_EQ(store->parseResponse("<P2PConfig Enable=\"1\" SyncTime=\"1\" Passwd=\"other-device\"/>", 315), 0);
+  ASSERT_EQ(store->parseResponse("<NetworkConfig><PPTPConfig Password=\"vpn-secret\"/></NetworkConfig>", 300), 0);
+  ASSERT_EQ(store->parseResponse("<RESPONSE_PARAM IPC_Type=\"100\" DevMType=\"9\"/>", 1030), 0);
+  DevInfoPtr d = record(0, 5900, "CAM");
+  open(d.get(), "");
+  EXPECT_TRUE(store->p2pConfig.Passwd.empty());
+  EXPECT_TRUE(store->pptpConfig.Password.empty());
+  EXPECT_EQ(store->ipcType.IPC_Type, 101);
+  EXPECT_EQ(store->ipcType.DevMType, 100);
+}
