@@ -2,8 +2,9 @@
 // that has asked to publish one stream and subscribe another: heartbeats,
 // data, metadata records, RTP, NACK / ACK, reports, publish and subscribe
 // answers, streamer events and key-frame requests. The login answer and the
-// transport change are left out: they set up the UDP leg (a socket). The
-// connection is never connected; what it sends goes nowhere.
+// transport change are left out here (they may set up the UDP leg):
+// fuzz_zelrtc_answers feeds them to a TCP-only connection. The connection is
+// never connected; what it sends goes nowhere.
 #include <cstring>
 #include <string>
 

@@ -2,7 +2,7 @@
 // connection: reliable data and its acknowledgements, metadata, media
 // control, RTP, NACK / ACK and reports. The frame header and its items are
 // read as the tunnel reads them; the echo (type 1) and the punch messages
-// are left out, since they answer through a socket.
+// need a transport: fuzz_zelrtc_punch feeds them to an unbound one.
 #include <cstring>
 #include <string>
 

@@ -2,7 +2,8 @@
 // relay data, metadata, media control, RTP, NACK / ACK, transport changes,
 // stop-P2P and reports, handed to a relay connection of a peer connection
 // with a pulling and a pushing video channel. The handshake answer and the
-// relay change are left out: they open sockets (the UDP leg, a new relay).
+// relay change are left out here, since their handlers open sockets (the UDP
+// leg, a new relay): fuzz_zelrtc_answers reads them.
 #include <cstring>
 
 #include "dbg.h"
