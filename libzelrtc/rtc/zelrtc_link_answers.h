@@ -16,14 +16,14 @@
 namespace zelrtc {
 
 struct LinkAnswer {
-  bool parsed = false;     // the text was JSON
-  bool hasError = false;   // it had an "error" member
-  int error = -1;          // that member's code; -1 when it is no number in int's range
-  std::string msg;         // "msg" when a text
+  bool parsed = false;    // the text was JSON
+  bool hasError = false;  // it had an "error" member
+  int error = -1;         // that member's code; -1 when it is no number in int's range
+  std::string msg;        // "msg" when a text
   bool hasSessionId = false;
-  std::string sessionId;   // "sessionId" when a text
+  std::string sessionId;     // "sessionId" when a text
   uint64_t keepaliveMs = 0;  // "keepalive" in ms; 0 when not given or out of range
-  bool udp = false;        // "udpTransport" with an "ip" text and a port in range
+  bool udp = false;          // "udpTransport" with an "ip" text and a port in range
   std::string udpIp;
   uint16_t udpPort = 0;
   bool encryptStream = false;  // "enableEncryptStream" is 1

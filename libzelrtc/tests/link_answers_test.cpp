@@ -18,8 +18,8 @@ bool change(const std::string& text, RelayChange& out) {
 }  // namespace
 
 TEST(LinkAnswers, LoginAndTransportAnswersAsTheServersWriteThem) {
-  const LinkAnswer relay = answer(
-      R"({"error":196608,"sessionId":"0f3a","keepalive":5000,"udpTransport":{"ip":"127.0.0.1","port":40002}})");
+  const LinkAnswer relay =
+      answer(R"({"error":196608,"sessionId":"0f3a","keepalive":5000,"udpTransport":{"ip":"127.0.0.1","port":40002}})");
   EXPECT_TRUE(relay.parsed);
   EXPECT_TRUE(relay.hasError);
   EXPECT_EQ(relay.error, 0x30000);
