@@ -46,6 +46,7 @@
 #include "ostradb/cms_db.h"
 #include "main_window_factories.h"
 #include "ui_mainwindow.h"
+#include "widgets/action_widget.h"
 #include "widgets/list_selector_dialog.h"
 
 bool g_autoStartFlag = false;
@@ -213,9 +214,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
-  // Returns once no other thread is posting to the window: whatever was
-  // posted is queued now and goes through the flush below.
-  unpublishMainWindow(this);
+  if (g_mainWindow == this) g_mainWindow = nullptr;
   // Events still queued for the window carry payloads that only the hub
   // frees: they go through the closing guard instead of being dropped whole.
   m_closing = true;
@@ -462,24 +461,51 @@ void MainWindow::onBtnMaxClicked() {
   layoutPages(false);
 }
 
-// Entries whose windows the client does not have (the lock screen, the
-// password dialog, the About dialog) are left out of the menu.
+namespace {
+
+// One entry of the title bar's menus, drawn by its own widget (a check mark
+// area and a label, which may show rich text); the action keeps the plain
+// text (for the accessibility layer and for finding the entry).
+TWidgetAction* addMenuEntry(QMenu* menu, const QString& text, QObject* receiver, const char* slot) {
+  auto* entry = new TWidgetAction(text, menu);
+  static_cast<QAction*>(entry)->setText(text);
+  QObject::connect(entry, SIGNAL(triggered()), receiver, slot);
+  menu->addAction(entry);
+  return entry;
+}
+
+void setEntryChecked(TWidgetAction* entry, bool checked) {
+  if (!entry) return;
+  entry->setChecked(checked);
+  static_cast<QAction*>(entry)->setChecked(checked);
+}
+
+}  // namespace
+
+// Entries whose windows the client does not have are left out of the menu:
+// the lock screen while no password could end it, the export tool when it is
+// not installed beside the client, About without its box.
 void MainWindow::buildMainMenu() {
   delete m_mainMenu;
   m_mainMenu = new QMenu(this);
-  m_actBootAutomatic = m_mainMenu->addAction(tr("Boot Automatic"), this, SLOT(onActBootAutomatic()));
+  m_actBootAutomatic = addMenuEntry(m_mainMenu, tr("Boot Automatic"), this, SLOT(onActBootAutomatic()));
   m_actBootAutomatic->setCheckable(true);
-  m_actBootAutomatic->setChecked(g_autoStartFlag);
+  static_cast<QAction*>(m_actBootAutomatic)->setCheckable(true);
+  setEntryChecked(m_actBootAutomatic, g_autoStartFlag);
   // The lock is offered only while some password can end it.
-  if (lockScreenAvailable()) m_mainMenu->addAction(tr("Lock screen"), this, SLOT(onActLockScreen()));
-  m_mainMenu->addAction(tr("Change user"), this, SLOT(onActChangeUser()));
+  if (lockScreenAvailable()) addMenuEntry(m_mainMenu, tr("Lock screen"), this, SLOT(onActLockScreen()));
+  addMenuEntry(m_mainMenu, tr("Change user"), this, SLOT(onActChangeUser()));
   if (g_isLocalLogin) {
-    m_mainMenu->addAction(tr("modify local password"), this, SLOT(onActModifyPassword()));
-    if (QFileInfo(clipvaneExe()).isExecutable()) m_mainMenu->addAction(tr("Clipvane"), this, SLOT(onClipvane()));
+    addMenuEntry(m_mainMenu, tr("modify local password"), this, SLOT(onActModifyPassword()));
+    if (QFileInfo(clipvaneExe()).isExecutable()) addMenuEntry(m_mainMenu, tr("Clipvane"), this, SLOT(onClipvane()));
   } else if (factories().login) {
-    m_mainMenu->addAction(tr("login local account"), this, SLOT(onLoginAnother()));
+    addMenuEntry(m_mainMenu, tr("login local account"), this, SLOT(onLoginAnother()));
   }
-  m_aboutEntry = factories().aboutBox ? m_mainMenu->addAction(tr("About"), this, SLOT(onActAbout())) : nullptr;
+  m_aboutEntry = nullptr;
+  if (factories().aboutBox) {
+    m_mainMenu->addSeparator();
+    m_aboutEntry = addMenuEntry(m_mainMenu, tr("About"), this, SLOT(onActAbout()));
+  }
   if (m_newVersionAvailable) showNewVersionMark();
 }
 
@@ -492,7 +518,7 @@ void MainWindow::onBtnCloudUserClicked() {
   if (g_isCloudLogin) {
     if (!m_cloudUserMenu) {
       m_cloudUserMenu = new QMenu(this);
-      m_cloudUserMenu->addAction(tr("Log Out"), this, SLOT(onActLogoutCloud()));
+      addMenuEntry(m_cloudUserMenu, tr("Log Out"), this, SLOT(onActLogoutCloud()));
     }
     m_cloudUserMenu->popup(QCursor::pos());
   } else {
@@ -503,7 +529,7 @@ void MainWindow::onBtnCloudUserClicked() {
 void MainWindow::onActBootAutomatic() {
   if (m_mainMenu) m_mainMenu->hide();
   g_autoStartFlag = !g_autoStartFlag;
-  if (m_actBootAutomatic) m_actBootAutomatic->setChecked(g_autoStartFlag);
+  setEntryChecked(m_actBootAutomatic, g_autoStartFlag);
   if (g_autoStartFlag)
     setAutoStart();
   else
@@ -528,12 +554,20 @@ void MainWindow::clearNewVersionMark() {
   m_pendingUpgradeInfo.releaseNotes.clear();
   m_pendingUpgradeInfo.fileMd5.clear();
   m_pendingUpgradeInfo.downloadUrl.clear();
-  if (m_aboutEntry) m_aboutEntry->setText(tr("About"));
+  if (m_aboutEntry) {
+    m_aboutEntry->setText(tr("About"));
+    static_cast<QAction*>(m_aboutEntry)->setText(tr("About"));
+  }
   setMenuButtonPicture(QStringLiteral("mw_user.png"));
 }
 
 void MainWindow::showNewVersionMark() {
-  if (m_aboutEntry) m_aboutEntry->setText(tr("About") + QStringLiteral(" ") + tr("(New Version)"));
+  if (m_aboutEntry) {
+    // A black "About" and a red "(New Version)" on the entry's label.
+    m_aboutEntry->setText(QStringLiteral("<span style='color:black;'>%1</span><span style='color:red;'>%2</span>")
+                              .arg(tr("About").toHtmlEscaped(), tr("(New Version)").toHtmlEscaped()));
+    static_cast<QAction*>(m_aboutEntry)->setText(tr("About") + QStringLiteral(" ") + tr("(New Version)"));
+  }
   setMenuButtonPicture(QStringLiteral("mw_user_update.png"));
 }
 

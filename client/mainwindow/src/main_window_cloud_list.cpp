@@ -179,8 +179,12 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     if (g_clientFunction) {
       if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
       // With the name-to-title synchronisation on, the channel-name manager
-      // takes the names from the devices; otherwise the cloud names them.
-      if (!m_devNameSynOsd && !nvrKeys.isEmpty()) {
+      // takes the names from the devices once they had time to log in;
+      // otherwise the cloud names them.
+      if (m_devNameSynOsd) {
+        killTimerId(&m_devNameSyncTimerId);
+        m_devNameSyncTimerId = startTimer(10000, Qt::CoarseTimer);
+      } else if (!nvrKeys.isEmpty()) {
         g_clientFunction->requestNVRChannelNames(nvrKeys);
       }
     }

@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
+#include "core/system_config_doc.h"
 #include "device/live/video_management.h"
 #include "device/playback/global.h"
 #include "hub_util.h"
@@ -39,7 +40,7 @@ namespace {
 // Sets "AutoLogin" false in the named objects of "SystemConfig"/"LoginConfig".
 // With createWhenMissing a missing or empty document becomes a new one.
 void clearAutoLogin(std::initializer_list<const char*> who, bool createWhenMissing) {
-  QMutexLocker lock(&systemConfigMutex());  // the login dialog edits the same document
+  QMutexLocker lock(&systemConfigMutex());  // the login dialog and the cloud session edit the same document
   std::string stored;
   const bool loaded = cms_db_loadJsonData("SystemConfig", stored) == 0 && !stored.empty();
   if (!loaded && !createWhenMissing) return;

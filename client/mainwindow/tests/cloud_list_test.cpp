@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
 #include "ostradb/cms_db.h"
 
@@ -103,6 +104,34 @@ TEST_F(CloudList, LaterListsMergeMoveAndRemove) {
   EXPECT_EQ(storedRows(), 2) << "its database row goes too";
   EXPECT_TRUE(log_.has("removeGroupItem:Old")) << "stale cloud groups are dropped after a merge";
   EXPECT_TRUE(w_->staleCloudGroups().isEmpty());
+}
+
+// With the names following the devices' titles the cloud's names are the
+// first names only: the devices are asked for their titles 10 s after the
+// first list (once they had time to log in) and at once after a later list,
+// whose names are not applied.
+TEST_F(CloudList, WithNamesFollowingTitlesTheDevicesNameThemselves) {
+  int checks = 0;
+  MainWindow::NameSyncHooks hooks;
+  hooks.cloudListApplied = [&checks] { ++checks; };
+  MainWindow::setNameSyncHooks(hooks);
+  emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(true);
+  struct Restore {
+    ~Restore() { emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(false); }
+  } restore;
+  ASSERT_TRUE(w_->devNameSynOSD());
+
+  apply({device(1001, "Front door", 7, "Home")});
+  EXPECT_EQ(fieldText(reg_->devInfo("1001")->devName), "Front door");
+  EXPECT_EQ(checks, 0);
+  ASSERT_NE(w_->devNameSyncTimerId(), 0) << "the first list arms the title check";
+  w_->fireTimer(w_->devNameSyncTimerId());
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(w_->devNameSyncTimerId(), 0) << "it fires once";
+
+  apply({device(1001, "Renamed in the cloud", 7, "Home")});
+  EXPECT_EQ(fieldText(reg_->devInfo("1001")->devName), "Front door") << "the device's title names it";
+  EXPECT_EQ(checks, 2) << "a later list checks at once";
 }
 
 TEST_F(CloudList, AnAnswerThatIsNotAListChangesNothing) {

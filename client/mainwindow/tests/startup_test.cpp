@@ -9,12 +9,15 @@
 #include <QDateTime>
 #include <QTest>
 #include <QCheckBox>
+#include <QLabel>
 #include <QScreen>
 #include <QGuiApplication>
 
 #include "app/app_start.h"
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
+#include "login/login_globals.h"
+#include "widgets/action_widget.h"
 #include "mainwindow/mode_tips.h"
 #include "mainwindow/translators.h"
 #include "ostradb/cms_db.h"
@@ -116,6 +119,46 @@ TEST_F(Startup, ACancelledLoginEndsTheClient) {
   EXPECT_FALSE(w_->loggedIn());
   ASSERT_EQ(close.count(), 1);
   EXPECT_FALSE(close[0][0].toBool());
+}
+
+// The title bar's account button adds the kind of account not logged in yet.
+// After a local login the pages that hold local data take it in: the added
+// devices of device management and the local account's recording
+// strategies; after a cloud login the data-plan refresh starts.
+TEST_F(Startup, AddingTheOtherAccountRefreshesThePagesOfItsKind) {
+  const struct {
+    bool cloudLoggedIn;  // a cloud account is in: the dialog offers the local one
+    bool accepted;
+    const char* kind;
+    QStringList expected;
+    QStringList absent;
+  } table[] = {
+      {true, false, "local", {}, {"onAccountLoggedIn:local", "reloadStrategies", "refreshDevList", "updateLoginModeView"}},
+      {false, false, "cloud", {}, {"onAccountLoggedIn:cloud", "updateLoginModeView"}},
+      {true, true, "local",
+       {"onAccountLoggedIn:local", "resetPlayStatusForLogin:local", "refreshDevList", "reloadStrategies",
+        "updateLoginModeView"},
+       {"onAccountLoggedIn:cloud"}},
+      // Last: its data-plan timer stays.
+      {false, true, "cloud",
+       {"onAccountLoggedIn:cloud", "resetPlayStatusForLogin:cloud", "updateLoginModeView"},
+       {"reloadStrategies", "refreshDevList"}},
+  };
+  w_->createPages();
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.kind) + (row.accepted ? " accepted" : " rejected"));
+    log_.calls.clear();
+    g_isCloudLogin = row.cloudLoggedIn;
+    g_isLocalLogin = !row.cloudLoggedIn;
+    const bool ok = row.accepted;
+    MainWindow::setLoginDialogFactory([this, ok]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, false, ok)); });
+    w_->onLoginAnother();
+    EXPECT_TRUE(log_.has(QStringLiteral("setLoginTypeOnly:") + row.kind)) << log_.calls.join(' ').toStdString();
+    for (const QString& c : row.expected) EXPECT_TRUE(log_.has(c)) << c.toStdString();
+    for (const QString& c : row.absent) EXPECT_FALSE(log_.has(c)) << c.toStdString();
+    EXPECT_EQ(w_->dataPlanTimerId() != 0, row.accepted && !row.cloudLoggedIn) << "the data-plan refresh";
+    MainWindow::setLoginDialogFactory(nullptr);
+  }
 }
 
 TEST_F(Startup, TheLoginPassLogsInDevicesAndStartsTheRestore) {
@@ -301,6 +344,52 @@ TEST(Translators, LanguageChoiceAndCatalogues) {
 }  // namespace
 
 namespace {
+
+// The main menu follows the login: a local login offers the password change
+// (and the export tool when it is installed), a cloud-only login the local
+// login; About stands after a separator. Each entry is drawn by its own
+// widget, and a click on it runs the entry and closes the menu.
+TEST_F(Startup, TheMainMenuFollowsTheLoginAndItsEntriesRunWhenClicked) {
+  int aboutOpened = 0;
+  MainWindow::setAboutBox([&aboutOpened](MainWindow*, const TUpgradeInfo&) { ++aboutOpened; });
+  MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, false, false)); });
+  setLoginPassword(g_localUserPassword, "local-pw");  // the lock can be ended
+  const struct {
+    bool local;
+    QStringList entries;  // "-" a separator
+  } table[] = {
+      {false, {"Boot Automatic", "Lock screen", "Change user", "login local account", "-", "About"}},
+      {true, {"Boot Automatic", "Lock screen", "Change user", "modify local password", "-", "About"}},
+  };
+  for (const auto& row : table) {
+    g_isLocalLogin = row.local;
+    g_isCloudLogin = !row.local;
+    w_->buildMainMenu();
+    QStringList entries;
+    for (QAction* a : w_->mainMenu()->actions()) {
+      if (a->text() == "Clipvane") continue;  // only where it is installed
+      entries.append(a->isSeparator() ? "-" : a->text());
+      if (!a->isSeparator()) EXPECT_NE(qobject_cast<TWidgetAction*>(a), nullptr) << a->text().toStdString();
+    }
+    EXPECT_EQ(entries, row.entries) << (row.local ? "local" : "cloud");
+  }
+  setLoginPassword(g_localUserPassword, "");
+
+  w_->show();
+  w_->buildMainMenu();
+  QMenu* menu = w_->mainMenu();
+  menu->popup(w_->mapToGlobal(QPoint(100, 100)));
+  ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
+  TWidgetAction* about = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == "About") about = qobject_cast<TWidgetAction*>(a);
+  ASSERT_NE(about, nullptr);
+  QWidget* label = about->actionWidget()->findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  QTest::mouseClick(label, Qt::LeftButton);
+  EXPECT_EQ(aboutOpened, 1) << "the entry runs its slot";
+  EXPECT_TRUE(waitFor([menu] { return !menu->isVisible(); })) << "and the menu closes";
+}
 
 TEST_F(Startup, TitleBarButtonsAsAUserPressesThem) {
   QSignalSpy close(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);

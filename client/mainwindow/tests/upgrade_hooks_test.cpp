@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "hub_fixture.h"
+#include "widgets/action_widget.h"
 
 namespace {
 
@@ -24,10 +25,14 @@ void answer(MainWindow* w, const TUpgradeInfo& info) {
                             Q_ARG(TUpgradeInfo, info));
 }
 
-QString aboutText(MainWindow* w) {
+QString aboutText(MainWindow* w, QString* shown = nullptr) {
   w->buildMainMenu();
   for (QAction* a : w->mainMenu()->actions())
-    if (a->text().startsWith(QStringLiteral("About"))) return a->text();
+    if (a->text().startsWith(QStringLiteral("About"))) {
+      // What the entry's own widget draws.
+      if (shown) *shown = qobject_cast<TWidgetAction*>(a) ? qobject_cast<TWidgetAction*>(a)->actionWidget()->text() : "";
+      return a->text();
+    }
   return QString();
 }
 
@@ -91,7 +96,10 @@ TEST_F(UpgradeHooks, AboutEntryShowsTheMarkAndOpensTheBoxWithThePendingOffer) {
   EXPECT_EQ(aboutText(w_.get()), QStringLiteral("About"));
   answer(w_.get(), offer(7, 0));  // the first answer: prompt, then "later"
   answer(w_.get(), offer(8, 0));  // marked
-  EXPECT_EQ(aboutText(w_.get()), QStringLiteral("About (New Version)"));  // plain text, no markup
+  QString shown;
+  EXPECT_EQ(aboutText(w_.get(), &shown), QStringLiteral("About (New Version)"));  // the action's plain text
+  EXPECT_EQ(shown, QStringLiteral("<span style='color:black;'>About</span><span style='color:red;'>(New Version)</span>"))
+      << "the entry shows a black About and a red (New Version)";
   QMetaObject::invokeMethod(w_.get(), "onActAbout");
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], 8);
@@ -101,7 +109,8 @@ TEST_F(UpgradeHooks, AboutEntryShowsTheMarkAndOpensTheBoxWithThePendingOffer) {
   QMetaObject::invokeMethod(w_.get(), "onActAbout");
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], 0);
-  EXPECT_EQ(aboutText(w_.get()), QStringLiteral("About"));
+  EXPECT_EQ(aboutText(w_.get(), &shown), QStringLiteral("About"));
+  EXPECT_EQ(shown, QStringLiteral("About"));
 }
 
 }  // namespace

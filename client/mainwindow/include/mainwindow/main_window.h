@@ -81,6 +81,7 @@ class MainWindowClass;
 }
 
 class QMenu;
+class TWidgetAction;
 class ToolPage;
 class PlayerDevice;
 
@@ -283,6 +284,7 @@ class MainWindow : public QMainWindow {
   int restoreTimerId() const { return m_restoreTimerId; }
   int dataPlanTimerId() const { return m_dataPlanTimerId; }
   int loginFallbackTimerId() const { return m_loginFallbackTimerId; }
+  int devNameSyncTimerId() const { return m_devNameSyncTimerId; }
   bool firstUpgradeAnswerSeen() const { return m_versionAnswered; }
   bool loggedIn() const { return m_loggedIn; }
   bool cloudOnlineStatusKnown() const { return m_cloudOnlineStatusReceived; }
@@ -420,8 +422,8 @@ class MainWindow : public QMainWindow {
   QList<SearchedAnswer> m_conflictDevices;
   QMenu* m_mainMenu = nullptr;
   QMenu* m_cloudUserMenu = nullptr;
-  QAction* m_aboutEntry = nullptr;
-  QAction* m_actBootAutomatic = nullptr;
+  TWidgetAction* m_aboutEntry = nullptr;
+  TWidgetAction* m_actBootAutomatic = nullptr;
 
   int m_watchdogTimerId = 0;
   int m_loginTimerId = 0;
