@@ -1,10 +1,10 @@
 // libzelrtc's live link as a live server's frames reach a client connection
 // that has asked to publish one stream and subscribe another: heartbeats,
 // data, metadata records, RTP, NACK / ACK, reports, publish and subscribe
-// answers, streamer events and key-frame requests. The login answer and the
-// transport change are left out here (they may set up the UDP leg):
-// fuzz_zelrtc_answers feeds them to a TCP-only connection. The connection is
-// never connected; what it sends goes nowhere.
+// answers, streamer events and key-frame requests, and the login answer and
+// transport changes (the connection is TCP only, so the UDP leg they offer
+// is not opened). The connection is never connected; what it sends goes
+// nowhere.
 #include <cstring>
 #include <string>
 
@@ -64,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     while (pos < size) {
       FrameView f;
       if (ParseFrame(data + pos, size - pos, f) != 1) break;
-      if (f.type != kLiveLogin && f.type != kLiveTransport)
-        c.OnTcpConnectionPacketReceived(uint16_t(f.type), f.ext, f.extLength, f.payload, f.payloadLength);
+      c.OnTcpConnectionPacketReceived(uint16_t(f.type), f.ext, f.extLength, f.payload, f.payloadLength);
       if (f.totalSize == 0 || f.totalSize > size - pos) break;
       pos += size_t(f.totalSize);
       test_clock_advance(5);

@@ -1,14 +1,16 @@
 // libzelrtc's relay link as a relay server's frames reach it: heartbeats,
 // relay data, metadata, media control, RTP, NACK / ACK, transport changes,
 // stop-P2P and reports, handed to a relay connection of a peer connection
-// with a pulling and a pushing video channel. The handshake answer and the
-// relay change are left out here, since their handlers open sockets (the UDP
-// leg, a new relay): fuzz_zelrtc_answers reads them.
+// with a pulling and a pushing video channel, the handshake answer first when
+// the input starts with one (the library is set to TCP only, so the UDP leg
+// it offers is not opened). The relay change is left out: its handler
+// connects to the new relay (fuzz_zelrtc_answers reads it).
 #include <cstring>
 
 #include "dbg.h"
 #include "fuzz_input.h"
 #include "tmr.h"
+#include "zelrtc_config.h"
 #include "zelrtc_relay_connection.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_utils.h"
@@ -43,6 +45,7 @@ ZELRTC_MediaMetadata video(const char *id, int direction) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   dbg_handler_set(quiet, nullptr);
   test_clock_enable(1000000);
+  Config::Instance().SetProperty(46, "1");  // TCP only: no UDP leg is opened
   return 0;
 }
 
@@ -57,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     while (pos < size) {
       FrameView f;
       if (ParseFrame(data + pos, size - pos, f) != 1) break;
-      if (f.type != 1 && f.type != 10)
+      if (f.type != 10)
         relay.OnTcpConnectionPacketReceived(uint16_t(f.type), f.ext, f.extLength, f.payload, f.payloadLength);
       if (f.totalSize == 0 || f.totalSize > size - pos) break;
       pos += size_t(f.totalSize);

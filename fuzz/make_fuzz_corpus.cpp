@@ -616,6 +616,17 @@ void answers() {
   chunk(relay, text(transport));
   save("zelrtc_answers", "live_link", live);
   save("zelrtc_answers", "relay_link", relay);
+  // The relay and live links' frames after their servers' login answers and
+  // a transport change.
+  for (const auto &t : {std::make_pair(std::string("zelrtc_relay"), relayLogin),
+                        std::make_pair(std::string("zelrtc_live"), liveLogin)}) {
+    Bytes after = zelFrame(1, nullptr, text(t.second));
+    const Bytes more = zelFrame(8, nullptr, text(t.first == "zelrtc_relay" ? transport : liveTransport));
+    after.insert(after.end(), more.begin(), more.end());
+    const Bytes frames = readFile(g_dir + "/" + t.first + "/frames");
+    after.insert(after.end(), frames.begin(), frames.end());
+    save(t.first, "after_login", after);
+  }
 
   // P2P datagrams: a hole-punch request as a peer signs it (the harness
   // signs it again with its own credential), a response, a gather answer,
