@@ -178,6 +178,50 @@ TEST_F(DeviceListCloud, ACloudCamerasPresetListReachesThePanel) {
   EXPECT_EQ(panel->presets().size(), 2);
 }
 
+TEST_F(DeviceListCloud, ACloudNvrChannelsListReachesThatChannelOnly) {
+  DevInfoPtr nvr = makeDevInfo();
+  nvr->type = DEV_KIND_CLOUD_NVR;
+  fitText(nvr->key, "1002");
+  fitText(nvr->devId, "1002");
+  fitText(nvr->groupName, "Home");
+  nvr->isBinder = 1;
+  nvr->devIsOnline = 1;
+  nvr->channelCount = 4;
+  ASSERT_EQ(registry.addDevInfo("1002", nvr), 0);
+  registry.createChannelDevInfos(nvr.get());
+  ORV_DEV_INFO* ch[5] = {};
+  for (int c : {2, 3}) {
+    registry.getDevInfo(DeviceRegistry::channelMapKey("1002", c), &ch[c]);
+    ASSERT_NE(ch[c], nullptr);
+    ch[c]->devIsOnline = 1;
+    ch[c]->capIotPtzControl = true;
+  }
+  // Channel 3 keeps preset 4.
+  PTZControl ptz;
+  ASSERT_EQ(ptz.sendCommand(ch[3], ptztext::setPreset("4").constData()), 0);
+  ASSERT_TRUE(oltest::waitUntil([&] {
+    const std::string st = sim.control("ptz CNVR 2");
+    return orvalink::wire::Json::parse(st.data(), st.size()).getString("presets") == "4";
+  }, 10000)) << sim.control("ptz CNVR 2");
+
+  // Channel 2 plays and asks; channel 3 is selected before its list comes.
+  grid->playing = ch[2];
+  list->ptzButton()->click();
+  ASSERT_TRUE(list->ptzShown());
+  ASSERT_TRUE(dlt::waitFor([&] {
+    std::lock_guard<std::mutex> l(g_m);
+    return !g_ptzAnswers.empty();
+  }, 10000));
+  grid->playing = ch[3];
+  list->updatePtzPanel(ch[3], true);
+  MainviewPTZWidget* panel = list->ptzWidget();
+  pumpUntil([] { return true; });
+  EXPECT_TRUE(panel->presets().isEmpty()) << "channel 2's list shown for channel 3";
+  list->requestPtzLists(ch[3]);
+  ASSERT_TRUE(pumpUntil([&] { return panel->presets().size() == 1; }));
+  EXPECT_EQ(panel->presetPage()->model()->item(0)->text(), "Preset point:4");
+}
+
 TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
   ASSERT_EQ(cloudName("1001"), "Door");
   EXPECT_EQ(list->renameDevice(cam.get(), "Porch"), 0);
