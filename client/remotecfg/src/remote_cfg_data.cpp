@@ -14,6 +14,22 @@ RemoteCfgData* RemoteCfgData::getInstance() {
 
 void RemoteCfgData::clear() { *this = RemoteCfgData(); }
 
+void RemoteCfgData::clearAllButNetworkConfig() {
+  RemoteCfgData fresh;
+  fresh.lanConfig = lanConfig;
+  fresh.wifiConfig = wifiConfig;
+  fresh.wirelessEncrypt = wirelessEncrypt;
+  fresh.wepEncrypt = wepEncrypt;
+  fresh.wpaEncrypt = wpaEncrypt;
+  fresh.adslConfig = adslConfig;
+  fresh.ddnsConfig = ddnsConfig;
+  fresh.upnpConfig = upnpConfig;
+  fresh.g3Config = g3Config;
+  fresh.pptpConfig = pptpConfig;
+  fresh.p2pConfig = p2pConfig;
+  *this = fresh;
+}
+
 QString RemoteCfgData::decodeAnswer(const char* xml) {
   if (!xml) return QString();
   const QByteArray bytes(xml);

@@ -154,8 +154,9 @@ void RemoteConfigSetting::init(ORV_DEV_INFO* dev, int channel) {
   if (m_built) return;
   m_built = true;
   // The store holds whatever device answered last: nothing of it may reach
-  // this device's pages.
-  RemoteCfgData::getInstance()->clear();
+  // this device's pages (the network configuration was parsed for this
+  // device just before it opened; the last dialog emptied it on closing).
+  RemoteCfgData::getInstance()->clearAllButNetworkConfig();
   m_mainLayout = new QVBoxLayout();
   createControls();
   createConnections();
@@ -434,6 +435,8 @@ void RemoteConfigSetting::onCloseBtnClick() {
   static const int previews[] = {302, 300, 307, 201, 252, 253, 254, 257, 258};
   stopPreviews(previews, 9, -1);
   if (m_treeView) m_treeView->collapseAll();
+  // Nothing of this device is left for the next one.
+  RemoteCfgData::getInstance()->clear();
   close();
 }
 

@@ -16,6 +16,7 @@
 #include "dialog_support.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
+#include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "remotecfg/remote_cfg_data.h"
 
@@ -110,6 +111,9 @@ TEST_F(RemoteConfigDevsim, CameraOpensFromTheMainWindowAndShowsItsFirstPage) {
   const int h = login("CAM1");
   DevInfoPtr cam = addRecord(QString("127.0.0.1:%1").arg(sim->port("CAM1")), DEV_KIND_LOCAL, h);
   fitText(cam->devName, "Front door");
+  // The dialog's pictures come from the program's skin folder.
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
   QStringList tree;
   const bool ok = openAndWatch(cam.get(), [&](RemoteConfigSetting* dlg) {
     tree = treeLines(*dlg);
@@ -123,6 +127,7 @@ TEST_F(RemoteConfigDevsim, CameraOpensFromTheMainWindowAndShowsItsFirstPage) {
     saveShot(dlg, "remote_config_camera.png");
     return true;
   });
+  g_appDirPath = appDir;
   EXPECT_TRUE(ok) << tree.join(" | ").toStdString();
   EXPECT_EQ(tree, QStringList({
                       "Network Setup: Network Status, Ethernet Setup, Cloudhost Config, MediaStream Setup, GB28181 Setup",
@@ -132,7 +137,6 @@ TEST_F(RemoteConfigDevsim, CameraOpensFromTheMainWindowAndShowsItsFirstPage) {
                       "System Setup: Account manage , Time Setup, Devices Language, Log Setup, System Maintain, "
                       "Regular Maintain, Device Info",
                   }));
-  EXPECT_EQ(RemoteCfgData::getInstance()->ipcType.IPC_Type, 101);
   EXPECT_TRUE(DeviceCapabilityCache::getInstance()->getCapability(cam.get()).timezone_halfhour);
   EXPECT_FALSE(w_->remoteConfigOpen());
 }

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -328,17 +329,52 @@ TEST_F(Dialog, FactoryResetResultThenReboot) {
 // One store serves every device and is never cleared by its parsers: a page
 // whose answer failed or never came showed the device configured before
 // (its DDNS, PPTP, Wi-Fi and cloud passwords among it), and a save sent those
-// values to this device. Opening the dialog empties it.
-TEST_F(Dialog, OpeningForADeviceEmptiesTheStore) {
+// values to this device. Closing the dialog empties the store; opening keeps
+// only the network configuration the main window parsed for the new device.
+TEST_F(Dialog, NoValuesOfTheDeviceConfiguredBefore) {
   Requests rq;
   RemoteCfgData* store = RemoteCfgData::getInstance();
-  ASSERT_EQ(store->parseResponse("<P2PConfig Enable=\"1\" SyncTime=\"1\" Passwd=\"other-device\"/>", 315), 0);
-  ASSERT_EQ(store->parseResponse("<NetworkConfig><PPTPConfig Password=\"vpn-secret\"/></NetworkConfig>", 300), 0);
-  ASSERT_EQ(store->parseResponse("<RESPONSE_PARAM IPC_Type=\"100\" DevMType=\"9\"/>", 1030), 0);
-  DevInfoPtr d = record(0, 5900, "CAM");
-  open(d.get(), "");
+  DevInfoPtr a = record(0, 5900, "CAM-A");
+  open(a.get(), "");
+  ASSERT_EQ(store->parseResponse("<P2PConfig Enable=\"1\" SyncTime=\"1\" Passwd=\"a-cloud\"/>", 315), 0);
+  ASSERT_EQ(store->parseResponse("<NetworkConfig><PPTPConfig Password=\"a-vpn\"/></NetworkConfig>", 300), 0);
+  dlg->onCloseBtnClick();
   EXPECT_TRUE(store->p2pConfig.Passwd.empty());
   EXPECT_TRUE(store->pptpConfig.Password.empty());
+  // Late answers of the closed dialog's device, then the next device's own
+  // network configuration, then its dialog.
+  ASSERT_EQ(store->parseResponse("<RESPONSE_PARAM IPC_Type=\"100\" DevMType=\"9\"/>", 1030), 0);
+  ASSERT_EQ(store->parseResponse("<LightConfig LightMode=\"2\"/>", 1300), 0);
+  ASSERT_EQ(store->parseResponse("<NetworkConfig><LANConfig IPAddress=\"10.0.0.2\"/></NetworkConfig>", 300), 0);
+  DevInfoPtr b = record(0, 5901, "CAM-B");
+  open(b.get(), "");
   EXPECT_EQ(store->ipcType.IPC_Type, 101);
   EXPECT_EQ(store->ipcType.DevMType, 100);
+  EXPECT_EQ(store->lightConfig.LightMode, 0);
+  EXPECT_EQ(store->lanConfig.IPAddress, "10.0.0.2") << "this device's network configuration stays";
+}
+
+TEST_F(Dialog, AClickOnARowSelectsItsPage) {
+  Requests rq;
+  RecordingPages pages{308};
+  DevInfoPtr d = record(0, 6000, "CAM");
+  open(d.get(), "");
+  dlg->resize(1000, 720);
+  dlg->show();
+  QStandardItemModel* m = dlg->treeModel();
+  QModelIndex row;
+  for (int g = 0; g < m->rowCount(); ++g)
+    for (int r = 0; r < m->item(g)->rowCount(); ++r)
+      if (m->item(g)->child(r)->text() == "Media Info") row = m->item(g)->child(r)->index();
+  ASSERT_TRUE(row.isValid());
+  const QRect rect = dlg->treeView()->visualRect(row);
+  ASSERT_FALSE(rect.isEmpty());
+  QTest::mouseClick(dlg->treeView()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  EXPECT_EQ(dlg->currentPage(), dlg->page(308));
+  EXPECT_EQ(pages.log, QStringList({"308:setDevice ch-1"}));
+  EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+  // A click on a group row does nothing.
+  QTest::mouseClick(dlg->treeView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    dlg->treeView()->visualRect(m->item(0)->index()).center());
+  EXPECT_EQ(dlg->currentPage(), dlg->page(308));
 }

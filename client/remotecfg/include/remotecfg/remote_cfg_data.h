@@ -17,8 +17,9 @@
 //    parser does before it looks at the text (501, 1026, 1031, 1201, 1412, 1417).
 //
 // The store is filled from whatever device answers; the remote configuration
-// dialog empties it (clear) whenever it opens for a device, so that no page
-// shows, or saves to this device, another device's values.
+// dialog empties it when it closes, and when it opens all but the network
+// configuration just parsed for its device, so that no page shows, or saves
+// to this device, another device's values.
 //
 // GUI thread only; only the creation is locked.
 #include <QList>
@@ -262,6 +263,9 @@ class RemoteCfgData {
   int dealMediaPrivateHideConfigXml(const char* xml, MediaConfigInfo* out);
   // Every group back to its start values.
   void clear();
+  // Every group but those of the network configuration answer (300), which
+  // the main window parses just before it opens the dialog.
+  void clearAllButNetworkConfig();
 
   // Groups, in declaration order.
   RcLanConfig lanConfig;
