@@ -3,7 +3,10 @@
 // stream its position calls for, a patrol step restarts them, stop-all ends them.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -43,7 +46,7 @@ class GridDevsim : public ::testing::Test {
     applyRenderMode(1);
     oltest::fastSettings();
     const std::string pw = oltest::passwordFile("grid-pass-26");
-    ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=16,main=320x240,sub=176x144,fps=10,password-file=" + pw}));
+    ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=16,main=320x240,sub=352x288,fps=10,password-file=" + pw}));
     DeviceHost::instance().setRegistry(&registry);
     LivePane::setServices(&vm, nullptr);
     nvr = makeDevInfo();
@@ -111,6 +114,17 @@ TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
     EXPECT_EQ(p->device()->stream[1].iStreamHandle != 0, true);
   }
   EXPECT_EQ(grid->getRealPlayCount(), 16);
+  // A picture of the grid for a person to look at: each pane its own channel.
+  const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    pumpUntil([] { return false; }, 500);
+    QDir().mkpath(shots);
+    // What the screen shows (the panes present into native windows).
+    const QPoint at = grid->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(0, at.x(), at.y(), grid->width(), grid->height())
+                    .save(shots + "/grid_16_panes.png"));
+  }
 
   // A patrol in layout 4 takes four channels at a time on the main stream.
   grid->setSelectedPane(0);
