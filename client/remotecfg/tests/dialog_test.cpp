@@ -26,12 +26,18 @@ class Dialog : public ::testing::Test {
   void SetUp() override {
     RemoteConfigSetting::setFactoryModeReader([this] { return factoryMode; });
     RemoteCfgData::getInstance()->clear();
+    clearCache();
+  }
+  static void clearCache() {
+    DeviceCapabilityCache::getInstance()->handleMap.clear();
+    DeviceCapabilityCache::getInstance()->cloudMap.clear();
   }
   void TearDown() override {
     dlg.reset();
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     RemoteConfigSetting::clearPageFactories();
     RemoteCfgData::getInstance()->clear();
+    clearCache();
   }
   // A dialog for a device whose capability record holds caps.
   RemoteConfigSetting* open(ORV_DEV_INFO* dev, const QString& caps, int channel = -1) {
