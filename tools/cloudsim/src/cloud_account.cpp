@@ -319,6 +319,8 @@ void CloudService::registerControl(Router& r) {
 
   r.post("/_control/tokens/expire", [this](HttpRequest&, HttpResponse& res) {
     for (Session& s : access_) s.expiresAt = 0;
+    for (auto it = pushTokens_.begin(); it != pushTokens_.end(); ++it) it.value() = 0;
+    for (QrCode& q : qr_) q.createdAt = -kQrLifetimeMs;
     res.setJson(compact(QJsonObject{{"ok", true}}));
   });
 

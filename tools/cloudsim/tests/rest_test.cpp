@@ -103,15 +103,20 @@ TEST_F(CloudRestTest, BusinessCallsNeedAValidBearerToken) {
 }
 
 // A long-running cloud forgets what has expired instead of keeping every
-// session it ever issued.
-TEST_F(CloudRestTest, ExpiredSessionsAreForgottenAtTheNextLogin) {
+// session and QR code it ever issued.
+TEST_F(CloudRestTest, ExpiredSessionsAndQrCodesAreForgotten) {
   for (int i = 0; i < 3; ++i) ASSERT_FALSE(login().empty());
-  EXPECT_EQ(json(cloud.Get("/_control/cloud").body).value("sessionsKept").toInt(), 3);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(cloud.Get("/kalmora-client/scan/login/qr_code").status, 200);
+  QJsonObject state = json(cloud.Get("/_control/cloud").body);
+  EXPECT_EQ(state.value("sessionsKept").toInt(), 3);
+  EXPECT_EQ(state.value("qr").toArray().size(), 2);
   cloud.Post("/_control/tokens/expire", "{}");
   ASSERT_FALSE(login().empty());
-  const QJsonObject state = json(cloud.Get("/_control/cloud").body);
+  EXPECT_EQ(cloud.Get("/kalmora-client/scan/login/qr_code").status, 200);
+  state = json(cloud.Get("/_control/cloud").body);
   EXPECT_EQ(state.value("sessions").toInt(), 1);
   EXPECT_EQ(state.value("sessionsKept").toInt(), 1);
+  EXPECT_EQ(state.value("qr").toArray().size(), 1);
 }
 
 TEST_F(CloudRestTest, TheDeviceListIsPagedBy100) {

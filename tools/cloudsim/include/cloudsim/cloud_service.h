@@ -43,7 +43,7 @@
 // Control interface (besides the base's):
 //   POST /_control/scan          {"token"?: latest, "status":2|3|4, "userName"?: first account}
 //   GET  /_control/cloud         sessions, QR codes, wake and release requests, logouts
-//   POST /_control/tokens/expire every access token expires now
+//   POST /_control/tokens/expire every access token, push token and QR code expires now
 //   POST /_control/directory     {"ID":{"host","port","user","password","connectType"}} merged
 //   GET  /_control/push/frames?since=S   frames received on the push link
 //   GET  /_control/push/clients  connections (clientId, login, reconn)
