@@ -384,3 +384,25 @@ TEST_F(Dialog, AClickOnARowSelectsItsPage) {
                     dlg->treeView()->visualRect(m->item(0)->index()).center());
   EXPECT_EQ(dlg->currentPage(), dlg->page(308));
 }
+
+// The algorithm list comes after the capability list: it sets the parabola
+// flag of the cached record and of the open dialog's copy (nothing is filed
+// again until the next opening).
+TEST_F(Dialog, AlgorithmListReachesCacheAndCopy) {
+  Requests rq;
+  DevInfoPtr d = record(0, 6100, "CAM");
+  open(d.get(), "SupportAlgorithmService");
+  EXPECT_TRUE(rq.lines.contains("get 1428 ch-1"));
+  EXPECT_FALSE(dlg->capability().parabolaAvailable());
+  const QString list = "<Algorithms><ls><algorithmId>HA</algorithmId><install>1</install></ls></Algorithms>";
+  DevInfoPtr other = record(0, 6101, "CAM2");
+  dlg->updateDeviceCapability(other.get(), list);
+  EXPECT_FALSE(dlg->capability().algorithmHA) << "another device's list";
+  dlg->updateDeviceCapability(d.get(), list);
+  EXPECT_TRUE(dlg->capability().parabolaAvailable());
+  EXPECT_TRUE(DeviceCapabilityCache::getInstance()->getCapability(d.get()).algorithmHA);
+  EXPECT_FALSE(dlg->isFiled(257));
+  RemoteConfigSetting again(nullptr, d.get(), -1);
+  again.init(d.get(), -1);
+  EXPECT_TRUE(again.isFiled(257)) << "the next opening offers the parabola page";
+}
