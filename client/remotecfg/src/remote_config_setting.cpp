@@ -377,6 +377,7 @@ void RemoteConfigSetting::rebuildFillLightPage() {
     auto* entry = reinterpret_cast<PageEntry*>(static_cast<quintptr>(m_fillLightItem->data(kEntryRole).toLongLong()));
     if (entry) entry->page = fresh;
   }
+  if (m_currentPage == old) m_currentPage = fresh;  // never left pointing at a deleted page
 }
 
 // ---------------------------------------------------------------------------

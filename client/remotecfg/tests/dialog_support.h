@@ -62,6 +62,16 @@ class RecordingPage : public RemoteCfg_Widget {
   QStringList* m_log;
 };
 
+// An audio board page: its save asks the dialog to rebuild the light page.
+class AudioBoardPage : public RecordingPage {
+  Q_OBJECT
+ public:
+  using RecordingPage::RecordingPage;
+  void saved() { emit signalRefreshAudioBoard(); }
+ signals:
+  void signalRefreshAudioBoard();
+};
+
 // Registers recording pages for the given ids (removed by the destructor).
 struct RecordingPages {
   explicit RecordingPages(std::initializer_list<int> ids) : m_ids(ids) {

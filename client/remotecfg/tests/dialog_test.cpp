@@ -406,3 +406,33 @@ TEST_F(Dialog, AlgorithmListReachesCacheAndCopy) {
   again.init(d.get(), -1);
   EXPECT_TRUE(again.isFiled(257)) << "the next opening offers the parabola page";
 }
+
+// The audio board page's save replaces the light page (a new page object in
+// the stack, the map and the tree row).
+TEST_F(Dialog, AudioBoardSaveRebuildsTheLightPage) {
+  Requests rq;
+  factoryMode = true;
+  QStringList log;
+  RemoteConfigSetting::setPageFactory(700, [&log](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
+    return new AudioBoardPage(700, &log, dev, parent);
+  });
+  int lightPages = 0;
+  RemoteConfigSetting::setPageFactory(306, [&log, &lightPages](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
+    ++lightPages;
+    return new RecordingPage(306, &log, dev, parent);
+  });
+  DevInfoPtr d = record(0, 6200, "CAM");
+  open(d.get(), "HWCFG_INFO_IPC;LightBoard_DoublePWM_IPC");
+  ASSERT_EQ(lightPages, 1);
+  ASSERT_TRUE(dlg->selectPage(700));
+  RemoteCfg_Widget* before = dlg->page(306);
+  static_cast<AudioBoardPage*>(dlg->page(700))->saved();
+  EXPECT_EQ(lightPages, 2);
+  RemoteCfg_Widget* after = dlg->page(306);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(dlg->currentPage(), dlg->page(700)) << "the audio board page stays current";
+  log.clear();
+  ASSERT_TRUE(dlg->selectPage(306));
+  EXPECT_EQ(dlg->currentPage(), after);
+  EXPECT_TRUE(log.contains("306:setDevice ch-1"));
+}
