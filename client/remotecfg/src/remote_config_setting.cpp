@@ -3,7 +3,9 @@
 // The answer routing is in remote_config_answers.cpp.
 #include "remotecfg/remote_config_setting.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <string>
 
 #include "core/dev_info.h"
 #include "core/globals.h"
@@ -119,7 +122,20 @@ std::function<bool()>& factoryModeReader() {
   return reader;
 }
 
-QString skinFile(const char* name) { return g_appDir + QStringLiteral("/Skin/Default/MainWinodw/") + QLatin1String(name); }
+// A picture of the main window's skin: beside the program, else in the
+// application folder, else the compiled-in copy.
+QString skinFile(const char* name) {
+  const QString folder = QStringLiteral("/Skin/Default/MainWinodw/") + QLatin1String(name);
+  for (const QString& base : {QCoreApplication::applicationDirPath(), g_appDir})
+    if (!base.isEmpty() && QFileInfo::exists(base + folder)) return base + folder;
+  return QStringLiteral(":") + folder;
+}
+
+// The same for a button's picture base (the button adds ".png" or "A.png").
+QString skinBase(const char* name) {
+  const QString file = skinFile((std::string(name) + ".png").c_str());
+  return file.left(file.size() - 4);
+}
 
 }  // namespace
 
@@ -185,7 +201,7 @@ void RemoteConfigSetting::createControls() {
   m_stackedWidget = new QStackedWidget(this);
   m_lblTitle = new QLabel(titleText(), this);
   m_btnClose = new PushButton(this);
-  m_btnClose->setImageName(skinFile("mw_close"));
+  m_btnClose->setImageName(skinBase("mw_close"));
   m_btnClose->setToolTip(tr("Close"));
   const int side = getMainWindowScreenWidth() >= 2560 ? 30 : 15;
   m_btnClose->setFixedSize(side, side);
