@@ -621,3 +621,42 @@ TEST_F(Store, HumanFormDetectionAndHumanoidAlarm) {
   // An empty root of 1417 returns 0 too.
   EXPECT_EQ(parse("<SmartConfig/>", 1417), 0);
 }
+
+// Damaged answers, as a device or link may deliver them (cut anywhere, bytes
+// that are neither XML nor UTF-8): every parser returns a result code, and a
+// cut answer is never taken for a good one.
+TEST_F(Store, EveryParserSurvivesDamagedAnswers) {
+  const std::pair<int, const char*> samples[] = {
+      {300, "<NetworkConfig><LANConfig IPAddress=\"1.2.3.4\"/><P2PConfig Enable=\"1\"/></NetworkConfig>"},
+      {305, "<LANConfig MacAddress=\"m\" Gateway=\"g\"/>"},
+      {306, "<WIFIConfig MacAddress=\"m\" Version=\"1\"><PingWatchConfig/></WIFIConfig>"},
+      {315, "<P2PConfig Enable=\"1\" SyncTime=\"1\" Passwd=\"x\"/>"},
+      {316, "<GB28181 Enable=\"1\" ServerName=\"a&b\"/>"},
+      {501, "<Video><Encode><EncodeConfig Stream=\"1\"/></Encode><Capture BackLight=\"1\" DayNight=\"1\"/></Video>"},
+      {600, "<MediaStreamConfig><StreamAccess RTPPacketSize=\"1400\"/></MediaStreamConfig>"},
+      {700, "<RecordConfig><ScheduleRecord FileFormat=\"f\" MediaType=\"m\"><EnableTimeList><Workday Day=\"1\">"
+            "<TimeSpan StartTime=\"a\" EndTime=\"b\"/></Workday></EnableTimeList></ScheduleRecord></RecordConfig>"},
+      {800, "<AlarmConfig><MotionDetectAlarm Enable=\"1\"><EnableTimeList><Workday Day=\"2\"><TimeSpan/></Workday>"
+            "</EnableTimeList></MotionDetectAlarm></AlarmConfig>"},
+      {1026, "<RESPONSE_PARAM><WIRE_NETWORK IPType=\"STATIC\"/><CLOUD ID=\"c\"/></RESPONSE_PARAM>"},
+      {1050, "<RESPONSE_PARAM><WifiAp Ssid=\"s\" Quality=\"9\"/></RESPONSE_PARAM>"},
+      {1201, "<HardwareConfig LightMode=\"1\"/>"},
+      {1402, "<SmartConfig><RegionDetection Enable=\"1\"/></SmartConfig>"},
+      {1412, "<SmartConfig><VehicleRegion Enable=\"1\"/><VehicleShapeAlarmPushTime/></SmartConfig>"},
+      {1417, "<SmartConfig><HumanFormDetection Enable=\"1\"/></SmartConfig>"},
+      {1429, "<config algorithmId=\"HA\"><highAltitudeParabolic Enable=\"1\"/></config>"},
+      {1522, "<HumanAlarmConfig><TrackAlarm CenterMode=\"1\"/></HumanAlarmConfig>"},
+  };
+  for (const auto& s : samples) {
+    const std::string full = s.second;
+    ASSERT_EQ(parse(full.c_str(), s.first), 0) << s.first;
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+      const std::string part = full.substr(0, cut);
+      const int r = parse(part.c_str(), s.first);
+      EXPECT_TRUE(r == -1 || r == -2) << s.first << " cut at " << cut << " gave " << r;
+      const std::string damaged = part + "\xff\xfe<&\x01";
+      const int d = parse(damaged.c_str(), s.first);
+      EXPECT_TRUE(d == -1 || d == -2) << s.first << " damaged at " << cut << " gave " << d;
+    }
+  }
+}
