@@ -124,6 +124,9 @@ void LocalVideoReplayWnd::buildForm() {
   m_calendar->setObjectName("local_calendar");
   m_calendar->setGridVisible(true);
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  // 30-pixel cells: a day name longer than one letter is cut to "...", as
+  // "M..." and "W..." showed.
+  m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
   left->addWidget(m_calendar);
   auto *capRow = new QHBoxLayout;
   capRow->addWidget(new QLabel(tr("Current Device:"), m_leftPanel));
