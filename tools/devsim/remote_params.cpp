@@ -75,9 +75,10 @@ void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &
 }
 
 std::string deviceTypeAnswer(const DeviceConfig &cfg) {
+    const std::string kind = "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\"";
+    if (!cfg.remoteConfig) return kind + "/>";
     // 101: a high-definition camera platform; 100 the standard model code.
-    return "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\" IPC_Type=\"101\" DevMType=\"100\" DefaultIP=\"" +
-           xmlEscape(cfg.net.ip) + "\"/>";
+    return kind + " IPC_Type=\"101\" DevMType=\"100\" DefaultIP=\"" + xmlEscape(cfg.net.ip) + "\"/>";
 }
 
 }  // namespace devsim

@@ -16,7 +16,8 @@ std::string remoteConfigTokens(const DeviceConfig &cfg);
 // Adds the remote configuration answers to a parameter store (nothing without
 // remote-config=1); codes already present keep their text.
 void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &store);
-// The device type answer (command 1030): platform, model code, default address.
+// The device type answer (command 1030); with remote-config=1 also the
+// platform, model code and default address.
 std::string deviceTypeAnswer(const DeviceConfig &cfg);
 
 }  // namespace devsim
