@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -719,6 +720,74 @@ void analyticsStaging(const std::string &tmp) {
   for (const char *suffix : {"", ".lock", ".flush.lock", ".corrupt", ".tmp"}) std::remove((path + suffix).c_str());
 }
 
+// --- remote configuration answers ------------------------------------------
+// Answers as devsim's remote-config=1 device gives them where it has one, a
+// root with a child of its own kind for the other codes; the first byte is
+// the code's place in the harness's list.
+void remoteConfig() {
+  const int codes[] = {300,  305,  306,  311,  314,  315,  316,  501,  600,  650,  700,  800,  1026, 1030,
+                       1031, 1050, 1201, 1300, 1402, 1404, 1407, 1412, 1417, 1429, 1520, 1522, 500};
+  const std::string lan =
+      R"(MacAddress="00:12:34:56:78:01" DHCP="0" IPAddress="127.0.0.20" Netmask="255.0.0.0" Gateway="127.0.0.1" )"
+      R"(DNS1="127.0.0.53" DNS2="" MTU="1500" AllNetConnectEnable="0")";
+  const std::map<int, std::string> answers = {
+      {300, "<NetworkConfig><LANConfig " + lan +
+                R"(/><WIFIConfig Version="1" Enable="0" DHCP="1" MacAddress="00:12:34:56:79:01" ESSID="">)"
+                R"(<WirelessEncrypt Enable="0" EncryptType="0"/></WIFIConfig><DDNSConfig Enable="0" Server="" )"
+                R"(Domain="" FreshInterval="60"/><UPNPConfig Enable="0"/><P2PConfig Enable="1" SyncTime="1"/>)"
+                "</NetworkConfig>"},
+      {305, "<LANConfig " + lan + "/>"},
+      {306, R"(<WIFIConfig Version="1" Enable="1" DHCP="1" ESSID="lab"><WirelessEncrypt Enable="1" EncryptType="2"/>)"
+            R"(<WPAEncrypt EncryptType="1" AuthMode="2" KeyValue="k"/></WIFIConfig>)"},
+      {311, R"(<DDNSConfig Enable="1" Server="1" Domain="cam.example" Username="u" Password="p" FreshInterval="60"/>)"},
+      {314, R"(<PPTPConfig Enable="0" Server="" Username="" Password="" MTU="1400"/>)"},
+      {315, R"(<P2PConfig Enable="1" SyncTime="1" Passwd=""/>)"},
+      {316, R"(<GB28181 Enable="0" DevPort="5060" ServerID="34020000002000000001" ServerName="3402000000" )"
+            R"(ServerIP="127.0.0.1" ServerPort="5060" DevName="" DevID="" Passwd="" Expires="3600" KeepAlive="60" )"
+            R"(KeepAliveNum="3" StreamIdx="0" AlarmID=""/>)"},
+      {501, R"(<Video><Capture Brightness="50" Contrast="50" Saturation="50"/></Video>)"},
+      {600, R"(<MediaStreamConfig><StreamAccess Auth="1" VideoPort="554" RTPOverRTSP="0" PTZPort="6000" )"
+            R"(WEBPort="80" RTPPacketSize="1400"/></MediaStreamConfig>)"},
+      {650, R"(<PlatformConfig Enable="0" Server="" Port="0" Username="" Password=""/>)"},
+      {700, R"(<RecordConfig><Schedule Day="0" Start="000000" End="240000"/></RecordConfig>)"},
+      {800, R"(<AlarmConfig><MotionDetect Enable="1" Sensitivity="3"/></AlarmConfig>)"},
+      {1026, R"(<RESPONSE_PARAM><WIRE_NETWORK MacAddress="00:12:34:56:78:01" IPType="STATIC" )"
+             R"(IPAddress="127.0.0.20" Netmask="255.0.0.0" Gateway="127.0.0.1" Dns1="127.0.0.53" Dns2="" )"
+             R"(MTU="1500"/><CLOUD LoginStatus="1" ID="CLOUD1"/></RESPONSE_PARAM>)"},
+      {1030, R"(<RESPONSE_PARAM DeviceType="ipc" IPC_Type="101" DevMType="100" DefaultIP="127.0.0.20"/>)"},
+      {1031, R"(<RESPONSE_PARAM><VideoCap CapList="H264:1280*720,640*360"/><AudioCap CapList="G711A"/>)"
+             "</RESPONSE_PARAM>"},
+      {1050, R"(<RESPONSE_PARAM><AP Ssid="lab" WirelessMode="11n" AuthMode="WPA2" EncryptType="AES" Quality="80" )"
+             R"(SignalLevel="-40" NoiseLevel="-90"/></RESPONSE_PARAM>)"},
+      {1201, R"(<HardwareConfig SupportLightMode="0,1,2" AudioInputType="0" LightMode="0" LightVal="50" )"
+             R"(LightSwitch="0" HWVersion="HW-sim"/>)"},
+      {1300, R"(<LightConfig LightMode="0" LightCtrl="0" LightVal="50" LightModeRange="0,1,2"/>)"},
+      {1402, R"(<SmartConfig><RegionDetection Enable="1"><Region Point="0,0;100,0;100,100;0,100"/>)"
+             "</RegionDetection></SmartConfig>"},
+      {1404, R"(<VehicleAnalysis Enable="1" Sensitivity="3"/>)"},
+      {1407, R"(<HumanFaceRecognition Enable="1" Similarity="80"/>)"},
+      {1412, R"(<SmartConfig><VehicleShape Enable="1"/></SmartConfig>)"},
+      {1417, R"(<SmartConfig><HumanForm Enable="1" Sensitivity="3"/></SmartConfig>)"},
+      {1429, R"(<config><Parabola Enable="1" Sensitivity="3"/></config>)"},
+      {1520, R"(<RESPONSE_PARAM IotLightMode="0" IotTimingStart="18:00:00" IotTimingEnd="06:00:00" )"
+             R"(IotLightOnSensitivity="3" IotLightOffSensitivity="3" DefIotLightMode="0" DefIotLightOnSensitivity="3" )"
+             R"(DefIotLightOffSensitivity="3" DefIotLightVal="50"/>)"},
+      {1522, R"(<HumanAlarmConfig Enable="1"><MediaConfig/></HumanAlarmConfig>)"},
+      {500, R"(<MediaConfig><Video><Encode><EncodeConfig Stream="1" Resolution="1280*720" EncodeFormat="H264" )"
+            R"(BitRateControl="0" Initquant="0" BitRate="2048" FrameRate="25"/><EncodeConfig Stream="2" )"
+            R"(Resolution="640*360" EncodeFormat="H264" BitRateControl="0" Initquant="0" BitRate="512" FrameRate="25"/>)"
+            R"(<AdvanceEncodeConfig H265plus="0" H265subplus="0"/></Encode><JpegConfig Enable="1" Stream="1" )"
+            R"(Quality="80" Framerate="1"/><Mask><MainStream/></Mask><Overlay Enable="1" Transparency="0">)"
+            R"(<TimeOverlay PosX="0" PosY="0" Format="yyyy-mm-dd hh:mm:ss" WeekDisplayEn="0"/><TitleOverlay )"
+            R"(PosX="1" PosY="1" Title=""/></Overlay></Video><Audio><Capture Volume="5"/><Encode Enable="1" )"
+            R"(SampleRate="8000" EncodeType="G711A" BitRate="64"/><Play Volume="5"/></Audio></MediaConfig>)"},
+  };
+  for (size_t i = 0; i < sizeof codes / sizeof codes[0]; ++i) {
+    auto it = answers.find(codes[i]);
+    if (it != answers.end()) save("remote_config", std::to_string(codes[i]), withMode(uint8_t(i), text(it->second)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -740,6 +809,7 @@ int main(int argc, char **argv) {
   firmware();
   answers();
   analyticsStaging(tmp);
+  remoteConfig();
   rmdir(tmp);
   std::printf("%d seed files written under %s\n", g_written, g_dir.c_str());
   return 0;
