@@ -2,7 +2,10 @@
 // its opening requests, page switching, and the answer routing (with
 // recording pages in place of the configuration pages).
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -435,4 +438,20 @@ TEST_F(Dialog, AudioBoardSaveRebuildsTheLightPage) {
   ASSERT_TRUE(dlg->selectPage(306));
   EXPECT_EQ(dlg->currentPage(), after);
   EXPECT_TRUE(log.contains("306:setDevice ch-1"));
+}
+
+TEST(PageBase, StartValuesWaitTextAndButtonSize) {
+  RemoteCfg_Widget page(nullptr, nullptr);
+  EXPECT_TRUE(page.m_title.isEmpty());
+  EXPECT_EQ(page.channel(), -1);
+  EXPECT_EQ(page.setDeviceInfo(nullptr), 0);
+  EXPECT_TRUE(page.waitsForAnswer());
+  QPushButton button;
+  page.setButtonFixedSize(nullptr);  // ignored
+  page.setButtonFixedSize(&button);
+  EXPECT_EQ(button.size(), QGuiApplication::primaryScreen()->geometry().width() >= 2560 ? QSize(120, 30) : QSize(75, 23));
+  ZEL_Wait_Widge wait(nullptr, nullptr);
+  EXPECT_EQ(wait.waitText(), "Get System Config Information...");
+  wait.setWaitText("Restarting the network, please wait...");
+  EXPECT_EQ(wait.waitText(), "Restarting the network, please wait...");
 }
