@@ -351,13 +351,23 @@ class PaneDriveAwayDevsimTest : public PaneDevsimTest {
     PaneDevsimTest::TearDown();
   }
   // Sends a drive-away command as another client would and returns the
-  // device's answer.
+  // device's answer (the first answer to that code after it was sent; the
+  // manager's own commands may be answered meanwhile).
   QByteArray ask(int code, const char* data) {
-    const int before = DeviceAnswers::get().seen.size();
+    QList<QPair<int, QByteArray>>& seen = DeviceAnswers::get().seen;
+    const int before = seen.size();
     EXPECT_EQ(OL_Loc_SendIotCommand(cam->loginHandle, code, 0, data, -1), 0);
-    if (!waitFor([&] { return DeviceAnswers::get().seen.size() > before; }, 5000)) return QByteArray();
-    return DeviceAnswers::get().seen.last().second;
+    int at = -1;
+    waitFor([&] {
+      for (int i = before; i < seen.size() && at < 0; ++i)
+        if ((seen[i].first & 0xFFFFFF) == code) at = i;
+      return at >= 0;
+    }, 5000);
+    if (at < 0) return QByteArray();
+    lastPacked = seen[at].first;
+    return seen[at].second;
   }
+  int lastPacked = 0;
   int remainOnDevice() {
     const QByteArray xml = ask(1529, "");
     const int at = xml.indexOf("IotRemainTime=\"");
@@ -400,7 +410,6 @@ TEST_F(PaneDriveAwayDevsimTest, StartJoinAndStopWithTheDevicesAnswers) {
   // A start command the device cannot read is refused (a negative result in
   // the answer code's high byte) and changes nothing.
   ask(1528, "<IotDriveAway/>");
-  ASSERT_FALSE(DeviceAnswers::get().seen.isEmpty());
-  EXPECT_LT(static_cast<int8_t>(DeviceAnswers::get().seen.last().first >> 24), 0);
+  EXPECT_LT(static_cast<int8_t>(lastPacked >> 24), 0);
   EXPECT_GT(remainOnDevice(), 30);
 }
