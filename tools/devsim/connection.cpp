@@ -250,10 +250,13 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         answer(code, 0, "<RESPONSE_PARAM CapabilityV2List=\"" + xmlEscape(s) + "\"/>", requestId);
         return;
     }
-    case 1019:
-        answer(code, 0, "<RESPONSE_PARAM SerialNo=\"" + xmlEscape(cfg.serial.empty() ? cfg.id : cfg.serial) + "\"/>",
-               requestId);
+    case 1019: {
+        // SerialNo as before, and SerialNumber, which the configuration's device
+        // information page reads.
+        const std::string serial = xmlEscape(cfg.serial.empty() ? cfg.id : cfg.serial);
+        answer(code, 0, "<RESPONSE_PARAM SerialNo=\"" + serial + "\" SerialNumber=\"" + serial + "\"/>", requestId);
         return;
+    }
     case 1030: answer(code, 0, deviceTypeAnswer(cfg), requestId); return;
     case 1012: {
         // The version answer: an NVR's SystemInfo, a camera's firmware texts

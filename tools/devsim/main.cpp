@@ -57,7 +57,8 @@
 //   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
 //   code refused with STATUS, or never answered) | config-fail DEV
 //   STATUS|stall|off (configuration uploads and downloads refused with
-//   STATUS, or never answered) | quit
+//   STATUS, or never answered) | param DEV CODE (a stored parameter text)
+//   | set-param DEV CODE TEXT | quit
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -141,7 +142,8 @@ Control port (one command a line, one JSON line back):
   download-stall DEV MS (after MS of media the download stops sending, its
   connection kept; 0 off) | download-fail DEV STATUS [MS] (refused at its
   start, or ended with STATUS after MS of media; 0 off) | download-state DEV |
-  disks DEV N (the hard disks the disk check reports) | quit)";
+  disks DEV N (the hard disks the disk check reports) | param DEV CODE (a
+  stored parameter text) | set-param DEV CODE TEXT | quit)";
 
 std::vector<std::unique_ptr<Device>> g_devices;
 std::atomic<bool> g_quit{false};
@@ -367,6 +369,25 @@ std::string handleControl(const std::string &line) {
     if (cmd == "drop") {
         d->dropAll();
         return ok();
+    }
+    if (cmd == "param" || cmd == "set-param") {
+        // param DEV CODE: the stored parameter text of one code;
+        // set-param DEV CODE TEXT: replaces it (TEXT is the rest of the line).
+        std::string codeText;
+        ss >> codeText;
+        char *end = nullptr;
+        const long code = std::strtol(codeText.c_str(), &end, 10);
+        if (codeText.empty() || *end || code < 0 || code > 0xFFFFFF) return err("usage: " + cmd + " DEV CODE");
+        if (cmd == "set-param") {
+            std::string text;
+            std::getline(ss, text);
+            if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+            d->setParam(static_cast<int>(code), text);
+            return ok();
+        }
+        std::string text;
+        if (!d->param(static_cast<int>(code), text)) return err("no parameter " + codeText);
+        return Json().set("ok", true).set("text", text).dump();
     }
     if (cmd == "pause-stream" || cmd == "resume-stream") {
         int ch = 0, st = 0;

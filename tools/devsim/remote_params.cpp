@@ -66,6 +66,9 @@ void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &
                    "\"/><AudioCap CapList=\"G711A\"/></RESPONSE_PARAM>"},
         {1201, "<HardwareConfig SupportLightMode=\"0,1,2\" AudioInputType=\"0\" LightMode=\"0\" LightVal=\"50\" "
                "LightSwitch=\"0\" HWVersion=\"HW-sim\"/>"},
+        // The function codes (authorised and supported) the device
+        // information page names.
+        {1700, "<RESPONSE_PARAM FuncCode=\"1,2\" SupportFuncCode=\"1,2,3,9\"/>"},
         {1300, "<LightConfig LightMode=\"0\" LightCtrl=\"0\" LightVal=\"50\" LightModeRange=\"0,1,2\"/>"},
         {1520, "<RESPONSE_PARAM IotLightMode=\"0\" IotTimingStart=\"18:00:00\" IotTimingEnd=\"06:00:00\" "
                "IotLightOnSensitivity=\"3\" IotLightOffSensitivity=\"3\" DefIotLightMode=\"0\" "

@@ -33,6 +33,7 @@
 #include "recording/record_add_devices_dlg.h"
 #include "recording/record_schedule.h"
 #include "remotecfg/remote_config_setting.h"
+#include "remotecfg/sy_pages.h"
 #include "settings/sys_basic_config.h"
 #include "settings/system_config.h"
 #include "widgets/tool_page.h"
@@ -145,6 +146,8 @@ void MainWindow::registerBuiltInPages() {
     setRemoteConfigFactory([](QWidget* parent, ORV_DEV_INFO* dev, int channel) -> RemoteConfigDialogIf* {
       return new RemoteConfigSetting(parent, dev, channel);
     });
+  // The remote configuration's system pages.
+  registerSystemConfigPages();
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 

@@ -1,0 +1,10 @@
+#include "remotecfg/sy_pages.h"
+
+#include "remotecfg/remote_config_setting.h"
+#include "sy_version_infor_widget.h"
+
+void registerSystemConfigPages() {
+  RemoteConfigSetting::setPageFactory(506, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
+    return new SY_VersionInfor_Widget(dev, parent);
+  });
+}

@@ -1,0 +1,163 @@
+// The system pages against devsim: the dialog opened the way the program
+// opens it for a devsim camera, a page selected as the user selects it, its
+// fields filled from devsim's answers, and what a save writes read back
+// from devsim's parameter store over its control port.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/globals.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "dialog_support.h"
+#include "hub_fixture.h"  // client/mainwindow/tests
+#include "remotecfg/remote_cfg_data.h"
+#include "sy_version_infor_widget.h"
+
+using namespace rct;
+
+namespace {
+
+class SystemPagesDevsim : public HubTest {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("pw-sy"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=CAMSY,type=camera,remote-config=1,serial=SN-SIM-42,caps=HWCFG_INFO_IPC,"
+                                        "main=320x180,sub=256x144,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    HubTest::SetUp();
+    MainWindow::registerBuiltInPages();  // the dialog and its pages as the program registers them
+    RemoteCfgData::getInstance()->clear();
+  }
+  void TearDown() override {
+    for (int h : handles)
+      if (h > 0) OL_Loc_Logout(h);
+    RemoteConfigSetting::clearPageFactories();
+    HubTest::TearDown();
+  }
+  int login(const std::string& id) {
+    const long long before = sim->stat(id, "logins_ok");
+    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-sy", 0, "", 0);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(waitFor([&] { return sim->stat(id, "logins_ok") > before; }, 10000));
+    handles.push_back(h);
+    DeviceCapabilityCache::getInstance()->handleMap.remove(h);
+    return h;
+  }
+  DevInfoPtr camera() {
+    const int h = login("CAMSY");
+    return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMSY")), DEV_KIND_LOCAL, h);
+  }
+  // Opens the dialog as the device list does and runs step on it every 20 ms
+  // until it returns true (the dialog is then closed) or 15 s pass.
+  bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
+    bool done = false, ok = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
+      if (!dlg || done) return;
+      ok = step(dlg);
+      if (ok || clock.elapsed() > 15000) {
+        done = true;
+        dlg->onCloseBtnClick();
+      }
+    });
+    poll.start();
+    EXPECT_EQ(RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1), 0);
+    EXPECT_TRUE(waitFor([&] { return done; }, 20000));
+    return ok;
+  }
+  // The dialog's tree filed from devsim's capability list, then the page
+  // selected once.
+  static bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
+    if (*selected) return true;
+    if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
+    *selected = dlg->selectPage(id);
+    return false;
+  }
+  static std::string param(const std::string& dev, int code) {
+    return sim->control("param " + dev + " " + std::to_string(code));
+  }
+
+  static std::string* pw;
+  static oltest::Devsim* sim;
+  std::vector<int> handles;
+};
+std::string* SystemPagesDevsim::pw = nullptr;
+oltest::Devsim* SystemPagesDevsim::sim = nullptr;
+
+void saveShot(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  w->grab().save(dir + "/" + name);
+}
+
+}  // namespace
+
+TEST_F(SystemPagesDevsim, DeviceInfoShowsWhatTheCameraReports) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the program's skin
+  // devsim's function codes as a repair shop would set them.
+  EXPECT_NE(sim->control("set-param CAMSY 1700 <RESPONSE_PARAM FuncCode=\"1,9,99\" SupportFuncCode=\"1,2\"/>")
+                .find("\"ok\":true"),
+            std::string::npos);
+  bool selected = false;
+  QString seen;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!selectOnce(dlg, 506, &selected)) return false;
+    auto* page = qobject_cast<SY_VersionInfor_Widget*>(dlg->page(506));
+    if (!page || dlg->shownPage() != page || !page->kernelField()) return false;
+    seen = page->kernelField()->text() + "|" + page->fileSystemField()->text() + "|" + page->serialField()->text() +
+           "|" + page->hardwareVersionField()->text() + "|" + page->audioField()->text() + "|" +
+           page->lightTypeField()->text() + "|" + page->brightnessField()->text() + "|" +
+           page->authorisedField()->text();
+    if (page->authorisedField()->text().isEmpty() || page->serialField()->text().isEmpty() ||
+        page->hardwareVersionField()->text().isEmpty() || page->kernelField()->text().isEmpty())
+      return false;
+    EXPECT_FALSE(page->hardwareGroup()->isHidden());
+    EXPECT_FALSE(page->functionGroup()->isHidden());
+    dlg->resize(1100, 760);
+    saveShot(dlg, "remote_config_device_info.png");
+    return true;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok) << seen.toStdString();
+  const QStringList parts = seen.split('|');
+  ASSERT_EQ(parts.size(), 8) << seen.toStdString();
+  EXPECT_EQ(parts[0], "K-sim");
+  EXPECT_FALSE(parts[1].isEmpty());
+  EXPECT_EQ(parts[2], "SN-SIM-42");
+  EXPECT_EQ(parts[3], "HW-sim");
+  EXPECT_EQ(parts[4], "Mic");
+  EXPECT_EQ(parts[5], "Passive infrared light board");
+  EXPECT_EQ(parts[6], "50");
+  EXPECT_EQ(parts[7], "PTZ,AIPTZ,(99)");
+}
+
+TEST_F(SystemPagesDevsim, ControlPortReadsAndWritesTheParameterStore) {
+  EXPECT_NE(param("CAMSY", 1201).find("HW-sim"), std::string::npos);
+  EXPECT_NE(param("CAMSY", 4242).find("\"ok\":false"), std::string::npos);
+  EXPECT_NE(sim->control("param CAMSY x").find("\"ok\":false"), std::string::npos);
+  EXPECT_NE(sim->control("set-param CAMSY 4242 <X A=\"1\"/>").find("\"ok\":true"), std::string::npos);
+  EXPECT_NE(param("CAMSY", 4242).find("<X A=\\\"1\\\"/>"), std::string::npos);
+}
