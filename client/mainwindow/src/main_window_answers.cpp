@@ -26,6 +26,8 @@
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "ostradb/cms_db.h"
+#include "remotecfg/device_capability.h"
+#include "remotecfg/remote_cfg_data.h"
 
 using hub::answerText;
 using hub::keyOf;
@@ -116,6 +118,8 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
       break;
     }
     case 300: {
+      // The dialog about to open shows this network configuration.
+      RemoteCfgData::getInstance()->parseResponse(answer->text ? answer->text : "", 300);
       DevInfoPtr dev = byHandle();
       if (!dev) return -1;
       DevInfoPtr target = channelRecordFor(reg, dev, m_remoteConfigChannel);
@@ -145,7 +149,11 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
     case 1020: {
       DevInfoPtr dev = byHandle();
       if (!dev) return -1;
+      // Every capability list is kept for the remote configuration, whether
+      // or not its dialog is open (it files its pages from the cache).
+      DeviceCapabilityCache::getInstance()->update(dev.get(), text);
       DevInfoPtr ch = channelRecordFor(reg, dev, m_remoteConfigChannel);
+      if (ch && ch != dev) DeviceCapabilityCache::getInstance()->update(ch.get(), text);
       if (m_remoteConfigDlg && m_remoteConfigOpen && ch) m_remoteConfigDlg->updateDeviceCapability(ch.get(), text);
       parseCapabilityFlags(answer);
       break;
@@ -267,6 +275,8 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
     case 300: {
       const QString id = hub::cloudDevId(T);
       if (id.isEmpty() || !T.contains(QLatin1String("<NetworkConfig"))) return 0;
+      RemoteCfgData::getInstance()->parseResponse(T.mid(T.indexOf(QLatin1String("<NetworkConfig"))).toUtf8().constData(),
+                                                  300);
       if (DevInfoPtr r = cloudChannelRecord(id)) openPendingRemoteConfig(r.get());
       break;
     }
@@ -479,10 +489,12 @@ void MainWindow::onCloudCapabilityAnswer(const TAuxResponseInfo* answer) {
   if (!entry) return;
   const QString caps = root.attribute(QStringLiteral("SystemConfigString"));
   entry->setSystemConfigText(caps.toStdString());
+  const QString capsAnswer = t.mid(t.indexOf(QLatin1String("<RESPONSE_PARAM")));
   if (PlaybackPageIf* dp = devicePlayback()) dp->onCapabilityChanged(id);
   DeviceRegistry* reg = registry();
   DevInfoPtr dev = reg ? reg->devInfo(id) : nullptr;
   if (!dev) return;
+  DeviceCapabilityCache::getInstance()->update(dev.get(), capsAnswer);
   dev->capIotPtzControl = setsFlag(caps, "iot_ptz_control");
   dev->capPtzOrbitLocusLocate = setsFlag(caps, "Ptz_Orbit_Locus_Locate");
   dev->capIotPtz232 = setsFlag(caps, "iot_ptz_232_support");
@@ -500,6 +512,7 @@ void MainWindow::onCloudCapabilityAnswer(const TAuxResponseInfo* answer) {
       ch->capIotPtz232 = dev->capIotPtz232;
       ch->capIotDriveAway = dev->capIotDriveAway;
       ch->capIotPtzDigScale = dev->capIotPtzDigScale;
+      DeviceCapabilityCache::getInstance()->update(ch.get(), capsAnswer);
       if (dialogShown) m_remoteConfigDlg->updateDeviceCapability(ch.get(), caps);
     }
   }

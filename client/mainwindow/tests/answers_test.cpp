@@ -9,6 +9,8 @@
 
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
+#include "remotecfg/device_capability.h"
+#include "remotecfg/remote_cfg_data.h"
 
 namespace {
 
@@ -323,6 +325,48 @@ TEST_F(Answers, CloudCapabilityListAsksForTheSecondListOnlyWhenAnnounced) {
       cloudAnswer(1020, "<DevId>1002</DevId><RESPONSE_PARAM SystemConfigString=\"iot_drive_away,capability_v2\"/>"));
   EXPECT_FALSE(stranger->capIotDriveAway);
   EXPECT_EQ(sdk_.count("cloudcmd 1002 1800"), 0);
+}
+
+// The remote configuration files its pages from the capability cache and
+// shows the network configuration the main window read: both are kept
+// whether or not its dialog is open.
+TEST_F(Answers, CapabilityListsAndTheNetworkConfigurationReachTheRemoteConfiguration) {
+  DeviceCapabilityCache* cache = DeviceCapabilityCache::getInstance();
+  DevInfoPtr cam = addRecord("10.12.0.1", DEV_KIND_LOCAL, 90);
+  cache->handleMap.remove(90);
+  w_->onDeviceAuxResponse(devAnswer(90, 1020, 0, "<RESPONSE_PARAM SystemConfigString=\"video_mask,wifi_ap\"/>"));
+  ASSERT_TRUE(cache->contains(cam.get()));
+  EXPECT_TRUE(cache->getCapability(cam.get()).video_mask);
+  EXPECT_FALSE(cache->getCapability(cam.get()).pptp_support);
+  // A later list replaces the record whole.
+  w_->onDeviceAuxResponse(devAnswer(90, 1020, 0, "<RESPONSE_PARAM SystemConfigString=\"pptp_support\"/>"));
+  EXPECT_FALSE(cache->getCapability(cam.get()).video_mask);
+  EXPECT_TRUE(cache->getCapability(cam.get()).pptp_support);
+
+  ORV_DEV_INFO rec;
+  rec.type = DEV_KIND_CLOUD;
+  fitText(rec.key, "1201");
+  fitText(rec.devId, "1201");
+  ORV_DEV_INFO* own = nullptr;
+  ASSERT_EQ(reg_->addDevInfoCopy(&rec, &own), 0);
+  Global::getInstance()->addDevice(own);
+  cache->cloudMap.clear();
+  w_->onCloudDeviceAuxResponse(cloudAnswer(1020, "<DevId>1201</DevId><RESPONSE_PARAM SystemConfigString=\"wifi_ap\"/>"));
+  ASSERT_TRUE(cache->contains(own));
+  EXPECT_TRUE(cache->getCapability(own).wifi_ap);
+
+  RemoteCfgData* store = RemoteCfgData::getInstance();
+  store->clear();
+  w_->onDeviceAuxResponse(devAnswer(
+      90, 300, 0, "<NetworkConfig><LANConfig IPAddress=\"10.12.0.1\" Netmask=\"255.255.0.0\"/></NetworkConfig>"));
+  EXPECT_EQ(store->lanConfig.IPAddress, "10.12.0.1");
+  store->clear();
+  w_->onCloudDeviceAuxResponse(cloudAnswer(
+      300, "<DevId>1201</DevId><NetworkConfig><LANConfig IPAddress=\"10.12.0.9\"/></NetworkConfig>"));
+  EXPECT_EQ(store->lanConfig.IPAddress, "10.12.0.9");
+  store->clear();
+  cache->handleMap.remove(90);
+  cache->cloudMap.clear();
 }
 
 // ---------------------------------------------------------------------------
