@@ -76,9 +76,9 @@ last_port() {
 
 # ---- the device simulator -------------------------------------------------
 "$BIN/devsim" --search-port "$(last_port SEARCH_PORT)" \
-  --device "id=CAM1,type=camera,password-file=$DEMO/device.pass,serial=SN1001,cloud-id=1001,port=$(last_port CAM_PORT)" \
-  --device "id=NVR1,type=nvr,channels=4,password-file=$DEMO/device.pass,serial=SN1002,cloud-id=1002,port=$(last_port NVR_PORT)" \
-  --device "id=BAT1,type=camera,battery=1,4g=1,password-file=$DEMO/device.pass,serial=SN1003,cloud-id=1003,port=$(last_port BAT_PORT)" \
+  --device "id=CAM1,type=camera,password-file=$DEMO/device.pass,serial=SN1001,cloud-id=1001,remote-config=1,port=$(last_port CAM_PORT)" \
+  --device "id=NVR1,type=nvr,channels=4,password-file=$DEMO/device.pass,serial=SN1002,cloud-id=1002,remote-config=1,port=$(last_port NVR_PORT)" \
+  --device "id=BAT1,type=camera,battery=1,4g=1,password-file=$DEMO/device.pass,serial=SN1003,cloud-id=1003,remote-config=1,port=$(last_port BAT_PORT)" \
   > "$DEMO/devsim.out" 2> "$DEMO/devsim.log" &
 pids+=($!)
 wait_for "$DEMO/devsim.out" '"event" *: *"ready"'
