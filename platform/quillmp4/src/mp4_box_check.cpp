@@ -1,5 +1,6 @@
 #include "mp4_box_check.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -89,7 +90,9 @@ class Walker {
       if (size > end - pos) {
         if (!top) size = end - pos;  // cut to the parent, as the demuxer does
       }
-      const uint64_t boxEnd = pos + size;  // may lie past the file's end at the top
+      // May lie past the file's end at the top; a 64-bit size near 2^64
+      // would wrap around to before pos (and walk the same boxes for ever).
+      const uint64_t boxEnd = size > UINT64_MAX - pos ? UINT64_MAX : pos + size;
       const bool cut = boxEnd > fileSize_;
       if (cut && top && !mayRunPastEnd(type))
         return refuse("box '" + typeText(type) + "' runs past the end of the file");

@@ -125,6 +125,11 @@ TEST_F(Mp4Damaged, CountsBeyondTheirBoxesAreRefused) {
       {"track run of 8M sizes in 8 bytes", cat({header_, fragment(0x200, 0x00800000)})},
       {"chunk offsets table of 256M entries", bigStco},
       {"moov that runs past the end", Bytes(good_.begin(), good_.begin() + long(header_.size()) - 20)},
+      // A 64-bit box size of 2^64 - 16 wrapped the walk back to the box
+      // before it, then to this one again: opening the file never returned.
+      {"64-bit box size near 2^64", cat({header_, box("free", Bytes(8, 0)),
+                                         {0, 0, 0, 1, 'j', 'u', 'n', 'k', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0},
+                                         Bytes(300, 0)})},
   };
   for (const Case &c : cases) {
     Mp4Reader r;
