@@ -137,10 +137,19 @@ void DeviceTree::sortRow(QStandardItem* item, Qt::SortOrder order) {
 void DeviceTree::onGroupAscOrder() { sortRow(itemFromProxyIndex(currentIndex()), Qt::AscendingOrder); }
 void DeviceTree::onGroupDesOrder() { sortRow(itemFromProxyIndex(currentIndex()), Qt::DescendingOrder); }
 
+// Rows reach their devices through the weak entries: a device may be gone
+// before the tree hears of it.
+ItemLess DeviceTree::cloudDeviceOrder() const {
+  return playbackCloudDeviceOrder([this](const QStandardItem* item) -> std::shared_ptr<const PlayerDevice> {
+    auto it = m_entries.find(const_cast<QStandardItem*>(item));
+    return it == m_entries.end() ? nullptr : it.value().lock();
+  });
+}
+
 void DeviceTree::onMenuCloudOrder() {
   QStandardItem* item = itemFromProxyIndex(currentIndex());
   if (!item) return;
-  sortChildrenByOrder(item, playbackCloudDeviceOrderLess);
+  sortChildrenByOrder(item, cloudDeviceOrder());
 }
 
 void DeviceTree::sortCloudGroups(bool cloud) {
@@ -152,7 +161,7 @@ void DeviceTree::sortCloudGroups(bool cloud) {
 
 void DeviceTree::sortGroupChildren(bool cloud) {
   for (QStandardItem* g : (cloud ? m_cloudGroupItems : m_localGroupItems)) {
-    sortChildrenByOrder(g, playbackCloudDeviceOrderLess);
+    sortChildrenByOrder(g, cloudDeviceOrder());
     for (int i = 0; i < g->rowCount(); ++i) g->child(i)->sortChildren(0, Qt::AscendingOrder);
   }
 }

@@ -48,14 +48,26 @@ bool playbackGroupOrderLess(const QStandardItem* a, const QStandardItem* b) {
   return a->text() < b->text();
 }
 
-bool playbackCloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b) {
-  const PlayerDevice* da = playerOf(a);
-  const PlayerDevice* db = playerOf(b);
+namespace {
+bool cloudDeviceLess(const QStandardItem* a, const PlayerDevice* da, const QStandardItem* b, const PlayerDevice* db) {
   if (da && db) {
     if (da->isTop != db->isTop) return db->isTop;
     if (da->seq != db->seq) return da->seq > db->seq;
   }
   return a->text() < b->text();
+}
+}  // namespace
+
+bool playbackCloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b) {
+  return cloudDeviceLess(a, playerOf(a), b, playerOf(b));
+}
+
+ItemLess playbackCloudDeviceOrder(ItemDeviceOf deviceOf) {
+  return [deviceOf = std::move(deviceOf)](const QStandardItem* a, const QStandardItem* b) {
+    const std::shared_ptr<const PlayerDevice> da = deviceOf(a);
+    const std::shared_ptr<const PlayerDevice> db = deviceOf(b);
+    return cloudDeviceLess(a, da.get(), b, db.get());
+  };
 }
 
 void sortChildrenByOrder(QStandardItem* parent, const ItemLess& less) {

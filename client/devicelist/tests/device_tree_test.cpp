@@ -178,3 +178,24 @@ TEST(PlaybackDeviceTree, RightPressTogglesTheTraceAndSwallowsEmptyRows) {
   QTest::mousePress(tree.viewport(), Qt::RightButton, {}, QPoint(5, 290));
   EXPECT_EQ(d->traceFlag.load(), 0);
 }
+
+// A device can go (its last owner lets it go) before the tree hears of it.
+// Ordering its group reads nothing of the freed device (the sanitizer build
+// reports such a read) and the row keeps its place in the group.
+TEST(PlaybackDeviceTree, OrderingAGroupWhoseDeviceIsGoneReadsNothingOfIt) {
+  DeviceTree tree(nullptr, true);
+  tree.onAddGroupItem("Home", 1, true);
+  PlayerDevicePtr pinned = device("1001", "Porch", "Home", 2);
+  pinned->isTop = true;
+  PlayerDevicePtr other = device("1003", "Shed", "Home", 2);
+  PlayerDevicePtr gone = device("1002", "Gate", "Home", 2);
+  gone->isTop = true;
+  for (const PlayerDevicePtr& d : {pinned, other, gone}) tree.onUpdateItem(d);
+  gone.reset();
+  tree.sortGroupChildren(true);
+  QStandardItem* g = tree.findGroupItem("Home", true);
+  ASSERT_TRUE(g);
+  ASSERT_EQ(g->rowCount(), 3);
+  EXPECT_NE(tree.findItem("1002", true), nullptr) << "the row stays until its removal is heard";
+  EXPECT_EQ(tree.deviceData(tree.proxyModel()->mapFromSource(tree.findItem("1002", true)->index())), nullptr);
+}

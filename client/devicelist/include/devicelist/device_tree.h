@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 #include "device/playback/player_device.h"
@@ -77,6 +78,7 @@ class DeviceTree : public QTreeView {
   void refreshItemTree(QStandardItem* item);
   void styleEntry(QStandardItem* item, PlayerDevice* dev, PlayerDevice* parent);
   void sortRow(QStandardItem* item, Qt::SortOrder order);
+  std::function<bool(const QStandardItem*, const QStandardItem*)> cloudDeviceOrder() const;
   QMap<QString, QStandardItem*>& deviceMap(bool cloud) { return cloud ? m_cloudDeviceItems : m_localDeviceItems; }
 
   QStandardItemModel* m_model = nullptr;

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class QStandardItem;
 
@@ -28,6 +29,14 @@ bool playbackGroupOrderLess(const QStandardItem* a, const QStandardItem* b);
 bool playbackCloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b);
 
 using ItemLess = std::function<bool(const QStandardItem*, const QStandardItem*)>;
+
+// The cloud device order of the playback tree with each row's device found
+// through deviceOf instead of role 257: a row may outlive its device until
+// the tree hears of the removal, and deviceOf then gives null (the row sorts
+// by its text).
+class PlayerDevice;
+using ItemDeviceOf = std::function<std::shared_ptr<const PlayerDevice>(const QStandardItem*)>;
+ItemLess playbackCloudDeviceOrder(ItemDeviceOf deviceOf);
 // Reorders parent's children into the reverse of the ascending order of less
 // (the re-insertion order); items keep their data and subtrees.
 void sortChildrenByOrder(QStandardItem* parent, const ItemLess& less);
