@@ -180,6 +180,8 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     }
     if (family == "set") {
         dev_.setParam(code, text);
+        // A group written whole is what its GET answers from now on.
+        if (const int get = getCodeOfSet(code)) dev_.setParam(get, text);
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
         return;
     }

@@ -69,12 +69,25 @@ void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &
         // The function codes (authorised and supported) the device
         // information page names.
         {1700, "<RESPONSE_PARAM FuncCode=\"1,2\" SupportFuncCode=\"1,2,3,9\"/>"},
+        {202, "<TimeConfig TimeMode=\"NTP\" TimeZone=\"1200\"><NTPConfig ServerIP=\"pool.ntp.org\" ServerPort=\"123\" "
+              "RefreshInterval=\"60\"/><DST Enable=\"0\" StartTime=\"M03W5D0T02:00:00\" EndTime=\"M10W5D0T03:00:00\" "
+              "Delta=\"60\"/></TimeConfig>"},
         {1300, "<LightConfig LightMode=\"0\" LightCtrl=\"0\" LightVal=\"50\" LightModeRange=\"0,1,2\"/>"},
         {1520, "<RESPONSE_PARAM IotLightMode=\"0\" IotTimingStart=\"18:00:00\" IotTimingEnd=\"06:00:00\" "
                "IotLightOnSensitivity=\"3\" IotLightOffSensitivity=\"3\" DefIotLightMode=\"0\" "
                "DefIotLightOnSensitivity=\"3\" DefIotLightOffSensitivity=\"3\" DefIotLightVal=\"50\"/>"},
     };
     for (const auto &s : seeds) store.insert(s);  // a seed from "params" wins
+}
+
+int getCodeOfSet(int setCode) {
+    switch (setCode) {
+    case 222: return 202;  // TimeConfig
+    case 224: return 204;  // SystemLogConfig
+    case 227: return 205;  // MiscConfig
+    case 228: return 206;  // MaintainConfig
+    default: return 0;
+    }
 }
 
 std::string deviceTypeAnswer(const DeviceConfig &cfg) {

@@ -1,9 +1,13 @@
 #include "remotecfg/sy_pages.h"
 
 #include "remotecfg/remote_config_setting.h"
+#include "sy_clock_time_widget.h"
 #include "sy_version_infor_widget.h"
 
 void registerSystemConfigPages() {
+  RemoteConfigSetting::setPageFactory(501, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability* cap) {
+    return new SY_ClockTime_Widget(dev, parent, cap);
+  });
   RemoteConfigSetting::setPageFactory(506, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
     return new SY_VersionInfor_Widget(dev, parent);
   });

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,9 @@
 #include "dialog_support.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "remotecfg/remote_cfg_data.h"
+#include "sy_clock_time_widget.h"
 #include "sy_version_infor_widget.h"
+#include "widgets/push_button.h"
 
 using namespace rct;
 
@@ -160,4 +164,57 @@ TEST_F(SystemPagesDevsim, ControlPortReadsAndWritesTheParameterStore) {
   EXPECT_NE(sim->control("param CAMSY x").find("\"ok\":false"), std::string::npos);
   EXPECT_NE(sim->control("set-param CAMSY 4242 <X A=\"1\"/>").find("\"ok\":true"), std::string::npos);
   EXPECT_NE(param("CAMSY", 4242).find("<X A=\\\"1\\\"/>"), std::string::npos);
+}
+
+TEST_F(SystemPagesDevsim, TimeSetupSavesIntoTheCamerasStore) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the program's skin
+  bool selected = false, saved = false;
+  QString box, shownZone;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return true;
+    if (!selectOnce(dlg, 501, &selected)) return false;
+    auto* page = qobject_cast<SY_ClockTime_Widget*>(dlg->page(501));
+    if (!page || dlg->shownPage() != page || !page->serverEdit() || page->serverEdit()->text().isEmpty())
+      return false;
+    // devsim's seed: NTP from pool.ntp.org, Beijing time, DST off.
+    shownZone = page->zoneBox()->currentText();
+    EXPECT_EQ(page->serverEdit()->text(), "pool.ntp.org");
+    EXPECT_EQ(page->modeBox()->currentIndex(), 1);
+    EXPECT_FALSE(page->startMonth()->isEnabled());
+    // The user picks Kathmandu, another server and turns DST on.
+    page->zoneBox()->setCurrentText("(GMT+05:45)Kathmandu");
+    page->serverEdit()->setText("time.example.test");
+    page->dstBox()->setCurrentIndex(1);
+    page->endMonth()->setCurrentIndex(10);
+    dlg->resize(1100, 760);
+    saveShot(dlg, "remote_config_time_setup.png");
+    saved = true;
+    QTimer::singleShot(0, [&box] {
+      if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box = b->windowTitle() + "|" + b->text();
+        b->accept();
+      }
+    });
+    page->saveButton()->click();
+    return false;  // the next poll closes the dialog
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(shownZone, "(GMT+08:00)Beijing, Kuala Lumpur, Singapore");
+  EXPECT_EQ(box, "Successe|Configuration successe");
+  // The SET reached the camera's store, and its next GET 202 answers it.
+  std::string stored;
+  ASSERT_TRUE(oltest::waitUntil([&] {
+    stored = param("CAMSY", 202);
+    return stored.find("time.example.test") != std::string::npos;
+  }, 5000)) << stored;
+  EXPECT_NE(stored.find("TimeZone=\\\"1065\\\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("EndTime=\\\"M11W5D0T03:00:00\\\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Enable=\\\"1\\\""), std::string::npos) << stored;
+  EXPECT_NE(param("CAMSY", 222).find("time.example.test"), std::string::npos);
+  // The clock command carried the zone alone (NTP mode), which devsim refuses
+  // without a time: nothing changed its clock.
+  EXPECT_NE(param("CAMSY", 1005).find("\"ok\":false"), std::string::npos);
 }
