@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -115,6 +116,12 @@ TEST_F(HubEvents, WhileClosingEveryEventIsDroppedAndItsPayloadFreed) {
   EXPECT_FALSE(log_.has("disableHardwareDecoding"));
   EXPECT_EQ(g_clientFunction, nullptr);
   reg_ = nullptr;
+  // The close asked the event loop to end (QCoreApplication::exit), and with
+  // no loop running that request stays: every later exec() of this process
+  // (the dialogs of other tests) would return at once. A loop run and ended
+  // here takes it.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 TEST_F(HubEvents, AddedDevicesAreRegisteredOnceAndTheArrayIsTheHubs) {
