@@ -209,6 +209,12 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
                requestId);
         return;
     }
+    if (family == "hw" && code == 1206) {
+        // Hardware default recovery in one step: the parameters as shipped.
+        dev_.restoreFactory();
+        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+        return;
+    }
     if (family == "get" || family == "iot" || family == "hw") {
         if (dev_.param(code, stored))
             answer(code, 0, stored, requestId);
@@ -225,8 +231,12 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     switch (code) {
     case 1096:  // recovery of a camera's parameters (plain and simple form)
     case 1801:
+    case 1002:  // full recovery (factory settings)
     case 3022:  // recovery of an NVR's parameters
         dev_.restoreFactory();
+        answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
+        return;
+    case 1100:  // hardware default values (after a full recovery)
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
         return;
     case 3010:  // restart of an NVR

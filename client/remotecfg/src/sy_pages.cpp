@@ -2,9 +2,13 @@
 
 #include "remotecfg/remote_config_setting.h"
 #include "sy_clock_time_widget.h"
+#include "sy_system_maintain_widget.h"
 #include "sy_version_infor_widget.h"
 
 void registerSystemConfigPages() {
+  RemoteConfigSetting::setPageFactory(504, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
+    return new SY_SystemMaintain_Widget(dev, parent);
+  });
   RemoteConfigSetting::setPageFactory(501, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability* cap) {
     return new SY_ClockTime_Widget(dev, parent, cap);
   });

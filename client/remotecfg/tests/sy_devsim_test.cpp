@@ -22,6 +22,7 @@
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "remotecfg/remote_cfg_data.h"
 #include "sy_clock_time_widget.h"
+#include "sy_system_maintain_widget.h"
 #include "sy_version_infor_widget.h"
 #include "widgets/push_button.h"
 
@@ -35,7 +36,9 @@ class SystemPagesDevsim : public HubTest {
     pw = new std::string(oltest::passwordFile("pw-sy"));
     sim = new oltest::Devsim();
     ASSERT_TRUE(sim->start({"--device", "id=CAMSY,type=camera,remote-config=1,serial=SN-SIM-42,caps=HWCFG_INFO_IPC,"
-                                        "main=320x180,sub=256x144,password-file=" + *pw}));
+                                        "main=320x180,sub=256x144,password-file=" + *pw,
+                            "--device", "id=CAMMT,type=camera,remote-config=1,restart-ms=0,main=320x180,sub=256x144,"
+                                        "password-file=" + *pw}));
   }
   static void TearDownTestSuite() {
     delete sim;
@@ -63,9 +66,9 @@ class SystemPagesDevsim : public HubTest {
     DeviceCapabilityCache::getInstance()->handleMap.remove(h);
     return h;
   }
-  DevInfoPtr camera() {
-    const int h = login("CAMSY");
-    return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMSY")), DEV_KIND_LOCAL, h);
+  DevInfoPtr camera(const std::string& id = "CAMSY") {
+    const int h = login(id);
+    return addRecord(QString("127.0.0.1:%1").arg(sim->port(id)), DEV_KIND_LOCAL, h);
   }
   // Opens the dialog as the device list does and runs step on it every 20 ms
   // until it returns true (the dialog is then closed) or 15 s pass.
@@ -217,4 +220,40 @@ TEST_F(SystemPagesDevsim, TimeSetupSavesIntoTheCamerasStore) {
   // The clock command carried the zone alone (NTP mode), which devsim refuses
   // without a time: nothing changed its clock.
   EXPECT_NE(param("CAMSY", 1005).find("\"ok\":false"), std::string::npos);
+}
+
+TEST_F(SystemPagesDevsim, SimpleRecoveryRestoresAndRebootsTheCamera) {
+  DevInfoPtr cam = camera("CAMMT");
+  ASSERT_NE(sim->control("set-param CAMMT 202 <TimeConfig TimeMode=\"MANUAL\" TimeZone=\"0\"/>").find("\"ok\":true"),
+            std::string::npos);
+  const long long reboots = sim->stat("CAMMT", "reboots"), restores = sim->stat("CAMMT", "restores");
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  bool selected = false, clicked = false;
+  QString box;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!selectOnce(dlg, 504, &selected)) return false;
+    auto* page = qobject_cast<SY_SystemMaintain_Widget*>(dlg->page(504));
+    if (!page || dlg->shownPage() != page) return false;
+    if (!clicked) {
+      clicked = true;
+      dlg->resize(1100, 760);
+      saveShot(dlg, "remote_config_system_maintain.png");
+      QTimer::singleShot(0, [&box] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          box = b->windowTitle() + "|" + b->text();
+          b->accept();
+        }
+      });
+      page->simpleButton()->click();
+      return false;
+    }
+    // The 1096 answer made the dialog reboot the camera.
+    return sim->stat("CAMMT", "reboots") > reboots;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(box, "Successe|Configuration successe");
+  EXPECT_EQ(sim->stat("CAMMT", "restores"), restores + 1);
+  EXPECT_NE(param("CAMMT", 202).find("pool.ntp.org"), std::string::npos) << "the seed is back";
 }

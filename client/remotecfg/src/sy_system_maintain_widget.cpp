@@ -1,0 +1,208 @@
+#include "sy_system_maintain_widget.h"
+
+#include <QDomDocument>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+#include "core/dev_info.h"
+#include "core/globals.h"
+#include "core/login_state.h"
+#include "ostradb/cms_db.h"
+#include "remotecfg/device_capability.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "remotecfg/remote_config_setting.h"
+#include "widgets/push_button.h"
+
+namespace {
+
+SY_SystemMaintain_Widget::Confirm& confirmHook() {
+  static SY_SystemMaintain_Widget::Confirm hook;
+  return hook;
+}
+
+// Factory mode: any of the low four run-mode bits of the stored client
+// configuration of "admin". The dialog has read it already when it is the
+// parent (and tests set it there).
+bool factoryModeFor(QWidget* parent) {
+  if (auto* dlg = qobject_cast<RemoteConfigSetting*>(parent)) return dlg->factoryMode();
+  DbSystemConfig row;
+  std::memset(&row, 0, sizeof row);
+  return cms_db_getSystemConfig("admin", &row) == 0 && (row.runModeFlags & 0xF) != 0;
+}
+
+bool distributorSimpleRestore(const ORV_DEV_INFO* dev) { return dev && dev->capDistributorSimpleRestore; }
+
+}  // namespace
+
+void SY_SystemMaintain_Widget::setConfirm(Confirm confirm) { confirmHook() = std::move(confirm); }
+
+SY_SystemMaintain_Widget::SY_SystemMaintain_Widget(ORV_DEV_INFO* dev, QWidget* parent)
+    : RemoteCfg_Widget(dev, parent), m_factoryMode(factoryModeFor(parent)) {
+  initUI();
+}
+
+SY_SystemMaintain_Widget::~SY_SystemMaintain_Widget() = default;
+
+void SY_SystemMaintain_Widget::initUI() {
+  auto button = [this](const QString& text) {
+    auto* b = new PushButton(this);
+    b->setText(text);
+    b->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
+    b->setFixedSize(100, 23);
+    return b;
+  };
+  m_btnSimple = button(tr("SimpleRecovery"));
+  connect(m_btnSimple, &QPushButton::clicked, this, &SY_SystemMaintain_Widget::onSimpleRecoveryBtnClicked);
+  m_lblSimple = new QLabel(distributorSimpleRestore(m_device)
+                               ? tr("Simply restore device parameters(Retain the binding relationship, save Ethernet "
+                                    "and password config)")
+                               : tr("Simply restore device parameters(save Ethernet and password config)"),
+                           this);
+  m_btnFull = button(tr("FullRecovery"));
+  connect(m_btnFull, &QPushButton::clicked, this, &SY_SystemMaintain_Widget::onFullRecoveryBtnClicked);
+  m_lblFull = new QLabel(tr("Completely restore device parameters to factory settings"), this);
+  m_btnReboot = button(tr("Reboot"));
+  connect(m_btnReboot, &QPushButton::clicked, this, &SY_SystemMaintain_Widget::onRebootBtnClicked);
+  m_btnHardware = button(tr("HWDefRecovery"));
+  connect(m_btnHardware, &QPushButton::clicked, this, &SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked);
+  m_lblHardware = new QLabel(tr("Hardware default values recovery"), this);
+  m_lblHardware->adjustSize();
+  m_lblWarning = new QLabel(tr("(Do not operate without professional)"), this);
+  QFont font = m_lblWarning->font();
+  font.setPointSize(16);
+  m_lblWarning->setFont(font);
+  QPalette palette = m_lblWarning->palette();
+  palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::red, Qt::SolidPattern));
+  m_lblWarning->setPalette(palette);
+  if (isCloudDevice(m_device)) {
+    m_btnFull->hide();
+    m_lblFull->hide();
+  }
+
+  gridLayout = new QGridLayout();
+  gridLayout->addWidget(m_btnSimple, 0, 0);
+  gridLayout->addWidget(m_lblSimple, 0, 1);
+  gridLayout->addWidget(m_btnFull, 1, 0);
+  gridLayout->addWidget(m_lblFull, 1, 1);
+  if (m_factoryMode) {
+    auto* horizontalLayout = new QHBoxLayout();
+    horizontalLayout->addWidget(m_btnHardware);
+    horizontalLayout->addWidget(m_lblHardware);
+    horizontalLayout->addWidget(m_lblWarning);
+    horizontalLayout->addStretch();
+    gridLayout->addLayout(horizontalLayout, 2, 0, 1, 2);
+    gridLayout->addWidget(m_btnReboot, 4, 0);
+  } else {
+    m_btnHardware->hide();
+    m_lblHardware->hide();
+    m_lblWarning->hide();
+    gridLayout->addWidget(m_btnReboot, 3, 0);
+  }
+  gridLayout->setSpacing(6);
+  gridLayout->setContentsMargins(0, 10, 0, 0);
+  gridLayout->setColumnStretch(1, 1);
+
+  m_grpMaintain = new QGroupBox(tr("SystemMaintain"), this);
+  m_grpMaintain->setStyleSheet("QGroupBox::title{color:green;}");
+  auto* verticalLayout_2 = new QVBoxLayout(m_grpMaintain);
+  verticalLayout_2->addLayout(gridLayout);
+  auto* verticalLayout = new QVBoxLayout(this);
+  verticalLayout->addWidget(m_grpMaintain);
+  verticalLayout->addStretch();
+}
+
+bool SY_SystemMaintain_Widget::oneStepHardwareRestore() const {
+  return g_runMode != 0 && m_capability && m_capability->support_maintian_restore;
+}
+
+void SY_SystemMaintain_Widget::setDevice(ORV_DEV_INFO* dev) {
+  RemoteCfg_Widget::setDevice(dev);
+  if (oneStepHardwareRestore()) RemoteCfgRequest::getInstance()->sendCommand(dev, 1700, 0, "", m_channel);
+}
+
+int SY_SystemMaintain_Widget::setDeviceInfo(DeviceCapability* cap) {
+  if (!cap) return -1;
+  if (!m_capability) m_capability = std::make_unique<DeviceCapability>();
+  *m_capability = *cap;
+  if (oneStepHardwareRestore()) m_btnHardware->setText(tr("Factory hardware restored"));
+  return 0;
+}
+
+void SY_SystemMaintain_Widget::onRefreshUI(const QString& xml, int code) {
+  if (code != 1700) return;
+  QDomDocument doc;
+  if (!doc.setContent(xml)) return;
+  const QDomElement root = doc.documentElement();
+  if (root.tagName() != QLatin1String("RESPONSE_PARAM")) return;
+  const QString codes = root.attribute("FuncCode");
+  if (codes.isEmpty()) return;
+  m_funcCodes = codes.split(QLatin1Char(','));  // empty parts kept, no trimming
+}
+
+void SY_SystemMaintain_Widget::setHardwareDefaultsRecoveryText(const QString& text) {
+  m_lblHardware->setText(text);
+  m_lblHardware->adjustSize();
+}
+
+void SY_SystemMaintain_Widget::reportResult(int ret) {
+  if (ret < 0)
+    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
+  else
+    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+}
+
+void SY_SystemMaintain_Widget::onSimpleRecoveryBtnClicked() {
+  const int code = distributorSimpleRestore(m_device) ? 1801 : 1096;
+  reportResult(RemoteCfgRequest::getInstance()->sendCommand(m_device, code, 0, "", m_channel));
+}
+
+void SY_SystemMaintain_Widget::onFullRecoveryBtnClicked() {
+  reportResult(RemoteCfgRequest::getInstance()->sendCommand(m_device, 1002, 0, "", m_channel));
+}
+
+int SY_SystemMaintain_Widget::reboot() {
+  return RemoteCfgRequest::getInstance()->sendCommand(m_device, 1007, 0, "", m_channel);
+}
+
+void SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked() {
+  const bool face = m_funcCodes.contains(QStringLiteral("4"));
+  const bool plate = m_funcCodes.contains(QStringLiteral("5"));
+  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
+  if (oneStepHardwareRestore() && !face && !plate) {
+    rq->sendHardwareCommand(m_device, 1206, 0, "");
+    setHardwareDefaultsRecoveryText(tr("Reseting..."));
+    return;
+  }
+  if (face || plate) {
+    const QString text = face && plate ? tr("dev contain humanface and licesplate funcode, please confirm")
+                         : face        ? tr("dev contain humanface funcode, please confirm")
+                                       : tr("dev contain licesplate funcode, please confirm");
+    setHardwareDefaultsRecoveryText(text);
+    // The device loses the licences of those functions: the text asks the
+    // user to confirm, so nothing is sent until the user does.
+    const bool yes = confirmHook() ? confirmHook()(this, text)
+                                   : QMessageBox::question(this, tr("Hint"), text, QMessageBox::Yes | QMessageBox::No,
+                                                           QMessageBox::No) == QMessageBox::Yes;
+    if (!yes) return;
+  }
+  rq->sendCommand(m_device, 1002, 0, "", m_channel);
+  if (rq->sendCommand(m_device, 1100, 0, "", m_channel) == 0) rq->sendCommand(m_device, 1007, 0, "", m_channel);
+}
+
+void SY_SystemMaintain_Widget::resizeEvent(QResizeEvent* e) {
+  RemoteCfg_Widget::resizeEvent(e);
+  // The screen's button size, widened where a caption would be cut
+  // ("SimpleRecovery", "Factory hardware restored").
+  for (PushButton* b : {m_btnSimple, m_btnFull, m_btnReboot, m_btnHardware}) {
+    setButtonFixedSize(b);
+    const int needed = b->fontMetrics().horizontalAdvance(b->text()) + 16;
+    if (needed > b->width()) b->setFixedWidth(needed);
+  }
+}

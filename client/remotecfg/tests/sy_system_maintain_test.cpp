@@ -1,0 +1,260 @@
+// The system maintenance page: its rows by factory mode and device kind, the
+// recovery and reboot commands, the function codes it reads in repair mode,
+// and the hardware default recovery's two roads.
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/login_state.h"
+#include "dialog_support.h"
+#include "remotecfg/sy_pages.h"
+#include "sy_system_maintain_widget.h"
+#include "widgets/push_button.h"
+
+using namespace rct;
+
+namespace {
+
+class MaintainPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runMode = g_runMode;
+    g_runMode = 0;
+    RemoteConfigSetting::setFactoryModeReader([this] { return factory; });
+    dev = record(0, 6, "CAM6");
+  }
+  void TearDown() override {
+    page.reset();
+    dlg.reset();
+    g_runMode = runMode;
+    SY_SystemMaintain_Widget::setConfirm(nullptr);
+    RemoteConfigSetting::setFactoryModeReader(nullptr);
+    RemoteConfigSetting::clearPageFactories();
+    DeviceCapabilityCache::getInstance()->handleMap.clear();
+  }
+  // A page whose parent dialog read factory mode as the program does.
+  SY_SystemMaintain_Widget* make(ORV_DEV_INFO* d, bool factoryMode) {
+    factory = factoryMode;
+    page.reset();
+    dlg = std::make_unique<RemoteConfigSetting>(nullptr, d, -1);
+    page = std::make_unique<SY_SystemMaintain_Widget>(d, dlg.get());
+    page->setChannel(1);
+    return page.get();
+  }
+  void capability(bool maintainRestore) {
+    DeviceCapability cap;
+    cap.support_maintian_restore = maintainRestore;
+    ASSERT_EQ(page->setDeviceInfo(&cap), 0);
+  }
+  // The box a call shows, as "title|text" ("" for none).
+  static QString boxDuring(const std::function<void()>& f) {
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->windowTitle() + "|" + box->text();
+        box->accept();
+      }
+    });
+    f();
+    QCoreApplication::processEvents();
+    return shown;
+  }
+  static int rowOf(QGridLayout* grid, QWidget* w) {
+    int row, col, rs, cs;
+    const int i = grid->indexOf(w);
+    if (i < 0) return -1;
+    grid->getItemPosition(i, &row, &col, &rs, &cs);
+    return row;
+  }
+  int runMode = 0;
+  bool factory = false;
+  DevInfoPtr dev;
+  std::unique_ptr<RemoteConfigSetting> dlg;
+  std::unique_ptr<SY_SystemMaintain_Widget> page;
+};
+
+}  // namespace
+
+TEST_F(MaintainPage, RowsByFactoryModeAndDeviceKind) {
+  struct Case {
+    int kind;
+    bool factory;
+    bool full, hardware;
+    int rebootRow;
+  } cases[] = {
+      {0, false, true, false, 3},
+      {0, true, true, true, 4},
+      {2, false, false, false, 3},  // a cloud device has no full recovery
+      {2, true, false, true, 4},
+  };
+  for (const Case& c : cases) {
+    DevInfoPtr d = record(c.kind, 8, "D8");
+    make(d.get(), c.factory);
+    const std::string what = "kind " + std::to_string(c.kind) + " factory " + std::to_string(c.factory);
+    EXPECT_EQ(!page->fullButton()->isHidden(), c.full) << what;
+    EXPECT_EQ(!page->fullLabel()->isHidden(), c.full) << what;
+    EXPECT_EQ(!page->hardwareButton()->isHidden(), c.hardware) << what;
+    EXPECT_EQ(!page->warningLabel()->isHidden(), c.hardware) << what;
+    EXPECT_EQ(rowOf(page->grid(), page->rebootButton()), c.rebootRow) << what;
+    EXPECT_EQ(page->warningLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+  }
+}
+
+TEST_F(MaintainPage, RecoveryCommandsAndTheirResults) {
+  struct Case {
+    bool distributor;
+    int result;
+    const char* label;
+    QString sent;
+    QString box;
+  } cases[] = {
+      {false, 0, "Simply restore device parameters(save Ethernet and password config)", "cmd 1096 ch1",
+       "Successe|Configuration successe"},
+      {true, 0,
+       "Simply restore device parameters(Retain the binding relationship, save Ethernet and password config)",
+       "cmd 1801 ch1", "Successe|Configuration successe"},
+      {false, -3, "Simply restore device parameters(save Ethernet and password config)", "cmd 1096 ch1",
+       "Error|Configuration failure"},
+  };
+  for (const Case& c : cases) {
+    dev->capDistributorSimpleRestore = c.distributor;
+    make(dev.get(), false);
+    EXPECT_EQ(page->simpleLabel()->text(), c.label);
+    Requests rq;
+    RemoteCfgRequest::sdk().localCommand = [&rq, &c](int, int code, int, const char*, int ch) {
+      rq.note("cmd", code, ch);
+      return c.result;
+    };
+    EXPECT_EQ(boxDuring([&] { page->simpleButton()->click(); }), c.box);
+    EXPECT_EQ(rq.lines, QStringList({c.sent}));
+    rq.lines.clear();
+    EXPECT_EQ(boxDuring([&] { page->fullButton()->click(); }), c.box);
+    EXPECT_EQ(rq.lines, QStringList({"cmd 1002 ch1"}));
+    // Reboot asks nothing and says nothing.
+    rq.lines.clear();
+    EXPECT_EQ(boxDuring([&] { page->rebootButton()->click(); }), "");
+    EXPECT_EQ(rq.lines, QStringList({"cmd 1007 ch1"}));
+  }
+}
+
+TEST_F(MaintainPage, FunctionCodesAreReadOnlyFromGoodAnswers) {
+  make(dev.get(), true);
+  struct Step {
+    const char* xml;
+    int code;
+    QStringList codes;
+  } steps[] = {
+      {R"(<RESPONSE_PARAM FuncCode="1,4"/>)", 1700, {"1", "4"}},
+      {R"(<RESPONSE_PARAM FuncCode="2"/>)", 1012, {"1", "4"}},
+      {R"(<RESPONSE_PARAM FuncCode=""/>)", 1700, {"1", "4"}},
+      {R"(<HardwareConfig FuncCode="3"/>)", 1700, {"1", "4"}},
+      {R"(<RESPONSE_PARAM FuncCode="3)", 1700, {"1", "4"}},
+      {R"(<RESPONSE_PARAM FuncCode="14, 4,,5"/>)", 1700, {"14", " 4", "", "5"}},
+  };
+  for (const Step& s : steps) {
+    page->onRefreshUI(s.xml, s.code);
+    EXPECT_EQ(page->functionCodes(), s.codes) << s.xml;
+  }
+}
+
+TEST_F(MaintainPage, RepairModeAsksForFunctionCodesOnCapableDevices) {
+  struct Case {
+    int runMode;
+    bool capable;
+    QStringList sent;
+    const char* caption;
+  } cases[] = {
+      {0, true, {}, "HWDefRecovery"},
+      {2, false, {}, "HWDefRecovery"},
+      {2, true, {"cmd 1700 ch1"}, "Factory hardware restored"},
+  };
+  for (const Case& c : cases) {
+    g_runMode = c.runMode;
+    make(dev.get(), true);
+    Requests rq;
+    page->setDevice(dev.get());  // no capability copy yet: nothing asked
+    capability(c.capable);
+    page->setDevice(dev.get());
+    EXPECT_EQ(rq.lines, c.sent) << c.runMode << c.capable;
+    EXPECT_EQ(page->hardwareButton()->text(), c.caption);
+  }
+  EXPECT_EQ(page->setDeviceInfo(nullptr), -1);
+}
+
+TEST_F(MaintainPage, HardwareDefaultRecoveryRoads) {
+  struct Case {
+    const char* what;
+    int runMode;
+    bool capable;
+    const char* funcCodes;  // a 1700 answer's FuncCode, or null
+    bool confirm;
+    int result1100;
+    QStringList sent;
+    const char* label;
+  } cases[] = {
+      {"repair, capable: one command", 2, true, "1,2", true, 0, {"hw 1206 ch-1"}, "Reseting..."},
+      {"ordinary: three commands", 0, true, nullptr, true, 0, {"cmd 1002 ch1", "cmd 1100 ch1", "cmd 1007 ch1"},
+       "Hardware default values recovery"},
+      {"1100 refused: no reboot", 0, false, nullptr, true, -2, {"cmd 1002 ch1", "cmd 1100 ch1"},
+       "Hardware default values recovery"},
+      {"repair with the face function, confirmed", 2, true, "1,4", true, 0,
+       {"cmd 1002 ch1", "cmd 1100 ch1", "cmd 1007 ch1"}, "dev contain humanface funcode, please confirm"},
+      {"licence plate, refused", 2, true, "5", false, 0, {}, "dev contain licesplate funcode, please confirm"},
+      {"both, outside repair mode", 0, false, "4,5", true, 0, {"cmd 1002 ch1", "cmd 1100 ch1", "cmd 1007 ch1"},
+       "dev contain humanface and licesplate funcode, please confirm"},
+      {"14 and a blank 4 are not the face function", 2, true, "14, 4", true, 0, {"hw 1206 ch-1"}, "Reseting..."},
+  };
+  for (const Case& c : cases) {
+    g_runMode = c.runMode;
+    make(dev.get(), true);
+    capability(c.capable);
+    if (c.funcCodes) page->onRefreshUI(QString(R"(<RESPONSE_PARAM FuncCode="%1"/>)").arg(c.funcCodes), 1700);
+    QStringList asked;
+    SY_SystemMaintain_Widget::setConfirm([&](QWidget*, const QString& text) {
+      asked << text;
+      return c.confirm;
+    });
+    Requests rq;
+    RemoteCfgRequest::sdk().localCommand = [&rq, &c](int, int code, int, const char*, int ch) {
+      rq.note("cmd", code, ch);
+      return code == 1100 ? c.result1100 : 0;
+    };
+    EXPECT_EQ(boxDuring([&] { page->hardwareButton()->click(); }), "") << c.what;
+    EXPECT_EQ(rq.lines, c.sent) << c.what;
+    EXPECT_EQ(page->hardwareLabel()->text(), c.label) << c.what;
+    EXPECT_EQ(asked.size(), c.funcCodes && QString(c.label).contains("confirm") ? 1 : 0) << c.what;
+  }
+}
+
+// In the dialog: shown at once, a 1206 answer's result in the label, then
+// the reboot.
+TEST_F(MaintainPage, InTheDialogTheFactoryResetResultReachesTheLabel) {
+  factory = true;
+  g_runMode = 2;
+  DeviceCapabilityCache::getInstance()->update(dev.get(), capAnswer("support_maintian_restore"));
+  registerSystemConfigPages();
+  Requests rq;
+  RemoteConfigSetting d(nullptr, dev.get(), -1);
+  d.init(dev.get(), -1);
+  auto* p = qobject_cast<SY_SystemMaintain_Widget*>(d.page(504));
+  ASSERT_NE(p, nullptr);
+  rq.lines.clear();
+  ASSERT_TRUE(d.selectPage(504));
+  EXPECT_EQ(d.shownPage(), p) << "no wait page";
+  EXPECT_EQ(rq.lines, QStringList({"cmd 1700 ch-1"}));
+  EXPECT_EQ(p->hardwareButton()->text(), "Factory hardware restored");
+  d.onDeviceResponse(dev.get(), R"(<RESPONSE_PARAM FuncCode="1,2"/>)", packed(1700));
+  EXPECT_EQ(p->functionCodes(), QStringList({"1", "2"}));
+  p->hardwareButton()->click();
+  rq.lines.clear();
+  EXPECT_EQ(boxDuring([&] { d.onDeviceResponse(dev.get(), "", packed(1206, -1)); }),
+            "Hint|Factory reset failed(Failed to get the serial number)");
+  EXPECT_EQ(p->hardwareLabel()->text(), "Factory reset failed(Failed to get the serial number)");
+  EXPECT_EQ(rq.lines, QStringList({"cmd 1007 ch-1"}));
+}
