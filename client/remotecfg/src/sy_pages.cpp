@@ -3,6 +3,7 @@
 #include "remotecfg/remote_config_setting.h"
 #include "sy_clock_time_widget.h"
 #include "sy_system_maintain_widget.h"
+#include "sy_time_maintain_widget.h"
 #include "sy_version_infor_widget.h"
 
 void registerSystemConfigPages() {
@@ -11,6 +12,9 @@ void registerSystemConfigPages() {
   });
   RemoteConfigSetting::setPageFactory(501, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability* cap) {
     return new SY_ClockTime_Widget(dev, parent, cap);
+  });
+  RemoteConfigSetting::setPageFactory(505, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
+    return new SY_TimeMaintain_Widget(dev, parent);
   });
   RemoteConfigSetting::setPageFactory(506, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
     return new SY_VersionInfor_Widget(dev, parent);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "remotecfg/remote_cfg_data.h"
 #include "sy_clock_time_widget.h"
 #include "sy_system_maintain_widget.h"
+#include "sy_time_maintain_widget.h"
 #include "sy_version_infor_widget.h"
 #include "widgets/push_button.h"
 
@@ -256,4 +258,45 @@ TEST_F(SystemPagesDevsim, SimpleRecoveryRestoresAndRebootsTheCamera) {
   EXPECT_EQ(box, "Successe|Configuration successe");
   EXPECT_EQ(sim->stat("CAMMT", "restores"), restores + 1);
   EXPECT_NE(param("CAMMT", 202).find("pool.ntp.org"), std::string::npos) << "the seed is back";
+}
+
+TEST_F(SystemPagesDevsim, RegularMaintenanceSavesIntoTheCamerasStore) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  bool selected = false, saved = false;
+  QString box, shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return true;
+    if (!selectOnce(dlg, 505, &selected)) return false;
+    auto* page = qobject_cast<SY_TimeMaintain_Widget*>(dlg->page(505));
+    if (!page || dlg->shownPage() != page || !page->enableBox()) return false;
+    shown = page->enableBox()->currentText() + "|" + page->dayBox()->currentText() + "|" +
+            page->timeField()->time().toString("hh:mm:ss");
+    page->enableBox()->setCurrentIndex(1);
+    page->dayBox()->setCurrentText("Friday");
+    page->timeField()->setTime(QTime(4, 15, 0));
+    dlg->resize(1100, 760);
+    saveShot(dlg, "remote_config_regular_maintain.png");
+    saved = true;
+    QTimer::singleShot(0, [&box] {
+      if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box = b->windowTitle() + "|" + b->text();
+        b->accept();
+      }
+    });
+    page->saveButton()->click();
+    return false;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(shown, "Disable|Everyday|03:00:00") << "devsim's seed";
+  EXPECT_EQ(box, "Successe|Configuration successe");
+  std::string stored;
+  EXPECT_TRUE(oltest::waitUntil([&] {
+    stored = param("CAMSY", 206);
+    return stored.find("Day=\\\"4\\\"") != std::string::npos;
+  }, 5000)) << stored;
+  EXPECT_NE(stored.find("Enable=\\\"1\\\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Time=\\\"04:15:00\\\""), std::string::npos) << stored;
 }

@@ -1,0 +1,141 @@
+#include "sy_time_maintain_widget.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QDebug>
+#include <QDomDocument>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "widgets/push_button.h"
+
+namespace {
+QString item(const char* text) { return QCoreApplication::translate("QWidget", text); }
+QString twoDigits(const QString& part) { return QStringLiteral("%1").arg(part.toInt(), 2, 10, QLatin1Char('0')); }
+}  // namespace
+
+SY_TimeMaintain_Widget::SY_TimeMaintain_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {}
+
+SY_TimeMaintain_Widget::~SY_TimeMaintain_Widget() = default;
+
+void SY_TimeMaintain_Widget::setDevice(ORV_DEV_INFO* dev) {
+  RemoteCfg_Widget::setDevice(dev);
+  RemoteCfgRequest::getInstance()->getConfig(dev, 206, nullptr, m_channel);
+}
+
+void SY_TimeMaintain_Widget::initUI() {
+  if (m_built) return;
+  m_built = true;
+  verticalLayout = new QVBoxLayout(this);
+  verticalLayout->setContentsMargins(5, 5, 5, 5);
+  m_grpMaintain = new QGroupBox(tr("Regular maintenance"), this);
+  m_grpMaintain->setStyleSheet("QGroupBox::title{color:green;}");
+  gridLayout = new QGridLayout(m_grpMaintain);
+  gridLayout->setContentsMargins(20, 20, 20, 20);
+  gridLayout->setAlignment(Qt::AlignTop);
+
+  m_cbxEnable = new QComboBox(this);
+  m_cbxEnable->addItems({item(QT_TRANSLATE_NOOP("QWidget", "Disable")), item(QT_TRANSLATE_NOOP("QWidget", "Enable"))});
+  m_cbxEnable->setFixedWidth(200);
+  m_cbxDay = new QComboBox(this);
+  m_cbxDay->addItems({item(QT_TRANSLATE_NOOP("QWidget", "Monday")), item(QT_TRANSLATE_NOOP("QWidget", "Tuesday")),
+                      item(QT_TRANSLATE_NOOP("QWidget", "Wednesday")), item(QT_TRANSLATE_NOOP("QWidget", "Thursday")),
+                      item(QT_TRANSLATE_NOOP("QWidget", "Friday")), item(QT_TRANSLATE_NOOP("QWidget", "Saturday")),
+                      item(QT_TRANSLATE_NOOP("QWidget", "Sunday")), item(QT_TRANSLATE_NOOP("QWidget", "Everyday"))});
+  m_cbxDay->setFixedWidth(200);
+  m_timeEdit = new QDateTimeEdit(QDateTime::currentDateTime(), this);
+  m_timeEdit->setDisplayFormat("hh:mm:ss");
+  m_timeEdit->setFixedWidth(200);
+  gridLayout->addWidget(new QLabel(tr("Regular maintenance"), this), 0, 0);
+  gridLayout->addWidget(m_cbxEnable, 0, 1);
+  gridLayout->addWidget(new QLabel(tr("Maintenance Date"), this), 1, 0);
+  gridLayout->addWidget(m_cbxDay, 1, 1);
+  gridLayout->addWidget(new QLabel(tr("Maintenance Time"), this), 2, 0);
+  gridLayout->addWidget(m_timeEdit, 2, 1);
+  gridLayout->setColumnStretch(3, 1);
+
+  auto* bar = new QWidget(this);
+  bar->setFixedSize(200, 50);
+  auto* horizontalLayout = new QHBoxLayout(bar);
+  m_btnSave = new PushButton(bar);
+  m_btnSave->setText(tr("Save"));
+  m_btnSave->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
+  m_btnSave->setFixedSize(75, 23);
+  horizontalLayout->addStretch(1);
+  horizontalLayout->addStretch(1);
+  horizontalLayout->addWidget(m_btnSave);
+  horizontalLayout->addStretch(16);
+  verticalLayout->addWidget(m_grpMaintain);
+  verticalLayout->addWidget(bar);
+  verticalLayout->addWidget(new QWidget(this));
+  verticalLayout->addStretch();
+  setButtonFixedSize(m_btnSave);
+
+  connect(m_cbxEnable, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &SY_TimeMaintain_Widget::onClickedComboBoxChangeAuth);
+  connect(m_btnSave, &QPushButton::clicked, this, &SY_TimeMaintain_Widget::onSaveBtnClicked);
+}
+
+QString SY_TimeMaintain_Widget::normalizeTime(const QString& text) {
+  const int first = text.indexOf(QLatin1Char(':'));
+  if (first < 0) return text;
+  const QString rest = text.mid(first + 1);
+  const int second = rest.indexOf(QLatin1Char(':'));
+  if (second < 0) return text;
+  return twoDigits(text.left(first)) + ":" + twoDigits(rest.left(second)) + ":" + twoDigits(rest.mid(second + 1));
+}
+
+void SY_TimeMaintain_Widget::onRefreshUI(const QString& xml, int code) {
+  initUI();
+  QDomDocument doc;
+  if (!doc.setContent(xml)) return;
+  const QDomElement root = doc.documentElement();
+  if (root.tagName() != QLatin1String("MaintainConfig") || code != 206) return;
+  if (!root.hasAttribute("Enable") || !root.hasAttribute("Day") || !root.hasAttribute("Time")) return;
+  onClickedComboBoxChangeAuth(root.attribute("Enable").toInt(nullptr, 10));
+  const int day = root.attribute("Day").toInt(nullptr, 10);
+  m_cbxDay->setCurrentIndex(day >= 0 && day < m_cbxDay->count() ? day : -1);
+  const QTime t = QTime::fromString(normalizeTime(root.attribute("Time")), "hh:mm:ss");
+  if (t.isValid()) m_timeEdit->setTime(t);
+}
+
+void SY_TimeMaintain_Widget::onClickedComboBoxChangeAuth(int nIndex) {
+  if (!m_built) return;
+  const bool on = nIndex != 0;
+  m_cbxEnable->setCurrentIndex(on ? 1 : 0);
+  m_cbxDay->setEnabled(on);
+  m_timeEdit->setEnabled(on);
+}
+
+void SY_TimeMaintain_Widget::onSaveBtnClicked() {
+  if (!m_built) return;
+  qDebug() << "TimeMaintain onSaveBtnClicked 0000";
+  // A day the device reported outside the list is not sent back as -1.
+  if (m_cbxDay->currentIndex() < 0) {
+    QMessageBox::information(this, tr("Error"), tr("Please select the maintenance date"), QMessageBox::Ok);
+    return;
+  }
+  const QString crlf = QStringLiteral("\r\n");
+  const QString text = QStringLiteral("<MaintainConfig") + crlf + "Enable=\"" +
+                       QString::number(m_cbxEnable->currentIndex()) + "\"" + crlf + "Day=\"" +
+                       QString::number(m_cbxDay->currentIndex()) + "\"" + crlf + "Time=\"" +
+                       m_timeEdit->time().toString("hh:mm:ss") + "\"" + crlf + "/>";
+  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 228, text.toUtf8().constData(), m_channel);
+  if (ret < 0)
+    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
+  else
+    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+}
+
+void SY_TimeMaintain_Widget::resizeEvent(QResizeEvent* e) {
+  RemoteCfg_Widget::resizeEvent(e);
+  setButtonFixedSize(m_btnSave);
+}
