@@ -52,6 +52,39 @@ void ensureSodium() {
     });
 }
 
+// Well-formed UTF-8 (no stray, cut or overlong sequences, no surrogates).
+bool validUtf8(const std::string &s) {
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const unsigned char *end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (size_t(end - p) <= n) return false;
+        for (size_t i = 1; i <= n; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += n + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 void encodeHeader(uint8_t *out, const Header &h) {
@@ -194,8 +227,13 @@ std::string restoreText(const std::string &deviceId) { return "restore\n" + devi
 std::string xmlAttribute(const std::string &xml, const char *name, bool *found) {
     if (found) *found = false;
     if (!name || !*name) return std::string();
+    // TinyXML steps over a UTF-8 sequence by its lead byte's length, also
+    // past the end of a text whose last sequence is cut: a text that is not
+    // well-formed UTF-8 (a device's 8-bit code page, or damage) is read byte
+    // by byte instead, which also hands such bytes back as they came.
+    const TiXmlEncoding encoding = validUtf8(xml) ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY;
     TiXmlDocument doc;
-    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(xml.c_str(), nullptr, encoding);
     const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
     TiXmlDocument head;
     if (!root) {
@@ -206,7 +244,7 @@ std::string xmlAttribute(const std::string &xml, const char *name, bool *found) 
         std::string tag = xml.substr(open, close - open);
         if (!tag.empty() && tag.back() == '/') tag.pop_back();
         tag += "/>";
-        head.Parse(tag.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        head.Parse(tag.c_str(), nullptr, encoding);
         root = head.Error() ? nullptr : head.RootElement();
     }
     const char *value = root ? root->Attribute(name) : nullptr;
