@@ -48,7 +48,8 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
     // The channel prefix and the command are two top-level elements.
     TiXmlDocument doc;
     const std::string wrapped = "<ptz>" + text + "</ptz>";
-    doc.Parse(wrapped.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(wrapped.c_str(), nullptr,
+              orvalink::wire::validUtf8(wrapped) ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
     const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
     if (!root) return r;
     r.channel = std::max(0, childInt(root, "channelid", 0));

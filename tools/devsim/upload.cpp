@@ -110,7 +110,8 @@ void UploadModel::end(const Hooks &hooks) {
             return failLocked(hooks, -2, "not a compressed configuration", true);
     } else {
         TiXmlDocument doc;
-        doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        doc.Parse(text.c_str(), nullptr,
+                  orvalink::wire::validUtf8(text) ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
         const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
         if (!root || std::string(root->Value()) != "DeviceConfig")
             return failLocked(hooks, -2, "not a configuration file", true);

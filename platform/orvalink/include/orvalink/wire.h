@@ -156,6 +156,11 @@ std::string restoreText(const std::string &deviceId);
 // (entities resolved, TinyXML); found is false when it is absent, always for
 // an empty or null name. A damaged answer is read from its first tag alone.
 std::string xmlAttribute(const std::string &xml, const char *name, bool *found = nullptr);
+// Well-formed UTF-8 (no stray, cut or overlong sequences, no surrogates).
+// TinyXML steps over a UTF-8 sequence by its lead byte's length, also past
+// the end of a text whose last sequence is cut: parse other texts with
+// TIXML_ENCODING_LEGACY (byte by byte).
+bool validUtf8(const std::string &text);
 // SHA-256 of data, lower-case hex.
 std::string sha256Hex(const void *data, size_t length);
 std::string toHex(const uint8_t *data, size_t length);
