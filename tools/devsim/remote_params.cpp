@@ -72,6 +72,9 @@ void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &
         {202, "<TimeConfig TimeMode=\"NTP\" TimeZone=\"1200\"><NTPConfig ServerIP=\"pool.ntp.org\" ServerPort=\"123\" "
               "RefreshInterval=\"60\"/><DST Enable=\"0\" StartTime=\"M03W5D0T02:00:00\" EndTime=\"M10W5D0T03:00:00\" "
               "Delta=\"60\"/></TimeConfig>"},
+        {203, "<UserConfig><Account Username=\"admin\" Password=\"admin1\" Group=\"Administrator\" "
+              "Status=\"Enable\"/><Account Username=\"guest\" Password=\"guest1\" Group=\"Viewer\" "
+              "Status=\"Enable\"/></UserConfig>"},
         {206, "<MaintainConfig Enable=\"0\" Day=\"7\" Time=\"03:00:00\"/>"},
         {1300, "<LightConfig LightMode=\"0\" LightCtrl=\"0\" LightVal=\"50\" LightModeRange=\"0,1,2\"/>"},
         {1520, "<RESPONSE_PARAM IotLightMode=\"0\" IotTimingStart=\"18:00:00\" IotTimingEnd=\"06:00:00\" "
@@ -84,6 +87,7 @@ void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &
 int getCodeOfSet(int setCode) {
     switch (setCode) {
     case 222: return 202;  // TimeConfig
+    case 223: return 203;  // UserConfig (the whole account list)
     case 224: return 204;  // SystemLogConfig
     case 227: return 205;  // MiscConfig
     case 228: return 206;  // MaintainConfig

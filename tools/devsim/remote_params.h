@@ -17,7 +17,7 @@ std::string remoteConfigTokens(const DeviceConfig &cfg);
 // remote-config=1); codes already present keep their text.
 void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &store);
 // The GET code whose answer a SET of the whole group replaces (the clock,
-// language, log and maintenance groups), 0 for any other code.
+// account list, language, log and maintenance groups), 0 for any other code.
 int getCodeOfSet(int setCode);
 // The device type answer (command 1030); with remote-config=1 also the
 // platform, model code and default address.

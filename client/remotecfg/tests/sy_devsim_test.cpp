@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include "dialog_support.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "remotecfg/remote_cfg_data.h"
+#include "sy_account_widget.h"
 #include "sy_clock_time_widget.h"
 #include "sy_system_maintain_widget.h"
 #include "sy_time_maintain_widget.h"
@@ -299,4 +301,48 @@ TEST_F(SystemPagesDevsim, RegularMaintenanceSavesIntoTheCamerasStore) {
   }, 5000)) << stored;
   EXPECT_NE(stored.find("Enable=\\\"1\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("Time=\\\"04:15:00\\\""), std::string::npos) << stored;
+}
+
+TEST_F(SystemPagesDevsim, AccountAddedShowsInTheListTheCameraSendsBack) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  bool selected = false, saved = false;
+  QString box;
+  int rowsBefore = -1;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!selectOnce(dlg, 500, &selected)) return false;
+    auto* page = qobject_cast<SY_Account_Widget*>(dlg->page(500));
+    if (!page || dlg->shownPage() != page || !page->model()) return false;
+    if (!saved) {
+      rowsBefore = page->model()->rowCount();
+      if (rowsBefore == 0) return false;
+      page->userField()->setText("kim");
+      page->passwordField()->setText("k-pass1");
+      page->confirmField()->setText("k-pass1");
+      page->groupBox()->setCurrentIndex(1);
+      page->statusBox()->setCurrentIndex(1);
+      saved = true;
+      QTimer::singleShot(0, [&box] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          box = b->windowTitle() + "|" + b->text();
+          b->accept();
+        }
+      });
+      page->saveButton()->click();
+      return false;
+    }
+    // The 223 answer made the dialog ask again; the camera's new list shows.
+    if (page->model()->rowCount() != rowsBefore + 1) return false;
+    dlg->resize(1100, 760);
+    saveShot(dlg, "remote_config_account.png");
+    return true;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(rowsBefore, 2) << "devsim's admin and guest";
+  EXPECT_EQ(box, "Success|Configuration successe");
+  const std::string stored = param("CAMSY", 203);
+  EXPECT_NE(stored.find("Username=\\\"kim\\\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Group=\\\"Operator\\\""), std::string::npos) << stored;
 }
