@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QStandardItemModel>
 #include <QDateTimeEdit>
@@ -25,6 +26,7 @@
 #include "remotecfg/remote_cfg_data.h"
 #include "sy_account_widget.h"
 #include "sy_clock_time_widget.h"
+#include "sy_log_widget.h"
 #include "sy_system_maintain_widget.h"
 #include "sy_time_maintain_widget.h"
 #include "sy_version_infor_widget.h"
@@ -345,4 +347,46 @@ TEST_F(SystemPagesDevsim, AccountAddedShowsInTheListTheCameraSendsBack) {
   const std::string stored = param("CAMSY", 203);
   EXPECT_NE(stored.find("Username=\\\"kim\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("Group=\\\"Operator\\\""), std::string::npos) << stored;
+}
+
+TEST_F(SystemPagesDevsim, LogSetupSavesIntoTheCamerasStore) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  bool selected = false, saved = false;
+  QString box, shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return true;
+    if (!selectOnce(dlg, 503, &selected)) return false;
+    auto* page = qobject_cast<SY_Log_Widget*>(dlg->page(503));
+    if (!page || dlg->shownPage() != page || !page->saveDaysField()) return false;
+    for (int i = 0; i < 7; ++i) shown += page->typeBox(i)->isChecked() ? '1' : '0';
+    shown += "|" + page->saveDaysField()->text();
+    page->typeBox(0)->setChecked(true);  // Debug
+    page->saveDaysField()->setText("14");
+    page->autoBackupBox()->setCurrentIndex(1);
+    page->backupTypeBox()->setCurrentIndex(1);
+    dlg->resize(1100, 760);
+    saveShot(dlg, "remote_config_log_setup.png");
+    saved = true;
+    QTimer::singleShot(0, [&box] {
+      if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box = b->windowTitle() + "|" + b->text();
+        b->accept();
+      }
+    });
+    page->saveButton()->click();
+    return false;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(shown, "0011100|30") << "devsim's seed";
+  EXPECT_EQ(box, "|Configuration successful");
+  std::string stored;
+  EXPECT_TRUE(oltest::waitUntil([&] {
+    stored = param("CAMSY", 204);
+    return stored.find("MaxDay=\\\"14\\\"") != std::string::npos;
+  }, 5000)) << stored;
+  EXPECT_NE(stored.find("LogLevel=\\\"+DEBUG+ERROR+OPERATION+ALARM\\\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("BackupWay=\\\"EMAIL\\\""), std::string::npos) << stored;
 }
