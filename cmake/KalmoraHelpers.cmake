@@ -5,9 +5,13 @@ include(GoogleTest)
 #   Builds one GoogleTest program and registers its cases with CTest.
 #   GUI   : Qt widget test, run with QT_QPA_PLATFORM=offscreen; skipped when KALMORA_GUI=OFF.
 #   OWN_MAIN : the sources hold main() (for example to build a QApplication first).
-#   XVFB  : needs a real X server (OpenGL); the test script runs CTest under xvfb-run.
+#   XVFB  : needs a real X server (OpenGL, screen grabs, the real mouse): each program
+#           (each case, without KALMORA_TEST_WHOLE_PROGRAMS) runs on an X server of
+#           its own (cmake/test_launcher.sh --own-xserver), so no other test's
+#           window covers its windows and no other test moves its pointer.
 # With KALMORA_TEST_WHOLE_PROGRAMS the program is one test (every case in one
-# process, shuffled, label "whole"); otherwise one test per case.
+# process, shuffled, label "whole"), started through cmake/test_launcher.sh,
+# which ends what an aborted program left running; otherwise one test per case.
 function(kalmora_add_test name)
   cmake_parse_arguments(T "GUI;XVFB;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if((T_GUI OR T_XVFB) AND NOT KALMORA_GUI)
@@ -35,9 +39,10 @@ function(kalmora_add_test name)
     list(APPEND _labels gui)
     list(APPEND _env QT_QPA_PLATFORM=offscreen)
   endif()
+  set(_launcher "")
   if(T_XVFB)
-    # The whole test run sits under one xvfb-run (scripts/test.sh), so these only
-    # need the X display it provides; they use the xcb platform for OpenGL.
+    # They use the xcb platform for OpenGL, on their own X server.
+    set(_launcher ${CMAKE_SOURCE_DIR}/cmake/test_launcher.sh --own-xserver)
     list(APPEND _labels gui xvfb)
     list(APPEND _env QT_QPA_PLATFORM=xcb)
   endif()
@@ -49,7 +54,10 @@ function(kalmora_add_test name)
     list(APPEND _props ENVIRONMENT "${_env}")
   endif()
   if(KALMORA_TEST_WHOLE_PROGRAMS)
-    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
+    if(NOT _launcher)
+      set(_launcher ${CMAKE_SOURCE_DIR}/cmake/test_launcher.sh)
+    endif()
+    add_test(NAME ${name} COMMAND ${_launcher} $<TARGET_FILE:${name}> --gtest_shuffle)
     # The cases run one after another, slowed by the sanitizers.
     math(EXPR _whole_timeout "${T_TIMEOUT} * 10")
     if(_whole_timeout LESS 1200)
@@ -60,6 +68,11 @@ function(kalmora_add_test name)
       set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}")
     endif()
   else()
+    if(_launcher)
+      # gtest_discover_tests starts the listing and every case through it
+      # (CMake 3.29 and later name it TEST_LAUNCHER when not cross-compiling).
+      set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${_launcher}" TEST_LAUNCHER "${_launcher}")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${_props}
       TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30)
   endif()
