@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
@@ -425,6 +427,37 @@ TEST_F(HubEvents, PayloadsStillQueuedWhenTheWindowGoesAreFreed) {
   QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_CLOUD_ONLINE_STATUS, payloadParam(new QJsonArray()), 1));
   w_.reset();
   EXPECT_EQ(g_mainWindow.load(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// SDK threads go on calling back while the window closes. Every payload they
+// make either reaches the window before its last flush or is freed by the
+// callback; a post that slipped in after the flush would be lost with its
+// payload (a leak in the sanitizer build) or read the freed window.
+TEST_F(HubEvents, CallbacksRacingTheWindowsEndLoseNoPayload) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  std::vector<std::thread> sdk;
+  for (int t = 0; t < 3; ++t) {
+    sdk.emplace_back([&] {
+      while (!stop.load()) {
+        funDevEventCallBack(9000 + calls.load() % 7, 4, "x", nullptr);
+        calls.fetch_add(1);
+      }
+    });
+  }
+  // The window handles what arrives, so its queue is short when it goes.
+  EXPECT_TRUE(waitFor([&] { return calls.load() > 3000; }, 20000));
+  w_.reset();
+  const int atEnd = calls.load();
+  EXPECT_TRUE(waitFor([&] { return calls.load() > atEnd + 300; }, 20000)) << "the callbacks stopped";
+  stop = true;
+  for (std::thread& t : sdk) t.join();
+  EXPECT_EQ(g_mainWindow.load(), nullptr);
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

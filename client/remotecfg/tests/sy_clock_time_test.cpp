@@ -51,7 +51,8 @@ class ClockPage : public ::testing::Test {
  protected:
   void SetUp() override { dev = record(0, 5, "CAM5"); }
   SY_ClockTime_Widget* make(bool halfHour, bool dst) {
-    DeviceCapability cap;
+    // The page keeps the dialog's record by pointer: it lives as long as the page.
+    cap = DeviceCapability();
     cap.timezone_halfhour = halfHour;
     cap.dst_support = dst;
     page = std::make_unique<SY_ClockTime_Widget>(dev.get(), nullptr, &cap);
@@ -72,6 +73,7 @@ class ClockPage : public ::testing::Test {
   }
   static bool shown(QWidget* w) { return !w->isHidden(); }
   DevInfoPtr dev;
+  DeviceCapability cap;
   std::unique_ptr<SY_ClockTime_Widget> page;
 };
 

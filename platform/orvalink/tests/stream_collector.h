@@ -1,6 +1,7 @@
 // Collects what one stream's data callback receives and decodes the video.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,22 @@ namespace oltest {
 
 class StreamCollector {
 public:
+    StreamCollector() = default;
+    StreamCollector(const StreamCollector &) = delete;
+    StreamCollector &operator=(const StreamCollector &) = delete;
+    // The streams that delivered here stop first: a collector is often a local
+    // of a test body, gone before the fixture's teardown ends the streams, and
+    // their threads would call into it after it was destroyed. A stop returns
+    // only when no call of the callback runs; one already stopped is refused.
+    ~StreamCollector() {
+        std::vector<int> seen;
+        {
+            std::lock_guard<std::mutex> l(m);
+            seen = handles;
+        }
+        for (int h : seen) OL_Loc_StopRealPlay(h);
+    }
+
     static int callback(int handle, int dataType, const void *data, int length, OL_FRAME_INFO *info) {
         auto *c = static_cast<StreamCollector *>(info->user);
         return c->onData(handle, dataType, data, length, info);
@@ -23,6 +40,7 @@ public:
     int onData(int handle, int dataType, const void *data, int length, OL_FRAME_INFO *info) {
         std::lock_guard<std::mutex> l(m);
         lastHandle = handle;
+        if (std::find(handles.begin(), handles.end(), handle) == handles.end()) handles.push_back(handle);
         if (dataType == OL_DATA_MEDIA_HEADER) {
             headers++;
             headerLengths.push_back(length);
@@ -78,6 +96,7 @@ public:
     std::mutex m;
     int headers = 0, video = 0, audio = 0, keyFrames = 0, lastHandle = 0;
     long long audioBytes = 0, videoBytes = 0;
+    std::vector<int> handles;  // every stream that delivered here
     std::vector<int> headerLengths;
     std::vector<int> numbers;
     std::vector<int> channels;
