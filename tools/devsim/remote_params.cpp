@@ -77,6 +77,7 @@ void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &
               "Status=\"Enable\"/></UserConfig>"},
         {204, "<SystemLogConfig LogLevel=\"+ERROR+OPERATION+ALARM\" MaxDay=\"30\" StoreMedia=\"FLASH\" "
               "StorePolicy=\"OVERWRITE\" AutoBackup=\"0\" BackupWay=\"FTP\"/>"},
+        {205, "<MiscConfig Language=\"en_us\"/>"},
         {206, "<MaintainConfig Enable=\"0\" Day=\"7\" Time=\"03:00:00\"/>"},
         {1300, "<LightConfig LightMode=\"0\" LightCtrl=\"0\" LightVal=\"50\" LightModeRange=\"0,1,2\"/>"},
         {1520, "<RESPONSE_PARAM IotLightMode=\"0\" IotTimingStart=\"18:00:00\" IotTimingEnd=\"06:00:00\" "

@@ -3,6 +3,7 @@
 #include "remotecfg/remote_config_setting.h"
 #include "sy_account_widget.h"
 #include "sy_clock_time_widget.h"
+#include "sy_dev_language_widget.h"
 #include "sy_log_widget.h"
 #include "sy_system_maintain_widget.h"
 #include "sy_time_maintain_widget.h"
@@ -11,6 +12,9 @@
 void registerSystemConfigPages() {
   RemoteConfigSetting::setPageFactory(500, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
     return new SY_Account_Widget(dev, parent);
+  });
+  RemoteConfigSetting::setPageFactory(502, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
+    return new SY_DevLanguage_Widget(dev, parent);
   });
   RemoteConfigSetting::setPageFactory(503, [](ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability*) {
     return new SY_Log_Widget(dev, parent);

@@ -26,6 +26,7 @@
 #include "remotecfg/remote_cfg_data.h"
 #include "sy_account_widget.h"
 #include "sy_clock_time_widget.h"
+#include "sy_dev_language_widget.h"
 #include "sy_log_widget.h"
 #include "sy_system_maintain_widget.h"
 #include "sy_time_maintain_widget.h"
@@ -389,4 +390,35 @@ TEST_F(SystemPagesDevsim, LogSetupSavesIntoTheCamerasStore) {
   }, 5000)) << stored;
   EXPECT_NE(stored.find("LogLevel=\\\"+DEBUG+ERROR+OPERATION+ALARM\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("BackupWay=\\\"EMAIL\\\""), std::string::npos) << stored;
+}
+
+TEST_F(SystemPagesDevsim, DeviceLanguageSavesIntoTheCamerasStore) {
+  DevInfoPtr cam = camera();
+  bool selected = false, saved = false;
+  QString box, shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return true;
+    if (!selectOnce(dlg, 502, &selected)) return false;
+    auto* page = qobject_cast<SY_DevLanguage_Widget*>(dlg->page(502));
+    if (!page || dlg->shownPage() != page || !page->languageBox()) return false;
+    shown = page->languageBox()->currentText();
+    page->languageBox()->setCurrentIndex(1);
+    saved = true;
+    QTimer::singleShot(0, [&box] {
+      if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box = b->windowTitle() + "|" + b->text();
+        b->accept();
+      }
+    });
+    page->saveButton()->click();
+    return false;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(shown, "EngLish") << "devsim's seed";
+  EXPECT_EQ(box, "Successe|Configuration successe");
+  std::string stored;
+  EXPECT_TRUE(oltest::waitUntil([&] {
+    stored = param("CAMSY", 205);
+    return stored.find("zh_tw") != std::string::npos;
+  }, 5000)) << stored;
 }

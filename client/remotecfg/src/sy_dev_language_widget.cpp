@@ -1,0 +1,95 @@
+#include "sy_dev_language_widget.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDomDocument>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "widgets/push_button.h"
+
+namespace {
+// Box index i shows kNames[i] and stands for kCodes[i].
+const char* const kNames[] = {QT_TRANSLATE_NOOP("QWidget", "Chinese"), QT_TRANSLATE_NOOP("QWidget", "Traditional Chinese"),
+                              QT_TRANSLATE_NOOP("QWidget", "EngLish")};
+const char* const kCodes[] = {"zh_cn", "zh_tw", "en_us"};
+}  // namespace
+
+SY_DevLanguage_Widget::SY_DevLanguage_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {}
+
+SY_DevLanguage_Widget::~SY_DevLanguage_Widget() = default;
+
+void SY_DevLanguage_Widget::setDevice(ORV_DEV_INFO* dev) {
+  RemoteCfg_Widget::setDevice(dev);
+  RemoteCfgRequest::getInstance()->getConfig(dev, 205, nullptr, m_channel);
+}
+
+void SY_DevLanguage_Widget::initUI() {
+  if (m_built) return;
+  m_built = true;
+  auto* verticalLayout = new QVBoxLayout(this);
+  verticalLayout->setContentsMargins(5, 5, 5, 5);
+  auto* group = new QGroupBox(tr("Device language settings"), this);
+  group->setStyleSheet("QGroupBox::title{color:green;}");
+  auto* gridLayout = new QGridLayout(group);
+  gridLayout->setContentsMargins(20, 20, 20, 20);
+  gridLayout->setAlignment(Qt::AlignTop);
+  m_cbxLanguage = new QComboBox(this);
+  for (const char* n : kNames) m_cbxLanguage->addItem(QCoreApplication::translate("QWidget", n));
+  m_cbxLanguage->setFixedWidth(200);
+  gridLayout->addWidget(new QLabel(tr("List of languages"), this), 0, 0);
+  gridLayout->addWidget(m_cbxLanguage, 0, 1);
+  gridLayout->setColumnStretch(3, 1);
+
+  auto* bar = new QWidget(this);
+  bar->setFixedSize(200, 50);
+  auto* horizontalLayout = new QHBoxLayout(bar);
+  m_btnSave = new PushButton(bar);
+  m_btnSave->setText(tr("Save"));
+  m_btnSave->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
+  m_btnSave->setFixedSize(75, 23);
+  horizontalLayout->addWidget(m_btnSave);
+  horizontalLayout->addStretch(16);
+  connect(m_btnSave, &QPushButton::clicked, this, &SY_DevLanguage_Widget::onLanguageSetBtnClicked);
+  verticalLayout->addWidget(group);
+  verticalLayout->addWidget(bar);
+  verticalLayout->addWidget(new QWidget(this));
+  verticalLayout->addStretch();
+  setButtonFixedSize(m_btnSave);
+}
+
+void SY_DevLanguage_Widget::onRefreshUI(const QString& xml, int code) {
+  initUI();
+  QDomDocument doc;
+  if (!doc.setContent(xml)) return;
+  const QDomElement root = doc.documentElement();
+  if (root.tagName() != QLatin1String("MiscConfig") || code != 205 || !root.hasAttribute("Language")) return;
+  const QString language = root.attribute("Language");
+  for (int i = 0; i < 3; ++i)
+    if (language == QLatin1String(kCodes[i])) m_cbxLanguage->setCurrentIndex(i);
+}
+
+void SY_DevLanguage_Widget::onLanguageSetBtnClicked() {
+  if (!m_built) return;
+  qDebug() << "LanguageSet onSaveBtnClicked 0000";
+  const int index = m_cbxLanguage->currentIndex();
+  if (index < 0 || index > 2) return;
+  const QString text = QStringLiteral("<MiscConfig\r\nLanguage=\"") + QLatin1String(kCodes[index]) + "\"\r\n/>";
+  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 227, text.toUtf8().constData(), m_channel);
+  if (ret < 0)
+    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
+  else
+    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+}
+
+void SY_DevLanguage_Widget::resizeEvent(QResizeEvent* e) {
+  RemoteCfg_Widget::resizeEvent(e);
+  setButtonFixedSize(m_btnSave);
+}
