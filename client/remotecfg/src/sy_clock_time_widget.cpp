@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_request.h"
+#include "remotecfg/remote_config_setting.h"
 #include "remotecfg/time_zone_tables.h"
 #include "widgets/push_button.h"
 
@@ -63,8 +64,7 @@ QComboBox* comboOf(QWidget* parent, const char* const (&texts)[N]) {
 
 SY_ClockTime_Widget::SY_ClockTime_Widget(ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability* cap)
     : RemoteCfg_Widget(dev, parent),
-      m_capability(std::make_unique<DeviceCapability>(cap ? *cap : DeviceCapability())),
-      m_dialogCapability(cap) {}
+      m_capability(std::make_unique<DeviceCapability>(cap ? *cap : DeviceCapability())) {}
 
 SY_ClockTime_Widget::~SY_ClockTime_Widget() = default;
 
@@ -72,7 +72,7 @@ void SY_ClockTime_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
   // The dialog may have received the device's capability record after it
   // built its pages: until the zone list exists it follows that record.
-  if (!m_built && m_dialogCapability) *m_capability = *m_dialogCapability;
+  if (auto* dlg = qobject_cast<RemoteConfigSetting*>(window()); dlg && !m_built) *m_capability = dlg->capability();
   RemoteCfgRequest::getInstance()->getConfig(dev, 202, nullptr, m_channel);
 }
 

@@ -27,9 +27,9 @@ class PushButton;
 class SY_ClockTime_Widget : public RemoteCfg_Widget {
   Q_OBJECT
  public:
-  // cap: the dialog's capability record, copied (and copied again while the
-  // controls are not built yet, so a record that arrives after the dialog
-  // opened still picks the zone list).
+  // cap: the dialog's capability record, copied; while the controls are not
+  // built yet each setDevice copies the parent dialog's record again, so a
+  // record that arrives after the dialog opened still picks the zone list.
   SY_ClockTime_Widget(ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability* cap);
   ~SY_ClockTime_Widget() override;
 
@@ -81,7 +81,6 @@ class SY_ClockTime_Widget : public RemoteCfg_Widget {
   QLabel* caption(int row, const QString& text);
 
   std::unique_ptr<DeviceCapability> m_capability;
-  DeviceCapability* m_dialogCapability = nullptr;  // not owned
   bool m_built = false;
   int m_timerId = 0;
   QStringList m_zoneLabels;

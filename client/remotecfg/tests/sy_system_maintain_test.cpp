@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -257,4 +258,9 @@ TEST_F(MaintainPage, InTheDialogTheFactoryResetResultReachesTheLabel) {
             "Hint|Factory reset failed(Failed to get the serial number)");
   EXPECT_EQ(p->hardwareLabel()->text(), "Factory reset failed(Failed to get the serial number)");
   EXPECT_EQ(rq.lines, QStringList({"cmd 1007 ch-1"}));
+  const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    d.resize(1100, 500);
+    d.grab().save(shots + "/remote_config_system_maintain_factory.png");
+  }
 }
