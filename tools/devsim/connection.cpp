@@ -263,10 +263,15 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         return;
     }
     case 1019: {
-        // SerialNo as before, and SerialNumber, which the configuration's device
-        // information page reads.
+        // SerialNo as before; with remote-config=1 also SerialNumber, which the
+        // configuration's device information page reads. The client takes a
+        // SerialNumber as the device's ID, so other tests' devices, whose IDs
+        // differ from their serials, must not send it.
         const std::string serial = xmlEscape(cfg.serial.empty() ? cfg.id : cfg.serial);
-        answer(code, 0, "<RESPONSE_PARAM SerialNo=\"" + serial + "\" SerialNumber=\"" + serial + "\"/>", requestId);
+        answer(code, 0,
+               "<RESPONSE_PARAM SerialNo=\"" + serial + "\"" +
+                   (cfg.remoteConfig ? " SerialNumber=\"" + serial + "\"" : std::string()) + "/>",
+               requestId);
         return;
     }
     case 1030: answer(code, 0, deviceTypeAnswer(cfg), requestId); return;
