@@ -51,7 +51,7 @@ class ClockPage : public ::testing::Test {
  protected:
   void SetUp() override { dev = record(0, 5, "CAM5"); }
   SY_ClockTime_Widget* make(bool halfHour, bool dst) {
-    // The page keeps the dialog's record by pointer: it lives as long as the page.
+    // The record the page copies (kept by the fixture, as a dialog keeps its own).
     cap = DeviceCapability();
     cap.timezone_halfhour = halfHour;
     cap.dst_support = dst;
