@@ -394,6 +394,8 @@ TEST_F(SystemPagesDevsim, LogSetupSavesIntoTheCamerasStore) {
 
 TEST_F(SystemPagesDevsim, DeviceLanguageSavesIntoTheCamerasStore) {
   DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
   bool selected = false, saved = false;
   QString box, shown;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
@@ -403,6 +405,8 @@ TEST_F(SystemPagesDevsim, DeviceLanguageSavesIntoTheCamerasStore) {
     if (!page || dlg->shownPage() != page || !page->languageBox()) return false;
     shown = page->languageBox()->currentText();
     page->languageBox()->setCurrentIndex(1);
+    dlg->resize(1100, 760);
+    saveShot(dlg, "remote_config_device_language.png");
     saved = true;
     QTimer::singleShot(0, [&box] {
       if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -413,6 +417,7 @@ TEST_F(SystemPagesDevsim, DeviceLanguageSavesIntoTheCamerasStore) {
     page->saveButton()->click();
     return false;
   });
+  g_appDirPath = appDir;
   EXPECT_TRUE(ok);
   EXPECT_EQ(shown, "EngLish") << "devsim's seed";
   EXPECT_EQ(box, "Successe|Configuration successe");
