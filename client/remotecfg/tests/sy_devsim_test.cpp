@@ -95,7 +95,12 @@ class SystemPagesDevsim : public HubTest {
       }
     });
     poll.start();
-    EXPECT_EQ(RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1), 0);
+    // devsim counts the login before the layer has taken its answer: until
+    // then the request is refused as not logged in (-2) and nothing is sent.
+    int sent = -1;
+    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
+                        10000));
+    EXPECT_EQ(sent, 0);
     EXPECT_TRUE(waitFor([&] { return done; }, 20000));
     return ok;
   }
