@@ -126,6 +126,8 @@ int ClientConfig::init(const std::string& dataDir) {
       std::memset(buffer, 0, sizeof(*buffer));
       ret = cms_db_getSystemConfig(kAdmin, buffer);
       if (ret != 0) {
+        // Nothing stored here, whatever an earlier data root held.
+        m_loadedFromDatabase = false;
         m_config.basic.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
         setBasicLocked(&m_config.basic, true);
       } else {

@@ -96,6 +96,18 @@ class ClientConfigTest : public ::testing::Test {
   ClientConfig* cfg = nullptr;
 };
 
+// A start on another data root that holds no record does not report the
+// record the earlier one held.
+TEST_F(ClientConfigTest, AnEmptyDataRootAfterAStoredOneIsNotLoadedFromTheDatabase) {
+  start();
+  ASSERT_EQ(restart(), 0);
+  ASSERT_TRUE(isConfigLoadedFromDatabase());
+  TempDir empty;
+  EXPECT_NE(cfg->init(empty.path()), 0);
+  EXPECT_FALSE(isConfigLoadedFromDatabase());
+  cms_db_uninit();
+}
+
 TEST_F(ClientConfigTest, FreshInstallStoresTheDefaults) {
   EXPECT_NE(start(), 0);  // no record was stored yet
   EXPECT_FALSE(isConfigLoadedFromDatabase());
