@@ -929,6 +929,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>Del</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Preset Point</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceManageWidget</name>
@@ -1149,13 +1153,6 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Dlg</name>
-    <message>
-        <source>Preset Point</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2166,6 +2163,11 @@ manage cloud devices</source>
 manage local devices</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The device is being awakened from sleep mode, 
+Please wait.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainviewPTZWidget</name>
@@ -2252,18 +2254,6 @@ manage local devices</source>
 </context>
 <context>
     <name>MainviewVideoWidget</name>
-    <message>
-        <source>Snapshot</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recording</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save Path:%1</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Failed to open the talkback!</source>
         <translation type="unfinished"></translation>
@@ -2903,10 +2893,6 @@ will stop playing after %1 seconds</source>
         <source>Tips</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Add Patrol Device</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>
@@ -3369,6 +3355,325 @@ ShellExecute return: %3</source>
     <name>QSysConfigLabel</name>
     <message>
         <source>QSysConfigLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>Administrator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feb.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apr.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>May.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jun.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jui.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aug.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sep.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oct.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nov.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dec.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Third</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fourth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>60 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>120 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NTP Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Traditional Chinese</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EngLish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FLASH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop When Full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite When Full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload to FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send to Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everyday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-12:00)On the west, Eniwetok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-11:00)Midway Islands, Samoa Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-10:00)Hawaii</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-09:00)Alaska</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-08:00)Pacific time (USA and Canada), Warner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-07:00)mountain time (USA and Canada), Arizona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-06:00)Central time (USA and Canada), Mexico City</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-05:00)Eastern time (U.S. and Canada), Bogota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-04:30)Caracas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-04:00)The Atlantic time (Canada), La Paz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-03:30)Newfoundland</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-03:00)Brasilia, Buenos Aires, Georgetown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-02:00)In the Atlantic, ascension islands, the island of St. Helena</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-01:00)The fast islands, Cape Verde Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT)Dublin, London, Lisbon, Casablanca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+01:00)Amsterdam, Berlin, Madrid, Paris, Rome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+02:00)Athens, Jerusalem, Cairo, South Africa, Warsaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+03:00)Baghdad, Kuwait, Riyadh, Moscow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+03:30)Tehran</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+04:00)Caucasian standard time, Abu Dhabi, Baku</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+04:30)Kabul</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+05:00)in Fort Ye Catherine, Islamabad, Karachi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+05:30)Mumbai, Calcutta, Madras, New Delhi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+05:45)Kathmandu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+06:00)Almaty, Colombo, Dhaka, Novosibirsk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+06:30)Yangon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+07:00)Bangkok, Hanoi, Jakarta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+08:00)Beijing, Kuala Lumpur, Singapore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+09:00)Osaka, Sapporo, Seoul, Tokyo, Yakutsk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+09:30)Adelaide, Darwin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+10:00)Canberra, Guam, Melbourne, Sydney, Vladivostok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+11:00)Magadan, New Caledonia, Solomon Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+12:00)Oakland, Wellington, Fiji, Marshall Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+13:00)Nukualofa, the Samoa Islands</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3938,6 +4243,192 @@ ShellExecute return: %3</source>
     </message>
 </context>
 <context>
+    <name>RemoteCfg_UnavailableWidget</name>
+    <message>
+        <source>%1: this page is not available yet in this client.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemoteConfigSetting</name>
+    <message>
+        <source>Restarting the network, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Factory reset succeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Factory reset failed(Failed to get the serial number)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Factory reset failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ethernet Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GB28181 Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloudhost Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MediaStream Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Encode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time and Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Encode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Humanoid detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Face recognition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License Plate Recognition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High altitude parabola</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vehicle shape detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO Input Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account manage </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Devices Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Maintain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regular Maintain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio board input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Analyze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Kapat</translation>
+    </message>
+    <message>
+        <source>Remote Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Config [Gun-Channel]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Config [Ball-Channel]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get System Config Information...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RunPresetDlg</name>
     <message>
         <source>RunPresetDlg</source>
@@ -3949,6 +4440,647 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset Point</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SY_Account_Widget</name>
+    <message>
+        <source>Account Manage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The information added to the user is incomplete, please confirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The input user password is not consistent, please confirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The added user has already existed, please confirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user name or password is too long, please confirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the user to delete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot delete your own user, please confirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the user to edit!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The information modifyed to the user is incomplete, please confirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User does not exist, please confirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t modify user [User Group] and [User Status], please confirm!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SY_ClockTime_Widget</name>
+    <message>
+        <source>Time Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Zone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NTP Server IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NTP Server Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronize with the local time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable DST</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DST Start Datetime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DST End Datetime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DST Offset Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SY_DevLanguage_Widget</name>
+    <message>
+        <source>Device language settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List of languages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SY_Log_Widget</name>
+    <message>
+        <source>System Log Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statistic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output Log Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Days(7-30)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage Media</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage Strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">Varsayılan</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SY_SystemMaintain_Widget</name>
+    <message>
+        <source>SimpleRecovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simply restore device parameters(Retain the binding relationship, save Ethernet and password config)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simply restore device parameters(save Ethernet and password config)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FullRecovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completely restore device parameters to factory settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HWDefRecovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware default values recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Do not operate without professional)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SystemMaintain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Factory hardware restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reseting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dev contain humanface and licesplate funcode, please confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dev contain humanface funcode, please confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dev contain licesplate funcode, please confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SY_TimeMaintain_Widget</name>
+    <message>
+        <source>Regular maintenance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the maintenance date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SY_VersionInfor_Widget</name>
+    <message>
+        <source>Mic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line-In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal infraredlight and pwm whitelight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal infraredlight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM white light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM Infrared Light Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM infrared and white light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passive infrared light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM Warm Light Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM infrared warm light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM infrared white light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NULL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PUSH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HUMANFORM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HUMANFACE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LICENSEPLATE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VEHICLETYPE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VIDEOSUMMAEY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLOUDVIDEOVIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AIPTZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WARMLIGHT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>INFRAREDTINYPTZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FLICKERTINYPTZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>400MP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KALMORAEDITION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DOUBLELIGHT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HUMANVEHICLE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AITINYPTZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KALMORAPRO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BIGPTZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KALMORALITE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KALMORAPLUS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRUISE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BIGSPK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>garden light code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>model change code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6MP model change code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kernel Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light board type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light board brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Function code Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authorized Function code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Support Function Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>function code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File system version has been copied to clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial number has been copied to clipboard.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4332,6 +5464,13 @@ ShellExecute return: %3</source>
     </message>
 </context>
 <context>
+    <name>ZEL_Wait_Widge</name>
+    <message>
+        <source>Get System Config Information...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ptzui</name>
     <message>
         <source>Tips</source>
@@ -4394,6 +5533,10 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>: the device ID is too long to record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Patrol Device</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
