@@ -96,7 +96,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>IPC</source>
@@ -151,7 +151,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>The Preset point can not be empty</source>
@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">是</translation>
+        <translation>是</translation>
     </message>
     <message>
         <source>No</source>
@@ -198,14 +198,14 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
     <name>BatchOperationDlg</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>The upgrade takes about 3 minutes.Do not power off during the process.After loading is successful</source>
@@ -309,7 +309,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Device Names</source>
@@ -636,7 +636,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>OpenGL GPU Render</source>
@@ -933,7 +933,7 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished">预置点</translation>
+        <translation>预置点</translation>
     </message>
 </context>
 <context>
@@ -1128,7 +1128,7 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Not Support</source>
@@ -1220,7 +1220,7 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>The device is not online</source>
@@ -1289,7 +1289,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Port</source>
@@ -1447,7 +1447,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
@@ -1509,7 +1509,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Scan code to login</source>
@@ -1533,7 +1533,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">是</translation>
+        <translation>是</translation>
     </message>
     <message>
         <source>Cloud UserName</source>
@@ -1824,7 +1824,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>The device in the policy has reached the upper limit(%1)</source>
@@ -1844,7 +1844,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">是</translation>
+        <translation>是</translation>
     </message>
     <message>
         <source>No</source>
@@ -2173,7 +2173,8 @@ manage local devices</source>
     <message>
         <source>The device is being awakened from sleep mode, 
 Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>设备正在从休眠模式唤醒，
+请稍候。</translation>
     </message>
 </context>
 <context>
@@ -2325,7 +2326,7 @@ Please wait.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>The IP address can not be null</source>
@@ -2404,7 +2405,7 @@ Please wait.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Modify IP-</source>
@@ -2757,7 +2758,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2986,7 +2987,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -3309,7 +3310,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">是</translation>
+        <translation>是</translation>
     </message>
     <message>
         <source>No</source>
@@ -3359,7 +3360,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -3373,319 +3374,319 @@ ShellExecute返回值：%3</translation>
     <name>QWidget</name>
     <message>
         <source>Administrator</source>
-        <translation type="unfinished"></translation>
+        <translation>管理员</translation>
     </message>
     <message>
         <source>Operator</source>
-        <translation type="unfinished"></translation>
+        <translation>操作员</translation>
     </message>
     <message>
         <source>Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>访客</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished">禁用</translation>
+        <translation>禁用</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished">启用</translation>
+        <translation>启用</translation>
     </message>
     <message>
         <source>Jan.</source>
-        <translation type="unfinished"></translation>
+        <translation>1月</translation>
     </message>
     <message>
         <source>Feb.</source>
-        <translation type="unfinished"></translation>
+        <translation>2月</translation>
     </message>
     <message>
         <source>Mar.</source>
-        <translation type="unfinished"></translation>
+        <translation>3月</translation>
     </message>
     <message>
         <source>Apr.</source>
-        <translation type="unfinished"></translation>
+        <translation>4月</translation>
     </message>
     <message>
         <source>May.</source>
-        <translation type="unfinished"></translation>
+        <translation>5月</translation>
     </message>
     <message>
         <source>Jun.</source>
-        <translation type="unfinished"></translation>
+        <translation>6月</translation>
     </message>
     <message>
         <source>Jui.</source>
-        <translation type="unfinished"></translation>
+        <translation>7月</translation>
     </message>
     <message>
         <source>Aug.</source>
-        <translation type="unfinished"></translation>
+        <translation>8月</translation>
     </message>
     <message>
         <source>Sep.</source>
-        <translation type="unfinished"></translation>
+        <translation>9月</translation>
     </message>
     <message>
         <source>Oct.</source>
-        <translation type="unfinished"></translation>
+        <translation>10月</translation>
     </message>
     <message>
         <source>Nov.</source>
-        <translation type="unfinished"></translation>
+        <translation>11月</translation>
     </message>
     <message>
         <source>Dec.</source>
-        <translation type="unfinished"></translation>
+        <translation>12月</translation>
     </message>
     <message>
         <source>First</source>
-        <translation type="unfinished"></translation>
+        <translation>第一个</translation>
     </message>
     <message>
         <source>Second</source>
-        <translation type="unfinished"></translation>
+        <translation>第二个</translation>
     </message>
     <message>
         <source>Third</source>
-        <translation type="unfinished"></translation>
+        <translation>第三个</translation>
     </message>
     <message>
         <source>Fourth</source>
-        <translation type="unfinished"></translation>
+        <translation>第四个</translation>
     </message>
     <message>
         <source>Last</source>
-        <translation type="unfinished"></translation>
+        <translation>最后一个</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished">星期日</translation>
+        <translation>星期日</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished">星期一</translation>
+        <translation>星期一</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished">星期二</translation>
+        <translation>星期二</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished">星期三</translation>
+        <translation>星期三</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished">星期四</translation>
+        <translation>星期四</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished">星期五</translation>
+        <translation>星期五</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished">星期六</translation>
+        <translation>星期六</translation>
     </message>
     <message>
         <source>30 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>30分钟</translation>
     </message>
     <message>
         <source>60 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>60分钟</translation>
     </message>
     <message>
         <source>90 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>90分钟</translation>
     </message>
     <message>
         <source>120 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>120分钟</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>手动</translation>
     </message>
     <message>
         <source>NTP Server</source>
-        <translation type="unfinished"></translation>
+        <translation>NTP服务器</translation>
     </message>
     <message>
         <source>Cloud Server</source>
-        <translation type="unfinished"></translation>
+        <translation>云服务器</translation>
     </message>
     <message>
         <source>Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation>简体中文</translation>
     </message>
     <message>
         <source>Traditional Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation>繁体中文</translation>
     </message>
     <message>
         <source>EngLish</source>
-        <translation type="unfinished"></translation>
+        <translation>英语</translation>
     </message>
     <message>
         <source>FLASH</source>
-        <translation type="unfinished"></translation>
+        <translation>FLASH</translation>
     </message>
     <message>
         <source>Stop When Full</source>
-        <translation type="unfinished"></translation>
+        <translation>满时停止</translation>
     </message>
     <message>
         <source>Overwrite When Full</source>
-        <translation type="unfinished"></translation>
+        <translation>满时覆盖</translation>
     </message>
     <message>
         <source>Upload to FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>上传到FTP</translation>
     </message>
     <message>
         <source>Send to Email</source>
-        <translation type="unfinished"></translation>
+        <translation>发送到邮箱</translation>
     </message>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>每天</translation>
     </message>
     <message>
         <source>(GMT-12:00)On the west, Eniwetok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-12:00)国际日期变更线西</translation>
     </message>
     <message>
         <source>(GMT-11:00)Midway Islands, Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-11:00)中途岛，萨摩亚群岛</translation>
     </message>
     <message>
         <source>(GMT-10:00)Hawaii</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-10:00)夏威夷</translation>
     </message>
     <message>
         <source>(GMT-09:00)Alaska</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-09:00)阿拉斯加</translation>
     </message>
     <message>
         <source>(GMT-08:00)Pacific time (USA and Canada), Warner</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-08:00)太平洋时间（美国和加拿大），蒂华纳</translation>
     </message>
     <message>
         <source>(GMT-07:00)mountain time (USA and Canada), Arizona</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-07:00)山地时间（美国和加拿大），亚利桑那</translation>
     </message>
     <message>
         <source>(GMT-06:00)Central time (USA and Canada), Mexico City</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-06:00)中部时间（美国和加拿大），墨西哥城</translation>
     </message>
     <message>
         <source>(GMT-05:00)Eastern time (U.S. and Canada), Bogota</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-05:00)东部时间（美国和加拿大），波哥大</translation>
     </message>
     <message>
         <source>(GMT-04:30)Caracas</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-04:30)加拉加斯</translation>
     </message>
     <message>
         <source>(GMT-04:00)The Atlantic time (Canada), La Paz</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-04:00)大西洋时间（加拿大），拉巴斯</translation>
     </message>
     <message>
         <source>(GMT-03:30)Newfoundland</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-03:30)纽芬兰</translation>
     </message>
     <message>
         <source>(GMT-03:00)Brasilia, Buenos Aires, Georgetown</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-03:00)巴西利亚，布宜诺斯艾利斯，乔治敦</translation>
     </message>
     <message>
         <source>(GMT-02:00)In the Atlantic, ascension islands, the island of St. Helena</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-02:00)中大西洋，阿森松岛，圣赫勒拿岛</translation>
     </message>
     <message>
         <source>(GMT-01:00)The fast islands, Cape Verde Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-01:00)亚速尔群岛，佛得角群岛</translation>
     </message>
     <message>
         <source>(GMT)Dublin, London, Lisbon, Casablanca</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT)都柏林，伦敦，里斯本，卡萨布兰卡</translation>
     </message>
     <message>
         <source>(GMT+01:00)Amsterdam, Berlin, Madrid, Paris, Rome</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+01:00)阿姆斯特丹，柏林，马德里，巴黎，罗马</translation>
     </message>
     <message>
         <source>(GMT+02:00)Athens, Jerusalem, Cairo, South Africa, Warsaw</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+02:00)雅典，耶路撒冷，开罗，南非，华沙</translation>
     </message>
     <message>
         <source>(GMT+03:00)Baghdad, Kuwait, Riyadh, Moscow</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:00)巴格达，科威特，利雅得，莫斯科</translation>
     </message>
     <message>
         <source>(GMT+03:30)Tehran</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:30)德黑兰</translation>
     </message>
     <message>
         <source>(GMT+04:00)Caucasian standard time, Abu Dhabi, Baku</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+04:00)高加索标准时间，阿布扎比，巴库</translation>
     </message>
     <message>
         <source>(GMT+04:30)Kabul</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+04:30)喀布尔</translation>
     </message>
     <message>
         <source>(GMT+05:00)in Fort Ye Catherine, Islamabad, Karachi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:00)叶卡捷琳堡，伊斯兰堡，卡拉奇</translation>
     </message>
     <message>
         <source>(GMT+05:30)Mumbai, Calcutta, Madras, New Delhi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:30)孟买，加尔各答，马德拉斯，新德里</translation>
     </message>
     <message>
         <source>(GMT+05:45)Kathmandu</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:45)加德满都</translation>
     </message>
     <message>
         <source>(GMT+06:00)Almaty, Colombo, Dhaka, Novosibirsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:00)阿拉木图，科伦坡，达卡，新西伯利亚</translation>
     </message>
     <message>
         <source>(GMT+06:30)Yangon</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:30)仰光</translation>
     </message>
     <message>
         <source>(GMT+07:00)Bangkok, Hanoi, Jakarta</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+07:00)曼谷，河内，雅加达</translation>
     </message>
     <message>
         <source>(GMT+08:00)Beijing, Kuala Lumpur, Singapore</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+08:00)北京，吉隆坡，新加坡</translation>
     </message>
     <message>
         <source>(GMT+09:00)Osaka, Sapporo, Seoul, Tokyo, Yakutsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:00)大阪，札幌，首尔，东京，雅库茨克</translation>
     </message>
     <message>
         <source>(GMT+09:30)Adelaide, Darwin</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:30)阿德莱德，达尔文</translation>
     </message>
     <message>
         <source>(GMT+10:00)Canberra, Guam, Melbourne, Sydney, Vladivostok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+10:00)堪培拉，关岛，墨尔本，悉尼，符拉迪沃斯托克</translation>
     </message>
     <message>
         <source>(GMT+11:00)Magadan, New Caledonia, Solomon Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+11:00)马加丹，新喀里多尼亚，所罗门群岛</translation>
     </message>
     <message>
         <source>(GMT+12:00)Oakland, Wellington, Fiji, Marshall Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+12:00)奥克兰，惠灵顿，斐济，马绍尔群岛</translation>
     </message>
     <message>
         <source>(GMT+13:00)Nukualofa, the Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+13:00)努库阿洛法，萨摩亚群岛</translation>
     </message>
 </context>
 <context>
@@ -3748,7 +3749,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3763,7 +3764,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Form</source>
@@ -4257,186 +4258,186 @@ ShellExecute返回值：%3</translation>
     <name>RemoteCfg_UnavailableWidget</name>
     <message>
         <source>%1: this page is not available yet in this client.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：本客户端暂不支持此页面。</translation>
     </message>
 </context>
 <context>
     <name>RemoteConfigSetting</name>
     <message>
         <source>Restarting the network, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在重启网络，请稍候...</translation>
     </message>
     <message>
         <source>Factory reset succeed</source>
-        <translation type="unfinished">恢复出厂成功</translation>
+        <translation>恢复出厂成功</translation>
     </message>
     <message>
         <source>Factory reset failed(Failed to get the serial number)</source>
-        <translation type="unfinished">恢复出厂失败（获取序列号失败）</translation>
+        <translation>恢复出厂失败（获取序列号失败）</translation>
     </message>
     <message>
         <source>Factory reset failed</source>
-        <translation type="unfinished">恢复出厂失败</translation>
+        <translation>恢复出厂失败</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Ethernet Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>以太网设置</translation>
     </message>
     <message>
         <source>Network Status</source>
-        <translation type="unfinished"></translation>
+        <translation>网络状态</translation>
     </message>
     <message>
         <source>GB28181 Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181设置</translation>
     </message>
     <message>
         <source>Cloudhost Config</source>
-        <translation type="unfinished"></translation>
+        <translation>云主机配置</translation>
     </message>
     <message>
         <source>MediaStream Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>媒体流设置</translation>
     </message>
     <message>
         <source>Audio Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>音频编码</translation>
     </message>
     <message>
         <source>Audio Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>音频采集</translation>
     </message>
     <message>
         <source>Media Info</source>
-        <translation type="unfinished"></translation>
+        <translation>媒体信息</translation>
     </message>
     <message>
         <source>Picture Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>图片抓拍</translation>
     </message>
     <message>
         <source>Privacy Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>隐私遮挡</translation>
     </message>
     <message>
         <source>Time and Title</source>
-        <translation type="unfinished"></translation>
+        <translation>时间和标题</translation>
     </message>
     <message>
         <source>Video Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>视频编码</translation>
     </message>
     <message>
         <source>Video Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>视频采集</translation>
     </message>
     <message>
         <source>Light setting</source>
-        <translation type="unfinished"></translation>
+        <translation>灯光设置</translation>
     </message>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>人形检测</translation>
     </message>
     <message>
         <source>Face recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>人脸识别</translation>
     </message>
     <message>
         <source>License Plate Recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>车牌识别</translation>
     </message>
     <message>
         <source>High altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>高空抛物</translation>
     </message>
     <message>
         <source>Vehicle shape detection</source>
-        <translation type="unfinished"></translation>
+        <translation>车型检测</translation>
     </message>
     <message>
         <source>IO Input Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>IO输入报警</translation>
     </message>
     <message>
         <source>Motion Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>移动侦测报警</translation>
     </message>
     <message>
         <source>Account manage </source>
-        <translation type="unfinished"></translation>
+        <translation>账户管理 </translation>
     </message>
     <message>
         <source>Time Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>时间设置</translation>
     </message>
     <message>
         <source>Devices Language</source>
-        <translation type="unfinished"></translation>
+        <translation>设备语言</translation>
     </message>
     <message>
         <source>Log Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>日志设置</translation>
     </message>
     <message>
         <source>System Maintain</source>
-        <translation type="unfinished"></translation>
+        <translation>系统维护</translation>
     </message>
     <message>
         <source>Regular Maintain</source>
-        <translation type="unfinished"></translation>
+        <translation>定时维护</translation>
     </message>
     <message>
         <source>Device Info</source>
-        <translation type="unfinished"></translation>
+        <translation>设备信息</translation>
     </message>
     <message>
         <source>Audio board input</source>
-        <translation type="unfinished"></translation>
+        <translation>音频板输入</translation>
     </message>
     <message>
         <source>Network Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>网络设置</translation>
     </message>
     <message>
         <source>Media Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>媒体设置</translation>
     </message>
     <message>
         <source>Smart Analyze</source>
-        <translation type="unfinished"></translation>
+        <translation>智能分析</translation>
     </message>
     <message>
         <source>System Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>系统设置</translation>
     </message>
     <message>
         <source>Hardware setup</source>
-        <translation type="unfinished"></translation>
+        <translation>硬件设置</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Remote Config</source>
-        <translation type="unfinished"></translation>
+        <translation>远程配置</translation>
     </message>
     <message>
         <source>Remote Config [Gun-Channel]</source>
-        <translation type="unfinished"></translation>
+        <translation>远程配置 [枪机通道]</translation>
     </message>
     <message>
         <source>Remote Config [Ball-Channel]</source>
-        <translation type="unfinished"></translation>
+        <translation>远程配置 [球机通道]</translation>
     </message>
     <message>
         <source>Get System Config Information...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在获取系统配置信息...</translation>
     </message>
 </context>
 <context>
@@ -4455,644 +4456,644 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished">预置点</translation>
+        <translation>预置点</translation>
     </message>
 </context>
 <context>
     <name>SY_Account_Widget</name>
     <message>
         <source>Account Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>账户管理</translation>
     </message>
     <message>
         <source>Username</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名</translation>
     </message>
     <message>
         <source>User Group</source>
-        <translation type="unfinished"></translation>
+        <translation>用户组</translation>
     </message>
     <message>
         <source>User status</source>
-        <translation type="unfinished"></translation>
+        <translation>用户状态</translation>
     </message>
     <message>
         <source>Add User</source>
-        <translation type="unfinished"></translation>
+        <translation>添加用户</translation>
     </message>
     <message>
         <source>Delete User</source>
-        <translation type="unfinished"></translation>
+        <translation>删除用户</translation>
     </message>
     <message>
         <source>Modify User</source>
-        <translation type="unfinished"></translation>
+        <translation>修改用户</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished">密码</translation>
+        <translation>密码</translation>
     </message>
     <message>
         <source>Confirm Password</source>
-        <translation type="unfinished"></translation>
+        <translation>确认密码</translation>
     </message>
     <message>
         <source>User Status</source>
-        <translation type="unfinished"></translation>
+        <translation>用户状态</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished">启用</translation>
+        <translation>启用</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished">禁用</translation>
+        <translation>禁用</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished">配置失败</translation>
+        <translation>配置失败</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>成功</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>配置成功</translation>
     </message>
     <message>
         <source>The information added to the user is incomplete, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>添加的用户信息不完整，请确认！</translation>
     </message>
     <message>
         <source>The input user password is not consistent, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>输入的用户密码不一致，请确认！</translation>
     </message>
     <message>
         <source>The added user has already existed, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>添加的用户已存在，请确认！</translation>
     </message>
     <message>
         <source>The user name or password is too long, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名或密码过长，请确认！</translation>
     </message>
     <message>
         <source>Please select the user to delete!</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择要删除的用户！</translation>
     </message>
     <message>
         <source>Cannot delete your own user, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>不能删除当前登录用户，请确认！</translation>
     </message>
     <message>
         <source>Please select the user to edit!</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择要编辑的用户！</translation>
     </message>
     <message>
         <source>The information modifyed to the user is incomplete, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>修改的用户信息不完整，请确认！</translation>
     </message>
     <message>
         <source>User does not exist, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>用户不存在，请确认！</translation>
     </message>
     <message>
         <source>Can&apos;t modify user [User Group] and [User Status], please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>不能修改用户的[用户组]和[用户状态]，请确认！</translation>
     </message>
 </context>
 <context>
     <name>SY_ClockTime_Widget</name>
     <message>
         <source>Time Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>时间设置</translation>
     </message>
     <message>
         <source>Update Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>更新方式</translation>
     </message>
     <message>
         <source>Time Zone</source>
-        <translation type="unfinished"></translation>
+        <translation>时区</translation>
     </message>
     <message>
         <source>NTP Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>NTP服务器IP</translation>
     </message>
     <message>
         <source>NTP Server Port</source>
-        <translation type="unfinished"></translation>
+        <translation>NTP服务器端口</translation>
     </message>
     <message>
         <source>Refresh interval</source>
-        <translation type="unfinished"></translation>
+        <translation>刷新间隔</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>时间</translation>
     </message>
     <message>
         <source>Synchronize with the local time</source>
-        <translation type="unfinished"></translation>
+        <translation>与本地时间同步</translation>
     </message>
     <message>
         <source>Enable DST</source>
-        <translation type="unfinished"></translation>
+        <translation>启用夏令时</translation>
     </message>
     <message>
         <source>DST Start Datetime</source>
-        <translation type="unfinished"></translation>
+        <translation>夏令时开始时间</translation>
     </message>
     <message>
         <source>DST End Datetime</source>
-        <translation type="unfinished"></translation>
+        <translation>夏令时结束时间</translation>
     </message>
     <message>
         <source>DST Offset Time</source>
-        <translation type="unfinished"></translation>
+        <translation>夏令时偏移时间</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished">配置失败</translation>
+        <translation>配置失败</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>成功</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>配置成功</translation>
     </message>
 </context>
 <context>
     <name>SY_DevLanguage_Widget</name>
     <message>
         <source>Device language settings</source>
-        <translation type="unfinished"></translation>
+        <translation>设备语言设置</translation>
     </message>
     <message>
         <source>List of languages</source>
-        <translation type="unfinished"></translation>
+        <translation>语言列表</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished">配置失败</translation>
+        <translation>配置失败</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>成功</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>配置成功</translation>
     </message>
 </context>
 <context>
     <name>SY_Log_Widget</name>
     <message>
         <source>System Log Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>系统日志设置</translation>
     </message>
     <message>
         <source>Debug</source>
-        <translation type="unfinished"></translation>
+        <translation>调试</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>运行</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>操作</translation>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished">报警</translation>
+        <translation>报警</translation>
     </message>
     <message>
         <source>Statistic</source>
-        <translation type="unfinished"></translation>
+        <translation>统计</translation>
     </message>
     <message>
         <source>Common</source>
-        <translation type="unfinished"></translation>
+        <translation>通用</translation>
     </message>
     <message>
         <source>All Type</source>
-        <translation type="unfinished"></translation>
+        <translation>所有类型</translation>
     </message>
     <message>
         <source>Output Log Type</source>
-        <translation type="unfinished"></translation>
+        <translation>输出日志类型</translation>
     </message>
     <message>
         <source>Save Days(7-30)</source>
-        <translation type="unfinished"></translation>
+        <translation>保存天数(7-30)</translation>
     </message>
     <message>
         <source>Storage Media</source>
-        <translation type="unfinished"></translation>
+        <translation>存储介质</translation>
     </message>
     <message>
         <source>Storage Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>存储策略</translation>
     </message>
     <message>
         <source>Auto Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>自动备份</translation>
     </message>
     <message>
         <source>Backup Type</source>
-        <translation type="unfinished"></translation>
+        <translation>备份方式</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">默认</translation>
+        <translation>默认</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>配置失败</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>配置成功</translation>
     </message>
 </context>
 <context>
     <name>SY_SystemMaintain_Widget</name>
     <message>
         <source>SimpleRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>简单恢复</translation>
     </message>
     <message>
         <source>Simply restore device parameters(Retain the binding relationship, save Ethernet and password config)</source>
-        <translation type="unfinished"></translation>
+        <translation>简单恢复设备参数（保留绑定关系，保存以太网和密码配置）</translation>
     </message>
     <message>
         <source>Simply restore device parameters(save Ethernet and password config)</source>
-        <translation type="unfinished"></translation>
+        <translation>简单恢复设备参数（保存以太网和密码配置）</translation>
     </message>
     <message>
         <source>FullRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>完全恢复</translation>
     </message>
     <message>
         <source>Completely restore device parameters to factory settings</source>
-        <translation type="unfinished"></translation>
+        <translation>将设备参数完全恢复为出厂设置</translation>
     </message>
     <message>
         <source>Reboot</source>
-        <translation type="unfinished"></translation>
+        <translation>重启</translation>
     </message>
     <message>
         <source>HWDefRecovery</source>
-        <translation type="unfinished">HWDefRecovery</translation>
+        <translation>HWDefRecovery</translation>
     </message>
     <message>
         <source>Hardware default values recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复硬件默认值</translation>
     </message>
     <message>
         <source>(Do not operate without professional)</source>
-        <translation type="unfinished"></translation>
+        <translation>（非专业人员请勿操作）</translation>
     </message>
     <message>
         <source>SystemMaintain</source>
-        <translation type="unfinished"></translation>
+        <translation>系统维护</translation>
     </message>
     <message>
         <source>Factory hardware restored</source>
-        <translation type="unfinished">已恢复出厂硬件参数</translation>
+        <translation>已恢复出厂硬件参数</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished">配置失败</translation>
+        <translation>配置失败</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>成功</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>配置成功</translation>
     </message>
     <message>
         <source>Reseting...</source>
-        <translation type="unfinished">恢复中...</translation>
+        <translation>恢复中...</translation>
     </message>
     <message>
         <source>dev contain humanface and licesplate funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>设备包含人脸和车牌功能码，请确认</translation>
     </message>
     <message>
         <source>dev contain humanface funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>设备包含人脸功能码，请确认</translation>
     </message>
     <message>
         <source>dev contain licesplate funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>设备包含车牌功能码，请确认</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
     <name>SY_TimeMaintain_Widget</name>
     <message>
         <source>Regular maintenance</source>
-        <translation type="unfinished"></translation>
+        <translation>定时维护</translation>
     </message>
     <message>
         <source>Maintenance Date</source>
-        <translation type="unfinished"></translation>
+        <translation>维护日期</translation>
     </message>
     <message>
         <source>Maintenance Time</source>
-        <translation type="unfinished"></translation>
+        <translation>维护时间</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">错误</translation>
+        <translation>错误</translation>
     </message>
     <message>
         <source>Please select the maintenance date</source>
-        <translation type="unfinished"></translation>
+        <translation>请选择维护日期</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished">配置失败</translation>
+        <translation>配置失败</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>成功</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>配置成功</translation>
     </message>
 </context>
 <context>
     <name>SY_VersionInfor_Widget</name>
     <message>
         <source>Mic</source>
-        <translation type="unfinished"></translation>
+        <translation>麦克风</translation>
     </message>
     <message>
         <source>Line-In</source>
-        <translation type="unfinished"></translation>
+        <translation>线路输入</translation>
     </message>
     <message>
         <source>Normal infraredlight and pwm whitelight</source>
-        <translation type="unfinished"></translation>
+        <translation>普通红外灯和PWM白光灯</translation>
     </message>
     <message>
         <source>Normal infraredlight</source>
-        <translation type="unfinished"></translation>
+        <translation>普通红外灯</translation>
     </message>
     <message>
         <source>PWM white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM白光灯板</translation>
     </message>
     <message>
         <source>PWM Infrared Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM红外灯板</translation>
     </message>
     <message>
         <source>PWM infrared and white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM红外和白光灯板</translation>
     </message>
     <message>
         <source>No light board</source>
-        <translation type="unfinished"></translation>
+        <translation>无灯板</translation>
     </message>
     <message>
         <source>Passive infrared light board</source>
-        <translation type="unfinished"></translation>
+        <translation>被动红外灯板</translation>
     </message>
     <message>
         <source>PWM Warm Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM暖光灯板</translation>
     </message>
     <message>
         <source>PWM infrared warm light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM红外暖光灯板</translation>
     </message>
     <message>
         <source>PWM infrared white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM红外白光灯板</translation>
     </message>
     <message>
         <source>NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>NULL</translation>
     </message>
     <message>
         <source>PTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ</translation>
     </message>
     <message>
         <source>PUSH</source>
-        <translation type="unfinished"></translation>
+        <translation>PUSH</translation>
     </message>
     <message>
         <source>HUMANFORM</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANFORM</translation>
     </message>
     <message>
         <source>HUMANFACE</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANFACE</translation>
     </message>
     <message>
         <source>LICENSEPLATE</source>
-        <translation type="unfinished"></translation>
+        <translation>LICENSEPLATE</translation>
     </message>
     <message>
         <source>VEHICLETYPE</source>
-        <translation type="unfinished"></translation>
+        <translation>VEHICLETYPE</translation>
     </message>
     <message>
         <source>VIDEOSUMMAEY</source>
-        <translation type="unfinished"></translation>
+        <translation>VIDEOSUMMAEY</translation>
     </message>
     <message>
         <source>CLOUDVIDEOVIP</source>
-        <translation type="unfinished"></translation>
+        <translation>CLOUDVIDEOVIP</translation>
     </message>
     <message>
         <source>AIPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>AIPTZ</translation>
     </message>
     <message>
         <source>WARMLIGHT</source>
-        <translation type="unfinished"></translation>
+        <translation>WARMLIGHT</translation>
     </message>
     <message>
         <source>INFRAREDTINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>INFRAREDTINYPTZ</translation>
     </message>
     <message>
         <source>FLICKERTINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>FLICKERTINYPTZ</translation>
     </message>
     <message>
         <source>400MP</source>
-        <translation type="unfinished"></translation>
+        <translation>400MP</translation>
     </message>
     <message>
         <source>KALMORAEDITION</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAEDITION</translation>
     </message>
     <message>
         <source>DOUBLELIGHT</source>
-        <translation type="unfinished"></translation>
+        <translation>DOUBLELIGHT</translation>
     </message>
     <message>
         <source>HUMANVEHICLE</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANVEHICLE</translation>
     </message>
     <message>
         <source>AITINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>AITINYPTZ</translation>
     </message>
     <message>
         <source>KALMORAPRO</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAPRO</translation>
     </message>
     <message>
         <source>BIGPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>BIGPTZ</translation>
     </message>
     <message>
         <source>KALMORALITE</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORALITE</translation>
     </message>
     <message>
         <source>KALMORAPLUS</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAPLUS</translation>
     </message>
     <message>
         <source>CRUISE</source>
-        <translation type="unfinished"></translation>
+        <translation>CRUISE</translation>
     </message>
     <message>
         <source>BIGSPK</source>
-        <translation type="unfinished"></translation>
+        <translation>BIGSPK</translation>
     </message>
     <message>
         <source>garden light code</source>
-        <translation type="unfinished"></translation>
+        <translation>庭院灯功能码</translation>
     </message>
     <message>
         <source>model change code</source>
-        <translation type="unfinished"></translation>
+        <translation>机型转换功能码</translation>
     </message>
     <message>
         <source>6MP model change code</source>
-        <translation type="unfinished"></translation>
+        <translation>6MP机型转换功能码</translation>
     </message>
     <message>
         <source>System Info</source>
-        <translation type="unfinished"></translation>
+        <translation>系统信息</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">复制</translation>
+        <translation>复制</translation>
     </message>
     <message>
         <source>Kernel Version</source>
-        <translation type="unfinished"></translation>
+        <translation>内核版本</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished">文件系统版本</translation>
+        <translation>文件系统版本</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>序列号</translation>
     </message>
     <message>
         <source>Hardware Info</source>
-        <translation type="unfinished"></translation>
+        <translation>硬件信息</translation>
     </message>
     <message>
         <source>Audio configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>音频配置</translation>
     </message>
     <message>
         <source>Light board type</source>
-        <translation type="unfinished"></translation>
+        <translation>灯板类型</translation>
     </message>
     <message>
         <source>Light board brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>灯板亮度</translation>
     </message>
     <message>
         <source>Version Information</source>
-        <translation type="unfinished"></translation>
+        <translation>版本信息</translation>
     </message>
     <message>
         <source>Function code Info</source>
-        <translation type="unfinished"></translation>
+        <translation>功能码信息</translation>
     </message>
     <message>
         <source>Authorized Function code</source>
-        <translation type="unfinished"></translation>
+        <translation>已授权功能码</translation>
     </message>
     <message>
         <source>Support Function Code</source>
-        <translation type="unfinished"></translation>
+        <translation>支持的功能码</translation>
     </message>
     <message>
         <source>function code</source>
-        <translation type="unfinished"></translation>
+        <translation>功能码</translation>
     </message>
     <message>
         <source>File system version has been copied to clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>文件系统版本已复制到剪贴板。</translation>
     </message>
     <message>
         <source>Serial number has been copied to clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>序列号已复制到剪贴板。</translation>
     </message>
 </context>
 <context>
@@ -5200,7 +5201,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -5230,7 +5231,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Upgrade now</source>
@@ -5320,7 +5321,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Form</source>
@@ -5478,7 +5479,7 @@ ShellExecute返回值：%3</translation>
     <name>ZEL_Wait_Widge</name>
     <message>
         <source>Get System Config Information...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在获取系统配置信息...</translation>
     </message>
 </context>
 <context>
@@ -5508,7 +5509,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Hold down the CTRL key to select more, press CTRL+A to select all.</source>
@@ -5548,7 +5549,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Add Patrol Device</source>
-        <translation type="unfinished">添加轮巡设备</translation>
+        <translation>添加轮巡设备</translation>
     </message>
 </context>
 <context>
@@ -5611,7 +5612,7 @@ ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Hint</source>
