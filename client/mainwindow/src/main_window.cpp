@@ -214,7 +214,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
-  if (g_mainWindow == this) g_mainWindow = nullptr;
+  // Returns once no other thread is posting to the window: whatever was
+  // posted is queued now and goes through the flush below.
+  unpublishMainWindow(this);
   // Events still queued for the window carry payloads that only the hub
   // frees: they go through the closing guard instead of being dropped whole.
   m_closing = true;
