@@ -14,7 +14,21 @@
 
 namespace {
 
-using Answers = HubTest;
+class Answers : public HubTest {
+ protected:
+  // A cloud camera known to the registry and to the playback module (whose
+  // registry the cloud capability answers are looked up in first).
+  ORV_DEV_INFO* addCloudPlaybackRecord(const char* id) {
+    ORV_DEV_INFO rec;
+    rec.type = DEV_KIND_CLOUD;
+    fitText(rec.key, id);
+    fitText(rec.devId, id);
+    ORV_DEV_INFO* own = nullptr;
+    EXPECT_EQ(reg_->addDevInfoCopy(&rec, &own), 0);
+    if (own) Global::getInstance()->addDevice(own);
+    return own;
+  }
+};
 
 // A remote configuration dialog that records what it gets.
 class FakeRemoteConfig : public RemoteConfigDialogIf {
@@ -302,13 +316,8 @@ TEST_F(Answers, DataPlanAndLowPowerAnswers) {
 }
 
 TEST_F(Answers, CloudCapabilityListAsksForTheSecondListOnlyWhenAnnounced) {
-  ORV_DEV_INFO rec;
-  rec.type = DEV_KIND_CLOUD;
-  fitText(rec.key, "1001");
-  fitText(rec.devId, "1001");
-  ORV_DEV_INFO* own = nullptr;
-  ASSERT_EQ(reg_->addDevInfoCopy(&rec, &own), 0);
-  Global::getInstance()->addDevice(own);
+  ORV_DEV_INFO* own = addCloudPlaybackRecord("1001");
+  ASSERT_NE(own, nullptr);
   w_->onCloudDeviceAuxResponse(
       cloudAnswer(1020, "<DevId>1001</DevId><RESPONSE_PARAM SystemConfigString=\"iot_drive_away,capability_v2\"/>"));
   EXPECT_TRUE(own->capIotDriveAway);
@@ -343,13 +352,8 @@ TEST_F(Answers, CapabilityListsAndTheNetworkConfigurationReachTheRemoteConfigura
   EXPECT_FALSE(cache->getCapability(cam.get()).video_mask);
   EXPECT_TRUE(cache->getCapability(cam.get()).pptp_support);
 
-  ORV_DEV_INFO rec;
-  rec.type = DEV_KIND_CLOUD;
-  fitText(rec.key, "1201");
-  fitText(rec.devId, "1201");
-  ORV_DEV_INFO* own = nullptr;
-  ASSERT_EQ(reg_->addDevInfoCopy(&rec, &own), 0);
-  Global::getInstance()->addDevice(own);
+  ORV_DEV_INFO* own = addCloudPlaybackRecord("1201");
+  ASSERT_NE(own, nullptr);
   cache->cloudMap.clear();
   w_->onCloudDeviceAuxResponse(cloudAnswer(1020, "<DevId>1201</DevId><RESPONSE_PARAM SystemConfigString=\"wifi_ap\"/>"));
   ASSERT_TRUE(cache->contains(own));

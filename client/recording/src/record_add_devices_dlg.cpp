@@ -215,11 +215,7 @@ void recordAddDevicesDlg::on_m_btnOK_clicked() {
     return;
   }
   for (int row : rows) {
-    QTableWidgetItem *item = m_twDevice->item(row, 0);
-    const QString key = item ? item->data(kKeyRole).toString() : QString();
-    ORV_DEV_INFO *dev = nullptr;
-    if (key.isEmpty() || !m_registry) continue;
-    m_registry->getDevInfo(key, &dev);
+    ORV_DEV_INFO *dev = deviceOfRow(row);
     if (!dev) continue;  // gone since the list was made
     if (isTaken(dev)) {
       QString who = dev->channelNo > 0 ? text8(dev->key, sizeof dev->key) + "_" : QString();
@@ -241,14 +237,18 @@ void recordAddDevicesDlg::on_m_btnOK_clicked() {
   accept();
 }
 
+ORV_DEV_INFO *recordAddDevicesDlg::deviceOfRow(int row) const {
+  QTableWidgetItem *item = m_twDevice->item(row, 0);
+  const QString key = item ? item->data(kKeyRole).toString() : QString();
+  ORV_DEV_INFO *dev = nullptr;
+  if (!key.isEmpty() && m_registry) m_registry->getDevInfo(key, &dev);
+  return dev;
+}
+
 void recordAddDevicesDlg::addPatrolDevices(const QList<int> &rows) {
   PatrolScheme scheme = m_patrolStore->getScheme(m_patrolSchemeId);
   for (int row : rows) {
-    QTableWidgetItem *item = m_twDevice->item(row, 0);
-    const QString key = item ? item->data(kKeyRole).toString() : QString();
-    ORV_DEV_INFO *dev = nullptr;
-    if (key.isEmpty() || !m_registry) continue;
-    m_registry->getDevInfo(key, &dev);
+    ORV_DEV_INFO *dev = deviceOfRow(row);
     if (!dev || m_patrolStore->containsDevice(dev, m_patrolSchemeId)) continue;  // gone, or listed meanwhile
     scheme.devices.append(PatrolDevice{text8(dev->devId, sizeof dev->devId), isCloudDevice(dev), dev->channelNo});
   }

@@ -445,6 +445,11 @@ bool FirstHourJourney::mouseDrag(QPoint from, QPoint to) {
   return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
 }
 
+bool FirstHourJourney::openPage(int pageId, const std::function<bool()>& shown) {
+  QTest::mousePress(window->pageTile(pageId), Qt::LeftButton);
+  return pumpUntil([&] { return window->currentPage() == pageId && (!shown || shown()); }, 5000);
+}
+
 void FirstHourJourney::click(QWidget* w) {
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is not visible";

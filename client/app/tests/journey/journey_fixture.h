@@ -128,6 +128,9 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   // A real mouse drag on the screen (xdotool), through Qt's drag and drop.
   bool mouseDrag(QPoint from, QPoint to);
   void click(QWidget* w);
+  // Presses the page's tile in the title bar, as a user does; true once the
+  // window shows that page (and shown(), when given, holds).
+  bool openPage(int pageId, const std::function<bool()>& shown = {});
   // The tree row's centre in screen coordinates (scrolled into view).
   QPoint rowCentre(QStandardItem* item);
 

@@ -602,8 +602,7 @@ void FirstHourJourney::playNvrChannelInDevicePlayback() {
     std::printf("[ journey ] device playback: the page is not built in; step left out\n");
     return;
   }
-  QTest::mousePress(window->pageTile(PAGE_DEVICE_PLAYBACK), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_DEVICE_PLAYBACK && page->isVisible(); }, 5000));
+  ASSERT_TRUE(openPage(PAGE_DEVICE_PLAYBACK, [&] { return page->isVisible(); }));
   RecordWnd* wnd = page->replayWindow();
   ASSERT_NE(wnd, nullptr);
   // The local NVR's channel 2: its card holds today's recordings.
@@ -633,8 +632,7 @@ void FirstHourJourney::playNvrChannelInDevicePlayback() {
 // found again by the page's LAN search and added by a double click on its
 // row; it logs in.
 void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
-  QTest::mousePress(window->pageTile(PAGE_DEVICE_MANAGE), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_DEVICE_MANAGE; }, 5000));
+  ASSERT_TRUE(openPage(PAGE_DEVICE_MANAGE));
   auto* page = dynamic_cast<CDeviceManagement*>(window->page(PAGE_DEVICE_MANAGE));
   ASSERT_NE(page, nullptr);
   QWidget* dm = page->widget();
@@ -731,8 +729,7 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
 // With "Device name synchronization OSD" enabled in the settings, a channel
 // renamed in the client sends its new name to the NVR as the channel's title.
 void FirstHourJourney::renameChannelAndSeeTheDeviceTitleFollow() {
-  QTest::mousePress(window->pageTile(PAGE_SYS_SETTING), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_SYS_SETTING; }, 5000));
+  ASSERT_TRUE(openPage(PAGE_SYS_SETTING));
   auto* page = dynamic_cast<CSystemConfig*>(window->page(PAGE_SYS_SETTING));
   ASSERT_NE(page, nullptr);
   QWidget* basic = page->basicPage();
@@ -771,8 +768,7 @@ void FirstHourJourney::renameChannelAndSeeTheDeviceTitleFollow() {
       },
       6000))
       << "the NVR's title of channel 3 is " << hex.toStdString() << ": " << titles.toStdString();
-  QTest::mousePress(window->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_MAIN_VIEW && liveView()->isVisible(); }, 5000));
+  ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
   EXPECT_TRUE(pumpUntil([&] { return treeItemOf(channel) && treeItemOf(channel)->text().contains(name); }, 5000))
       << "the tree shows the new name";
   if (QStandardItem* row = treeItemOf(channel)) rowCentre(row);
@@ -793,8 +789,7 @@ void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
   ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
   devsim.control("upgrade-check-ms CAM1 1500");
 
-  QTest::mousePress(window->pageTile(PAGE_DEVICE_MANAGE), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_DEVICE_MANAGE; }, 5000));
+  ASSERT_TRUE(openPage(PAGE_DEVICE_MANAGE));
   auto* page = dynamic_cast<CDeviceManagement*>(window->page(PAGE_DEVICE_MANAGE));
   ASSERT_NE(page, nullptr);
   QWidget* dm = page->widget();
@@ -844,8 +839,7 @@ void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
 }
 
 void FirstHourJourney::steerPtz() {
-  QTest::mousePress(window->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_MAIN_VIEW && liveView()->isVisible(); }, 5000));
+  ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
   // The local camera plays in one of the panes since the LAN add.
   ORV_DEV_INFO* cam = localRecord("CAM1");
   int index = -1;
@@ -922,8 +916,7 @@ void FirstHourJourney::lockAndUnlockScreen() {
 // "Video Output" set to Direct3D9 and saved: the grid is built for it at the
 // next start (checked after the restart).
 void FirstHourJourney::chooseDirect3DRenderModeForTheNextStart() {
-  QTest::mousePress(window->pageTile(PAGE_SYS_SETTING), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_SYS_SETTING; }, 5000));
+  ASSERT_TRUE(openPage(PAGE_SYS_SETTING));
   auto* page = dynamic_cast<CSystemConfig*>(window->page(PAGE_SYS_SETTING));
   ASSERT_NE(page, nullptr);
   QWidget* basic = page->basicPage();
@@ -945,8 +938,7 @@ void FirstHourJourney::chooseDirect3DRenderModeForTheNextStart() {
     if (auto* b = qobject_cast<QNvrWebMessageBox*>(w); b && b->isVisible()) click(child(b, "m_btnOK"));
   for (auto* b : basic->findChildren<QNvrWebMessageBox*>())
     if (b->isVisible()) click(child(b, "m_btnOK"));
-  QTest::mousePress(window->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_MAIN_VIEW && liveView()->isVisible(); }, 5000));
+  ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
 }
 
 // ---------------------------------------------------------------------------

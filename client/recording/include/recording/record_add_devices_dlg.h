@@ -68,6 +68,8 @@ class recordAddDevicesDlg : public DropShadowWidget {
   bool isTaken(const ORV_DEV_INFO *dev) const;
 
   void addPatrolDevices(const QList<int> &rows);
+  // The registered record of a table row (looked up again by its key), or null.
+  ORV_DEV_INFO *deviceOfRow(int row) const;
 
   RecordScheme *m_pScheme;
   int m_nOldDevCount;
