@@ -12,6 +12,7 @@
 
 #include <zlib.h>
 
+#include "config_areas.h"
 #include "devsim.h"
 #include "remote_params.h"
 
@@ -177,6 +178,20 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         const int status = dev_.titles.handle(code, family, text, channel, shown);
         answer(code, status, shown, requestId);
         return;
+    }
+    if (cfg.remoteConfig) {
+        // The configuration areas answer their own commands first.
+        const AreaCommand cmd{family, code, text, channel};
+        int count = 0;
+        const ConfigArea *const *areas = configAreas(count);
+        for (int i = 0; i < count; ++i) {
+            int status = 0;
+            std::string shown;
+            if (areas[i]->command(dev_, cmd, status, shown)) {
+                answer(code, status, shown, requestId);
+                return;
+            }
+        }
     }
     if (family == "set") {
         dev_.setParam(code, text);

@@ -1,5 +1,6 @@
 #include "remote_params.h"
 
+#include "config_areas.h"
 #include "devsim.h"
 
 namespace devsim {
@@ -85,6 +86,13 @@ void addRemoteConfigParams(const DeviceConfig &cfg, std::map<int, std::string> &
                "DefIotLightOnSensitivity=\"3\" DefIotLightOffSensitivity=\"3\" DefIotLightVal=\"50\"/>"},
     };
     for (const auto &s : seeds) store.insert(s);  // a seed from "params" wins
+    int count = 0;
+    const ConfigArea *const *areas = configAreas(count);
+    for (int i = 0; i < count; ++i) {
+        std::map<int, std::string> more;
+        areas[i]->seeds(cfg, more);
+        for (const auto &s : more) store.insert(s);
+    }
 }
 
 int getCodeOfSet(int setCode) {
@@ -94,8 +102,13 @@ int getCodeOfSet(int setCode) {
     case 224: return 204;  // SystemLogConfig
     case 227: return 205;  // MiscConfig
     case 228: return 206;  // MaintainConfig
-    default: return 0;
+    default: break;
     }
+    int count = 0;
+    const ConfigArea *const *areas = configAreas(count);
+    for (int i = 0; i < count; ++i)
+        if (const int get = areas[i]->getOfSet(setCode)) return get;
+    return 0;
 }
 
 std::string deviceTypeAnswer(const DeviceConfig &cfg) {

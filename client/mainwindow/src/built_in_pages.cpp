@@ -33,6 +33,11 @@
 #include "recording/record_add_devices_dlg.h"
 #include "recording/record_schedule.h"
 #include "remotecfg/remote_config_setting.h"
+#include "remotecfg/al_pages.h"
+#include "remotecfg/an_pages.h"
+#include "remotecfg/md_pages.h"
+#include "remotecfg/nw_pages.h"
+#include "remotecfg/st_pages.h"
 #include "remotecfg/sy_pages.h"
 #include "settings/sys_basic_config.h"
 #include "settings/system_config.h"
@@ -146,8 +151,13 @@ void MainWindow::registerBuiltInPages() {
     setRemoteConfigFactory([](QWidget* parent, ORV_DEV_INFO* dev, int channel) -> RemoteConfigDialogIf* {
       return new RemoteConfigSetting(parent, dev, channel);
     });
-  // The remote configuration's system pages.
+  // The remote configuration's pages.
   registerSystemConfigPages();
+  registerAlarmConfigPages();
+  registerAnalysisConfigPages();
+  registerVideoConfigPages();
+  registerMediaStorageConfigPages();
+  registerNetworkConfigPages();
   setLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIf> { return std::make_unique<LoginWidget>(nullptr); });
 }
 
