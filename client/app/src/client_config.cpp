@@ -126,8 +126,9 @@ int ClientConfig::init(const std::string& dataDir) {
       std::memset(buffer, 0, sizeof(*buffer));
       ret = cms_db_getSystemConfig(kAdmin, buffer);
       if (ret != 0) {
-        // Nothing stored here, whatever an earlier data root held.
-        m_loadedFromDatabase = false;
+        // Nothing stored here, whatever an earlier data root held: this root
+        // starts from the defaults (its own folders, not the earlier ones).
+        resetLocked();
         m_config.basic.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
         setBasicLocked(&m_config.basic, true);
       } else {

@@ -105,6 +105,12 @@ TEST_F(ClientConfigTest, AnEmptyDataRootAfterAStoredOneIsNotLoadedFromTheDatabas
   TempDir empty;
   EXPECT_NE(cfg->init(empty.path()), 0);
   EXPECT_FALSE(isConfigLoadedFromDatabase());
+  // Its folders are its own, not the earlier root's.
+  ClientConfigPaths p{};
+  ASSERT_EQ(getConfigItem(CFG_ITEM_PATHS, &p), 0);
+  EXPECT_EQ(std::string(p.videoPath), empty.path() + "/video");
+  EXPECT_EQ(std::string(p.picturePath), empty.path() + "/picture");
+  EXPECT_EQ(std::string(p.recordPath), empty.path() + "/record");
   cms_db_uninit();
 }
 
