@@ -195,6 +195,13 @@ void TTimerManager::run() {
   m_running.store(false);
 }
 
+void TTimerManager::resume() {
+  if (QThread::currentThread() == this || !m_quit.load()) return;
+  wait();  // the thread has ended its last pass
+  m_quit.store(false);
+  start(QThread::InheritPriority);
+}
+
 void TTimerManager::slotCloseApp() {
   m_quit.store(true);
   if (QThread::currentThread() == this) return;  // a direct handler on the timer thread

@@ -179,8 +179,8 @@ TEST(TTimer, ManagerLivesOnTheMainThread) {
   EXPECT_EQ(fromWorker->thread(), QCoreApplication::instance()->thread());
 }
 
-// The close signal ends the process-wide manager for good, so the case runs
-// in a process of its own (the test program started again for it alone):
+// The close signal ends the process-wide manager until resume(), so the case
+// runs in a process of its own (the test program started again for it alone):
 // every other case of this program needs the manager running.
 TEST(TTimerDeathTest, NothingFiresAfterTheCloseSignal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -197,6 +197,10 @@ TEST(TTimerDeathTest, NothingFiresAfterTheCloseSignal) {
         QThread::msleep(30);
         ok = ok && fired.load() == 0;
         m.slotCloseApp();  // the thread has ended: returns at once
+        // A new run of the client in this process starts it again, and the
+        // timer armed before fires.
+        m.resume();
+        ok = ok && waitUntil([&] { return fired.load() == 1; });
         std::fflush(stdout);
         std::_Exit(ok ? 0 : 1);
       },

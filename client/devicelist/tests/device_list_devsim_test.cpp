@@ -123,15 +123,22 @@ TEST_F(DeviceListDevsim, MaintenanceEntriesReachTheDevice) {
   };
   for (const Case& c : cases) {
     DevInfoPtr d = std::string(c.device) == "CAM1" ? cam : nvr;
-    // The device may be restarting from the case before: log in again.
     ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 15000)) << c.entry;
     const long long before = sim.stat(c.device, c.counter);
+    const long long loginsBefore = sim.stat(c.device, "logins_ok");
     ASSERT_GE(before, 0) << c.counter;
     ASSERT_TRUE(list->triggerMenuEntry(list->deviceItem(d.get()), c.entry)) << c.entry;
     EXPECT_TRUE(dlt::waitFor([&] { return sim.stat(c.device, c.counter) >= before + c.grows; }, 10000)) << c.entry;
+    const bool restarts = std::string(c.entry) == "Reboot device" || std::string(c.entry) == "Restore factory";
     if (std::string(c.entry) == "Restore factory") {
       // The restart follows the reset.
       EXPECT_TRUE(dlt::waitFor([&] { return sim.stat("CAM1", "reboots") >= 2; }, 10000));
+    }
+    if (restarts) {
+      // The next entry goes out only once the device is back: the device
+      // layer logged in again after the restart (until then the old
+      // connection may still look logged in and lose what is sent on it).
+      EXPECT_TRUE(dlt::waitFor([&] { return sim.stat(c.device, "logins_ok") > loginsBefore; }, 15000)) << c.entry;
     }
   }
 }

@@ -98,6 +98,8 @@ KalmoraClientFunction::KalmoraClientFunction(QWidget* mainWindow) : QObject(null
   host.setRegistry(m_pDeviceRegistry);
   host.setExiting(false);
 
+  // A client closed before in this process ended the timer thread.
+  TTimerManager::getInstance().resume();
   m_pRefreshTimer = new TTimer(1, this);
   m_refreshPeriod = 1800;
   m_bRefreshCloud = m_bCheckUpgrade = m_bCheckNetwork = m_bUploadAnalytics = false;

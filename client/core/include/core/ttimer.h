@@ -79,6 +79,11 @@ class TTimerManager : public QThread {
   int listedCount();
   bool isPolling() const { return m_running.load(); }
 
+  // Starts the timer thread again after the close signal ended it (a new
+  // client core in the same process: tests that run the program twice);
+  // nothing while it runs. Called on the main thread.
+  void resume();
+
  public slots:
   void slotCloseApp();
 
