@@ -198,6 +198,11 @@ class CNVRConfig : public DropShadowWidget {
   using ScreenReader = std::function<void(QRect* full, QRect* available)>;
   static void setScreenReader(ScreenReader reader);
 
+  // Tests may replace the 50 ms pause between two requests of a page and the
+  // registry look-up of a cloud answer's device ID (empty: the real ones).
+  static void setPause(std::function<void(int ms)> pause);
+  static void setCloudDeviceLookup(std::function<ORV_DEV_INFO*(const QString& devId)> lookup);
+
   // Told with false when the window closes (the grid's remote-dialog flag).
   void setRemoteDialogShownHandler(std::function<void(bool)> handler) { m_remoteShown = std::move(handler); }
 
@@ -230,6 +235,7 @@ class CNVRConfig : public DropShadowWidget {
   void showItemPage(int id);
   QList<NvrNavItem>* itemList(int group);
   const QList<NvrNavItem>* itemList(int group) const;
+  void layoutForDevice(bool selectDefaultGroup);
   void screenGeometry(QRect* full, QRect* available) const;
   int buttonSize() const;
 

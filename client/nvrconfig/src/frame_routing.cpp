@@ -1,0 +1,70 @@
+// The NVR configuration window's answer routing: an answer of the NVR being
+// configured goes, by its whole packed code, to the one page that handles it.
+#include <QByteArray>
+
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "function/kalmora_client_function.h"
+#include "nvrconfig/nvr_config.h"
+
+namespace {
+
+struct Route {
+  int code;
+  int page;
+};
+
+const Route kRoutes[] = {
+    {501, NVR_PAGE_PREVIEW},       {2005, NVR_PAGE_ETHERNET},    {2015, NVR_PAGE_GB28181},
+    {2500, NVR_PAGE_GENERAL},      {2505, NVR_PAGE_TIME},        {2510, NVR_PAGE_USER},
+    {2515, NVR_PAGE_ETHERNET},     {2550, NVR_PAGE_PREVIEW},     {2560, NVR_PAGE_STREAM},
+    {2561, NVR_PAGE_STREAM},       {3000, NVR_PAGE_SYSTEM_INFO}, {3020, NVR_PAGE_MAINTAIN},
+    {3030, NVR_PAGE_SYSTEM_INFO},  {3500, NVR_PAGE_DISK},        {3502, NVR_PAGE_DISK},
+};
+
+std::function<ORV_DEV_INFO*(const QString&)>& lookupHook() {
+  static std::function<ORV_DEV_INFO*(const QString&)> hook;
+  return hook;
+}
+
+ORV_DEV_INFO* lookupDevice(const QString& devId) {
+  if (lookupHook()) return lookupHook()(devId);
+  if (!g_clientFunction || !g_clientFunction->m_pDeviceRegistry) return nullptr;
+  ORV_DEV_INFO* dev = nullptr;
+  g_clientFunction->m_pDeviceRegistry->getDevInfo(devId, &dev);
+  return dev;
+}
+
+}  // namespace
+
+void CNVRConfig::setCloudDeviceLookup(std::function<ORV_DEV_INFO*(const QString& devId)> lookup) {
+  lookupHook() = std::move(lookup);
+}
+
+int CNVRConfig::routedPage(int code) {
+  for (const Route& r : kRoutes)
+    if (r.code == code) return r.page;
+  return 0;
+}
+
+void CNVRConfig::onDeviceResponse(ORV_DEV_INFO* device, const char* xml, int code) {
+  if (!m_device || device != m_device) return;
+  // The whole packed code: an answer whose result byte is not 0 matches none.
+  const int id = routedPage(code);
+  if (!id) return;
+  NvrConfigPage* p = page(id);
+  if (!p) return;
+  p->onNvrAnswer(code, xml);
+  if (code == 2015) p->updatePageLayout();
+}
+
+void CNVRConfig::onCloudDeviceResponse(QString text, int code) {
+  if (!routedPage(code)) return;
+  const QString devId = getDevIdFromXml(text);
+  if (devId.isEmpty()) return;
+  ORV_DEV_INFO* dev = lookupDevice(devId);
+  const int end = text.indexOf(QStringLiteral("</DevId>"));
+  if (end < 0) return;
+  const QByteArray rest = text.mid(end + 8).toUtf8();
+  onDeviceResponse(dev, rest.constData(), code);
+}

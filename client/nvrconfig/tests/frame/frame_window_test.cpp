@@ -1,0 +1,423 @@
+// The NVR configuration window: pages, navigation and its requests, taking a
+// device, sizing and opening, closing, and the answer routing.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/kalmora_event.h"
+#include "function/client_types.h"
+#include "frame_support.h"
+#include "widgets/sys_config_label.h"
+
+using namespace nvrt;
+
+namespace {
+
+struct ScreenGuard {
+  ScreenGuard(QRect full, QRect available) {
+    CNVRConfig::setScreenReader([full, available](QRect* f, QRect* a) {
+      *f = full;
+      *a = available;
+    });
+  }
+  ~ScreenGuard() { CNVRConfig::setScreenReader(nullptr); }
+};
+
+class NvrFrameTest : public ::testing::Test {
+ protected:
+  NvrFrameTest() : screen(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)), requests(&pages.log) {
+    window = std::make_unique<CNVRConfig>(nullptr);
+    window->updateLayout();
+    pages.log.clear();
+  }
+  ~NvrFrameTest() override { CNVRConfig::setCloudDeviceLookup(nullptr); }
+
+  void hover(int type, int id) {
+    QCoreApplication::postEvent(window.get(), new KalmoraEvent(type, id, 0));
+    QCoreApplication::sendPostedEvents(window.get());
+  }
+  QStringList visibleItems() const {
+    QStringList out;
+    for (int i = 0; i < 6; ++i)
+      if (!window->itemLabel(i)->isHidden()) out << window->itemLabel(i)->getText();
+    return out;
+  }
+  QString centreColour(QSysConfigLabel* l) const {
+    // The centre label is the one that shows the label's text.
+    for (QLabel* c : l->findChildren<QLabel*>())
+      if (c->text() == l->getText() && !l->getText().isEmpty())
+        return c->palette().color(QPalette::WindowText).name();
+    return QString();
+  }
+
+  ScreenGuard screen;
+  RecordingPages pages;
+  Requests requests;
+  std::unique_ptr<CNVRConfig> window;
+};
+
+TEST_F(NvrFrameTest, PagesAreBuiltOnceInStackOrderAndMissingOnesGetAPlaceholder) {
+  EXPECT_EQ(pages.created, (QList<int>{1, 2, 3, 5, 6, 8, 9, 11, 13, 14, 16}));
+  ASSERT_EQ(window->pageStack()->count(), 11);
+  EXPECT_EQ(window->pageStack()->widget(3), window->page(NVR_PAGE_STREAM)->pageWidget());
+  EXPECT_EQ(window->page(NVR_PAGE_GENERAL)->pageWidget()->parent(), window->pageStack());
+  EXPECT_EQ(window->page(4), nullptr);
+  EXPECT_NE(window->messageBox(), nullptr);
+
+  CNVRConfig::clearPageFactories();
+  CNVRConfig bare(nullptr);
+  EXPECT_EQ(bare.pageStack()->count(), 11);
+  ASSERT_NE(bare.page(NVR_PAGE_DISK), nullptr);
+  EXPECT_NE(bare.page(NVR_PAGE_DISK)->pageWidget(), nullptr);
+}
+
+TEST_F(NvrFrameTest, WithoutDeviceTheFirstLayoutShowsTheGeneralPageAndSendsNothing) {
+  pages.log.clear();
+  CNVRConfig fresh(nullptr);
+  EXPECT_EQ(fresh.currentGroupIndex(), -1);
+  fresh.updateLayout();
+  EXPECT_EQ(fresh.currentGroupIndex(), NVR_GROUP_GENERAL);
+  EXPECT_EQ(fresh.currentPageId(), NVR_PAGE_GENERAL);
+  EXPECT_TRUE(requestsOnly(pages.log).isEmpty());
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_GENERAL);
+}
+
+// Each item's page: the window's requests (only with a device) between the
+// page's two steps, then the page comes to the front.
+TEST_F(NvrFrameTest, ShowingAnItemSendsItsRequestsBetweenThePageSteps) {
+  struct Case {
+    int kind;
+    int item;
+    QStringList log;
+  };
+  const QString cloudInfo = "cmd 1012 ch-1 <REQUEST_PARAM ChannelId=\"\"/>";
+  const std::vector<Case> cases = {
+      {1, 1, {"1:before dev ch3", "get 2500 ch-1", "1:after dev ch3"}},
+      {1, 2, {"2:before dev ch3", "get 2510 ch-1", "2:after dev ch3"}},
+      {1, 3, {"3:before dev ch3", "get 2505 ch-1", "3:after dev ch3"}},
+      {1, 5, {"5:before dev ch3", "5:after dev ch3"}},
+      {1, 6, {"6:before dev ch3", "6:after dev ch3"}},
+      {1, 8, {"8:before dev ch3", "get 2005 ch-1", "8:after dev ch3"}},
+      {1, 9, {"9:before dev ch3", "get 2015 ch-1", "9:after dev ch3"}},
+      {1, 11, {"11:before dev ch3", "get 3600 ch-1", "11:after dev ch3"}},
+      {1, 13, {"13:before dev ch3", "get 2515 ch-1", "pause 50", "cmd 3000 ch-1", "13:after dev ch3"}},
+      {3, 13, {"13:before dev ch3", "get 2515 ch-1", "pause 50", cloudInfo, "13:after dev ch3"}},
+      {1, 14, {"14:before dev ch3", "cmd 3020 ch-1", "14:after dev ch3"}},
+      {1, 16, {"16:before dev ch3", "cmd 3500 ch-1", "pause 50", "get 3502 ch-1", "16:after dev ch3"}},
+  };
+  for (const Case& c : cases) {
+    DevInfoPtr nvr = nvrRecord(c.kind, "NVR1");
+    window->setDevice(nvr.get(), 3);
+    window->setCloudPassword("old");
+    pages.log.clear();
+    hover(EVENT_NAV_ITEM_HOVER, c.item);
+    EXPECT_EQ(pages.log, c.log) << "kind " << c.kind << " item " << c.item;
+    EXPECT_EQ(window->currentPageId(), c.item);
+    if (c.item == 13) {
+      EXPECT_TRUE(window->cloudPassword().isEmpty());
+    } else {
+      EXPECT_EQ(window->cloudPassword(), "old");
+    }
+  }
+  // The cloud NVR's 1012 parameter text is the 29-character one-liner.
+  EXPECT_EQ(QString("<REQUEST_PARAM ChannelId=\"\"/>").size(), 29);
+}
+
+TEST_F(NvrFrameTest, WithoutDeviceThePageStepsRunButNothingIsSent) {
+  for (int item : {1, 2, 9, 13, 16}) {
+    pages.log.clear();
+    hover(EVENT_NAV_ITEM_HOVER, item);
+    EXPECT_EQ(pages.log, (QStringList{QString("%1:before null ch0").arg(item), QString("%1:after null ch0").arg(item)}));
+    EXPECT_EQ(window->currentPageId(), item);
+  }
+  // An id without a page changes nothing.
+  pages.log.clear();
+  hover(EVENT_NAV_ITEM_HOVER, 4);
+  EXPECT_TRUE(pages.log.isEmpty());
+  EXPECT_EQ(window->currentPageId(), 16);
+}
+
+TEST_F(NvrFrameTest, HoveringItemsSendsTheirRequestsEveryTimeAndTheCurrentGroupNothing) {
+  DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
+  window->setDevice(nvr.get(), 1);
+  pages.log.clear();
+  hover(EVENT_NAV_ITEM_HOVER, 2);
+  hover(EVENT_NAV_ITEM_HOVER, 3);
+  hover(EVENT_NAV_ITEM_HOVER, 2);
+  EXPECT_EQ(requestsOnly(pages.log), (QStringList{"get 2510 ch-1", "get 2505 ch-1", "get 2510 ch-1"}));
+  EXPECT_EQ(window->currentGroupIndex(), NVR_GROUP_GENERAL);
+
+  pages.log.clear();
+  hover(EVENT_NAV_GROUP_HOVER, NVR_GROUP_GENERAL);
+  EXPECT_TRUE(pages.log.isEmpty());
+
+  hover(EVENT_NAV_GROUP_HOVER, NVR_GROUP_SYSTEM);
+  EXPECT_EQ(window->currentGroupIndex(), NVR_GROUP_SYSTEM);
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_SYSTEM_INFO);
+  EXPECT_EQ(visibleItems(), (QStringList{"Information", "Maintain"}));
+  EXPECT_EQ(centreColour(window->groupLabel(NVR_GROUP_SYSTEM)), QColor(236, 108, 0).name());
+  EXPECT_EQ(centreColour(window->groupLabel(NVR_GROUP_GENERAL)), QColor(28, 169, 54).name());
+  EXPECT_EQ(centreColour(window->itemLabel(0)), QColor(236, 108, 0).name());
+  EXPECT_EQ(centreColour(window->itemLabel(1)), QColor(28, 169, 54).name());
+  // Other event types are not navigation.
+  pages.log.clear();
+  hover(1014, NVR_PAGE_USER);
+  EXPECT_TRUE(pages.log.isEmpty());
+}
+
+TEST_F(NvrFrameTest, GroupsFillTheItemColumnAndSelectTheirFirstItem) {
+  struct Case {
+    int group;
+    QStringList items;
+    int page;
+  };
+  const std::vector<Case> cases = {
+      {NVR_GROUP_CHANNEL, {"Stream Config", "Preview Config"}, NVR_PAGE_STREAM},
+      {NVR_GROUP_NETWORK, {"Network Config"}, NVR_PAGE_ETHERNET},
+      {NVR_GROUP_RECORD, {"Record Config"}, NVR_PAGE_RECORD_PLAN},
+      {NVR_GROUP_PERIPHERALS, {"Disk Browse"}, NVR_PAGE_DISK},
+      {NVR_GROUP_GENERAL, {"General", "User", "Time"}, NVR_PAGE_GENERAL},
+  };
+  for (const Case& c : cases) {
+    window->selectGroup(c.group);
+    EXPECT_EQ(visibleItems(), c.items) << c.group;
+    EXPECT_EQ(window->currentPageId(), c.page) << c.group;
+  }
+  // Group 10 has no label: every group label is unselected.
+  window->selectGroup(NVR_GROUP_RECORD);
+  for (int g : {0, 4, 7, 12, 15})
+    EXPECT_EQ(centreColour(window->groupLabel(g)), QColor(28, 169, 54).name()) << g;
+
+  // A number outside the groups keeps the labels and shows that item's page.
+  window->selectGroup(NVR_GROUP_GENERAL);
+  window->selectGroup(NVR_PAGE_STREAM);
+  EXPECT_EQ(window->currentGroupIndex(), NVR_PAGE_STREAM);
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_STREAM);
+  EXPECT_EQ(visibleItems(), (QStringList{"General", "User", "Time"}));
+  window->selectGroup(99);
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_STREAM);
+}
+
+TEST_F(NvrFrameTest, TheGB28181ItemFollowsTheDeviceFlagAndIsNeverAddedTwice) {
+  DevInfoPtr withGb = nvrRecord(1, "10.0.0.5");
+  withGb->GB28181_NVR = true;
+  DevInfoPtr without = nvrRecord(1, "10.0.0.6");
+  auto ids = [this] {
+    QList<int> out;
+    for (const NvrNavItem& i : window->groupItems(NVR_GROUP_NETWORK)) out << i.id;
+    return out;
+  };
+  window->prepareOpen(withGb.get(), 1, NVR_GROUP_NETWORK);
+  EXPECT_EQ(visibleItems(), (QStringList{"Network Config", "GB28181"}));
+  window->prepareOpen(without.get(), 1, NVR_GROUP_NETWORK);
+  EXPECT_EQ(ids(), (QList<int>{8}));
+  EXPECT_EQ(visibleItems(), (QStringList{"Network Config"}));
+  window->prepareOpen(withGb.get(), 1, NVR_GROUP_NETWORK);
+  window->prepareOpen(withGb.get(), 1, NVR_GROUP_NETWORK);
+  EXPECT_EQ(ids(), (QList<int>{8, 9}));
+}
+
+TEST_F(NvrFrameTest, TheDeviceFlagsReachTheTimeAndGB28181Pages) {
+  DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
+  nvr->Multiple_IP = true;
+  nvr->DateFormat_V2 = true;
+  window->setDevice(nvr.get(), 1);
+  EXPECT_TRUE(pages.log.contains("9:multiIPSupported 1"));
+  EXPECT_TRUE(pages.log.contains("3:dateFormat 1"));
+
+  pages.log.clear();
+  DevInfoPtr plain = nvrRecord(1, "10.0.0.6");
+  window->setDevice(plain.get(), 1);
+  EXPECT_FALSE(pages.log.filter("multiIPSupported").size());  // false is never passed
+  EXPECT_TRUE(pages.log.contains("3:dateFormat 0"));
+
+  pages.log.clear();
+  window->setMultipleIPEnabled(true);
+  EXPECT_EQ(pages.log, (QStringList{"9:multiIPEnabled 1"}));
+
+  // A null device is stored and nothing more happens.
+  pages.log.clear();
+  window->setDevice(nullptr, 2);
+  EXPECT_TRUE(pages.log.isEmpty());
+  EXPECT_EQ(window->device(), nullptr);
+}
+
+TEST_F(NvrFrameTest, ACloudNvrHidesGeneralAndNetworkAndOpensOnTheStreamPage) {
+  DevInfoPtr cloud = nvrRecord(3, "CLOUDNVR0001");
+  window->prepareOpen(cloud.get(), 1, NVR_GROUP_CHANNEL);
+  EXPECT_TRUE(window->groupLabel(NVR_GROUP_GENERAL)->isHidden());
+  EXPECT_TRUE(window->groupLabel(NVR_GROUP_NETWORK)->isHidden());
+  EXPECT_FALSE(window->groupLabel(NVR_GROUP_CHANNEL)->isHidden());
+  EXPECT_EQ(window->currentGroupIndex(), NVR_GROUP_CHANNEL);
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_STREAM);
+
+  // A live pane opens group 0 even for a cloud NVR, whose label is hidden.
+  window->prepareOpen(cloud.get(), 2, NVR_GROUP_GENERAL);
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_GENERAL);
+  EXPECT_EQ(visibleItems(), (QStringList{"General", "User", "Time"}));
+}
+
+TEST_F(NvrFrameTest, OpeningRunsTheDefaultGroupFirstThenTheOpenersGroupInFull) {
+  DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
+  window->selectGroup(NVR_GROUP_SYSTEM);
+  pages.log.clear();
+  window->prepareOpen(nvr.get(), 1, NVR_GROUP_SYSTEM);
+  // setDevice's layout selects group 0 (GET 2500), then the opener's group
+  // is selected again in full although it was current before.
+  EXPECT_EQ(requestsOnly(pages.log), (QStringList{"get 2500 ch-1", "get 2515 ch-1", "cmd 3000 ch-1"}));
+  pages.log.clear();
+  window->prepareOpen(nvr.get(), 1, NVR_GROUP_GENERAL);
+  EXPECT_EQ(requestsOnly(pages.log), (QStringList{"get 2500 ch-1", "get 2500 ch-1"}));
+}
+
+TEST_F(NvrFrameTest, TheOpenersGroupSurvivesTheFirstShow) {
+  DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
+  window->prepareOpen(nvr.get(), 1, NVR_GROUP_NETWORK);
+  window->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->currentGroupIndex(), NVR_GROUP_NETWORK);
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_ETHERNET);
+  window->resize(900, 700);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_ETHERNET);
+  window->hide();
+}
+
+TEST(NvrFrameSize, TheSizeRuleAndTheCloseButtonFollowTheScreenUnderTheCursor) {
+  struct Case {
+    QRect full, available;
+    QSize size;
+    int button;
+    QPoint topLeft;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {1152, 810}, 20, {384, 115}},
+      {{0, 0, 2560, 1440}, {0, 0, 2560, 1400}, {1280, 840}, 25, {640, 280}},
+      {{0, 0, 2559, 1440}, {0, 0, 2559, 1440}, {1535, 1080}, 20, {512, 180}},
+      {{1920, 0, 1280, 1024}, {1920, 24, 1280, 1000}, {768, 768}, 20, {2176, 140}},
+  };
+  RecordingPages pages;
+  for (const Case& c : cases) {
+    ScreenGuard screen(c.full, c.available);
+    CNVRConfig w(nullptr);
+    w.updateLayout();
+    EXPECT_EQ(w.ruleSize(), c.size) << c.full.width();
+    EXPECT_EQ(w.findChild<QPushButton*>("m_closeBtn")->size(), QSize(c.button, c.button)) << c.full.width();
+    w.prepareOpen(nullptr, 0, NVR_GROUP_GENERAL);
+    EXPECT_EQ(w.geometry(), QRect(c.topLeft, c.size)) << c.full.width();
+  }
+}
+
+TEST(NvrFrameSize, AMouseMoveTakesTheSizeOfTheScreenItIsOn) {
+  RecordingPages pages;
+  auto screen = std::make_unique<ScreenGuard>(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080));
+  CNVRConfig w(nullptr);
+  w.prepareOpen(nullptr, 0, NVR_GROUP_GENERAL);
+  w.show();
+  screen.reset();
+  screen = std::make_unique<ScreenGuard>(QRect(0, 0, 2560, 1440), QRect(0, 0, 2560, 1440));
+  // The user drags the window by its title strip onto the larger screen.
+  QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(50, 10));
+  QMouseEvent move(QEvent::MouseMove, QPointF(60, 12), w.mapToGlobal(QPoint(60, 12)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&w, &move);
+  QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
+  EXPECT_EQ(w.size(), QSize(1280, 840));
+}
+
+TEST_F(NvrFrameTest, TheCloseButtonClearsTheGridsFlagAndRejects) {
+  QList<bool> told;
+  window->setRemoteDialogShownHandler([&told](bool shown) { told << shown; });
+  DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
+  window->prepareOpen(nvr.get(), 1, NVR_GROUP_SYSTEM);
+  window->show();
+  window->findChild<QPushButton*>("m_closeBtn")->click();
+  EXPECT_EQ(told, (QList<bool>{false}));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(window->result(), QDialog::Rejected);
+  // The window keeps its device and page until the next opening.
+  EXPECT_EQ(window->device(), nvr.get());
+  EXPECT_EQ(window->currentPageId(), NVR_PAGE_SYSTEM_INFO);
+}
+
+// ---- answer routing ----
+
+int packed(int code, int result) { return static_cast<int>((static_cast<unsigned>(result) << 24) | code); }
+
+TEST_F(NvrFrameTest, AnswersOfTheConfiguredNvrReachThePageOfTheirCode) {
+  DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
+  window->setDevice(nvr.get(), 1);
+  const std::vector<std::pair<int, int>> routes = {
+      {501, 6},   {2005, 8},  {2500, 1},  {2505, 3},  {2510, 2},  {2515, 8},  {2550, 6},
+      {2560, 5},  {2561, 5},  {3000, 13}, {3020, 14}, {3030, 13}, {3500, 16}, {3502, 16},
+  };
+  for (const auto& r : routes) {
+    pages.log.clear();
+    window->onDeviceResponse(nvr.get(), "<X/>", r.first);
+    EXPECT_EQ(pages.log, (QStringList{QString("%1:answer %2 <X/>").arg(r.second).arg(r.first)})) << r.first;
+  }
+  // 2015 lays the GB28181 tables out again, whatever the text.
+  pages.log.clear();
+  window->onDeviceResponse(nvr.get(), "not xml <", 2015);
+  EXPECT_EQ(pages.log, (QStringList{"9:answer 2015 not xml <", "9:layout"}));
+  // A null text is handed on as it is.
+  pages.log.clear();
+  window->onDeviceResponse(nvr.get(), nullptr, 2500);
+  EXPECT_EQ(pages.log, (QStringList{"1:answer 2500 (null)"}));
+}
+
+TEST_F(NvrFrameTest, AnswersThatAreNotTheConfiguredNvrsOrNotZeroResultsAreDropped) {
+  DevInfoPtr a = nvrRecord(1, "10.0.0.5");
+  DevInfoPtr b = nvrRecord(1, "10.0.0.5");  // same key, another record
+  // No device yet: even a null answer device is dropped.
+  window->onDeviceResponse(nullptr, "<X/>", 2500);
+  window->setDevice(a.get(), 1);
+  pages.log.clear();
+  window->onDeviceResponse(b.get(), "<X/>", 2500);
+  window->onDeviceResponse(nullptr, "<X/>", 2500);
+  window->onDeviceResponse(a.get(), "<X/>", packed(2550, 0xFF));
+  window->onDeviceResponse(a.get(), "<X/>", packed(2500, 1));
+  for (int code : {3600, 2520, 2525, 2555, 525, 3501, 2565, 0, -1})
+    window->onDeviceResponse(a.get(), "<X/>", code);
+  EXPECT_TRUE(pages.log.isEmpty()) << pages.log.join(" | ").toStdString();
+}
+
+TEST_F(NvrFrameTest, CloudAnswersAreCutAfterTheirDevIdAndRoutedByTheRecordFound) {
+  DevInfoPtr nvr = nvrRecord(3, "CLOUDNVR0001");
+  window->setDevice(nvr.get(), 1);
+  CNVRConfig::setCloudDeviceLookup([&nvr](const QString& id) -> ORV_DEV_INFO* {
+    return id == "CLOUDNVR0001" ? nvr.get() : nullptr;
+  });
+  struct Case {
+    QString text;
+    int code;
+    QStringList log;
+  };
+  const std::vector<Case> cases = {
+      {"<DevId>CLOUDNVR0001</DevId><GeneralConfig Language=\"1\"/>", 2500,
+       {"1:answer 2500 <GeneralConfig Language=\"1\"/>"}},
+      {"<DevId>CLOUDNVR0001</DevId>", 2505, {"3:answer 2505 "}},
+      {"<DevId>CLOUDNVR0001</DevId><A/></DevId><B/>", 3030, {"13:answer 3030 <A/></DevId><B/>"}},
+      {"<DevId>CLOUDNVR0001</DevId><RESPONSE_PARAM/>", 1012, {}},
+      {"<DevId>CLOUDNVR0001</DevId><A/>", 3600, {}},
+      {"<A/><DevId>CLOUDNVR0001</DevId><B/>", 2500, {}},
+      {"<DevId>CLOUDNVR0001</DevId ><B/>", 2500, {}},
+      {"<DevId></DevId><B/>", 2500, {}},
+      {"<DevId>OTHER0002</DevId><B/>", 2500, {}},
+      {"garbage", 2500, {}},
+      {"<DevId>CLOUDNVR0001</DevId><Ü/>", 2510, {QString::fromUtf8("2:answer 2510 <Ü/>")}},
+  };
+  for (const Case& c : cases) {
+    pages.log.clear();
+    window->onCloudDeviceResponse(c.text, c.code);
+    EXPECT_EQ(pages.log, c.log) << c.text.toStdString() << " " << c.code;
+  }
+}
+
+}  // namespace
