@@ -219,6 +219,19 @@ void Device::broadcastEvent(int code, const std::string &text) {
     for (auto &c : all) c->send(EVENT, body);
 }
 
+void Device::pushAnswer(int code, int status, const std::string &text) {
+    std::vector<std::shared_ptr<Connection>> all;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        for (auto &w : conns_)
+            if (auto s = w.lock())
+                if (s->isControl()) all.push_back(s);
+    }
+    const int packedCode = static_cast<int>(((static_cast<uint32_t>(status) & 0xFF) << 24) | (code & 0xFFFFFF));
+    const std::string body = Json().set("packed", packedCode).set("text", text).dump();
+    for (auto &c : all) c->send(RESPONSE, body);
+}
+
 void Device::setStates(const std::string &states) {
     {
         std::lock_guard<std::mutex> l(m_);

@@ -176,6 +176,9 @@ public:
     void requestKeyFrame(int channel, int stream);
     bool takeKeyFrameRequest(int channel, int stream);
     void broadcastEvent(int code, const std::string &text);
+    // A further answer to a command already answered (an NVR's camera search
+    // answers once per camera), sent on every control connection.
+    void pushAnswer(int code, int status, const std::string &text);
     void dropAll();
     std::string statsJson();
 

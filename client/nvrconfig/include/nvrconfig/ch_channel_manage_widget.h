@@ -1,0 +1,211 @@
+#pragma once
+// MainChannelManageWidget: the modal dialog in which the user manages the
+// channels of one NVR. The upper table ("Searched device") lists the cameras
+// that the NVR's own camera search found; the lower table ("Added device")
+// shows which camera is bound to which channel and its connection state.
+// Buttons bind cameras to channels (found or typed in by hand), delete and
+// edit bindings and channel titles, change cameras' addresses through the
+// NVR, and open the NVR's network settings.
+//
+// Everything it sends leaves through RemoteCfgRequest: camera search 3801 /
+// 3802, channel list 3803 (polled every 3 s while open), channel command
+// 3804, deletion 3811, address changes 3809 / 3810. The NVR's answers come
+// back through the video grid's forwarders (the ChannelManageSink of the
+// live view), on the GUI thread.
+//
+// The video grid creates the one instance and keeps it; it reaches the grid
+// through ChannelManageHost (stopping a pane, the remote-dialog flag, the NVR
+// configuration window), so this library does not depend on the live view.
+#include <QList>
+#include <QModelIndex>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+#include "nvrconfig/ch_records.h"
+#include "widgets/drop_shadow_widget.h"
+
+class AddChannelDevDlg;
+class ChannelEditDevDlg;
+class ChannelModifyAllIPDlg;
+class ChannelModifyIPDlg;
+class DeviceRegistry;
+class EditChannelNameDlg;
+class QCheckBox;
+class QHBoxLayout;
+class QGridLayout;
+class QHeaderView;
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QTableWidget;
+class QTableWidgetItem;
+class QTimer;
+class QVBoxLayout;
+struct ORV_DEV_INFO;
+
+// What the dialog needs of the video grid that created it.
+class ChannelManageHost {
+ public:
+  virtual ~ChannelManageHost() = default;
+  // Stops the pane that shows this channel record: 0, -1 null, -2 none shows it.
+  virtual int stopDevicePreview(ORV_DEV_INFO* channelRecord) = 0;
+  virtual void setRemoteDialogShown(bool shown) = 0;
+  // Runs the NVR configuration window modally for device (channel number,
+  // 0 for the NVR itself) on a navigation group, at geometry.
+  virtual void runNvrConfig(ORV_DEV_INFO* device, int channel, int group, const QRect& geometry) = 0;
+};
+
+class MainChannelManageWidget : public DropShadowWidget {
+  Q_OBJECT
+ public:
+  explicit MainChannelManageWidget(QWidget* parent, ChannelManageHost* host = nullptr);
+  ~MainChannelManageWidget() override;
+
+  // ---- opening ----
+  int setDevice(ORV_DEV_INFO* device);  // always 0
+  ORV_DEV_INFO* device() const { return m_device; }
+  void initView();
+  void setActionControlsEnabled(bool enabled);
+  // The opener's size and place: W*3/5 x H*3/4 of the cursor's screen
+  // (1530 x 1220 from 2560 wide), centred on its available area.
+  QRect openingGeometry() const;
+
+  // ---- forwarded answers ----
+  int onChannelListResponse(ORV_DEV_INFO* device, QString answer);
+  int onChannelOsdResponse(ORV_DEV_INFO* device, const char* answer);
+  int onSearchDevResponse(int loginHandle, const char* xml);
+  int onModifyIPResponse(ORV_DEV_INFO* device, const char* xml);
+  int onBatchModifyIPResponse(int loginHandle, const char* xml);
+
+  // ---- channel list ----
+  bool clearRestoredState(QString address);
+  bool isAddressBound(const char* address);
+  bool findSearchRow(const char* address, int* row);
+
+  // ---- adding ----
+  int addDevicesToChannels(bool all, const QModelIndex& index);
+  void pickDevices(bool all, bool sameSubnetOnly, int freeChannels, QList<SearchDevInfo>& picked, int& channelsTaken);
+  void pickDeviceAtRow(const QModelIndex& index, bool sameSubnetOnly, int freeChannels, QList<SearchDevInfo>& picked,
+                       int& channelsTaken);
+  int sendChannelInfo(const ChannelDevInfo* records, int count);
+  bool isChannelDeviceAdded(const ChannelDevInfo* record);
+
+  // ---- deleting ----
+  int sendDeleteChannels(const int* channelIds, int count);
+  void restoreSearchedDevice(QString address);
+
+  // ---- address changes ----
+  int checkIPAvailable(char* out, const char* address);
+  void batchModifyIP(QString startAddress, QString netmask, QString gateway);
+  void updateSearchedCamera(const ChannelModifyIPInfo* change);
+  int sendBatchModifyIP(const ChannelModifyIPInfo* changes, int count);
+
+  // ---- for the openers, the grid and tests ----
+  const QList<SearchDevInfo*>& searchRecords() const { return m_searchRecords; }
+  ChannelModifyIPDlg* modifyIPDialog() const { return m_modifyIPDlg; }
+  ChannelModifyAllIPDlg* modifyAllIPDialog() const { return m_modifyAllIPDlg; }
+  ChannelEditDevDlg* editDevDialog() const { return m_editDevDlg; }
+  AddChannelDevDlg* addDevDialog() const { return m_addDevDlg; }
+  EditChannelNameDlg* editChannelNameDialog() const { return m_editChannelNameDlg; }
+  QTimer* searchTimer() const { return m_searchTimer; }
+  QTimer* searchFinishTimer() const { return m_searchFinishTimer; }
+  QTimer* channelListTimer() const { return m_channelListTimer; }
+  QCheckBox* searchHeaderCheckBox() const { return m_searchHeaderCheckBox; }
+  QCheckBox* channelHeaderCheckBox() const { return m_channelHeaderCheckBox; }
+  QStandardItemModel* searchModel() const { return m_searchModel; }
+  int addressSortOrder() const { return m_addressSortOrder; }
+  // The record a channel row holds (null for a free row).
+  ChannelDevInfo* channelRecord(int row) const;
+
+  // Tests replace the GUI thread's pauses, the registry and the screen under the cursor.
+  static void setPause(std::function<void(int ms)> pause);
+  static void setRegistry(DeviceRegistry* registry);
+  using ScreenReader = std::function<void(QRect* full, QRect* available)>;
+  static void setScreenReader(ScreenReader reader);
+
+ public slots:
+  void onSearchDevTableViewSort(int index);
+  void SearchViewHeaderCheckBoxStateChanged(int state);
+  void SearchViewTableItemClicked(const QModelIndex& index);
+  void AddWidgetHeaderCheckBoxStateChanged(int state);
+  void AddWidgetTableItemClicked(QTableWidgetItem* item);
+  void onbtnCloseclicked();
+  void onSearchDevTableViewDoubleClicked(const QModelIndex& index);
+  void onDelBtnClicked();
+  void OnDevSearchTimer();
+  void OnCheckDevSearchRecvFinshTimer();
+  void OnGetNVRListTimer();
+  void onSearchDevBtnClicked();
+  void onModifyIPBtnClicked();
+  void onModifyAllIPBtnClicked();
+  void onAddDevBtnClicked();
+  void onAddAllDevBtnClicked();
+  void onAddDevTableWidgetDoubleClicked(const QModelIndex& index);
+  void onDelDevBtnClicked();
+  void onEditDevBtnClicked();
+  void onNVRNetBtnClicked();
+  void onEditChannelBtnClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ public:
+  // The form.
+  QGridLayout* gridLayout = nullptr;
+  QHBoxLayout* horizontalLayout = nullptr;
+  QLabel* m_lblTextTitle = nullptr;
+  QPushButton* m_btnClose = nullptr;
+  QLabel* m_lblSearchTitle = nullptr;
+  QTableView* m_SearchDevTableView = nullptr;
+  QVBoxLayout* verticalLayout = nullptr;
+  QPushButton* m_SearchDevBtn = nullptr;
+  QPushButton* m_ModifyIPBtn = nullptr;
+  QPushButton* m_ModifyAllIPBtn = nullptr;
+  QPushButton* m_AddDevBtn = nullptr;
+  QPushButton* m_AddAllDevBtn = nullptr;
+  QLabel* m_lblAddTitle = nullptr;
+  QTableWidget* m_AddDevTableWidget = nullptr;
+  QVBoxLayout* verticalLayout_2 = nullptr;
+  QPushButton* m_DelDevBtn = nullptr;
+  QPushButton* m_EditDevBtn = nullptr;
+  QPushButton* m_NVRNetBtn = nullptr;
+  QPushButton* m_EditChannelBtn = nullptr;
+
+ private:
+  void setupUi();
+  void placeHeaderCheckBoxes(bool raise);
+  void clearChannelTable();
+  void releaseRowRecord(int row);
+  void fillSearchTable();
+  bool updateSearchTableRow(const char* ipAddress, const char* osdName, const char* ipcVer);
+  void appendSearchRow(const SearchDevInfo& r);
+  void sortSearchByAddress(Qt::SortOrder order);
+  QList<int> selectedChannelRows() const;
+  void stopChannelPreview(int row);
+  DeviceRegistry* registry() const;
+  static void pause(int ms);
+
+  ChannelManageHost* m_videoGrid = nullptr;
+  ChannelModifyIPDlg* m_modifyIPDlg = nullptr;
+  ChannelModifyAllIPDlg* m_modifyAllIPDlg = nullptr;
+  ChannelEditDevDlg* m_editDevDlg = nullptr;
+  AddChannelDevDlg* m_addDevDlg = nullptr;
+  EditChannelNameDlg* m_editChannelNameDlg = nullptr;
+  QStandardItemModel* m_searchModel = nullptr;
+  QHeaderView* m_searchHeader = nullptr;
+  QCheckBox* m_searchHeaderCheckBox = nullptr;
+  QCheckBox* m_channelHeaderCheckBox = nullptr;
+  ORV_DEV_INFO* m_device = nullptr;
+  QList<SearchDevInfo*> m_searchRecords;
+  int m_searchRecordCount = 0;
+  QTimer* m_searchTimer = nullptr;
+  QTimer* m_searchFinishTimer = nullptr;
+  QTimer* m_channelListTimer = nullptr;
+  QPushButton* m_delButton = nullptr;
+  int m_addressSortOrder = 1;
+  int m_columnSortOrder = 1;
+};

@@ -1,0 +1,162 @@
+// The channel management dialog against devsim's NVR: the channel list, a
+// camera search, binding a found camera, an address change, an edit with a
+// wrong password and a deletion, each seen in the NVR's own answers.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <functional>
+
+#include "ch_edit_dev_dlg.h"
+#include "ch_modify_ip_dlg.h"
+#include "ch_test_support.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+
+using namespace chtest;
+
+namespace {
+
+class ChannelDevsim : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("pw-ch"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=NVRCH,type=nvr,channels=4,states=1100,remote-config=1,main=256x144,"
+                                        "sub=256x144,audio=none,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    oltest::fastSettings();
+    RemoteCfgRequest::resetSdk();
+    oltest::Recorder::instance().install();
+    oltest::Recorder::instance().clear();
+    MainChannelManageWidget::setPause([](int) {});
+    MainChannelManageWidget::setRegistry(&registry);
+    handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRCH"), "admin", "pw-ch", 0, "", -1);
+    ASSERT_GT(handle, 0);
+    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
+    nvr.type = DEV_KIND_LOCAL_NVR;
+    nvr.loginHandle = handle;
+    nvr.channelCount = 4;
+    setKey(&nvr, "127.0.0.1");
+    widget = std::make_unique<MainChannelManageWidget>(nullptr, &grid);
+    widget->setDevice(&nvr);
+    widget->initView();
+  }
+  void TearDown() override {
+    widget.reset();
+    OL_Loc_Logout(handle);
+    MainChannelManageWidget::setPause(nullptr);
+    MainChannelManageWidget::setRegistry(nullptr);
+  }
+  // Hands the NVR's answers to the dialog as the video grid does, until pred holds.
+  bool pumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+      const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(handle);
+      for (; seen < all.size(); ++seen) {
+        const oltest::Message& m = all[seen];
+        const char* text = m.text.c_str();
+        switch (OL_CODE_OF(m.packed)) {
+          case 3801: widget->onSearchDevResponse(handle, text); break;
+          case 3803: widget->onChannelListResponse(&nvr, QString::fromUtf8(text)); break;
+          case 3809: widget->onModifyIPResponse(&nvr, text); break;
+          case 3810: widget->onBatchModifyIPResponse(handle, text); break;
+          default: break;
+        }
+      }
+      if (pred()) return true;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return pred();
+  }
+  QString cell(int row, int column) const {
+    const QTableWidgetItem* it = widget->m_AddDevTableWidget->item(row, column);
+    return it ? it->text() : QString();
+  }
+  bool channelShows(int row, const QString& address, const QString& state) {
+    widget->OnGetNVRListTimer();
+    return pumpUntil([&] { return cell(row, 1) == address && cell(row, 4) == state; }, 3000);
+  }
+  int searchRow(const QString& address) {
+    int row = -1;
+    widget->findSearchRow(address.toUtf8().constData(), &row);
+    return row;
+  }
+
+  static oltest::Devsim* sim;
+  static std::string* pw;
+  FakeGrid grid;
+  DeviceRegistry registry;
+  ORV_DEV_INFO nvr;
+  int handle = 0;
+  size_t seen = 0;
+  std::unique_ptr<MainChannelManageWidget> widget;
+};
+oltest::Devsim* ChannelDevsim::sim = nullptr;
+std::string* ChannelDevsim::pw = nullptr;
+
+TEST_F(ChannelDevsim, SearchBindChangeAddressEditAndDelete) {
+  ASSERT_TRUE(channelShows(0, "127.0.0.101", "connection succeed"));
+  EXPECT_EQ(cell(1, 1), "127.0.0.102");
+  EXPECT_EQ(cell(2, 1), "");
+
+  // The search: two bound cameras and four spare ones, one of them answering twice.
+  widget->onSearchDevBtnClicked();
+  ASSERT_TRUE(pumpUntil([&] { return oltest::Recorder::instance().messages(handle, 3801).size() == 7; }));
+  ASSERT_TRUE(pumpUntil([&] { return widget->searchRecords().size() == 6; }));
+  widget->OnDevSearchTimer();
+  widget->OnCheckDevSearchRecvFinshTimer();
+  widget->OnCheckDevSearchRecvFinshTimer();
+  ASSERT_EQ(widget->searchModel()->rowCount(), 4);
+  EXPECT_EQ(widget->searchModel()->item(0, 0)->text(), "127.0.0.150");
+  EXPECT_EQ(widget->searchModel()->item(3, 1)->text(), "ZEL");  // .153 speaks both: the maker's wins
+
+  // Bind the ONVIF camera by a double click: it connects, and leaves the search table.
+  const int onvifRow = searchRow("127.0.0.152");
+  ASSERT_GE(onvifRow, 0);
+  widget->onSearchDevTableViewDoubleClicked(widget->searchModel()->index(onvifRow, 0));
+  ASSERT_TRUE(channelShows(2, "127.0.0.152", "connection succeed"));
+  EXPECT_EQ(cell(2, 2), "ONVIF");
+  EXPECT_LT(searchRow("127.0.0.152"), 0);
+
+  // Give .150 a new address through the NVR.
+  widget->m_SearchDevTableView->selectRow(searchRow("127.0.0.150"));
+  widget->onModifyIPBtnClicked();
+  ChannelModifyIPDlg* m = widget->modifyIPDialog();
+  ASSERT_TRUE(m->isVisible());
+  m->m_IPAddrlineEdit->setText("127.0.0.160");
+  m->m_NetmasklineEdit->setText("255.255.255.0");
+  m->m_GatewaylineEdit->setText("127.0.0.1");
+  m->m_OKBtn->click();
+  EXPECT_EQ(m->m_lblTextInfo->text(), "");
+  ASSERT_TRUE(pumpUntil([&] { return searchRow("127.0.0.160") >= 0; }));
+  EXPECT_LT(searchRow("127.0.0.150"), 0);
+
+  // A wrong password through the channel editor: the NVR reports it.
+  widget->m_AddDevTableWidget->selectRow(2);
+  widget->onEditDevBtnClicked();
+  ChannelEditDevDlg* e = widget->editDevDialog();
+  ASSERT_TRUE(e->isVisible());
+  e->m_PassWdlineEdit->setText("wrong");
+  e->m_OKBtn->click();
+  ASSERT_TRUE(channelShows(2, "127.0.0.152", "Connection failed: username or password is error"));
+
+  // Delete it: the channel is free again and the camera back in the search table.
+  widget->m_AddDevTableWidget->item(2, 0)->setCheckState(Qt::Checked);
+  widget->onDelDevBtnClicked();
+  EXPECT_GE(searchRow("127.0.0.152"), 0);
+  ASSERT_TRUE(channelShows(2, "", "not connected"));
+  EXPECT_EQ(widget->m_AddDevTableWidget->cellWidget(2, 5), nullptr);
+}
+
+}  // namespace

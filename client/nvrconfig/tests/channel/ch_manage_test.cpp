@@ -1,0 +1,607 @@
+// The channel management dialog: opening and closing, the channel list, the
+// camera search, binding, deleting, editing and address changes, driven
+// through its slots and answers with the requests recorded.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+
+#include "ch_add_dev_dlg.h"
+#include "ch_edit_dev_dlg.h"
+#include "ch_modify_all_ip_dlg.h"
+#include "ch_modify_ip_dlg.h"
+#include "ch_test_support.h"
+#include "ch_text.h"
+#include "devname/edit_channel_name_dlg.h"
+
+using namespace chtest;
+
+namespace {
+
+class ManageTest : public ChannelTest {};
+
+// ---- frame ----------------------------------------------------------------
+
+TEST_F(ManageTest, OpeningSetsRowsPollAndNetworkButtonByKind) {
+  widget->setDevice(&nvr);
+  EXPECT_FALSE(widget->m_NVRNetBtn->isHidden());
+  ORV_DEV_INFO cloud;
+  cloud.type = DEV_KIND_CLOUD_NVR;
+  widget->setDevice(&cloud);
+  EXPECT_TRUE(widget->m_NVRNetBtn->isHidden());
+  widget->setDevice(&nvr);
+  EXPECT_FALSE(widget->m_NVRNetBtn->isHidden());
+  widget->initView();
+  EXPECT_EQ(widget->m_AddDevTableWidget->rowCount(), 8);
+  EXPECT_TRUE(widget->channelListTimer()->isActive());
+  EXPECT_EQ(widget->channelListTimer()->interval(), 3000);
+
+  widget->OnGetNVRListTimer();
+  ASSERT_EQ(sdk.of(3803).size(), 1u);
+  EXPECT_EQ(sdk.of(3803)[0].text, "");
+  EXPECT_EQ(sdk.of(3803)[0].channel, -1);
+  cloud.channelCount = 4;
+  widget->setDevice(&cloud);
+  widget->OnGetNVRListTimer();
+  EXPECT_EQ(sdk.of(3803).back().text, "<REQUEST_PARAM\r\nDivideResponse=\"16\"\r\n/>");
+}
+
+TEST_F(ManageTest, CloseEmptiesTheChannelTableAndStopsThePoll) {
+  open();
+  answerChannels({{1, "192.168.1.20"}});
+  QSignalSpy rejected(widget.get(), SIGNAL(rejected()));
+  widget->onbtnCloseclicked();
+  EXPECT_EQ(widget->m_AddDevTableWidget->rowCount(), 0);
+  EXPECT_FALSE(widget->channelListTimer()->isActive());
+  EXPECT_EQ(grid.remoteShown, std::vector<bool>{false});
+  EXPECT_EQ(rejected.count(), 1);
+  // Opened again: empty rows for the new NVR until its first answer.
+  nvr.channelCount = 4;
+  widget->initView();
+  EXPECT_EQ(widget->m_AddDevTableWidget->rowCount(), 4);
+  EXPECT_EQ(cell(0, 1), "<none>");
+}
+
+TEST_F(ManageTest, GeometriesFollowTheScreen) {
+  EXPECT_EQ(widget->openingGeometry(), QRect((1920 - 1152) / 2, (1040 - 810) / 2, 1152, 810));
+  open();
+  widget->onNVRNetBtnClicked();
+  ASSERT_EQ(grid.runs.size(), 1u);
+  EXPECT_EQ(grid.runs[0].device, &nvr);
+  EXPECT_EQ(grid.runs[0].group, 7);
+  EXPECT_EQ(grid.runs[0].channel, 0);
+  EXPECT_EQ(grid.runs[0].geometry.size(), QSize(1152, 810));
+  MainChannelManageWidget::setScreenReader([](QRect* full, QRect* available) {
+    *full = QRect(0, 0, 2560, 1440);
+    *available = QRect(0, 0, 2560, 1400);
+  });
+  EXPECT_EQ(widget->openingGeometry().size(), QSize(1530, 1220));
+  widget->onNVRNetBtnClicked();
+  EXPECT_EQ(grid.runs[1].geometry, QRect((2560 - 1280) / 2, (1400 - 840) / 2, 1280, 840));
+}
+
+TEST_F(ManageTest, ColumnWidthsAreSharesOf730) {
+  open();
+  widget->resize(915, 642);
+  widget->show();
+  const int w = widget->m_AddDevTableWidget->width();
+  const int shares[] = {70, 120, 60, 300, 130, 50};
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(widget->m_AddDevTableWidget->columnWidth(c), w * shares[c] / 730) << c;
+  const int h = widget->m_AddDevTableWidget->horizontalHeader()->height();
+  EXPECT_EQ(widget->channelHeaderCheckBox()->geometry(), QRect(5, (h - 20) / 2, 20, 20));
+}
+
+// ---- channel list -----------------------------------------------------------
+
+TEST_F(ManageTest, ChannelListFillsRowsAndKeepsTheSameCamera) {
+  open();
+  auto channelRecord = std::make_shared<ORV_DEV_INFO>();
+  ASSERT_EQ(registry.addDevInfo("192.168.1.30-CH-3", channelRecord), 0);
+  ASSERT_EQ(widget->onChannelListResponse(
+                &nvr, ChannelTest::channelInfo(3, "192.168.1.20", "ONVIF", 2, "ChannnelName=\"4142\"")
+                          .replace("ChannnelName=\"\" ", "")),
+            0);
+  EXPECT_EQ(cell(2, 0), "3");
+  EXPECT_EQ(widget->m_AddDevTableWidget->item(2, 0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(cell(2, 1), "192.168.1.20");
+  EXPECT_EQ(cell(2, 2), "ONVIF");
+  EXPECT_EQ(cell(2, 3), "AB");
+  EXPECT_EQ(cell(2, 4), "connection succeed");
+  QWidget* del = widget->m_AddDevTableWidget->cellWidget(2, 5);
+  ASSERT_NE(del, nullptr);
+  EXPECT_EQ(del->size(), QSize(25, 25));
+  EXPECT_EQ(channelRecord->channelProtocol, 1);
+  ChannelDevInfo* rec = widget->channelRecord(2);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->channelId, 3);
+  EXPECT_STREQ(rec->password, "pw");
+
+  // The same camera again: the check mark, record and button stay; the login follows.
+  widget->m_AddDevTableWidget->item(2, 0)->setCheckState(Qt::Checked);
+  widget->onChannelListResponse(&nvr, ChannelTest::channelInfo(3, "192.168.1.20", "ONVIF", 5).replace("\"pw\"", "\"new\""));
+  EXPECT_EQ(widget->m_AddDevTableWidget->item(2, 0)->checkState(), Qt::Checked);
+  EXPECT_EQ(widget->channelRecord(2), rec);
+  EXPECT_EQ(widget->m_AddDevTableWidget->cellWidget(2, 5), del);
+  EXPECT_STREQ(rec->password, "new");
+  EXPECT_EQ(cell(2, 4), "Connection failed: communication error");
+
+  // Freed: no record, no protocol, no button.
+  widget->onChannelListResponse(&nvr, ChannelTest::channelInfo(3, "", "ONVIF", 0));
+  EXPECT_EQ(widget->channelRecord(2), nullptr);
+  EXPECT_EQ(cell(2, 0), "3");
+  EXPECT_EQ(cell(2, 1), "");
+  EXPECT_EQ(cell(2, 2), "");
+  EXPECT_EQ(widget->m_AddDevTableWidget->cellWidget(2, 5), nullptr);
+}
+
+TEST_F(ManageTest, ChannelListRtspUnknownStateAndRefusals) {
+  open();
+  widget->onChannelListResponse(&nvr, "<ChannelInfo ChannelId=\"1\" IpAddr=\"\" Protocol=\"RTSP\" "
+                                      "RtspDomain=\"cam.local\" RtspMainResPort=\"554\" RtspMainResPath=\"a&b\" "
+                                      "RtspSubResPort=\"0\" Status=\"15\"/>"
+                                      "<ChannelInfo ChannelId=\"99\" IpAddr=\"1.1.1.1\" Protocol=\"ZEL\"/>");
+  EXPECT_EQ(cell(0, 1), "cam.local");
+  EXPECT_EQ(cell(0, 4), "unknown");
+  ChannelDevInfo* rec = widget->channelRecord(0);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_STREQ(rec->rtspDomain, "cam.local");
+  EXPECT_STREQ(rec->rtspMainResPath, "a&b");
+  EXPECT_EQ(rec->rtspMainResPort, 554);
+
+  ORV_DEV_INFO other;
+  other.type = DEV_KIND_LOCAL_NVR;
+  other.loginHandle = 9;
+  EXPECT_EQ(widget->onChannelListResponse(&other, ChannelTest::channelInfo(2, "1.2.3.4")), -1);
+  EXPECT_EQ(widget->onChannelListResponse(nullptr, ChannelTest::channelInfo(2, "1.2.3.4")), -1);
+  EXPECT_EQ(cell(1, 1), "<none>");
+  EXPECT_EQ(widget->onChannelOsdResponse(&other, "<Video/>"), -1);
+  EXPECT_EQ(widget->onChannelOsdResponse(&nvr, nullptr), -1);
+  EXPECT_EQ(widget->onChannelOsdResponse(&nvr, "<Video/>"), 0);
+}
+
+// ---- search -----------------------------------------------------------------
+
+TEST_F(ManageTest, SearchStartsEndsAndShowsUnboundCamerasSorted) {
+  open();
+  widget->onSearchDevBtnClicked();
+  ASSERT_EQ(sdk.of(3801).size(), 1u);
+  EXPECT_TRUE(widget->searchTimer()->isActive());
+  EXPECT_EQ(widget->searchTimer()->interval(), 10000);
+  EXPECT_FALSE(widget->m_AddDevBtn->isEnabled());
+  EXPECT_TRUE(widget->m_EditDevBtn->isEnabled());
+  answerChannels({{1, "192.168.1.40"}});
+  for (const char* ip : {"10.0.0.10", "10.0.0.9", "192.168.1.2", "192.168.1.40"})
+    widget->onSearchDevResponse(0, searchAnswer(ip).toUtf8().constData());
+  widget->OnDevSearchTimer();
+  EXPECT_FALSE(widget->searchTimer()->isActive());
+  EXPECT_EQ(widget->searchFinishTimer()->interval(), 3000);
+  widget->OnCheckDevSearchRecvFinshTimer();  // four new records: goes on
+  EXPECT_TRUE(widget->searchFinishTimer()->isActive());
+  EXPECT_EQ(widget->searchModel()->rowCount(), 0);
+  widget->OnCheckDevSearchRecvFinshTimer();
+  EXPECT_FALSE(widget->searchFinishTimer()->isActive());
+  EXPECT_EQ(sdk.of(3802).size(), 1u);
+  EXPECT_TRUE(widget->m_AddDevBtn->isEnabled());
+  // The bound camera is listed but not shown.
+  EXPECT_EQ(widget->searchRecords().size(), 4);
+  EXPECT_EQ(searchColumn(), (QStringList{"10.0.0.9", "10.0.0.10", "192.168.1.2"}));
+  EXPECT_EQ(searchColumn(2), (QStringList{"CAM", "CAM", "CAM"}));
+
+  widget->onSearchDevTableViewSort(0);
+  EXPECT_EQ(searchColumn(), (QStringList{"192.168.1.2", "10.0.0.10", "10.0.0.9"}));
+  widget->onSearchDevTableViewSort(3);  // shared toggle: ascending, then descending
+  widget->onSearchDevTableViewSort(0);
+  EXPECT_EQ(searchColumn().first(), "10.0.0.9");
+}
+
+TEST_F(ManageTest, SearchMergesOneRecordPerAddressPreferringTheMakersProtocol) {
+  open();
+  widget->onSearchDevBtnClicked();
+  EXPECT_EQ(widget->onSearchDevResponse(0, searchAnswer("10.0.0.5", "ONVIF").replace("\"admin\"", "\"first\"").toUtf8().constData()),
+            0);
+  EXPECT_EQ(widget->onSearchDevResponse(
+                0, searchAnswer("10.0.0.5", "ZEL").replace("00:11", "AA:BB").replace("\"admin\"", "\"second\"").toUtf8().constData()),
+            0);
+  EXPECT_EQ(widget->onSearchDevResponse(0, searchAnswer("10.0.0.5", "ONVIF").replace("00:11", "CC").toUtf8().constData()), -1);
+  EXPECT_EQ(widget->onSearchDevResponse(0, "<IPCINFO IPAddress=\"1.1.1.1\"/>"), 0);
+  EXPECT_EQ(widget->onSearchDevResponse(0, "junk"), -1);
+  ASSERT_EQ(widget->searchRecords().size(), 1);
+  const SearchDevInfo* r = widget->searchRecords().first();
+  EXPECT_EQ(r->protocol, 0);
+  EXPECT_STREQ(r->macAddress, "AA:BB");
+  EXPECT_STREQ(r->username, "first");
+  EXPECT_EQ(r->onvifPort, 80);
+  EXPECT_EQ(r->zelPort, 8091);
+}
+
+TEST_F(ManageTest, NewSearchStopsTheEarlierReceiveCheck) {
+  open();
+  search({searchAnswer("10.0.0.5")});
+  widget->onSearchDevBtnClicked();
+  widget->OnDevSearchTimer();
+  widget->onSearchDevBtnClicked();  // closed and opened within seconds
+  EXPECT_FALSE(widget->searchFinishTimer()->isActive());
+  EXPECT_TRUE(widget->searchTimer()->isActive());
+}
+
+TEST_F(ManageTest, SearchCheckBoxesFollowTheRows) {
+  open();
+  search({searchAnswer("10.0.0.1"), searchAnswer("10.0.0.2")});
+  QStandardItemModel* m = widget->searchModel();
+  widget->searchHeaderCheckBox()->setChecked(true);
+  EXPECT_EQ(m->item(0, 0)->checkState(), Qt::Checked);
+  EXPECT_EQ(m->item(1, 0)->checkState(), Qt::Checked);
+  check(1, false);
+  widget->SearchViewTableItemClicked(m->index(1, 0));
+  EXPECT_FALSE(widget->searchHeaderCheckBox()->isChecked());
+  EXPECT_EQ(m->item(0, 0)->checkState(), Qt::Checked);  // the rows keep their states
+  check(1, true);
+  widget->SearchViewTableItemClicked(m->index(1, 0));
+  EXPECT_TRUE(widget->searchHeaderCheckBox()->isChecked());
+  // The box keeps its state over a new search whose rows start unchecked.
+  search({searchAnswer("10.0.0.3")});
+  EXPECT_TRUE(widget->searchHeaderCheckBox()->isChecked());
+  EXPECT_EQ(m->item(0, 0)->checkState(), Qt::Unchecked);
+}
+
+// ---- adding -----------------------------------------------------------------
+
+TEST_F(ManageTest, AddDeviceFillsTheFreeRowsFromTheCheckedCameras) {
+  open();
+  answerChannels({{1, "a"}, {2, "b"}, {4, "c"}, {5, "d"}, {6, "e"}, {8, "f"}});
+  search({searchAnswer("192.168.1.61"), searchAnswer("192.168.1.62", "ONVIF"), searchAnswer("192.168.1.63"),
+          searchAnswer("192.168.1.64"), searchAnswer("192.168.1.65")});
+  for (int r = 0; r < 5; ++r) check(r);
+  widget->onAddDevBtnClicked();
+  ASSERT_EQ(sdk.of(3804).size(), 1u);
+  const std::string t = sdk.of(3804)[0].text;
+  EXPECT_NE(t.find("ChannelId=\"2\"\nProtocol=\"ZEL\"\nDevMode=\"0\"\nIPAddress=\"192.168.1.61\"\nCtrlPort=\"8091\""),
+            std::string::npos);
+  EXPECT_NE(t.find("ChannelId=\"6\"\nProtocol=\"ONVIF\"\nDevMode=\"0\"\nIPAddress=\"192.168.1.62\"\nCtrlPort=\"80\""),
+            std::string::npos);
+  EXPECT_EQ(t.find("192.168.1.63"), std::string::npos);
+  EXPECT_EQ(t.find('\r'), std::string::npos);
+  int picked = 0;
+  for (const SearchDevInfo* r : widget->searchRecords()) picked += r->addState == SEARCH_PICKED;
+  EXPECT_EQ(picked, 2);
+  // Nothing checked: nothing sent.
+  for (int r = 0; r < 5; ++r) check(r, false);
+  sdk.requests.clear();
+  widget->onAddDevBtnClicked();
+  EXPECT_TRUE(sdk.of(3804).empty());
+}
+
+TEST_F(ManageTest, TwoLensCamerasTakeTwoChannelsOfTheBudget) {
+  struct Case {
+    const char* name;
+    int freeRows;
+    std::vector<long long> features;  // checked cameras in table order
+    std::vector<std::string> sent;    // addresses in the command
+    std::string devMode;
+  };
+  const Case cases[] = {
+      {"both channels for a two-lens camera", 2, {1, 0}, {"192.168.1.61"}, "DevMode=\"1\""},
+      {"one channel: the two-lens camera passed over", 1, {1, 0}, {"192.168.1.62"}, "DevMode=\"0\""},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    open();
+    std::vector<std::pair<int, QString>> bound;
+    for (int id = 1; id <= 8 - c.freeRows; ++id) bound.push_back({id, QString("x%1").arg(id)});
+    answerChannels(bound);
+    QStringList answers;
+    for (size_t i = 0; i < c.features.size(); ++i)
+      answers << searchAnswer(QString("192.168.1.%1").arg(61 + i), "ZEL", c.features[i]);
+    search(answers);
+    for (int r = 0; r < widget->searchModel()->rowCount(); ++r) check(r);
+    widget->onAddDevBtnClicked();
+    ASSERT_EQ(sdk.of(3804).size(), 1u) << c.name;
+    const std::string t = sdk.of(3804)[0].text;
+    for (const std::string& ip : c.sent) EXPECT_NE(t.find(ip), std::string::npos) << c.name;
+    size_t n = 0;
+    for (size_t at = 0; (at = t.find("<ChannelInfo", at)) != std::string::npos; ++at) ++n;
+    EXPECT_EQ(n, c.sent.size()) << c.name;
+    EXPECT_NE(t.find("ChannelId=\"" + std::to_string(8 - c.freeRows) + "\""), std::string::npos) << c.name;
+    EXPECT_NE(t.find(c.devMode), std::string::npos) << c.name;
+    TearDown();
+  }
+}
+
+TEST_F(ManageTest, SubnetCamerasFirstAndAddAllAndDoubleClick) {
+  open();
+  answerChannels({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}});
+  search({searchAnswer("10.0.0.1"), searchAnswer("192.168.1.70"), searchAnswer("192.168.1.71"),
+          searchAnswer("192.168.1.40")});
+  // Rows sorted: 10.0.0.1, 192.168.1.40, .70, .71; "Add All" takes every row, the subnet first.
+  widget->onAddAllDevBtnClicked();
+  ASSERT_EQ(sdk.of(3804).size(), 1u);
+  const std::string t = sdk.of(3804)[0].text;
+  EXPECT_NE(t.find("ChannelId=\"6\"\nProtocol=\"ZEL\"\nDevMode=\"0\"\nIPAddress=\"192.168.1.40\""), std::string::npos);
+  EXPECT_NE(t.find("ChannelId=\"7\"\nProtocol=\"ZEL\"\nDevMode=\"0\"\nIPAddress=\"192.168.1.70\""), std::string::npos);
+  EXPECT_EQ(t.find("10.0.0.1"), std::string::npos);
+
+  // A double click binds that camera whatever its subnet and check box.
+  SetUp();
+  open();
+  answerChannels({});
+  search({searchAnswer("10.0.0.1"), searchAnswer("192.168.1.70")});
+  widget->onSearchDevTableViewDoubleClicked(widget->searchModel()->index(0, 2));
+  ASSERT_EQ(sdk.of(3804).size(), 1u);
+  EXPECT_NE(sdk.of(3804)[0].text.find("ChannelId=\"0\"\nProtocol=\"ZEL\"\nDevMode=\"0\"\nIPAddress=\"10.0.0.1\""),
+            std::string::npos);
+  // Picked once: a second double click finds nothing more to send.
+  widget->onSearchDevTableViewDoubleClicked(widget->searchModel()->index(0, 2));
+  EXPECT_EQ(sdk.of(3804).size(), 1u);
+}
+
+TEST_F(ManageTest, BoundCamerasAreNeverPickedAndNoFreeChannelSendsNothing) {
+  open();
+  answerChannels({});
+  search({searchAnswer("192.168.1.70")});
+  widget->onChannelListResponse(&nvr, ChannelTest::channelInfo(2, "192.168.1.70"));  // row removed from the search
+  EXPECT_EQ(widget->searchModel()->rowCount(), 0);
+  widget->onAddAllDevBtnClicked();
+  EXPECT_TRUE(sdk.of(3804).empty());
+  std::vector<std::pair<int, QString>> all;
+  for (int id = 1; id <= 8; ++id) all.push_back({id, QString("x%1").arg(id)});
+  answerChannels(all);
+  EXPECT_EQ(widget->addDevicesToChannels(true, QModelIndex()), -1);
+  EXPECT_TRUE(sdk.of(3804).empty());
+}
+
+TEST_F(ManageTest, DuplicateTestAndHandAddDialogOpening) {
+  open();
+  answerChannels({{1, "192.168.1.64"}});
+  ChannelDevInfo r;
+  std::memset(&r, 0, sizeof r);
+  chCopyText(r.ipAddress, "192.168.1.64");
+  EXPECT_TRUE(widget->isChannelDeviceAdded(&r));
+  r.protocol = 1;
+  EXPECT_FALSE(widget->isChannelDeviceAdded(&r));
+  EXPECT_FALSE(widget->isChannelDeviceAdded(nullptr));
+  nvr.capRtspAdd = true;
+  widget->onAddDevTableWidgetDoubleClicked(widget->m_AddDevTableWidget->model()->index(3, 1));
+  EXPECT_TRUE(widget->addDevDialog()->isVisible());
+  EXPECT_EQ(widget->addDevDialog()->targetChannel(), 3);
+  EXPECT_GE(widget->addDevDialog()->m_ProtocolCmbBox->findData(2), 0);
+  widget->addDevDialog()->hide();
+}
+
+TEST_F(ManageTest, ChannelHeaderCheckBox) {
+  open();
+  answerChannels({{1, "a"}});
+  widget->channelHeaderCheckBox()->setChecked(true);
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(widget->m_AddDevTableWidget->item(r, 0)->checkState(), Qt::Checked);
+  widget->m_AddDevTableWidget->item(3, 0)->setCheckState(Qt::Unchecked);
+  widget->AddWidgetTableItemClicked(widget->m_AddDevTableWidget->item(3, 0));
+  EXPECT_FALSE(widget->channelHeaderCheckBox()->isChecked());
+  EXPECT_EQ(widget->m_AddDevTableWidget->item(0, 0)->checkState(), Qt::Checked);
+}
+
+// ---- deleting ---------------------------------------------------------------
+
+TEST_F(ManageTest, RowButtonDeletesItsChannelAndPutsTheCameraBack) {
+  open();
+  widget->resize(915, 642);
+  widget->show();
+  search({searchAnswer("192.168.1.20")});
+  answerChannels({{3, "192.168.1.20"}});
+  EXPECT_EQ(widget->searchModel()->rowCount(), 0);
+  auto channelRecord = std::make_shared<ORV_DEV_INFO>();
+  registry.addDevInfo("192.168.1.30-CH-3", channelRecord);
+  auto* button = qobject_cast<QPushButton*>(widget->m_AddDevTableWidget->cellWidget(2, 5));
+  ASSERT_NE(button, nullptr);
+  button->click();
+  ASSERT_EQ(sdk.of(3811).size(), 1u);
+  EXPECT_EQ(sdk.of(3811)[0].text, "<ChannelInfo\nChannelId=\"2\"\n/>\n");
+  EXPECT_EQ(searchColumn(), QStringList{"192.168.1.20"});
+  EXPECT_EQ(widget->searchRecords().first()->addState, SEARCH_RESTORED);
+  EXPECT_EQ(grid.stopped, std::vector<ORV_DEV_INFO*>{channelRecord.get()});
+  EXPECT_EQ(pauses, std::vector<int>{500});
+  EXPECT_EQ(widget->addressSortOrder(), 2);
+  // The NVR still lists it bound once: the row survives that answer, not the next.
+  answerChannels({{3, "192.168.1.20"}});
+  EXPECT_EQ(widget->searchModel()->rowCount(), 1);
+  answerChannels({{3, "192.168.1.20"}});
+  EXPECT_EQ(widget->searchModel()->rowCount(), 0);
+}
+
+TEST_F(ManageTest, DeleteButtonSendsTheCheckedOccupiedRows) {
+  open();
+  answerChannels({{1, "192.168.1.21"}, {4, "192.168.1.24"}});
+  for (int r : {0, 2, 3}) widget->m_AddDevTableWidget->item(r, 0)->setCheckState(Qt::Checked);
+  widget->onDelDevBtnClicked();
+  ASSERT_EQ(sdk.of(3811).size(), 1u);
+  EXPECT_EQ(sdk.of(3811)[0].text, "<ChannelInfo\nChannelId=\"0\"\n/>\n<ChannelInfo\nChannelId=\"3\"\n/>\n");
+  EXPECT_EQ(grid.stopped.size(), 2u);  // no records registered: null handed on
+  EXPECT_TRUE(pauses.empty());
+  // Nothing checked: an empty command, nothing else.
+  for (int r : {0, 3}) widget->m_AddDevTableWidget->item(r, 0)->setCheckState(Qt::Unchecked);
+  widget->onDelDevBtnClicked();
+  EXPECT_EQ(sdk.of(3811).back().text, "");
+  EXPECT_EQ(grid.stopped.size(), 2u);
+  // A failed send restores nothing and stops nothing.
+  widget->m_AddDevTableWidget->item(0, 0)->setCheckState(Qt::Checked);
+  sdk.result = -1;
+  widget->onDelDevBtnClicked();
+  EXPECT_EQ(grid.stopped.size(), 2u);
+}
+
+TEST_F(ManageTest, RestoreAddsNoSecondRowAndSortsAscending) {
+  open();
+  search({searchAnswer("10.0.0.3"), searchAnswer("10.0.0.1")});
+  widget->onSearchDevTableViewSort(0);  // descending
+  widget->restoreSearchedDevice("10.0.0.3");  // shown already: no second row, the order stays
+  EXPECT_EQ(searchColumn(), (QStringList{"10.0.0.3", "10.0.0.1"}));
+  widget->restoreSearchedDevice("10.9.9.9");  // not in the search list: no row, sorted ascending all the same
+  EXPECT_EQ(searchColumn(), (QStringList{"10.0.0.1", "10.0.0.3"}));
+  EXPECT_EQ(widget->addressSortOrder(), 2);
+}
+
+// ---- editing ----------------------------------------------------------------
+
+TEST_F(ManageTest, EditOpensTheEditorWithTheChannelsCamera) {
+  open();
+  widget->onEditDevBtnClicked();  // no selection
+  EXPECT_FALSE(widget->editDevDialog()->isVisible());
+  const QString longPw = QString(40, 'p');
+  widget->onChannelListResponse(&nvr, ChannelTest::channelInfo(2, "192.168.1.22", "ONVIF").replace("\"pw\"", "\"" + longPw + "\""));
+  widget->onChannelListResponse(&nvr, "<ChannelInfo ChannelId=\"3\" IpAddr=\"\" Protocol=\"RTSP\" RtspDomain=\"h\" "
+                                      "RtspMainResPort=\"556\" RtspMainResPath=\"m\" RtspSubResPort=\"557\" "
+                                      "RtspSubResPath=\"s\" CtrlPort=\"9\" Username=\"u\" Password=\"p\"/>");
+  widget->m_AddDevTableWidget->selectRow(1);
+  widget->onEditDevBtnClicked();
+  ASSERT_TRUE(widget->editDevDialog()->isVisible());
+  const SearchDevInfo& d = widget->editDevDialog()->deviceInfo();
+  EXPECT_EQ(d.protocol, 1);
+  EXPECT_EQ(d.onvifPort, 8091);
+  EXPECT_EQ(std::string(d.password), std::string(31, 'p'));
+  EXPECT_EQ(widget->editDevDialog()->channelId(), 1);
+  widget->editDevDialog()->hide();
+  widget->onAddDevTableWidgetDoubleClicked(widget->m_AddDevTableWidget->model()->index(2, 0));
+  const SearchDevInfo& r = widget->editDevDialog()->deviceInfo();
+  EXPECT_EQ(r.protocol, 2);
+  EXPECT_STREQ(r.rtspDomain, "h");
+  EXPECT_EQ(r.rtspMainResPort, 556);
+  EXPECT_EQ(r.rtspSubResPort, 557);
+  EXPECT_EQ(r.zelPort, 0);
+  EXPECT_EQ(r.onvifPort, 0);
+  widget->editDevDialog()->hide();
+  // A free row selected: neither editor opens.
+  widget->m_AddDevTableWidget->selectRow(5);
+  widget->onEditChannelBtnClicked();
+  EXPECT_FALSE(widget->editChannelNameDialog()->isVisible());
+}
+
+// ---- address changes --------------------------------------------------------
+
+TEST_F(ManageTest, ModifyButtonsOpenTheirDialogs) {
+  open();
+  search({searchAnswer("192.168.1.64"), searchAnswer("192.168.1.65"), searchAnswer("192.168.1.66")});
+  widget->onModifyIPBtnClicked();
+  widget->onModifyAllIPBtnClicked();
+  EXPECT_FALSE(widget->modifyIPDialog()->isVisible());
+  EXPECT_FALSE(widget->modifyAllIPDialog()->isVisible());
+  check(0);
+  widget->m_SearchDevTableView->selectRow(1);
+  widget->onModifyIPBtnClicked();
+  ASSERT_TRUE(widget->modifyIPDialog()->isVisible());
+  EXPECT_STREQ(widget->modifyIPDialog()->cameraInfo().ipAddress, "192.168.1.65");
+  widget->onModifyAllIPBtnClicked();
+  EXPECT_TRUE(widget->modifyAllIPDialog()->isVisible());
+  EXPECT_EQ(widget->modifyAllIPDialog()->m_StartIPAddrlineEdit->text(), "192.168.1.11");
+  widget->modifyIPDialog()->hide();
+  widget->modifyAllIPDialog()->hide();
+}
+
+TEST_F(ManageTest, BatchGivesTheCheckedCamerasConsecutiveAddresses) {
+  open();
+  search({searchAnswer("10.0.0.5"), searchAnswer("10.0.0.6", "ONVIF"), searchAnswer("10.0.0.7")});
+  check(0);
+  check(1);
+  widget->batchModifyIP("10.0.0.200", "255.255.255.0", "10.0.0.1");
+  ASSERT_EQ(sdk.of(3810).size(), 1u);
+  const std::string t = sdk.of(3810)[0].text;
+  EXPECT_NE(t.find("<ChannelInfo\nProtocol=\"ZEL\"\nIPAddressOld=\"10.0.0.5\"\nIPAddressNew=\"10.0.0.200\"\n"
+                   "Username=\"admin\"\nPassword=\"pw\"\nSN=\"SN-10.0.0.5\"\nMacAddress=\"00:11\"\n"
+                   "Netmask=\"255.255.255.0\"\nGateway=\"10.0.0.1\"\nDNS1=\"8.8.8.8\"\nDNS2=\"\"\nCtrlPort=\"8091\"\n/>\n"),
+            std::string::npos);
+  EXPECT_NE(t.find("Protocol=\"ONVIF\"\nIPAddressOld=\"10.0.0.6\"\nIPAddressNew=\"10.0.0.201\""), std::string::npos);
+  EXPECT_EQ(t.find("10.0.0.7"), std::string::npos);
+  EXPECT_EQ(pauses, std::vector<int>{100});
+  // Past .255 no address is left: those cameras are not sent.
+  check(2);
+  widget->batchModifyIP("10.0.0.254", "255.255.255.0", "10.0.0.1");
+  const std::string u = sdk.of(3810).back().text;
+  EXPECT_NE(u.find("IPAddressNew=\"10.0.0.255\""), std::string::npos);
+  EXPECT_EQ(u.find("10.0.0.256"), std::string::npos);
+  // Nothing checked any more: no request.
+  for (int r = 0; r < 3; ++r) check(r, false);
+  const size_t before = sdk.of(3810).size();
+  widget->batchModifyIP("10.0.0.200", "255.255.255.0", "10.0.0.1");
+  EXPECT_EQ(sdk.of(3810).size(), before);
+}
+
+TEST_F(ManageTest, ChangeAnswersUpdateRowAndRecord) {
+  open();
+  search({searchAnswer("192.168.1.64"), searchAnswer("192.168.1.65"), searchAnswer("192.168.1.66")});
+  check(0);
+  const char* answer = "<REQUEST_PARAM IsChangIP=\"1\" IPAddressOld=\"192.168.1.64\" IPAddressNew=\"192.168.1.70\" "
+                       "Netmask=\"255.255.0.0\" Gateway=\"192.168.1.254\"/>";
+  EXPECT_EQ(widget->onModifyIPResponse(&nvr, QByteArray(answer).replace("\"1\"", "\"0\"").constData()), 0);
+  EXPECT_EQ(searchColumn().first(), "192.168.1.64");
+  EXPECT_EQ(widget->onModifyIPResponse(&nvr, answer), 0);
+  EXPECT_EQ(searchColumn().first(), "192.168.1.70");
+  EXPECT_EQ(widget->searchModel()->item(0, 0)->checkState(), Qt::Checked);
+  const SearchDevInfo* r = widget->searchRecords().first();
+  EXPECT_STREQ(r->ipAddress, "192.168.1.70");
+  EXPECT_STREQ(r->netmask, "255.255.0.0");
+  EXPECT_STREQ(r->gateway, "192.168.1.254");
+  EXPECT_EQ(widget->onModifyIPResponse(nullptr, answer), -1);
+  EXPECT_EQ(widget->onModifyIPResponse(&nvr, "<RESPONSE_PARAM/>"), -1);
+  // A new address that is no address is not taken.
+  widget->onModifyIPResponse(&nvr, "<REQUEST_PARAM IsChangIP=\"1\" IPAddressOld=\"192.168.1.70\" "
+                                   "IPAddressNew=\"192.168.1.70.1.2.3.4\"/>");
+  EXPECT_STREQ(r->ipAddress, "192.168.1.70");
+
+  EXPECT_EQ(widget->onBatchModifyIPResponse(0, "<REQUEST_PARAM IsChangIP=\"1\" IPAddressOld=\"192.168.1.65\" "
+                                               "IPAddressNew=\"192.168.1.80\"/><REQUEST_PARAM IsChangIP=\"0\" "
+                                               "IPAddressOld=\"192.168.1.66\" IPAddressNew=\"192.168.1.81\"/>"),
+            0);
+  EXPECT_EQ(searchColumn(), (QStringList{"192.168.1.70", "192.168.1.80", "192.168.1.66"}));
+  EXPECT_EQ(widget->onBatchModifyIPResponse(0, nullptr), 0);
+}
+
+TEST_F(ManageTest, EditUpdateFollowsTheProtocol) {
+  open();
+  search({searchAnswer("192.168.1.64", "ONVIF")});
+  ChannelModifyIPInfo c;
+  std::memset(&c, 0, sizeof c);
+  chCopyText(c.ipAddress, "192.168.1.64");
+  chCopyText(c.newIPAddress, "192.168.1.64");
+  c.protocol = 2;
+  c.rtspMainResPort = 555;
+  chCopyText(c.rtspMainResPath, "main");
+  widget->updateSearchedCamera(&c);
+  const SearchDevInfo* r = widget->searchRecords().first();
+  EXPECT_EQ(r->protocol, 2);
+  EXPECT_EQ(r->rtspMainResPort, 555);
+  EXPECT_STREQ(r->rtspMainResPath, "main");
+  c.protocol = 1;
+  c.onvifPort = 81;
+  widget->updateSearchedCamera(&c);
+  EXPECT_EQ(r->rtspMainResPort, 0);
+  EXPECT_STREQ(r->rtspMainResPath, "");
+  EXPECT_EQ(r->onvifPort, 81);
+  EXPECT_EQ(searchColumn(), QStringList{"192.168.1.64"});
+}
+
+TEST_F(ManageTest, AddressAvailability) {
+  open();
+  answerChannels({{1, "192.168.1.11"}});
+  search({searchAnswer("192.168.1.64")});
+  struct Case {
+    const char* address;
+    int result;
+    const char* normal;
+  };
+  const Case cases[] = {{"192.168.1.011", -1, ""},
+                        {"192.168.1.64", -1, ""},
+                        {"192.168.1.300", -2, ""},
+                        {"192.168.1.012", 0, "192.168.1.12"},
+                        {"192.168.1.99", 0, "192.168.1.99"}};
+  for (const Case& c : cases) {
+    char out[64] = {};
+    EXPECT_EQ(widget->checkIPAvailable(out, c.address), c.result) << c.address;
+    EXPECT_STREQ(out, c.normal) << c.address;
+  }
+  char out[64];
+  EXPECT_EQ(widget->checkIPAvailable(nullptr, "1.1.1.1"), -1);
+  EXPECT_EQ(widget->checkIPAvailable(out, nullptr), -1);
+}
+
+}  // namespace
