@@ -1,0 +1,165 @@
+#include "sys_general_setting.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "core/dev_info.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "sys_page_host.h"
+#include "sys_xml.h"
+
+QSysCnfGeneralSetting::QSysCnfGeneralSetting(int pageNumber, QWidget* parent, NvrSysPageHost* host)
+    : QWidget(parent), m_pageNumber(pageNumber), m_host(host) {
+  setupUi();
+  m_cbxTransparency->addItem(tr("Opaque"));
+  m_cbxTransparency->addItem(tr("Translucent"));
+  m_cbxTransparency->addItem(tr("Transparent"));
+  m_lineEditDeviceID->setText(QStringLiteral("0"));
+  m_lineEditDeviceID->setEnabled(false);
+  for (const char* r : {"1024*768", "1280*800", "1280*1024", "1366*768", "1440*900", "1920*1080", "3840*2160"})
+    m_cbxResolution->addItem(QString::fromLatin1(r));
+  m_cbxBootWizard->addItem(tr("Disable"));
+  m_cbxBootWizard->addItem(tr("Enable"));
+  connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
+}
+
+QSysCnfGeneralSetting::~QSysCnfGeneralSetting() = default;
+
+void QSysCnfGeneralSetting::setupUi() {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("QSysCnfGeneralSetting"));
+  resize(532, 317);
+  gridLayout = new QGridLayout(this);
+  gridLayout->setObjectName(QStringLiteral("gridLayout"));
+  gridLayout->setSpacing(6);
+  gridLayout->setVerticalSpacing(12);
+  gridLayout->setContentsMargins(20, 20, 20, 20);
+  auto label = [this](const char* name, const char* text, int row) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QLatin1String(name));
+    l->setText(tr(text));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gridLayout->addWidget(l, row, 1);
+    return l;
+  };
+  auto combo = [this](const char* name, int row) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(false);
+    gridLayout->addWidget(c, row, 3);
+    return c;
+  };
+  m_labelTransparency = label("m_labelTransparency", "Transparency", 0);
+  m_cbxTransparency = combo("m_cbxTransparency", 0);
+  m_cbxTransparency->setDuplicatesEnabled(false);
+  m_labelDeviceID = label("m_labelDeviceID", "Device ID", 1);
+  m_lineEditDeviceID = new QLineEdit(this);
+  m_lineEditDeviceID->setObjectName(QStringLiteral("m_lineEditDeviceID"));
+  m_lineEditDeviceID->setEnabled(false);
+  m_lineEditDeviceID->setText(QStringLiteral("0"));
+  gridLayout->addWidget(m_lineEditDeviceID, 1, 3);
+  gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 0);
+  m_labelResolution = label("m_labelResolution", "Resolution", 2);
+  m_cbxResolution = combo("m_cbxResolution", 2);
+  m_labelBootWizard = label("m_labelBootWizard", "Wizard For Startup", 3);
+  m_cbxBootWizard = combo("m_cbxBootWizard", 3);
+  gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 4);
+  line = new QFrame(this);
+  line->setObjectName(QStringLiteral("line"));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  gridLayout->addWidget(line, 4, 1, 1, 3);
+  horizontalLayout = new QHBoxLayout();
+  horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+  horizontalLayout->setSpacing(6);
+  const QMargins m = horizontalLayout->contentsMargins();
+  horizontalLayout->setContentsMargins(m.left(), 0, 0, m.bottom());
+  horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  m_btnSave = new QPushButton(this);
+  m_btnSave->setObjectName(QStringLiteral("m_btnSave"));
+  m_btnSave->setText(tr("Apply"));
+  horizontalLayout->addWidget(m_btnSave);
+  gridLayout->addLayout(horizontalLayout, 5, 1, 1, 3);
+  gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 8, 3);
+  setTabOrder(m_cbxTransparency, m_lineEditDeviceID);
+  setTabOrder(m_lineEditDeviceID, m_cbxResolution);
+  setTabOrder(m_cbxResolution, m_cbxBootWizard);
+  setWindowTitle(tr("QSysCnfGeneralSetting"));
+}
+
+void QSysCnfGeneralSetting::onNvrAnswer(int code, const char* xml) {
+  if (code == 2500) parseGeneralConfig(xml);
+}
+
+void QSysCnfGeneralSetting::parseGeneralConfig(const char* xml) {
+  if (!m_host || !m_host->nvrDevice()) return;
+  nvrxml::Answer answer(xml);
+  TiXmlElement* root = answer.element();
+  if (!root || nvrxml::hasChildNodes(root)) return;
+  for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) {
+    const char* name = a->Name();
+    const QByteArray value = a->Value();
+    if (std::strcmp(name, "Language") == 0) {
+      // A language longer than the NVR's 15-byte field is no value of its
+      // own: the stored one is kept rather than a cut one sent back.
+      if (value.size() <= 15) m_language = value;
+    } else if (std::strcmp(name, "Transparency") == 0) {
+      m_cbxTransparency->setCurrentIndex(value == "0" ? 0 : value == "1" ? 1 : 2);
+    } else if (std::strcmp(name, "DevID") == 0) {
+      m_lineEditDeviceID->setText(QString::fromUtf8(value));
+    } else if (std::strcmp(name, "Resolution") == 0) {
+      m_resolution = QString::fromUtf8(value);
+      const int i = m_cbxResolution->findText(m_resolution, Qt::MatchExactly | Qt::MatchCaseSensitive);
+      if (i >= 0) m_cbxResolution->setCurrentIndex(i);
+    } else if (std::strcmp(name, "GuideEnable") == 0) {
+      m_cbxBootWizard->setCurrentIndex(value == "1" ? 1 : 0);
+    } else if (std::strcmp(name, "ResolutionList") == 0) {
+      fillResolutionList(value.constData());
+      const int i = m_cbxResolution->findText(m_resolution, Qt::MatchExactly | Qt::MatchCaseSensitive);
+      if (i >= 0) m_cbxResolution->setCurrentIndex(i);
+    }
+  }
+}
+
+void QSysCnfGeneralSetting::fillResolutionList(const char* list) {
+  m_cbxResolution->clear();
+  QString text = QString::fromUtf8(list ? list : "");
+  while (!text.isEmpty()) {
+    const int comma = text.indexOf(QLatin1Char(','));
+    if (comma <= 0) break;
+    m_cbxResolution->addItem(text.left(comma));
+    text.remove(0, comma + 1);
+  }
+}
+
+QByteArray QSysCnfGeneralSetting::requestText() const {
+  const int t = m_cbxTransparency->currentIndex();
+  const QByteArray transparency = t == 0 ? "0" : t == 1 ? "1" : "2";
+  const QByteArray guide = m_cbxBootWizard->currentIndex() != 0 ? "1" : "0";
+  // The values come from the NVR's answer: escaped, so that no answer text
+  // can change the request's XML.
+  return QByteArray("<GeneralConfig\r\n") + nvrxml::attr("Language", m_language) + "\r\n" +
+         nvrxml::attr("Transparency", transparency) + "\r\n" +
+         nvrxml::attr("DevID", m_lineEditDeviceID->text().toUtf8()) + "\r\n" +
+         nvrxml::attr("Resolution", m_cbxResolution->currentText().toUtf8()) + "\r\n" +
+         nvrxml::attr("GuideEnable", guide) + "\n/>";
+}
+
+void QSysCnfGeneralSetting::onSaveBtnClicked() {
+  if (!nvrLoggedIn(m_host)) {
+    nvrShowHint(m_host, tr("Hint"), tr("Please Login Device First!"));
+    return;
+  }
+  const QByteArray text = requestText();
+  const int r = RemoteCfgRequest::getInstance()->setConfig(m_host->nvrDevice(), 2520, text.constData(), -1);
+  nvrShowHint(m_host, tr("Hint"), r < 0 ? tr("Config Fail") : tr("Config Success"));
+}

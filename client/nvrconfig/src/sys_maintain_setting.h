@@ -1,0 +1,71 @@
+#pragma once
+// QSynCnfMaintainSetting: the NVR maintenance page: the weekly automatic
+// reboot (answer 3020, command 3025), the simple recovery (command 3022)
+// and the full recovery (the SDK's factory restore of an NVR reached by
+// address).
+#include <QWidget>
+
+#include <functional>
+
+#include "nvrconfig/nvr_config.h"
+
+class NvrSysPageHost;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTimeEdit;
+
+class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
+  Q_OBJECT
+ public:
+  QSynCnfMaintainSetting(int pageNumber, QWidget* parent, NvrSysPageHost* host);
+  ~QSynCnfMaintainSetting() override;
+
+  void updateRecoveryButtons();
+  void parseMaintainConfig(const char* xml);
+  int pageNumber() const { return m_pageNumber; }
+
+  // The schedule request that Apply sends for the current controls.
+  QByteArray requestText() const;
+
+  // The factory restore by login handle (OL_Loc_RestoreFactory); tests may
+  // replace it (an empty function restores the SDK's).
+  static void setRestoreFactory(std::function<int(int handle)> call);
+
+  // NvrConfigPage
+  QWidget* pageWidget() override { return this; }
+  void onNvrAnswer(int code, const char* xml) override;
+  void updatePageLayout() override { updateRecoveryButtons(); }
+  void afterPageRequests(ORV_DEV_INFO*, int) override { updateRecoveryButtons(); }
+
+ private slots:
+  void onSaveBtnClicked();
+  void onBtnSimpleRecoveryClicked();
+  void onBtnFullRecoveryClicked();
+
+ private:
+  void setupUi();
+  void setRebootTime(const QByteArray& time);
+  bool checkLogin();
+
+  QGridLayout* gridLayout = nullptr;
+  QLabel* m_labelSystemManage = nullptr;
+  QWidget* widget_RobotSetup = nullptr;
+  QGridLayout* gridLayout_2 = nullptr;
+  QFrame* line = nullptr;
+  QLabel* m_labelSetTimeReboot = nullptr;
+  QComboBox* m_cbxSetTimeReboot = nullptr;
+  QTimeEdit* m_timeEditHourMinute = nullptr;
+  QLabel* m_labelHourMinute = nullptr;
+  QPushButton* m_btnSave = nullptr;
+  QFrame* line_2 = nullptr;
+  QPushButton* m_btnSimpleRecovery = nullptr;
+  QLabel* m_labelSimpleRecovery = nullptr;
+  QPushButton* m_btnFullRecovery = nullptr;
+  QLabel* m_labelFullRecovery = nullptr;
+
+  int m_pageNumber;
+  NvrSysPageHost* m_host;
+};

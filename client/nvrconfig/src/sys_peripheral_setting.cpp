@@ -1,0 +1,286 @@
+#include "sys_peripheral_setting.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "core/dev_info.h"
+#include "core/log_writer.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "sys_page_host.h"
+#include "sys_xml.h"
+#include "widgets/message_box.h"
+
+namespace {
+const int kKeyRole = Qt::UserRole + 1;
+}
+
+QSysCnfPeripheralSetting::QSysCnfPeripheralSetting(int pageIndex, QWidget* parent, NvrSysPageHost* host)
+    : QWidget(parent), m_pageIndex(pageIndex), m_host(host) {
+  setupUi();
+  m_labelHardDiskFull->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_cbxHardDiskFull->addItem(tr("Cover"), 0);
+  m_cbxHardDiskFull->addItem(tr("Stop Record"), 1);
+
+  m_TableWidget->setColumnCount(4);
+  m_TableWidget->horizontalHeader()->setDefaultSectionSize(147);
+  m_TableWidget->setHorizontalHeaderLabels({tr("Device"), tr("Used Space"), tr("Capacity"), tr("State")});
+  QFont bold = m_TableWidget->horizontalHeader()->font();
+  bold.setWeight(75);
+  m_TableWidget->horizontalHeader()->setFont(bold);
+  m_TableWidget->verticalHeader()->setDefaultSectionSize(20);
+  m_TableWidget->setShowGrid(true);
+  m_TableWidget->verticalHeader()->setVisible(false);
+  m_TableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_TableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_TableWidget->setStyleSheet(QStringLiteral("selection-background-color:lightblue;"));
+
+  connect(m_btnFormat, SIGNAL(clicked()), this, SLOT(onFormatBtnClicked()));
+  connect(m_cbxHardDiskFull, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboBoxChangeHardDiskFull(int)));
+  m_diskStatusTimer = new QTimer(this);
+  m_diskStatusTimer->setSingleShot(false);
+  connect(m_diskStatusTimer, SIGNAL(timeout()), this, SLOT(OnGetDiskStatusTimer()));
+  m_bFormatWatch = false;
+}
+
+QSysCnfPeripheralSetting::~QSysCnfPeripheralSetting() = default;
+
+void QSysCnfPeripheralSetting::setupUi() {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("QSysCnfPeripheralSetting"));
+  resize(616, 287);
+  gridLayout = new QGridLayout(this);
+  gridLayout->setObjectName(QStringLiteral("gridLayout"));
+  gridLayout->setSpacing(6);
+  gridLayout->setContentsMargins(11, 11, 11, 11);
+  m_labelHardDiskFull = new QLabel(this);
+  m_labelHardDiskFull->setObjectName(QStringLiteral("m_labelHardDiskFull"));
+  gridLayout->addWidget(m_labelHardDiskFull, 2, 1, 1, 1);
+  m_btnFormat = new QPushButton(this);
+  m_btnFormat->setObjectName(QStringLiteral("m_btnFormat"));
+  gridLayout->addWidget(m_btnFormat, 2, 4, 1, 1);
+  m_TableWidget = new QTableWidget(this);
+  m_TableWidget->setObjectName(QStringLiteral("m_TableWidget"));
+  gridLayout->addWidget(m_TableWidget, 0, 1, 2, 4);
+  m_cbxHardDiskFull = new QComboBox(this);
+  m_cbxHardDiskFull->setObjectName(QStringLiteral("m_cbxHardDiskFull"));
+  gridLayout->addWidget(m_cbxHardDiskFull, 2, 2, 1, 1);
+  gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 3, 1, 1);
+  gridLayout->addItem(new QSpacerItem(421, 114, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 1, 1, 4);
+  gridLayout->addItem(new QSpacerItem(10, 37, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0, 2, 1);
+  gridLayout->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 5, 2, 1);
+  const int rowStretch[4] = {1, 1, 1, 2};
+  for (int r = 0; r < 4; ++r) gridLayout->setRowStretch(r, rowStretch[r]);
+  const int colStretch[6] = {1, 1, 1, 2, 1, 1};
+  for (int c = 0; c < 6; ++c) gridLayout->setColumnStretch(c, colStretch[c]);
+  setTabOrder(m_btnFormat, m_TableWidget);
+  setTabOrder(m_TableWidget, m_cbxHardDiskFull);
+  setWindowTitle(tr("QSysCnfPeripheralSetting"));
+  m_labelHardDiskFull->setText(tr("Disk Full"));
+  m_btnFormat->setText(tr("Formatting"));
+}
+
+void QSysCnfPeripheralSetting::onNvrAnswer(int code, const char* xml) {
+  if (code == 3500)
+    onDiskStatusResponse(xml);
+  else if (code == 3502)
+    onStoragePolicyResponse(xml);
+}
+
+void QSysCnfPeripheralSetting::updateFormatButton(ORV_DEV_INFO* nvr) {
+  if (!nvr) return;
+  m_btnFormat->setVisible(!isCloudDevice(nvr));
+}
+
+QString QSysCnfPeripheralSetting::deviceName(const QByteArray& devName) {
+  const QString prefix = devName.toLower().contains("usb") ? tr("USB Disk") : tr("HDD");
+  const int dash = devName.lastIndexOf('-');
+  int number = 1;
+  if (dash > 0) {
+    bool ok = false;
+    number = devName.mid(dash + 1).toInt(&ok, 10);
+    if (!ok) number = 0;
+  }
+  return prefix + QString::number(number);
+}
+
+QString QSysCnfPeripheralSetting::sizeText(const QByteArray& megabytes) {
+  const int mb = nvrxml::cInt(megabytes);
+  if (mb >= 1024) return QString::number(mb / 1024.0, 'f', 1) + QStringLiteral("GB");
+  return QString::fromUtf8(megabytes) + QStringLiteral("MB");
+}
+
+QString QSysCnfPeripheralSetting::stateText(int status) {
+  static const char* const kStates[] = {"Normal",          "Being Written",       "Disk partition anomaly",
+                                        "Mount point exception", "Caveat",      "Disk Sleep",
+                                        "Waiting for formatting", "Formating",   "Formation finished",
+                                        "Formation Failed", "Awaiting repair",    "Under repair",
+                                        "Repaired successfully", "Repaired failed", "Abnormal",
+                                        "locked"};
+  if (status >= 0 && status < 16) return tr(kStates[status]);
+  return tr("Unknown(%1)").arg(status);
+}
+
+void QSysCnfPeripheralSetting::stopFormatWatch() {
+  m_diskStatusTimer->stop();
+  m_bFormatWatch = false;
+}
+
+void QSysCnfPeripheralSetting::onDiskStatusResponse(const char* xml) {
+  if (!m_host || !m_host->nvrDevice()) return;
+  while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
+  m_TableWidget->clearContents();
+  m_diskInfoMap.clear();
+
+  nvrxml::Answer answer(xml);
+  TiXmlElement* root = answer.element();
+  if (root && nvrxml::hasChildNodes(root)) {
+    int formatting = 0;
+    for (TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+      if (nvrxml::hasChildNodes(e)) continue;
+      QTableWidgetItem* cells[4] = {new QTableWidgetItem, new QTableWidgetItem, new QTableWidgetItem,
+                                    new QTableWidgetItem};
+      NvrDiskInfo disk;
+      bool skip = false;
+      for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
+        const char* name = a->Name();
+        const QByteArray value = a->Value();
+        if (std::strcmp(name, "DevIndex") == 0) {
+          disk.devIndex = nvrxml::cInt(value);
+        } else if (std::strcmp(name, "DevName") == 0) {
+          fitText(disk.devName, value);
+          cells[0]->setText(deviceName(value));
+        } else if (std::strcmp(name, "Used") == 0) {
+          disk.usedMB = nvrxml::cInt(value);
+          cells[1]->setText(sizeText(value));
+        } else if (std::strcmp(name, "Total") == 0) {
+          disk.totalMB = nvrxml::cInt(value);
+          if (disk.totalMB == 0) skip = true;
+          cells[2]->setText(sizeText(value));
+        } else if (std::strcmp(name, "Status") == 0) {
+          disk.status = nvrxml::cInt(value);
+          cells[3]->setText(stateText(disk.status));
+          if (m_bFormatWatch && (disk.status == 6 || disk.status == 7)) ++formatting;
+        } else if (std::strcmp(name, "Mounted") == 0) {
+          disk.mounted = nvrxml::cInt(value);
+        } else if (std::strcmp(name, "VerifyMark") == 0) {
+          disk.verifyMark = nvrxml::cInt(value);
+        }
+      }
+      if (skip) {
+        for (QTableWidgetItem* c : cells) delete c;
+        continue;
+      }
+      const int row = m_TableWidget->rowCount();
+      m_TableWidget->insertRow(row);
+      cells[0]->setFlags(cells[0]->flags() | Qt::ItemIsUserCheckable);
+      cells[0]->setCheckState(Qt::Unchecked);
+      cells[0]->setData(kKeyRole, row);
+      for (int c = 0; c < 4; ++c) m_TableWidget->setItem(row, c, cells[c]);
+      m_diskInfoMap.insert(row, disk);
+    }
+    if (formatting == 0) stopFormatWatch();
+  }
+  m_TableWidget->sortItems(0, Qt::AscendingOrder);
+}
+
+void QSysCnfPeripheralSetting::onStoragePolicyResponse(const char* xml) {
+  if (!m_host || !m_host->nvrDevice()) return;
+  nvrxml::Answer answer(xml);
+  TiXmlElement* root = answer.element();
+  if (!root || nvrxml::hasChildNodes(root)) return;
+  m_bUpdating = true;
+  m_cbxHardDiskFull->clear();
+  m_cbxHardDiskFull->addItem(tr("Cover"), 0);
+  m_cbxHardDiskFull->addItem(tr("Stop Record"), 1);
+  for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) {
+    const QByteArray value = a->Value();
+    if (std::strcmp(a->Name(), "StorageCapSet") == 0) {
+      m_cbxHardDiskFull->clear();
+      if (value.contains('0')) m_cbxHardDiskFull->addItem(tr("Cover"), 0);
+      if (value.contains('1')) m_cbxHardDiskFull->addItem(tr("Stop Record"), 1);
+      if (value.contains('2')) m_cbxHardDiskFull->addItem(tr("Smart Coverage"), 2);
+    } else if (std::strcmp(a->Name(), "StoragePolicy") == 0) {
+      const int policy = nvrxml::cInt(value);
+      int index = m_cbxHardDiskFull->findData(policy);
+      if (index < 0) {
+        m_cbxHardDiskFull->addItem(QString::number(policy), policy);
+        index = m_cbxHardDiskFull->count() - 1;
+      }
+      m_cbxHardDiskFull->setCurrentIndex(index);
+    }
+  }
+  m_bUpdating = false;
+}
+
+void QSysCnfPeripheralSetting::onComboBoxChangeHardDiskFull(int index) {
+  if (m_bUpdating) return;
+  if (!nvrLoggedIn(m_host)) {
+    nvrShowHint(m_host, tr("Hint"), tr("Please Login Device First!"));
+    return;
+  }
+  const int value = m_cbxHardDiskFull->itemData(index).toInt();
+  const QByteArray text = "<StrategyConfig\r\nStoragePolicy = \"" + QByteArray::number(value) + "\"\r\n/>";
+  const int r = RemoteCfgRequest::getInstance()->setConfig(m_host->nvrDevice(), 3503, text.constData(), -1);
+  nvrShowHint(m_host, tr("Hint"), r < 0 ? tr("Config Fail") : tr("Config Success"));
+}
+
+void QSysCnfPeripheralSetting::onFormatBtnClicked() {
+  if (m_TableWidget->rowCount() == 0) {
+    nvrShowHint(m_host, tr("Hint"), tr("Please select a device"));
+    return;
+  }
+  bool confirmed = false;
+  if (m_confirm) {
+    confirmed = m_confirm();
+  } else {
+    QNvrWebMessageBox ask(nullptr);
+    ask.setTitle(tr("Hint"));
+    ask.setCancelVisible(true);
+    ask.setText(tr("Formating will Erase All Data in Selected Partition,Sure to Format?"));
+    confirmed = ask.exec() == QDialog::Accepted;
+  }
+  if (!confirmed) return;
+  // The device is taken after the confirmation: its modal loop may have
+  // seen the window lose its NVR.
+  ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
+  int result = -1;
+  const int rows = m_TableWidget->rowCount();
+  for (int row = 0; row < rows; ++row) {
+    QTableWidgetItem* cell = m_TableWidget->item(row, 0);
+    if (!cell || cell->checkState() != Qt::Checked) continue;
+    const auto it = m_diskInfoMap.constFind(cell->data(kKeyRole).toInt());
+    if (it == m_diskInfoMap.constEnd()) continue;
+    const QByteArray text = "<FORMAT_PARAM\r\nDevIndex=\"" + QByteArray::number(it->devIndex) + "\"\r\nVerifyMark=\"" +
+                            QByteArray::number(it->verifyMark) + "\"\r\n/>";
+    writeLog(0, "format disk: rows=%d row=%d text=%s", rows, row, text.constData());
+    result = RemoteCfgRequest::getInstance()->sendCommand(dev, 3501, 0, text.constData(), -1);
+    if (m_pause)
+      m_pause(50);
+    else
+      QThread::msleep(50);
+  }
+  if (result < 0) {
+    nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
+    return;
+  }
+  if (!m_diskStatusTimer->isActive()) {
+    m_diskStatusTimer->start(2000);
+    m_bFormatWatch = true;
+  }
+  nvrShowHint(m_host, tr("Hint"), tr("Config Success"));
+}
+
+void QSysCnfPeripheralSetting::OnGetDiskStatusTimer() {
+  if (!nvrLoggedIn(m_host)) return;
+  RemoteCfgRequest::getInstance()->sendCommand(m_host->nvrDevice(), 3500, 0, "", -1);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// QSysCnfPeripheralSetting: the NVR disk page. It lists the NVR's disks
+// (answer 3500) with used space, capacity and state, sets what the NVR does
+// when they are full (answer 3502, SET 3503), formats the ticked disks
+// (command 3501) and then polls the disk states every two seconds until no
+// disk waits for or undergoes a format.
+#include <QMap>
+#include <QWidget>
+
+#include <functional>
+
+#include "nvrconfig/nvr_config.h"
+
+class NvrSysPageHost;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+struct NvrDiskInfo {
+  int devIndex = 0;
+  int verifyMark = 0;
+  char devName[64] = {};
+  int mounted = 0;
+  int totalMB = 0;
+  int usedMB = 0;
+  int status = 0;
+};
+
+class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
+  Q_OBJECT
+ public:
+  QSysCnfPeripheralSetting(int pageIndex, QWidget* parent, NvrSysPageHost* host);
+  ~QSysCnfPeripheralSetting() override;
+
+  void initPage() {}
+  void updateFormatButton(ORV_DEV_INFO* nvr);
+  void onDiskStatusResponse(const char* xml);
+  void onStoragePolicyResponse(const char* xml);
+
+  bool isFormatWatchRunning() const { return m_bFormatWatch; }
+  QTimer* statusTimer() const { return m_diskStatusTimer; }
+  const QMap<int, NvrDiskInfo>& disks() const { return m_diskInfoMap; }
+
+  // The display texts of the disk table's cells.
+  static QString deviceName(const QByteArray& devName);
+  static QString sizeText(const QByteArray& megabytes);
+  static QString stateText(int status);
+
+  // Tests may replace the format confirmation (true: the user confirmed) and
+  // the pause after each format command (empty: the real ones).
+  void setConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
+  void setPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
+
+  // NvrConfigPage
+  QWidget* pageWidget() override { return this; }
+  void onNvrAnswer(int code, const char* xml) override;
+  void updatePageLayout() override { initPage(); }
+  void afterPageRequests(ORV_DEV_INFO* device, int) override { updateFormatButton(device); }
+
+ public slots:
+  void onFormatBtnClicked();
+  void onComboBoxChangeHardDiskFull(int index);
+  void OnGetDiskStatusTimer();
+
+ private:
+  void setupUi();
+  void stopFormatWatch();
+
+  QGridLayout* gridLayout = nullptr;
+  QLabel* m_labelHardDiskFull = nullptr;
+  QPushButton* m_btnFormat = nullptr;
+  QTableWidget* m_TableWidget = nullptr;
+  QComboBox* m_cbxHardDiskFull = nullptr;
+
+  int m_pageIndex;
+  NvrSysPageHost* m_host;
+  bool m_bUpdating = false;
+  QTimer* m_diskStatusTimer = nullptr;
+  bool m_bFormatWatch = false;
+  QMap<int, NvrDiskInfo> m_diskInfoMap;
+  std::function<bool()> m_confirm;
+  std::function<void(int)> m_pause;
+};

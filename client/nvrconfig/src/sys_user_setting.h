@@ -1,0 +1,90 @@
+#pragma once
+// QSysCnfUserSetting: the NVR user page. It lists the NVR's accounts (answer
+// 2510) and adds, edits and deletes them (UserConfig, SET 2530) through its
+// two dialogs; the rights button exists but stays hidden.
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "nvrconfig/nvr_config.h"
+#include "sys_user_info.h"
+
+class NvrSysPageHost;
+class QAddUserDlg;
+class QAuthorityUserDlg;
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
+  Q_OBJECT
+ public:
+  using UserPtr = std::shared_ptr<TNVR_UserInfo>;
+  using UserList = std::vector<UserPtr>;
+
+  QSysCnfUserSetting(int pageNumber, QWidget* parent, NvrSysPageHost* host);
+  ~QSysCnfUserSetting() override;
+
+  // The answer to 2510 of the window's current NVR.
+  void parseUserConfig(const char* xml);
+  void setButtonsEnabled(bool enabled);
+  void updateForDevice() {}
+  int pageNumber() const { return m_pageNumber; }
+
+  // After a successful add or edit in QAddUserDlg.
+  void addUserInfo(TNVR_UserInfo info);
+  void modifyUserInfo(TNVR_UserInfo info);
+
+  const UserList& userList() const { return m_userList; }
+  int maxUserNum() const { return m_maxUserNum; }
+  NvrSysPageHost* host() const { return m_host; }
+  QAddUserDlg* addUserDialog() const { return m_pAddUserDlg; }
+  QAuthorityUserDlg* authorityDialog() const { return m_pAuthorityUserDlg; }
+
+  // The delete request of one account (SET 2530, OperationType 2).
+  static QByteArray deleteRequest(const TNVR_UserInfo& info);
+  // The add or modify request (OperationType 1 or 3) of one account.
+  static QByteArray changeRequest(int operationType, const TNVR_UserInfo& info);
+
+  // NvrConfigPage
+  QWidget* pageWidget() override { return this; }
+  void onNvrAnswer(int code, const char* xml) override {
+    if (code == 2510) parseUserConfig(xml);
+  }
+  void updatePageLayout() override { updateForDevice(); }
+  void afterPageRequests(ORV_DEV_INFO*, int) override { setButtonsEnabled(true); }
+
+ private slots:
+  void onAddUserBtnClicked();
+  void onDeleteUserBtnClicked();
+  void onEditUserBtnClicked();
+  void onSetAuthorityBtnClicked();
+  void TableItemClicked(QTableWidgetItem* item);
+
+ private:
+  void setupUi();
+  void refreshTable();
+  bool deleteUser(const UserPtr& info);
+  // The records that the selected row names; empty when there is none (the
+  // message for no selection is shown by the caller's check).
+  bool selectedMatches(UserList* matches);
+  void hint(const QString& text);
+
+  QGridLayout* gridLayout = nullptr;
+  QTableWidget* m_TableWidget = nullptr;
+  QHBoxLayout* horizontalLayout = nullptr;
+  QPushButton* m_btnAddUser = nullptr;
+  QPushButton* m_btnDeleteUser = nullptr;
+  QPushButton* m_btnEditUser = nullptr;
+  QPushButton* m_btnSetAuthority = nullptr;
+
+  int m_pageNumber;
+  int m_maxUserNum = 16;
+  UserList m_userList;
+  QAddUserDlg* m_pAddUserDlg = nullptr;
+  QAuthorityUserDlg* m_pAuthorityUserDlg = nullptr;
+  NvrSysPageHost* m_host;
+};

@@ -1,0 +1,67 @@
+#include "sys_xml.h"
+
+#include <tinyxml.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "core/dev_info.h"
+#include "sys_page_host.h"
+#include "widgets/message_box.h"
+
+namespace nvrxml {
+
+Answer::Answer(const char* text) : m_doc(new TiXmlDocument) {
+  if (!text) return;
+  m_doc->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+  m_root = m_doc->FirstChildElement();
+}
+
+Answer::~Answer() = default;
+
+bool hasChildNodes(const TiXmlElement* e) { return e && e->FirstChild() != nullptr; }
+
+int cInt(const char* text) {
+  if (!text) return 0;
+  errno = 0;
+  const long v = std::strtol(text, nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+QByteArray escape(const QByteArray& value) {
+  QByteArray out;
+  out.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+QByteArray attr(const char* name, const QByteArray& value) {
+  return QByteArray(name) + "=\"" + escape(value) + "\"";
+}
+
+}  // namespace nvrxml
+
+bool nvrLoggedIn(const NvrSysPageHost* host) {
+  const ORV_DEV_INFO* dev = host ? host->nvrDevice() : nullptr;
+  return dev && dev->loginHandle > 0;
+}
+
+void nvrShowHint(const NvrSysPageHost* host, const QString& title, const QString& text) {
+  QNvrWebMessageBox* box = host ? host->nvrMessageBox() : nullptr;
+  if (!box) return;
+  box->setTitle(title);
+  box->setText(text);
+  box->show();
+}

@@ -1,0 +1,254 @@
+// The NVR user and system pages against devsim: each page's GET answered
+// from the simulated NVR, a value changed on the page as the user changes
+// it, the page's save, and the NVR's stored state read back (a second GET,
+// or devsim's control port).
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "sys_add_user_dlg.h"
+#include "sys_general_setting.h"
+#include "sys_maintain_setting.h"
+#include "sys_peripheral_setting.h"
+#include "sys_system_info.h"
+#include "sys_test_support.h"
+#include "sys_time_setting.h"
+#include "sys_user_setting.h"
+
+using namespace nvrsys;
+
+namespace {
+
+class SystemPagesDevsim : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    oltest::fastSettings();
+    oltest::Recorder::instance().install();
+    pw = new std::string(oltest::passwordFile("Nvr2024pw"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=NVRS,type=nvr,channels=4,remote-config=1,disks=2,serial=SN-NVR-9,"
+                                        "cloud-id=CLD123,main=256x144,sub=256x144,audio=none,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    RemoteCfgRequest::resetSdk();
+    handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRS"), "admin", "Nvr2024pw", 0, "", -1);
+    ASSERT_GT(handle, 0);
+    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
+    host.dev->loginHandle = handle;
+    fitText(host.dev->password, "Nvr2024pw");
+  }
+  void TearDown() override {
+    if (handle > 0) OL_Loc_Logout(handle);
+  }
+  // Sends a request the way the window does and returns the NVR's answer.
+  std::string ask(const char* kind, int code) {
+    const size_t before = oltest::Recorder::instance().messages(handle, code).size();
+    RemoteCfgRequest* r = RemoteCfgRequest::getInstance();
+    const int sent = std::string(kind) == "get" ? r->getConfig(host.dev.get(), code, nullptr, -1)
+                                                : r->sendCommand(host.dev.get(), code, 0, "", -1);
+    EXPECT_GE(sent, 0) << code;
+    return waitAnswer(code, before);
+  }
+  std::string waitAnswer(int code, size_t before) {
+    QElapsedTimer t;
+    t.start();
+    while (oltest::Recorder::instance().messages(handle, code).size() <= before && t.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(2);
+    }
+    auto m = oltest::Recorder::instance().messages(handle, code);
+    EXPECT_GT(m.size(), before) << "no answer " << code;
+    return m.size() > before ? m.back().text : std::string();
+  }
+  // Waits for the NVR's answer to a SET or command the page just sent.
+  int waitResult(int code, size_t before) {
+    waitAnswer(code, before);
+    auto m = oltest::Recorder::instance().messages(handle, code);
+    return m.empty() ? -99 : static_cast<int8_t>(static_cast<uint32_t>(m.back().packed) >> 24);
+  }
+  size_t count(int code) { return oltest::Recorder::instance().messages(handle, code).size(); }
+  static std::string param(int code) { return sim->control("param NVRS " + std::to_string(code)); }
+
+  static std::string* pw;
+  static oltest::Devsim* sim;
+  int handle = 0;
+  FakeHost host;
+};
+std::string* SystemPagesDevsim::pw = nullptr;
+oltest::Devsim* SystemPagesDevsim::sim = nullptr;
+
+}  // namespace
+
+TEST_F(SystemPagesDevsim, UsersAreListedAddedAndDeleted) {
+  QSysCnfUserSetting page(2, nullptr, &host);
+  page.resize(563, 277);
+  page.parseUserConfig(ask("get", 2510).c_str());
+  auto* table = child<QTableWidget>(&page, "m_TableWidget");
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->item(0, 1)->text(), "admin");
+  EXPECT_EQ(table->item(0, 2)->text(), "Locate");
+  EXPECT_EQ(table->item(1, 1)->text(), "guest");
+  saveShot(&page, "nvr_users.png");
+
+  // Add "Operator" as the user does, in the dialog.
+  click(&page, "m_btnAddUser");
+  QAddUserDlg* dlg = page.addUserDialog();
+  child<QLineEdit>(dlg, "m_lineEditUserName")->setText("Op\"erator");
+  child<QLineEdit>(dlg, "m_lineEditPassword")->setText("Oper8tor");
+  child<QLineEdit>(dlg, "m_lineEditPswConfim")->setText("Oper8tor");
+  child<QLineEdit>(dlg, "m_lineEditEmail")->setText("op@nvr.org");
+  child<QComboBox>(dlg, "m_cbxUsable")->setCurrentIndex(1);
+  saveShot(dlg, "nvr_add_user.png");
+  size_t before = count(2530);
+  click(dlg, "m_btnOK");
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(waitResult(2530, before), 0);
+  EXPECT_EQ(table->rowCount(), 3);
+
+  QSysCnfUserSetting reread(2, nullptr, &host);
+  reread.parseUserConfig(ask("get", 2510).c_str());
+  ASSERT_EQ(reread.userList().size(), 3u);
+  EXPECT_EQ(userField(reread.userList()[2]->Username), "Op\"erator");
+  EXPECT_EQ(userField(reread.userList()[2]->Email), "op@nvr.org");
+  EXPECT_EQ(userField(reread.userList()[2]->Status), "1");
+
+  // Delete guest.
+  table->selectRow(1);
+  before = count(2530);
+  click(&page, "m_btnDeleteUser");
+  EXPECT_EQ(waitResult(2530, before), 0);
+  reread.parseUserConfig(ask("get", 2510).c_str());
+  ASSERT_EQ(reread.userList().size(), 2u);
+  EXPECT_EQ(userField(reread.userList()[1]->Username), "Op\"erator");
+}
+
+TEST_F(SystemPagesDevsim, GeneralSettingsAreSaved) {
+  QSysCnfGeneralSetting page(1, nullptr, &host);
+  page.parseGeneralConfig(ask("get", 2500).c_str());
+  EXPECT_EQ(child<QComboBox>(&page, "m_cbxTransparency")->currentIndex(), 1);
+  EXPECT_EQ(child<QLineEdit>(&page, "m_lineEditDeviceID")->text(), "NVRS");
+  auto* res = child<QComboBox>(&page, "m_cbxResolution");
+  EXPECT_EQ(res->count(), 4);
+  EXPECT_EQ(res->currentText(), "1920*1080");
+  saveShot(&page, "nvr_general.png");
+  child<QComboBox>(&page, "m_cbxTransparency")->setCurrentIndex(2);
+  res->setCurrentIndex(res->findText("3840*2160"));
+  child<QComboBox>(&page, "m_cbxBootWizard")->setCurrentIndex(1);
+  const size_t before = count(2520);
+  click(&page, "m_btnSave");
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+  EXPECT_EQ(waitResult(2520, before), 0);
+
+  QSysCnfGeneralSetting reread(1, nullptr, &host);
+  reread.parseGeneralConfig(ask("get", 2500).c_str());
+  EXPECT_EQ(child<QComboBox>(&reread, "m_cbxTransparency")->currentIndex(), 2);
+  EXPECT_EQ(child<QComboBox>(&reread, "m_cbxResolution")->currentText(), "3840*2160");
+  EXPECT_EQ(child<QComboBox>(&reread, "m_cbxResolution")->count(), 4);  // the NVR's list stays
+  EXPECT_EQ(child<QComboBox>(&reread, "m_cbxBootWizard")->currentIndex(), 1);
+  EXPECT_EQ(reread.language(), "en_us");
+}
+
+TEST_F(SystemPagesDevsim, TimeAndDaylightSavingAreSaved) {
+  QSysCnfTimeSetting page(3, nullptr, &host);
+  page.onTimeConfigResponse(ask("get", 2505).c_str());
+  EXPECT_EQ(child<QComboBox>(&page, "m_cbxTimezoneSet")->currentIndex(), 13);
+  EXPECT_EQ(child<QComboBox>(&page, "m_cbxDateFormate")->currentIndex(), 1);
+  EXPECT_EQ(child<QDateTimeEdit>(&page, "m_dateTimeEditSystemTime")->text(), "2026-03-09 07:05:00");
+  child<QCheckBox>(&page, "m_checkBoxDST")->setChecked(true);
+  child<QComboBox>(&page, "m_StartTimeMonth")->setCurrentIndex(3);
+  child<QComboBox>(&page, "m_cbxClockAdjust")->setCurrentIndex(1);
+  child<QLineEdit>(&page, "m_lineEditAdjust")->setText("30");
+  saveShot(&page, "nvr_time.png");
+  const size_t before = count(2525);
+  click(&page, "m_btnSave");
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+  EXPECT_EQ(waitResult(2525, before), 0);
+
+  QSysCnfTimeSetting reread(3, nullptr, &host);
+  reread.onTimeConfigResponse(ask("get", 2505).c_str());
+  EXPECT_TRUE(child<QCheckBox>(&reread, "m_checkBoxDST")->isChecked());
+  EXPECT_EQ(child<QComboBox>(&reread, "m_StartTimeMonth")->currentText(), "April");
+  EXPECT_EQ(child<QComboBox>(&reread, "m_cbxClockAdjust")->currentText(), "Advance");
+  EXPECT_EQ(child<QLineEdit>(&reread, "m_lineEditAdjust")->text(), "30");
+  EXPECT_EQ(child<QComboBox>(&reread, "m_cbxTimezoneSet")->currentIndex(), 13);
+}
+
+TEST_F(SystemPagesDevsim, DiskIsFormattedAndWatched) {
+  QSysCnfPeripheralSetting page(16, nullptr, &host);
+  page.setConfirm([] { return true; });
+  page.onDiskStatusResponse(ask("cmd", 3500).c_str());
+  auto* table = child<QTableWidget>(&page, "m_TableWidget");
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->item(0, 0)->text(), "HDD1");
+  EXPECT_EQ(table->item(0, 2)->text(), "1863.0GB");
+  EXPECT_EQ(table->item(1, 3)->text(), "Normal");
+  page.onStoragePolicyResponse(ask("get", 3502).c_str());
+  EXPECT_EQ(child<QComboBox>(&page, "m_cbxHardDiskFull")->count(), 3);
+  page.resize(616, 287);
+  saveShot(&page, "nvr_disk.png");
+
+  table->item(1, 0)->setCheckState(Qt::Checked);
+  const size_t before = count(3501);
+  page.onFormatBtnClicked();
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+  EXPECT_EQ(waitResult(3501, before), 0);  // devsim took the disk's VerifyMark
+  EXPECT_TRUE(page.isFormatWatchRunning());
+  // The poll's answers show the disk formatting, then formatted.
+  QStringList states;
+  for (int i = 0; i < 5 && page.isFormatWatchRunning(); ++i) {
+    const size_t n = count(3500);
+    page.OnGetDiskStatusTimer();
+    page.onDiskStatusResponse(waitAnswer(3500, n).c_str());
+    states << table->item(1, 3)->text();
+  }
+  EXPECT_EQ(states, QStringList({"Formating", "Formating", "Formation finished"}));
+  EXPECT_FALSE(page.isFormatWatchRunning());
+  EXPECT_EQ(table->item(1, 1)->text(), "0MB");
+
+  const size_t p = count(3503);
+  child<QComboBox>(&page, "m_cbxHardDiskFull")->setCurrentIndex(1);
+  EXPECT_EQ(waitResult(3503, p), 0);
+  const std::string stored = param(3502);
+  EXPECT_NE(stored.find("StoragePolicy=\\\"1\\\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("StorageCapSet=\\\"0,1,2\\\""), std::string::npos) << stored;
+}
+
+TEST_F(SystemPagesDevsim, RebootScheduleAndSystemInformation) {
+  QSynCnfMaintainSetting page(14, nullptr, &host);
+  page.parseMaintainConfig(ask("cmd", 3020).c_str());
+  EXPECT_EQ(child<QComboBox>(&page, "m_cbxSetTimeReboot")->currentText(), "Sunday");
+  EXPECT_EQ(child<QTimeEdit>(&page, "m_timeEditHourMinute")->text(), "03:00");
+  child<QComboBox>(&page, "m_cbxSetTimeReboot")->setCurrentIndex(1);
+  child<QTimeEdit>(&page, "m_timeEditHourMinute")->setTime(QTime(4, 30));
+  saveShot(&page, "nvr_maintain.png");
+  const size_t before = count(3025);
+  click(&page, "m_btnSave");
+  EXPECT_EQ(host.takeMessage(), "Config success");
+  EXPECT_EQ(waitResult(3025, before), 0);
+  QSynCnfMaintainSetting reread(14, nullptr, &host);
+  reread.parseMaintainConfig(ask("cmd", 3020).c_str());
+  EXPECT_EQ(child<QComboBox>(&reread, "m_cbxSetTimeReboot")->currentText(), "Monday");
+  EXPECT_EQ(child<QTimeEdit>(&reread, "m_timeEditHourMinute")->text(), "04:30");
+
+  QSysCnfSystemInfo info(13, nullptr, &host);
+  info.show();
+  info.initPage();
+  info.onSystemInfoResponse(ask("cmd", 3000).c_str());
+  EXPECT_EQ(child<QLineEdit>(&info, "m_lineEditProductSerialNum")->text(), "SN-NVR-9");
+  EXPECT_EQ(child<QLineEdit>(&info, "m_lineEditCloudIDNum")->text(), "CLD123");
+  EXPECT_EQ(child<QLineEdit>(&info, "m_lineEditTelnetPort")->text(), "23");
+  EXPECT_TRUE(child<QLabel>(&info, "label")->isVisible());  // the record's password
+  saveShot(&info, "nvr_system_info_devsim.png");
+}

@@ -1,0 +1,235 @@
+// The NVR disk page: the disk table from the answer 3500, the storage
+// policy from 3502 and its SET 3503, the format commands and the poll that
+// follows them.
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "sys_peripheral_setting.h"
+#include "sys_test_support.h"
+
+using namespace nvrsys;
+
+namespace {
+class DiskPage : public ::testing::Test {
+ protected:
+  DiskPage() : page(16, nullptr, &host) {
+    page.setConfirm([this] {
+      ++asked;
+      return confirm;
+    });
+    page.setPause([this](int ms) { pauses.push_back(ms); });
+  }
+  QTableWidget* table() { return child<QTableWidget>(&page, "m_TableWidget"); }
+  QComboBox* policy() { return child<QComboBox>(&page, "m_cbxHardDiskFull"); }
+  QStringList row(int r) {
+    QStringList out;
+    for (int c = 0; c < 4; ++c) out << (table()->item(r, c) ? table()->item(r, c)->text() : "<none>");
+    return out;
+  }
+  QStringList policyItems() {
+    QStringList out;
+    for (int i = 0; i < policy()->count(); ++i)
+      out << policy()->itemText(i) + "=" + QString::number(policy()->itemData(i).toInt());
+    return out;
+  }
+  void tick(int r) { table()->item(r, 0)->setCheckState(Qt::Checked); }
+  FakeHost host;
+  Requests requests;
+  QSysCnfPeripheralSetting page;
+  bool confirm = true;
+  int asked = 0;
+  std::vector<int> pauses;
+};
+
+const char* const kTwoDisks =
+    "<RESPONSE_PARAM DiskNum=\"2\">"
+    "<Disk DevIndex=\"4\" DevName=\"usb-1\" Used=\"512\" Total=\"2048\" Status=\"0\" Mounted=\"1\" VerifyMark=\"41\"/>"
+    "<Disk DevIndex=\"2\" DevName=\"sda-1\" Used=\"1536\" Total=\"2097152\" Status=\"1\" Mounted=\"1\" "
+    "VerifyMark=\"21\"/>"
+    "</RESPONSE_PARAM>";
+}  // namespace
+
+TEST_F(DiskPage, CellTexts) {
+  struct Name {
+    const char* devName;
+    QString shown;
+  } names[] = {{"sda-1", "HDD1"}, {"usb-2", "USB Disk2"}, {"USB-1", "USB Disk1"}, {"sda", "HDD1"},
+               {"-4", "HDD1"},     {"sd-x", "HDD0"},       {"sdb-12", "HDD12"},    {"", "HDD1"}};
+  for (const Name& n : names) EXPECT_EQ(QSysCnfPeripheralSetting::deviceName(n.devName), n.shown) << n.devName;
+  struct Size {
+    const char* mb;
+    QString shown;
+  } sizes[] = {{"1023", "1023MB"}, {"1024", "1.0GB"}, {"1536", "1.5GB"}, {"2097152", "2048.0GB"},
+               {"0512", "0512MB"}, {"", "MB"}};
+  for (const Size& s : sizes) EXPECT_EQ(QSysCnfPeripheralSetting::sizeText(s.mb), s.shown) << s.mb;
+  EXPECT_EQ(QSysCnfPeripheralSetting::stateText(0), "Normal");
+  EXPECT_EQ(QSysCnfPeripheralSetting::stateText(7), "Formating");
+  EXPECT_EQ(QSysCnfPeripheralSetting::stateText(15), "locked");
+  EXPECT_EQ(QSysCnfPeripheralSetting::stateText(16), "Unknown(16)");
+  EXPECT_EQ(QSysCnfPeripheralSetting::stateText(-1), "Unknown(-1)");
+}
+
+TEST_F(DiskPage, TableFromTheAnswer) {
+  page.onDiskStatusResponse(kTwoDisks);
+  ASSERT_EQ(table()->rowCount(), 2);
+  // Sorted by name: HDD1 before USB Disk1.
+  EXPECT_EQ(row(0), QStringList({"HDD1", "1.5GB", "2048.0GB", "Being Written"}));
+  EXPECT_EQ(row(1), QStringList({"USB Disk1", "512MB", "2.0GB", "Normal"}));
+  EXPECT_EQ(table()->item(0, 0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(page.disks().size(), 2);
+
+  page.onDiskStatusResponse(
+      "<R><D DevName=\"sda-1\" Total=\"0\"/><D DevName=\"sdb-2\" Total=\"10\"><x/></D>"
+      "<D Total=\"100\" Status=\"3\"/></R>");
+  ASSERT_EQ(table()->rowCount(), 1);  // Total 0 and an element with content are left out
+  EXPECT_EQ(row(0), QStringList({"", "", "100MB", "Mount point exception"}));
+  EXPECT_EQ(table()->item(0, 0)->checkState(), Qt::Unchecked);
+
+  for (const char* empty : {"<R/>", "", "not xml"}) {
+    page.onDiskStatusResponse(kTwoDisks);
+    page.onDiskStatusResponse(empty);
+    EXPECT_EQ(table()->rowCount(), 0) << empty;
+    EXPECT_TRUE(page.disks().isEmpty()) << empty;
+  }
+}
+
+TEST_F(DiskPage, SortedRowsFormatTheirOwnDisk) {
+  page.onDiskStatusResponse(kTwoDisks);
+  tick(1);  // "USB Disk1", listed first by the NVR
+  page.onFormatBtnClicked();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(requests.sent.size(), 1u);
+  EXPECT_EQ(requests.sent[0].kind, "cmd");
+  EXPECT_EQ(requests.sent[0].code, 3501);
+  EXPECT_EQ(requests.sent[0].channel, -1);
+  EXPECT_EQ(requests.sent[0].text, QByteArray("<FORMAT_PARAM\r\nDevIndex=\"4\"\r\nVerifyMark=\"41\"\r\n/>"));
+  EXPECT_EQ(pauses, std::vector<int>{50});
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+}
+
+TEST_F(DiskPage, FormatRefusals) {
+  page.onFormatBtnClicked();
+  EXPECT_EQ(host.takeMessage(), "Please select a device");
+  EXPECT_EQ(asked, 0);
+
+  page.onDiskStatusResponse(kTwoDisks);
+  confirm = false;
+  tick(0);
+  page.onFormatBtnClicked();
+  EXPECT_EQ(host.takeMessage(), "");
+  EXPECT_TRUE(requests.sent.empty());
+
+  confirm = true;
+  table()->item(0, 0)->setCheckState(Qt::Unchecked);
+  page.onFormatBtnClicked();
+  EXPECT_EQ(host.takeMessage(), "Config Fail");  // nothing ticked
+  EXPECT_FALSE(page.isFormatWatchRunning());
+}
+
+TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
+  page.onDiskStatusResponse(kTwoDisks);
+  tick(0);
+  tick(1);
+  int n = 0;
+  RemoteCfgRequest::sdk().localCommand = [&](int, int code, int, const char* t, int ch) {
+    requests.note("cmd", code, t, ch);
+    return ++n == 1 ? -1 : 0;  // the first fails, the second goes
+  };
+  page.onFormatBtnClicked();
+  EXPECT_EQ(requests.sent.size(), 2u);
+  EXPECT_EQ(pauses.size(), 2u);
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+  ASSERT_TRUE(page.isFormatWatchRunning());
+  EXPECT_TRUE(page.statusTimer()->isActive());
+  EXPECT_EQ(page.statusTimer()->interval(), 2000);
+  EXPECT_FALSE(page.statusTimer()->isSingleShot());
+  const int remaining = page.statusTimer()->remainingTime();
+
+  // A second format during the watch does not restart the timer.
+  page.onDiskStatusResponse(
+      "<R><D DevIndex=\"2\" DevName=\"sda-1\" Total=\"9\" Status=\"6\" VerifyMark=\"21\"/></R>");
+  tick(0);
+  page.onFormatBtnClicked();
+  EXPECT_LE(page.statusTimer()->remainingTime(), remaining);
+  EXPECT_TRUE(page.isFormatWatchRunning());
+
+  // Each tick asks for the states; answers with a disk in state 6 or 7 keep
+  // the poll, the first without one ends it.
+  requests.sent.clear();
+  page.OnGetDiskStatusTimer();
+  ASSERT_EQ(requests.sent.size(), 1u);
+  EXPECT_EQ(requests.sent[0].code, 3500);
+  EXPECT_EQ(requests.sent[0].text, "");
+  page.onDiskStatusResponse("<R><D DevName=\"sda-1\" Total=\"9\" Status=\"7\"/></R>");
+  EXPECT_TRUE(page.isFormatWatchRunning());
+  page.onDiskStatusResponse("<R/>");  // no content: the watch goes on
+  EXPECT_TRUE(page.isFormatWatchRunning());
+  page.onDiskStatusResponse("<R><D DevName=\"sda-1\" Total=\"9\" Status=\"8\"/></R>");
+  EXPECT_FALSE(page.isFormatWatchRunning());
+  EXPECT_FALSE(page.statusTimer()->isActive());
+}
+
+TEST_F(DiskPage, PollSendsNothingWithoutLogin) {
+  for (int handle : {0, -1}) {
+    host.dev->loginHandle = handle;
+    page.OnGetDiskStatusTimer();
+  }
+  host.hasDevice = false;
+  page.OnGetDiskStatusTimer();
+  EXPECT_TRUE(requests.sent.empty());
+  EXPECT_EQ(host.takeMessage(), "");
+}
+
+TEST_F(DiskPage, StoragePolicyAnswer) {
+  struct Case {
+    const char* attrs;
+    QStringList items;
+    int current;
+  } cases[] = {
+      {"StorageCapSet=\"0,1,2\" StoragePolicy=\"2\"", {"Cover=0", "Stop Record=1", "Smart Coverage=2"}, 2},
+      {"StorageCapSet=\"012\" StoragePolicy=\"1\"", {"Cover=0", "Stop Record=1", "Smart Coverage=2"}, 1},
+      {"StorageCapSet=\"2\"", {"Smart Coverage=2"}, 0},
+      {"StoragePolicy=\"1\"", {"Cover=0", "Stop Record=1"}, 1},
+      {"StoragePolicy=\"5\"", {"Cover=0", "Stop Record=1", "5=5"}, 2},
+      {"StoragePolicy=\"2\" StorageCapSet=\"0,1,2\"", {"Cover=0", "Stop Record=1", "Smart Coverage=2"}, 0},
+  };
+  for (const Case& c : cases) {
+    page.onStoragePolicyResponse((std::string("<StrategyConfig ") + c.attrs + "/>").c_str());
+    EXPECT_EQ(policyItems(), c.items) << c.attrs;
+    EXPECT_EQ(policy()->currentIndex(), c.current) << c.attrs;
+  }
+  EXPECT_TRUE(requests.sent.empty());  // filling sends nothing
+  page.onStoragePolicyResponse("<StrategyConfig StoragePolicy=\"0\"><x/></StrategyConfig>");
+  EXPECT_EQ(policy()->currentIndex(), 0);
+  EXPECT_EQ(policyItems(), QStringList({"Cover=0", "Stop Record=1", "Smart Coverage=2"}));
+}
+
+TEST_F(DiskPage, PolicyChangeSendsTheStrategy) {
+  page.onStoragePolicyResponse("<S StorageCapSet=\"0,1,2\" StoragePolicy=\"0\"/>");
+  policy()->setCurrentIndex(2);
+  ASSERT_EQ(requests.sent.size(), 1u);
+  EXPECT_EQ(requests.sent[0].kind, "set");
+  EXPECT_EQ(requests.sent[0].code, 3503);
+  EXPECT_EQ(requests.sent[0].text, QByteArray("<StrategyConfig\r\nStoragePolicy = \"2\"\r\n/>"));
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+  requests.result = -1;
+  policy()->setCurrentIndex(1);
+  EXPECT_EQ(host.takeMessage(), "Config Fail");
+  host.dev->loginHandle = 0;
+  policy()->setCurrentIndex(0);
+  EXPECT_EQ(host.takeMessage(), "Please Login Device First!");
+  EXPECT_EQ(requests.sent.size(), 2u);
+}
+
+TEST_F(DiskPage, FormatButtonOnlyForNvrsReachedByAddress) {
+  page.show();
+  page.afterPageRequests(host.dev.get(), 1);
+  EXPECT_TRUE(child<QPushButton>(&page, "m_btnFormat")->isVisible());
+  host.dev->type = DEV_KIND_CLOUD_NVR;
+  page.afterPageRequests(host.dev.get(), 1);
+  EXPECT_FALSE(child<QPushButton>(&page, "m_btnFormat")->isVisible());
+  page.afterPageRequests(nullptr, 1);
+  EXPECT_FALSE(child<QPushButton>(&page, "m_btnFormat")->isVisible());
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Shared pieces of the NVR system page tests: a window stand-in (device,
+// message box, cloud password), a recorder of the request layer whose result
+// a test chooses, and widget look-ups by object name.
+#include <QByteArray>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/dev_info.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "sys_page_host.h"
+#include "widgets/message_box.h"
+
+namespace nvrsys {
+
+struct FakeHost : NvrSysPageHost {
+  FakeHost() : box(new QNvrWebMessageBox(nullptr)) {
+    dev = makeDevInfo();
+    dev->type = DEV_KIND_LOCAL_NVR;
+    dev->loginHandle = 7;
+    fitText(dev->user, "admin");
+    fitText(dev->password, "Admin123");
+    fitText(dev->key, "127.0.0.1:9000");
+  }
+  ~FakeHost() override { delete box; }
+  ORV_DEV_INFO* nvrDevice() const override { return hasDevice ? dev.get() : nullptr; }
+  QNvrWebMessageBox* nvrMessageBox() const override { return box; }
+  QString nvrCloudPassword() const override { return cloudPassword; }
+  // The box's text, then the box emptied and closed (so that the next
+  // message of a test is its own).
+  QString takeMessage() {
+    const QString t = box->isVisible() ? box->text() : QString();
+    box->setText(QString());
+    box->hide();
+    return t;
+  }
+  DevInfoPtr dev;
+  bool hasDevice = true;
+  QNvrWebMessageBox* box;
+  QString cloudPassword;
+};
+
+// Every request of the layer; each answers `result`.
+struct Requests {
+  struct Sent {
+    QString kind;
+    int code;
+    QByteArray text;
+    int channel;
+  };
+  Requests() {
+    auto& s = RemoteCfgRequest::sdk();
+    s.localGet = [this](int, int code, const char* t, int ch) { return note("get", code, t, ch); };
+    s.localSet = [this](int, int code, const char* t, int ch) { return note("set", code, t, ch); };
+    s.cloudGet = [this](const char*, int code, const char* t, int ch) { return note("get", code, t, ch); };
+    s.cloudSet = [this](const char*, int code, const char* t, int ch) { return note("set", code, t, ch); };
+    s.localCommand = [this](int, int code, int, const char* t, int ch) { return note("cmd", code, t, ch); };
+    s.cloudCommand = [this](const char*, int code, const char* t) { return note("cmd", code, t, -1); };
+  }
+  ~Requests() { RemoteCfgRequest::resetSdk(); }
+  int note(const char* kind, int code, const char* text, int ch) {
+    sent.push_back({QString::fromLatin1(kind), code, QByteArray(text ? text : ""), ch});
+    return result;
+  }
+  std::vector<Sent> sent;
+  int result = 0;
+};
+
+template <typename W>
+W* child(QWidget* page, const char* name) {
+  W* w = page->findChild<W*>(QLatin1String(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+inline void click(QWidget* page, const char* name) {
+  if (QPushButton* b = child<QPushButton>(page, name)) b->click();
+}
+
+// CR LF between the lines, none after the last.
+inline QByteArray lines(std::initializer_list<const char*> parts, const char* sep = "\r\n") {
+  QByteArray out;
+  bool first = true;
+  for (const char* p : parts) {
+    if (!first) out += sep;
+    out += p;
+    first = false;
+  }
+  return out;
+}
+
+// A picture of a page for a person to look at (KALMORA_SCREENSHOT_DIR).
+inline void saveShot(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  w->grab().save(dir + "/" + name);
+}
+
+}  // namespace nvrsys
