@@ -487,7 +487,12 @@ void RemoteConfigSetting::updateDeviceCapability(ORV_DEV_INFO* dev, const QStrin
   if (text.contains(QLatin1String("<Algorithms"))) {
     if (DeviceCapability* cached = cache->find(dev)) {
       cached->parseAlgorithmList(dev, text);
-      if (sameDevice(dev)) m_capability.algorithmHA = cached->algorithmHA;
+      if (sameDevice(dev) && m_capability.algorithmHA != cached->algorithmHA) {
+        m_capability.algorithmHA = cached->algorithmHA;
+        // The list may come after the tree was filed (the capability record
+        // asked for it); the parabola page depends on it.
+        if (m_built) filePages();
+      }
     }
     return;
   }

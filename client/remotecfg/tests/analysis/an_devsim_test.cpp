@@ -1,0 +1,258 @@
+// The analysis pages against devsim: the dialog opened as the program opens
+// it for a devsim camera with every analysis, each page selected as the user
+// selects it and filled from devsim's answer, one value changed, saved, and
+// the camera's stored answer read back over devsim's control port (the SET
+// merged into what the next GET answers).
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "al_item_widget_factory.h"
+#include "an_face_rec_widget.h"
+#include "an_high_parabola_widget.h"
+#include "an_human_detection_widget.h"
+#include "an_humanoid_alarm_widget.h"
+#include "an_license_plate_widget.h"
+#include "an_region_cross_widget.h"
+#include "an_support.h"
+#include "an_vehicle_widget.h"
+#include "core/globals.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "hub_fixture.h"     // client/mainwindow/tests
+#include "remotecfg/remote_cfg_data.h"
+#include "widgets/push_button.h"
+
+using namespace rct;
+
+namespace {
+
+class AnalysisPagesDevsim : public HubTest {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("pw-an"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=CAMAN,type=camera,remote-config=1,main=320x180,sub=256x144,"
+                                        "caps=FaceAnalysis/VehicleAnalysis/HumanFormDet_V1/VehicleRegionDet/"
+                                        "VehicleCrossDet/SupportAlgorithmService/iot_humanoid_alarm/SUPPORT_IOALARM/"
+                                        "LightBoard_DoublePWM_IPC,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    HubTest::SetUp();
+    m_renderMode = g_renderMode.load();
+    g_renderMode = 1;  // the software previews
+    MainWindow::registerBuiltInPages();
+    RemoteCfgData::getInstance()->clear();
+  }
+  void TearDown() override {
+    for (int h : handles)
+      if (h > 0) OL_Loc_Logout(h);
+    RemoteConfigSetting::clearPageFactories();
+    g_renderMode = m_renderMode;
+    HubTest::TearDown();
+  }
+  DevInfoPtr camera() {
+    const long long before = sim->stat("CAMAN", "logins_ok");
+    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMAN"), "admin", "pw-an", 0, "", 0);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMAN", "logins_ok") > before; }, 10000));
+    handles.push_back(h);
+    DeviceCapabilityCache::getInstance()->handleMap.remove(h);
+    return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMAN")), DEV_KIND_LOCAL, h);
+  }
+  // Opens the dialog as the device list does and runs step every 20 ms until
+  // it returns true (the dialog is then closed) or 40 s pass.
+  bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
+    bool done = false, ok = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
+      if (!dlg || done) return;
+      ok = step(dlg);
+      if (ok || clock.elapsed() > 40000) {
+        done = true;
+        dlg->onCloseBtnClick();
+      }
+    });
+    poll.start();
+    int sent = -1;
+    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
+                        10000));
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(waitFor([&] { return done; }, 45000));
+    return ok;
+  }
+  static std::string param(int code) { return sim->control("param CAMAN " + std::to_string(code)); }
+  static bool stored(int code, const std::string& part) {
+    return oltest::waitUntil([&] { return param(code).find(part) != std::string::npos; }, 5000);
+  }
+
+  static std::string* pw;
+  static oltest::Devsim* sim;
+  std::vector<int> handles;
+  int m_renderMode = 0;
+};
+std::string* AnalysisPagesDevsim::pw = nullptr;
+oltest::Devsim* AnalysisPagesDevsim::sim = nullptr;
+
+void saveShot(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  w->grab().save(dir + "/" + name);
+}
+
+// One page of the walk: shown and filled (ready), changed and saved (act).
+struct Step {
+  int id;
+  const char* shot;
+  std::function<bool(RemoteCfg_Widget*)> ready;
+  std::function<void(RemoteCfg_Widget*)> act;
+};
+
+template <class P>
+P* as(RemoteCfg_Widget* w) {
+  return qobject_cast<P*>(w);
+}
+
+}  // namespace
+
+TEST_F(AnalysisPagesDevsim, EachPageSavesIntoTheCamerasStore) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the program's skin
+  const std::vector<Step> steps = {
+      {253, "an_face.png",
+       [](RemoteCfg_Widget* w) {
+         auto* p = as<AL_FaceRec_Widget>(w)->panel();
+         return p && p->m_enableCombo->currentIndex() == 1 && p->m_alarmDurationSlider->value() == 10;
+       },
+       [](RemoteCfg_Widget* w) { as<AL_FaceRec_Widget>(w)->panel()->m_alarmDurationSlider->setValue(33); }},
+      {254, "an_plate.png",
+       [](RemoteCfg_Widget* w) {
+         auto* p = as<AL_LicensePlate_Widget>(w)->panel();
+         return p && p->m_strongLightSlider->value() == 40;
+       },
+       [](RemoteCfg_Widget* w) { as<AL_LicensePlate_Widget>(w)->panel()->m_detectModeCombo->setCurrentIndex(1); }},
+      {255, "an_human_detection.png",
+       [](RemoteCfg_Widget* w) {
+         auto* p = as<AL_HumanDetection_Widget>(w)->panel();
+         return p && p->m_lightDurationSlider->value() == 20 && p->m_alarmPushCheck && p->m_alarmPushCheck->isChecked();
+       },
+       [](RemoteCfg_Widget* w) { as<AL_HumanDetection_Widget>(w)->panel()->m_audioAlarmCombo->setCurrentIndex(1); }},
+      {256, "an_iot_humanoid_alarm.png",
+       [](RemoteCfg_Widget* w) {
+         auto* p = as<AL_HumanoidAlarm_Widget>(w)->panel();
+         return p && p->m_audioTimesSlider->value() == 3;
+       },
+       [](RemoteCfg_Widget* w) { as<AL_HumanoidAlarm_Widget>(w)->panel()->m_iotRedBlueCombo->setCurrentIndex(1); }},
+      {258, "an_vehicle.png",
+       [](RemoteCfg_Widget* w) {
+         auto* p = as<AL_VehicleDetRegionCoss_Widget>(w)->regionPanel();
+         return p && p->m_lightDurationSlider->value() == 15;
+       },
+       [](RemoteCfg_Widget* w) {
+         as<AL_VehicleDetRegionCoss_Widget>(w)->regionPanel()->m_directionCombo->setCurrentIndex(2);
+       }},
+      {252, "an_region_cross.png",
+       [](RemoteCfg_Widget* w) {
+         auto* p = as<AL_HumanDetRegionCross_Widget>(w)->regionPanel();
+         return p && p->m_enableCombo->currentIndex() == 1 && p->m_alarmDurationSlider->value() == 10;
+       },
+       [](RemoteCfg_Widget* w) { as<AL_HumanDetRegionCross_Widget>(w)->regionPanel()->m_showLineCheck->setChecked(false); }},
+      {257, "an_parabola.png",
+       [](RemoteCfg_Widget* w) {
+         auto* p = as<AL_HighParabola_Widget>(w)->panel();
+         return p && p->m_enableCombo->currentIndex() == 1 && p->m_showBoxCheck->isChecked();
+       },
+       [](RemoteCfg_Widget* w) { as<AL_HighParabola_Widget>(w)->panel()->m_showLineCheck->setChecked(true); }},
+  };
+  size_t at = 0;
+  bool selected = false;
+  QStringList boxes;
+  QString state;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (at >= steps.size()) return true;
+    const Step& s = steps[at];
+    state = QString("filed %1 selected %2 HA %3 algorithms %4 shown %5")
+                .arg(dlg->isFiled(s.id))
+                .arg(selected)
+                .arg(dlg->capability().algorithmHA)
+                .arg(dlg->capability().SupportAlgorithmService)
+                .arg(dlg->page(s.id) && dlg->shownPage() == dlg->page(s.id));
+    if (!selected) {
+      if (!dlg->isFiled(s.id)) {
+        // The parabola page is filed once the algorithm list has named HA.
+        return false;
+      }
+      selected = dlg->selectPage(s.id);
+      return false;
+    }
+    RemoteCfg_Widget* page = dlg->page(s.id);
+    if (!page || dlg->shownPage() != page || !s.ready(page)) return false;
+    s.act(page);
+    dlg->resize(1200, 820);
+    saveShot(dlg, s.shot);
+    boxes << QString::number(s.id) + " " + ant::answerBox([page] {
+      QMetaObject::invokeMethod(page, "onSaveBtnClicked", Qt::DirectConnection);
+    });
+    ++at;
+    selected = false;
+    return at >= steps.size();
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok) << "stopped at page " << (at < steps.size() ? steps[at].id : 0) << ": " << state.toStdString();
+  EXPECT_EQ(boxes, QStringList({"253 Successe|Configuration successe", "254 Successe|Configuration successe",
+                                "255 Successe|Configuration successe", "256 Successe|Configuration successe",
+                                "258 Successe|Configuration successe", "252 Successe|Configuration successe",
+                                "257 Successe|Configuration successe"}));
+  // What each save wrote is what the camera answers now; the attributes a
+  // save does not write (defaults, ranges) are kept.
+  EXPECT_TRUE(stored(1407, "AlarmTime=\\\"33\\\"")) << param(1407);
+  EXPECT_TRUE(stored(1407, "DefDetectionSens=\\\"80\\\"")) << param(1407);
+  EXPECT_TRUE(stored(1404, "VirtualLoopEnable=\\\"1\\\"")) << param(1404);
+  EXPECT_TRUE(stored(1404, "StrongLightSupprSensRange=\\\"1,100\\\"")) << param(1404);
+  EXPECT_TRUE(stored(1417, "AudioAlarmEnable=\\\"1\\\"")) << param(1417);
+  EXPECT_TRUE(stored(1417, "DefLightdurationRange=\\\"1,60\\\"")) << param(1417);
+  EXPECT_TRUE(stored(1522, "<IoAlarm Enable=\\\"1\\\"")) << param(1522);
+  EXPECT_TRUE(stored(1412, "<VehicleRegion Enable=\\\"1\\\" DetectionAttr=\\\"2\\\"")) << param(1412);
+  EXPECT_TRUE(stored(1412, "LineCoordinates=\\\"[200,200],[1400,200],[800,850],\\\"")) << param(1412);
+  EXPECT_TRUE(stored(1402, "ShowAlarmLine=\\\"0\\\"")) << param(1402);
+  EXPECT_TRUE(stored(1402, "LineCoordinates=\\\"[100,100],[1500,100],[1500,800],[100,800],\\\"")) << param(1402);
+  EXPECT_TRUE(stored(1429, "ShowAlarmLine=\\\"1\\\"")) << param(1429);
+  EXPECT_TRUE(stored(1430, " <config algorithmId=\\\"HA\\\">")) << param(1430);
+}
+
+TEST_F(AnalysisPagesDevsim, RefusedSetChangesNothing) {
+  // A SET that is not XML is refused by the camera and its stored answer stays.
+  const std::string before = param(1404);
+  DevInfoPtr cam = camera();
+  int ret = -2;
+  EXPECT_TRUE(waitFor([&] { return (ret = RemoteCfgRequest::getInstance()->setConfig(cam.get(), 1405, "<VehicleAnalysis Enable=", -1)) != -2; },
+                      10000));
+  EXPECT_EQ(ret, 0);
+  // A good SET sent after it is stored: by then the refused one was handled.
+  ASSERT_GE(RemoteCfgRequest::getInstance()->setConfig(cam.get(), 1408, "<HumanFaceRecognition ShowFaceBox=\"0\"/>", -1), 0);
+  EXPECT_TRUE(stored(1407, "ShowFaceBox=\\\"0\\\""));
+  EXPECT_EQ(param(1404), before);
+  EXPECT_EQ(param(1405).find("<VehicleAnalysis Enable="), std::string::npos) << "the refused text is not kept";
+}
