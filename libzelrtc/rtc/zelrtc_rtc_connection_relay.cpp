@@ -229,7 +229,19 @@ int RtcConnection::ChangeRelayConnection(const std::string& host, unsigned short
     seen = true;
   }
   if (seen) return -1;
-  // A change without a token of its own is followed with ours.
+  // A change without a token of its own is followed with ours, and only to a
+  // relay we were given: the change comes from the peer, and a host it names
+  // would otherwise collect our token.
+  if (token.empty()) {
+    bool known = false;
+    for (const RelayNode& n : relayNodes_)
+      if (n.host == host && n.port == port) known = true;
+    if (!known) {
+      dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Relay change to unknown relay %s:%u refused", id_,
+                 host.c_str(), unsigned(port));
+      return -1;
+    }
+  }
   const std::string t = token.empty() ? relayToken_ : token;
   const int k = token.empty() ? keyIndex_ : keyIndex;
   if (t.empty()) return -1;

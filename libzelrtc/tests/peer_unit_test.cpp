@@ -867,6 +867,16 @@ TEST_F(PeerMedia, OpeningAnExistingStreamIdAndClosingRetainedOrNot) {
 
 namespace {
 
+// A relay change arrives from the peer. One without a token of its own is
+// followed with this connection's relay token, so only to a relay this
+// connection was given; any other host it names is refused before a connect.
+TEST(PeerRelayChange, OurTokenGoesOnlyToARelayWeWereGiven) {
+  TapConnection c(9, nullptr, 0);
+  ASSERT_EQ(c.SetRelayAuthInfo("our-relay-token", 1), 0);
+  EXPECT_EQ(c.ChangeRelayConnection("127.0.0.1", 9, 1, "", 0), -1);
+  EXPECT_TRUE(c.RelayConnections().empty());
+}
+
 // Packets of streams the connection does not know yet wait in its
 // pre-cache; the stream ids come from the wire, so only so many are kept.
 TEST(PeerPreCache, StreamIdsFromTheWireAreBounded) {
