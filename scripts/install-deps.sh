@@ -22,6 +22,7 @@ PACKAGES=(
   xdotool openbox  # drives real drags under Xvfb with a window manager (live view end-to-end test)
   xcompmgr  # a compositor under Xvfb, for pictures of the Direct3D panes' translucent overlay windows
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer with ASan and UBSan)
+  lld  # the linker of every build (several times faster than ld.bfd on the test programs)
   # network tools used by tests (namespaces, NAT rules, ping)
   iproute2 nftables iputils-ping
   tshark  # decodes RTP packets in the payload kit tests
