@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QFile>
+#include <QStyle>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -403,6 +405,10 @@ int MainChannelManageWidget::onChannelListResponse(ORV_DEV_INFO* device, QString
         setButtonStyleSheet(del, SKIN_PTZ, QStringLiteral("ptz_presetDelete.png"),
                             QStringLiteral("ptz_presetDeleteA.png"), QStringLiteral("ptz_presetDeleteA.png"),
                             QString(), QString());
+        del->setToolTip(tr("Delete"));
+        // Without the skin picture the button still shows what it does.
+        if (!QFile::exists(skinFolderPrefix(SKIN_PTZ) + QStringLiteral("ptz_presetDelete.png")))
+          del->setIcon(del->style()->standardIcon(QStyle::SP_TrashIcon));
         m_delButton = del;
         t->setCellWidget(row, 5, del);
         connect(del, SIGNAL(clicked()), this, SLOT(onDelBtnClicked()));
@@ -426,7 +432,9 @@ int MainChannelManageWidget::onChannelListResponse(ORV_DEV_INFO* device, QString
       }
     }
     t->setItem(row, 3, centredItem(fromGb2312(e.nameBytes.constData())));
-    t->setItem(row, 4, centredItem(tr(chtext::channelStateText(e.status))));
+    QTableWidgetItem* state = centredItem(tr(chtext::channelStateText(e.status)));
+    state->setToolTip(state->text());  // the column is narrower than the longest states
+    t->setItem(row, 4, state);
   }
   return 0;
 }

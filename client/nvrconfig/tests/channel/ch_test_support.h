@@ -132,7 +132,7 @@ class ChannelTest : public ::testing::Test {
       QString ip;
       for (const auto& b : bound)
         if (b.first == id) ip = b.second;
-      text += channelInfo(id, ip);
+      text += channelInfo(id, ip, "ZEL", ip.isEmpty() ? 0 : 2);
     }
     ASSERT_EQ(widget->onChannelListResponse(&nvr, text), 0);
   }
