@@ -43,6 +43,10 @@ extern const ConfigArea kNvrFrameArea;   // config_nvr_frame.cpp
 extern const ConfigArea kNvrChannelArea; // config_nvr_channel.cpp
 extern const ConfigArea kNvrSystemArea;  // config_nvr_system.cpp
 
+// An overlay the title model took (SET 525) written into the media
+// configuration that GET 500 answers too (config_record.cpp).
+void mergeMediaOverlay(Device &dev, const std::string &text);
+
 // Every area, in the order above.
 const ConfigArea *const *configAreas(int &count);
 

@@ -176,6 +176,7 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     if (TitleModel::handles(code) && family != "cmd") {
         std::string shown;
         const int status = dev_.titles.handle(code, family, text, channel, shown);
+        if (status == 0 && code == 525 && family == "set" && cfg.remoteConfig) mergeMediaOverlay(dev_, text);
         answer(code, status, shown, requestId);
         return;
     }

@@ -1,0 +1,225 @@
+#include "st_alarm_video_widget.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegExpValidator>
+#include <QVBoxLayout>
+
+#include "remotecfg/remote_cfg_data.h"
+#include "st_storage_page.h"
+#include "st_support.h"
+#include "widgets/push_button.h"
+
+namespace st {
+
+AlarmVideoForm::AlarmVideoForm(RemoteCfg_Widget* page, const Kind& kind, const char* context)
+    : m_page(page), m_kind(kind), m_context(context) {
+  auto tr = [context](const char* t) { return QCoreApplication::translate(context, t); };
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(5, 5, 5, 5);
+  auto* group = new QGroupBox(tr(kind.heading), page);
+  group->setStyleSheet("QGroupBox::title{color:green;}");
+  group->setFixedSize(550, kind.uploads ? 285 : 230);
+  auto* grid = new QGridLayout(group);
+  grid->setContentsMargins(10, 0, 60, 0);
+  auto box = [page](std::initializer_list<const char*> items) {
+    auto* b = new QComboBox(page);
+    addWidgetItems(b, items);
+    return b;
+  };
+  auto edit = [page]() {
+    auto* e = new QLineEdit(page);
+    e->setMaxLength(31);
+    return e;
+  };
+  enableBox = box({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+  streamBox = box({kind.mainStream, QT_TRANSLATE_NOOP("QWidget", "Sub Stream")});
+  formatBox = box({"AVI"});
+  mediaBox = box({QT_TRANSLATE_NOOP("QWidget", "Video"), QT_TRANSLATE_NOOP("QWidget", "Video And Audio")});
+  preEdit = edit();
+  recordEdit = edit();
+  if (kind.typingLimits) {
+    preEdit->setValidator(new QRegExpValidator(QRegExp("[0-5]", Qt::CaseSensitive), preEdit));
+    recordEdit->setValidator(new QRegExpValidator(QRegExp("[0-9]{0,3}", Qt::CaseSensitive), recordEdit));
+  }
+  struct Row {
+    QString caption;
+    QWidget* control;
+    QString unit;
+  };
+  QList<Row> rows = {{tr(kind.heading), enableBox, QString()},
+                     {tr("Video"), streamBox, QString()},
+                     {tr("Video Format"), formatBox, QString()},
+                     {tr("Media Type"), mediaBox, QString()},
+                     {tr("Precapture Time(1-5)"), preEdit, tr("Second(s)")},
+                     {tr("Record Time(10-600)"), recordEdit, tr(kind.recordUnit)}};
+  if (kind.uploads) {
+    ftpBox = box({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+    emailBox = box({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+    rows.append({tr("Upload To FTP"), ftpBox, QString()});
+    rows.append({tr("Send To Email"), emailBox, QString()});
+  }
+  for (int r = 0; r < rows.size(); ++r) {
+    rows[r].control->setFixedWidth(130);
+    grid->addWidget(new QLabel(rows[r].caption, page), r, 0);
+    grid->addWidget(rows[r].control, r, 1);
+    grid->addWidget(new QLabel(rows[r].unit, page), r, 2);
+  }
+  grid->setColumnStretch(2, 1);
+  layout->addWidget(group);
+  saveButton = addStorageSaveRow(page, layout, tr("Save"));
+}
+
+QList<QWidget*> AlarmVideoForm::rowControls() const {
+  QList<QWidget*> w = {streamBox, formatBox, mediaBox, preEdit, recordEdit};
+  if (ftpBox) w << ftpBox << emailBox;
+  return w;
+}
+
+void AlarmVideoForm::enable(int index) {
+  const bool on = index != 0;
+  if (enableBox->currentIndex() != (on ? 1 : 0)) enableBox->setCurrentIndex(on ? 1 : 0);
+  for (QWidget* w : rowControls()) w->setEnabled(on);
+}
+
+void AlarmVideoForm::refresh() {
+  RcRecordConfig& r = RemoteCfgData::getInstance()->recordConfig;
+  const RecordElement e = recordElement(r, m_kind.event);
+  enableBox->setEnabled(true);
+  for (QWidget* w : rowControls()) w->setEnabled(true);
+  enableBox->setCurrentIndex(*e.LocalStore == "0" && *e.RemoteStore == "0" ? 0 : 1);
+  enable(enableBox->currentIndex());
+  streamBox->setCurrentIndex(*e.Stream == "2" ? 1 : 0);
+  if (*e.FileFormat == "AVI")
+    formatBox->setCurrentIndex(0);
+  else if (*e.FileFormat == "MP4")
+    formatBox->setCurrentIndex(1);  // an entry the box does not hold: no item shown
+  mediaBox->setCurrentIndex(*e.MediaType == "AV" ? 1 : 0);
+  preEdit->setText(QString::fromStdString(*e.PreRecordTime));
+  recordEdit->setText(QString::fromStdString(*e.RecordTime));
+  if (ftpBox) ftpBox->setCurrentIndex(*e.FtpUpload == "0" ? 0 : 1);
+  if (emailBox) emailBox->setCurrentIndex(*e.EmailUpload == "0" ? 0 : 1);
+  if (r.m_LocalEnable_rc == "0") {
+    enableBox->setEnabled(false);
+    for (QWidget* w : rowControls()) w->setEnabled(false);
+  }
+}
+
+void AlarmVideoForm::save(ORV_DEV_INFO* dev, int channel) {
+  RemoteCfgData* store = RemoteCfgData::getInstance();
+  const bool enabled = enableBox->currentIndex() == 1;
+  // The alarm's arming times may not collide with the scheduled recording.
+  if (enabled && m_kind.event != EventKind::Linkdown) {
+    const RcAlarmConfig& a = store->alarmConfig;
+    const bool motion = m_kind.event == EventKind::Motion;
+    const std::string& armed = motion ? a.m_Enable_ac_mda : a.m_Enable_ac_ia_ac;
+    const QStringList& spans = motion ? a.m_EnableTimeList_ac_mda : a.m_EnableTimeList_ac_ia_ac;
+    if (armed == "1")
+      for (const QString& entry : spans) {
+        const QStringList p = entry.split(';');
+        if (p.size() < 3) continue;
+        if (!checkTimeSpan(p[0], p[1], p[2], store->recordConfig.m_EnableTimeList_rc_sr)) {
+          inform(m_page, QString(), motion ? storageCollisionMotionText() : storageCollisionInputText());
+          return;
+        }
+      }
+  }
+  QString pre = preEdit->text(), record = recordEdit->text();
+  const int p = leadingInt(pre), t = leadingInt(record);
+  const QString preRefused = QString::fromUtf8("添加失败,原因预录时长的值必须1-5!");
+  const QString recordRefused = QString::fromUtf8("添加失败,原因录像时长的值必须10-600!");
+  if (m_kind.event != EventKind::Linkdown) {
+    if (p < 1 || p > 5) {
+      inform(m_page, QString(), preRefused);
+      return;
+    }
+    if (t < 10 || t > 600) {
+      inform(m_page, QString(), recordRefused);
+      return;
+    }
+  } else {
+    // Network loss: 0 records until the link is back, so there is no lower
+    // bound; a disabled page replaces what it would refuse.
+    if (enabled && (p < 1 || p > 5)) {
+      inform(m_page, QString(), preRefused);
+      return;
+    }
+    if (enabled && t > 600) {
+      inform(m_page, QString(), recordRefused);
+      return;
+    }
+    if (p < 1 || p > 5) {
+      pre = QStringLiteral("1");
+      preEdit->setText(pre);
+    }
+    if (t > 600) {
+      record = QStringLiteral("10");
+      recordEdit->setText(record);
+    }
+  }
+  const RecordElement e = recordElement(store->recordConfig, m_kind.event);
+  *e.LocalStore = enabled ? "1" : "0";
+  *e.Stream = streamBox->currentIndex() == 1 ? "2" : "1";
+  if (formatBox->currentIndex() == 0) *e.FileFormat = "AVI";
+  *e.MediaType = mediaBox->currentIndex() == 1 ? "AV" : "VIDEO";
+  *e.PreRecordTime = pre.toStdString();
+  *e.RecordTime = record.toStdString();
+  if (ftpBox) *e.FtpUpload = ftpBox->currentIndex() == 1 ? "1" : "0";
+  if (emailBox) *e.EmailUpload = emailBox->currentIndex() == 1 ? "1" : "0";
+  auto tr = [this](const char* s) { return QCoreApplication::translate(m_context, s); };
+  sendRecordConfig(m_page, dev, channel, {tr("Error"), tr("Configuration failed"), tr("Configuration successful")});
+}
+
+}  // namespace st
+
+namespace {
+const st::AlarmVideoForm::Kind kIoVideo = {st::EventKind::InputAlarm,
+                                           QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "IO Alarm Record"),
+                                           QT_TRANSLATE_NOOP("QWidget", "Main Stream"),
+                                           QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Second(s)"), true, false};
+const st::AlarmVideoForm::Kind kMotionVideo = {st::EventKind::Motion,
+                                               QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Motion Alarm Record"),
+                                               QT_TRANSLATE_NOOP("QWidget", "Main Strem"),
+                                               QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Second(s)"), true, true};
+const st::AlarmVideoForm::Kind kOffNetVideo = {
+    st::EventKind::Linkdown, QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Broken Network Record"),
+    QT_TRANSLATE_NOOP("QWidget", "Main Stream"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Second,0 means that the network automatically stops when it recovers"),
+    false, false};
+#define ST_VIDEO_TEXTS(ctx)                                                                                      \
+  QT_TRANSLATE_NOOP(ctx, "Video"), QT_TRANSLATE_NOOP(ctx, "Video Format"), QT_TRANSLATE_NOOP(ctx, "Media Type"), \
+      QT_TRANSLATE_NOOP(ctx, "Precapture Time(1-5)"), QT_TRANSLATE_NOOP(ctx, "Second(s)"),                     \
+      QT_TRANSLATE_NOOP(ctx, "Record Time(10-600)"), QT_TRANSLATE_NOOP(ctx, "Save"),                           \
+      QT_TRANSLATE_NOOP(ctx, "Error"), QT_TRANSLATE_NOOP(ctx, "Configuration failed"),                         \
+      QT_TRANSLATE_NOOP(ctx, "Configuration successful")
+// The shared captions in each page's context (for the catalogues).
+const char* const kSharedTexts[] = {
+    ST_VIDEO_TEXTS("ST_IOAlarmVideo_Widget"), QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Upload To FTP"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Send To Email"), ST_VIDEO_TEXTS("ST_MotionAlarmVideo_Widget"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Upload To FTP"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Send To Email"), ST_VIDEO_TEXTS("ST_OffNetVideo_Widget")};
+#undef ST_VIDEO_TEXTS
+}  // namespace
+
+#define ST_VIDEO_PAGE(Class, kind)                                                                           \
+  Class::Class(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent), m_form(this, kind, #Class) { \
+    (void)kSharedTexts;                                                                                      \
+    connect(m_form.enableBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,                    \
+            &Class::onClickedComboBoxEnable);                                                                \
+    connect(m_form.saveButton, &QPushButton::clicked, this, &Class::onSaveBtnClicked);                      \
+  }                                                                                                          \
+  void Class::setDevice(ORV_DEV_INFO* dev) {                                                                 \
+    RemoteCfg_Widget::setDevice(dev);                                                                        \
+    st::requestRecordAndAlarm(dev, m_channel);                                                               \
+  }                                                                                                          \
+  void Class::onSaveBtnClicked() { m_form.save(m_device, m_channel); }                                      \
+  void Class::onClickedComboBoxEnable(int index) { m_form.enable(index); }
+
+ST_VIDEO_PAGE(ST_IOAlarmVideo_Widget, kIoVideo)
+ST_VIDEO_PAGE(ST_MotionAlarmVideo_Widget, kMotionVideo)
+ST_VIDEO_PAGE(ST_OffNetVideo_Widget, kOffNetVideo)
+#undef ST_VIDEO_PAGE

@@ -1,0 +1,305 @@
+#include "st_privacy_hide_widget.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QThread>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/globals.h"
+#include "core/kalmora_event.h"
+#include "function/client_types.h"
+#include "remotecfg/device_capability.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "remotecfg/rmcfg_video_view.h"
+#include "st_support.h"
+#include "widgets/push_button.h"
+
+namespace {
+bool rendererFrameSize(QWidget* view, int* w, int* h) {
+  if (auto* gl = dynamic_cast<ZEL_VideoView_RmCfg*>(view)) {
+    *w = gl->frameWidth;
+    *h = gl->frameHeight;
+    return true;
+  }
+  if (auto* d3d = dynamic_cast<ZEL_VideoView_RmCfg_D3D*>(view)) {
+    // Written by the frame-delivery thread; a read gives the last size written.
+    *w = d3d->presenter.surfaceWidth();
+    *h = d3d->presenter.surfaceHeight();
+    return true;
+  }
+  return false;
+}
+int rendererMasks(QWidget* view, char* out, int size) {
+  if (auto* gl = dynamic_cast<ZEL_VideoView_RmCfg*>(view)) return gl->getMaskAreas(out, size);
+  if (auto* d3d = dynamic_cast<ZEL_VideoView_RmCfg_D3D*>(view)) return d3d->getMaskAreas(out, size);
+  return -1;
+}
+}  // namespace
+
+MD_PrivacyHide_Widget::ViewAccess& MD_PrivacyHide_Widget::viewAccess() {
+  static ViewAccess a;
+  return a;
+}
+
+MD_PrivacyHide_Widget::MD_PrivacyHide_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {
+  m_checkTimer.setSingleShot(true);
+  connect(&m_checkTimer, &QTimer::timeout, this, &MD_PrivacyHide_Widget::slotCheckDrawLastMaskRect);
+}
+
+MD_PrivacyHide_Widget::~MD_PrivacyHide_Widget() {
+  stopPreview();
+  delete m_cap;
+}
+
+void MD_PrivacyHide_Widget::setDevice(ORV_DEV_INFO* dev) {
+  RemoteCfg_Widget::setDevice(dev);
+  if (RemoteCfgRequest::getInstance()->getConfig(dev, 500, nullptr, m_channel) == 0) m_answerPending = true;
+}
+
+int MD_PrivacyHide_Widget::setDeviceInfo(DeviceCapability* cap) {
+  if (!cap) return -1;
+  if (!m_cap) m_cap = new DeviceCapability();
+  *m_cap = *cap;
+  stopPreview();
+  m_cap->entries[0].value = 0;  // the stream keys of the play context
+  m_cap->entries[1].value = 0;
+  return 0;
+}
+
+QWidget* MD_PrivacyHide_Widget::view() const {
+  if (g_renderMode.load() == 0) return m_glView;
+  return m_d3dView;
+}
+
+void MD_PrivacyHide_Widget::initUI() {
+  if (m_built) return;
+  m_built = true;
+  auto* page = new QVBoxLayout(this);
+  auto* bar = new QGroupBox(this);
+  bar->setStyleSheet("QGroupBox {border:none;}");
+  auto* grid = new QGridLayout(bar);
+  grid->setContentsMargins(0, 0, 0, 0);
+  m_lblHint = new QLabel(this);
+  m_lblHint->setAlignment(Qt::AlignCenter);
+  m_lblHint->setWordWrap(true);
+  m_btnClear = st::makeButton(this, tr("Clear"));
+  m_btnSave = st::makeButton(this, tr("Save"));
+  grid->addWidget(m_lblHint, 0, 0);
+  grid->addWidget(m_btnClear, 0, 1);
+  grid->addWidget(m_btnSave, 0, 2);
+  grid->setRowStretch(0, 5);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(0, 1);
+  connect(m_btnClear, &QPushButton::clicked, this, &MD_PrivacyHide_Widget::onClearBtnClicked);
+  connect(m_btnSave, &QPushButton::clicked, this, &MD_PrivacyHide_Widget::onSaveBtnClicked);
+
+  auto* previewBox = new QGroupBox(this);
+  auto* row = new QHBoxLayout(previewBox);
+  if (g_renderMode.load() == 0) {
+    m_glView = new ZEL_VideoView_RmCfg(this);
+    m_glView->viewIndex = 1;
+    row->addWidget(m_glView);
+  } else {
+    m_d3dView = new ZEL_VideoView_RmCfg_D3D(this);
+    m_d3dView->viewIndex = 1;
+    row->addWidget(m_d3dView);
+  }
+  page->addWidget(bar, 20);
+  page->addWidget(previewBox, 200);
+  page->addWidget(new QLabel(this), 20);
+  setButtonFixedSize(m_btnClear);
+  setButtonFixedSize(m_btnSave);
+  m_repaintTimer = startTimer(40);
+}
+
+void MD_PrivacyHide_Widget::onRefreshUI(MediaConfigInfo* media) {
+  if (media) onRefreshUI(*media);
+}
+
+void MD_PrivacyHide_Widget::onRefreshUI(const MediaConfigInfo& info) {
+  if (!m_answerPending) return;
+  m_answerPending = false;
+  m_settings = info;
+  initUI();
+  m_checkCount = 0;
+  m_checkTimer.stop();
+}
+
+bool MD_PrivacyHide_Widget::previewRunning() const {
+  QWidget* v = view();
+  if (!v || !m_device) return false;
+  if (m_glView && v == m_glView)
+    return m_glView->isPlaying() && !m_glView->isFullScreenView() &&
+           m_device->stream[m_glView->streamIndex()].iStreamHandle != 0;
+  if (m_d3dView && v == m_d3dView)
+    return m_d3dView->isPlaying() && !m_d3dView->isFullScreenView() &&
+           m_device->stream[m_d3dView->streamIndex()].iStreamHandle != 0;
+  return false;
+}
+
+void MD_PrivacyHide_Widget::startPreview() {
+  if (!m_device || !m_cap) return;
+  if (g_renderMode.load() == 0) {
+    if (m_glView && !m_glView->isPlaying()) m_glView->startPlay(m_device, m_cap, 0);
+  } else if (m_d3dView && !m_d3dView->isPlaying()) {
+    m_d3dView->startPlay(m_device, m_cap, 0);
+  }
+}
+
+void MD_PrivacyHide_Widget::stopPreview() {
+  if (!m_device) return;
+  if (g_renderMode.load() == 0) {
+    if (m_glView && m_glView->isPlaying()) {
+      m_glView->setStopRender(true);
+      m_glView->stopPlay(m_device, 0);
+    }
+  } else if (m_d3dView && m_d3dView->isPlaying()) {
+    m_d3dView->setStopRender(true);
+    m_d3dView->stopPlay(m_device, 0);
+  }
+}
+
+void MD_PrivacyHide_Widget::showDrawHint(bool show) {
+  if (!m_lblHint) return;
+  m_lblHint->setText(show ? tr("Left-click and drag to draw the occlusion area, (up to 4 areas) \nLeft-click the "
+                               "selected area to cancel the area and reselect")
+                          : QString());
+}
+
+bool MD_PrivacyHide_Widget::frameSize(int* w, int* h) const {
+  QWidget* v = view();
+  if (!v) return false;
+  const ViewAccess& a = viewAccess();
+  return a.frameSize ? a.frameSize(v, w, h) : rendererFrameSize(v, w, h);
+}
+
+void MD_PrivacyHide_Widget::slotCheckDrawLastMaskRect() {
+  QWidget* v = view();
+  if (!v) return;
+  int fw = 0, fh = 0;
+  frameSize(&fw, &fh);
+  if (fw < 100 || fh < 100) {
+    ++m_checkCount;
+    if (m_checkCount < 10) m_checkTimer.start(100);
+    return;
+  }
+  std::memset(m_maskSlots, 0, sizeof m_maskSlots);
+  const int vw = v->width(), vh = v->height();
+  const double sx = double(vw) / fw, sy = double(vh) / fh;
+  const int32_t* areas[4][4] = {
+      {&m_settings.m_mArea1PosX, &m_settings.m_mArea1PosY, &m_settings.m_mArea1Width, &m_settings.m_mArea1Height},
+      {&m_settings.m_mArea2PosX, &m_settings.m_mArea2PosY, &m_settings.m_mArea2Width, &m_settings.m_mArea2Height},
+      {&m_settings.m_mArea3PosX, &m_settings.m_mArea3PosY, &m_settings.m_mArea3Width, &m_settings.m_mArea3Height},
+      {&m_settings.m_mArea4PosX, &m_settings.m_mArea4PosY, &m_settings.m_mArea4Width, &m_settings.m_mArea4Height}};
+  for (int i = 0; i < 4; ++i) {
+    const int X = *areas[i][0], Y = *areas[i][1], W = *areas[i][2], H = *areas[i][3];
+    const int x = int(X * sx), y = int(Y * sy);
+    const int right = int(W * sx) + x, bottom = int(H * sy) + y;
+    if (x > 0 && x < vw && y > 0 && y < vh && right > 0 && right < vw && bottom > 0 && bottom < vh) {
+      const int values[4] = {X, Y, W, H};
+      for (int k = 0; k < 4; ++k) std::snprintf(m_maskSlots[i * 4 + k], 8, "%d", values[k]);
+    }
+  }
+  showMaskAreas();
+}
+
+void MD_PrivacyHide_Widget::showMaskAreas() {
+  QString text;
+  int count = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    if (std::atoi(m_maskSlots[i]) <= 0) break;
+    text += QString::fromLatin1(m_maskSlots[i]) + ((i % 4 == 3) ? ";" : ",");
+    ++count;
+  }
+  m_loadedText = text;
+  m_loadedCount = count / 4;
+  const QByteArray bytes = text.toLatin1();
+  if (m_glView && view() == m_glView) {
+    m_glView->setMaskEditMode(1);
+    m_glView->clearMaskAreas();
+    m_glView->setMaskAreas(bytes.constData(), count / 4);
+  } else if (m_d3dView && view() == m_d3dView) {
+    m_d3dView->setMaskEditMode(1);
+    m_d3dView->clearMaskAreas();
+    m_d3dView->setMaskAreas(bytes.constData(), count / 4);
+  }
+}
+
+QStringList MD_PrivacyHide_Widget::splitMaskText(const QString& text) {
+  QStringList out;
+  for (const QString& t : text.split(QRegExp("[,;]"), QString::SkipEmptyParts)) {
+    if (out.size() >= kSlots) break;
+    out << t.left(7);
+  }
+  return out;
+}
+
+QString MD_PrivacyHide_Widget::maskText(const int values[kSlots]) {
+  static const char* const parts[4] = {"PosX", "PosY", "Width", "Height"};
+  QStringList stream;
+  for (int i = 0; i < kSlots; ++i)
+    stream << QString("Area%1%2=\"%3\"").arg(i / 4 + 1).arg(parts[i % 4]).arg(values[i]);
+  const QString areas = stream.join('\n') + "/>";
+  return QStringLiteral("<Mask>\n<MainStream\n") + areas + "\n<SubStream\n" + areas + "\n</Mask>";
+}
+
+void MD_PrivacyHide_Widget::onSaveBtnClicked() {
+  if (!m_built) return;
+  int values[kSlots] = {};
+  const bool running = previewRunning();
+  if (running) {
+    char buffer[128] = {};
+    const ViewAccess& a = viewAccess();
+    const int r = a.readMasks ? a.readMasks(view(), buffer, sizeof buffer) : rendererMasks(view(), buffer, sizeof buffer);
+    if (r != 0) return;  // no finished rectangle: nothing to save
+    const QStringList parts = splitMaskText(QString::fromLatin1(buffer));
+    for (int i = 0; i < parts.size(); ++i) values[i] = st::leadingInt(parts[i]);
+  }
+  const int ret =
+      RemoteCfgRequest::getInstance()->setConfig(m_device, 529, maskText(values).toUtf8().constData(), m_channel);
+  if (ret < 0) {
+    st::inform(this, tr("Error"), tr("Configuration failure"));
+    return;
+  }
+  if (!running) return;
+  QThread::msleep(20);
+  if (m_glView && view() == m_glView) m_glView->clearMaskAreas();
+  if (m_d3dView && view() == m_d3dView) m_d3dView->clearMaskAreas();
+  setDevice(m_device);
+}
+
+void MD_PrivacyHide_Widget::onClearBtnClicked() {
+  if (!m_built) return;
+  const int values[kSlots] = {};
+  RemoteCfgRequest::getInstance()->setConfig(m_device, 529, maskText(values).toUtf8().constData(), m_channel);
+  if (previewRunning()) setDevice(m_device);
+}
+
+void MD_PrivacyHide_Widget::customEvent(QEvent* e) {
+  switch (static_cast<int>(e->type())) {
+    case EVENT_RMCFG_CHECK_MASK: slotCheckDrawLastMaskRect(); break;
+    case EVENT_RMCFG_VIEW_HOVER: showDrawHint(static_cast<KalmoraEvent*>(e)->param1() != 0); break;
+    case EVENT_RMCFG_VIEW_DOUBLE_CLICK: setDevice(m_device); break;
+    default: RemoteCfg_Widget::customEvent(e); break;
+  }
+}
+
+void MD_PrivacyHide_Widget::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != m_repaintTimer) {
+    RemoteCfg_Widget::timerEvent(e);
+    return;
+  }
+  if (g_renderMode.load() == 0 && m_glView && m_glView->isPlaying()) m_glView->update();
+}
+
+void MD_PrivacyHide_Widget::resizeEvent(QResizeEvent* e) {
+  RemoteCfg_Widget::resizeEvent(e);
+  if (m_btnClear) setButtonFixedSize(m_btnClear);
+  if (m_btnSave) setButtonFixedSize(m_btnSave);
+}

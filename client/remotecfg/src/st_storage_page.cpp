@@ -1,0 +1,44 @@
+#include "st_storage_page.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QWidget>
+
+#include "remotecfg/remote_cfg_data.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "st_record_config.h"
+#include "st_support.h"
+#include "widgets/push_button.h"
+
+namespace st {
+
+void requestRecordAndAlarm(ORV_DEV_INFO* dev, int channel) {
+  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
+  rq->getConfig(dev, 700, nullptr, channel);
+  rq->getConfig(dev, 800, nullptr, channel);
+}
+
+PushButton* addStorageSaveRow(QWidget* page, QBoxLayout* layout, const QString& text) {
+  auto* bar = new QWidget(page);
+  bar->setFixedSize(200, 50);
+  auto* row = new QHBoxLayout(bar);
+  PushButton* b = makeButton(bar, text);
+  row->addWidget(b);
+  row->addStretch(16);
+  layout->addWidget(bar);
+  layout->addStretch();
+  return b;
+}
+
+int sendRecordConfig(QWidget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts) {
+  const QString text = recordConfigText(RemoteCfgData::getInstance()->recordConfig);
+  const int ret = RemoteCfgRequest::getInstance()->setConfig(dev, 720, text.toUtf8().constData(), channel);
+  if (ret < 0)
+    inform(page, texts.errorTitle, texts.failed);
+  else
+    inform(page, QString(), texts.succeeded);
+  return ret;
+}
+
+}  // namespace st

@@ -1,0 +1,27 @@
+#pragma once
+// What the storage pages (storage settings, snapshot and recording pages,
+// scheduled recording) do alike: they ask for the recording and the alarm
+// configuration (GET 700, then GET 800), keep a Save button under their
+// group box, and send the store's whole recording configuration with
+// SET 720, reporting the result.
+#include <QString>
+
+class PushButton;
+class QBoxLayout;
+class QWidget;
+struct ORV_DEV_INFO;
+
+namespace st {
+
+void requestRecordAndAlarm(ORV_DEV_INFO* dev, int channel);
+// A 200 x 50 strip with the Save button at its left, added to layout.
+PushButton* addStorageSaveRow(QWidget* page, QBoxLayout* layout, const QString& text);
+// SET 720 of the store's recording configuration; "Configuration failed"
+// under "Error" for a negative result, else "Configuration successful"
+// under an empty title (the texts in the page's own translation). The result.
+struct ResultTexts {
+  QString errorTitle, failed, succeeded;
+};
+int sendRecordConfig(QWidget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts);
+
+}  // namespace st

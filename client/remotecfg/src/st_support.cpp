@@ -1,0 +1,54 @@
+#include "st_support.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <climits>
+#include <string>
+
+#include "core/globals.h"
+#include "widgets/push_button.h"
+
+namespace st {
+
+PushButton* makeButton(QWidget* parent, const QString& text) {
+  auto* b = new PushButton(parent);
+  b->setText(text);
+  b->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
+  b->setFixedSize(75, 23);
+  return b;
+}
+
+void inform(QWidget* page, const QString& title, const QString& text) {
+  QMessageBox::information(page, title, text, QMessageBox::Ok);
+}
+
+int leadingInt(const QString& text) {
+  int i = 0;
+  const int n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' || text[i] == '\v' ||
+                   text[i] == '\f'))
+    ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long v = 0;
+  while (i < n && text[i] >= '0' && text[i] <= '9') {
+    v = v * 10 + (text[i].unicode() - '0');
+    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+    ++i;
+  }
+  if (negative) v = -v;
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  return static_cast<int>(v);
+}
+
+QString attr(const QString& value) { return value.toHtmlEscaped(); }
+QString attr(const std::string& value) { return QString::fromStdString(value).toHtmlEscaped(); }
+
+void addWidgetItems(QComboBox* box, std::initializer_list<const char*> items) {
+  for (const char* i : items) box->addItem(QCoreApplication::translate("QWidget", i));
+}
+
+}  // namespace st
