@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimeEdit>
 
 #include "an_region_cross_widget.h"
@@ -305,4 +306,28 @@ TEST_F(RegionPage, EachTabStartsItsPreview) {
   EXPECT_TRUE(page->regionPanel()->isPreviewPlaying()) << "the first keeps playing";
   page->stopPreview();
   EXPECT_EQ(previews.calls.mid(2), QStringList({"stop 1", "stop 1"}));
+}
+
+TEST_F(RegionPage, LineDrawnWithTheMouse) {
+  open("RegionDet_V1;CrossDet_V1");
+  show(answerText("", ""));
+  page->resize(1100, 760);
+  page->show();
+  page->tabWidget()->setCurrentIndex(1);
+  QApplication::processEvents();
+  AL_ItemWidgetFactory* p = page->crossPanel();
+  QWidget* view = p->previewView();
+  const int w = view->width(), h = view->height();
+  ASSERT_GT(w, 10);
+  p->m_redrawButton->click();
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(w / 4, h / 3));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(3 * w / 4, 2 * h / 3));
+  sent.clear();
+  save();
+  EXPECT_EQ(coordinates(0), QString("MaxCoordinateCapability=\"2\" LineCoordinatesNum=\"2\" "
+                                    "LineCoordinates=\"[%1,%2],[%3,%4],\"")
+                                .arg(w / 4 * 1600 / w)
+                                .arg(h / 3 * 900 / h)
+                                .arg(3 * w / 4 * 1600 / w)
+                                .arg(2 * h / 3 * 900 / h));
 }

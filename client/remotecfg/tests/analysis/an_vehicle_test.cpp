@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "an_support.h"
 #include "an_vehicle_widget.h"
@@ -167,4 +168,28 @@ TEST_F(VehiclePage, DefaultsAndFailures) {
   EXPECT_EQ(save(), "Successe|Configuration successe");
   EXPECT_TRUE(sent.texts.last().contains("LineCoordinates=\"[1,1],[1599,1],[1599,899],\"")) << "not converted twice";
   EXPECT_EQ(v->regionPoints[0], QPoint());
+}
+
+TEST_F(VehiclePage, RegionDrawnWithTheMouse) {
+  open("VehicleRegionDet;VehicleCrossDet");
+  show(answerText("MaxCoordinateCapability=\"3\"", ""));
+  page->resize(1100, 760);
+  page->show();
+  QApplication::processEvents();
+  AL_ItemWidgetFactory* p = page->regionPanel();
+  QWidget* view = p->previewView();
+  ASSERT_NE(view, nullptr);
+  const int w = view->width(), h = view->height();
+  ASSERT_GT(w, 10);
+  p->m_redrawButton->click();
+  const QPoint clicks[3] = {{w / 10, h / 10}, {9 * w / 10, h / 10}, {w / 2, 9 * h / 10}};
+  QStringList expect;
+  for (const QPoint& c : clicks) {
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, c);
+    expect << QString("[%1,%2],").arg(c.x() * 1600 / w).arg(c.y() * 900 / h);
+  }
+  EXPECT_FALSE(p->previewOverlay()->regionEditable) << "the third corner ends the polygon";
+  save();
+  EXPECT_EQ(coordinates(), QString("MaxCoordinateCapability=\"3\" LineCoordinatesNum=\"3\" LineCoordinates=\"%1\"")
+                               .arg(expect.join(QString())));
 }
