@@ -32,7 +32,6 @@ class NvrNameValidator : public QValidator {
   }
 };
 
-
 }  // namespace
 
 QAddUserDlg::QAddUserDlg(QSysCnfUserSetting* parent, int mode)
@@ -98,25 +97,43 @@ void QAddUserDlg::setupUi() {
     b->setText(tr(text));
     return b;
   };
-  // Wider captions than the fixed form's 54 pixels: the translated texts
-  // need them, and the fields keep their places.
-  m_labelUserName = label("m_labelUserName", "User Name", QRect(10, 40, 104, 20), true);
-  m_lineEditUserName = edit("m_lineEditUserName", QRect(130, 40, 171, 20));
-  m_labelPassword = label("m_labelPassword", "Password", QRect(10, 70, 104, 20), true);
-  m_lineEditPassword = edit("m_lineEditPassword", QRect(130, 70, 171, 20));
-  m_labelPswConfim = label("m_labelPswConfim", "Confirm Password", QRect(0, 100, 114, 20), true);
-  m_lineEditPswConfim = edit("m_lineEditPswConfim", QRect(130, 100, 171, 20));
-  m_labelEmail = label("m_labelEmail", "Email", QRect(10, 130, 104, 20), true);
-  m_lineEditEmail = edit("m_lineEditEmail", QRect(130, 130, 171, 20));
-  m_labelUsable = label("m_labelUsable", "Usable", QRect(10, 165, 104, 22), true);
+  // Captions wide enough for their texts ("Confirm Password" did not fit
+  // the form's 101 pixels), the fields beside them.
+  m_labelUserName = label("m_labelUserName", QT_TR_NOOP("User Name"), QRect(8, 40, 130, 20), true);
+  m_lineEditUserName = edit("m_lineEditUserName", QRect(146, 40, 190, 20));
+  m_labelPassword = label("m_labelPassword", QT_TR_NOOP("Password"), QRect(8, 70, 130, 20), true);
+  m_lineEditPassword = edit("m_lineEditPassword", QRect(146, 70, 190, 20));
+  m_labelPswConfim = label("m_labelPswConfim", QT_TR_NOOP("Confirm Password"), QRect(8, 100, 130, 20), true);
+  m_lineEditPswConfim = edit("m_lineEditPswConfim", QRect(146, 100, 190, 20));
+  m_labelEmail = label("m_labelEmail", QT_TR_NOOP("Email"), QRect(8, 130, 130, 20), true);
+  m_lineEditEmail = edit("m_lineEditEmail", QRect(146, 130, 190, 20));
+  m_labelUsable = label("m_labelUsable", QT_TR_NOOP("Usable"), QRect(8, 165, 130, 22), true);
   m_cbxUsable = new QComboBox(this);
   m_cbxUsable->setObjectName(QStringLiteral("m_cbxUsable"));
-  m_cbxUsable->setGeometry(130, 165, 171, 22);
+  m_cbxUsable->setGeometry(146, 165, 190, 22);
   m_lblTextInfo = label("m_lblTextInfo", nullptr, QRect(10, 200, 352, 32), false);
   m_lblTextInfo->setWordWrap(true);
-  m_btnOK = button("m_btnOK", "OK", QRect(180, 240, 75, 23));
-  m_btnCancel = button("m_btnCancel", "Cancel", QRect(290, 240, 75, 23));
-  m_btnClose = button("m_btnClose", "X", QRect(340, 10, 25, 25));
+  m_btnOK = button("m_btnOK", QT_TR_NOOP("OK"), QRect(180, 240, 75, 23));
+  m_btnCancel = button("m_btnCancel", QT_TR_NOOP("Cancel"), QRect(290, 240, 75, 23));
+  m_btnClose = button("m_btnClose", QT_TR_NOOP("X"), QRect(340, 10, 25, 25));
+  // The captions as wide as the widest of their texts, the fields beside
+  // them; the dialog grows when a translation needs it.
+  int caption = 0;
+  for (QLabel* l : {m_labelUserName, m_labelPassword, m_labelPswConfim, m_labelEmail, m_labelUsable})
+    caption = qMax(caption, l->fontMetrics().horizontalAdvance(l->text()) + 6);
+  const int fieldX = 8 + caption + 8;
+  for (QWidget* w : std::initializer_list<QWidget*>{m_labelUserName, m_labelPassword, m_labelPswConfim, m_labelEmail,
+                                                    m_labelUsable})
+    w->setGeometry(8, w->y(), caption, w->height());
+  for (QWidget* w : std::initializer_list<QWidget*>{m_lineEditUserName, m_lineEditPassword, m_lineEditPswConfim,
+                                                    m_lineEditEmail, m_cbxUsable})
+    w->setGeometry(fieldX, w->y(), 190, w->height());
+  if (fieldX + 190 + 24 > width()) {
+    resize(fieldX + 190 + 24, height());
+    m_btnOK->move(width() - 192, m_btnOK->y());
+    m_btnCancel->move(width() - 82, m_btnCancel->y());
+    m_lblTextInfo->resize(width() - 20, m_lblTextInfo->height());
+  }
   setTabOrder(m_lineEditUserName, m_lineEditPassword);
   setTabOrder(m_lineEditPassword, m_lineEditPswConfim);
   setTabOrder(m_lineEditPswConfim, m_lineEditEmail);
@@ -167,14 +184,18 @@ int QAddUserDlg::checkPassword(const QString& password) {
   bool upper = false, lower = false, digit = false;
   for (const QChar c : password) {
     const ushort u = c.unicode();
-    if (u >= 'A' && u <= 'Z') upper = true;
-    else if (u >= 'a' && u <= 'z') lower = true;
-    else if (u >= '0' && u <= '9') digit = true;
+    if (u >= 'A' && u <= 'Z')
+      upper = true;
+    else if (u >= 'a' && u <= 'z')
+      lower = true;
+    else if (u >= '0' && u <= '9')
+      digit = true;
   }
   if (int(upper) + int(lower) + int(digit) < 2) result = -2;
   if (password == QLatin1String("K9081726") || password == QLatin1String("k9081726")) result = -3;
   if (result != 0)
-    box(tr("The password length is 8-16 digits, and contains at least two of uppercase, lowercase, and numbers. "
+    box(
+        tr("The password length is 8-16 digits, and contains at least two of uppercase, lowercase, and numbers. "
            "It cannot be k9081726 or K9081726, which is similar to consecutive numbers."));
   return result;
 }

@@ -15,10 +15,18 @@
 #include "widgets/message_box.h"
 
 namespace {
-const char* const kLocalRights[9] = {"System Config", "Record Contrl", "Playback",     "Preview",     "PTZ Control",
-                                     "File Manager",  "Record Back",   "Shutdown",     "Email Notify"};
-const char* const kRemoteRights[10] = {"System Config", "Record Contrl", "Voice Talk", "RS422 Out", "Alarm Output",
-                                       "Playback",      "Preview",       "PTZContrl",  "Update",    "Shutdown"};
+const char* const kLocalRights[9] = {
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "System Config"), QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Record Contrl"),
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Playback"),      QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Preview"),
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "PTZ Control"),   QT_TRANSLATE_NOOP("QAuthorityUserDlg", "File Manager"),
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Record Back"),   QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Shutdown"),
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Email Notify")};
+const char* const kRemoteRights[10] = {
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "System Config"), QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Record Contrl"),
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Voice Talk"),    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "RS422 Out"),
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Alarm Output"),  QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Playback"),
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Preview"),       QT_TRANSLATE_NOOP("QAuthorityUserDlg", "PTZContrl"),
+    QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Update"),        QT_TRANSLATE_NOOP("QAuthorityUserDlg", "Shutdown")};
 const int kColumnX[4] = {40, 150, 250, 350};
 
 QByteArray rightsText(const QList<QCheckBox*>& boxes) {

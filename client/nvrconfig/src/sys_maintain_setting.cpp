@@ -38,9 +38,10 @@ QSynCnfMaintainSetting::QSynCnfMaintainSetting(int pageNumber, QWidget* parent, 
   m_labelSystemManage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_labelSetTimeReboot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_labelHourMinute->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  for (const char* day : {"Everyday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday",
-                          "Close"})
-    m_cbxSetTimeReboot->addItem(tr(day));
+  static const char* const kDays[9] = {QT_TR_NOOP("Everyday"),  QT_TR_NOOP("Monday"),   QT_TR_NOOP("Tuesday"),
+                                       QT_TR_NOOP("Wednesday"), QT_TR_NOOP("Thursday"), QT_TR_NOOP("Friday"),
+                                       QT_TR_NOOP("Saturday"),  QT_TR_NOOP("Sunday"),   QT_TR_NOOP("Close")};
+  for (const char* day : kDays) m_cbxSetTimeReboot->addItem(tr(day));
   m_cbxSetTimeReboot->setCurrentIndex(8);
   // The NVR reads the time as HH:mm; the control's own locale format
   // ("12:00 AM") would reach it unread when Apply comes before an answer.

@@ -37,9 +37,8 @@ NvrSysPageHost* hostOf(CNVRConfig* window) {
 
 template <typename Page>
 void registerPage(int id) {
-  CNVRConfig::setPageFactory(id, [](int pageId, CNVRConfig* window) -> NvrConfigPage* {
-    return new Page(pageId, window, hostOf(window));
-  });
+  CNVRConfig::setPageFactory(
+      id, [](int pageId, CNVRConfig* window) -> NvrConfigPage* { return new Page(pageId, window, hostOf(window)); });
 }
 
 }  // namespace

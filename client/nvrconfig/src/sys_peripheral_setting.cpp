@@ -1,6 +1,7 @@
 #include "sys_peripheral_setting.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +45,15 @@ QSysCnfPeripheralSetting::QSysCnfPeripheralSetting(int pageIndex, QWidget* paren
   m_TableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_TableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_TableWidget->setStyleSheet(QStringLiteral("selection-background-color:lightblue;"));
+  // The four columns share the table's width (no horizontal scrolling to
+  // reach a disk's state), each at least as wide as its header.
+  m_TableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  const QFontMetrics metrics(bold);
+  int widest = 0;
+  for (int c = 0; c < 4; ++c)
+    widest = qMax(widest, metrics.horizontalAdvance(m_TableWidget->horizontalHeaderItem(c)->text()) + 24);
+  m_TableWidget->horizontalHeader()->setMinimumSectionSize(widest);
+  m_TableWidget->setMinimumWidth(4 * widest + 2 * m_TableWidget->frameWidth());
 
   connect(m_btnFormat, SIGNAL(clicked()), this, SLOT(onFormatBtnClicked()));
   connect(m_cbxHardDiskFull, SIGNAL(currentIndexChanged(int)), this, SLOT(onComboBoxChangeHardDiskFull(int)));
@@ -120,12 +130,22 @@ QString QSysCnfPeripheralSetting::sizeText(const QByteArray& megabytes) {
 }
 
 QString QSysCnfPeripheralSetting::stateText(int status) {
-  static const char* const kStates[] = {"Normal",          "Being Written",       "Disk partition anomaly",
-                                        "Mount point exception", "Caveat",      "Disk Sleep",
-                                        "Waiting for formatting", "Formating",   "Formation finished",
-                                        "Formation Failed", "Awaiting repair",    "Under repair",
-                                        "Repaired successfully", "Repaired failed", "Abnormal",
-                                        "locked"};
+  static const char* const kStates[] = {QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Normal"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Being Written"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Disk partition anomaly"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Mount point exception"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Caveat"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Disk Sleep"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Waiting for formatting"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Formating"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Formation finished"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Formation Failed"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Awaiting repair"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Under repair"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Repaired successfully"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Repaired failed"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "Abnormal"),
+                                        QT_TRANSLATE_NOOP("QSysCnfPeripheralSetting", "locked")};
   if (status >= 0 && status < 16) return tr(kStates[status]);
   return tr("Unknown(%1)").arg(status);
 }

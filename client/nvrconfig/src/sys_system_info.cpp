@@ -44,16 +44,21 @@ QSysCnfSystemInfo::QSysCnfSystemInfo(int pageIndex, QWidget* parent, NvrSysPageH
   const struct {
     QLabel* caption;
     QLineEdit* field;
-  } rows[] = {{m_labelProductModel, m_lineEditProductModel}, {m_labelCloudIDNum, m_lineEditCloudIDNum},
-              {m_labelProductSerialNum, m_lineEditProductSerialNum}, {m_labelSoftVersion, m_lineEditSoftVersion},
-              {m_labelHardVersion, m_lineEditHardVersion}, {m_labelTelnetPort, m_lineEditTelnetPort},
-              {m_labelMoreData, m_lineEditMoreData}, {m_labelWeChatKalmora, m_lineEditWeChatKalmora}};
+  } rows[] = {{m_labelProductModel, m_lineEditProductModel},
+              {m_labelCloudIDNum, m_lineEditCloudIDNum},
+              {m_labelProductSerialNum, m_lineEditProductSerialNum},
+              {m_labelSoftVersion, m_lineEditSoftVersion},
+              {m_labelHardVersion, m_lineEditHardVersion},
+              {m_labelTelnetPort, m_lineEditTelnetPort},
+              {m_labelMoreData, m_lineEditMoreData},
+              {m_labelWeChatKalmora, m_lineEditWeChatKalmora}};
   for (const auto& r : rows) {
     r.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     r.field->setReadOnly(true);
   }
   // The portal's address is a setting (NVR_INFO/PortalAddress in kalmora.ini).
   m_lineEditMoreData->setText(setting("NVR_INFO/PortalAddress", "http://www.kalmora.example"));
+  m_lineEditMoreData->setCursorPosition(0);
   m_lineEditWeChatKalmora->setText(QStringLiteral("Kalmora"));
   for (const auto& r : rows) r.field->setEnabled(false);
 }
@@ -222,13 +227,20 @@ void QSysCnfSystemInfo::onCloudSystemInfoResponse(const char* text) {
   for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) {
     const char* name = a->Name();
     QByteArray* target = nullptr;
-    if (std::strcmp(name, "ProductModel") == 0) target = &model;
-    else if (std::strcmp(name, "CloudID") == 0) target = &cloudId;
-    else if (std::strcmp(name, "SerialNumber") == 0) target = &serial;
-    else if (std::strcmp(name, "SoftwareVersion") == 0) target = &software;
-    else if (std::strcmp(name, "HardwareVersion") == 0) target = &hardware;
-    else if (std::strcmp(name, "TelnetPort") == 0) target = &telnet;
-    else if (std::strcmp(name, "DeviceIdentify") == 0) target = &identity;
+    if (std::strcmp(name, "ProductModel") == 0)
+      target = &model;
+    else if (std::strcmp(name, "CloudID") == 0)
+      target = &cloudId;
+    else if (std::strcmp(name, "SerialNumber") == 0)
+      target = &serial;
+    else if (std::strcmp(name, "SoftwareVersion") == 0)
+      target = &software;
+    else if (std::strcmp(name, "HardwareVersion") == 0)
+      target = &hardware;
+    else if (std::strcmp(name, "TelnetPort") == 0)
+      target = &telnet;
+    else if (std::strcmp(name, "DeviceIdentify") == 0)
+      target = &identity;
     if (target) *target = a->Value();
   }
   if (model.isEmpty() && !identity.isEmpty()) {
@@ -254,9 +266,7 @@ void QSysCnfSystemInfo::onBtnTelnetPortClicked() { m_pClipboard->setText(m_lineE
 
 // ---- the app-download QR code ----
 
-const char* qrPayloadAlphabet() {
-  return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-}
+const char* qrPayloadAlphabet() { return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"; }
 
 int scrambleQrPayload(const char* deviceId, const char* user, const char* password, char* out) {
   // Radians by which the keystream's sine advances per payload byte.

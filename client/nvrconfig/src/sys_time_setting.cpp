@@ -63,11 +63,23 @@ const char* const kZones[34] = {
     QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "(GMT-2:00)In the Atlantic,ascension islands, the island of St.Helena"),
     QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "(GMT-1:00)The fast islands,Cape Verde Islands"),
 };
-const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                 "July",    "August",   "September", "October", "November", "December"};
-const char* const kWeeks[5] = {"First", "Second", "Third", "fourth", "Finally"};
-const char* const kWeekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kDateFormats[6] = {"YYYY-MM-DD W hh:mm:ss", "YYYY-MM-DD hh:mm:ss", "MM-DD-YYYY W hh:mm:ss",
+const char* const kMonths[12] = {
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "January"),   QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "February"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "March"),     QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "April"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "May"),       QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "June"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "July"),      QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "August"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "September"), QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "October"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "November"),  QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "December")};
+const char* const kWeeks[5] = {
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "First"), QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Second"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Third"), QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "fourth"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Finally")};
+const char* const kWeekdays[7] = {
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Sunday"),   QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Monday"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Tuesday"),  QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Wednesday"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Thursday"), QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Friday"),
+    QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Saturday")};
+const char* const kDateFormats[6] = {"YYYY-MM-DD W hh:mm:ss", "YYYY-MM-DD hh:mm:ss",   "MM-DD-YYYY W hh:mm:ss",
                                      "MM-DD-YYYY hh:mm:ss",   "DD-MM-YYYY W hh:mm:ss", "DD-MM-YYYY hh:mm:ss"};
 
 // The seconds of an offset text ("+08:00", "-4:30"); false when it has no sign.
@@ -255,11 +267,11 @@ void QSysCnfTimeSetting::initDateFormatCombo(bool dateFormatV2) {
 }
 
 void QSysCnfTimeSetting::setDstGroupEnabled(bool on) {
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           m_labelStartTime, m_StartTimeMonth, m_StartTimeOrder, m_StartTimeWeek, m_StartTimeHourMinute,
-           m_labelStartTimeHourMinute, m_labelEndTime, m_EndTimeMonth, m_EndTimeOrder, m_EndTimeWeek,
-           m_EndTimeHourMinute, m_labelEndTimeHourMinute, m_labelClockAdjust, m_cbxClockAdjust, m_lineEditAdjust,
-           m_labeClockAdjustMinute})
+  for (QWidget* w : std::initializer_list<QWidget*>{m_labelStartTime, m_StartTimeMonth, m_StartTimeOrder,
+                                                    m_StartTimeWeek, m_StartTimeHourMinute, m_labelStartTimeHourMinute,
+                                                    m_labelEndTime, m_EndTimeMonth, m_EndTimeOrder, m_EndTimeWeek,
+                                                    m_EndTimeHourMinute, m_labelEndTimeHourMinute, m_labelClockAdjust,
+                                                    m_cbxClockAdjust, m_lineEditAdjust, m_labeClockAdjustMinute})
     w->setEnabled(on);
 }
 
@@ -373,8 +385,7 @@ void QSysCnfTimeSetting::parseWeekRule(const char* ruleText, QComboBox* month, Q
   if (t.isValid()) time->setTime(t);
 }
 
-QByteArray QSysCnfTimeSetting::weekRule(QComboBox* month, QComboBox* week, QComboBox* weekday,
-                                        QTimeEdit* time) const {
+QByteArray QSysCnfTimeSetting::weekRule(QComboBox* month, QComboBox* week, QComboBox* weekday, QTimeEdit* time) const {
   return QByteArray::number(month->currentIndex() + 1) + ":" + QByteArray::number(week->currentIndex() + 1) + ":" +
          QByteArray::number(weekday->currentIndex()) + ":" + time->text().toUtf8();
 }

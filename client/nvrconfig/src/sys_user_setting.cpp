@@ -1,5 +1,6 @@
 #include "sys_user_setting.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -52,6 +53,13 @@ QSysCnfUserSetting::QSysCnfUserSetting(int pageNumber, QWidget* parent, NvrSysPa
   m_TableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_TableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_TableWidget->setStyleSheet(QStringLiteral("selection-background-color:lightblue;"));
+  // Every header readable whole in its stretched column.
+  const QFontMetrics metrics(bold);
+  int widest = 0;
+  for (int c = 0; c < 4; ++c)
+    widest = qMax(widest, metrics.horizontalAdvance(m_TableWidget->horizontalHeaderItem(c)->text()) + 24);
+  header->setMinimumSectionSize(widest);
+  m_TableWidget->setMinimumWidth(4 * widest + 2 * m_TableWidget->frameWidth());
 
   connect(m_btnAddUser, SIGNAL(clicked()), this, SLOT(onAddUserBtnClicked()));
   connect(m_btnDeleteUser, SIGNAL(clicked()), this, SLOT(onDeleteUserBtnClicked()));
@@ -91,10 +99,10 @@ void QSysCnfUserSetting::setupUi() {
     horizontalLayout->addWidget(b);
     return b;
   };
-  m_btnAddUser = button("m_btnAddUser", "Add");
-  m_btnDeleteUser = button("m_btnDeleteUser", "Delete");
-  m_btnEditUser = button("m_btnEditUser", "Edit");
-  m_btnSetAuthority = button("m_btnSetAuthority", "Authority");
+  m_btnAddUser = button("m_btnAddUser", QT_TR_NOOP("Add"));
+  m_btnDeleteUser = button("m_btnDeleteUser", QT_TR_NOOP("Delete"));
+  m_btnEditUser = button("m_btnEditUser", QT_TR_NOOP("Edit"));
+  m_btnSetAuthority = button("m_btnSetAuthority", QT_TR_NOOP("Authority"));
   gridLayout->addLayout(horizontalLayout, 1, 1, 1, 4);
   gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1, 1, 4);
   gridLayout->setColumnStretch(0, 1);
@@ -139,13 +147,20 @@ void QSysCnfUserSetting::parseUserConfig(const char* xml) {
         break;
       }
       char(*field)[32] = nullptr;
-      if (name == "Username") field = &info->Username;
-      else if (name == "Password") field = &info->Password;
-      else if (name == "LoginStat") field = &info->LoginStat;
-      else if (name == "Status") field = &info->Status;
-      else if (name == "Email") field = &info->Email;
-      else if (name == "LocalAuthority") field = &info->LocalAuthority;
-      else if (name == "RemoteAuthority") field = &info->RemoteAuthority;
+      if (name == "Username")
+        field = &info->Username;
+      else if (name == "Password")
+        field = &info->Password;
+      else if (name == "LoginStat")
+        field = &info->LoginStat;
+      else if (name == "Status")
+        field = &info->Status;
+      else if (name == "Email")
+        field = &info->Email;
+      else if (name == "LocalAuthority")
+        field = &info->LocalAuthority;
+      else if (name == "RemoteAuthority")
+        field = &info->RemoteAuthority;
       if (!field) continue;
       // An account whose texts do not fit its record is left out whole: a
       // cut name or password would make an edit or delete act on another one.

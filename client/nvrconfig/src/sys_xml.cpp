@@ -37,19 +37,26 @@ QByteArray escape(const QByteArray& value) {
   out.reserve(value.size());
   for (char c : value) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
-QByteArray attr(const char* name, const QByteArray& value) {
-  return QByteArray(name) + "=\"" + escape(value) + "\"";
-}
+QByteArray attr(const char* name, const QByteArray& value) { return QByteArray(name) + "=\"" + escape(value) + "\""; }
 
 }  // namespace nvrxml
 

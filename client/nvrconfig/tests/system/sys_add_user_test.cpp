@@ -57,9 +57,8 @@ TEST_F(AddUser, PasswordRule) {
   struct Case {
     const char* password;
     int result;
-  } cases[] = {{"12345678", -2}, {"abcdefgh", -2}, {"ABCDEFGH", -2}, {"ABCD1234", 0},  {"abcD1234", 0},
-               {"abcdEFGH", 0},  {"Ab12345", -1},  {"K9081726", -3}, {"k9081726", -3}, {"K9081727", 0},
-               {"", -2},         {"1234567", -2}};
+  } cases[] = {{"12345678", -2}, {"abcdefgh", -2}, {"ABCDEFGH", -2}, {"ABCD1234", 0}, {"abcD1234", 0}, {"abcdEFGH", 0},
+               {"Ab12345", -1},  {"K9081726", -3}, {"k9081726", -3}, {"K9081727", 0}, {"", -2},        {"1234567", -2}};
   for (const Case& c : cases) {
     EXPECT_EQ(dlg->checkPassword(c.password), c.result) << c.password;
     const QString shown = box();
@@ -71,9 +70,8 @@ TEST_F(AddUser, EmailRule) {
   struct Case {
     const char* email;
     bool ok;
-  } cases[] = {{"", true},           {"a@b.c", true},     {"a@.c", true},      {"ab@c.d.e", true},
-               {"abc", false},       {"@b.c", false},     {"a.b@c", false},    {"a@b.", false},
-               {"a@b", false},       {"a@b.c.", true}};
+  } cases[] = {{"", true},      {"a@b.c", true},  {"a@.c", true},  {"ab@c.d.e", true}, {"abc", false},
+               {"@b.c", false}, {"a.b@c", false}, {"a@b.", false}, {"a@b", false},     {"a@b.c.", true}};
   for (const Case& c : cases) EXPECT_EQ(QAddUserDlg::isValidEmail(c.email), c.ok) << c.email;
 }
 
@@ -116,8 +114,7 @@ TEST_F(AddUser, ChecksInTheirOrder) {
       {"weak password", "Viewer", "abcdefgh", "abcdefgh", "", "",
        "The password length is 8-16 digits, and contains at least two of uppercase, lowercase, and numbers. "
        "It cannot be k9081726 or K9081726, which is similar to consecutive numbers."},
-      {"confirmation differs in case", "Viewer", "Abcd1234", "abcd1234", "", "Two input password is not the same!",
-       ""},
+      {"confirmation differs in case", "Viewer", "Abcd1234", "abcd1234", "", "Two input password is not the same!", ""},
       {"the client's login password", "Viewer", "Admin123", "Admin123", "", "Current password is as default", ""},
       {"bad address", "Viewer", "Abcd1234", "Abcd1234", "viewer.x.org",
        "Please enter a legitimate Email address, name@example.com", ""},

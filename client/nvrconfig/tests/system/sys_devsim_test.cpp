@@ -32,8 +32,10 @@ class SystemPagesDevsim : public ::testing::Test {
     oltest::Recorder::instance().install();
     pw = new std::string(oltest::passwordFile("Nvr2024pw"));
     sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=NVRS,type=nvr,channels=4,remote-config=1,disks=2,serial=SN-NVR-9,"
-                                        "cloud-id=CLD123,main=256x144,sub=256x144,audio=none,password-file=" + *pw}));
+    ASSERT_TRUE(sim->start({"--device",
+                            "id=NVRS,type=nvr,channels=4,remote-config=1,disks=2,serial=SN-NVR-9,"
+                            "cloud-id=CLD123,main=256x144,sub=256x144,audio=none,password-file=" +
+                                *pw}));
   }
   static void TearDownTestSuite() {
     delete sim;

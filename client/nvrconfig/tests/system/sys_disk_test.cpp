@@ -56,13 +56,13 @@ TEST_F(DiskPage, CellTexts) {
     const char* devName;
     QString shown;
   } names[] = {{"sda-1", "HDD1"}, {"usb-2", "USB Disk2"}, {"USB-1", "USB Disk1"}, {"sda", "HDD1"},
-               {"-4", "HDD1"},     {"sd-x", "HDD0"},       {"sdb-12", "HDD12"},    {"", "HDD1"}};
+               {"-4", "HDD1"},    {"sd-x", "HDD0"},       {"sdb-12", "HDD12"},    {"", "HDD1"}};
   for (const Name& n : names) EXPECT_EQ(QSysCnfPeripheralSetting::deviceName(n.devName), n.shown) << n.devName;
   struct Size {
     const char* mb;
     QString shown;
-  } sizes[] = {{"1023", "1023MB"}, {"1024", "1.0GB"}, {"1536", "1.5GB"}, {"2097152", "2048.0GB"},
-               {"0512", "0512MB"}, {"", "MB"}};
+  } sizes[] = {{"1023", "1023MB"},      {"1024", "1.0GB"},  {"1536", "1.5GB"},
+               {"2097152", "2048.0GB"}, {"0512", "0512MB"}, {"", "MB"}};
   for (const Size& s : sizes) EXPECT_EQ(QSysCnfPeripheralSetting::sizeText(s.mb), s.shown) << s.mb;
   EXPECT_EQ(QSysCnfPeripheralSetting::stateText(0), "Normal");
   EXPECT_EQ(QSysCnfPeripheralSetting::stateText(7), "Formating");
@@ -148,8 +148,7 @@ TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
   const int remaining = page.statusTimer()->remainingTime();
 
   // A second format during the watch does not restart the timer.
-  page.onDiskStatusResponse(
-      "<R><D DevIndex=\"2\" DevName=\"sda-1\" Total=\"9\" Status=\"6\" VerifyMark=\"21\"/></R>");
+  page.onDiskStatusResponse("<R><D DevIndex=\"2\" DevName=\"sda-1\" Total=\"9\" Status=\"6\" VerifyMark=\"21\"/></R>");
   tick(0);
   page.onFormatBtnClicked();
   EXPECT_LE(page.statusTimer()->remainingTime(), remaining);

@@ -46,7 +46,7 @@ TEST_F(GeneralPage, AnswerSelectsTheValues) {
       {"Transparency=\"2\" GuideEnable=\"\"", 2, "1024*768", 0},
       {"Transparency=\"\" GuideEnable=\"yes\"", 2, "1024*768", 0},
       {"Transparency=\"9\" Resolution=\"1920*1080\"", 2, "1920*1080", 0},
-      {"Resolution=\"1919*1080\"", 0, "1024*768", 0},  // not in the list: selection stays
+      {"Resolution=\"1919*1080\"", 0, "1024*768", 0},                     // not in the list: selection stays
       {"transparency=\"1\" RESOLUTION=\"1920*1080\"", 0, "1024*768", 0},  // other letter cases are ignored
   };
   for (const Case& c : cases) {
@@ -88,11 +88,13 @@ TEST_F(GeneralPage, ResolutionList) {
 }
 
 TEST_F(GeneralPage, RequestCarriesTheAnswersValuesEscaped) {
-  page.parseGeneralConfig("<GeneralConfig Language=\"en_us\" Transparency=\"0\" DevID=\"NVR&quot;7\" "
-                          "Resolution=\"1920*1080\" GuideEnable=\"1\"/>");
+  page.parseGeneralConfig(
+      "<GeneralConfig Language=\"en_us\" Transparency=\"0\" DevID=\"NVR&quot;7\" "
+      "Resolution=\"1920*1080\" GuideEnable=\"1\"/>");
   EXPECT_EQ(child<QLineEdit>(&page, "m_lineEditDeviceID")->text(), "NVR\"7");
-  EXPECT_EQ(page.requestText(), QByteArray("<GeneralConfig\r\nLanguage=\"en_us\"\r\nTransparency=\"0\"\r\n"
-                                           "DevID=\"NVR&quot;7\"\r\nResolution=\"1920*1080\"\r\nGuideEnable=\"1\"\n/>"));
+  EXPECT_EQ(page.requestText(),
+            QByteArray("<GeneralConfig\r\nLanguage=\"en_us\"\r\nTransparency=\"0\"\r\n"
+                       "DevID=\"NVR&quot;7\"\r\nResolution=\"1920*1080\"\r\nGuideEnable=\"1\"\n/>"));
   // A later answer without Language keeps it; a language too long for the
   // NVR's field keeps the stored one too.
   page.parseGeneralConfig("<G Transparency=\"1\"/>");
@@ -106,8 +108,8 @@ TEST_F(GeneralPage, RequestCarriesTheAnswersValuesEscaped) {
 TEST_F(GeneralPage, AnswersThatChangeNothing) {
   page.parseGeneralConfig("<G Transparency=\"1\" Language=\"fr\"/>");
   const QByteArray before = page.requestText();
-  for (const char* answer : {"<G Transparency=\"2\">text</G>", "<G Transparency=\"2\"><C/></G>", "", "garbage",
-                             "<!-- only a comment -->"}) {
+  for (const char* answer :
+       {"<G Transparency=\"2\">text</G>", "<G Transparency=\"2\"><C/></G>", "", "garbage", "<!-- only a comment -->"}) {
     page.parseGeneralConfig(answer);
     EXPECT_EQ(page.requestText(), before) << answer;
   }

@@ -25,8 +25,8 @@ class InfoPage : public ::testing::Test {
   InfoPage() : page(13, nullptr, &host) { page.show(); }
   QString field(const char* name) { return child<QLineEdit>(&page, name)->text(); }
   QStringList fields() {
-    return {field("m_lineEditProductModel"), field("m_lineEditCloudIDNum"), field("m_lineEditProductSerialNum"),
-            field("m_lineEditSoftVersion"), field("m_lineEditHardVersion"), field("m_lineEditTelnetPort")};
+    return {field("m_lineEditProductModel"), field("m_lineEditCloudIDNum"),  field("m_lineEditProductSerialNum"),
+            field("m_lineEditSoftVersion"),  field("m_lineEditHardVersion"), field("m_lineEditTelnetPort")};
   }
   bool qrShown() { return child<QLabel>(&page, "label")->isVisible(); }
   FakeHost host;
@@ -62,8 +62,9 @@ TEST_F(InfoPage, FormFixedTextsAndReadOnlyFields) {
 }
 
 TEST_F(InfoPage, AnswerByAddress) {
-  page.onSystemInfoResponse("<RESPONSE_PARAM ProductModel=\"N8\" CloudID=\"C1\" SerialNumber=\"S1\" "
-                            "SoftwareVersion=\"V1\" HardwareVersion=\"H1\" TelnetPort=\"23\"/>");
+  page.onSystemInfoResponse(
+      "<RESPONSE_PARAM ProductModel=\"N8\" CloudID=\"C1\" SerialNumber=\"S1\" "
+      "SoftwareVersion=\"V1\" HardwareVersion=\"H1\" TelnetPort=\"23\"/>");
   EXPECT_EQ(fields(), QStringList({"N8", "C1", "S1", "V1", "H1", "23"}));
   page.onSystemInfoResponse("<SystemInfo ProductModel=\"N9\" productmodel=\"x\"/>");
   EXPECT_EQ(fields(), QStringList({"N9", "C1", "S1", "V1", "H1", "23"}));
@@ -95,7 +96,8 @@ TEST_F(InfoPage, CloudAnswerFillsGaps) {
     EXPECT_EQ(fields(), c.shown) << c.text;
   }
   const QStringList before = fields();
-  for (const char* ignored : {"<Other ProductModel=\"Q\"/>", "<RESPONSE_PARAM ProductModel=\"Q\"><x/></RESPONSE_PARAM>"}) {
+  for (const char* ignored :
+       {"<Other ProductModel=\"Q\"/>", "<RESPONSE_PARAM ProductModel=\"Q\"><x/></RESPONSE_PARAM>"}) {
     page.onCloudSystemInfoResponse(ignored);
     EXPECT_EQ(fields(), before) << ignored;
   }
@@ -144,7 +146,8 @@ TEST_F(InfoPage, CopyButtonsRunOnceAfterManyLayouts) {
   struct Case {
     const char* button;
     QString copied;
-  } cases[] = {{"m_btnCloudIdCopy", "CID"}, {"m_btnSnCopy", "SER"}, {"m_btnSoftVersion", "SV"}, {"m_btnTelnetPort", ""}};
+  } cases[] = {
+      {"m_btnCloudIdCopy", "CID"}, {"m_btnSnCopy", "SER"}, {"m_btnSoftVersion", "SV"}, {"m_btnTelnetPort", ""}};
   for (const Case& c : cases) {
     changes = 0;
     click(&page, c.button);

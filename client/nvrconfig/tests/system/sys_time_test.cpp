@@ -36,7 +36,7 @@ TEST_F(TimePage, ZoneListAndOffsets) {
   struct Case {
     int index;
     QString offset;
-  } cases[] = {{0, "+00:00"}, {6, "+4:30"}, {8, "+05:30"}, {13, "+08:00"},
+  } cases[] = {{0, "+00:00"},  {6, "+4:30"},  {8, "+05:30"}, {13, "+08:00"},
                {22, "-10:00"}, {24, "-8:00"}, {28, "-4:30"}, {33, "-1:00"}};
   for (const Case& c : cases) EXPECT_EQ(page.zoneOffsets()[c.index], c.offset) << c.index;
 }
@@ -95,12 +95,9 @@ TEST_F(TimePage, DaylightSavingRule) {
   struct Case {
     const char* rule;
     QString shown;
-  } cases[] = {{"3:2:0:02:00", "March Second Sunday 02:00"},
-               {"0:0:0:00:00", "January First Sunday 00:00"},
-               {"12:5:6:23:59", "December Finally Saturday 23:59"},
-               {"3:2", "March Second Sunday 00:00"},
-               {"10::5::0:03:00", "October Finally Sunday 03:00"},
-               {"4:1:2:03:00:99:98", "April First Tuesday 03:00"}};
+  } cases[] = {{"3:2:0:02:00", "March Second Sunday 02:00"},        {"0:0:0:00:00", "January First Sunday 00:00"},
+               {"12:5:6:23:59", "December Finally Saturday 23:59"}, {"3:2", "March Second Sunday 00:00"},
+               {"10::5::0:03:00", "October Finally Sunday 03:00"},  {"4:1:2:03:00:99:98", "April First Tuesday 03:00"}};
   for (const Case& c : cases) {
     answer(std::string("<TimeConfig><SummerTime WeekStartTime=\"") + c.rule + "\"/></TimeConfig>");
     EXPECT_EQ(startRule(), c.shown) << c.rule;
@@ -135,9 +132,10 @@ TEST_F(TimePage, DstSwitchAndClockShift) {
 }
 
 TEST_F(TimePage, ApplySendsTheWholeSetting) {
-  answer("<TimeConfig Timezone=\"13\" Format=\"2\" Time=\"2024-3-9 7:05:00\">"
-         "<SummerTime Enable=\"0\" OffSet=\"-30\" WeekStartTime=\"3:2:0:02:00\" WeekEndTime=\"10:5:0:03:00\"/>"
-         "</TimeConfig>");
+  answer(
+      "<TimeConfig Timezone=\"13\" Format=\"2\" Time=\"2024-3-9 7:05:00\">"
+      "<SummerTime Enable=\"0\" OffSet=\"-30\" WeekStartTime=\"3:2:0:02:00\" WeekEndTime=\"10:5:0:03:00\"/>"
+      "</TimeConfig>");
   click(&page, "m_btnSave");
   EXPECT_EQ(host.takeMessage(), "Config Success");
   ASSERT_EQ(requests.sent.size(), 1u);

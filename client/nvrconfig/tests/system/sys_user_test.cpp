@@ -75,12 +75,14 @@ TEST_F(UserPage, AccountsThatAreLeftOut) {
     QStringList names;
   } cases[] = {
       {"a Default value drops the account, the next takes its number",
-       "<U><A Username=\"a\"/><A Username=\"b\" Email=\"Default\"/><A Username=\"c\"/></U>", {"1 a", "2 c"}},
+       "<U><A Username=\"a\"/><A Username=\"b\" Email=\"Default\"/><A Username=\"c\"/></U>",
+       {"1 a", "2 c"}},
       {"a Default name", "<U><A Username=\"Default\"/><A Username=\"c\"/></U>", {"1 c"}},
       {"an account with text inside", "<U><A Username=\"a\">x</A><A Username=\"c\"/></U>", {"1 c"}},
       {"an account with an element inside", "<U><A Username=\"a\"><B/></A><A Username=\"c\"/></U>", {"1 c"}},
       {"blank text inside is no content", "<U><A Username=\"a\">  \n </A></U>", {"1 a"}},
-      {"a name longer than the record holds", "<U><A Username=\"abcdefghijabcdefghijabcdefghij123\"/><A Username=\"c\"/></U>",
+      {"a name longer than the record holds",
+       "<U><A Username=\"abcdefghijabcdefghijabcdefghij123\"/><A Username=\"c\"/></U>",
        {"1 c"}},
       {"no element at all", "", {}},
       {"not XML", "\xff\xfe<<", {}},
@@ -199,8 +201,8 @@ TEST_F(UserPage, ChangeRequestEscapesEveryValue) {
   const QByteArray text = QSysCnfUserSetting::changeRequest(1, u);
   EXPECT_EQ(text, lines({"<UserConfig>", "<Account", "OperationType=\"1\"", "Username=\"a&quot;b&lt;c&gt;&amp;\"",
                          "Password=\"Pw12345678\"", "Status=\"1\"", "LoginStat=\"2\"",
-                         "Email=\"x&quot;/&gt;&lt;Evil a=&quot;\"", "LocalAuthority=\"\"", "RemoteAuthority=\"\"",
-                         "/>", "</UserConfig>"}));
+                         "Email=\"x&quot;/&gt;&lt;Evil a=&quot;\"", "LocalAuthority=\"\"", "RemoteAuthority=\"\"", "/>",
+                         "</UserConfig>"}));
   QDomDocument doc;
   ASSERT_TRUE(doc.setContent(text));
   const QDomElement acc = doc.documentElement().firstChildElement("Account");
