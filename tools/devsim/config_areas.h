@@ -50,6 +50,11 @@ void mergeMediaOverlay(Device &dev, const std::string &text);
 // Every area, in the order above.
 const ConfigArea *const *configAreas(int &count);
 
+// GET 501 of a camera with remote-config=1, asked without a channel: its
+// whole video configuration with the overlay of its titles (config_media.cpp);
+// false leaves the request to the titles.
+bool answerVideoConfig(Device &dev, const std::string &requestText, int channel, std::string &answer);
+
 // A store key of its own for a group kept per channel (channel from 0).
 inline int channelParamKey(int code, int channel) { return (channel + 1) * 100000 + code; }
 

@@ -173,6 +173,12 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     const int channel = static_cast<int>(j.getInt("channel", -1));
     const DeviceConfig &cfg = dev_.config();
     std::string stored;
+    // A remote-config camera's whole video configuration (the media area
+    // adds the titles' overlay); a channel's overlay stays the titles'.
+    if (cfg.remoteConfig && family == "get" && code == 501 && answerVideoConfig(dev_, text, channel, stored)) {
+        answer(code, 0, stored, requestId);
+        return;
+    }
     if (TitleModel::handles(code) && family != "cmd") {
         std::string shown;
         const int status = dev_.titles.handle(code, family, text, channel, shown);
