@@ -16,6 +16,7 @@
 #include "liveview/grid_layout.h"
 #include "liveview/grid_pane.h"
 #include "liveview/mouse_monitor.h"
+#include "nvrconfig/nvr_config.h"
 #include "render/audio/audio_input.h"
 
 MainviewVideoWidget::MainviewVideoWidget(QWidget* page, std::shared_ptr<GridServices> services)
@@ -102,6 +103,12 @@ void MainviewVideoWidget::createPanes() {
   }
   if (m_audioInput == nullptr) m_audioInput = new AudioInput(this);
   m_audioInput->hide();
+  if (m_nvrConfig == nullptr) {
+    m_nvrConfig = new CNVRConfig(this);
+    m_nvrConfig->setRemoteDialogShownHandler([this](bool shown) { setRemoteDialogShown(shown); });
+    m_nvrConfig->updateLayout();
+    m_nvrConfig->hide();
+  }
   if (m_messageBox == nullptr) {
     m_messageBox = new QMessageBox(this);
     m_messageBox->setModal(false);

@@ -32,6 +32,7 @@
 #include "playback/record_wnd.h"
 #include "recording/record_add_devices_dlg.h"
 #include "recording/record_schedule.h"
+#include "nvrconfig/nvr_config.h"
 #include "remotecfg/remote_config_setting.h"
 #include "remotecfg/al_pages.h"
 #include "remotecfg/an_pages.h"
@@ -45,6 +46,8 @@
 
 void MainWindow::registerBuiltInPages() {
   installMainviewDeviceList();
+  // The NVR configuration window's pages (the grid creates the window).
+  registerNvrConfigPages();
   // A live view page installed before the window (a test's) is kept.
   if (!hasPageFactory(PAGE_MAIN_VIEW))
     registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });

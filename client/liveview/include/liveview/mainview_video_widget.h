@@ -77,6 +77,8 @@ class Ui_MainviewVideoWidget {
   void retranslateUi(QWidget* w);
 };
 
+class CNVRConfig;
+
 class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   Q_OBJECT
  public:
@@ -110,6 +112,8 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void repaintPaneOfDevice(const char* key);
   bool isRemoteDialogShown() const override { return m_remoteDialogShown; }
   void setRemoteDialogShown(bool shown) { m_remoteDialogShown = shown; }
+  // The program's one NVR configuration window, created hidden with the panes.
+  CNVRConfig* nvrConfig() const { return m_nvrConfig; }
   int screenNumberBeforeSingle() const { return m_screenNumberBeforeSingle; }
   void setScreenNumberBeforeSingle(int n) { m_screenNumberBeforeSingle = n; }
   // The pane's view of it (LivePaneGrid).
@@ -297,6 +301,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int m_selectedIndex = 0;
   bool m_singleScreen = false;
   bool m_remoteDialogShown = false;
+  CNVRConfig* m_nvrConfig = nullptr;
   QWidget* m_mainView = nullptr;
   std::array<GridPane*, kPaneCount> m_panes{};
   bool m_soundOn = false;
