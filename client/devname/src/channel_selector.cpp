@@ -43,7 +43,7 @@ QSysCnfChannelSel::QSysCnfChannelSel(QWidget* owner) : DropShadowWidget(owner), 
   buttons->addWidget(m_cancel);
   v->addLayout(buttons);
   connect(m_ok, &QPushButton::clicked, this, &QSysCnfChannelSel::onbtnOkClicked);
-  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_cancel, &QPushButton::clicked, this, &QSysCnfChannelSel::onbtnCancleClicked);
   connect(m_all, &QCheckBox::toggled, this, &QSysCnfChannelSel::onAllToggled);
 }
 
@@ -67,6 +67,8 @@ void QSysCnfChannelSel::setCopyMode(int mode) { m_mode = mode; }
 void QSysCnfChannelSel::setTitleText(const QString& text) { m_title->setText(text); }
 
 void QSysCnfChannelSel::onAllToggled(bool on) {
+  auto* owner = dynamic_cast<OsdInfoMapOwner*>(m_owner);
+  if (on && owner && (m_mode == 1 || m_mode == 2)) owner->requestChannelOsd(255);
   for (int i = 0; i < m_count; ++i) m_boxes[i]->setChecked(on);
 }
 
@@ -88,4 +90,15 @@ void QSysCnfChannelSel::onbtnOkClicked() {
   accept();
   close();
   if (g_closeWaitMs.load() > 0) QThread::msleep(static_cast<unsigned long>(g_closeWaitMs.load()));
+}
+
+void QSysCnfChannelSel::onbtnCancleClicked() {
+  auto* owner = dynamic_cast<OsdInfoMapOwner*>(m_owner);
+  if (owner && (m_mode == 1 || m_mode == 2)) {
+    QMap<int, OsdOverlayInfo*> map;
+    owner->getOsdInfoMap(map);
+    for (int i = 0; i < m_count; ++i)
+      if (OsdOverlayInfo* r = map.value(i)) r->reset(i);
+  }
+  reject();
 }

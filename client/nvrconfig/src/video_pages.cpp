@@ -1,5 +1,10 @@
 // The NVR video pages' registration: stream (5), channel OSD (6) and
 // record plan (11).
 #include "nvrconfig/nvr_config.h"
+#include "video_preview_setting.h"
 
-void registerNvrVideoPages() {}
+void registerNvrVideoPages() {
+  CNVRConfig::setPageFactory(NVR_PAGE_PREVIEW, [](int id, CNVRConfig* w) -> NvrConfigPage* {
+    return new QSysCnfPreviewSetting(id, w);
+  });
+}

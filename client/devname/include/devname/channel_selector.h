@@ -20,6 +20,12 @@ class OsdInfoMapOwner {
  public:
   virtual ~OsdInfoMapOwner() = default;
   virtual int getOsdInfoMap(QMap<int, OsdOverlayInfo*>& out) = 0;
+  // The OSD request of one channel (255: all); the NVR OSD page asks for
+  // every channel when the All box is ticked in its copy modes 1 and 2.
+  virtual int requestChannelOsd(int channel) {
+    (void)channel;
+    return -1;
+  }
 };
 
 class QSysCnfChannelSel : public DropShadowWidget {
@@ -42,6 +48,9 @@ class QSysCnfChannelSel : public DropShadowWidget {
  public slots:
   void onbtnOkClicked();
   void onAllToggled(bool on);
+  // Cancel: in copy modes 1 and 2 the owner's records of every shown channel
+  // are reset (values and copy marks), then the dialog hides.
+  void onbtnCancleClicked();
 
  private:
   QWidget* m_owner = nullptr;
