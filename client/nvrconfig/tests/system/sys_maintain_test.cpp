@@ -63,6 +63,13 @@ TEST_F(MaintainPage, AnswerWithContentOrWithoutDeviceChangesNothing) {
   EXPECT_EQ(time()->text(), "00:00");
 }
 
+TEST_F(MaintainPage, ApplyBeforeAnyAnswerSendsAClockTime) {
+  // "Close", and the time as the NVR reads it (not the locale's "12:00 AM").
+  click(&page, "m_btnSave");
+  ASSERT_EQ(requests.sent.size(), 1u);
+  EXPECT_EQ(requests.sent[0].text, QByteArray("<REQUEST_PARAM\r\nEnable=\"0\"\r\nDay=\"0\"\r\nTime=\"00:00\"\r\n/>"));
+}
+
 TEST_F(MaintainPage, ApplySendsTheSchedule) {
   struct Case {
     int index;
