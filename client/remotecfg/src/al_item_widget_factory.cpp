@@ -14,6 +14,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "al_analysis_page.h"
 #include "al_edit_time_slot_widget.h"
 #include "core/globals.h"
@@ -73,6 +75,14 @@ T* make(T*& member, QWidget* parent) {
 
 QString buttonPicture() { return g_appDirPath + "/Skin/Default/MainWinodw/" + "mw_button"; }
 
+// A read-only value field wide enough for the longest text it shows.
+void fitValueField(QLineEdit* e, std::initializer_list<QString> texts) {
+  if (!e) return;
+  int w = 0;
+  for (const QString& t : texts) w = std::max(w, e->fontMetrics().horizontalAdvance(t));
+  e->setMinimumWidth(w + 14);
+}
+
 QHBoxLayout* cellLayout(QWidget* cell) { return cell ? qobject_cast<QHBoxLayout*>(cell->layout()) : nullptr; }
 
 QWidget* itemWidget(QWidget* cell, int item) {
@@ -106,7 +116,9 @@ void AL_ItemWidgetFactory::setDevModelType(int type) { m_devModelType = type; }
 // setupItems
 
 void AL_ItemWidgetFactory::setupItems() {
-  if (!validKind(m_kind)) return;
+  // Once: a second call would fill the combos and the table again.
+  if (!validKind(m_kind) || m_itemsDone) return;
+  m_itemsDone = true;
   createItemsOfKind();
   configureItems();
   if (hasTable(m_kind)) setupTimeSlotTable();
@@ -235,8 +247,9 @@ void AL_ItemWidgetFactory::configureItems() {
     m_enableCombo->setCurrentIndex(-1);
     connect(m_enableCombo, changed, this, &AL_ItemWidgetFactory::onCrossBroundaryEnable_currentindexChanged);
     if (k == HumanCrossLine) {
-      m_enableLabel->setMinimumWidth(50);
-      m_enableCombo->setMinimumWidth(80);
+      // At least 50 and 80, and never narrower than the texts.
+      m_enableLabel->setMinimumWidth(std::max(50, m_enableLabel->minimumSizeHint().width()));
+      m_enableCombo->setMinimumWidth(std::max(80, m_enableCombo->minimumSizeHint().width()));
     }
   }
   if (m_detectModeLabel && m_detectModeCombo) {
@@ -349,6 +362,10 @@ void AL_ItemWidgetFactory::configureItems() {
     r.combo->addItem(tr("enable"));
     r.combo->setCurrentIndex(0);
   }
+  fitValueField(m_alarmDurationEdit, {tr("%1 s").arg(60)});
+  fitValueField(m_lightDurationEdit, {tr("%1 s").arg(60)});
+  fitValueField(m_audioTimesEdit, {QStringLiteral("10")});
+  fitValueField(m_strongLightEdit, {QStringLiteral("100")});
   if (m_showBoxCheck) m_showBoxCheck->setText(k == HighParabola ? tr("ShowTrackLine") : tr("ShowIdentifyBox"));
   if (m_showLineCheck) m_showLineCheck->setText(tr("ShowWarningLine"));
   if (m_humanoidTrackCheck) m_humanoidTrackCheck->setText(tr("humanoid track"));
@@ -373,6 +390,7 @@ void AL_ItemWidgetFactory::setupSensitivityRow() {
   if (m_sensitivityEdit) {
     m_sensitivityEdit->setText(sensitivityLevelText());
     m_sensitivityEdit->setReadOnly(true);
+    fitValueField(m_sensitivityEdit, {tr("low"), tr("standard-"), tr("standard"), tr("standard+"), tr("high")});
   }
 }
 
@@ -413,6 +431,14 @@ void AL_ItemWidgetFactory::setupTimeSlotTable() {
   t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   t->verticalHeader()->setDefaultSectionSize(21);
   if (isKind(k, {2, 3, 4})) t->verticalHeader()->setStretchLastSection(true);
+  // Wide enough for every header text: the stretched sections share the
+  // width equally, so each needs the room of the widest.
+  int widest = 0;
+  for (int c = 1; c < headers.size(); ++c) widest = std::max(widest, t->fontMetrics().horizontalAdvance(headers[c]));
+  t->setMinimumWidth(2 * t->frameWidth() + t->fontMetrics().horizontalAdvance(headers[0]) + 16 +
+                     (headers.size() - 1) * (widest + 16));
+  // All four slots stay in view under the header.
+  t->setMinimumHeight(2 * t->frameWidth() + t->horizontalHeader()->sizeHint().height() + 4 * 21);
   t->clearContents();
   t->setRowCount(0);
   for (int c = 0; c < t->columnCount(); ++c) {
@@ -492,7 +518,7 @@ void AL_ItemWidgetFactory::setupPreviewBlock() {
 // layoutItems
 
 void AL_ItemWidgetFactory::layoutItems() {
-  if (m_layoutDone) return;
+  if (m_layoutDone || !validKind(m_kind)) return;  // a kind without rows stays empty
   m_layoutDone = true;
   auto* grid = new QGridLayout();
   grid->setSpacing(10);
@@ -544,8 +570,8 @@ void AL_ItemWidgetFactory::layoutItems() {
   }
   if (m_strongLightSlider && m_strongLightEdit) {
     if (m_strongLightLabel) {
+      // At least 50; no maximum of 100, which cut the text in most fonts.
       m_strongLightLabel->setMinimumWidth(50);
-      m_strongLightLabel->setMaximumWidth(100);
       grid->addWidget(m_strongLightLabel, row, 0);
     }
     QWidget* box = container({{m_strongLightSlider, 9}, {m_strongLightEdit, 1}});
@@ -905,7 +931,6 @@ void AL_ItemWidgetFactory::onTimeSoltEditWidgetClicked() {
   if (!cell) return;
   // A child of the panel, released with it; only one lives at a time.
   auto* editor = new EditTimeSlotWidget(cell, this);
-  editor->setAttribute(Qt::WA_DeleteOnClose, false);
   editor->exec();
   editor->deleteLater();
 }
@@ -915,6 +940,10 @@ void AL_ItemWidgetFactory::resizeEvent(QResizeEvent*) {
   const int viewWidth = (w / 5) * 2;
   const int viewHeight = (viewWidth / 4) * 3;
   if (QWidget* view = previewView()) view->setFixedSize(viewWidth, viewHeight);
-  if (m_redrawButton)
-    m_redrawButton->setFixedSize(getCursorScreenWidth() >= 2560 ? QSize(120, 30) : QSize(75, 23));
+  if (m_redrawButton) {
+    QSize size = getCursorScreenWidth() >= 2560 ? QSize(120, 30) : QSize(75, 23);
+    // Never narrower than its text.
+    size.setWidth(std::max(size.width(), m_redrawButton->fontMetrics().horizontalAdvance(m_redrawButton->text()) + 12));
+    m_redrawButton->setFixedSize(size);
+  }
 }

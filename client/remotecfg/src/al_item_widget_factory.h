@@ -220,5 +220,6 @@ class AL_ItemWidgetFactory : public QWidget {
   QWidget* makeTimeSlotCell();
   void setupPreviewBlock();
   void setColumnEnabled(int column, bool enabled);
+  bool m_itemsDone = false;
   bool m_layoutDone = false;
 };

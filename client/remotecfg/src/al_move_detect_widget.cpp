@@ -248,7 +248,7 @@ void AL_MoveDetect_Widget::initUI() {
     m_grpSchedule = new QGroupBox(tr("Motion Detection Alarm Schedule"), this);
     m_grpSchedule->setStyleSheet(QStringLiteral("QGroupBox::title{color:green;}"));
   }
-  label(m_lblPeriod, tr("Period"))->setFixedWidth(50);
+  label(m_lblPeriod, tr("Period"))->setMinimumWidth(50);  // at least 50: wider where the font needs it
   if (!m_cbxWeekday) {
     m_cbxWeekday = new QComboBox(this);
     for (const char* d : kWeekdays) m_cbxWeekday->addItem(item(d));
@@ -290,6 +290,7 @@ void AL_MoveDetect_Widget::initUI() {
   if (!m_timeTable) {
     m_timeTable = new QTableView(this);
     m_timeTable->setModel(m_timeModel);
+    m_timeTable->setMinimumHeight(110);  // the header and a few spans stay in view
     m_timeTable->verticalHeader()->hide();
     m_timeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_timeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);

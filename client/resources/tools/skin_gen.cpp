@@ -226,6 +226,21 @@ QImage closePicture(bool active) {
   return img;
 }
 
+// The add button of an empty time slot in the analysis settings: a plus in a
+// rounded square, green while hovered or pressed.
+QImage addPicture(bool active) {
+  QImage img = canvas(16, 16);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(active ? kGreen : QColor(120, 120, 120), 1.2));
+  p.setBrush(active ? QColor(232, 246, 235) : Qt::white);
+  p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+  p.setPen(QPen(active ? kGreen : QColor(90, 90, 90), 1.8, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(8, 4), QPointF(8, 12));
+  p.drawLine(QPointF(4, 8), QPointF(12, 8));
+  return img;
+}
+
 // The help button beside the cloud user name: a question mark in a ring.
 QImage helpPicture(bool active) {
   QImage img = canvas(20, 20);
@@ -701,6 +716,8 @@ bool generate() {
   ok &= save(closePicture(false), mw + QStringLiteral("mw_close.png"));
   ok &= save(closePicture(true), mw + QStringLiteral("mw_closeA.png"));
   ok &= save(titleStrip(), mw + QStringLiteral("drop_title.png"));
+  ok &= save(addPicture(false), mw + QStringLiteral("add.png"));
+  ok &= save(addPicture(true), mw + QStringLiteral("addA.png"));
   ok &= writeGif(spinnerFrames(), 8, mw + QStringLiteral("wait.gif"));
 
   ok &= save(eyePicture(true, false), login + QStringLiteral("lg_eye_open.png"));

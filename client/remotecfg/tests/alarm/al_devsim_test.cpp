@@ -1,0 +1,264 @@
+// The alarm pages against devsim: the dialog opened as the program opens it
+// for a devsim camera, the page selected as the user selects it, its fields
+// filled from devsim's alarm configuration, a change saved, and devsim's
+// stored answer 800 read back over its control port (each page's SET
+// replaces only its own part of it).
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "al_io_input_widget.h"
+#include "al_move_detect_widget.h"
+#include "al_support.h"
+#include "core/globals.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "dialog_support.h"
+#include "hub_fixture.h"  // client/mainwindow/tests
+#include "remotecfg/remote_cfg_data.h"
+#include "widgets/push_button.h"
+
+using namespace rct;
+
+namespace {
+
+class AlarmPagesDevsim : public HubTest {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("pw-al"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=CAMAL,type=camera,remote-config=1,"
+                                        "caps=gpio_output/MOTION_DETECT_22X18_BLOCK_ADD,"
+                                        "main=320x180,sub=256x144,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    HubTest::SetUp();
+    MainWindow::registerBuiltInPages();
+    RemoteCfgData::getInstance()->clear();
+  }
+  void TearDown() override {
+    for (int h : handles)
+      if (h > 0) OL_Loc_Logout(h);
+    RemoteConfigSetting::clearPageFactories();
+    HubTest::TearDown();
+  }
+  DevInfoPtr camera() {
+    const long long before = sim->stat("CAMAL", "logins_ok");
+    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMAL"), "admin", "pw-al", 0, "", 0);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMAL", "logins_ok") > before; }, 10000));
+    handles.push_back(h);
+    DeviceCapabilityCache::getInstance()->handleMap.remove(h);  // the dialog asks devsim for it
+    return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMAL")), DEV_KIND_LOCAL, h);
+  }
+  // Opens the dialog as the device list does and runs step on it every 20 ms
+  // until it returns true (the dialog is then closed) or 15 s pass.
+  bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
+    bool done = false, ok = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
+      if (!dlg || done) return;
+      ok = step(dlg);
+      if (ok || clock.elapsed() > 15000) {
+        done = true;
+        dlg->onCloseBtnClick();
+      }
+    });
+    poll.start();
+    int sent = -1;
+    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
+                        10000));
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(waitFor([&] { return done; }, 20000));
+    return ok;
+  }
+  static bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
+    if (*selected) return true;
+    if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
+    *selected = dlg->selectPage(id);
+    return false;
+  }
+  // devsim's stored answer 800, its JSON string escapes undone.
+  static std::string stored800() {
+    const std::string s = sim->control("param CAMAL 800");
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] != '\\' || i + 1 == s.size()) {
+        out += s[i];
+        continue;
+      }
+      const char c = s[++i];
+      out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    }
+    return out;
+  }
+  static void saveShot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + "/" + name);
+  }
+
+  static std::string* pw;
+  static oltest::Devsim* sim;
+  std::vector<int> handles;
+};
+std::string* AlarmPagesDevsim::pw = nullptr;
+oltest::Devsim* AlarmPagesDevsim::sim = nullptr;
+
+}  // namespace
+
+TEST_F(AlarmPagesDevsim, MotionAlarmSavesItsPartOfTheAlarmConfiguration) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the program's skin
+  alt::MessageCatcher boxes;
+  bool selected = false, saved = false;
+  QString shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return !boxes.shown.isEmpty();
+    if (!selectOnce(dlg, 201, &selected)) return false;
+    auto* page = qobject_cast<AL_MoveDetect_Widget*>(dlg->page(201));
+    if (!page || dlg->shownPage() != page || !page->uiBuilt()) return false;
+    QCoreApplication::sendPostedEvents(page);
+    shown = page->m_cbxStartUp->currentText() + "|" + page->m_ledSensitivity->text() + "|" +
+            page->m_cbxBlockCount->currentText() + "|" + QString::number(page->m_cbxBlockCount->count()) + "|" +
+            page->m_dteNightStartTime->text() + "|" + QString::number(page->m_timeModel->rowCount()) + "|" +
+            page->m_ledDuration->text() + "|" + (page->m_grpAlarmOutput->isHidden() ? "hidden" : "shown");
+    // The user raises the sensitivity, replaces the all-week span by a
+    // Tuesday morning and sets the output duration.
+    page->m_sldSensitivity->setValue(77);
+    page->m_timeTable->setCurrentIndex(page->m_timeModel->index(0, 0));
+    page->m_btnDelete->click();
+    page->m_cbxWeekday->setCurrentIndex(2);
+    page->m_dteStartTime->setTime(QTime(8, 0, 0));
+    page->m_dteEndTime->setTime(QTime(9, 30, 0));
+    page->m_btnAdd->click();
+    page->m_ledDuration->setText("25");
+    dlg->resize(1100, 800);
+    saveShot(dlg, "remote_config_motion_alarm.png");
+    saved = true;
+    page->m_btnSave->click();
+    return false;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(shown, "Enable|50|4*4|7|20:00:00|1|10|shown") << "devsim's seed";
+  EXPECT_EQ(boxes.shown, QStringList({"Successe|Configuration successe"}));
+  std::string stored;
+  ASSERT_TRUE(oltest::waitUntil([&] {
+    stored = stored800();
+    return stored.find("Sensitivity=\"77\"") != std::string::npos;
+  }, 5000)) << stored;
+  EXPECT_NE(stored.find("<Workday Day=\"2\">\n<TimeSpan StartTime=\"08:00:00\"\nEndTime=\"09:30:00\"/>"),
+            std::string::npos)
+      << stored;
+  EXPECT_EQ(stored.find("Day=\"7\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Duration=\"25\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("BlockCount=\"262148\""), std::string::npos) << stored;
+  // The input alarm part is untouched.
+  EXPECT_NE(stored.find("<InputAlarm><AlarmChannel TriggerType=\"HIGH-LOW\""), std::string::npos) << stored;
+}
+
+TEST_F(AlarmPagesDevsim, AlarmInputSavesItsPartAndTheNextAnswerShowsIt) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  alt::MessageCatcher boxes;
+  bool selected = false, saved = false;
+  QString shown;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return !boxes.shown.isEmpty();
+    if (!selectOnce(dlg, 200, &selected)) return false;
+    auto* page = qobject_cast<AL_IOInput_Widget*>(dlg->page(200));
+    if (!page || dlg->shownPage() != page || !page->uiBuilt()) return false;
+    shown = page->m_cbxInputEnable->currentText() + "|" + page->m_cbxTriggerType->currentText() + "|" +
+            QString::number(page->m_timeModel->rowCount()) + "|" + page->m_cbxOutputEnable->currentText() + "|" +
+            page->m_cbxOutputType->currentText() + "|" + page->m_ledDuration->text();
+    page->m_cbxTriggerType->setCurrentIndex(1);
+    page->m_ledDuration->setText("30");
+    page->m_cbxWeekday->setCurrentIndex(0);
+    page->m_dteStartTime->setTime(QTime(9, 0, 0));
+    page->m_dteEndTime->setTime(QTime(12, 0, 0));
+    page->m_btnAdd->click();
+    dlg->resize(1100, 800);
+    saveShot(dlg, "remote_config_io_input_alarm.png");
+    saved = true;
+    page->m_btnSave->click();
+    return false;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(shown, "Enable|Normally Closed|2|Enable|High|15") << "devsim's seed";
+  EXPECT_EQ(boxes.shown, QStringList({"Successe|Configuration successe"}));
+  std::string stored;
+  ASSERT_TRUE(oltest::waitUntil([&] {
+    stored = stored800();
+    return stored.find("TriggerType=\"LOW-HIGH\"") != std::string::npos;
+  }, 5000)) << stored;
+  EXPECT_NE(stored.find("<Workday\nDay=\"0\" >\n<TimeSpan\nStartTime=\"09:00:00\"\nEndTime=\"12:00:00\" />"),
+            std::string::npos)
+      << stored;
+  EXPECT_NE(stored.find("Duration=\"30\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("<MotionDetectAlarm "), std::string::npos) << "the motion part stays";
+  // The client's store parses devsim's new answer back into the same values.
+  RemoteCfgData* data = RemoteCfgData::getInstance();
+  data->clear();
+  const std::string raw = sim->control("param CAMAL 800");
+  ASSERT_EQ(data->parseResponse(stored.substr(stored.find("<AlarmConfig"),
+                                              stored.rfind("</AlarmConfig>") + 14 - stored.find("<AlarmConfig"))
+                                    .c_str(),
+                                800),
+            0)
+      << raw;
+  EXPECT_EQ(data->alarmConfig.m_TriggerType_ac_ia_ac, "LOW-HIGH");
+  EXPECT_EQ(data->alarmConfig.m_Duration_ac_aa_aoa, "30");
+  EXPECT_EQ(data->alarmConfig.m_EnableTimeList_ac_ia_ac,
+            QStringList({"0;09:00:00;12:00:00", "1;08:00:00;18:00:00", "5;08:00:00;17:00:00"}));
+}
+
+TEST_F(AlarmPagesDevsim, APartThatIsNotOneElementIsRefused) {
+  DevInfoPtr cam = camera();
+  const std::string before = stored800();
+  alt::MessageCatcher boxes;
+  int sent = -1;
+  EXPECT_TRUE(waitFor([&] {
+    return (sent = RemoteCfgRequest::getInstance()->setConfig(cam.get(), 826, "<Other/>", -1)) != -2;
+  }, 10000));
+  RemoteCfgRequest::getInstance()->setConfig(cam.get(), 822, "<MotionDetectAlarm Enable=\"1\"/>"
+                                                             "</MotionDetectAlarm><X/></MotionDetectAlarm>", -1);
+  // A well-formed part after them shows both were handled in order.
+  RemoteCfgRequest::getInstance()->setConfig(cam.get(), 826,
+                                             "<InputAlarm><AlarmChannel PortIndex=\"1\" ChannelType=\"a\" "
+                                             "Enable=\"0\"/></InputAlarm>", -1);
+  std::string after;
+  ASSERT_TRUE(oltest::waitUntil([&] {
+    after = stored800();
+    return after.find("ChannelType=\"a\"") != std::string::npos;
+  }, 5000)) << after;
+  EXPECT_EQ(after.find("<Other"), std::string::npos);
+  EXPECT_EQ(after.find("<X/>"), std::string::npos);
+  EXPECT_EQ(after.substr(0, after.find("<InputAlarm>")), before.substr(0, before.find("<InputAlarm>")));
+}
