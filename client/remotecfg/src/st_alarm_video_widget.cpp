@@ -23,7 +23,8 @@ AlarmVideoForm::AlarmVideoForm(RemoteCfg_Widget* page, const Kind& kind, const c
   layout->setContentsMargins(5, 5, 5, 5);
   auto* group = new QGroupBox(tr(kind.heading), page);
   group->setStyleSheet("QGroupBox::title{color:green;}");
-  group->setFixedSize(550, kind.uploads ? 285 : 230);
+  group->setFixedWidth(550);
+  group->setMinimumHeight(kind.uploads ? 285 : 230);
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(10, 0, 60, 0);
   auto box = [page](std::initializer_list<const char*> items) {
@@ -63,11 +64,22 @@ AlarmVideoForm::AlarmVideoForm(RemoteCfg_Widget* page, const Kind& kind, const c
     rows.append({tr("Upload To FTP"), ftpBox, QString()});
     rows.append({tr("Send To Email"), emailBox, QString()});
   }
-  for (int r = 0; r < rows.size(); ++r) {
-    rows[r].control->setFixedWidth(130);
-    grid->addWidget(new QLabel(rows[r].caption, page), r, 0);
-    grid->addWidget(rows[r].control, r, 1);
-    grid->addWidget(new QLabel(rows[r].unit, page), r, 2);
+  int line = 0;
+  for (int r = 0; r < rows.size(); ++r, ++line) {
+    if (auto* combo = qobject_cast<QComboBox*>(rows[r].control))
+      fitComboBox(combo, 130);
+    else
+      rows[r].control->setFixedWidth(130);
+    grid->addWidget(new QLabel(rows[r].caption, page), line, 0);
+    grid->addWidget(rows[r].control, line, 1);
+    auto* unit = new QLabel(rows[r].unit, page);
+    if (unit->sizeHint().width() <= 160) {
+      grid->addWidget(unit, line, 2);
+    } else {
+      // A long unit text goes under its field.
+      unit->setWordWrap(true);
+      grid->addWidget(unit, ++line, 1, 1, 2);
+    }
   }
   grid->setColumnStretch(2, 1);
   layout->addWidget(group);

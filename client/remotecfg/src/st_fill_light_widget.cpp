@@ -189,7 +189,10 @@ void MD_FillLight_Widget::initUI() {
   page->addLayout(buttons);
   page->addStretch();
   setButtonFixedSize(m_btnDefault);
+  st::widenToText(m_btnDefault, tr("Default parameter"));
   setButtonFixedSize(m_btnSave);
+  m_grpLight->setMaximumWidth(620);
+  if (m_grpIot) m_grpIot->setMaximumWidth(620);
 }
 
 bool MD_FillLight_Widget::lightTypeRowShown() const { return m_cbxLightType && !m_cbxLightType->isHidden(); }
@@ -300,6 +303,9 @@ void MD_FillLight_Widget::onSaveBtnClicked() {
 
 void MD_FillLight_Widget::resizeEvent(QResizeEvent* e) {
   RemoteCfg_Widget::resizeEvent(e);
-  if (m_btnDefault) setButtonFixedSize(m_btnDefault);
+  if (m_btnDefault) {
+    setButtonFixedSize(m_btnDefault);
+    st::widenToText(m_btnDefault, tr("Default parameter"));
+  }
   if (m_btnSave) setButtonFixedSize(m_btnSave);
 }

@@ -47,8 +47,7 @@ ST_StoreSet_Widget::ST_StoreSet_Widget(ORV_DEV_INFO* dev, QWidget* parent) : Rem
                             tr("Maximum Recording Time")};
   QComboBox* boxes[] = {m_cbxLocal, m_cbxMedia, m_cbxStrategy, m_cbxFileTime};
   for (int r = 0; r < 4; ++r) {
-    boxes[r]->setFixedWidth(130);
-    boxes[r]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    st::fitComboBox(boxes[r], 130);
     grid->addWidget(new QLabel(labels[r], this), r, 0);
     grid->addWidget(boxes[r], r, 1);
   }

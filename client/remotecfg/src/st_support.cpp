@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QFontMetrics>
 
 #include <climits>
 #include <string>
@@ -42,6 +43,17 @@ int leadingInt(const QString& text) {
   if (v > INT_MAX) v = INT_MAX;
   if (v < INT_MIN) v = INT_MIN;
   return static_cast<int>(v);
+}
+
+void widenToText(QWidget* button, const QString& text) {
+  const int needed = button->fontMetrics().horizontalAdvance(text) + 16;
+  if (button->width() < needed) button->setFixedWidth(needed);
+}
+
+void fitComboBox(QComboBox* box, int width) {
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  box->setMinimumWidth(width);
+  box->setMaximumWidth(qMax(width, box->sizeHint().width()));
 }
 
 QString attr(const QString& value) { return value.toHtmlEscaped(); }

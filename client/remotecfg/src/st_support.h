@@ -29,6 +29,11 @@ int leadingInt(const QString& text);
 // text never changes the document around it.
 QString attr(const QString& value);
 QString attr(const std::string& value);
+// A button at least as wide as its text needs (the common 75 x 23 cuts a
+// longer translation).
+void widenToText(QWidget* button, const QString& text);
+// A combo box at least width pixels wide and wide enough for its items.
+void fitComboBox(QComboBox* box, int width);
 // Items translated in the generic widget context.
 void addWidgetItems(QComboBox* box, std::initializer_list<const char*> items);
 

@@ -61,10 +61,11 @@ ST_TimeVideo_Widget::ST_TimeVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent) : R
   m_editInterval->setFixedWidth(200);
   m_cbxFtp = box({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
   m_cbxEmail = box({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+  QList<QLabel*> captions;
   auto row = [&](int r, const QString& caption, QWidget* control, const QString& after = QString()) {
     auto* h = new QHBoxLayout();
     auto* label = new QLabel(caption, this);
-    label->setFixedWidth(170);
+    captions << label;
     h->addWidget(label);
     h->addWidget(control);
     if (!after.isEmpty()) h->addWidget(new QLabel(after, this));
@@ -78,6 +79,10 @@ ST_TimeVideo_Widget::ST_TimeVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent) : R
   row(4, tr("Snap frequency(1-3600)"), m_editInterval, tr("Seconds per sheet"));
   row(5, tr("Upload To FTP"), m_cbxFtp);
   row(6, tr("Send To Email"), m_cbxEmail);
+  // One caption column, as wide as its longest caption.
+  int captionWidth = 170;
+  for (QLabel* l : captions) captionWidth = qMax(captionWidth, l->sizeHint().width());
+  for (QLabel* l : captions) l->setFixedWidth(captionWidth);
 
   auto* period = new QHBoxLayout();
   auto fixedLabel = [this](const QString& t, int w) {
@@ -87,7 +92,7 @@ ST_TimeVideo_Widget::ST_TimeVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent) : R
   };
   m_cbxDay = new QComboBox(this);
   for (const char* d : kDayItems) m_cbxDay->addItem(QCoreApplication::translate("QWidget", d));
-  m_cbxDay->setFixedWidth(100);
+  st::fitComboBox(m_cbxDay, 100);
   m_timeStart = new QTimeEdit(QTime(0, 0, 0), this);
   m_timeStart->setDisplayFormat("hh:mm:ss");
   m_timeStart->setFixedWidth(100);
@@ -118,7 +123,8 @@ ST_TimeVideo_Widget::ST_TimeVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent) : R
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->horizontalHeader()->setSortIndicatorShown(true);
   m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-  const int widths[] = {70, 120, 150, 150};
+  // "Period" keeps room for its sort indicator.
+  const int widths[] = {80, 120, 145, 145};
   for (int c = 0; c < 4; ++c) m_table->setColumnWidth(c, widths[c]);
   grid->addWidget(m_table, 8, 0);
   page->addWidget(group);

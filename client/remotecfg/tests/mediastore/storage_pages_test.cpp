@@ -3,6 +3,7 @@
 // store as the device's answers fill it.
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -595,4 +596,43 @@ TEST_F(Storage, ScheduleSaveWritesTheControls) {
   sent.result = -1;
   EXPECT_EQ(clickShows(page.saveButton()), "Error|Configuration failed");
   EXPECT_EQ(rc().m_JpegInterval_rc_sr, "77");
+}
+
+// Every storage page as the user sees it: no caption or list item cut off.
+TEST_F(Storage, PagesShowTheirTextsWhole) {
+  DeviceCapability cap;
+  cap.audio_support = true;
+  std::vector<std::pair<QString, std::unique_ptr<RemoteCfg_Widget>>> pages;
+  pages.emplace_back("storage_setting", std::make_unique<ST_StoreSet_Widget>(dev.get(), nullptr));
+  pages.emplace_back("io_alarm_snap", std::make_unique<ST_IOAlarmCapture_Widget>(dev.get(), nullptr));
+  pages.emplace_back("motion_alarm_snap", std::make_unique<ST_MotionAlarmCapture_Widget>(dev.get(), nullptr));
+  pages.emplace_back("network_loss_snap", std::make_unique<ST_OffNetCapture_Widget>(dev.get(), nullptr));
+  pages.emplace_back("io_alarm_record", std::make_unique<ST_IOAlarmVideo_Widget>(dev.get(), nullptr));
+  pages.emplace_back("motion_alarm_record", std::make_unique<ST_MotionAlarmVideo_Widget>(dev.get(), nullptr));
+  pages.emplace_back("network_loss_record", std::make_unique<ST_OffNetVideo_Widget>(dev.get(), nullptr));
+  pages.emplace_back("schedule_record", std::make_unique<ST_TimeVideo_Widget>(dev.get(), nullptr));
+  const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  for (auto& p : pages) {
+    p.second->setDeviceInfo(&cap);
+    p.second->onRefreshUI();
+    // Every box on its longest item.
+    for (QComboBox* b : p.second->findChildren<QComboBox*>()) {
+      int longest = 0;
+      for (int i = 1; i < b->count(); ++i)
+        if (b->itemText(i).size() > b->itemText(longest).size()) longest = i;
+      b->setCurrentIndex(longest);
+    }
+    p.second->resize(800, 720);
+    const QImage shot = p.second->grab().toImage();
+    if (!dir.isEmpty()) shot.save(dir + "/storage_" + p.first + ".png");
+    for (QComboBox* b : p.second->findChildren<QComboBox*>())
+      EXPECT_GE(b->width(), b->sizeHint().width()) << p.first.toStdString() << " " << b->currentText().toStdString();
+    for (QLabel* l : p.second->findChildren<QLabel*>())
+      if (!l->text().isEmpty() && l->isVisibleTo(p.second.get())) {
+        if (l->wordWrap())
+          EXPECT_GE(l->height(), l->heightForWidth(l->width())) << p.first.toStdString() << " " << l->text().toStdString();
+        else
+          EXPECT_GE(l->width(), l->sizeHint().width()) << p.first.toStdString() << " " << l->text().toStdString();
+      }
+  }
 }
