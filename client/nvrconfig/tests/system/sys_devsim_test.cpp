@@ -254,3 +254,20 @@ TEST_F(SystemPagesDevsim, RebootScheduleAndSystemInformation) {
   EXPECT_TRUE(child<QLabel>(&info, "label")->isVisible());  // the record's password
   saveShot(&info, "nvr_system_info_devsim.png");
 }
+
+TEST_F(SystemPagesDevsim, RecoveriesRestoreTheNvrsSettings) {
+  QSynCnfMaintainSetting page(14, nullptr, &host);
+  auto transparency = [] {
+    const std::string general = param(2500);
+    const size_t at = general.find("Transparency=\\\"");
+    return at == std::string::npos ? std::string() : general.substr(at + 15, 1);
+  };
+  for (const char* button : {"m_btnSimpleRecovery", "m_btnFullRecovery"}) {
+    ASSERT_NE(sim->control("set-param NVRS 2500 <GeneralConfig Transparency=\"2\" Language=\"en_us\"/>").find("true"),
+              std::string::npos);
+    ASSERT_EQ(transparency(), "2");
+    click(&page, button);
+    EXPECT_EQ(host.takeMessage(), "") << button;
+    EXPECT_TRUE(oltest::waitUntil([&] { return transparency() == "1"; })) << button << ": the seed is back";
+  }
+}
