@@ -23,9 +23,11 @@
 #include "dialog_support.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "remotecfg/remote_cfg_data.h"
+#include "st_audio_code_widget.h"
 #include "st_audio_collect_widget.h"
 #include "st_fill_light_widget.h"
 #include "st_pic_capture_widget.h"
+#include "st_privacy_hide_widget.h"
 #include "st_store_set_widget.h"
 #include "st_time_title_widget.h"
 #include "st_time_video_widget.h"
@@ -310,4 +312,42 @@ TEST_F(MediaStoreDevsim, StoragePagesWriteTheRecordingConfiguration) {
   EXPECT_NE(stored.find("RecordFileSize=\\\"30\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("StartTime=\\\"20:00:00\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("LinkdownCapture"), std::string::npos) << stored;
+}
+
+TEST_F(MediaStoreDevsim, AudioEncodeAndPrivacyMaskClear) {
+  DevInfoPtr cam = camera();
+  bool audioSelected = false, audioSaved = false, maskSelected = false, cleared = false;
+  QString audioBox, clearBox = "none";
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!audioSaved) {
+      if (!selectOnce(dlg, 305, &audioSelected)) return false;
+      auto* page = qobject_cast<MD_AudioCode_Widget*>(dlg->page(305));
+      if (!page || dlg->shownPage() != page || !page->isBuilt()) return false;
+      // devsim's list is one short entry: the camera's own values alone.
+      EXPECT_EQ(page->typeBox()->currentText(), "G711A");
+      EXPECT_EQ(page->sampleRateBox()->currentText(), "8000");
+      page->enableBox()->setCurrentIndex(0);
+      dlg->resize(1100, 760);
+      saveShot(dlg, "remote_config_audio_encode.png");
+      audioBox = clickShows(page->saveButton());
+      audioSaved = true;
+      return false;
+    }
+    if (!cleared) {
+      if (!selectOnce(dlg, 307, &maskSelected)) return false;
+      auto* page = qobject_cast<MD_PrivacyHide_Widget*>(dlg->page(307));
+      if (!page || dlg->shownPage() != page || !page->isBuilt()) return false;
+      saveShot(dlg, "remote_config_privacy_mask.png");
+      clearBox = clickShows(page->clearButton());
+      cleared = true;
+      return false;
+    }
+    return true;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(audioBox, "Successe|Configuration successe");
+  EXPECT_EQ(clearBox, "");  // Clear shows nothing
+  const std::string stored = storedWith(500, {"SubStream", "Encode Enable=\\\"0\\\""});
+  EXPECT_NE(stored.find("<SubStream Area1PosX=\\\"0\\\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("EncodeType=\\\"G711A\\\""), std::string::npos) << stored;
 }
