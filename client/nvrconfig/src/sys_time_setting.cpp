@@ -17,6 +17,8 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +83,31 @@ const char* const kWeekdays[7] = {
     QT_TRANSLATE_NOOP("QSysCnfTimeSetting", "Saturday")};
 const char* const kDateFormats[6] = {"YYYY-MM-DD W hh:mm:ss", "YYYY-MM-DD hh:mm:ss",   "MM-DD-YYYY W hh:mm:ss",
                                      "MM-DD-YYYY hh:mm:ss",   "DD-MM-YYYY W hh:mm:ss", "DD-MM-YYYY hh:mm:ss"};
+
+// Reads "%d-%d-%d %d:%d:%d" as scanf reads it (blanks before each number,
+// the separators matched), with numbers beyond int clamped instead of
+// undefined; false when fewer than six numbers are read.
+bool readSixNumbers(const char* text, int* y, int* mo, int* d, int* h, int* mi, int* s) {
+  int* out[6] = {y, mo, d, h, mi, s};
+  const char seps[6] = {'-', '-', ' ', ':', ':', '\0'};
+  const char* p = text;
+  for (int i = 0; i < 6; ++i) {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) return false;
+    *out[i] = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+    p = end;
+    if (i == 5) break;
+    if (seps[i] == ' ') {
+      if (!std::isspace(static_cast<unsigned char>(*p))) return false;
+      while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    } else {
+      if (*p != seps[i]) return false;
+      ++p;
+    }
+  }
+  return true;
+}
 
 // The seconds of an offset text ("+08:00", "-4:30"); false when it has no sign.
 bool offsetSeconds(const QString& offset, int* sign, long long* seconds) {
@@ -319,7 +346,7 @@ void QSysCnfTimeSetting::onTimeConfigResponse(const char* text) {
       if (!std::strchr(value, ':') || std::strlen(value) > 63) continue;
       int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
       // A time with fewer than six numbers is no time: the shown one stays.
-      if (std::sscanf(value, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) continue;
+      if (!readSixNumbers(value, &y, &mo, &d, &h, &mi, &s)) continue;
       char buf[64];
       std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
       const QDateTime when = QDateTime::fromString(QString::fromLatin1(buf), QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -75,7 +75,8 @@ TEST_F(TimePage, AnswerSetsZoneWithoutShiftingItsTime) {
 
 TEST_F(TimePage, TimeValuesThatAreNotTaken) {
   answer("<TimeConfig Time=\"2024-03-09 07:05:00\"/>");
-  for (const char* bad : {"2024-03-09", "2024-3-9 7:5", "2024-13-40 99:00:00", "junk:"}) {
+  for (const char* bad :
+       {"2024-03-09", "2024-3-9 7:5", "2024-13-40 99:00:00", "junk:", "99999999999-3-9 7:5:0", "2024/3/9 7:5:0"}) {
     answer(std::string("<TimeConfig Time=\"") + bad + "\"/>");
     EXPECT_EQ(when()->text(), "2024-03-09 07:05:00") << bad;
   }
