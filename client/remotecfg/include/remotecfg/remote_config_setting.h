@@ -87,6 +87,12 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   bool factoryMode() const { return m_factoryMode; }
   // Selects a page as a click on its row does; false when it has no row.
   bool selectPage(int pageId);
+  // The page stack (a page's position in it is its row under "Network Setup").
+  QStackedWidget* pageStack() const { return m_stackedWidget; }
+  // Set by the Network Status page's open-cloud button; the Cloudhost Config
+  // page clears it on its next refresh and then selects cloud login.
+  bool openCloudFlag() const { return m_openCloud; }
+  void setOpenCloudFlag(bool on) { m_openCloud = on; }
 
  public slots:
   void onTreeViewTreeClicked(const QModelIndex& index);
@@ -135,6 +141,7 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   bool m_factoryMode = false;
   bool m_waitingCapability = false;
   bool m_built = false;
+  bool m_openCloud = false;
   QMap<int, RemoteCfg_Widget*> m_pages;    // every page created, by id
   QMap<int, RemoteCfg_Widget*> m_pageMap;  // the filed pages, by id
   RemoteCfg_Widget* m_currentPage = nullptr;

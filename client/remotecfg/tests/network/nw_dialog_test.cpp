@@ -1,0 +1,147 @@
+// The network pages inside the dialog: the pages it files, the save and
+// network restart cycle, the password the dialog takes after the cloud
+// host SET, and the Network Status page's way to the cloud host page.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "hw_audio_board_input_widget.h"
+#include "nw_ethernet_widget.h"
+#include "nw_gb28181_widget.h"
+#include "nw_meida_widget.h"
+#include "nw_network_status_widget.h"
+#include "nw_ptz_widget.h"
+#include "nw_test_support.h"
+#include "remotecfg/nw_pages.h"
+#include "remotecfg/remote_config_setting.h"
+#include "widgets/push_button.h"
+
+using namespace nwt;
+using rct::packed;
+
+namespace {
+
+const char* const kLan =
+    R"(<LANConfig MacAddress="00:11:22:33:44:55" DHCP="0" IPAddress="192.168.1.10" Netmask="255.255.255.0" )"
+    R"(Gateway="192.168.1.1" DNS1="8.8.8.8" DNS2="8.8.4.4" MTU="1500"/>)";
+
+class NetworkDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoteConfigSetting::setFactoryModeReader([] { return true; });
+    RemoteCfgData::getInstance()->clear();
+    registerNetworkConfigPages();
+  }
+  void TearDown() override {
+    dlg.reset();
+    RemoteConfigSetting::setFactoryModeReader(nullptr);
+    RemoteConfigSetting::clearPageFactories();
+    RemoteCfgData::getInstance()->clear();
+    DeviceCapabilityCache::getInstance()->handleMap.clear();
+  }
+  RemoteConfigSetting* open(const QString& caps, int kind = 0) {
+    dev = rct::record(kind, 21, "CAM21");
+    DeviceCapabilityCache::getInstance()->update(dev.get(), rct::capAnswer(caps));
+    dlg = std::make_unique<RemoteConfigSetting>(nullptr, dev.get(), -1);
+    dlg->init(dev.get(), -1);
+    return dlg.get();
+  }
+  void answer(const char* xml, int code, int result = 0) { dlg->onDeviceResponse(dev.get(), xml, packed(code, result)); }
+  DevInfoPtr dev;
+  std::unique_ptr<RemoteConfigSetting> dlg;
+};
+
+}  // namespace
+
+TEST_F(NetworkDialog, FilesTheNetworkPagesItBuilds) {
+  open("p2p_function_config;SUPPORT_GB28181;HWCFG_INFO_IPC");
+  EXPECT_NE(qobject_cast<NW_NetWorkStatus_Widget*>(dlg->page(100)), nullptr);
+  EXPECT_NE(qobject_cast<NW_Ethernet_Widget*>(dlg->page(101)), nullptr);
+  EXPECT_NE(qobject_cast<NW_Ptz_Widget*>(dlg->page(105)), nullptr);
+  EXPECT_NE(qobject_cast<NW_Meida_Widget*>(dlg->page(108)), nullptr);
+  EXPECT_NE(qobject_cast<NW_GB28181_Widget*>(dlg->page(111)), nullptr);
+  EXPECT_NE(qobject_cast<HW_Audio_Board_Input_Widget*>(dlg->page(700)), nullptr);
+  for (int id : {100, 101, 105, 108, 111, 700}) EXPECT_TRUE(dlg->isFiled(id)) << id;
+  EXPECT_EQ(dlg->page(101)->m_title, "Ethernet Setup");
+}
+
+TEST_F(NetworkDialog, SaveThenRestartTheNetwork) {
+  open("");
+  Sent sent;
+  ASSERT_TRUE(dlg->selectPage(101));
+  EXPECT_EQ(sent.lines, QStringList({"get 305 ch-1"}));
+  EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+  answer(kLan, 305);
+  auto* page = qobject_cast<NW_Ethernet_Widget*>(dlg->page(101));
+  ASSERT_TRUE(page->isBuilt());
+  EXPECT_EQ(dlg->shownPage(), page);
+  page->ipEdit()->setText("192.168.1.20");
+  page->saveButton()->click();
+  ASSERT_EQ(sent.lines.size(), 2);
+  EXPECT_EQ(sent.lines[1], "set 325 ch-1");
+  answer("<RESPONSE_PARAM/>", 325, -1);  // whatever the result
+  EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+  EXPECT_EQ(dlg->waitPage()->waitText(), "Restarting the network, please wait...");
+  EXPECT_EQ(sent.lines.value(2), "cmd 1027 ch-1");
+  answer("<RESPONSE_PARAM/>", 1027);
+  EXPECT_EQ(dlg->shownPage(), page);
+  EXPECT_EQ(page->ipEdit()->text(), "192.168.1.20") << "the page keeps what the user typed";
+}
+
+TEST_F(NetworkDialog, CloudHostSaveKeepsTheTypedPassword) {
+  open("p2p_function_config;CLOUD_PASSWORD");
+  Sent sent;
+  ASSERT_TRUE(dlg->selectPage(105));
+  answer(R"(<P2PConfig Enable="1" SyncTime="1" Passwd="oldpass11"/>)", 315);
+  auto* page = qobject_cast<NW_Ptz_Widget*>(dlg->page(105));
+  ASSERT_NE(page->passwordEdit(), nullptr);
+  page->passwordEdit()->setText("newpass22");
+  page->confirmEdit()->setText("newpass22");
+  page->saveButton()->click();
+  EXPECT_TRUE(sent.lines.contains("set 335 ch-1"));
+  answer("<RESPONSE_PARAM/>", 335);
+  EXPECT_EQ(RemoteCfgData::getInstance()->p2pConfig.Passwd, "newpass22");
+  EXPECT_EQ(sent.lines.last(), "cmd 1027 ch-1");
+  EXPECT_EQ(dlg->waitPage()->waitText(), "Restarting the network, please wait...");
+}
+
+TEST_F(NetworkDialog, StatusPageOpensCloudLogin) {
+  open("p2p_function_config;CLOUD_PASSWORD");
+  auto* status = qobject_cast<NW_NetWorkStatus_Widget*>(dlg->page(100));
+  ASSERT_EQ(dlg->currentPage(), status);
+  answer(R"(<P2PConfig Enable="0" SyncTime="1" Passwd=""/>)", 315);
+  answer(R"(<RESPONSE_PARAM><CLOUD LoginStatus="0" ID="ABC"/></RESPONSE_PARAM>)", 1026);
+  ASSERT_FALSE(status->openCloudButton()->isHidden()) << "cloud login is off";
+  Sent sent;
+  status->openCloudButton()->click();
+  EXPECT_EQ(dlg->currentPage(), dlg->page(105));
+  EXPECT_EQ(sent.lines, QStringList({"get 315 ch-1"}));
+  EXPECT_TRUE(dlg->openCloudFlag());
+  answer(R"(<P2PConfig Enable="0" SyncTime="1" Passwd=""/>)", 315);
+  auto* cloud = qobject_cast<NW_Ptz_Widget*>(dlg->page(105));
+  EXPECT_FALSE(dlg->openCloudFlag());
+  EXPECT_EQ(cloud->loginBox()->currentIndex(), 1);
+  EXPECT_TRUE(cloud->passwordEdit()->isEnabled());
+
+  // Login on: the button hides. Without the cloud host page it never shows.
+  answer(R"(<P2PConfig Enable="1" SyncTime="1" Passwd="x"/>)", 315);
+  dlg->selectPage(100);
+  answer(R"(<RESPONSE_PARAM><CLOUD LoginStatus="1" ID="ABC"/></RESPONSE_PARAM>)", 1026);
+  EXPECT_TRUE(status->openCloudButton()->isHidden());
+  open("");
+  status = qobject_cast<NW_NetWorkStatus_Widget*>(dlg->page(100));
+  answer(R"(<RESPONSE_PARAM><CLOUD LoginStatus="0" ID="ABC"/></RESPONSE_PARAM>)", 1026);
+  EXPECT_TRUE(status->openCloudButton()->isHidden());
+  status->onOpenCloudClicked();
+  EXPECT_EQ(dlg->currentPage(), status);
+}
+
+TEST_F(NetworkDialog, DeviceTypeReachesTheStatusPage) {
+  open("");
+  answer(R"(<RESPONSE_PARAM IPC_Type="101" DevMType="101"/>)", 1030);
+  EXPECT_EQ(qobject_cast<NW_NetWorkStatus_Widget*>(dlg->page(100))->deviceMainType(), 101);
+}
