@@ -32,6 +32,11 @@ QSysCnfChannelSel::QSysCnfChannelSel(QWidget* owner) : DropShadowWidget(owner), 
     auto* box = new QCheckBox(QString::number(i + 1), this);
     box->hide();
     grid->addWidget(box, i / 8, i % 8);
+    // A box the user ticks in the stream copy modes fetches that channel.
+    connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
+      auto* target = dynamic_cast<ChannelCopyTarget*>(m_owner);
+      if (on && target && (m_mode == 3 || m_mode == 4)) target->requestChannelSettings(i);
+    });
     m_boxes.push_back(box);
   }
   v->addLayout(grid);
@@ -69,6 +74,8 @@ void QSysCnfChannelSel::setTitleText(const QString& text) { m_title->setText(tex
 void QSysCnfChannelSel::onAllToggled(bool on) {
   auto* owner = dynamic_cast<OsdInfoMapOwner*>(m_owner);
   if (on && owner && (m_mode == 1 || m_mode == 2)) owner->requestChannelOsd(255);
+  auto* target = dynamic_cast<ChannelCopyTarget*>(m_owner);
+  if (on && target && (m_mode == 3 || m_mode == 4)) target->requestChannelSettings(255);
   for (int i = 0; i < m_count; ++i) m_boxes[i]->setChecked(on);
 }
 
@@ -87,6 +94,10 @@ void QSysCnfChannelSel::onbtnOkClicked() {
         r->copyMark = 1;
     }
   }
+  auto* target = dynamic_cast<ChannelCopyTarget*>(m_owner);
+  if (target && (m_mode == 3 || m_mode == 4))
+    for (int i = 0; i < m_count; ++i)
+      if (m_boxes[i]->isChecked()) target->markChannelCopy(i, m_mode);
   accept();
   close();
   if (g_closeWaitMs.load() > 0) QThread::msleep(static_cast<unsigned long>(g_closeWaitMs.load()));
@@ -100,5 +111,7 @@ void QSysCnfChannelSel::onbtnCancleClicked() {
     for (int i = 0; i < m_count; ++i)
       if (OsdOverlayInfo* r = map.value(i)) r->reset(i);
   }
+  auto* target = dynamic_cast<ChannelCopyTarget*>(m_owner);
+  if (target && (m_mode == 3 || m_mode == 4)) target->resetChannelCopies(m_count);
   reject();
 }

@@ -28,6 +28,18 @@ class OsdInfoMapOwner {
   }
 };
 
+// An owner of other per-channel records (the NVR stream page, copy modes 3
+// and 4): OK marks the checked channels, Cancel drops the marks and stored
+// values of the shown channels, and ticking a channel box (or All, 255)
+// asks the owner to fetch that channel's current settings.
+class ChannelCopyTarget {
+ public:
+  virtual ~ChannelCopyTarget() = default;
+  virtual void markChannelCopy(int channelIndex, int mode) = 0;
+  virtual void resetChannelCopies(int channelCount) = 0;
+  virtual int requestChannelSettings(int channel) = 0;
+};
+
 class QSysCnfChannelSel : public DropShadowWidget {
   Q_OBJECT
  public:
