@@ -389,8 +389,8 @@ TEST_F(Dialog, AClickOnARowSelectsItsPage) {
 }
 
 // The algorithm list comes after the capability list: it sets the parabola
-// flag of the cached record and of the open dialog's copy (nothing is filed
-// again until the next opening).
+// flag of the cached record and of the open dialog's copy, and the open
+// dialog files its tree again with the parabola page.
 TEST_F(Dialog, AlgorithmListReachesCacheAndCopy) {
   Requests rq;
   DevInfoPtr d = record(0, 6100, "CAM");
@@ -404,7 +404,7 @@ TEST_F(Dialog, AlgorithmListReachesCacheAndCopy) {
   dlg->updateDeviceCapability(d.get(), list);
   EXPECT_TRUE(dlg->capability().parabolaAvailable());
   EXPECT_TRUE(DeviceCapabilityCache::getInstance()->getCapability(d.get()).algorithmHA);
-  EXPECT_FALSE(dlg->isFiled(257));
+  EXPECT_TRUE(dlg->isFiled(257)) << "the open dialog offers the parabola page at once";
   RemoteConfigSetting again(nullptr, d.get(), -1);
   again.init(d.get(), -1);
   EXPECT_TRUE(again.isFiled(257)) << "the next opening offers the parabola page";

@@ -31,6 +31,7 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "remotecfg/remote_cfg_data.h"
+#include "remotecfg/rmcfg_video_view.h"
 #include "widgets/push_button.h"
 
 using namespace rct;
@@ -117,6 +118,17 @@ oltest::Devsim* AnalysisPagesDevsim::sim = nullptr;
 void saveShot(QWidget* w, const QString& name) {
   const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
   if (dir.isEmpty()) return;
+  // The layouts settle first (a resize posts their new pass), and a preview
+  // shown has drawn a picture (at most 3 s).
+  QElapsedTimer clock;
+  clock.start();
+  auto drawn = [w] {
+    for (auto* v : w->findChildren<ZEL_VideoView_RmCfg_D3D*>())
+      if (v->isVisible() && v->framesDrawn.load() == 0) return false;
+    return true;
+  };
+  do QApplication::processEvents();
+  while (!drawn() && clock.elapsed() < 3000);
   QDir().mkpath(dir);
   w->grab().save(dir + "/" + name);
 }
