@@ -314,6 +314,22 @@ TEST(NvrFrameSize, TheSizeRuleAndTheCloseButtonFollowTheScreenUnderTheCursor) {
   }
 }
 
+TEST(NvrFrameSize, AnOpeningOnAWiderScreenIsNotHeldToTheLastScreensSize) {
+  RecordingPages pages;
+  auto screen = std::make_unique<ScreenGuard>(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080));
+  CNVRConfig w(nullptr);
+  w.prepareOpen(nullptr, 0, NVR_GROUP_GENERAL);
+  w.show();
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w.mapToGlobal(QPoint(5, 5)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&w, &move);  // fixes 1152 x 810
+  w.hide();
+  screen.reset();
+  screen = std::make_unique<ScreenGuard>(QRect(0, 0, 2560, 1440), QRect(0, 0, 2560, 1440));
+  w.prepareOpen(nullptr, 0, NVR_GROUP_GENERAL);
+  EXPECT_EQ(w.geometry(), QRect(640, 300, 1280, 840));
+}
+
 TEST(NvrFrameSize, AMouseMoveTakesTheSizeOfTheScreenItIsOn) {
   RecordingPages pages;
   auto screen = std::make_unique<ScreenGuard>(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080));

@@ -275,6 +275,21 @@ TEST_F(StreamPageTest, ApplySendsTheShownChannelAndItsCopiesAsOneSet) {
   window->messageBox()->hide();
 }
 
+TEST_F(StreamPageTest, TheNvrsTextsCannotChangeTheSetAndItsRangesStayBounded) {
+  page->setDevice(nvr.get(), 1);
+  // A resolution text with markup and a frame-rate range of two billion.
+  answer(2561, channelInfo(0, "1&quot;/&gt;&lt;X a=&quot;,H.264,0,2048,256,4096,25,1,2000000000,0,1;"
+                              "704x576,H.264,1,512,64,1024,15,1,25,0,1"));
+  EXPECT_LE(page->m_cbxMainFrameRate->count(), 241);
+  answer(2560, encode(0, 0, "1&quot;/&gt;&lt;X a=&quot;", "H.264", "CBR", 50, 2048, 25));
+  ASSERT_EQ(page->m_cbxMainResolution->currentText(), "1\"/><X a=\"");
+  log.texts.clear();
+  page->m_btnSave->click();
+  EXPECT_TRUE(log.last().contains("Resolution=\"1&quot;/&gt;&lt;X a=&quot;\"")) << log.last().toStdString();
+  EXPECT_FALSE(log.last().contains("<X")) << log.last().toStdString();
+  window->messageBox()->hide();
+}
+
 TEST_F(StreamPageTest, ChannelsThatCannotBeSetAreRefusedAndLeftOut) {
   DevInfoPtr off = makeDevInfo();
   off->devIsOnline = 0;
