@@ -83,6 +83,9 @@ void QSysCnfPeripheralSetting::setupUi() {
   gridLayout->addWidget(m_TableWidget, 0, 1, 2, 4);
   m_cbxHardDiskFull = new QComboBox(this);
   m_cbxHardDiskFull->setObjectName(QStringLiteral("m_cbxHardDiskFull"));
+  // As wide as its longest policy ("Smart Coverage" comes with an answer).
+  m_cbxHardDiskFull->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_cbxHardDiskFull->setMinimumContentsLength(16);
   gridLayout->addWidget(m_cbxHardDiskFull, 2, 2, 1, 1);
   gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 3, 1, 1);
   gridLayout->addItem(new QSpacerItem(421, 114, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 1, 1, 4);

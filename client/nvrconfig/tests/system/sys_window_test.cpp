@@ -1,0 +1,143 @@
+// The NVR user and system pages in the NVR configuration window: the window
+// builds them from their registration, lays them out for its NVR, and its
+// answer routing reaches each page's reader.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include "nvrconfig/nvr_config.h"
+#include "sys_general_setting.h"
+#include "sys_maintain_setting.h"
+#include "sys_peripheral_setting.h"
+#include "sys_system_info.h"
+#include "sys_test_support.h"
+#include "sys_time_setting.h"
+#include "sys_user_setting.h"
+
+using namespace nvrsys;
+
+namespace {
+class SystemPagesInWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CNVRConfig::clearPageFactories();
+    registerNvrSystemPages();
+    CNVRConfig::setPause([](int) {});
+    window = new CNVRConfig(nullptr);
+    dev = makeDevInfo();
+    dev->type = DEV_KIND_LOCAL_NVR;
+    dev->loginHandle = 9;
+    fitText(dev->user, "admin");
+    fitText(dev->password, "Nvr12345");
+    dev->DateFormat_V2 = true;
+  }
+  void TearDown() override {
+    delete window;
+    CNVRConfig::setPause(nullptr);
+    CNVRConfig::clearPageFactories();
+  }
+  template <typename P>
+  P* pageAs(int id) {
+    NvrConfigPage* p = window->page(id);
+    return p ? dynamic_cast<P*>(p->pageWidget()) : nullptr;
+  }
+  Requests requests;
+  CNVRConfig* window = nullptr;
+  DevInfoPtr dev;
+};
+}  // namespace
+
+TEST_F(SystemPagesInWindow, WindowHoldsTheSixPages) {
+  EXPECT_NE(pageAs<QSysCnfGeneralSetting>(NVR_PAGE_GENERAL), nullptr);
+  EXPECT_NE(pageAs<QSysCnfUserSetting>(NVR_PAGE_USER), nullptr);
+  EXPECT_NE(pageAs<QSysCnfTimeSetting>(NVR_PAGE_TIME), nullptr);
+  EXPECT_NE(pageAs<QSysCnfSystemInfo>(NVR_PAGE_SYSTEM_INFO), nullptr);
+  EXPECT_NE(pageAs<QSynCnfMaintainSetting>(NVR_PAGE_MAINTAIN), nullptr);
+  EXPECT_NE(pageAs<QSysCnfPeripheralSetting>(NVR_PAGE_DISK), nullptr);
+  for (int id : {NVR_PAGE_GENERAL, NVR_PAGE_USER, NVR_PAGE_DISK})
+    EXPECT_EQ(window->page(id)->pageWidget()->parentWidget(), window->pageStack()) << id;
+}
+
+TEST_F(SystemPagesInWindow, AnswersReachThePagesOfTheWindowsNvr) {
+  window->setDevice(dev.get(), 1);
+  // The time page learnt the NVR's date formats from setDevice.
+  EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_TIME), "m_cbxDateFormate")->count(), 6);
+
+  window->onDeviceResponse(dev.get(), "<G Transparency=\"2\"/>", 2500);
+  window->onDeviceResponse(dev.get(), "<U><A Username=\"admin\"/><A Username=\"x\"/></U>", 2510);
+  window->onDeviceResponse(dev.get(), "<T Timezone=\"13\"/>", 2505);
+  window->onDeviceResponse(dev.get(), "<R ProductModel=\"M7\"/>", 3000);
+  window->onDeviceResponse(dev.get(), "<R Enable=\"1\" Day=\"2\"/>", 3020);
+  window->onDeviceResponse(dev.get(), "<R><D DevName=\"sda-1\" Total=\"10\"/></R>", 3500);
+  window->onDeviceResponse(dev.get(), "<S StorageCapSet=\"2\"/>", 3502);
+  EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_cbxTransparency")->currentIndex(), 2);
+  EXPECT_EQ(pageAs<QSysCnfUserSetting>(NVR_PAGE_USER)->userList().size(), 2u);
+  EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_TIME), "m_cbxTimezoneSet")->currentIndex(), 13);
+  EXPECT_EQ(child<QLineEdit>(pageAs<QWidget>(NVR_PAGE_SYSTEM_INFO), "m_lineEditProductModel")->text(), "M7");
+  EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_MAINTAIN), "m_cbxSetTimeReboot")->currentIndex(), 2);
+  EXPECT_EQ(child<QTableWidget>(pageAs<QWidget>(NVR_PAGE_DISK), "m_TableWidget")->rowCount(), 1);
+  EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_DISK), "m_cbxHardDiskFull")->count(), 1);
+
+  // Another NVR's answer reaches none of them.
+  DevInfoPtr other = makeDevInfo();
+  window->onDeviceResponse(other.get(), "<G Transparency=\"0\"/>", 2500);
+  EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_cbxTransparency")->currentIndex(), 2);
+}
+
+TEST_F(SystemPagesInWindow, PagesUseTheWindowsMessageBoxAndCloudPassword) {
+  window->setDevice(dev.get(), 1);
+  click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
+  EXPECT_EQ(window->messageBox()->text(), "Config Success");
+  ASSERT_FALSE(requests.sent.empty());
+  EXPECT_EQ(requests.sent.back().code, 2520);
+  window->messageBox()->hide();
+
+  QSysCnfSystemInfo* info = pageAs<QSysCnfSystemInfo>(NVR_PAGE_SYSTEM_INFO);
+  window->setCloudPassword("CloudPw1");
+  window->onDeviceResponse(dev.get(), "<R CloudID=\"ID9\"/>", 3000);
+  EXPECT_TRUE(info->lastQrText().contains("q.php?s="));
+  EXPECT_FALSE(info->lastQrText().isEmpty());
+}
+
+TEST_F(SystemPagesInWindow, CloudNvrLayout) {
+  dev->type = DEV_KIND_CLOUD_NVR;
+  dev->loginHandle = 0;
+  window->show();
+  window->setDevice(dev.get(), 1);
+  window->pageStack()->setCurrentWidget(pageAs<QWidget>(NVR_PAGE_MAINTAIN));
+  window->updateLayout();
+  EXPECT_FALSE(child<QPushButton>(pageAs<QWidget>(NVR_PAGE_MAINTAIN), "m_btnFullRecovery")->isVisible());
+  EXPECT_TRUE(child<QPushButton>(pageAs<QWidget>(NVR_PAGE_MAINTAIN), "m_btnSimpleRecovery")->isVisible());
+  window->hide();
+}
+
+TEST_F(SystemPagesInWindow, PicturesOfThePagesInTheWindow) {
+  window->setDevice(dev.get(), 1);
+  window->resize(1152, 810);
+  window->show();
+  window->onDeviceResponse(dev.get(),
+                           "<UserConfig MaxUserNum=\"16\"><Account Username=\"admin\" LoginStat=\"3\" Status=\"1\"/>"
+                           "<Account Username=\"guest\" LoginStat=\"0\" Status=\"0\"/></UserConfig>",
+                           2510);
+  window->onDeviceResponse(dev.get(),
+                           "<R><D DevIndex=\"0\" DevName=\"sda-1\" Used=\"204800\" Total=\"1907729\" Status=\"7\"/>"
+                           "<D DevIndex=\"1\" DevName=\"usb-1\" Used=\"100\" Total=\"30000\" Status=\"0\"/></R>",
+                           3500);
+  window->onDeviceResponse(dev.get(), "<S StorageCapSet=\"0,1,2\" StoragePolicy=\"2\"/>", 3502);
+  struct Shot {
+    int id;
+    const char* file;
+  } shots[] = {{NVR_PAGE_GENERAL, "nvr_window_general.png"},   {NVR_PAGE_USER, "nvr_window_users.png"},
+               {NVR_PAGE_TIME, "nvr_window_time.png"},         {NVR_PAGE_SYSTEM_INFO, "nvr_window_info.png"},
+               {NVR_PAGE_MAINTAIN, "nvr_window_maintain.png"}, {NVR_PAGE_DISK, "nvr_window_disk.png"}};
+  for (const Shot& s : shots) {
+    window->pageStack()->setCurrentWidget(window->page(s.id)->pageWidget());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->page(s.id)->pageWidget()->isVisible()) << s.file;
+    saveShot(window, s.file);
+  }
+  window->hide();
+}
