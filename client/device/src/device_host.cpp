@@ -1,5 +1,8 @@
 #include "device/device_host.h"
 
+#include <QHash>
+#include <QReadWriteLock>
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
@@ -62,7 +65,32 @@ void DeviceHost::setLivePaneDisplay(LivePaneDisplayFn openGl, LivePaneDisplayFn 
   m_displayD3d.store(direct3D);
 }
 
+namespace {
+// The panes with a display function of their own (decoder threads read it).
+QReadWriteLock g_paneDisplayLock;
+QHash<void *, LivePaneDisplayFn> &paneDisplays() {
+  static QHash<void *, LivePaneDisplayFn> map;
+  return map;
+}
+}  // namespace
+
+void DeviceHost::setPaneDisplay(void *pane, LivePaneDisplayFn fn) {
+  QWriteLocker l(&g_paneDisplayLock);
+  if (fn)
+    paneDisplays().insert(pane, fn);
+  else
+    paneDisplays().remove(pane);
+}
+
 void DeviceHost::displayOnLivePane(void *pane, YuvFrameInfo *frame, int yuvStyle) {
+  {
+    QReadLocker l(&g_paneDisplayLock);
+    const auto own = paneDisplays().constFind(pane);
+    if (own != paneDisplays().constEnd()) {
+      own.value()(pane, frame, yuvStyle);
+      return;
+    }
+  }
   LivePaneDisplayFn fn = renderWithDirect3D() ? m_displayD3d.load() : m_displayGl.load();
   if (fn) fn(pane, frame, yuvStyle);
 }

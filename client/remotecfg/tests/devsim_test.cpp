@@ -194,7 +194,7 @@ TEST_F(RemoteConfigDevsim, DevsimAnswersEveryParsedCode) {
   EXPECT_EQ(store->lanConfig.DHCP, "STATIC") << "the status answer (1026) came last";
   EXPECT_EQ(store->sipPlatformConfig.ServerPort, QString("5060"));
   EXPECT_EQ(store->mediaStreamConfig.RTPPacketSize, "1400");
-  EXPECT_EQ(store->videoCap.CapList, "H264:320*180,256*144");
+  EXPECT_EQ(store->videoCap.CapList, "320*180,H264,0,2048,256,8192,25,1,25,0,1;256*144,H264,1,512,64,2048,25,1,25,0,1;");
   EXPECT_EQ(store->hardwareConfig.HWVersion, "HW-sim");
   EXPECT_EQ(store->lightConfig.LightVal, 50);
   EXPECT_EQ(store->iotLightConfig.DefIotLightVal, 50);

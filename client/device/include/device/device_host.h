@@ -105,6 +105,10 @@ class DeviceHost {
   // Renderers.
   void setLivePaneDisplay(LivePaneDisplayFn openGl, LivePaneDisplayFn direct3D);
   void displayOnLivePane(void *pane, YuvFrameInfo *frame, int yuvStyle);
+  // A pane that is no live pane (a configuration preview) draws with its own
+  // function, given before it joins a stream and cleared (null) when it
+  // goes; the live panes' function would take it for a live pane.
+  void setPaneDisplay(void *pane, LivePaneDisplayFn fn);
   // Direct3D views in force: the process's render mode (g_renderMode).
   bool renderWithDirect3D() const;
 

@@ -30,6 +30,7 @@
 
 #include "core/dev_info.h"
 #include "core/kalmora_event.h"
+#include "device/device_host.h"
 #include "render/live/d3d_render.h"
 #include "render/live/opengl_render.h"
 
@@ -50,11 +51,14 @@ class RmCfgPreview : public Renderer {
 
   RmCfgPreview(QWidget* page, void* /*unused*/) : Renderer(page), m_ownerPage(page) {}
   ~RmCfgPreview() override {
-    if (!m_previewDevice) return;
-    RmCfgPreviewStreams& s = RmCfgPreviewStreams::get();
-    if (!s.stopVideo) return;
-    s.stopVideo(m_previewDevice, this, 0, false);
-    s.stopVideo(m_previewDevice, this, 1, false);
+    if (m_previewDevice) {
+      RmCfgPreviewStreams& s = RmCfgPreviewStreams::get();
+      if (s.stopVideo) {
+        s.stopVideo(m_previewDevice, this, 0, false);
+        s.stopVideo(m_previewDevice, this, 1, false);
+      }
+    }
+    DeviceHost::instance().setPaneDisplay(this, nullptr);
   }
 
   int startPlay(ORV_DEV_INFO* dev, void* context, int stream) {
@@ -70,6 +74,8 @@ class RmCfgPreview : public Renderer {
         chosen = 0;
       }
     }
+    // The stream's pictures come to this renderer, not to a live pane.
+    DeviceHost::instance().setPaneDisplay(this, &RmCfgPreview::displayFrame);
     if (s.startVideo) s.startVideo(dev, this, chosen);
     m_streamIndex = chosen;
     m_streamHandle = dev->stream[chosen].iStreamHandle;
@@ -149,6 +155,9 @@ class RmCfgPreview : public Renderer {
   }
 
  private:
+  static void displayFrame(void* pane, YuvFrameInfo* frame, int yuvStyle) {
+    static_cast<RmCfgPreview*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
+  }
   // The stream a cloud device shows already: sub before main, else the one asked for.
   static int openStream(const ORV_DEV_INFO* dev, int asked) {
     if (dev->stream[1].iStreamHandle != 0) return 1;

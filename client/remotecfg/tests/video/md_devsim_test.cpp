@@ -1,0 +1,231 @@
+// The video pages against devsim, on an X server of their own (the previews
+// draw with OpenGL): the dialog opened the way the program opens it for a
+// devsim camera, a page selected as the user selects it, its fields filled
+// from devsim's answers, the camera's live picture in the page's preview, a
+// value changed and saved, and the camera's parameter store read back over
+// devsim's control port.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/globals.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "hub_fixture.h"     // client/mainwindow/tests
+#include "md_media_status_widget.h"
+#include "md_test_support.h"
+#include "md_video_code_widget.h"
+#include "md_video_collect_widget.h"
+#include "render/live/opengl_render.h"
+#include "widgets/push_button.h"
+
+using namespace mdt;
+
+namespace {
+
+class VideoPagesDevsim : public HubTest {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("pw-md"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=CAMMD,type=camera,remote-config=1,main=320x180,sub=256x144,"
+                                        "caps=ircut_setting/SoftRes_Delay_Time/video_rotation/video_defog/"
+                                        "BASE_STARLIGHT_ADD/wdr_setting/Ivp_Low_Bitrate,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    HubTest::SetUp();
+    MainWindow::registerBuiltInPages();
+    RemoteCfgData::getInstance()->clear();
+    g_renderMode = 0;  // the OpenGL previews
+  }
+  void TearDown() override {
+    for (int h : handles)
+      if (h > 0) OL_Loc_Logout(h);
+    RemoteConfigSetting::clearPageFactories();
+    HubTest::TearDown();
+  }
+  DevInfoPtr camera() {
+    const long long before = sim->stat("CAMMD", "logins_ok");
+    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMMD"), "admin", "pw-md", 0, "", 0);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMMD", "logins_ok") > before; }, 10000));
+    handles.push_back(h);
+    DeviceCapabilityCache::getInstance()->handleMap.remove(h);
+    return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMMD")), DEV_KIND_LOCAL, h);
+  }
+  // Opens the dialog as the device list does and runs step every 20 ms until
+  // it returns true (the dialog is then closed) or 20 s pass.
+  bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
+    bool done = false, ok = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
+      if (!dlg || done) return;
+      ok = step(dlg);
+      if (ok || clock.elapsed() > 20000) {
+        done = true;
+        dlg->onCloseBtnClick();
+      }
+    });
+    poll.start();
+    int sent = -1;
+    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
+                        10000));
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(waitFor([&] { return done; }, 25000));
+    return ok;
+  }
+  static bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
+    if (*selected) return true;
+    if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
+    *selected = dlg->selectPage(id);
+    return false;
+  }
+  static std::string param(int code) { return sim->control("param CAMMD " + std::to_string(code)); }
+  static bool stored(int code, const std::string& part, std::string* out) {
+    return oltest::waitUntil([&] {
+      *out = param(code);
+      return out->find(part) != std::string::npos;
+    }, 5000);
+  }
+
+  static std::string* pw;
+  static oltest::Devsim* sim;
+  std::vector<int> handles;
+};
+std::string* VideoPagesDevsim::pw = nullptr;
+oltest::Devsim* VideoPagesDevsim::sim = nullptr;
+
+void saveShot(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  w->grab().save(dir + "/" + name);
+}
+
+// Frames drawn by an OpenGL preview (0 for no view).
+int64_t drawn(QWidget* view) {
+  auto* r = dynamic_cast<OpenglRender*>(view);
+  return r ? r->framesDrawn : 0;
+}
+
+}  // namespace
+
+TEST_F(VideoPagesDevsim, VideoCaptureShowsTheCameraAndSavesASliderRelease) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  Messages messages;
+  bool selected = false, released = false;
+  int64_t framesAtRelease = 0;
+  QString seen;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!selectOnce(dlg, 300, &selected)) return false;
+    auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+    if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+    const auto& c = page->controls();
+    if (!released) {
+      dlg->resize(1500, 900);
+      // devsim's seed: the picture at its middle values, the passive IR-cut
+      // mode, the advanced layout.
+      seen = c.value[0]->text() + "|" + c.ircutMode->currentText() + "|" + c.tvSystem->currentText() + "|" +
+             (c.advancedGroup ? "advanced" : "plain");
+      if (!page->previewPlaying() || drawn(page->previewView()) < 3) return false;
+      saveShot(dlg, "remote_config_video_capture.png");
+      framesAtRelease = drawn(page->previewView());
+      c.slider[0]->setValue(77);
+      emit c.slider[0]->sliderReleased();
+      released = true;
+      return false;
+    }
+    // The picture goes on after the save.
+    return drawn(page->previewView()) > framesAtRelease + 3;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok) << seen.toStdString();
+  EXPECT_EQ(seen, "128|passive|50HZ|advanced");
+  EXPECT_EQ(messages.shown, QStringList({"Success|Configuration success"}));
+  // The camera's video configuration carries the new brightness, its
+  // encoding untouched.
+  std::string text;
+  EXPECT_TRUE(stored(501, "Brightness=\\\"77\\\"", &text)) << text;
+  EXPECT_NE(text.find("EncodeConfig Stream=\\\"1\\\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<DefogConfig"), std::string::npos) << text;
+}
+
+TEST_F(VideoPagesDevsim, VideoEncodeSavesWhatMediaInfoThenShows) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  Messages messages;
+  bool selected = false, saved = false, infoSelected = false;
+  QString seen, info;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!saved) {
+      if (!selectOnce(dlg, 302, &selected)) return false;
+      auto* page = qobject_cast<MD_VideoCode_Widget*>(dlg->page(302));
+      if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+      const auto& c = page->controls();
+      if (c.sub.bitrate->text().isEmpty() || !page->subPlaying() || drawn(page->subView()) < 3) return false;
+      seen = c.main.resolution->currentText() + "|" + c.main.bitrateControl->currentData().toString() + "|" +
+             c.sub.resolution->currentText() + "|" + c.sub.bitrate->text() + "|" + c.sub.range->text();
+      dlg->resize(1300, 900);
+      saveShot(dlg, "remote_config_video_encode.png");
+      c.sub.bitrate->setText("777");
+      c.main.bitrateControl->setCurrentIndex(c.main.bitrateControl->findData("VBR"));
+      c.saveButton->click();
+      saved = true;
+      return false;
+    }
+    if (!selectOnce(dlg, 308, &infoSelected)) return false;
+    auto* status = qobject_cast<MD_MediaStatus_Widget*>(dlg->page(308));
+    if (!status || dlg->shownPage() != status || !status->valueLabel(1, 5)) return false;
+    info = status->valueLabel(0, 1)->text() + "|" + status->valueLabel(0, 3)->text() + "|" +
+           status->valueLabel(1, 5)->text();
+    saveShot(dlg, "remote_config_media_info.png");
+    return true;
+  });
+  g_appDirPath = appDir;
+  EXPECT_TRUE(ok) << seen.toStdString() << " / " << info.toStdString();
+  EXPECT_EQ(seen, "320*180|CBR|256*144|512|(64-2048)kbps");
+  EXPECT_EQ(messages.shown, QStringList({"Successe|Configuration successe"}));
+  EXPECT_EQ(info, "320*180|VBR|777");
+  std::string text;
+  EXPECT_TRUE(stored(501, "BitRate=\\\"777\\\"", &text)) << text;
+  EXPECT_NE(text.find("<Capture Brightness"), std::string::npos) << "the capture values stay: " << text;
+  EXPECT_TRUE(stored(500, "BitRate=\\\"777\\\"", &text)) << text;
+  EXPECT_NE(text.find("<Overlay"), std::string::npos) << text;
+}
+
+TEST_F(VideoPagesDevsim, CameraRefusesWhatIsNoVideoDocument) {
+  // Straight to the camera: a SET that is not the group's document stores nothing.
+  DevInfoPtr cam = camera();
+  const std::string before = param(501);
+  EXPECT_TRUE(waitFor([&] { return RemoteCfgRequest::getInstance()->setConfig(cam.get(), 524, "<Video>", -1) != -2; },
+                      5000));
+  RemoteCfgRequest::getInstance()->setConfig(cam.get(), 523, "<Encode><broken", -1);
+  RemoteCfgRequest::getInstance()->sendCommand(cam.get(), 1046, 0, "<REQUEST_PARAM Mode=\"Dusk\" />", -1);
+  RemoteCfgRequest::getInstance()->sendCommand(cam.get(), 1046, 0, "<REQUEST_PARAM Mode=\"NightMode\" />", -1);
+  std::string mode;
+  EXPECT_TRUE(stored(1046, "NightMode", &mode)) << mode;
+  EXPECT_EQ(param(501), before);
+}
