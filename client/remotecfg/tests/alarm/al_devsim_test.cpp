@@ -42,15 +42,21 @@ class AlarmPagesDevsim : public HubTest {
     ASSERT_TRUE(sim->start({"--device", "id=CAMAL,type=camera,remote-config=1,"
                                         "caps=gpio_output/MOTION_DETECT_22X18_BLOCK_ADD,"
                                         "main=320x180,sub=256x144,password-file=" + *pw}));
+    seed = new std::string(alarmConfig());
+    ASSERT_FALSE(seed->empty());
   }
   static void TearDownTestSuite() {
     delete sim;
     sim = nullptr;
     delete pw;
     pw = nullptr;
+    delete seed;
+    seed = nullptr;
   }
   void SetUp() override {
     HubTest::SetUp();
+    // Every case starts from devsim's seed, whatever an earlier case saved.
+    ASSERT_NE(sim->control("set-param CAMAL 800 " + *seed).find("\"ok\":true"), std::string::npos);
     MainWindow::registerBuiltInPages();
     RemoteCfgData::getInstance()->clear();
   }
@@ -114,6 +120,12 @@ class AlarmPagesDevsim : public HubTest {
     }
     return out;
   }
+  // The AlarmConfig document devsim stores now.
+  static std::string alarmConfig() {
+    const std::string s = stored800();
+    const size_t a = s.find("<AlarmConfig"), b = s.rfind("</AlarmConfig>");
+    return a == std::string::npos || b == std::string::npos ? std::string() : s.substr(a, b + 14 - a);
+  }
   static void saveShot(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
@@ -122,10 +134,12 @@ class AlarmPagesDevsim : public HubTest {
   }
 
   static std::string* pw;
+  static std::string* seed;
   static oltest::Devsim* sim;
   std::vector<int> handles;
 };
 std::string* AlarmPagesDevsim::pw = nullptr;
+std::string* AlarmPagesDevsim::seed = nullptr;
 oltest::Devsim* AlarmPagesDevsim::sim = nullptr;
 
 }  // namespace
@@ -179,7 +193,8 @@ TEST_F(AlarmPagesDevsim, MotionAlarmSavesItsPartOfTheAlarmConfiguration) {
   EXPECT_NE(stored.find("Duration=\"25\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("BlockCount=\"262148\""), std::string::npos) << stored;
   // The input alarm part is untouched.
-  EXPECT_NE(stored.find("<InputAlarm><AlarmChannel TriggerType=\"HIGH-LOW\""), std::string::npos) << stored;
+  const std::string now = alarmConfig();
+  EXPECT_EQ(now.substr(now.find("<InputAlarm>")), seed->substr(seed->find("<InputAlarm>"))) << stored;
 }
 
 TEST_F(AlarmPagesDevsim, AlarmInputSavesItsPartAndTheNextAnswerShowsIt) {
@@ -226,13 +241,7 @@ TEST_F(AlarmPagesDevsim, AlarmInputSavesItsPartAndTheNextAnswerShowsIt) {
   // The client's store parses devsim's new answer back into the same values.
   RemoteCfgData* data = RemoteCfgData::getInstance();
   data->clear();
-  const std::string raw = sim->control("param CAMAL 800");
-  ASSERT_EQ(data->parseResponse(stored.substr(stored.find("<AlarmConfig"),
-                                              stored.rfind("</AlarmConfig>") + 14 - stored.find("<AlarmConfig"))
-                                    .c_str(),
-                                800),
-            0)
-      << raw;
+  ASSERT_EQ(data->parseResponse(alarmConfig().c_str(), 800), 0) << stored;
   EXPECT_EQ(data->alarmConfig.m_TriggerType_ac_ia_ac, "LOW-HIGH");
   EXPECT_EQ(data->alarmConfig.m_Duration_ac_aa_aoa, "30");
   EXPECT_EQ(data->alarmConfig.m_EnableTimeList_ac_ia_ac,
