@@ -113,6 +113,11 @@ void AlarmSnapForm::refresh() {
 }
 
 void AlarmSnapForm::save(ORV_DEV_INFO* dev, int channel) {
+  {
+    auto tr = [this](const char* t) { return QCoreApplication::translate(m_context, t); };
+    if (!checkRecordConfigRead(m_page, tr("Error"), tr("The recording configuration has not been read from the device yet")))
+      return;
+  }
   const QString pre = preEdit->text(), total = totalEdit->text();
   if (m_kind.uploads) {
     const int p = leadingInt(pre);
@@ -164,6 +169,7 @@ const char* const kSharedTexts[] = {
     QT_TRANSLATE_NOOP("ST_IOAlarmCapture_Widget", "Error"),
     QT_TRANSLATE_NOOP("ST_IOAlarmCapture_Widget", "Configuration failed"),
     QT_TRANSLATE_NOOP("ST_IOAlarmCapture_Widget", "Configuration successful"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmCapture_Widget", "The recording configuration has not been read from the device yet"),
     QT_TRANSLATE_NOOP("ST_MotionAlarmCapture_Widget", "Precapture Time(1-5)"),
     QT_TRANSLATE_NOOP("ST_MotionAlarmCapture_Widget", "Second(s)"),
     QT_TRANSLATE_NOOP("ST_MotionAlarmCapture_Widget", "Upload To FTP"),
@@ -172,12 +178,14 @@ const char* const kSharedTexts[] = {
     QT_TRANSLATE_NOOP("ST_MotionAlarmCapture_Widget", "Error"),
     QT_TRANSLATE_NOOP("ST_MotionAlarmCapture_Widget", "Configuration failed"),
     QT_TRANSLATE_NOOP("ST_MotionAlarmCapture_Widget", "Configuration successful"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmCapture_Widget", "The recording configuration has not been read from the device yet"),
     QT_TRANSLATE_NOOP("ST_OffNetCapture_Widget", "Precapture Time(1-5)"),
     QT_TRANSLATE_NOOP("ST_OffNetCapture_Widget", "Second(s)"),
     QT_TRANSLATE_NOOP("ST_OffNetCapture_Widget", "Save"),
     QT_TRANSLATE_NOOP("ST_OffNetCapture_Widget", "Error"),
     QT_TRANSLATE_NOOP("ST_OffNetCapture_Widget", "Configuration failed"),
     QT_TRANSLATE_NOOP("ST_OffNetCapture_Widget", "Configuration successful"),
+    QT_TRANSLATE_NOOP("ST_OffNetCapture_Widget", "The recording configuration has not been read from the device yet"),
 };
 }  // namespace
 

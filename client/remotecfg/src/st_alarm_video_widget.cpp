@@ -122,6 +122,11 @@ void AlarmVideoForm::refresh() {
 }
 
 void AlarmVideoForm::save(ORV_DEV_INFO* dev, int channel) {
+  {
+    auto tr = [this](const char* t) { return QCoreApplication::translate(m_context, t); };
+    if (!checkRecordConfigRead(m_page, tr("Error"), tr("The recording configuration has not been read from the device yet")))
+      return;
+  }
   RemoteCfgData* store = RemoteCfgData::getInstance();
   const bool enabled = enableBox->currentIndex() == 1;
   // The alarm's arming times may not collide with the scheduled recording.
@@ -202,19 +207,46 @@ const st::AlarmVideoForm::Kind kOffNetVideo = {
     QT_TRANSLATE_NOOP("QWidget", "Main Stream"),
     QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Second,0 means that the network automatically stops when it recovers"),
     false, false};
-#define ST_VIDEO_TEXTS(ctx)                                                                                      \
-  QT_TRANSLATE_NOOP(ctx, "Video"), QT_TRANSLATE_NOOP(ctx, "Video Format"), QT_TRANSLATE_NOOP(ctx, "Media Type"), \
-      QT_TRANSLATE_NOOP(ctx, "Precapture Time(1-5)"), QT_TRANSLATE_NOOP(ctx, "Second(s)"),                     \
-      QT_TRANSLATE_NOOP(ctx, "Record Time(10-600)"), QT_TRANSLATE_NOOP(ctx, "Save"),                           \
-      QT_TRANSLATE_NOOP(ctx, "Error"), QT_TRANSLATE_NOOP(ctx, "Configuration failed"),                         \
-      QT_TRANSLATE_NOOP(ctx, "Configuration successful")
 // The shared captions in each page's context (for the catalogues).
 const char* const kSharedTexts[] = {
-    ST_VIDEO_TEXTS("ST_IOAlarmVideo_Widget"), QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Upload To FTP"),
-    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Send To Email"), ST_VIDEO_TEXTS("ST_MotionAlarmVideo_Widget"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Video"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Video Format"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Media Type"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Precapture Time(1-5)"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Second(s)"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Record Time(10-600)"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Save"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Error"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Configuration failed"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Configuration successful"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "The recording configuration has not been read from the device yet"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Upload To FTP"),
+    QT_TRANSLATE_NOOP("ST_IOAlarmVideo_Widget", "Send To Email"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Video"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Video Format"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Media Type"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Precapture Time(1-5)"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Second(s)"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Record Time(10-600)"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Save"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Error"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Configuration failed"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Configuration successful"),
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "The recording configuration has not been read from the device yet"),
     QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Upload To FTP"),
-    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Send To Email"), ST_VIDEO_TEXTS("ST_OffNetVideo_Widget")};
-#undef ST_VIDEO_TEXTS
+    QT_TRANSLATE_NOOP("ST_MotionAlarmVideo_Widget", "Send To Email"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Video"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Video Format"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Media Type"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Precapture Time(1-5)"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Second(s)"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Record Time(10-600)"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Save"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Error"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Configuration failed"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "Configuration successful"),
+    QT_TRANSLATE_NOOP("ST_OffNetVideo_Widget", "The recording configuration has not been read from the device yet"),
+};
 }  // namespace
 
 #define ST_VIDEO_PAGE(Class, kind)                                                                           \

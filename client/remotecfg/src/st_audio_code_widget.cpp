@@ -9,32 +9,27 @@
 
 #include "devname/media_config_info.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "st_support.h"
 #include "widgets/push_button.h"
 
-MD_AudioCode_Widget::MD_AudioCode_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {}
+MD_AudioCode_Widget::MD_AudioCode_Widget(ORV_DEV_INFO* dev, QWidget* parent) : MD_MediaPage(dev, parent) {}
 
 MD_AudioCode_Widget::~MD_AudioCode_Widget() = default;
 
 void MD_AudioCode_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  rq->sendCommand(dev, 1031, 0, "", m_channel);
-  if (rq->getConfig(dev, 500, nullptr, m_channel) == 0) m_pending = true;
+  sendCommand(1031, QByteArray(""));  // the audio capability list, answered into the store
+  requestMediaConfig();
 }
 
 void MD_AudioCode_Widget::initUI() {
-  if (m_built) return;
-  m_built = true;
+  if (!beginBuild()) return;
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(5, 5, 5, 5);
-  auto* group = new QGroupBox(tr("Audio Encode"), this);
-  group->setStyleSheet("QGroupBox::title{color:green;}");
+  QGroupBox* group = makeGroup(tr("Audio Encode"));
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(10, 0, 60, 0);
-  m_cbxEnable = new QComboBox(this);
-  st::addWidgetItems(m_cbxEnable, {QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+  m_cbxEnable = makeCombo({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
   m_cbxType = new QComboBox(this);
   m_cbxSampleRate = new QComboBox(this);
   m_cbxBitRate = new QComboBox(this);
@@ -59,7 +54,7 @@ void MD_AudioCode_Widget::initUI() {
   auto* bar = new QWidget(this);
   bar->setFixedSize(200, 50);
   auto* barLayout = new QHBoxLayout(bar);
-  m_btnSave = st::makeButton(bar, tr("Save"));
+  m_btnSave = makeButton(tr("Save"));
   barLayout->addWidget(m_btnSave);
   barLayout->addStretch(16);
   connect(m_btnSave, &QPushButton::clicked, this, &MD_AudioCode_Widget::onSaveBtnClicked);
@@ -90,8 +85,7 @@ void MD_AudioCode_Widget::onRefreshUI(MediaConfigInfo* media) {
 }
 
 void MD_AudioCode_Widget::onRefreshUI(const MediaConfigInfo& info) {
-  if (!m_pending) return;
-  m_pending = false;
+  if (!takeAnswer()) return;
   initUI();
   m_capItems.clear();
   const QString enable = QString::fromUtf8(info.m_Enable_audio);
@@ -143,21 +137,14 @@ void MD_AudioCode_Widget::onClickedComboBoxChangeRate(int) {}
 
 QString MD_AudioCode_Widget::audioText() const {
   const QString enable = m_cbxEnable->currentIndex() != 0 ? "1" : "0";
+  // "/>" right after the last value: not the frame's " />".
   return QStringLiteral("<Audio>\n<Encode\nEnable=\"") + enable + "\"\nSampleRate=\"" +
-         st::attr(m_cbxSampleRate->currentText()) + "\"\nEncodeType=\"" + st::attr(m_cbxType->currentText()) +
-         "\"\nBitRate=\"" + st::attr(m_cbxBitRate->currentText()) + "\"/>\n</Audio>";
+         MdXmlText::escape(m_cbxSampleRate->currentText()) + "\"\nEncodeType=\"" +
+         MdXmlText::escape(m_cbxType->currentText()) + "\"\nBitRate=\"" + MdXmlText::escape(m_cbxBitRate->currentText()) +
+         "\"/>\n</Audio>";
 }
 
 void MD_AudioCode_Widget::onSaveBtnClicked() {
-  if (!m_built) return;
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 522, audioText().toUtf8().constData(), m_channel);
-  if (ret < 0)
-    st::inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    st::inform(this, tr("Successe"), tr("Configuration successe"));
-}
-
-void MD_AudioCode_Widget::resizeEvent(QResizeEvent* e) {
-  RemoteCfg_Widget::resizeEvent(e);
-  if (m_btnSave) setButtonFixedSize(m_btnSave);
+  if (!controlsBuilt()) return;
+  showResult(sendSet(522, audioText().toUtf8()), ResultStyle::Common);
 }

@@ -7,7 +7,7 @@
 // page from its media record.
 #include <QString>
 
-#include "remotecfg/remote_cfg_widget.h"
+#include "md_page_frame.h"
 
 class QComboBox;
 class PushButton;
@@ -19,7 +19,7 @@ struct AudioCapItem {
   int bitRate = 0;     // kbit/s
 };
 
-class MD_AudioCode_Widget : public RemoteCfg_Widget {
+class MD_AudioCode_Widget : public MD_MediaPage {
   Q_OBJECT
  public:
   static constexpr int kMaxCapItems = 32;
@@ -36,7 +36,7 @@ class MD_AudioCode_Widget : public RemoteCfg_Widget {
   // The SET 522 text of the controls.
   QString audioText() const;
 
-  bool isBuilt() const { return m_built; }
+  bool isBuilt() const { return controlsBuilt(); }
   const QList<AudioCapItem>& capItems() const { return m_capItems; }
   QComboBox* enableBox() const { return m_cbxEnable; }
   QComboBox* typeBox() const { return m_cbxType; }
@@ -51,17 +51,12 @@ class MD_AudioCode_Widget : public RemoteCfg_Widget {
   void onClickedComboBoxChangeRate(int index);
   void onSaveBtnClicked();
 
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-
  private:
   void initUI();
   void setEnableState(const QString& enable);
 
   QString m_capText;
   QList<AudioCapItem> m_capItems;
-  bool m_pending = false;
-  bool m_built = false;
   QComboBox* m_cbxEnable = nullptr;
   QComboBox* m_cbxType = nullptr;
   QComboBox* m_cbxSampleRate = nullptr;

@@ -12,35 +12,27 @@
 
 #include "devname/media_config_info.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "st_support.h"
 #include "widgets/push_button.h"
 
-MD_AudioCollect_Widget::MD_AudioCollect_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {}
+MD_AudioCollect_Widget::MD_AudioCollect_Widget(ORV_DEV_INFO* dev, QWidget* parent) : MD_MediaPage(dev, parent) {}
 
-MD_AudioCollect_Widget::~MD_AudioCollect_Widget() { delete m_cap; }
+MD_AudioCollect_Widget::~MD_AudioCollect_Widget() = default;
 
-int MD_AudioCollect_Widget::setDeviceInfo(DeviceCapability* cap) {
-  if (!cap) return -1;
-  if (!m_cap) m_cap = new DeviceCapability();
-  *m_cap = *cap;
-  return 0;
-}
+int MD_AudioCollect_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(cap); }
 
 void MD_AudioCollect_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  if (RemoteCfgRequest::getInstance()->getConfig(dev, 500, nullptr, m_channel) == 0) m_pending = true;
+  requestMediaConfig();
 }
 
-bool MD_AudioCollect_Widget::playSupported() const { return m_cap && m_cap->AudioCfg_V1; }
+bool MD_AudioCollect_Widget::playSupported() const { return capabilityCopy() && capabilityCopy()->AudioCfg_V1; }
 
 void MD_AudioCollect_Widget::initUI() {
-  if (m_built) return;
-  m_built = true;
+  if (!beginBuild()) return;
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(5, 5, 5, 5);
-  auto* group = new QGroupBox(tr("Audio Capture"), this);
-  group->setStyleSheet("QGroupBox::title{color:green;}");
+  QGroupBox* group = makeGroup(tr("Audio Capture"));
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(10, 0, 60, 0);
   const QRegExp volume(QStringLiteral("^(100|[1-9][0-9]?)$"), Qt::CaseSensitive);
@@ -85,7 +77,7 @@ void MD_AudioCollect_Widget::initUI() {
   auto* bar = new QWidget(this);
   bar->setFixedSize(200, 50);
   auto* barLayout = new QHBoxLayout(bar);
-  m_btnSave = st::makeButton(bar, tr("Save"));
+  m_btnSave = makeButton(tr("Save"));
   barLayout->addWidget(m_btnSave);
   barLayout->addStretch(16);
   connect(m_btnSave, &QPushButton::clicked, this, &MD_AudioCollect_Widget::onSaveAudioCollectBtnClicked);
@@ -100,35 +92,25 @@ void MD_AudioCollect_Widget::onRefreshUI(MediaConfigInfo* media) {
 }
 
 void MD_AudioCollect_Widget::onRefreshUI(const MediaConfigInfo& info) {
-  if (!m_pending) return;
-  m_pending = false;
+  if (!takeAnswer()) return;
   initUI();
   m_editCapture->setText(QString::fromUtf8(info.m_Volume_capture));
   m_editPlay->setText(QString::fromUtf8(info.m_Volume_play));
 }
 
 QString MD_AudioCollect_Widget::volumeText() const {
-  QString text = QStringLiteral("\n<Capture\nVolume=\"") + st::attr(m_editCapture->text()) + "\"/>";
-  if (playSupported()) text += QStringLiteral("\n<Play\nVolume=\"") + st::attr(m_editPlay->text()) + "\"/>";
+  // Starts with a line feed and has no enclosing element: not the frame's writer.
+  QString text = QStringLiteral("\n<Capture\nVolume=\"") + MdXmlText::escape(m_editCapture->text()) + "\"/>";
+  if (playSupported()) text += QStringLiteral("\n<Play\nVolume=\"") + MdXmlText::escape(m_editPlay->text()) + "\"/>";
   return text;
 }
 
 void MD_AudioCollect_Widget::onSaveAudioCollectBtnClicked() {
-  if (!m_built) return;
+  if (!controlsBuilt()) return;
   auto bad = [](const QString& t) { return t.isEmpty() || st::leadingInt(t) > 100; };
   if (bad(m_editCapture->text()) || (playSupported() && bad(m_editPlay->text()))) {
-    st::inform(this, tr("Error"), tr("The volume value must be between 1-100 integers"));
+    showMessage(tr("Error"), tr("The volume value must be between 1-100 integers"));
     return;
   }
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 527, volumeText().toUtf8().constData(), m_channel);
-  if (ret < 0)
-    st::inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    st::inform(this, tr("Successe"), tr("Configuration successe"));
-}
-
-void MD_AudioCollect_Widget::resizeEvent(QResizeEvent* e) {
-  RemoteCfg_Widget::resizeEvent(e);
-  if (m_btnSave) setButtonFixedSize(m_btnSave);
+  showResult(sendSet(527, volumeText().toUtf8()), ResultStyle::Common);
 }

@@ -3,14 +3,14 @@
 // device's capture volume and, on devices with the AudioCfg_V1 capability,
 // the play volume (1-100 each, a slider and a text field kept in step).
 // Reads GET 500 (through the dialog's media record), writes SET 527.
-#include "remotecfg/remote_cfg_widget.h"
+#include "md_page_frame.h"
 
 class QLabel;
 class QLineEdit;
 class QSlider;
 class PushButton;
 
-class MD_AudioCollect_Widget : public RemoteCfg_Widget {
+class MD_AudioCollect_Widget : public MD_MediaPage {
   Q_OBJECT
  public:
   MD_AudioCollect_Widget(ORV_DEV_INFO* dev, QWidget* parent);
@@ -23,7 +23,7 @@ class MD_AudioCollect_Widget : public RemoteCfg_Widget {
   // The SET 527 text of the fields.
   QString volumeText() const;
 
-  bool isBuilt() const { return m_built; }
+  bool isBuilt() const { return controlsBuilt(); }
   QSlider* captureSlider() const { return m_sliderCapture; }
   QLineEdit* captureEdit() const { return m_editCapture; }
   QSlider* playSlider() const { return m_sliderPlay; }
@@ -34,16 +34,10 @@ class MD_AudioCollect_Widget : public RemoteCfg_Widget {
  private slots:
   void onSaveAudioCollectBtnClicked();
 
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-
  private:
   void initUI();
   bool playSupported() const;
 
-  DeviceCapability* m_cap = nullptr;
-  bool m_pending = false;
-  bool m_built = false;
   QSlider* m_sliderCapture = nullptr;
   QLineEdit* m_editCapture = nullptr;
   QLabel* m_lblPlay = nullptr;

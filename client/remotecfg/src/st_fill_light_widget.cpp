@@ -13,7 +13,6 @@
 
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "st_support.h"
 #include "widgets/push_button.h"
 
@@ -30,35 +29,29 @@ QLineEdit* valueBox(QWidget* parent, const QString& text) {
 }
 }  // namespace
 
-MD_FillLight_Widget::MD_FillLight_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {}
+MD_FillLight_Widget::MD_FillLight_Widget(ORV_DEV_INFO* dev, QWidget* parent) : MD_MediaPage(dev, parent) {}
 
-MD_FillLight_Widget::~MD_FillLight_Widget() { delete m_cap; }
+MD_FillLight_Widget::~MD_FillLight_Widget() = default;
 
-int MD_FillLight_Widget::setDeviceInfo(DeviceCapability* cap) {
-  if (!cap) return -1;
-  if (!m_cap) m_cap = new DeviceCapability();
-  *m_cap = *cap;
-  return 0;
+int MD_FillLight_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(cap); }
+
+bool MD_FillLight_Widget::has(bool DeviceCapability::*flag) const {
+  return capabilityCopy() && capabilityCopy()->*flag;
 }
-
-bool MD_FillLight_Widget::has(bool DeviceCapability::*flag) const { return m_cap && m_cap->*flag; }
 
 void MD_FillLight_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  rq->getConfig(dev, 1300, nullptr, m_channel);
-  if (has(&DeviceCapability::iot_light_control)) rq->sendIotCommand(dev, 1520, 0, nullptr, m_channel);
+  sendGet(1300);
+  if (has(&DeviceCapability::iot_light_control)) sendIotCommand(1520, QByteArray());
 }
 
 void MD_FillLight_Widget::initUI() {
-  if (m_uiBuilt) return;
-  m_uiBuilt = true;
+  if (!beginBuild()) return;
   auto* page = new QVBoxLayout(this);
   page->setSpacing(10);
 
   // The light board.
-  m_grpLight = new QGroupBox(tr("FillLight Set"), this);
-  m_grpLight->setStyleSheet("QGroupBox::title{color:green;}");
+  m_grpLight = makeGroup(tr("FillLight Set"));
   auto* grid = new QGridLayout(m_grpLight);
   grid->setContentsMargins(10, 0, 0, 0);
   grid->setSpacing(10);
@@ -126,8 +119,7 @@ void MD_FillLight_Widget::initUI() {
 
   // The IoT light switch.
   if (has(&DeviceCapability::iot_light_control)) {
-    m_grpIot = new QGroupBox(tr("LightSwitch"), this);
-    m_grpIot->setStyleSheet("QGroupBox::title{color:green;}");
+    m_grpIot = makeGroup(tr("LightSwitch"));
     auto* iot = new QGridLayout(m_grpIot);
     iot->setContentsMargins(10, 0, 0, 0);
     iot->setSpacing(10);
@@ -179,8 +171,8 @@ void MD_FillLight_Widget::initUI() {
 
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(10);
-  m_btnDefault = st::makeButton(this, tr("Default parameter"));
-  m_btnSave = st::makeButton(this, tr("Save"));
+  m_btnDefault = makeButton(tr("Default parameter"));
+  m_btnSave = makeButton(tr("Save"));
   buttons->addWidget(m_btnDefault);
   buttons->addWidget(m_btnSave);
   buttons->addStretch();
@@ -243,7 +235,7 @@ void MD_FillLight_Widget::onRefreshIotUI() {
 }
 
 void MD_FillLight_Widget::onDefaultBtnClicked() {
-  if (!m_uiBuilt) return;
+  if (!controlsBuilt()) return;
   const RcIotLightConfig& c = RemoteCfgData::getInstance()->iotLightConfig;
   if (m_cbxLightType->count() > 0) m_cbxLightType->setCurrentIndex(0);
   m_cbxLightCtrl->setCurrentIndex(0);
@@ -288,24 +280,16 @@ QString MD_FillLight_Widget::iotLightText() const {
 }
 
 void MD_FillLight_Widget::onSaveBtnClicked() {
-  if (!m_uiBuilt) return;
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  int ret = rq->setConfig(m_device, 1301, lightConfigText().toUtf8().constData(), m_channel);
+  if (!controlsBuilt()) return;
+  int ret = sendSet(1301, lightConfigText().toUtf8());
   if (has(&DeviceCapability::iot_light_control) && m_grpIot) {
-    ret = rq->sendIotCommand(m_device, 1521, 0, iotLightText().toUtf8().constData(), m_channel);
+    ret = sendIotCommand(1521, iotLightText().toUtf8());  // its result is the one shown
     m_defaultsPending = false;
   }
-  if (ret < 0)
-    st::inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    st::inform(this, tr("Successe"), tr("Configuration successe"));
+  showResult(ret, ResultStyle::Common);
 }
 
 void MD_FillLight_Widget::resizeEvent(QResizeEvent* e) {
-  RemoteCfg_Widget::resizeEvent(e);
-  if (m_btnDefault) {
-    setButtonFixedSize(m_btnDefault);
-    st::widenToText(m_btnDefault, tr("Default parameter"));
-  }
-  if (m_btnSave) setButtonFixedSize(m_btnSave);
+  MD_MediaPage::resizeEvent(e);  // the common button size
+  if (m_btnDefault) st::widenToText(m_btnDefault, tr("Default parameter"));
 }

@@ -6,7 +6,7 @@
 // sensitivity, by timetable, off, on; IoT requests 1520 / 1521,
 // IotLightControl). Which rows and groups exist follows the page's copy of
 // the capability record when the controls are built (the first refresh).
-#include "remotecfg/remote_cfg_widget.h"
+#include "md_page_frame.h"
 
 class QComboBox;
 class QGroupBox;
@@ -16,7 +16,7 @@ class QSlider;
 class QTimeEdit;
 class PushButton;
 
-class MD_FillLight_Widget : public RemoteCfg_Widget {
+class MD_FillLight_Widget : public MD_MediaPage {
   Q_OBJECT
  public:
   MD_FillLight_Widget(ORV_DEV_INFO* dev, QWidget* parent);
@@ -34,7 +34,7 @@ class MD_FillLight_Widget : public RemoteCfg_Widget {
   QString lightConfigText() const;
   QString iotLightText() const;
 
-  bool isBuilt() const { return m_uiBuilt; }
+  bool isBuilt() const { return controlsBuilt(); }
   bool defaultsPending() const { return m_defaultsPending; }
   QGroupBox* lightGroup() const { return m_grpLight; }
   QGroupBox* iotGroup() const { return m_grpIot; }
@@ -73,8 +73,6 @@ class MD_FillLight_Widget : public RemoteCfg_Widget {
   void initUI();
   bool has(bool DeviceCapability::*flag) const;
 
-  DeviceCapability* m_cap = nullptr;
-  bool m_uiBuilt = false;
   bool m_defaultsPending = false;
   QGroupBox* m_grpLight = nullptr;
   QGroupBox* m_grpIot = nullptr;

@@ -10,27 +10,24 @@
 #include <QVBoxLayout>
 
 #include "devname/media_config_info.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "st_support.h"
 #include "widgets/push_button.h"
 
-MD_PicCapture_Widget::MD_PicCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {}
+MD_PicCapture_Widget::MD_PicCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent) : MD_MediaPage(dev, parent) {}
 
 MD_PicCapture_Widget::~MD_PicCapture_Widget() = default;
 
 void MD_PicCapture_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  if (RemoteCfgRequest::getInstance()->getConfig(dev, 500, nullptr, m_channel) == 0) m_answerPending = true;
+  requestMediaConfig();
 }
 
 void MD_PicCapture_Widget::initUI() {
-  if (m_uiBuilt) return;
-  m_uiBuilt = true;
+  if (!beginBuild()) return;
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(5, 5, 5, 5);
-  auto* group = new QGroupBox(tr("Picture Capture"), this);
+  QGroupBox* group = makeGroup(tr("Picture Capture"));
   group->setFixedSize(550, 160);
-  group->setStyleSheet("QGroupBox::title{color:green;}");
   auto* groupLayout = new QVBoxLayout(group);
   auto* grid = new QGridLayout();
   grid->setContentsMargins(10, 0, 60, 0);
@@ -38,11 +35,8 @@ void MD_PicCapture_Widget::initUI() {
   groupLayout->addLayout(new QGridLayout());
   groupLayout->addStretch(1);
 
-  m_cbxEnable = new QComboBox(this);
-  st::addWidgetItems(m_cbxEnable, {QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
-  m_cbxSource = new QComboBox(this);
-  st::addWidgetItems(m_cbxSource,
-                     {QT_TRANSLATE_NOOP("QWidget", "Main Stream"), QT_TRANSLATE_NOOP("QWidget", "Sub Stream")});
+  m_cbxEnable = makeCombo({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+  m_cbxSource = makeCombo({QT_TRANSLATE_NOOP("QWidget", "Main Stream"), QT_TRANSLATE_NOOP("QWidget", "Sub Stream")});
   const QRegExp digits(QStringLiteral("[1-9][0-9]+$"), Qt::CaseSensitive);
   m_editQuality = new QLineEdit(QStringLiteral("0"), this);
   m_editQuality->setMaxLength(3);
@@ -68,7 +62,7 @@ void MD_PicCapture_Widget::initUI() {
   auto* bar = new QWidget(this);
   bar->setFixedSize(200, 50);
   auto* barLayout = new QHBoxLayout(bar);
-  m_btnSave = st::makeButton(bar, tr("Save"));
+  m_btnSave = makeButton(tr("Save"), 75, 23, false);  // keeps its size: no resize handling
   barLayout->addWidget(m_btnSave);
   barLayout->addStretch(16);
   connect(m_btnSave, &QPushButton::clicked, this, &MD_PicCapture_Widget::onSaveBtnClicked);
@@ -84,8 +78,7 @@ void MD_PicCapture_Widget::onRefreshUI(MediaConfigInfo* media) {
 }
 
 void MD_PicCapture_Widget::onRefreshUI(const MediaConfigInfo& config) {
-  if (!m_answerPending) return;
-  m_answerPending = false;
+  if (!takeAnswer()) return;
   initUI();
   m_cbxEnable->setCurrentIndex(config.m_Enable_jpegc == 0 ? 0 : 1);
   onClickedComboBoxEnableImgCapture(m_cbxEnable->currentIndex());
@@ -104,31 +97,27 @@ void MD_PicCapture_Widget::onClickedComboBoxEnableImgCapture(int index) {
 void MD_PicCapture_Widget::onClickedComboBoxChangeImgSource(int) {}
 
 QString MD_PicCapture_Widget::jpegText() const {
-  QStringList lines;
-  lines << "<JpegConfig"
-        << "Enable=\"" + QString(m_cbxEnable->currentIndex() == 1 ? "1" : "0") + "\""
-        << "Stream=\"" + QString(m_cbxSource->currentIndex() == 0 ? "1" : "2") + "\""
-        << "Quality=\"" + st::attr(m_editQuality->text()) + "\""
-        << "Framerate=\"" + st::attr(m_editSpeed->text()) + "\""
-        << "/>";
-  return lines.join('\n');
+  MdXmlText x;
+  x.open("JpegConfig")
+      .attr("Enable", m_cbxEnable->currentIndex() == 1 ? 1 : 0)
+      .attr("Stream", m_cbxSource->currentIndex() == 0 ? 1 : 2)
+      .attr("Quality", m_editQuality->text())
+      .attr("Framerate", m_editSpeed->text())
+      .line("/>");
+  return x.text();
 }
 
 void MD_PicCapture_Widget::onSaveBtnClicked() {
-  if (!m_uiBuilt) return;
+  if (!controlsBuilt()) return;
   const int quality = st::leadingInt(m_editQuality->text());
   if (quality < 20 || quality > 100) {
-    st::inform(this, tr("Error"), tr("The value of the image quality must be between the integers of the [20-100]"));
+    showMessage(tr("Error"), tr("The value of the image quality must be between the integers of the [20-100]"));
     return;
   }
   const int speed = st::leadingInt(m_editSpeed->text());
   if (speed < 1 || speed > 2) {
-    st::inform(this, tr("Error"), tr("The value of the snap speed must be between the integers of [1-2]"));
+    showMessage(tr("Error"), tr("The value of the snap speed must be between the integers of [1-2]"));
     return;
   }
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 526, jpegText().toUtf8().constData(), m_channel);
-  if (ret < 0)
-    st::inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    st::inform(this, tr("Successe"), tr("Configuration successe"));
+  showResult(sendSet(526, jpegText().toUtf8()), ResultStyle::Common);
 }

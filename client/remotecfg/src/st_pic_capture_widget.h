@@ -3,13 +3,13 @@
 // JPEG snapshots on or off and sets their source stream, quality (20-100)
 // and speed (1-2 pictures a second). Reads GET 500 (through the dialog's
 // media record), writes the JpegConfig element with SET 526.
-#include "remotecfg/remote_cfg_widget.h"
+#include "md_page_frame.h"
 
 class QComboBox;
 class QLineEdit;
 class PushButton;
 
-class MD_PicCapture_Widget : public RemoteCfg_Widget {
+class MD_PicCapture_Widget : public MD_MediaPage {
   Q_OBJECT
  public:
   MD_PicCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent);
@@ -21,7 +21,7 @@ class MD_PicCapture_Widget : public RemoteCfg_Widget {
   // The SET 526 text of the controls.
   QString jpegText() const;
 
-  bool isBuilt() const { return m_uiBuilt; }
+  bool isBuilt() const { return controlsBuilt(); }
   QComboBox* enableBox() const { return m_cbxEnable; }
   QComboBox* sourceBox() const { return m_cbxSource; }
   QLineEdit* qualityEdit() const { return m_editQuality; }
@@ -36,8 +36,6 @@ class MD_PicCapture_Widget : public RemoteCfg_Widget {
  private:
   void initUI();
 
-  bool m_uiBuilt = false;
-  bool m_answerPending = false;
   QComboBox* m_cbxEnable = nullptr;
   QComboBox* m_cbxSource = nullptr;
   QLineEdit* m_editQuality = nullptr;

@@ -15,7 +15,6 @@
 #include "core/kalmora_event.h"
 #include "function/client_types.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "st_support.h"
 #include "widgets/push_button.h"
@@ -47,28 +46,24 @@ MD_PrivacyHide_Widget::ViewAccess& MD_PrivacyHide_Widget::viewAccess() {
   return a;
 }
 
-MD_PrivacyHide_Widget::MD_PrivacyHide_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {
+MD_PrivacyHide_Widget::MD_PrivacyHide_Widget(ORV_DEV_INFO* dev, QWidget* parent) : MD_MediaPage(dev, parent) {
   m_checkTimer.setSingleShot(true);
   connect(&m_checkTimer, &QTimer::timeout, this, &MD_PrivacyHide_Widget::slotCheckDrawLastMaskRect);
 }
 
 MD_PrivacyHide_Widget::~MD_PrivacyHide_Widget() {
   stopPreview();
-  delete m_cap;
 }
 
 void MD_PrivacyHide_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  if (RemoteCfgRequest::getInstance()->getConfig(dev, 500, nullptr, m_channel) == 0) m_answerPending = true;
+  requestMediaConfig();
 }
 
 int MD_PrivacyHide_Widget::setDeviceInfo(DeviceCapability* cap) {
-  if (!cap) return -1;
-  if (!m_cap) m_cap = new DeviceCapability();
-  *m_cap = *cap;
-  stopPreview();
-  m_cap->entries[0].value = 0;  // the stream keys of the play context
-  m_cap->entries[1].value = 0;
+  if (keepCapability(cap) != 0) return -1;  // copies the record and stops the preview
+  capabilityRecord()->entries[0].value = 0;  // the stream keys of the play context
+  capabilityRecord()->entries[1].value = 0;
   return 0;
 }
 
@@ -78,18 +73,16 @@ QWidget* MD_PrivacyHide_Widget::view() const {
 }
 
 void MD_PrivacyHide_Widget::initUI() {
-  if (m_built) return;
-  m_built = true;
+  if (!beginBuild()) return;
   auto* page = new QVBoxLayout(this);
-  auto* bar = new QGroupBox(this);
-  bar->setStyleSheet("QGroupBox {border:none;}");
+  QGroupBox* bar = makeBorderlessGroup();
   auto* grid = new QGridLayout(bar);
   grid->setContentsMargins(0, 0, 0, 0);
   m_lblHint = new QLabel(this);
   m_lblHint->setAlignment(Qt::AlignCenter);
   m_lblHint->setWordWrap(true);
-  m_btnClear = st::makeButton(this, tr("Clear"));
-  m_btnSave = st::makeButton(this, tr("Save"));
+  m_btnClear = makeButton(tr("Clear"));
+  m_btnSave = makeButton(tr("Save"));
   grid->addWidget(m_lblHint, 0, 0);
   grid->addWidget(m_btnClear, 0, 1);
   grid->addWidget(m_btnSave, 0, 2);
@@ -123,8 +116,7 @@ void MD_PrivacyHide_Widget::onRefreshUI(MediaConfigInfo* media) {
 }
 
 void MD_PrivacyHide_Widget::onRefreshUI(const MediaConfigInfo& info) {
-  if (!m_answerPending) return;
-  m_answerPending = false;
+  if (!takeAnswer()) return;
   m_settings = info;
   initUI();
   m_checkCount = 0;
@@ -144,11 +136,12 @@ bool MD_PrivacyHide_Widget::previewRunning() const {
 }
 
 void MD_PrivacyHide_Widget::startPreview() {
-  if (!m_device || !m_cap) return;
+  DeviceCapability* context = capabilityRecord();
+  if (!m_device || !context) return;
   if (g_renderMode.load() == 0) {
-    if (m_glView && !m_glView->isPlaying()) m_glView->startPlay(m_device, m_cap, 0);
+    if (m_glView && !m_glView->isPlaying()) m_glView->startPlay(m_device, context, 0);
   } else if (m_d3dView && !m_d3dView->isPlaying()) {
-    m_d3dView->startPlay(m_device, m_cap, 0);
+    m_d3dView->startPlay(m_device, context, 0);
   }
 }
 
@@ -250,7 +243,7 @@ QString MD_PrivacyHide_Widget::maskText(const int values[kSlots]) {
 }
 
 void MD_PrivacyHide_Widget::onSaveBtnClicked() {
-  if (!m_built) return;
+  if (!controlsBuilt()) return;
   int values[kSlots] = {};
   const bool running = previewRunning();
   if (running) {
@@ -261,12 +254,9 @@ void MD_PrivacyHide_Widget::onSaveBtnClicked() {
     const QStringList parts = splitMaskText(QString::fromLatin1(buffer));
     for (int i = 0; i < parts.size(); ++i) values[i] = st::leadingInt(parts[i]);
   }
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 529, maskText(values).toUtf8().constData(), m_channel);
-  if (ret < 0) {
-    st::inform(this, tr("Error"), tr("Configuration failure"));
-    return;
-  }
+  const int ret = sendSet(529, maskText(values).toUtf8());
+  showResult(ret, ResultStyle::FailureOnly);
+  if (ret < 0) return;
   if (!running) return;
   QThread::msleep(20);
   if (m_glView && view() == m_glView) m_glView->clearMaskAreas();
@@ -275,9 +265,9 @@ void MD_PrivacyHide_Widget::onSaveBtnClicked() {
 }
 
 void MD_PrivacyHide_Widget::onClearBtnClicked() {
-  if (!m_built) return;
+  if (!controlsBuilt()) return;
   const int values[kSlots] = {};
-  RemoteCfgRequest::getInstance()->setConfig(m_device, 529, maskText(values).toUtf8().constData(), m_channel);
+  sendSet(529, maskText(values).toUtf8());  // the result goes unnoticed
   if (previewRunning()) setDevice(m_device);
 }
 
@@ -296,10 +286,4 @@ void MD_PrivacyHide_Widget::timerEvent(QTimerEvent* e) {
     return;
   }
   if (g_renderMode.load() == 0 && m_glView && m_glView->isPlaying()) m_glView->update();
-}
-
-void MD_PrivacyHide_Widget::resizeEvent(QResizeEvent* e) {
-  RemoteCfg_Widget::resizeEvent(e);
-  if (m_btnClear) setButtonFixedSize(m_btnClear);
-  if (m_btnSave) setButtonFixedSize(m_btnSave);
 }

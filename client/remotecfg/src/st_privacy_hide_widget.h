@@ -11,14 +11,14 @@
 #include <functional>
 
 #include "devname/media_config_info.h"
-#include "remotecfg/remote_cfg_widget.h"
+#include "md_page_frame.h"
 
 class QLabel;
 class PushButton;
 class ZEL_VideoView_RmCfg;
 class ZEL_VideoView_RmCfg_D3D;
 
-class MD_PrivacyHide_Widget : public RemoteCfg_Widget {
+class MD_PrivacyHide_Widget : public MD_MediaPage {
   Q_OBJECT
  public:
   static constexpr int kSlots = 16;
@@ -48,7 +48,7 @@ class MD_PrivacyHide_Widget : public RemoteCfg_Widget {
   };
   static ViewAccess& viewAccess();
 
-  bool isBuilt() const { return m_built; }
+  bool isBuilt() const { return controlsBuilt(); }
   bool previewRunning() const;
   QWidget* view() const;
   QLabel* hintLabel() const { return m_lblHint; }
@@ -69,7 +69,6 @@ class MD_PrivacyHide_Widget : public RemoteCfg_Widget {
  protected:
   void customEvent(QEvent* e) override;
   void timerEvent(QTimerEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void initUI();
@@ -77,12 +76,9 @@ class MD_PrivacyHide_Widget : public RemoteCfg_Widget {
   bool frameSize(int* w, int* h) const;
 
   MediaConfigInfo m_settings;
-  DeviceCapability* m_cap = nullptr;
   char m_maskSlots[kSlots][8] = {};
   QTimer m_checkTimer;
   int m_checkCount = 0;
-  bool m_built = false;
-  bool m_answerPending = false;
   int m_repaintTimer = 0;
   QString m_loadedText;
   int m_loadedCount = 0;

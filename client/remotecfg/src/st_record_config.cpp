@@ -120,6 +120,18 @@ QString recordConfigText(const RcRecordConfig& config) {
   return t + QStringLiteral("\n</RecordConfig>");
 }
 
+bool recordConfigRead(const RcRecordConfig& r) {
+  const std::string* keys[] = {&r.m_LocalEnable_rc,      &r.m_StorageSequence_rc,  &r.m_FileFormat_rc_sr,
+                               &r.m_MediaType_rc_sr,     &r.m_RecordTime_rc_mdr,   &r.m_PreRecordTime_rc_mdr,
+                               &r.m_PreTakeTime_rc_mdc,  &r.m_TotalTakeTime_rc_mdc, &r.m_PreRecordTime_rc_iar,
+                               &r.m_MediaType_rc_iar,    &r.m_PreTakeTime_rc_iac,  &r.m_TotalTakeTime_rc_iac,
+                               &r.m_FileFormat_rc_lr,    &r.m_MediaType_rc_lr,     &r.m_PreTakeTime_rc_lc,
+                               &r.m_TotalTakeTime_rc_lc};
+  for (const std::string* k : keys)
+    if (!k->empty()) return true;
+  return false;
+}
+
 int spanMinutesAsSeconds(const QString& time) {
   const QStringList f = time.split(':');
   if (f.size() < 2) return 0;

@@ -31,6 +31,11 @@ enum class EventKind { Motion, InputAlarm, Linkdown };
 RecordElement recordElement(RcRecordConfig& r, EventKind kind);
 CaptureElement captureElement(RcRecordConfig& r, EventKind kind);
 
+// Whether an answer to GET 700 has filled the record: one of its elements
+// carries the attributes it is read by. A document built from a record
+// never read would carry only empty values and wipe the device's settings.
+bool recordConfigRead(const RcRecordConfig& r);
+
 // The whole SET 720 document; every value XML-escaped.
 QString recordConfigText(const RcRecordConfig& r);
 

@@ -31,6 +31,12 @@ PushButton* addStorageSaveRow(QWidget* page, QBoxLayout* layout, const QString& 
   return b;
 }
 
+bool checkRecordConfigRead(QWidget* page, const QString& title, const QString& text) {
+  if (recordConfigRead(RemoteCfgData::getInstance()->recordConfig)) return true;
+  inform(page, title, text);
+  return false;
+}
+
 int sendRecordConfig(QWidget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts) {
   const QString text = recordConfigText(RemoteCfgData::getInstance()->recordConfig);
   const int ret = RemoteCfgRequest::getInstance()->setConfig(dev, 720, text.toUtf8().constData(), channel);

@@ -16,6 +16,9 @@ namespace st {
 void requestRecordAndAlarm(ORV_DEV_INFO* dev, int channel);
 // A 200 x 50 strip with the Save button at its left, added to layout.
 PushButton* addStorageSaveRow(QWidget* page, QBoxLayout* layout, const QString& text);
+// False, after telling the user, while the store holds no answer to GET 700:
+// a save then sends nothing.
+bool checkRecordConfigRead(QWidget* page, const QString& title, const QString& text);
 // SET 720 of the store's recording configuration; "Configuration failed"
 // under "Error" for a negative result, else "Configuration successful"
 // under an empty title (the texts in the page's own translation). The result.

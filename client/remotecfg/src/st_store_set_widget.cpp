@@ -88,6 +88,8 @@ void ST_StoreSet_Widget::onClickedComboBoxEnable(int index) {
 }
 
 void ST_StoreSet_Widget::onSaveBtnClicked() {
+  if (!st::checkRecordConfigRead(this, tr("Error"), tr("The recording configuration has not been read from the device yet")))
+    return;
   RcRecordConfig& r = RemoteCfgData::getInstance()->recordConfig;
   r.m_LocalEnable_rc = m_cbxLocal->currentIndex() == 0 ? "0" : "1";
   r.m_StorageSequence_rc = kOrders[qBound(0, m_cbxMedia->currentIndex(), 6)];

@@ -8,7 +8,7 @@
 #include <climits>
 #include <string>
 
-#include "core/globals.h"
+#include "md_page_frame.h"
 #include "widgets/push_button.h"
 
 namespace st {
@@ -16,7 +16,7 @@ namespace st {
 PushButton* makeButton(QWidget* parent, const QString& text) {
   auto* b = new PushButton(parent);
   b->setText(text);
-  b->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
+  b->setImageName(MD_MediaPage::buttonPicture());
   b->setFixedSize(75, 23);
   return b;
 }
@@ -56,11 +56,11 @@ void fitComboBox(QComboBox* box, int width) {
   box->setMaximumWidth(qMax(width, box->sizeHint().width()));
 }
 
-QString attr(const QString& value) { return value.toHtmlEscaped(); }
-QString attr(const std::string& value) { return QString::fromStdString(value).toHtmlEscaped(); }
+QString attr(const QString& value) { return MdXmlText::escape(value); }
+QString attr(const std::string& value) { return MdXmlText::escape(QString::fromStdString(value)); }
 
 void addWidgetItems(QComboBox* box, std::initializer_list<const char*> items) {
-  for (const char* i : items) box->addItem(QCoreApplication::translate("QWidget", i));
+  for (const char* i : items) box->addItem(MD_MediaPage::comboText(i));
 }
 
 }  // namespace st

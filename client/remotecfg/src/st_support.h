@@ -1,7 +1,9 @@
 #pragma once
-// Pieces shared by the media and storage pages of the remote configuration:
-// their buttons, their message boxes, the reading of numbers typed or sent by
-// a device, and the escaping of values placed into the parameter texts.
+// Pieces the media and storage pages of the remote configuration share
+// beyond the media page frame (md_page_frame.h), for the storage pages that
+// derive the page base itself: their buttons and message boxes, the reading
+// of numbers typed or sent by a device, and the escaping of values placed
+// into the parameter texts (the frame's escape).
 //
 // The recording configuration the storage pages share (the whole
 // RecordConfig document of SET 720 and the weekday span check) is in

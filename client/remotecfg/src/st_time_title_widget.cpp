@@ -14,8 +14,6 @@
 #include "devname/dev_name_management.h"
 #include "devname/media_config_info.h"
 #include "devname/title_text.h"
-#include "remotecfg/remote_cfg_request.h"
-#include "st_support.h"
 #include "widgets/push_button.h"
 
 namespace {
@@ -49,31 +47,27 @@ QComboBox* posBox(QWidget* parent) {
 
 }  // namespace
 
-MD_TimeTitle_Widget::MD_TimeTitle_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {}
+MD_TimeTitle_Widget::MD_TimeTitle_Widget(ORV_DEV_INFO* dev, QWidget* parent) : MD_MediaPage(dev, parent) {}
 
 MD_TimeTitle_Widget::~MD_TimeTitle_Widget() = default;
 
 void MD_TimeTitle_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  m_answerPending = RemoteCfgRequest::getInstance()->getConfig(dev, 500, nullptr, m_channel) == 0;
+  requestMediaConfig();
 }
 
 void MD_TimeTitle_Widget::initUI() {
-  if (m_built) return;
-  m_built = true;
+  if (!beginBuild()) return;
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(5, 5, 5, 5);
-  auto* group = new QGroupBox(tr("Time and Title"), this);
-  group->setStyleSheet("QGroupBox::title{color:green;}");
+  QGroupBox* group = makeGroup(tr("Time and Title"));
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(10, 0, 60, 0);
 
-  m_cbxOsd = new QComboBox(this);
-  st::addWidgetItems(m_cbxOsd, {QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
-  m_cbxOtherInfo = new QComboBox(this);
-  st::addWidgetItems(m_cbxOtherInfo,
-                     {QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Resolution"),
-                      QT_TRANSLATE_NOOP("QWidget", "Bitrate"), QT_TRANSLATE_NOOP("QWidget", "Resolution and Bitrate")});
+  m_cbxOsd = makeCombo({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+  m_cbxOtherInfo = makeCombo({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Resolution"),
+                              QT_TRANSLATE_NOOP("QWidget", "Bitrate"),
+                              QT_TRANSLATE_NOOP("QWidget", "Resolution and Bitrate")});
   m_cbxTimePos = posBox(this);
   m_cbxTimeFormat = new QComboBox(this);
   for (const char* f : kFormats) m_cbxTimeFormat->addItem(QCoreApplication::translate("QWidget", f), QString(f));
@@ -112,8 +106,8 @@ void MD_TimeTitle_Widget::initUI() {
           &MD_TimeTitle_Widget::onClickedComboBoxChangeTitlePosition);
 
   auto* buttons = new QHBoxLayout();
-  m_btnDefault = st::makeButton(this, tr("Default"));
-  m_btnSave = st::makeButton(this, tr("Save"));
+  m_btnDefault = makeButton(tr("Default"));
+  m_btnSave = makeButton(tr("Save"));
   buttons->addWidget(m_btnDefault);
   buttons->addWidget(m_btnSave);
   buttons->addStretch();
@@ -133,8 +127,7 @@ void MD_TimeTitle_Widget::onRefreshUI(MediaConfigInfo* media) {
 }
 
 void MD_TimeTitle_Widget::onRefreshUI(const MediaConfigInfo& info) {
-  if (!m_answerPending) return;
-  m_answerPending = false;
+  if (!takeAnswer()) return;
   initUI();
   m_cbxOsd->setCurrentIndex(info.m_Enable_overlay != 0 ? 1 : 0);
   enableOverlayControls(info.m_Enable_overlay != 0);
@@ -180,7 +173,7 @@ bool MD_TimeTitle_Widget::checkTitleLineLength(const QString& title) {
 }
 
 void MD_TimeTitle_Widget::onDefaultParameterBtnClicked() {
-  if (!m_built) return;
+  if (!controlsBuilt()) return;
   m_cbxOsd->setCurrentIndex(1);
   m_cbxOtherInfo->setCurrentIndex(0);
   m_cbxTimePos->setCurrentIndex(0);
@@ -193,42 +186,42 @@ void MD_TimeTitle_Widget::onDefaultParameterBtnClicked() {
 QString MD_TimeTitle_Widget::overlayText() const {
   const int t = qBound(0, m_cbxTimePos->currentIndex(), 4);
   const int n = qBound(0, m_cbxTitlePos->currentIndex(), 4);
-  QStringList lines;
-  lines << "<Overlay"
-        << "Enable=\"" + QString::number(m_cbxOsd->currentIndex()) + "\""
-        << "Transparency=\"" + QString::number(m_cbxOtherInfo->currentIndex()) + "\""
-        << ">"
-        << "<TimeOverlay"
-        << "PosX=\"" + QString::number(kPos[t][0]) + "\""
-        << "PosY=\"" + QString::number(kPos[t][1]) + "\""
-        << "Format=\"" + st::attr(m_cbxTimeFormat->currentData().toString()) + "\""
-        << "WeekDisplayEn=\"" + QString(m_chkWeek->isChecked() ? "1" : "0") + "\" />"
-        << "<TitleOverlay"
-        << "PosX=\"" + QString::number(kPos[n][0]) + "\""
-        << "PosY=\"" + QString::number(kPos[n][1]) + "\""
-        << "Title=\"" + titleToGbkHex(m_editTitle->text()) + "\" />"
-        << "</Overlay>";
-  return lines.join('\n');
+  MdXmlText x;
+  x.open("Overlay")
+      .attr("Enable", m_cbxOsd->currentIndex())
+      .attr("Transparency", m_cbxOtherInfo->currentIndex())
+      .line(">")
+      .open("TimeOverlay")
+      .attr("PosX", kPos[t][0])
+      .attr("PosY", kPos[t][1])
+      .attr("Format", m_cbxTimeFormat->currentData().toString())
+      .attr("WeekDisplayEn", m_chkWeek->isChecked() ? 1 : 0)
+      .close()
+      .open("TitleOverlay")
+      .attr("PosX", kPos[n][0])
+      .attr("PosY", kPos[n][1])
+      .attr("Title", titleToGbkHex(m_editTitle->text()))
+      .close()
+      .line("</Overlay>");
+  return x.text();
 }
 
 void MD_TimeTitle_Widget::onSaveBtnClicked() {
-  if (!m_built) return;
+  if (!controlsBuilt()) return;
   const int t = m_cbxTimePos->currentIndex(), n = m_cbxTitlePos->currentIndex();
   const bool bothTop = (t == 0 || t == 1) && (n == 0 || n == 1);
   const bool bothBottom = (t == 2 || t == 3) && (n == 2 || n == 3);
   if (bothTop || bothBottom) {
-    st::inform(this, tr("Error"), tr("The time and the title is a must"));
+    showMessage(tr("Error"), tr("The time and the title is a must"));
     return;
   }
   if (!checkTitleLineLength(m_editTitle->text())) {
-    st::inform(this, tr("Error"),
-               tr("The length of a line is limited to 30 characters (15 Chinese characters)"));
+    showMessage(tr("Error"), tr("The length of a line is limited to 30 characters (15 Chinese characters)"));
     return;
   }
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 525, overlayText().toUtf8().constData(), m_channel);
+  const int ret = sendSet(525, overlayText().toUtf8());
   if (ret < 0) {
-    st::inform(this, tr("Error"), tr("Configuration failure"));
+    showResult(ret, ResultStyle::Common);
     return;
   }
   if (m_device) {
@@ -237,11 +230,5 @@ void MD_TimeTitle_Widget::onSaveBtnClicked() {
     const int key = m_device->type == 2 ? fieldBytes(m_device->devId).toInt() : m_device->loginHandle;
     DevNameManagement::getInstance()->setChannelTitle(key, m_editTitle->text(), m_channel);
   }
-  st::inform(this, tr("Successe"), tr("Configuration successe"));
-}
-
-void MD_TimeTitle_Widget::resizeEvent(QResizeEvent* e) {
-  RemoteCfg_Widget::resizeEvent(e);
-  if (m_btnDefault) setButtonFixedSize(m_btnDefault);
-  if (m_btnSave) setButtonFixedSize(m_btnSave);
+  showResult(ret, ResultStyle::Common);
 }

@@ -6,14 +6,14 @@
 // lines, separated by "^"; the device keeps it as hexadecimal digits of its
 // GBK bytes. Reads GET 500 (through the dialog's media record), writes
 // SET 525; a saved title is handed on to the channel-name synchronisation.
-#include "remotecfg/remote_cfg_widget.h"
+#include "md_page_frame.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class PushButton;
 
-class MD_TimeTitle_Widget : public RemoteCfg_Widget {
+class MD_TimeTitle_Widget : public MD_MediaPage {
   Q_OBJECT
  public:
   MD_TimeTitle_Widget(ORV_DEV_INFO* dev, QWidget* parent);
@@ -34,8 +34,7 @@ class MD_TimeTitle_Widget : public RemoteCfg_Widget {
   // The SET 525 text of the controls.
   QString overlayText() const;
 
-  bool isBuilt() const { return m_built; }
-  bool answerPending() const { return m_answerPending; }
+  bool isBuilt() const { return controlsBuilt(); }
   QComboBox* osdBox() const { return m_cbxOsd; }
   QComboBox* otherInfoBox() const { return m_cbxOtherInfo; }
   QComboBox* timePosBox() const { return m_cbxTimePos; }
@@ -55,15 +54,10 @@ class MD_TimeTitle_Widget : public RemoteCfg_Widget {
   void onDefaultParameterBtnClicked();
   void onSaveBtnClicked();
 
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-
  private:
   void initUI();
   void enableOverlayControls(bool on);
 
-  bool m_built = false;
-  bool m_answerPending = false;
   QComboBox* m_cbxOsd = nullptr;
   QComboBox* m_cbxOtherInfo = nullptr;
   QComboBox* m_cbxTimePos = nullptr;

@@ -260,6 +260,8 @@ void ST_TimeVideo_Widget::onDeleteTimeBtnClicked() {
 }
 
 void ST_TimeVideo_Widget::onSaveBtnClicked() {
+  if (!st::checkRecordConfigRead(this, tr("Error"), tr("The recording configuration has not been read from the device yet")))
+    return;
   RemoteCfgData* store = RemoteCfgData::getInstance();
   RcRecordConfig& r = store->recordConfig;
   if (motionCheckApplies())

@@ -500,6 +500,27 @@ TEST_F(Storage, ScheduleBeforeAnyAnswer) {
   EXPECT_EQ(page.tableModel()->rowCount(), 0);
 }
 
+// Before the device's recording configuration has been read, no storage
+// page sends a document of empty values that would wipe it.
+TEST_F(Storage, NoSaveBeforeTheRecordingConfigurationIsRead) {
+  store()->clear();
+  ST_StoreSet_Widget storeSet(dev.get(), nullptr);
+  ST_IOAlarmCapture_Widget snap(dev.get(), nullptr);
+  ST_OffNetVideo_Widget record(dev.get(), nullptr);
+  ST_TimeVideo_Widget schedule(dev.get(), nullptr);
+  snap.form().preEdit->setText("3");
+  snap.form().totalEdit->setText("10");
+  const QString refused = "Error|The recording configuration has not been read from the device yet";
+  for (QAbstractButton* save : std::initializer_list<QAbstractButton*>{storeSet.saveButton(), snap.form().saveButton,
+                                                                       record.form().saveButton, schedule.saveButton()})
+    EXPECT_EQ(clickShows(save), refused);
+  EXPECT_TRUE(sent.texts.isEmpty());
+  EXPECT_FALSE(st::recordConfigRead(rc()));  // nothing written into the store either
+  // One element read is enough.
+  ASSERT_EQ(store()->parseResponse(R"(<RecordConfig><LinkdownCapture PreTakeTime="1" TotalTakeTime="0"/></RecordConfig>)", 700), 0);
+  EXPECT_EQ(clickShows(storeSet.saveButton()), kSaved);
+}
+
 TEST_F(Storage, ScheduleAddAndDeleteSpans) {
   ST_TimeVideo_Widget page(dev.get(), nullptr);
   page.refresh();
