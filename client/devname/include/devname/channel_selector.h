@@ -52,6 +52,9 @@ class QSysCnfChannelSel : public DropShadowWidget {
   int copyMode() const { return m_mode; }
   QCheckBox* channelBox(int index) const;
   QCheckBox* allBox() const { return m_all; }
+  QLabel* channelLabel(int index) const;
+  QLabel* titleLabel() const { return m_title; }
+  QPushButton* closeButton() const { return m_close; }
   // How long OK waits after closing (150 ms); tests shorten it.
   static void setCloseWaitMs(int ms);
 
@@ -63,6 +66,11 @@ class QSysCnfChannelSel : public DropShadowWidget {
   // Cancel: in copy modes 1 and 2 the owner's records of every shown channel
   // are reset (values and copy marks), then the dialog hides.
   void onbtnCancleClicked();
+  // The close button: hides without touching any record.
+  void onbtnCloseclicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QWidget* m_owner = nullptr;
@@ -71,6 +79,8 @@ class QSysCnfChannelSel : public DropShadowWidget {
   QLabel* m_title = nullptr;
   QCheckBox* m_all = nullptr;
   QVector<QCheckBox*> m_boxes;
+  QVector<QLabel*> m_labels;
+  QPushButton* m_close = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;
 };

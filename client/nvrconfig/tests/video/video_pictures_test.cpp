@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "core/text_utils.h"
 #include "frame_support.h"
@@ -37,6 +38,9 @@ TEST(NvrVideoPictures, EachVideoPageInTheWindow) {
   QStringList log;
   Requests requests(&log);
   registerNvrVideoPages();
+  // The program's skin pictures (title bands, close buttons), as installed.
+  const QString install = g_installDirPath;
+  g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);
   CNVRConfig::setScreenReader([](QRect* f, QRect* a) {
     *f = QRect(0, 0, 1920, 1080);
     *a = QRect(0, 0, 1920, 1040);
@@ -88,6 +92,7 @@ TEST(NvrVideoPictures, EachVideoPageInTheWindow) {
     save(&window, "nvr_record_plan_page.png");
     expectButtonsFit(window.currentPageWidget());
   }
+  g_installDirPath = install;
   CNVRConfig::setScreenReader(nullptr);
   CNVRConfig::clearPageFactories();
 }
