@@ -192,3 +192,56 @@ TEST_F(PrivacyMask, SplitsTheEditorsText) {
             QStringList({"1", "2", "3", "4", "1234567", "6", "7", "8"}));
   EXPECT_TRUE(MD_PrivacyHide_Widget::splitMaskText("").isEmpty());
 }
+
+// The page with the preview's own renderer (no stand-ins): the device's
+// areas go into the renderer's editor once a frame has been shown, and Save
+// sends what the editor holds, back in video pixels.
+TEST(PrivacyMaskRenderer, AreasRoundTripThroughTheEditor) {
+  const int mode = g_renderMode.load();
+  g_renderMode = 1;
+  RmCfgPreviewStreams::get().startVideo = [](ORV_DEV_INFO*, void*, int) { return 0; };
+  RmCfgPreviewStreams::get().stopVideo = [](ORV_DEV_INFO*, void*, int, bool) { return 0; };
+  DevInfoPtr dev = rct::record(0, 7, "CAM1");
+  dev->stream[0].iStreamHandle = 11;
+  Sent sent;
+  {
+    MD_PrivacyHide_Widget page(dev.get(), nullptr);
+    DeviceCapability cap;
+    page.setDeviceInfo(&cap);
+    page.setDevice(dev.get());
+    page.onRefreshUI(media("<Mask><MainStream " +
+                           QString("Area1PosX=\"40\" Area1PosY=\"20\" Area1Width=\"80\" Area1Height=\"60\" "
+                                   "Area2PosX=\"160\" Area2PosY=\"100\" Area2Width=\"100\" Area2Height=\"40\"") +
+                           "/></Mask>"));
+    page.resize(800, 600);
+    page.show();
+    page.startPreview();
+    auto* view = dynamic_cast<ZEL_VideoView_RmCfg_D3D*>(page.view());
+    ASSERT_TRUE(view);
+    view->setFixedSize(640, 360);  // twice the picture's size
+    // One 320 x 180 picture, as the decoder hands it over.
+    std::vector<uint8_t> y(320 * 180, 128), u(160 * 90, 128), v(160 * 90, 128);
+    YuvFrameInfo frame{};
+    frame.width = 320;
+    frame.height = 180;
+    frame.mediaKind = 1;
+    frame.pitch[0] = 320;
+    frame.pitch[1] = frame.pitch[2] = 160;
+    frame.plane[0] = y.data();
+    frame.plane[1] = u.data();
+    frame.plane[2] = v.data();
+    frame.yuvStyle = 1;
+    view->DisplayYuvBuffer(&frame, 1);
+    ASSERT_EQ(view->presenter.surfaceWidth(), 320);
+    KalmoraEvent check(EVENT_RMCFG_CHECK_MASK, 0, 0);
+    QCoreApplication::sendEvent(&page, &check);
+    EXPECT_EQ(page.loadedMaskText(), "40,20,80,60;160,100,100,40;");
+    clickShows(page.saveButton());
+    EXPECT_TRUE(sent.last(529).startsWith("<Mask>\n<MainStream\nArea1PosX=\"40\"\nArea1PosY=\"20\"\nArea1Width=\"80\"\n"
+                                          "Area1Height=\"60\"\nArea2PosX=\"160\"\nArea2PosY=\"100\"\nArea2Width=\"100\"\n"
+                                          "Area2Height=\"40\"\nArea3PosX=\"0\""))
+        << sent.last(529).toStdString();
+  }
+  RmCfgPreviewStreams::reset();
+  g_renderMode = mode;
+}
