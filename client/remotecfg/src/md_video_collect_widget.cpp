@@ -2,17 +2,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTime>
 #include <QTimeEdit>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
@@ -284,6 +288,8 @@ void MD_VideoCollect_Widget::initAdvanceUI(const DeviceCapability& cap) {
   scroll->setWidgetResizable(true);
   scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   scroll->setWidget(inner);
+  // As wide as its rows: only the height scrolls.
+  scroll->setMinimumWidth(inner->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
   c.advancedGroup = makeGroup(tr("Advaced config"));
   c.advancedGroup->setContentsMargins(0, 15, 0, 0);
   auto* box = new QVBoxLayout(c.advancedGroup);
@@ -412,6 +418,7 @@ void MD_VideoCollect_Widget::initUI() {
     ircutBox->setContentsMargins(15, 0, 15, 0);
     auto* captureRow = new QHBoxLayout(c.captureGroup);
     captureRow->addLayout(basicGrid);
+    m_basicGrid = basicGrid;
     captureRow->addLayout(m_productionGrid);
     captureRow->addLayout(m_previewGrid);
     m_buttonGroup = makeBorderlessGroup();
@@ -444,6 +451,9 @@ void MD_VideoCollect_Widget::initUI() {
     // The production rows of a type-100 device stand below the image rows.
     left->addLayout(m_productionGrid);
     left->addLayout(m_previewGrid);
+    left->addStretch(1);
+    // The advanced preview's height follows the group's width.
+    c.captureGroup->installEventFilter(this);
     auto* buttons = new QHBoxLayout();
     buttons->setContentsMargins(15, 0, 15, 0);
     buttons->addStretch();
@@ -991,10 +1001,16 @@ void MD_VideoCollect_Widget::startPreview() {
   auto start = [&](auto* view) {
     if (!view || view->isPlaying()) return;
     if (adv) {
-      view->setFixedHeight((w - 10) * 9 / 16);
+      view->setFixedHeight(std::max(0, (w - 10) * 9 / 16));
     } else {
-      const int width = 3 * w / 5;
-      view->setFixedSize(width, (width - 10) * 9 / 16);
+      int width = 3 * w / 5;
+      // The picture never pushes the image rows out of the group.
+      if (m_basicGrid) {
+        const int room = w - m_basicGrid->minimumSize().width() -
+                         (c.productionFormat->isHidden() ? 0 : m_productionGrid->minimumSize().width()) - 40;
+        if (room > 0 && room < width) width = room;
+      }
+      view->setFixedSize(width, std::max(0, (width - 10) * 9 / 16));
     }
     view->startPlay(m_device, cap, 0);
   };
@@ -1002,6 +1018,15 @@ void MD_VideoCollect_Widget::startPreview() {
     start(adv ? m_d3dAdvanced : m_d3dNormal);
   else
     start(adv ? m_glAdvanced : m_glNormal);
+}
+
+bool MD_VideoCollect_Widget::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == c.captureGroup && e->type() == QEvent::Resize && m_advancedLayout && previewPlaying()) {
+    QWidget* view = previewView();
+    const int height = (c.captureGroup->width() - 10) * 9 / 16;
+    if (view && height > 0 && view->height() != height) view->setFixedHeight(height);
+  }
+  return MD_MediaPage::eventFilter(watched, e);
 }
 
 void MD_VideoCollect_Widget::stopPreview() {

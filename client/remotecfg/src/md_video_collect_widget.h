@@ -179,6 +179,7 @@ class MD_VideoCollect_Widget : public MD_MediaPage {
 
  protected:
   void timerEvent(QTimerEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   enum class Variant { None, Production, Advanced, Ircut, Plain };
@@ -216,6 +217,7 @@ class MD_VideoCollect_Widget : public MD_MediaPage {
   QGroupBox* m_buttonGroup = nullptr;
   QGridLayout* m_productionGrid = nullptr;
   QGridLayout* m_previewGrid = nullptr;
+  QGridLayout* m_basicGrid = nullptr;  // the layout without the advanced capability
   QHash<QSlider*, QLineEdit*> m_valueBoxes;
   int m_defogRow = -1;
   ZEL_VideoView_RmCfg* m_glNormal = nullptr;

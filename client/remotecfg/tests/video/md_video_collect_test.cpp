@@ -4,6 +4,8 @@
 // and video-production sections, and the preview's size and life.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -706,15 +708,15 @@ TEST_F(VideoCapturePage, PreviewSizeAndLife) {
   open("ircut_setting");
   ASSERT_NE(page->previewView(), nullptr);
   EXPECT_EQ(page->previewView()->size(), QSize(560, 420));
-  c().captureGroup->resize(1000, 500);
+  c().captureGroup->resize(1600, 500);
   page->startPreview();
   EXPECT_EQ(streams.calls, QStringList({"start 0"}));
-  EXPECT_EQ(page->previewView()->size(), QSize(600, 331));
+  EXPECT_EQ(page->previewView()->size(), QSize(960, 534)) << "three fifths of the group, 16:9";
   EXPECT_TRUE(page->previewPlaying());
   c().captureGroup->resize(700, 500);
   page->startPreview();
   EXPECT_EQ(streams.calls.size(), 1) << "a playing preview is neither restarted nor resized";
-  EXPECT_EQ(page->previewView()->width(), 600);
+  EXPECT_EQ(page->previewView()->width(), 960);
   // A new capability record stops it first.
   page->setDeviceInfo(cap.get());
   EXPECT_EQ(streams.calls, QStringList({"start 0", "stop 0"}));
@@ -728,6 +730,14 @@ TEST_F(VideoCapturePage, PreviewSizeAndLife) {
   }
   EXPECT_EQ(streams.calls.size(), 2);
 
+  // A group too narrow for three fifths beside the image rows: the picture
+  // takes the room the rows leave.
+  page->stopPreview();
+  c().captureGroup->resize(900, 500);
+  page->startPreview();
+  EXPECT_LT(page->previewView()->width(), 540);
+  EXPECT_EQ(page->previewView()->height(), (page->previewView()->width() - 10) * 9 / 16);
+
   // The advanced layout: the height from the group's width.
   page = std::make_unique<MD_VideoCollect_Widget>(dev.get(), nullptr);
   streams.calls.clear();
@@ -738,4 +748,38 @@ TEST_F(VideoCapturePage, PreviewSizeAndLife) {
   EXPECT_EQ(streams.calls, QStringList({"start 0"}));
   page.reset();
   EXPECT_EQ(streams.calls.value(1), "stop 0") << "the page's end stops its preview";
+}
+
+// Pictures of the page's layouts for a person to look at (with
+// KALMORA_SCREENSHOT_DIR set): the IR-cut layout, the advanced layout with
+// every row shown, and a video-production device.
+TEST_F(VideoCapturePage, LayoutPictures) {
+  const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "no picture folder";
+  QDir().mkpath(dir);
+  const struct {
+    const char* tokens;
+    int ipc;
+    const char* file;
+  } cases[] = {
+      {"ircut_setting;IRCUT_LUMA_CTL;Soft_Photoresistance_Sensitivity;SoftRes_Delay_Time;video_rotation", 101,
+       "md_video_capture_ircut.png"},
+      {"MEDIA_ADVANCE_CONFIG_SUPPORT;ircut_setting;EXPSOURE_SEMIAUTO_MODE;video_defog;SUPER_STARLIGHT_ADD;"
+       "video_rotation",
+       101, "md_video_capture_advanced.png"},
+      {"ircut_setting", 100, "md_video_capture_production.png"},
+  };
+  for (const auto& k : cases) {
+    page = std::make_unique<MD_VideoCollect_Widget>(dev.get(), nullptr);
+    page->setIpcType(k.ipc);
+    open(k.tokens, k.ipc == 100 ? QString(R"(<Video><Capture VideoFormat="PAL" Brightness="60" SaturationCb="70" )"
+                                          R"(SaturationCr="80" Contrast="90" XOffset="2" YOffset="3"/></Video>)")
+                                : captureAnswer());
+    page->resize(1200, 820);
+    page->show();
+    QCoreApplication::processEvents();
+    page->startPreview();
+    QCoreApplication::processEvents();
+    page->grab().save(dir + "/" + k.file);
+  }
 }
