@@ -35,6 +35,11 @@ CNVRConfig::ScreenReader& screenReader() {
 
 CNVRConfig* g_instance = nullptr;
 
+std::function<int(CNVRConfig*)>& execHook() {
+  static std::function<int(CNVRConfig*)> hook;
+  return hook;
+}
+
 // The stack order of the pages (item ids).
 const int kPageOrder[] = {NVR_PAGE_GENERAL,  NVR_PAGE_USER,        NVR_PAGE_TIME,    NVR_PAGE_STREAM,
                           NVR_PAGE_PREVIEW,  NVR_PAGE_ETHERNET,    NVR_PAGE_GB28181, NVR_PAGE_RECORD_PLAN,
@@ -67,6 +72,8 @@ void CNVRConfig::clearPageFactories() { factories().clear(); }
 void CNVRConfig::setScreenReader(ScreenReader reader) { screenReader() = std::move(reader); }
 
 CNVRConfig* CNVRConfig::instance() { return g_instance; }
+
+void CNVRConfig::setExecHook(std::function<int(CNVRConfig*)> hook) { execHook() = std::move(hook); }
 
 CNVRConfig::CNVRConfig(QWidget* parent) : DropShadowWidget(parent), m_parentGrid(parent) {
   m_device = nullptr;
@@ -281,7 +288,7 @@ void CNVRConfig::prepareOpen(ORV_DEV_INFO* device, int channel, int group) {
 
 int CNVRConfig::open(ORV_DEV_INFO* device, int channel, int group) {
   prepareOpen(device, channel, group);
-  return exec();
+  return execHook() ? execHook()(this) : exec();
 }
 
 void CNVRConfig::mouseMoveEvent(QMouseEvent* event) {

@@ -187,6 +187,9 @@ class CNVRConfig : public DropShadowWidget {
   void prepareOpen(ORV_DEV_INFO* device, int channel, int group);
   // prepareOpen, then exec() (modal); returns exec's result.
   int open(ORV_DEV_INFO* device, int channel, int group);
+  // Tests may run the window some other way than exec() (for example show()
+  // and return); an empty function restores exec().
+  static void setExecHook(std::function<int(CNVRConfig*)> hook);
   // The one window of the program (the one the video grid created), or null.
   static CNVRConfig* instance();
 

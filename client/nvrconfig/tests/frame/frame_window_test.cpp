@@ -347,6 +347,22 @@ TEST(NvrFrameSize, AMouseMoveTakesTheSizeOfTheScreenItIsOn) {
   EXPECT_EQ(w.size(), QSize(1280, 840));
 }
 
+TEST_F(NvrFrameTest, OpenRunsTheOpeningSequenceThenTheWindowAndTheFirstWindowIsTheInstance) {
+  EXPECT_EQ(CNVRConfig::instance(), window.get());
+  CNVRConfig second(nullptr);
+  EXPECT_EQ(CNVRConfig::instance(), window.get());
+  QList<int> pagesAtExec;
+  CNVRConfig::setExecHook([&pagesAtExec](CNVRConfig* w) {
+    pagesAtExec << w->currentPageId();
+    return 7;
+  });
+  DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
+  EXPECT_EQ(window->open(nvr.get(), 2, NVR_GROUP_PERIPHERALS), 7);
+  CNVRConfig::setExecHook(nullptr);
+  EXPECT_EQ(pagesAtExec, (QList<int>{NVR_PAGE_DISK}));
+  EXPECT_EQ(window->channel(), 2);
+}
+
 TEST_F(NvrFrameTest, TheCloseButtonClearsTheGridsFlagAndRejects) {
   QList<bool> told;
   window->setRemoteDialogShownHandler([&told](bool shown) { told << shown; });
