@@ -8,6 +8,7 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -192,8 +193,10 @@ void MD_PrivacyHide_Widget::slotCheckDrawLastMaskRect() {
       {&m_settings.m_mArea4PosX, &m_settings.m_mArea4PosY, &m_settings.m_mArea4Width, &m_settings.m_mArea4Height}};
   for (int i = 0; i < 4; ++i) {
     const int X = *areas[i][0], Y = *areas[i][1], W = *areas[i][2], H = *areas[i][3];
-    const int x = int(X * sx), y = int(Y * sy);
-    const int right = int(W * sx) + x, bottom = int(H * sy) + y;
+    // Truncated like integers, but kept in floating point: a device's value
+    // scaled beyond the int range must not overflow.
+    const double x = std::trunc(X * sx), y = std::trunc(Y * sy);
+    const double right = std::trunc(W * sx) + x, bottom = std::trunc(H * sy) + y;
     if (x > 0 && x < vw && y > 0 && y < vh && right > 0 && right < vw && bottom > 0 && bottom < vh) {
       const int values[4] = {X, Y, W, H};
       for (int k = 0; k < 4; ++k) std::snprintf(m_maskSlots[i * 4 + k], 8, "%d", values[k]);

@@ -132,20 +132,20 @@ bool recordConfigRead(const RcRecordConfig& r) {
   return false;
 }
 
-int spanMinutesAsSeconds(const QString& time) {
+long long spanMinutesAsSeconds(const QString& time) {
   const QStringList f = time.split(':');
   if (f.size() < 2) return 0;
-  return leadingInt(f[0]) * 3600 + leadingInt(f[1]) * 60;
+  return leadingInt(f[0]) * 3600LL + leadingInt(f[1]) * 60LL;
 }
 
 bool checkTimeSpan(const QString& day, const QString& start, const QString& end, const QStringList& spans) {
-  const int s = spanMinutesAsSeconds(start), e = spanMinutesAsSeconds(end);
+  const long long s = spanMinutesAsSeconds(start), e = spanMinutesAsSeconds(end);
   if (s >= e) return false;
   for (const QString& entry : spans) {
     const QStringList p = entry.split(';');
     if (p.size() < 3) continue;
     if (day != QLatin1String("7") && p[0] != QLatin1String("7") && p[0] != day) continue;
-    const int ls = spanMinutesAsSeconds(p[1]), le = spanMinutesAsSeconds(p[2]);
+    const long long ls = spanMinutesAsSeconds(p[1]), le = spanMinutesAsSeconds(p[2]);
     if ((s >= ls && s <= le) || (e >= ls && e <= le)) return false;
   }
   return true;

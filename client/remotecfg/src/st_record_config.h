@@ -44,8 +44,9 @@ QString recordConfigText(const RcRecordConfig& r);
 // listed span of the same day or of day "7" (a span of day "7" is compared
 // with every listed span).
 bool checkTimeSpan(const QString& day, const QString& start, const QString& end, const QStringList& spans);
-// Seconds of the first two ":"-separated fields (hours, minutes).
-int spanMinutesAsSeconds(const QString& time);
+// Seconds of the first two ":"-separated fields (hours, minutes); wide, as
+// a device's text may hold any number.
+long long spanMinutesAsSeconds(const QString& time);
 
 // The fixed texts of the storage pages' messages.
 QString storageCollisionMotionText();

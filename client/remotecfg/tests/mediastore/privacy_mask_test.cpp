@@ -89,6 +89,9 @@ TEST_F(PrivacyMask, LoadsTheDevicesAreasInOrder) {
       {{100, 100, 200, 100, 600, 100, 200, 100}, "100,100,200,100;", 1},   // right edge reaches the view's width
       {{100, 100, 200, 100, 300, 200, 100, 400, 10, 10, 10, 10}, "100,100,200,100;", 1},  // bottom reaches its height
       {{2, 2, 4, 4, 10, 10, 10, 10, 20, 20, 10, 10, 30, 30, 10, 10}, "2,2,4,4;10,10,10,10;20,20,10,10;30,30,10,10;", 4},
+      // Values from a device far outside the picture (and int when scaled).
+      {{100, 100, 200, 100, 2147483647, 2147483647, 2147483647, 2147483647}, "100,100,200,100;", 1},
+      {{-2147483647, 100, 200, 100}, "", 0},
   };
   for (const auto& c : cases) {
     answer(areas(c.values));

@@ -91,6 +91,7 @@ TEST(StorageSpanCheck, CollisionsToTheMinute) {
       {"2", "09:00:00", "10:00:00", {"1;x", "2;;"}, true},  // short entries passed over ("2;;" is 00:00 to 00:00)
       {"3", "9:5", "9:30", {}, true},
       {"3", "9", "10:00", {}, true},  // a time of one field counts 0
+      {"3", "10:00", "99999999999:00", {"3;00:00;2147483647:59"}, false},  // huge hours from a device
   };
   for (const auto& c : cases)
     EXPECT_EQ(st::checkTimeSpan(c.day, c.start, c.end, c.spans), c.ok) << c.day << " " << c.start << "-" << c.end;
