@@ -22,11 +22,10 @@
 
 #include "al_io_input_widget.h"
 #include "al_move_detect_widget.h"
+#include "al_devsim_fixture.h"
 #include "al_support.h"
 #include "core/globals.h"
-#include "devsim_process.h"  // platform/orvalink/tests
 #include "dialog_support.h"
-#include "hub_fixture.h"  // client/mainwindow/tests
 #include "remotecfg/remote_cfg_data.h"
 #include "widgets/push_button.h"
 
@@ -34,113 +33,7 @@ using namespace rct;
 
 namespace {
 
-class AlarmPagesDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-al"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAMAL,type=camera,remote-config=1,"
-                                        "caps=gpio_output/MOTION_DETECT_22X18_BLOCK_ADD,"
-                                        "main=320x180,sub=256x144,password-file=" + *pw}));
-    seed = new std::string(alarmConfig());
-    ASSERT_FALSE(seed->empty());
-  }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-    delete seed;
-    seed = nullptr;
-  }
-  void SetUp() override {
-    HubTest::SetUp();
-    // Every case starts from devsim's seed, whatever an earlier case saved.
-    ASSERT_NE(sim->control("set-param CAMAL 800 " + *seed).find("\"ok\":true"), std::string::npos);
-    MainWindow::registerBuiltInPages();
-    RemoteCfgData::getInstance()->clear();
-  }
-  void TearDown() override {
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    RemoteConfigSetting::clearPageFactories();
-    HubTest::TearDown();
-  }
-  DevInfoPtr camera() {
-    const long long before = sim->stat("CAMAL", "logins_ok");
-    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMAL"), "admin", "pw-al", 0, "", 0);
-    EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMAL", "logins_ok") > before; }, 10000));
-    handles.push_back(h);
-    DeviceCapabilityCache::getInstance()->handleMap.remove(h);  // the dialog asks devsim for it
-    return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMAL")), DEV_KIND_LOCAL, h);
-  }
-  // Opens the dialog as the device list does and runs step on it every 20 ms
-  // until it returns true (the dialog is then closed) or 15 s pass.
-  bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
-    bool done = false, ok = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
-      if (!dlg || done) return;
-      ok = step(dlg);
-      if (ok || clock.elapsed() > 15000) {
-        done = true;
-        dlg->onCloseBtnClick();
-      }
-    });
-    poll.start();
-    int sent = -1;
-    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
-                        10000));
-    EXPECT_EQ(sent, 0);
-    EXPECT_TRUE(waitFor([&] { return done; }, 20000));
-    return ok;
-  }
-  static bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
-    if (*selected) return true;
-    if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
-    *selected = dlg->selectPage(id);
-    return false;
-  }
-  // devsim's stored answer 800, its JSON string escapes undone.
-  static std::string stored800() {
-    const std::string s = sim->control("param CAMAL 800");
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] != '\\' || i + 1 == s.size()) {
-        out += s[i];
-        continue;
-      }
-      const char c = s[++i];
-      out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
-    }
-    return out;
-  }
-  // The AlarmConfig document devsim stores now.
-  static std::string alarmConfig() {
-    const std::string s = stored800();
-    const size_t a = s.find("<AlarmConfig"), b = s.rfind("</AlarmConfig>");
-    return a == std::string::npos || b == std::string::npos ? std::string() : s.substr(a, b + 14 - a);
-  }
-  static void saveShot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + "/" + name);
-  }
-
-  static std::string* pw;
-  static std::string* seed;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
-};
-std::string* AlarmPagesDevsim::pw = nullptr;
-std::string* AlarmPagesDevsim::seed = nullptr;
-oltest::Devsim* AlarmPagesDevsim::sim = nullptr;
+class AlarmPagesDevsim : public alt::AlarmDevsimFixture {};
 
 }  // namespace
 
