@@ -5,18 +5,57 @@
 
 #include "devsim.h"
 
+#include <cstdio>
+
 namespace devsim {
 
 namespace {
 
-void seeds(const DeviceConfig &, std::map<int, std::string> &) {}
+std::string q(const std::string &s) { return xmlEscape(s); }
+
+// A 20-digit GB28181 device ID: the platform's prefix, the kind (131 video
+// channel, 134 alarm input) and the number.
+std::string sipId(const char *kind, int n) {
+    char buf[24];
+    snprintf(buf, sizeof buf, "3402000000%s%07d", kind, n);
+    return buf;
+}
+
+// An NVR's network groups: its LAN (2005: both interfaces and the LAN mode),
+// its cloud password (2515) and its GB28181 access with one SIP ID per
+// channel and two alarm inputs (2015).
+void seeds(const DeviceConfig &cfg, std::map<int, std::string> &store) {
+    if (cfg.type != "nvr") return;
+    const NetConfig &n = cfg.net;
+    store[2005] = "<LANConfig DHCP=\"" + std::string(n.dhcp ? "1" : "0") + "\" IPAddress=\"" + q(n.ip) +
+                  "\" Netmask=\"" + q(n.mask) + "\" Gateway=\"" + q(n.gateway) +
+                  "\" MacAddress=\"00:12:34:56:78:02\" DNS1=\"" + q(n.dns1) + "\" DNS2=\"" + q(n.dns2) +
+                  "\" Login=\"" + std::string(cfg.cloudId.empty() ? "0" : "1") + "\" CloundID=\"" + q(cfg.cloudId) +
+                  "\" MTU=\"1500\" ConflictSelfAda=\"0\"/>"
+                  "<NetworkLanMode Mode=\"0\" DefaultGateWayIndex=\"0\"/>"
+                  "<LAN1Config DHCP=\"0\" IPAddress=\"192.168.2.100\" Netmask=\"255.255.255.0\" "
+                  "Gateway=\"192.168.2.1\" MacAddress=\"00:12:34:56:78:03\" ConflictSelfAda=\"0\"/>";
+    store[2515] = "<CloudConfig Passwd=\"\"/>";
+    std::string gb = "<GB28181Config Enable=\"0\" DefaultLanIndex=\"0\" LocalPort=\"5060\" "
+                     "SipServerID=\"34020000002000000001\" SipServerDomain=\"3402000000\" SipServerIP=\"127.0.0.1\" "
+                     "SipServerPort=\"5060\" SipUserID=\"34020000001110000001\" SipUserPassword=\"\" "
+                     "SipRegExpires=\"3600\" SipHeartBeatCycle=\"60\" SipHeartBeatTimeOutNum=\"3\"";
+    for (int c = 1; c <= cfg.channels; ++c)
+        gb += " ch" + std::to_string(c) + "_SipDeviceID=\"" + sipId("131", c) + "\"";
+    gb += "/><AlarmInputID AlarmInputIDNum=\"2\" AlarmIn_1=\"" + sipId("134", 1) + "\" AlarmIn_2=\"" +
+          sipId("134", 2) + "\"/>";
+    store[2015] = gb;
+}
 
 int getOfSet(int setCode) {
     switch (setCode) {
-    case 325: return 305;  // LANConfig
-    case 335: return 315;  // P2PConfig
-    case 336: return 316;  // GB28181
-    case 620: return 600;  // MediaStreamConfig
+    case 325: return 305;   // LANConfig
+    case 335: return 315;   // P2PConfig
+    case 336: return 316;   // GB28181
+    case 620: return 600;   // MediaStreamConfig
+    case 2025: return 2005;  // an NVR's LAN (the three elements)
+    case 2035: return 2015;  // an NVR's GB28181 access
+    case 2535: return 2515;  // an NVR's cloud password
     default: return 0;
     }
 }
