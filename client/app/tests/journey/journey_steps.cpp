@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItem>
+#include <QStandardItemModel>
 #include <QAbstractItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -269,22 +270,32 @@ void FirstHourJourney::seeDeviceTreeWithLocalAndCloudDevices() {
   ASSERT_NE(dl, nullptr);
   ASSERT_TRUE(pumpUntil([&] { return treeItemOf(record("1002-CH-4")) != nullptr; }, 15000))
       << "the cloud NVR's channels in the tree";
-  QStandardItem* cloudNvr = treeItemOf(record("1002"));
-  QStandardItem* localNvr = treeItemOf(localRecord("NVR1"));
-  ASSERT_NE(cloudNvr, nullptr);
-  ASSERT_NE(localNvr, nullptr);
-  EXPECT_EQ(cloudNvr->rowCount(), 4);
-  EXPECT_EQ(localNvr->rowCount(), 4);
-  EXPECT_TRUE(pumpUntil([&] { return cloudNvr->child(1)->text() == QLatin1String("Drive"); }, 10000))
-      << "the channel names of the account, not " << cloudNvr->child(1)->text().toStdString();
+  // The cloud's device lists rebuild the rows (the records too): rows are
+  // looked up afresh after every turn of the event loop.
+  const auto cloudNvr = [&] { return treeItemOf(record("1002")); };
+  const auto localNvr = [&] { return treeItemOf(localRecord("NVR1")); };
+  const auto channelName = [&](int row) {
+    QStandardItem* nvr = cloudNvr();
+    QStandardItem* ch = nvr ? nvr->child(row) : nullptr;
+    return ch ? ch->text() : QString();
+  };
+  ASSERT_NE(cloudNvr(), nullptr);
+  ASSERT_NE(localNvr(), nullptr);
+  EXPECT_EQ(cloudNvr()->rowCount(), 4);
+  EXPECT_EQ(localNvr()->rowCount(), 4);
+  EXPECT_TRUE(pumpUntil([&] { return channelName(1) == QLatin1String("Drive"); }, 10000))
+      << "the channel names of the account, not " << channelName(1).toStdString();
+  ASSERT_TRUE(pumpUntil([&] { return record("1001") && record("1001")->devIsOnline == 1; }, 15000))
+      << "the cloud camera is online";
   QTreeView* view = dl->treeView();
-  view->expand(cloudNvr->index());
-  view->expand(localNvr->index());
-  rowCentre(cloudNvr->child(3));
-  ASSERT_TRUE(pumpUntil([&] { return record("1001")->devIsOnline == 1; }, 15000)) << "the cloud camera is online";
+  ASSERT_TRUE(cloudNvr() && localNvr() && cloudNvr()->child(3));
+  view->expand(cloudNvr()->index());
+  view->expand(localNvr()->index());
+  rowCentre(cloudNvr()->child(3));
   const QImage img = shot(QStringLiteral("device-tree"));
   expectDrawn(img, view, QStringLiteral("the device tree"));
-  EXPECT_FALSE(view->visualRect(cloudNvr->child(3)->index()).isEmpty()) << "the cloud NVR's last channel is shown";
+  ASSERT_TRUE(cloudNvr() && cloudNvr()->child(3));
+  EXPECT_FALSE(view->visualRect(cloudNvr()->child(3)->index()).isEmpty()) << "the cloud NVR's last channel is shown";
 }
 
 void FirstHourJourney::dragChannelOntoPaneAndSeeItPlay() {
@@ -292,18 +303,20 @@ void FirstHourJourney::dragChannelOntoPaneAndSeeItPlay() {
   ASSERT_NE(bar, nullptr);
   click(bar->m_btn4);
   ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 4; }, 5000));
-  ORV_DEV_INFO* channel = record("1002-CH-2");
-  ASSERT_NE(channel, nullptr);
-  QStandardItem* row = treeItemOf(channel);
-  ASSERT_NE(row, nullptr);
   // The tree takes drags once the restore after the login has run.
   QTreeView* view = deviceList()->treeView();
   ASSERT_TRUE(pumpUntil([&] { return view->isEnabled() && window->liveViewRestored(); }, 15000));
+  // The record and its row as they are now (the cloud's lists rebuild both).
+  ORV_DEV_INFO* channel = record("1002-CH-2");
+  ASSERT_NE(channel, nullptr);
+  ASSERT_NE(treeItemOf(channel), nullptr);
   QWidget* target = pane(3)->widget();
   // A drag the window did not take (the pointer was too quick for it) is
   // made again, as a user would.
   bool dropped = false;
   for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+    QStandardItem* row = treeItemOf(channel);
+    ASSERT_NE(row, nullptr);
     ASSERT_TRUE(mouseDrag(rowCentre(row), target->mapToGlobal(target->rect().center()))) << "xdotool";
     dropped = pumpUntil([&] { return pane(3)->device() == channel; }, 5000);
   }
@@ -551,16 +564,14 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
                               QString::fromStdString(PlayerDevice::makeChannelId(localRecord("NVR1")->key, 0)),
                               m_strategyChannelKey};
   const QString wanted = wantedIds.join(QStringLiteral(" or "));
-  QTreeWidgetItem* item = nullptr;
-  ASSERT_TRUE(pumpUntil(
-      [&] {
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-          const QString id = (*it)->data(0, Qt::UserRole + 1).toString();
-          if (!item && wantedIds.contains(id)) item = *it;
-        }
-        return item != nullptr;
-      },
-      10000))
+  // The tree is filled again whenever the device list changes, which frees
+  // its items: an item is looked up afresh after every turn of the event loop.
+  const auto findItem = [&]() -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if (wantedIds.contains((*it)->data(0, Qt::UserRole + 1).toString())) return *it;
+    return nullptr;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return findItem() != nullptr; }, 10000))
       << "the recorded channel " << wanted.toStdString() << " in the playback tree, which holds: " << [&] {
            shot(QStringLiteral("local-playback-tree"));
            QStringList rows;
@@ -568,12 +579,14 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
              rows << (*it)->text(0) + QStringLiteral(" [") + (*it)->data(0, Qt::UserRole + 1).toString() + "]";
            return rows.join(QStringLiteral(", ")).toStdString();
          }();
-  tree->scrollToItem(item);
+  tree->scrollToItem(findItem());
   QApplication::processEvents();
+  QTreeWidgetItem* item = findItem();
+  ASSERT_NE(item, nullptr) << "the recorded channel is still in the playback tree";
+  const QString id = item->data(0, Qt::UserRole + 1).toString();
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
   // The day's search runs off the GUI thread; the tree is enabled again when
   // it answered.
-  const QString id = item->data(0, Qt::UserRole + 1).toString();
   pumpUntil([&] { return tree->isEnabled(); }, 10000);
   PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(id.toUtf8().constData());
   ASSERT_TRUE(entry) << "the playback entry of " << id.toStdString();
@@ -808,19 +821,29 @@ void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
     ASSERT_TRUE(pumpUntil([&] { return dlg->rowOfKey(camKey) >= 0; }, 5000)) << "the camera's row";
     dlg->setRowChecked(dlg->rowOfKey(camKey), true);
     dlg->upgradeFileBox()->setEditText(fw);
+    // Every status the camera's row shows, as it is set: a short one (the
+    // reboot, just before the restarted device's row comes back) would slip
+    // between two polls on a busy machine.
+    const auto note = [&] {
+      const int row = dlg->rowOfKey(camKey);
+      const QString t = row >= 0 ? dlg->rowText(row, 6) : QString();
+      if (!t.isEmpty() && (statuses.isEmpty() || statuses.last() != t)) statuses << t;
+    };
+    auto* model = dlg->findChild<QStandardItemModel*>();
+    ASSERT_NE(model, nullptr);
+    const QMetaObject::Connection watch = QObject::connect(model, &QStandardItemModel::dataChanged, dlg, note);
     QMetaObject::invokeMethod(dlg, "onOneUpgradeBtnClicked");
     pumpUntil(
         [&] {
-          const int row = dlg->rowOfKey(camKey);
-          const QString t = row >= 0 ? dlg->rowText(row, 6) : QString();
-          if (!t.isEmpty() && (statuses.isEmpty() || statuses.last() != t)) statuses << t;
-          if (!checkingShot && t.startsWith(text("Checking file"))) {
+          note();
+          if (!checkingShot && !statuses.isEmpty() && statuses.last().startsWith(text("Checking file"))) {
             checkingShot = true;
             shot(QStringLiteral("batch-upgrade-checking"));
           }
-          return t == text("Rebooting devices......");
+          return statuses.contains(text("Rebooting devices......"));
         },
         30000);
+    QObject::disconnect(watch);
     shot(QStringLiteral("batch-upgrade-rebooting"));
     dlg->reject();
   });
