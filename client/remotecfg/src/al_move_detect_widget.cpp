@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -403,9 +404,11 @@ void AL_MoveDetect_Widget::onRefreshUI() {
 
 int AL_MoveDetect_Widget::selectBlockCount(int& cols, int& rows) {
   DeviceCapabilityCache* cache = DeviceCapabilityCache::getInstance();
-  if (!m_cbxBlockCount || !cache->contains(m_device)) return cols * rows;
+  // A device's BlockCount may name up to 65535 x 65535 blocks: the product in 64 bits.
+  auto area = [&] { return static_cast<int>(std::min<qint64>(static_cast<qint64>(cols) * rows, INT_MAX)); };
+  if (!m_cbxBlockCount || !cache->contains(m_device)) return area();
   const DeviceCapability cap = cache->getCapability(m_device);
-  const int product = cols * rows;
+  const qint64 product = static_cast<qint64>(cols) * rows;
   auto refill = [this](int wanted, const int (*list)[2]) {
     if (m_cbxBlockCount->count() == wanted) return;
     m_cbxBlockCount->clear();
@@ -430,12 +433,12 @@ int AL_MoveDetect_Widget::selectBlockCount(int& cols, int& rows) {
     m_cbxBlockCount->clear();
     for (int i = 1; i <= kMoreEntries; ++i) m_cbxBlockCount->addItem(QStringLiteral("%1*%2").arg(i).arg(i));
     if (cols != rows) cols = rows;
-    if (rows > 0) m_cbxBlockCount->setCurrentIndex(rows - 1);
+    if (rows > 0 && rows <= kMoreEntries) m_cbxBlockCount->setCurrentIndex(rows - 1);
   } else {
     refill(6, kList6);
     byProduct(kList6, 6);
   }
-  return cols * rows;
+  return area();
 }
 
 int AL_MoveDetect_Widget::blockGridSize(int& cols, int& rows) {

@@ -465,3 +465,23 @@ TEST_F(MotionPage, TheTimerRepaintsAPlayingView) {
   if (page->width() == 1200) EXPECT_EQ(page->previewView()->size(), QSize(400, 300));
   EXPECT_EQ(page->m_btnAdd->size(), QSize(75, 23));
 }
+
+TEST_F(MotionPage, ABlockCountBeyondEveryListFallsBack) {
+  for (const char* tokens : {"", "MOTION_DETECT_MORE_BLOCK_SET", "MOTION_DETECT_22X18_BLOCK_ADD"}) {
+    for (const char* count : {"-1", "4294967295", "0", "x"}) {
+      SetUp();
+      alt::CachedCapability cached(dev.get(), tokens);
+      Motion m;
+      m.blockCount = count;  // -1 reads as 65535 x 65535 blocks
+      m.cells = "1111";
+      answer(m);
+      int cols = 0, rows = 0;
+      const int area = page->blockGridSize(cols, rows);
+      EXPECT_EQ(area, cols * rows) << tokens << " " << count;
+      EXPECT_LE(area, 1024) << tokens << " " << count;
+      EXPECT_GE(area, 1) << tokens << " " << count;
+      EXPECT_EQ(grid()->motionGridCols, cols) << "the enable event cut the grid to the entry";
+      EXPECT_EQ(gridText(), QString(area, '1')) << tokens << " " << count;
+    }
+  }
+}
