@@ -1,11 +1,13 @@
 // The context menu of the live tree and what its entries do: groups and
 // renaming, preview and recording, the maintenance commands, the PTZ link.
 #include <QAction>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDebug>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -891,8 +893,21 @@ int MainviewDeviceList::videoManage(ORV_DEV_INFO* dev) {
   // The channel list (3803); its answer fills the channel manager.
   const int rc = isCloudDevice(dev) ? commands().getConfig(dev->devId, 3803, "", -1)
                                     : commands().locGetConfig(dev->loginHandle, 3803, 0, nullptr, 0, nullptr, -1);
-  if (rc < 0) showNotice(tr("Error"), tr("The device did not take the request."));
-  return rc < 0 ? -2 : 0;
+  if (rc < 0) {
+    showNotice(tr("Error"), tr("The device did not take the request."));
+    return -2;
+  }
+  // The channel manager opens a moment after the channel list was asked for
+  // (on a timer: the GUI thread is not put to sleep).
+  QPointer<MainviewDeviceList> self(this);
+  const QString key = fieldText(dev->key);
+  QTimer::singleShot(100, this, [self, key] {
+    if (!self || !self->m_grid || !self->registry()) return;
+    DevInfoPtr nvr = self->registry()->devInfo(key);
+    QDialog* dlg = nvr ? self->m_grid->prepareChannelManager(nvr.get()) : nullptr;
+    if (dlg) dlg->exec();
+  });
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

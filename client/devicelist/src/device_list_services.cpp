@@ -21,6 +21,7 @@ class GridAdapter : public DeviceListGrid {
     return pane->startRealPlay(dev, m_grid->chooseStream(dev, index));
   }
   int selectPaneOfDevice(ORV_DEV_INFO* dev) override { return m_grid->selectPaneOfDevice(dev); }
+  QDialog* prepareChannelManager(ORV_DEV_INFO* dev) override { return m_grid->prepareChannelManager(dev); }
   int stopAllPreview(const QString& group, int flag) override { return m_grid->stopAllPreview(group, flag); }
   void clearRecentlyPlayStatus(int mode, int kinds, const QString& group) override {
     MainviewVideoWidget::clearRecentlyPlayStatus(mode, kinds, group);

@@ -103,8 +103,13 @@ class FakeGrid : public DeviceListGrid {
   void relayoutPaneOverlays() override {}
   void setPlayStateChanged() override { ++playStateChanges; }
   ORV_DEV_INFO* selectedPlayingDevice() override { return playing; }
+  QDialog* prepareChannelManager(ORV_DEV_INFO* dev) override {
+    channelManagers.push_back(dev);
+    return nullptr;
+  }
 
   std::vector<ORV_DEV_INFO*> previews;
+  std::vector<ORV_DEV_INFO*> channelManagers;
   std::vector<std::pair<ORV_DEV_INFO*, int>> inPane;
   ORV_DEV_INFO* selected = nullptr;
   ORV_DEV_INFO* playing = nullptr;

@@ -251,6 +251,19 @@ TEST_F(DeviceListTest, MenuEntriesByNodeAndKind) {
   EXPECT_TRUE(list->menuEntries(list->cloudRoot()).contains("Refresh list"));
 }
 
+TEST_F(DeviceListTest, VideoManageOpensTheChannelManagerAfterTheChannelList) {
+  makeList(2, 1);
+  addGroup("Default");
+  DevInfoPtr nvr = addDevice("nvr", "NVR", DEV_KIND_LOCAL_NVR, "Default", 4);
+  CommandLog::calls().clear();
+  ASSERT_TRUE(list->triggerMenuEntry(list->deviceItem(nvr.get()), "Video Manage"));
+  ASSERT_FALSE(CommandLog::calls().empty());
+  EXPECT_EQ(CommandLog::calls()[0].code, 3803);
+  EXPECT_TRUE(grid->channelManagers.empty());  // a moment later, not at once
+  EXPECT_TRUE(waitFor([&] { return !grid->channelManagers.empty(); }, 2000));
+  EXPECT_EQ(grid->channelManagers, std::vector<ORV_DEV_INFO*>{nvr.get()});
+}
+
 TEST_F(DeviceListTest, MaintenanceEntriesSendTheirCommandsOnlyAfterYes) {
   makeList(2, 1);
   addGroup("Default");

@@ -109,6 +109,7 @@ void MainviewVideoWidget::createPanes() {
     m_nvrConfig->updateLayout();
     m_nvrConfig->hide();
   }
+  createChannelManager();
   if (m_messageBox == nullptr) {
     m_messageBox = new QMessageBox(this);
     m_messageBox->setModal(false);

@@ -29,3 +29,7 @@ if(TARGET liveview_grid_devsim_tests)
     add_dependencies(liveview_grid_devsim_tests devsim)
   endif()
 endif()
+kalmora_add_test(liveview_grid_channel_manager_tests GUI OWN_MAIN
+                 SOURCES ${_grid_dir}/grid_channel_manager_test.cpp ${_grid_dir}/grid_test_support.h
+                 LIBS client_liveview Qt5::Test)
+set_target_properties(liveview_grid_channel_manager_tests PROPERTIES AUTOMOC ON)

@@ -303,8 +303,10 @@ void MainChannelManageWidget::onbtnCloseclicked() {
   m_channelListTimer->stop();
   clearChannelTable();
   if (m_videoGrid) m_videoGrid->setRemoteDialogShown(false);
-  reject();
+  DropShadowWidget::reject();
 }
+
+void MainChannelManageWidget::reject() { onbtnCloseclicked(); }
 
 void MainChannelManageWidget::onNVRNetBtnClicked() {
   if (m_videoGrid == nullptr) return;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QObject;
 class QWidget;
 class MainviewVideoWidget;
@@ -32,6 +33,12 @@ class DeviceListGrid {
   virtual void setPlayStateChanged() = 0;
   // The device of the selected pane when it is in real play, else null.
   virtual ORV_DEV_INFO* selectedPlayingDevice() = 0;
+  // The NVR channel manager set to dev, its search started, sized and
+  // placed; the caller runs it modally. Null when the grid has none.
+  virtual QDialog* prepareChannelManager(ORV_DEV_INFO* dev) {
+    (void)dev;
+    return nullptr;
+  }
 };
 
 // The grid of a live view page (found below page); null when it has none.

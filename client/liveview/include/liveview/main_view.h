@@ -163,7 +163,7 @@ class MainView : public QWidget, public LiveViewPageIf {
   bool nvrConfigVisible() override;
   void nvrConfigDeviceResponse(ORV_DEV_INFO* dev, const QString& text, int packedCode) override;
   void nvrConfigCloudResponse(const QString& text, int responseType) override;
-  bool channelManagerVisible() override { return false; }
+  bool channelManagerVisible() override;  // grid_channel_manager.cpp
   void togglePatrol() override;
   void setPatrolRunningFlag(bool running) override;
   void toggleDisplayMode() override;

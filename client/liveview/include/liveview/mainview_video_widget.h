@@ -79,6 +79,8 @@ class Ui_MainviewVideoWidget {
 
 class CNVRConfig;
 
+class MainChannelManageWidget;
+
 class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   Q_OBJECT
  public:
@@ -153,6 +155,11 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
 
   // ---- answers relayed to the channel management window ----
   void setChannelManage(ChannelManageSink* sink) { m_channelManage = sink; }
+  // The program's one NVR channel management dialog, created hidden with the
+  // panes (grid_channel_manager.cpp); the openers prepare and run it.
+  void createChannelManager();
+  MainChannelManageWidget* channelManager() const { return m_channelManager; }
+  QDialog* prepareChannelManager(ORV_DEV_INFO* device) override;
   int onSearchDevResponse(int handle, const char* xml);
   int onChannelListResponse(int handle, const char* xml);
   int onModifyIPResponse(int handle, const char* xml);
@@ -307,6 +314,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   bool m_soundOn = false;
   int m_screenNumberBeforeSingle = 0;
   ChannelManageSink* m_channelManage = nullptr;
+  MainChannelManageWidget* m_channelManager = nullptr;
   AudioInput* m_audioInput = nullptr;
   QMessageBox* m_messageBox = nullptr;
   ORV_DEV_INFO* m_lastPatrolDevice = nullptr;

@@ -148,6 +148,9 @@ class MainChannelManageWidget : public DropShadowWidget {
   void onEditDevBtnClicked();
   void onNVRNetBtnClicked();
   void onEditChannelBtnClicked();
+  // Escape and a window close end the dialog as its close button does (the
+  // poll stops, the grid's remote-dialog flag is cleared).
+  void reject() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

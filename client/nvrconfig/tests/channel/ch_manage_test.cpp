@@ -1,7 +1,9 @@
 // The channel management dialog: opening and closing, the channel list, the
 // camera search, binding, deleting, editing and address changes, driven
 // through its slots and answers with the requests recorded.
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -64,6 +66,18 @@ TEST_F(ManageTest, CloseEmptiesTheChannelTableAndStopsThePoll) {
   widget->initView();
   EXPECT_EQ(widget->m_AddDevTableWidget->rowCount(), 4);
   EXPECT_EQ(cell(0, 1), "<none>");
+}
+
+TEST_F(ManageTest, EscapeEndsTheDialogLikeTheCloseButton) {
+  open();
+  answerChannels({{1, "192.168.1.20"}});
+  widget->show();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(widget.get(), &escape);
+  EXPECT_FALSE(widget->isVisible());
+  EXPECT_FALSE(widget->channelListTimer()->isActive());
+  EXPECT_EQ(grid.remoteShown, std::vector<bool>{false});
+  EXPECT_EQ(widget->m_AddDevTableWidget->rowCount(), 0);
 }
 
 TEST_F(ManageTest, GeometriesFollowTheScreen) {
