@@ -347,8 +347,20 @@ void MainChannelManageWidget::OnGetNVRListTimer() {
   RemoteCfgRequest::getInstance()->getConfig(m_device, 3803, param, -1);
 }
 
+namespace {
+// An answer is for the managed NVR when it names that record, or, for NVRs
+// reached by address, one with its login handle. Cloud records all carry
+// handle 0, so for them only the record itself counts.
+bool sameNvr(const ORV_DEV_INFO* device, const ORV_DEV_INFO* managed) {
+  if (device == nullptr || managed == nullptr) return false;
+  if (device == managed) return true;
+  if (isCloudDevice(device) || isCloudDevice(managed)) return false;
+  return device->loginHandle == managed->loginHandle;
+}
+}  // namespace
+
 int MainChannelManageWidget::onChannelListResponse(ORV_DEV_INFO* device, QString answer) {
-  if (device == nullptr || m_device == nullptr || device->loginHandle != m_device->loginHandle) return -1;
+  if (!sameNvr(device, m_device)) return -1;
   const QVector<chtext::ChannelListEntry> entries = chtext::parseChannelList(answer);
   QTableWidget* t = m_AddDevTableWidget;
   const QString nvrKey = QString::fromUtf8(m_device->key, static_cast<int>(strnlen(m_device->key, sizeof m_device->key)));
@@ -442,8 +454,7 @@ int MainChannelManageWidget::onChannelListResponse(ORV_DEV_INFO* device, QString
 }
 
 int MainChannelManageWidget::onChannelOsdResponse(ORV_DEV_INFO* device, const char* answer) {
-  if (answer == nullptr || device == nullptr || m_device == nullptr || device->loginHandle != m_device->loginHandle)
-    return -1;
+  if (answer == nullptr || !sameNvr(device, m_device)) return -1;
   if (m_editChannelNameDlg) m_editChannelNameDlg->onChannelOsdResponse(answer);
   return 0;
 }
