@@ -130,70 +130,60 @@ int64_t drawn(QWidget* view) {
 
 }  // namespace
 
-TEST_F(VideoPagesDevsim, VideoCaptureShowsTheCameraAndSavesASliderRelease) {
+// One dialog, as a user goes through it: the Video Capture preview shows the
+// camera and a released slider is saved; the Video Encode sub-stream preview
+// shows it too and a save changes the encoding; Media Info then shows the
+// new encoding. (The pictures are checked in one dialog of one client: a
+// second client core made in the same process gets no pictures.)
+TEST_F(VideoPagesDevsim, VideoPagesShowTheCameraAndSaveIntoItsStore) {
   DevInfoPtr cam = camera();
   const QString appDir = g_appDirPath;
   g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
   Messages messages;
-  bool selected = false, released = false;
+  int phase = 0;
+  bool captureSelected = false, encodeSelected = false, infoSelected = false;
   int64_t framesAtRelease = 0;
-  QString seen;
+  QString capture, encode, info;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (!selectOnce(dlg, 300, &selected)) return false;
-    auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
-    if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
-    const auto& c = page->controls();
-    if (!released) {
+    if (phase == 0) {
+      if (!selectOnce(dlg, 300, &captureSelected)) return false;
+      auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+      if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+      const auto& c = page->controls();
       dlg->resize(1500, 900);
       // devsim's seed: the picture at its middle values, the passive IR-cut
       // mode, the advanced layout.
-      seen = c.value[0]->text() + "|" + c.ircutMode->currentText() + "|" + c.tvSystem->currentText() + "|" +
-             (c.advancedGroup ? "advanced" : "plain");
+      capture = c.value[0]->text() + "|" + c.ircutMode->currentText() + "|" + c.tvSystem->currentText() + "|" +
+                (c.advancedGroup ? "advanced" : "plain");
       if (!page->previewPlaying() || drawn(page->previewView()) < 3) return false;
       saveShot(dlg, "remote_config_video_capture.png");
       framesAtRelease = drawn(page->previewView());
       c.slider[0]->setValue(77);
       emit c.slider[0]->sliderReleased();
-      released = true;
+      phase = 1;
       return false;
     }
-    // The picture goes on after the save.
-    return drawn(page->previewView()) > framesAtRelease + 3;
-  });
-  g_appDirPath = appDir;
-  EXPECT_TRUE(ok) << seen.toStdString();
-  EXPECT_EQ(seen, "128|passive|50HZ|advanced");
-  EXPECT_EQ(messages.shown, QStringList({"Success|Configuration success"}));
-  // The camera's video configuration carries the new brightness, its
-  // encoding untouched.
-  std::string text;
-  EXPECT_TRUE(stored(501, "Brightness=\\\"77\\\"", &text)) << text;
-  EXPECT_NE(text.find("EncodeConfig Stream=\\\"1\\\""), std::string::npos) << text;
-  EXPECT_NE(text.find("<DefogConfig"), std::string::npos) << text;
-}
-
-TEST_F(VideoPagesDevsim, VideoEncodeSavesWhatMediaInfoThenShows) {
-  DevInfoPtr cam = camera();
-  const QString appDir = g_appDirPath;
-  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
-  Messages messages;
-  bool selected = false, saved = false, infoSelected = false;
-  QString seen, info;
-  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (!saved) {
-      if (!selectOnce(dlg, 302, &selected)) return false;
+    if (phase == 1) {
+      // The picture goes on after the save.
+      auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+      if (drawn(page->previewView()) <= framesAtRelease + 3) return false;
+      phase = 2;
+      return false;
+    }
+    if (phase == 2) {
+      if (!selectOnce(dlg, 302, &encodeSelected)) return false;
       auto* page = qobject_cast<MD_VideoCode_Widget*>(dlg->page(302));
       if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
       const auto& c = page->controls();
       if (c.sub.bitrate->text().isEmpty() || !page->subPlaying() || drawn(page->subView()) < 3) return false;
-      seen = c.main.resolution->currentText() + "|" + c.main.bitrateControl->currentData().toString() + "|" +
-             c.sub.resolution->currentText() + "|" + c.sub.bitrate->text() + "|" + c.sub.range->text();
+      encode = c.main.resolution->currentText() + "|" + c.main.bitrateControl->currentData().toString() + "|" +
+               c.sub.resolution->currentText() + "|" + c.sub.bitrate->text() + "|" + c.sub.range->text();
       dlg->resize(1300, 900);
       saveShot(dlg, "remote_config_video_encode.png");
       c.sub.bitrate->setText("777");
       c.main.bitrateControl->setCurrentIndex(c.main.bitrateControl->findData("VBR"));
       c.saveButton->click();
-      saved = true;
+      phase = 3;
       return false;
     }
     if (!selectOnce(dlg, 308, &infoSelected)) return false;
@@ -205,13 +195,17 @@ TEST_F(VideoPagesDevsim, VideoEncodeSavesWhatMediaInfoThenShows) {
     return true;
   });
   g_appDirPath = appDir;
-  EXPECT_TRUE(ok) << seen.toStdString() << " / " << info.toStdString();
-  EXPECT_EQ(seen, "320*180|CBR|256*144|512|(64-2048)kbps");
-  EXPECT_EQ(messages.shown, QStringList({"Successe|Configuration successe"}));
+  EXPECT_TRUE(ok) << phase << " " << capture.toStdString() << " / " << encode.toStdString();
+  EXPECT_EQ(capture, "128|passive|50HZ|advanced");
+  EXPECT_EQ(encode, "320*180|CBR|256*144|512|(64-2048)kbps");
+  EXPECT_EQ(messages.shown, QStringList({"Success|Configuration success", "Successe|Configuration successe"}));
   EXPECT_EQ(info, "320*180|VBR|777");
+  // The camera's video configuration carries the new brightness and the new
+  // encoding, each written without losing the other; GET 500 the encoding.
   std::string text;
+  EXPECT_TRUE(stored(501, "Brightness=\\\"77\\\"", &text)) << text;
   EXPECT_TRUE(stored(501, "BitRate=\\\"777\\\"", &text)) << text;
-  EXPECT_NE(text.find("<Capture Brightness"), std::string::npos) << "the capture values stay: " << text;
+  EXPECT_NE(text.find("<DefogConfig"), std::string::npos) << text;
   EXPECT_TRUE(stored(500, "BitRate=\\\"777\\\"", &text)) << text;
   EXPECT_NE(text.find("<Overlay"), std::string::npos) << text;
 }
