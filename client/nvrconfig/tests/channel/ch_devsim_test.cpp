@@ -2,6 +2,8 @@
 // camera search, binding a found camera, an address change, an edit with a
 // wrong password and a deletion, each seen in the NVR's own answers.
 #include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +122,13 @@ TEST_F(ChannelDevsim, SearchBindChangeAddressEditAndDelete) {
   ASSERT_EQ(widget->searchModel()->rowCount(), 4);
   EXPECT_EQ(widget->searchModel()->item(0, 0)->text(), "127.0.0.150");
   EXPECT_EQ(widget->searchModel()->item(3, 1)->text(), "ZEL");  // .153 speaks both: the maker's wins
+
+  if (!qEnvironmentVariable("KALMORA_SCREENSHOT_DIR").isEmpty()) {
+    QDir().mkpath(qEnvironmentVariable("KALMORA_SCREENSHOT_DIR"));
+    widget->setGeometry(widget->openingGeometry());
+    widget->show();
+    widget->grab().save(qEnvironmentVariable("KALMORA_SCREENSHOT_DIR") + "/channel_manage_devsim.png");
+  }
 
   // Bind the ONVIF camera by a double click: it connects, and leaves the search table.
   const int onvifRow = searchRow("127.0.0.152");
