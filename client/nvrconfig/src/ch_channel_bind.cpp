@@ -212,7 +212,9 @@ void MainChannelManageWidget::onDelBtnClicked() {
   if (m_videoGrid == nullptr) return;
   auto* button = qobject_cast<QPushButton*>(sender());
   if (button == nullptr) return;
-  const QModelIndex at = m_AddDevTableWidget->indexAt(button->frameGeometry().topLeft());
+  // The cell under the button's top left corner.
+  const QModelIndex at =
+      m_AddDevTableWidget->indexAt(button->mapTo(m_AddDevTableWidget->viewport(), QPoint(0, 0)));
   if (!at.isValid() || at.column() != 5 || m_AddDevTableWidget->cellWidget(at.row(), 5) == nullptr) return;
   const int row = at.row();
   const QTableWidgetItem* a = m_AddDevTableWidget->item(row, 1);

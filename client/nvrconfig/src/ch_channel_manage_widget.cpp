@@ -424,7 +424,12 @@ int MainChannelManageWidget::onChannelListResponse(ORV_DEV_INFO* device, QString
         if (!QFile::exists(skinFolderPrefix(SKIN_PTZ) + QStringLiteral("ptz_presetDelete.png")))
           del->setIcon(del->style()->standardIcon(QStyle::SP_TrashIcon));
         m_delButton = del;
-        t->setCellWidget(row, 5, del);
+        // Centred in its cell.
+        auto* holder = new QWidget;
+        auto* box = new QHBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(del, 0, Qt::AlignCenter);
+        t->setCellWidget(row, 5, holder);
         connect(del, SIGNAL(clicked()), this, SLOT(onDelBtnClicked()));
       } else {
         t->removeCellWidget(row, 5);

@@ -127,7 +127,8 @@ TEST_F(ManageTest, ChannelListFillsRowsAndKeepsTheSameCamera) {
   EXPECT_EQ(cell(2, 4), "connection succeed");
   QWidget* del = widget->m_AddDevTableWidget->cellWidget(2, 5);
   ASSERT_NE(del, nullptr);
-  EXPECT_EQ(del->size(), QSize(25, 25));
+  ASSERT_NE(del->findChild<QPushButton*>(), nullptr);
+  EXPECT_EQ(del->findChild<QPushButton*>()->maximumSize(), QSize(25, 25));
   EXPECT_EQ(channelRecord->channelProtocol, 1);
   ChannelDevInfo* rec = widget->channelRecord(2);
   ASSERT_NE(rec, nullptr);
@@ -418,7 +419,7 @@ TEST_F(ManageTest, RowButtonDeletesItsChannelAndPutsTheCameraBack) {
   EXPECT_EQ(widget->searchModel()->rowCount(), 0);
   auto channelRecord = std::make_shared<ORV_DEV_INFO>();
   registry.addDevInfo("192.168.1.30-CH-3", channelRecord);
-  auto* button = qobject_cast<QPushButton*>(widget->m_AddDevTableWidget->cellWidget(2, 5));
+  auto* button = widget->m_AddDevTableWidget->cellWidget(2, 5)->findChild<QPushButton*>();
   ASSERT_NE(button, nullptr);
   button->click();
   ASSERT_EQ(sdk.of(3811).size(), 1u);
