@@ -47,6 +47,16 @@ TEST_F(FacePage, AsksOnlyWithItsCapability) {
   EXPECT_EQ(sent.texts.value(0), QString());
 }
 
+TEST_F(FacePage, ACopyThatLostTheFlagAsksNothing) {
+  open("FaceAnalysis");
+  sent.clear();
+  DeviceCapability later = caps("VehicleAnalysis");
+  EXPECT_EQ(page->setDeviceInfo(&later), 0);
+  page->setDevice(dev.get());
+  EXPECT_TRUE(sent.lines.isEmpty());
+  EXPECT_EQ(page->setDeviceInfo(nullptr), -1);
+}
+
 TEST_F(FacePage, AnswerFillsThePanel) {
   open("FaceAnalysis");
   refresh(1407, kFaceAnswer);

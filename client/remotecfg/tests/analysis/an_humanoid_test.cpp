@@ -79,6 +79,12 @@ TEST_F(DetectionPage, AnswerWithPushTime) {
             "AlarmEndTime3=\"00:00:00\"\r\n/>\r\n</SmartConfig>");
   sent.result = -1;
   EXPECT_EQ(save(), "Error|Configuration failure");
+  // Save only, whatever the size.
+  page->resize(900, 700);
+  page->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(page->defaultButton()->isVisible());
+  EXPECT_TRUE(page->saveButton()->isVisible());
 }
 
 TEST_F(DetectionPage, WithoutPushTimeAndWithoutLightBoard) {
