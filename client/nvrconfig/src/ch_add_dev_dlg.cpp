@@ -1,6 +1,7 @@
 #include "ch_add_dev_dlg.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "ch_dialog_util.h"
@@ -137,6 +139,9 @@ void AddChannelDevDlg::ProtocolCmbBoxValueChanged() {
     m_lblPort->setText(tr("main stream port"));
     m_lblIPAddr->setText(tr("device Address"));
     m_IPAddrlineEdit->setPlaceholderText(tr("set IP address or domain name"));
+    // Wide enough for its hint.
+    const QFontMetrics fm = m_IPAddrlineEdit->fontMetrics();
+    m_IPAddrlineEdit->setFixedWidth(std::max(200, fm.horizontalAdvance(m_IPAddrlineEdit->placeholderText()) + 16));
     m_IPAddrlineEdit->setValidator(nullptr);
     setRtspRowsVisible(true);
     m_subStreamPortEdit->setText(QStringLiteral("554"));
@@ -146,6 +151,7 @@ void AddChannelDevDlg::ProtocolCmbBoxValueChanged() {
     m_lblPort->setText(tr("Port"));
     m_lblIPAddr->setText(tr("IPAddress"));
     m_IPAddrlineEdit->setPlaceholderText(tr("set IP address"));
+    m_IPAddrlineEdit->setFixedWidth(200);
     chui::setIPv4Validator(m_IPAddrlineEdit);
     setRtspRowsVisible(false);
   }
