@@ -57,9 +57,9 @@ void AddChannelDevDlg::setupUi() {
   auto* middle = new QHBoxLayout;
   auto* grid = new QGridLayout;
   grid->setSpacing(6);
+  grid->setColumnMinimumWidth(0, 100);  // captions at least 100 wide, wider for longer texts
   auto row = [this, grid](int r, QLabel*& label, const QString& caption, QLineEdit*& edit) {
     label = new QLabel(caption, this);
-    label->setMinimumWidth(100);
     edit = new QLineEdit(this);
     edit->setFixedWidth(200);
     grid->addWidget(label, r, 0);
@@ -69,7 +69,6 @@ void AddChannelDevDlg::setupUi() {
   row(1, m_lblUserName, tr("User Name"), m_UserNamelineEdit);
   row(2, m_lblPassWd, tr("Password"), m_PassWdlineEdit);
   m_lblProtocol = new QLabel(tr("Protocol"), this);
-  m_lblProtocol->setMinimumWidth(100);
   m_ProtocolCmbBox = new QComboBox(this);
   m_ProtocolCmbBox->setFixedWidth(200);
   grid->addWidget(m_lblProtocol, 3, 0);
