@@ -263,7 +263,10 @@ TEST_F(LiveTest, ManualRecordingKeepsANonAsciiPathAsItIs) {
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString path = folder + QString::fromUtf8("/cam-ü.mp4");
   int stops = 0;
-  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalStopManualRecord, [&] { ++stops; });
+  // Connected for this case only: the signal's sender outlives it.
+  QObject scope;
+  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalStopManualRecord, &scope,
+                   [&] { ++stops; });
   ASSERT_EQ(vm.startRecord(cam.get(), 1, path.toUtf8().constData()), 0);
   EXPECT_TRUE(cam->stream[1].bManualRecord);
   const int start = pane.count();
