@@ -26,6 +26,7 @@
 #include "devicelist/mainview_device_list.h"
 #include "function/client_types.h"
 #include "function/kalmora_client_function.h"
+#include "nvrconfig/nvr_config.h"
 #include "ostradb/cms_db.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "widgets/prompt_waiting_dlg.h"
@@ -870,6 +871,15 @@ bool MainviewDeviceList::wakeAndWait(ORV_DEV_INFO* dev) {
 int MainviewDeviceList::remoteConfig(ORV_DEV_INFO* dev) {
   if (!dev) return -1;
   if (dev->type >= DEV_KIND_VIDEO_SERVER && dev->type <= DEV_KIND_MULTI_DECODER) return -1;
+  if (isNVRDevice(dev)) {
+    // An NVR is configured in the NVR configuration window the video grid
+    // holds: on channel 1, in the Channel group for a cloud NVR, else General.
+    CNVRConfig* window = CNVRConfig::instance();
+    DevInfoPtr nvr = window && registry() ? registry()->devInfo(rowKeyOf(dev)) : nullptr;
+    if (!nvr) return -1;
+    window->open(nvr.get(), 1, nvr->type == DEV_KIND_CLOUD_NVR ? NVR_GROUP_CHANNEL : NVR_GROUP_GENERAL);
+    return 0;
+  }
   if (isSingleDevice(dev) && isLowPowerDeviceSleeping(dev)) {
     const QString key = rowKeyOf(dev);
     QPointer<MainviewDeviceList> self(this);

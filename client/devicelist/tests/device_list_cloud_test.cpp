@@ -19,6 +19,7 @@
 #include "device_list_fixture.h"
 #include "devsim_process.h"
 #include "function/kalmora_client_function.h"
+#include "nvrconfig/nvr_config.h"
 #include "orvalink/wire.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "ptz/ptz_preset_widget.h"
@@ -252,6 +253,22 @@ TEST_F(DeviceListCloud, MaintenanceEntriesReachCloudDevicesThroughTheCloud) {
     ~Engineer() { cloudEngineerStatus = was; }
   } engineer;
   DevInfoPtr nvr = cloudDevice("1002", "Yard NVR", DEV_KIND_CLOUD_NVR);
+  // A cloud NVR's remote configuration opens the grid's NVR window on its
+  // Channel group (here without a modal loop), whose stream page asks the
+  // NVR for channel 1's capability.
+  nvr->channelCount = 4;
+  registerNvrVideoPages();
+  CNVRConfig nvrWindow(nullptr);
+  CNVRConfig::setExecHook([](CNVRConfig* w) {
+    w->show();
+    return 0;
+  });
+  struct HookReset {
+    ~HookReset() {
+      CNVRConfig::setExecHook(nullptr);
+      CNVRConfig::clearPageFactories();
+    }
+  } hookReset;
   struct Case {
     const DevInfoPtr& dev;
     const char* entry;

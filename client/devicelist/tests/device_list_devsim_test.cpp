@@ -18,6 +18,7 @@
 #include "device/live/video_management.h"
 #include "devsim_process.h"
 #include "device_list_fixture.h"
+#include "nvrconfig/nvr_config.h"
 #include "orvalink/orvalink.h"
 
 namespace {
@@ -121,6 +122,16 @@ TEST_F(DeviceListDevsim, MaintenanceEntriesReachTheDevice) {
       {"Remote configuration", "NVR1", "commands", 1},
       {"Video Manage", "NVR1", "commands", 1},
   };
+  // The NVR's remote configuration opens the grid's NVR window (here without
+  // a modal loop), whose General page asks the NVR for its settings.
+  CNVRConfig nvrWindow(nullptr);
+  CNVRConfig::setExecHook([](CNVRConfig* w) {
+    w->show();
+    return 0;
+  });
+  struct HookReset {
+    ~HookReset() { CNVRConfig::setExecHook(nullptr); }
+  } hookReset;
   for (const Case& c : cases) {
     DevInfoPtr d = std::string(c.device) == "CAM1" ? cam : nvr;
     ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 15000)) << c.entry;
