@@ -72,6 +72,7 @@ NW_DDNS_Widget::NW_DDNS_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_W
   connect(m_cbxProvider, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &NW_DDNS_Widget::onClickedComboBoxChangeDDNS);
   m_lineEditServer->setText(m_provider[0].present ? m_provider[0].server : QString());
+  m_lineEditServer->setCursorPosition(0);  // a long address shows from its start
   m_lineEditDomain->setText(QString::fromStdString(d.Domain));
   m_lineEditAccount->setText(QString::fromStdString(d.Username));
   m_lineEditPassword->setText(QString::fromStdString(d.Password));
@@ -161,6 +162,7 @@ void NW_DDNS_Widget::onClickedComboBoxChangeDDNS(int index) {
     m_lineEditServer->setText(m_provider[0].server);
   else if (m_provider[1].present && name == m_provider[1].name)
     m_lineEditServer->setText(m_provider[1].server);
+  m_lineEditServer->setCursorPosition(0);
   const QSignalBlocker block(m_cbxStart);
   m_cbxStart->setCurrentIndex(index == 0 ? 0 : 1);
   setFollowersEnabled(index != 0);

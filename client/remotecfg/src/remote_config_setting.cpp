@@ -477,6 +477,9 @@ void RemoteConfigSetting::updateDeviceCapability(ORV_DEV_INFO* dev, DeviceCapabi
   if (m_waitingCapability && m_built) {
     m_waitingCapability = false;
     filePages();
+    // Filing again shows the wait page of a page that waits for an answer,
+    // which may have come already: the page asks again.
+    if (m_currentPage && m_currentPage->waitsForAnswer()) m_currentPage->setDevice(m_device);
     showCurrentWhenReady();
   }
 }

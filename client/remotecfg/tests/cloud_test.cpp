@@ -111,7 +111,8 @@ TEST_F(CloudRemoteConfig, CloudCameraByIdFromOpeningToItsTree) {
   dlg.init(cam.get(), -1);  // GET 315, command 1030 and, without a record, command 1020, all by ID
   RemoteCfgData* store = RemoteCfgData::getInstance();
   const bool ok = pump(dlg, cam.get(), [&] {
-    return dlg.isFiled(304) && store->p2pConfig.SyncTime == "1" && store->ipcType.DefaultIP == "127.0.0.1";
+    return dlg.isFiled(304) && store->p2pConfig.SyncTime == "1" && store->ipcType.DefaultIP == "127.0.0.1" &&
+           dlg.shownPage() == dlg.page(100);  // the Network Status page once its status answer is in
   });
   EXPECT_TRUE(ok) << treeLines(dlg).join(" | ").toStdString();
   // A cloud camera offers neither the cloud host nor the stream access, audio

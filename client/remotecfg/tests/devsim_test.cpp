@@ -168,7 +168,8 @@ TEST_F(RemoteConfigDevsim, NvrAndItsChannelFromTheNvrsCapabilityList) {
   dlg.init(channel.get(), 1);
   EXPECT_EQ(treeLines(dlg), expected);
   EXPECT_EQ(dlg.titleText(), "Remote Config [Ball-Channel]");
-  EXPECT_EQ(rq.lines, QStringList({"get 315 ch1", "cmd 1030 ch-1"}));
+  // The Network Status page asks for the status (1026) on the dialog's own channel, -1.
+  EXPECT_EQ(rq.lines, QStringList({"get 315 ch1", "cmd 1030 ch-1", "cmd 1026 ch-1"}));
 }
 
 // What devsim answers for the codes the parsers read, through the real

@@ -28,6 +28,7 @@
 #include "devname/media_config_info.h"
 #include "mainwindow/main_window_views.h"
 #include "remotecfg/device_capability.h"
+#include "remotecfg/ptz_config.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -93,6 +94,9 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   // page clears it on its next refresh and then selects cloud login.
   bool openCloudFlag() const { return m_openCloud; }
   void setOpenCloudFlag(bool on) { m_openCloud = on; }
+  // The PTZ configuration record the PTZ pages read, and its parser.
+  const PtzConfig& ptzConfig() const { return m_ptzConfig; }
+  void parsePtzConfig(const char* xml) { ::parsePtzConfig(xml, &m_ptzConfig); }
 
  public slots:
   void onTreeViewTreeClicked(const QModelIndex& index);
@@ -142,6 +146,7 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   bool m_waitingCapability = false;
   bool m_built = false;
   bool m_openCloud = false;
+  PtzConfig m_ptzConfig;
   QMap<int, RemoteCfg_Widget*> m_pages;    // every page created, by id
   QMap<int, RemoteCfg_Widget*> m_pageMap;  // the filed pages, by id
   RemoteCfg_Widget* m_currentPage = nullptr;
