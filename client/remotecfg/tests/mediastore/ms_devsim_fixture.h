@@ -1,0 +1,141 @@
+#pragma once
+// The fixture of the media and storage pages' devsim cases: one devsim
+// camera with the audio, light board and IoT light capabilities for the
+// suite, the dialog opened as the device list opens it, a page selected as
+// the user selects it, message boxes answered, and devsim's stored answers
+// read over the control port.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "dialog_support.h"
+#include "hub_fixture.h"  // client/mainwindow/tests
+#include "remotecfg/remote_cfg_data.h"
+
+using namespace rct;
+
+namespace mst {
+
+class MediaStoreDevsim : public HubTest {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("pw-ms"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=CAMMS,type=camera,remote-config=1,audio=1,"
+                                        "caps=audio_support/AudioCfg_V1/LightBoard_DoublePWM_IPC/"
+                                        "LightBoard_LightCtrl_IPC/iot_light_control,"
+                                        "main=320x180,sub=256x144,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    HubTest::SetUp();
+    MainWindow::registerBuiltInPages();
+    RemoteCfgData::getInstance()->clear();
+    appDir = g_appDirPath;
+    g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the program's skin
+  }
+  void TearDown() override {
+    g_appDirPath = appDir;
+    for (int h : handles)
+      if (h > 0) OL_Loc_Logout(h);
+    RemoteConfigSetting::clearPageFactories();
+    HubTest::TearDown();
+  }
+  DevInfoPtr camera() {
+    const long long before = sim->stat("CAMMS", "logins_ok");
+    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMMS"), "admin", "pw-ms", 0, "", 0);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMMS", "logins_ok") > before; }, 10000));
+    handles.push_back(h);
+    DeviceCapabilityCache::getInstance()->handleMap.remove(h);
+    return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMMS")), DEV_KIND_LOCAL, h);
+  }
+  // Opens the dialog as the device list does and runs step on it every 20 ms
+  // until it returns true (the dialog is then closed) or 15 s pass.
+  bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
+    bool done = false, ok = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
+      if (!dlg || done) return;
+      ok = step(dlg);
+      if (ok || clock.elapsed() > 15000) {
+        done = true;
+        dlg->onCloseBtnClick();
+      }
+    });
+    poll.start();
+    // devsim counts the login before the layer has taken its answer: until
+    // then the request is refused as not logged in (-2) and nothing is sent.
+    int sent = -1;
+    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
+                        10000));
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(waitFor([&] { return done; }, 20000));
+    return ok;
+  }
+  static bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
+    if (*selected) return true;
+    if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
+    *selected = dlg->selectPage(id);
+    return false;
+  }
+  // The message box a click shows ("title|text").
+  static QString clickShows(QAbstractButton* b) {
+    QString shown;
+    QTimer t;
+    t.setInterval(0);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->windowTitle() + "|" + box->text();
+        box->accept();
+      }
+    });
+    t.start();
+    b->click();
+    return shown;
+  }
+  // The camera's stored answer to code once it contains every part.
+  static std::string storedWith(int code, std::initializer_list<const char*> parts) {
+    std::string stored;
+    oltest::waitUntil([&] {
+      stored = sim->control("param CAMMS " + std::to_string(code));
+      for (const char* p : parts)
+        if (stored.find(p) == std::string::npos) return false;
+      return true;
+    }, 5000);
+    return stored;
+  }
+  static void saveShot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + "/" + name);
+  }
+
+  static inline std::string* pw = nullptr;
+  static inline oltest::Devsim* sim = nullptr;
+  std::vector<int> handles;
+  QString appDir;
+};
+
+}  // namespace mst
