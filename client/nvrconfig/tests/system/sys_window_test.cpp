@@ -141,3 +141,24 @@ TEST_F(SystemPagesInWindow, PicturesOfThePagesInTheWindow) {
   }
   window->hide();
 }
+
+TEST_F(SystemPagesInWindow, CloudNvrInformationArrivesBehindItsDevId) {
+  dev->type = DEV_KIND_CLOUD_NVR;
+  dev->loginHandle = 0;
+  fitText(dev->key, "CLOUD5");
+  fitText(dev->devId, "CLOUD5");
+  fitText(dev->devSn, "SN-CLOUD5");
+  CNVRConfig::setCloudDeviceLookup([this](const QString& id) { return id == "CLOUD5" ? dev.get() : nullptr; });
+  window->setDevice(dev.get(), 1);
+  window->onCloudDeviceResponse(
+      "<DevId>CLOUD5</DevId><RESPONSE_PARAM DeviceIdentify=\"NVR8-3.2.1\" HardwareVersion=\"H2\"/>", 3030);
+  QWidget* info = pageAs<QWidget>(NVR_PAGE_SYSTEM_INFO);
+  EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductModel")->text(), "NVR8");
+  EXPECT_EQ(child<QLineEdit>(info, "m_lineEditSoftVersion")->text(), "NVR8-3.2.1");
+  EXPECT_EQ(child<QLineEdit>(info, "m_lineEditCloudIDNum")->text(), "CLOUD5");
+  EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductSerialNum")->text(), "SN-CLOUD5");
+  // Another NVR's answer does not reach the page.
+  window->onCloudDeviceResponse("<DevId>OTHER</DevId><RESPONSE_PARAM ProductModel=\"X\"/>", 3030);
+  EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductModel")->text(), "NVR8");
+  CNVRConfig::setCloudDeviceLookup(nullptr);
+}
