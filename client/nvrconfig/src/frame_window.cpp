@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopWidget>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
@@ -224,19 +226,28 @@ void CNVRConfig::layoutForDevice(bool selectDefaultGroup) {
   const int b = buttonSize();
   m_closeBtn->setFixedSize(b, b);
 
+  // Labels are 120 x 50, or as wide as the longest caption needs in the
+  // font a hovered label shows it in (bold 12 point), so that no caption is
+  // cut in a language or font wider than the usual one.
+  const QFontMetrics fm(QFont(QStringLiteral("Timers"), 12, QFont::Bold));
+  int w = 120;
+  for (const QList<NvrNavItem>& list : m_groupItems)
+    for (const NvrNavItem& item : list) w = qMax(w, fm.horizontalAdvance(item.text) + 12);
+  for (QSysConfigLabel* l : {m_generalGroup, m_channelGroup, m_networkGroup, m_systemGroup, m_peripheralsGroup})
+    w = qMax(w, fm.horizontalAdvance(l->getText()) + 12);
   if (isCloudDevice(m_device)) {
     m_generalGroup->hide();
     m_networkGroup->hide();
   } else {
-    m_generalGroup->setItemSize(0, 0, 120, 50);
+    m_generalGroup->setItemSize(0, 0, w, 50);
     m_generalGroup->show();
-    m_networkGroup->setItemSize(0, 0, 120, 50);
+    m_networkGroup->setItemSize(0, 0, w, 50);
     m_networkGroup->show();
   }
-  m_channelGroup->setItemSize(0, 0, 120, 50);
-  m_systemGroup->setItemSize(0, 0, 120, 50);
-  m_peripheralsGroup->setItemSize(0, 0, 120, 50);
-  for (QSysConfigLabel* l : m_itemLabels) l->setItemSize(0, 0, 120, 50);
+  m_channelGroup->setItemSize(0, 0, w, 50);
+  m_systemGroup->setItemSize(0, 0, w, 50);
+  m_peripheralsGroup->setItemSize(0, 0, w, 50);
+  for (QSysConfigLabel* l : m_itemLabels) l->setItemSize(0, 0, w, 50);
 
   const int defaultGroup = isCloudDevice(m_device) ? NVR_GROUP_CHANNEL : NVR_GROUP_GENERAL;
   if (selectDefaultGroup && m_currentGroup != defaultGroup) selectGroup(defaultGroup);
