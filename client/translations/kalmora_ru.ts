@@ -2,6 +2,612 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AL_AnalysisPage</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_FaceRec_Widget</name>
+    <message>
+        <source>Face recognition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_HighParabola_Widget</name>
+    <message>
+        <source>High altitude parabola</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_HumanDetRegionCross_Widget</name>
+    <message>
+        <source>hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Humanoid detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_HumanDetection_Widget</name>
+    <message>
+        <source>Humanoid detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_HumanoidAlarm_Widget</name>
+    <message>
+        <source>Humanoid detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_IOInput_Widget</name>
+    <message>
+        <source>IO Input Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Input Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trigger Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Input Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Duration(0-60)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everyday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time entry must not exceed 24</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add failure, please confirm whether the time conflicts!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a period of time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_ItemWidgetFactory</name>
+    <message>
+        <source>Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CrossBroundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Face recognition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License Plate Recognition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Human</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>humanoid alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High altitude parabola</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forbidden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All day arming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night arming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom arming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detection mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Real-time mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coil mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bothway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One way</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AlarmTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LightAlarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AudioAlarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AlarmDuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light Alarm Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LightAlarmArmingMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AudioAlarmTimes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AudioAlarmArmingMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AlarmPushArmingMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strong light suppression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RedBlueLightAlarmArmingMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TrackAlarmArmingMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>humanoid track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>humanoid trace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>red and blue lights alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alarm push</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>forbidden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShowTrackLine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShowIdentifyBox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShowWarningLine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>humanoid center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standard-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>standard+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Face recognition period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License plate recognition period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light alarm period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audible alarm period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm push peroid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO alarm period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track alram period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DrawLine Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReDrawLine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After clicking &quot;ReDrawLine&quot;, Click the start and end 
+of the boundary in the line drawing area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After clicking &quot;ReDrawLine&quot;, click the four 
+corners of the target area in the line drawing area</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_LicensePlate_Widget</name>
+    <message>
+        <source>License Plate Recognition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_MoveDetect_Widget</name>
+    <message>
+        <source>Motion Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensitivity(1-100)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Threshold(1-100)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Block Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Night Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night Sensitivity(1-100) </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night Alarm Threshold(1-100)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion Detection Alarm Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Duration(0-60)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add failed, please confirm if the time conflicts!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No more than 24 time slots!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please input ouput duration value!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AL_VehicleDetRegionCoss_Widget</name>
+    <message>
+        <source>Vehicle detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AN_TwoPanelPage</name>
+    <message>
+        <source>Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CrossBoundary</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AboutWidget</name>
     <message>
         <source>About</source>
@@ -41,6 +647,105 @@
     </message>
     <message>
         <source>unknown error(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AddChannelDevDlg</name>
+    <message>
+        <source>AddChannelDevDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Designated DeviceLogin Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>main stream path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sub stream port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sub stream path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>main stream port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>device Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set IP address or domain name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The main stream path cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sub stream config of rtsp should be all empty or all not empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address is not legal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device has already existed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -625,6 +1330,77 @@
     </message>
 </context>
 <context>
+    <name>CNVRConfig</name>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peripherals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stream Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk Browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This page is not available in this version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GB28181</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CSysBasicConfig</name>
     <message>
         <source>Hint</source>
@@ -891,6 +1667,231 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
     <message>
         <source>Time setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChannelEditDevDlg</name>
+    <message>
+        <source>ChannelEditDevDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>main stream path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sub stream port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sub stream path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>-Login Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>main stream port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The main stream path cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sub stream config of rtsp should be all empty or all not empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChannelModifyAllIPDlg</name>
+    <message>
+        <source>ChannelModifyAllIPDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Modify IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Gateway can not be null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is occupied</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChannelModifyIPDlg</name>
+    <message>
+        <source>ChannelModifyIPDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify IPAddress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Modify IP-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify the IP failure, please re-enter IP!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is occupied</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1306,9 +2307,201 @@ one chinese character is two bytes.</source>
     </message>
 </context>
 <context>
+    <name>EditTimeSlotWidget</name>
+    <message>
+        <source>Time Slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close time slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time input error: Start time is later than end time, please re-enter!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each time period cannot be crossed or included!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FloatingWindow</name>
     <message>
         <source>Kalmora - Floating Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GB28181EditVideoChnDlg</name>
+    <message>
+        <source>GB28181EditVideoChnDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video channel SIP ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>-Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Video channel SIP ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GB28181EditVideoInputDlg</name>
+    <message>
+        <source>GB28181EditVideoInputDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Input SIP ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>-Input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Alarm input SIP ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HW_Audio_Board_Input_Widget</name>
+    <message>
+        <source>Normal infraredlight and pwm whitelight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal infraredlight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM white light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM Infrared Light Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM infrared and white light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio input type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light board opening control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light board type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light board brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line-In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dual Mic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passive infrared light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BMW Warm Light Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BMW white light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BMW Infrared Light Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BMW infrared warm light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BMW infrared white light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No light board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Board Input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1570,6 +2763,848 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>&lt;u&gt;Click to refresh&lt;/u&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_AudioCode_Widget</name>
+    <message>
+        <source>Audio Encode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Encode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encode Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_AudioCollect_Widget</name>
+    <message>
+        <source>Audio Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Volume(1-100)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Volume(1-100)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The volume value must be between 1-100 integers</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_FillLight_Widget</name>
+    <message>
+        <source>Intelligent dougle light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>infrared mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White light mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FillLight Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LightType</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LightControl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LightBrightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LightSwitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn on early</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn on late</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn off late</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn off early</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light-on sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light-off sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn on time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn off time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light Switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_MediaPage</name>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_MediaStatus_Widget</name>
+    <message>
+        <source>CBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CVBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encode Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitrate Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I Fram Interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>720P</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H264</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>640X360</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_PicCapture_Widget</name>
+    <message>
+        <source>Picture Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snap Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture Source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture Quality(20-100)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Speed(1-2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P/S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The value of the image quality must be between the integers of the [20-100]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The value of the snap speed must be between the integers of [1-2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_PrivacyHide_Widget</name>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left-click and drag to draw the occlusion area, (up to 4 areas) 
+Left-click the selected area to cancel the area and reselect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_TimeTitle_Widget</name>
+    <message>
+        <source>Time and Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The length of a line is limited to 30 characters (15 Chinese characters)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlap Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Pos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title Pos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title Message(^split multi-line)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The time and the title is a must</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_VideoCode_Widget</name>
+    <message>
+        <source>CBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CVBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(50-2000)kbps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(500-8000)kbps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Encode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encode Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitrate Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I Frame Interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(1-200)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Encode Advanced Parameter Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WDR Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I frame interval between 1-200</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main stream bitrate between [%1-%2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub stream bitrate between [%1-%2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub stream framerate can not greater than main stream framerate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MD_VideoCollect_Widget</name>
+    <message>
+        <source>Day Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longest exposure time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AE Step</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AE Tolerance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exposure mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Electronic shutter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daytime gain intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night gain intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AWB Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AWB Red Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AWB Blue Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WDR Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strenth Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DRC Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DRC End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDC Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDC CenterX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDC CenterY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDC Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Super black light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Star light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Through Fog Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advaced config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video production</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness(0-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CB Saturation(0-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CR Saturation(0-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast(0-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizon migration(0-16)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical migration(0-8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IRCUT Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color to black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black to color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IRcut Delay(0-15)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IRcut Delay(1-15)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start time of Night</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End time of Night</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturation(0-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sharpness(0-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backlight(0-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night and day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic exposure white balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image acquisition mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizon Flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corridor Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IRCut Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainChannelManageWidget</name>
+    <message>
+        <source>CH.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>device Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MainChannelManageWidget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searched device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search Dev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batch Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR Network Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify the Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connection succeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection failed: username or password is error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection failure: network limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection failed: communication error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection failed: other errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Has been disconnected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnected from the network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP conflict</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lack of resources</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit stream exception</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>main stream disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sub stream disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2458,6 +4493,768 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>NW_ADSL_Widget</name>
+    <message>
+        <source>ADSL Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start-up ADSL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm the password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Two cipher inconsistencies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_DDNS_Widget</name>
+    <message>
+        <source>DDNS Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start-up DDNS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS domain name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_Ethernet_Widget</name>
+    <message>
+        <source>MAC Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ALL NET Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DHCP Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Net Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MTU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ethernet Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illegal mac address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illegal IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illegal subnet mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illegal gateway address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP, Gateway and Subnet mask is inconsistent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illegal dns1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illegal dns2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MTU can only be between 576 and 1500</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_GB28181_Widget</name>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>main stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sub stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GB28181 Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password Again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registration Period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heartbeat Cycle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max Heartbeat Times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code Stream Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>28181Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Local SIP port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Two passwords are different</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Regist Expires Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Heart beating cycle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Max heartbeat timeout times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_Meida_Widget</name>
+    <message>
+        <source>Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Access Port(554,1000-65535)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Access Protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTZ Control Port(801,1000-65535)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web Access Port(80,1000-65535)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTP pack size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MediaStream Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_NetWorkStatus_Widget</name>
+    <message>
+        <source>MAC Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Net Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MTU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Cloud ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wired Net</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud Login Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wireless Net</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ESSID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access Point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encryption Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal Intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal Noise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud ID has been copied to clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_PPTP_Widget</name>
+    <message>
+        <source>PPTP Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum Transmission Unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_PlatformJoin_Widget</name>
+    <message>
+        <source>Platform Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Access Port(1-65535)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_Ptz_Widget</name>
+    <message>
+        <source>The length is 8-16 characters,
+Must contain numbers, letters
+(can not use special symbols)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device does not support cloud platform Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login Cloudhost</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Syn. Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloudhost Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CloudPassword Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password Confim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter your password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Must contain numbers, letters 
+(can not use special symbols)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The secret of the 
+two inputs is inconsistent</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NW_WiFi_Widget</name>
+    <message>
+        <source>Start-up wifi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Working mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ESSID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mac Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Communication rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encryption method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authentication mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Secret key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DHCP Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Net Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start-up ping monitor dogs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address of Ping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ping time interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum timeout times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click the search available WiFi access point, double click the list for automatic filling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WiFi Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The WEP password can only be 5, 13, 16 ASCII characters, or 10, 26, 32 sixteen characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NetworkReply</name>
     <message>
         <source>File creation failure:%1</source>
@@ -2725,6 +5522,224 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>PTZ_ADV_Widget</name>
+    <message>
+        <source>Scan Begin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black/White</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>B/W color auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freeze Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freeze On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Steps Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Steps On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lumen Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lumen On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illumination Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illumination On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White Balance Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White Balance Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camer Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Focus Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Focus Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iris Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iris Manual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WDR off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WDR on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTZ Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset Number(1-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set/Call Preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call Preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PTZ_CFG_Widget</name>
+    <message>
+        <source>PTZ Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTZ Protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address Port(1-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Databits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopbits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boot action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PasswordModifyDlg</name>
     <message>
         <source>User Name:</source>
@@ -2951,6 +5966,208 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>QAddUserDlg</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Закрыть</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QAddUserDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password length is 8-16 digits, and contains at least two of uppercase, lowercase, and numbers. It cannot be k9081726 or K9081726, which is similar to consecutive numbers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create a new user, has been to the maximum number of users!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create a new user, the user has been in existence!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Password cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Two input password is not the same!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current password is as default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a legitimate Email address, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Email address is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add User Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit User Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QAuthorityUserDlg</name>
+    <message>
+        <source>System Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Contrl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTZ Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email Notify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice Talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS422 Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTZContrl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Закрыть</translation>
+    </message>
+    <message>
+        <source>Local Authority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Authority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QAuthorityUserDlg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Load Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authority change failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QCtmIPAddressEdit</name>
     <message>
         <source>Copy</source>
@@ -2958,6 +6175,69 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QEthernetCloudPwSet</name>
+    <message>
+        <source>QEthernetCloudPwSet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PasswordComfirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>TextTip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter your password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Must contain numbers, letters(can not use special symbols)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The secret of the two inputs is inconsistent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Success</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3337,6 +6617,97 @@ ShellExecute return: %3</source>
     </message>
 </context>
 <context>
+    <name>QSynCnfMaintainSetting</name>
+    <message>
+        <source>Everyday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Закрыть</translation>
+    </message>
+    <message>
+        <source>Recover system configuration except Network settings and cloud password settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completely restore all system configuration to factory settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSynCnfMaintainSetting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Manage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reboot Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HH:MM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simple Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QSysCnfChannelSel</name>
     <message>
         <source>All</source>
@@ -3349,6 +6720,1274 @@ ShellExecute return: %3</source>
     <message>
         <source>Cancel</source>
         <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>QSysCnfChannelSel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfEthernetSetting</name>
+    <message>
+        <source>Multiple IP Address Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ConflictSelf-adaption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Primary DNS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Secondary DNS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MTU setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(600~1500)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Cloud ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud password settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Route</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The setting value is out of scope</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Primary DNS can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Secondary DNS can not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAN1  IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAN1 IP address is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAN2 IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAN2 IP address is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The LAN1 IP address is the same as LAN2 IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters,
+Must contain numbers, letters (can not use special symbols)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfGB28181Setting</name>
+    <message>
+        <source>Main stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Substream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video channel SIP ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm input channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm input SIP ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default NetWork</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ProtoCol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stream Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local SIP port(1025-65535)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIP Server ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIP Server Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIP User Authentication Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIP Server IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regist Expires Date(100-100000)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIP User Authentication ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heart beating cycle(5-3600)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SIP Server Port(1-65535)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max hearbeat timeout times(3-255)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video  channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm  input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Local SIP port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Regist Expires Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Heart beating cycle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Max heartbeat timeout times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Video channel SIP ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Alarm input SIP ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfGeneralSetting</name>
+    <message>
+        <source>Opaque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Translucent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wizard For Startup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSysCnfGeneralSetting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfPeripheralSetting</name>
+    <message>
+        <source>Cover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSysCnfPeripheralSetting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formatting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB Disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HDD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Being Written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk partition anomaly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mount point exception</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Caveat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk Sleep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for formatting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formation finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formation Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Awaiting repair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Under repair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repaired successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repaired failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Coverage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfPreviewSetting</name>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No overlying</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlying Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlying Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlying Resolution and Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left-Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left-Bott</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right-Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right-Bott</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSysCnfPreviewSetting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OSD Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlying Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hide Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel Name-Channel options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview-Channel options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The time and title must be in a different horizontal position!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum support input Two hundred and fifty-five bytes,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one chinese character is two bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfRecordPlan</name>
+    <message>
+        <source>QSysCnfRecordPlan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NoRecord</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TimeRecord</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Setting to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfStreamSetting</name>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSysCnfStreamSetting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitrate Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I frame Interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[1~200]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit Rate(kbps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[200~8000]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">По умолчанию</translation>
+    </message>
+    <message>
+        <source>Locked Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stream Setting-Channel options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input data is not legal!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfSystemInfo</name>
+    <message>
+        <source>QSysCnfSystemInfo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic Infomation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Product Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sofware Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Follow the Public WeChat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get more Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone Monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Telnet Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QR Tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan QR code Download APP,
+get the device ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfTimeSetting</name>
+    <message>
+        <source>(GMT)Dublin,London,Lisbon,Casablanca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+01:00)Amsterdam,Berlin,Madrid,Paris,Rome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+02:00)Athens,Jerusalem,Cairo,South Africa,Warsaw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+03:00)Baghdad,Kuwait,Riyadh,Moscow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+03:30)Tehran</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+04:00)Caucasian standard time,Abu Dhabi,Baku</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+4:30)Kabul</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+05:00)in Fort Ye Catherine,Islamabad,Karachi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+05:30)Mumbai,Calcutta,Madras,New Delhi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+05:45)Kathmandu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+06:00)Almaty,Colombo Dhaka,Novosibirsk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+06:30)Yangon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+07:00)Bangkok,Hanoi,Jakarta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+08:00)Beijing,Kuala Lumpur,Singapore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+09:00)Osaka,Sapporo,Seoul,Tokyo,Yakutsk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+09:30)Adelaide,Darwin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+10:00)Canberra,Guam,Melbourne,Sydney,Vladivostok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+11:00)Magadan,New Caledonia,Solomon Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+12:00)Oakland,Wellington,Fiji,Marshall Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT+13:00)Nukualofa,the Samoa Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-12:00)on the west,Eniwetok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-11:00)Midway Islands,Samoa Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-10:00) Hawaii</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-9:00)Alaska</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-8:00)Pacific time(USA and Canada),Warner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-7:00)mountain time(USA and Canada) Arizona</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-6:00)Central time(USA and Canada),Mexico City</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-5:00)Eastern time(U.S. and Canada),Bogota</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-4:30)Caracas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-4:00)The Atlantic time(Canada),La Paz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-3:30)Newfoundland</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-3:00)Brasilia,Buenos Aires,Georgetown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-2:00)In the Atlantic,ascension islands, the island of St.Helena</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(GMT-1:00)The fast islands,Cape Verde Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Third</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fourth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSysCnfTimeSetting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date TimeZone NTP Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HH:MM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clock Adjust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usable DST</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Zone Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR clock adjustment can not be less than or equal to zero!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR clock adjustment can not be greater than 60 minutes!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Config Fail!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfUserSetting</name>
+    <message>
+        <source>Remote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NVR Locate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QSysCnfUserSetting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a user first!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot delete online users!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete User Fail</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3674,6 +8313,338 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>(GMT+13:00)Nukualofa, the Samoa Islands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CVBR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normally Closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normally Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H264</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CIF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QCIF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>25</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled by time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>passive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>day and night</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverse passive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soft photosensitive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>60HZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>50HZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indoor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>outdoor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BINNING</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SKIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locke White Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incandescent lamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diurnal lamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warm light lamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tungsten lamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual White Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>According To Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PAL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NTSC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>40 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>50 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unencrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video And Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main Strem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD1,SD2,USB storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD1,USB,SD2 storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD2,SD1,USB storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD2,USB,SD1 storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB,SD1,SD2 storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB,SD2,SD1 storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left Top corner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right Top corner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left Bottom corner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right Buttom corner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yyyy/mm/dd hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yy-mm-dd hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yy/mm/dd hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hh:mm:ss dd/mm/yyyy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hh:mm:ss dd-mm-yyyy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hh:mm:ss mm/dd/yyyy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hh:mm:ss mm-dd-yyyy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution and Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4444,6 +9415,478 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Preset Point</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ST_IOAlarmCapture_Widget</name>
+    <message>
+        <source>IO Alarm Snap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Time(1-60)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ST_IOAlarmVideo_Widget</name>
+    <message>
+        <source>IO Alarm Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Time(10-600)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ST_MotionAlarmCapture_Widget</name>
+    <message>
+        <source>Motion Alarm Snap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Time(1-60)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ST_MotionAlarmVideo_Widget</name>
+    <message>
+        <source>Motion Alarm Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Time(10-600)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ST_OffNetCapture_Widget</name>
+    <message>
+        <source>Broken Network Snap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Time(0-60)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second,0 means that the network automatically stops when it recovers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ST_OffNetVideo_Widget</name>
+    <message>
+        <source>Broken Network Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second,0 means that the network automatically stops when it recovers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Time(10-600)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ST_StoreSet_Widget</name>
+    <message>
+        <source>Storage Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage Media</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage Strategy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum Recording Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ST_TimeVideo_Widget</name>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everyday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snap frequency(1-3600)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seconds per sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5612,6 +11055,100 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>st::AlarmSnapForm</name>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>st::AlarmVideoForm</name>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Time(10-600)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

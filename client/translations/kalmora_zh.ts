@@ -2,6 +2,614 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AL_AnalysisPage</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>AL_FaceRec_Widget</name>
+    <message>
+        <source>Face recognition</source>
+        <translation>人脸识别</translation>
+    </message>
+</context>
+<context>
+    <name>AL_HighParabola_Widget</name>
+    <message>
+        <source>High altitude parabola</source>
+        <translation>高空抛物</translation>
+    </message>
+</context>
+<context>
+    <name>AL_HumanDetRegionCross_Widget</name>
+    <message>
+        <source>hh:mm:ss</source>
+        <translation>hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Humanoid detection</source>
+        <translation>人形检测</translation>
+    </message>
+</context>
+<context>
+    <name>AL_HumanDetection_Widget</name>
+    <message>
+        <source>Humanoid detection</source>
+        <translation>人形检测</translation>
+    </message>
+</context>
+<context>
+    <name>AL_HumanoidAlarm_Widget</name>
+    <message>
+        <source>Humanoid detection</source>
+        <translation>人形检测</translation>
+    </message>
+</context>
+<context>
+    <name>AL_IOInput_Widget</name>
+    <message>
+        <source>IO Input Alarm</source>
+        <translation>IO输入报警</translation>
+    </message>
+    <message>
+        <source>Input Alarm</source>
+        <translation>输入报警</translation>
+    </message>
+    <message>
+        <source>Alarm Input Port</source>
+        <translation>报警输入端口</translation>
+    </message>
+    <message>
+        <source>Trigger Type</source>
+        <translation>触发类型</translation>
+    </message>
+    <message>
+        <source>Alarm Input Time</source>
+        <translation>报警输入时间</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>时间段</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation>报警输出</translation>
+    </message>
+    <message>
+        <source>Alarm Output Port</source>
+        <translation>报警输出端口</translation>
+    </message>
+    <message>
+        <source>Alarm Output Type</source>
+        <translation>报警输出类型</translation>
+    </message>
+    <message>
+        <source>Alarm Duration(0-60)</source>
+        <translation>报警持续时间(0-60)</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Everyday</source>
+        <translation>每天</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Time entry must not exceed 24</source>
+        <translation>时间段不能超过24个</translation>
+    </message>
+    <message>
+        <source>Add failure, please confirm whether the time conflicts!</source>
+        <translation>添加失败，请确认时间是否冲突！</translation>
+    </message>
+    <message>
+        <source>Please select a period of time</source>
+        <translation>请选择一个时间段</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>AL_ItemWidgetFactory</name>
+    <message>
+        <source>Region</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>CrossBroundary</source>
+        <translation>越界</translation>
+    </message>
+    <message>
+        <source>Face recognition</source>
+        <translation>人脸识别</translation>
+    </message>
+    <message>
+        <source>License Plate Recognition</source>
+        <translation>车牌识别</translation>
+    </message>
+    <message>
+        <source>Human</source>
+        <translation>人形</translation>
+    </message>
+    <message>
+        <source>humanoid alarm</source>
+        <translation>人形报警</translation>
+    </message>
+    <message>
+        <source>High altitude parabola</source>
+        <translation>高空抛物</translation>
+    </message>
+    <message>
+        <source>Forbidden</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>All day arming</source>
+        <translation>全天布防</translation>
+    </message>
+    <message>
+        <source>Night arming</source>
+        <translation>夜间布防</translation>
+    </message>
+    <message>
+        <source>Custom arming</source>
+        <translation>自定义布防</translation>
+    </message>
+    <message>
+        <source>Detection mode</source>
+        <translation>检测模式</translation>
+    </message>
+    <message>
+        <source>Real-time mode</source>
+        <translation>实时模式</translation>
+    </message>
+    <message>
+        <source>Coil mode</source>
+        <translation>线圈模式</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Bothway</source>
+        <translation>双向</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>进入</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>离开</translation>
+    </message>
+    <message>
+        <source>One way</source>
+        <translation>单向</translation>
+    </message>
+    <message>
+        <source>AlarmTime</source>
+        <translation>报警时间</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss</source>
+        <translation>hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>LightAlarm</source>
+        <translation>灯光报警</translation>
+    </message>
+    <message>
+        <source>AudioAlarm</source>
+        <translation>声音报警</translation>
+    </message>
+    <message>
+        <source>AlarmDuration</source>
+        <translation>报警持续时间</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>Light Alarm Duration</source>
+        <translation>灯光报警持续时间</translation>
+    </message>
+    <message>
+        <source>LightAlarmArmingMode</source>
+        <translation>灯光报警布防模式</translation>
+    </message>
+    <message>
+        <source>AudioAlarmTimes</source>
+        <translation>声音报警次数</translation>
+    </message>
+    <message>
+        <source>AudioAlarmArmingMode</source>
+        <translation>声音报警布防模式</translation>
+    </message>
+    <message>
+        <source>AlarmPushArmingMode</source>
+        <translation>报警推送布防模式</translation>
+    </message>
+    <message>
+        <source>Strong light suppression</source>
+        <translation>强光抑制</translation>
+    </message>
+    <message>
+        <source>RedBlueLightAlarmArmingMode</source>
+        <translation>红蓝灯报警布防模式</translation>
+    </message>
+    <message>
+        <source>TrackAlarmArmingMode</source>
+        <translation>跟踪报警布防模式</translation>
+    </message>
+    <message>
+        <source>humanoid track</source>
+        <translation>人形跟踪</translation>
+    </message>
+    <message>
+        <source>humanoid trace</source>
+        <translation>人形轨迹</translation>
+    </message>
+    <message>
+        <source>red and blue lights alarm</source>
+        <translation>红蓝灯报警</translation>
+    </message>
+    <message>
+        <source>alarm push</source>
+        <translation>报警推送</translation>
+    </message>
+    <message>
+        <source>forbidden</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>ShowTrackLine</source>
+        <translation>显示轨迹线</translation>
+    </message>
+    <message>
+        <source>ShowIdentifyBox</source>
+        <translation>显示识别框</translation>
+    </message>
+    <message>
+        <source>ShowWarningLine</source>
+        <translation>显示警戒线</translation>
+    </message>
+    <message>
+        <source>humanoid center</source>
+        <translation>人形居中</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>灵敏度</translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>standard-</source>
+        <translation>标准-</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>standard+</source>
+        <translation>标准+</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Time slot</source>
+        <translation>时间段</translation>
+    </message>
+    <message>
+        <source>Face recognition period</source>
+        <translation>人脸识别时段</translation>
+    </message>
+    <message>
+        <source>License plate recognition period</source>
+        <translation>车牌识别时段</translation>
+    </message>
+    <message>
+        <source>Light alarm period</source>
+        <translation>灯光报警时段</translation>
+    </message>
+    <message>
+        <source>Audible alarm period</source>
+        <translation>声音报警时段</translation>
+    </message>
+    <message>
+        <source>Alarm push peroid</source>
+        <translation>报警推送时段</translation>
+    </message>
+    <message>
+        <source>IO alarm period</source>
+        <translation>IO报警时段</translation>
+    </message>
+    <message>
+        <source>Track alram period</source>
+        <translation>跟踪报警时段</translation>
+    </message>
+    <message>
+        <source>DrawLine Region</source>
+        <translation>画线区域</translation>
+    </message>
+    <message>
+        <source>ReDrawLine</source>
+        <translation>重新画线</translation>
+    </message>
+    <message>
+        <source>After clicking &quot;ReDrawLine&quot;, Click the start and end 
+of the boundary in the line drawing area</source>
+        <translation>点击“重新画线”后，在画线区域中点击
+边界的起点和终点</translation>
+    </message>
+    <message>
+        <source>After clicking &quot;ReDrawLine&quot;, click the four 
+corners of the target area in the line drawing area</source>
+        <translation>点击“重新画线”后，在画线区域中点击
+目标区域的四个角</translation>
+    </message>
+</context>
+<context>
+    <name>AL_LicensePlate_Widget</name>
+    <message>
+        <source>License Plate Recognition</source>
+        <translation>车牌识别</translation>
+    </message>
+</context>
+<context>
+    <name>AL_MoveDetect_Widget</name>
+    <message>
+        <source>Motion Alarm</source>
+        <translation>移动侦测报警</translation>
+    </message>
+    <message>
+        <source>Sensitivity(1-100)</source>
+        <translation>灵敏度(1-100)</translation>
+    </message>
+    <message>
+        <source>Alarm Threshold(1-100)</source>
+        <translation>报警阈值(1-100)</translation>
+    </message>
+    <message>
+        <source>Block Count</source>
+        <translation>区块数量</translation>
+    </message>
+    <message>
+        <source>Enable Night Time</source>
+        <translation>启用夜间时段</translation>
+    </message>
+    <message>
+        <source>Night Start Time</source>
+        <translation>夜间开始时间</translation>
+    </message>
+    <message>
+        <source>Night End Time</source>
+        <translation>夜间结束时间</translation>
+    </message>
+    <message>
+        <source>Night Sensitivity(1-100) </source>
+        <translation>夜间灵敏度(1-100) </translation>
+    </message>
+    <message>
+        <source>Night Alarm Threshold(1-100)</source>
+        <translation>夜间报警阈值(1-100)</translation>
+    </message>
+    <message>
+        <source>Motion Detection Alarm Schedule</source>
+        <translation>移动侦测报警计划</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>时间段</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation>报警输出</translation>
+    </message>
+    <message>
+        <source>Alarm Output Port</source>
+        <translation>报警输出端口</translation>
+    </message>
+    <message>
+        <source>Alarm Output Type</source>
+        <translation>报警输出类型</translation>
+    </message>
+    <message>
+        <source>Alarm Duration(0-60)</source>
+        <translation>报警持续时间(0-60)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Add failed, please confirm if the time conflicts!</source>
+        <translation>添加失败，请确认时间是否冲突！</translation>
+    </message>
+    <message>
+        <source>No more than 24 time slots!</source>
+        <translation>时间段不能超过24个！</translation>
+    </message>
+    <message>
+        <source>please input ouput duration value!</source>
+        <translation>请输入报警输出持续时间！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>AL_VehicleDetRegionCoss_Widget</name>
+    <message>
+        <source>Vehicle detection</source>
+        <translation>车辆检测</translation>
+    </message>
+</context>
+<context>
+    <name>AN_TwoPanelPage</name>
+    <message>
+        <source>Region</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>CrossBoundary</source>
+        <translation>越界</translation>
+    </message>
+</context>
+<context>
     <name>AboutWidget</name>
     <message>
         <source>About</source>
@@ -42,6 +650,105 @@
     <message>
         <source>unknown error(%1)</source>
         <translation>未知错误(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>AddChannelDevDlg</name>
+    <message>
+        <source>AddChannelDevDlg</source>
+        <translation>AddChannelDevDlg</translation>
+    </message>
+    <message>
+        <source>Designated DeviceLogin Settings</source>
+        <translation>指定设备登录设置</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>main stream path</source>
+        <translation>主码流路径</translation>
+    </message>
+    <message>
+        <source>sub stream port</source>
+        <translation>子码流端口</translation>
+    </message>
+    <message>
+        <source>sub stream path</source>
+        <translation>子码流路径</translation>
+    </message>
+    <message>
+        <source>set IP address</source>
+        <translation>输入IP地址</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>main stream port</source>
+        <translation>主码流端口</translation>
+    </message>
+    <message>
+        <source>device Address</source>
+        <translation>设备地址</translation>
+    </message>
+    <message>
+        <source>set IP address or domain name</source>
+        <translation>输入IP地址或域名</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>The port cannot be empty</source>
+        <translation>端口不能为空</translation>
+    </message>
+    <message>
+        <source>The main stream path cannot be empty</source>
+        <translation>主码流路径不能为空</translation>
+    </message>
+    <message>
+        <source>The sub stream config of rtsp should be all empty or all not empty</source>
+        <translation>RTSP子码流配置应全部为空或全部填写</translation>
+    </message>
+    <message>
+        <source>IP address is not legal</source>
+        <translation>IP地址不合法</translation>
+    </message>
+    <message>
+        <source>The device has already existed</source>
+        <translation>该设备已存在</translation>
     </message>
 </context>
 <context>
@@ -625,6 +1332,77 @@
     </message>
 </context>
 <context>
+    <name>CNVRConfig</name>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Peripherals</source>
+        <translation>外设</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Stream Config</source>
+        <translation>码流配置</translation>
+    </message>
+    <message>
+        <source>Preview Config</source>
+        <translation>预览配置</translation>
+    </message>
+    <message>
+        <source>Network Config</source>
+        <translation>网络配置</translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation>录像配置</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Maintain</source>
+        <translation>维护</translation>
+    </message>
+    <message>
+        <source>Disk Browse</source>
+        <translation>磁盘浏览</translation>
+    </message>
+    <message>
+        <source>This page is not available in this version.</source>
+        <translation>此版本暂不提供该页面。</translation>
+    </message>
+    <message>
+        <source>Remote Config</source>
+        <translation>远程配置</translation>
+    </message>
+    <message>
+        <source>GB28181</source>
+        <translation>GB28181</translation>
+    </message>
+</context>
+<context>
     <name>CSysBasicConfig</name>
     <message>
         <source>Hint</source>
@@ -894,6 +1672,231 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     <message>
         <source>Time setting</source>
         <translation>时间设置</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelEditDevDlg</name>
+    <message>
+        <source>ChannelEditDevDlg</source>
+        <translation>ChannelEditDevDlg</translation>
+    </message>
+    <message>
+        <source>Login Setting</source>
+        <translation>登录设置</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>main stream path</source>
+        <translation>主码流路径</translation>
+    </message>
+    <message>
+        <source>sub stream port</source>
+        <translation>子码流端口</translation>
+    </message>
+    <message>
+        <source>sub stream path</source>
+        <translation>子码流路径</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>-Login Set</source>
+        <translation>-登录设置</translation>
+    </message>
+    <message>
+        <source>main stream port</source>
+        <translation>主码流端口</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>The port cannot be empty</source>
+        <translation>端口不能为空</translation>
+    </message>
+    <message>
+        <source>The main stream path cannot be empty</source>
+        <translation>主码流路径不能为空</translation>
+    </message>
+    <message>
+        <source>The sub stream config of rtsp should be all empty or all not empty</source>
+        <translation>RTSP子码流配置应全部为空或全部填写</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelModifyAllIPDlg</name>
+    <message>
+        <source>ChannelModifyAllIPDlg</source>
+        <translation>ChannelModifyAllIPDlg</translation>
+    </message>
+    <message>
+        <source>Batch Modify IP</source>
+        <translation>批量修改IP</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>The IP address can not be null</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be null</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be null</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>IP与子网掩码不一致，现使用原设置！</translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation>IP地址无效</translation>
+    </message>
+    <message>
+        <source>The IP address is occupied</source>
+        <translation>该IP地址已被占用</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelModifyIPDlg</name>
+    <message>
+        <source>ChannelModifyIPDlg</source>
+        <translation>ChannelModifyIPDlg</translation>
+    </message>
+    <message>
+        <source>Modify IPAddress</source>
+        <translation>修改IP地址</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Modify IP-</source>
+        <translation>修改IP-</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>Modify the IP failure, please re-enter IP!</source>
+        <translation>修改IP失败，请重新输入IP！</translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>IP与子网掩码不一致，现使用原设置！</translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation>IP地址无效</translation>
+    </message>
+    <message>
+        <source>The IP address is occupied</source>
+        <translation>该IP地址已被占用</translation>
     </message>
 </context>
 <context>
@@ -1309,10 +2312,202 @@ one chinese character is two bytes.</source>
     </message>
 </context>
 <context>
+    <name>EditTimeSlotWidget</name>
+    <message>
+        <source>Time Slot</source>
+        <translation>时间段</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Close time slot</source>
+        <translation>清除时间段</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Time input error: Start time is later than end time, please re-enter!</source>
+        <translation>时间输入错误：开始时间晚于结束时间，请重新输入！</translation>
+    </message>
+    <message>
+        <source>Each time period cannot be crossed or included!</source>
+        <translation>各时间段不能交叉或包含！</translation>
+    </message>
+</context>
+<context>
     <name>FloatingWindow</name>
     <message>
         <source>Kalmora - Floating Window</source>
         <translation>Kalmora - 浮动窗口</translation>
+    </message>
+</context>
+<context>
+    <name>GB28181EditVideoChnDlg</name>
+    <message>
+        <source>GB28181EditVideoChnDlg</source>
+        <translation>GB28181EditVideoChnDlg</translation>
+    </message>
+    <message>
+        <source>Video channel SIP ID</source>
+        <translation>视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>-Channel</source>
+        <translation>-通道</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Video channel SIP ID</source>
+        <translation>请输入有效的：视频通道SIP ID</translation>
+    </message>
+</context>
+<context>
+    <name>GB28181EditVideoInputDlg</name>
+    <message>
+        <source>GB28181EditVideoInputDlg</source>
+        <translation>GB28181EditVideoInputDlg</translation>
+    </message>
+    <message>
+        <source>Alarm Input SIP ID</source>
+        <translation>报警输入SIP ID</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>-Input</source>
+        <translation>-输入</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Alarm input SIP ID</source>
+        <translation>请输入有效的：报警输入SIP ID</translation>
+    </message>
+</context>
+<context>
+    <name>HW_Audio_Board_Input_Widget</name>
+    <message>
+        <source>Normal infraredlight and pwm whitelight</source>
+        <translation>普通红外灯和PWM白光灯</translation>
+    </message>
+    <message>
+        <source>Normal infraredlight</source>
+        <translation>普通红外灯</translation>
+    </message>
+    <message>
+        <source>PWM white light board</source>
+        <translation>PWM白光灯板</translation>
+    </message>
+    <message>
+        <source>PWM Infrared Light Board</source>
+        <translation>PWM红外灯板</translation>
+    </message>
+    <message>
+        <source>PWM infrared and white light board</source>
+        <translation>PWM红外和白光灯板</translation>
+    </message>
+    <message>
+        <source>Audio input type</source>
+        <translation>音频输入类型</translation>
+    </message>
+    <message>
+        <source>Light board opening control</source>
+        <translation>灯板开启控制</translation>
+    </message>
+    <message>
+        <source>Light board type</source>
+        <translation>灯板类型</translation>
+    </message>
+    <message>
+        <source>Light board brightness</source>
+        <translation>灯板亮度</translation>
+    </message>
+    <message>
+        <source>Mic</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>Line-In</source>
+        <translation>线路输入</translation>
+    </message>
+    <message>
+        <source>Dual Mic</source>
+        <translation>双麦克风</translation>
+    </message>
+    <message>
+        <source>Low level</source>
+        <translation>低电平</translation>
+    </message>
+    <message>
+        <source>High level</source>
+        <translation>高电平</translation>
+    </message>
+    <message>
+        <source>Passive infrared light board</source>
+        <translation>被动红外灯板</translation>
+    </message>
+    <message>
+        <source>BMW Warm Light Board</source>
+        <translation>BMW暖光灯板</translation>
+    </message>
+    <message>
+        <source>BMW white light board</source>
+        <translation>BMW白光灯板</translation>
+    </message>
+    <message>
+        <source>BMW Infrared Light Board</source>
+        <translation>BMW红外灯板</translation>
+    </message>
+    <message>
+        <source>BMW infrared warm light board</source>
+        <translation>BMW红外暖光灯板</translation>
+    </message>
+    <message>
+        <source>BMW infrared white light board</source>
+        <translation>BMW红外白光灯板</translation>
+    </message>
+    <message>
+        <source>No light board</source>
+        <translation>无灯板</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Audio Board Input</source>
+        <translation>音频板输入</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation>配置成功</translation>
     </message>
 </context>
 <context>
@@ -1574,6 +2769,849 @@ one chinese character is two bytes.</source>
     <message>
         <source>&lt;u&gt;Click to refresh&lt;/u&gt;</source>
         <translation>&lt;u&gt;点击刷新&lt;/u&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>MD_AudioCode_Widget</name>
+    <message>
+        <source>Audio Encode</source>
+        <translation>音频编码</translation>
+    </message>
+    <message>
+        <source>Enable Encode</source>
+        <translation>启用编码</translation>
+    </message>
+    <message>
+        <source>Encode Type</source>
+        <translation>编码类型</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MD_AudioCollect_Widget</name>
+    <message>
+        <source>Audio Capture</source>
+        <translation>音频采集</translation>
+    </message>
+    <message>
+        <source>Capture Volume(1-100)</source>
+        <translation>采集音量(1-100)</translation>
+    </message>
+    <message>
+        <source>Play Volume(1-100)</source>
+        <translation>播放音量(1-100)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The volume value must be between 1-100 integers</source>
+        <translation>音量值必须为1-100之间的整数</translation>
+    </message>
+</context>
+<context>
+    <name>MD_FillLight_Widget</name>
+    <message>
+        <source>Intelligent dougle light</source>
+        <translation>智能双光</translation>
+    </message>
+    <message>
+        <source>infrared mode</source>
+        <translation>红外模式</translation>
+    </message>
+    <message>
+        <source>White light mode</source>
+        <translation>白光模式</translation>
+    </message>
+    <message>
+        <source>FillLight Set</source>
+        <translation>补光灯设置</translation>
+    </message>
+    <message>
+        <source>LightType</source>
+        <translation>灯光类型</translation>
+    </message>
+    <message>
+        <source>LightControl</source>
+        <translation>灯光控制</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>LightBrightness</source>
+        <translation>灯光亮度</translation>
+    </message>
+    <message>
+        <source>LightSwitch</source>
+        <translation>灯光开关</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>Turn on early</source>
+        <translation>提前开启</translation>
+    </message>
+    <message>
+        <source>Turn on late</source>
+        <translation>延后开启</translation>
+    </message>
+    <message>
+        <source>Turn off late</source>
+        <translation>延后关闭</translation>
+    </message>
+    <message>
+        <source>Turn off early</source>
+        <translation>提前关闭</translation>
+    </message>
+    <message>
+        <source>Light-on sensitivity</source>
+        <translation>开灯灵敏度</translation>
+    </message>
+    <message>
+        <source>Light-off sensitivity</source>
+        <translation>关灯灵敏度</translation>
+    </message>
+    <message>
+        <source>Turn on time</source>
+        <translation>开启时间</translation>
+    </message>
+    <message>
+        <source>Turn off time</source>
+        <translation>关闭时间</translation>
+    </message>
+    <message>
+        <source>Light Switch</source>
+        <translation>灯光开关</translation>
+    </message>
+    <message>
+        <source>Default parameter</source>
+        <translation>默认参数</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>MD_MediaPage</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration success</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>MD_MediaStatus_Widget</name>
+    <message>
+        <source>CBR</source>
+        <translation>CBR</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>VBR</translation>
+    </message>
+    <message>
+        <source>CVBR</source>
+        <translation>CVBR</translation>
+    </message>
+    <message>
+        <source>Media Info</source>
+        <translation>媒体信息</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Encode Format</source>
+        <translation>编码格式</translation>
+    </message>
+    <message>
+        <source>Bitrate Control</source>
+        <translation>码率控制</translation>
+    </message>
+    <message>
+        <source>I Fram Interval</source>
+        <translation>I帧间隔</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>720P</source>
+        <translation>720P</translation>
+    </message>
+    <message>
+        <source>H264</source>
+        <translation>H264</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>640X360</source>
+        <translation>640X360</translation>
+    </message>
+</context>
+<context>
+    <name>MD_PicCapture_Widget</name>
+    <message>
+        <source>Picture Capture</source>
+        <translation>图片抓拍</translation>
+    </message>
+    <message>
+        <source>Snap Capture</source>
+        <translation>抓拍</translation>
+    </message>
+    <message>
+        <source>Picture Source</source>
+        <translation>图片来源</translation>
+    </message>
+    <message>
+        <source>Picture Quality(20-100)</source>
+        <translation>图片质量(20-100)</translation>
+    </message>
+    <message>
+        <source>Capture Speed(1-2)</source>
+        <translation>抓拍速度(1-2)</translation>
+    </message>
+    <message>
+        <source>P/S</source>
+        <translation>张/秒</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The value of the image quality must be between the integers of the [20-100]</source>
+        <translation>图片质量必须为[20-100]之间的整数</translation>
+    </message>
+    <message>
+        <source>The value of the snap speed must be between the integers of [1-2]</source>
+        <translation>抓拍速度必须为[1-2]之间的整数</translation>
+    </message>
+</context>
+<context>
+    <name>MD_PrivacyHide_Widget</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Left-click and drag to draw the occlusion area, (up to 4 areas) 
+Left-click the selected area to cancel the area and reselect</source>
+        <translation>按住左键拖动绘制遮挡区域（最多4个区域）
+左键单击已选区域可取消该区域并重新选择</translation>
+    </message>
+</context>
+<context>
+    <name>MD_TimeTitle_Widget</name>
+    <message>
+        <source>Time and Title</source>
+        <translation>时间和标题</translation>
+    </message>
+    <message>
+        <source>Show Week</source>
+        <translation>显示星期</translation>
+    </message>
+    <message>
+        <source>The length of a line is limited to 30 characters (15 Chinese characters)</source>
+        <translation>每行长度限30个字符（15个汉字）</translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation>OSD</translation>
+    </message>
+    <message>
+        <source>Overlap Information</source>
+        <translation>叠加信息</translation>
+    </message>
+    <message>
+        <source>Time Pos</source>
+        <translation>时间位置</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>时间格式</translation>
+    </message>
+    <message>
+        <source>Title Pos</source>
+        <translation>标题位置</translation>
+    </message>
+    <message>
+        <source>Title Message(^split multi-line)</source>
+        <translation>标题信息(^分隔多行)</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The time and the title is a must</source>
+        <translation>时间和标题为必填项</translation>
+    </message>
+</context>
+<context>
+    <name>MD_VideoCode_Widget</name>
+    <message>
+        <source>CBR</source>
+        <translation>CBR</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>VBR</translation>
+    </message>
+    <message>
+        <source>CVBR</source>
+        <translation>CVBR</translation>
+    </message>
+    <message>
+        <source>(50-2000)kbps</source>
+        <translation>(50-2000)kbps</translation>
+    </message>
+    <message>
+        <source>(500-8000)kbps</source>
+        <translation>(500-8000)kbps</translation>
+    </message>
+    <message>
+        <source>Video Encode</source>
+        <translation>视频编码</translation>
+    </message>
+    <message>
+        <source>Encode Format</source>
+        <translation>编码格式</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Bitrate Control</source>
+        <translation>码率控制</translation>
+    </message>
+    <message>
+        <source>I Frame Interval</source>
+        <translation>I帧间隔</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>(1-200)</source>
+        <translation>(1-200)</translation>
+    </message>
+    <message>
+        <source>Video Encode Advanced Parameter Setup</source>
+        <translation>视频编码高级参数设置</translation>
+    </message>
+    <message>
+        <source>WDR Setting</source>
+        <translation>宽动态设置</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Private data</source>
+        <translation>私有数据</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>I frame interval between 1-200</source>
+        <translation>I帧间隔应在1-200之间</translation>
+    </message>
+    <message>
+        <source>Main stream bitrate between [%1-%2]</source>
+        <translation>主码流码率应在[%1-%2]之间</translation>
+    </message>
+    <message>
+        <source>Sub stream bitrate between [%1-%2]</source>
+        <translation>子码流码率应在[%1-%2]之间</translation>
+    </message>
+    <message>
+        <source>Sub stream framerate can not greater than main stream framerate</source>
+        <translation>子码流帧率不能大于主码流帧率</translation>
+    </message>
+</context>
+<context>
+    <name>MD_VideoCollect_Widget</name>
+    <message>
+        <source>Day Model</source>
+        <translation>白天模式</translation>
+    </message>
+    <message>
+        <source>Night Model</source>
+        <translation>夜间模式</translation>
+    </message>
+    <message>
+        <source>Longest exposure time</source>
+        <translation>最长曝光时间</translation>
+    </message>
+    <message>
+        <source>AE Step</source>
+        <translation>AE步长</translation>
+    </message>
+    <message>
+        <source>AE Tolerance</source>
+        <translation>AE容差</translation>
+    </message>
+    <message>
+        <source>Exposure mode</source>
+        <translation>曝光模式</translation>
+    </message>
+    <message>
+        <source>Electronic shutter</source>
+        <translation>电子快门</translation>
+    </message>
+    <message>
+        <source>Daytime gain intensity</source>
+        <translation>白天增益强度</translation>
+    </message>
+    <message>
+        <source>Night gain intensity</source>
+        <translation>夜间增益强度</translation>
+    </message>
+    <message>
+        <source>AWB Mode</source>
+        <translation>AWB模式</translation>
+    </message>
+    <message>
+        <source>AWB Red Gain</source>
+        <translation>AWB红色增益</translation>
+    </message>
+    <message>
+        <source>AWB Blue Gain</source>
+        <translation>AWB蓝色增益</translation>
+    </message>
+    <message>
+        <source>WDR Mode</source>
+        <translation>宽动态模式</translation>
+    </message>
+    <message>
+        <source>Strenth Target</source>
+        <translation>强度目标</translation>
+    </message>
+    <message>
+        <source>DRC Start Time</source>
+        <translation>DRC开始时间</translation>
+    </message>
+    <message>
+        <source>DRC End Time</source>
+        <translation>DRC结束时间</translation>
+    </message>
+    <message>
+        <source>IDC Enable</source>
+        <translation>IDC使能</translation>
+    </message>
+    <message>
+        <source>IDC CenterX</source>
+        <translation>IDC中心X</translation>
+    </message>
+    <message>
+        <source>IDC CenterY</source>
+        <translation>IDC中心Y</translation>
+    </message>
+    <message>
+        <source>IDC Ratio</source>
+        <translation>IDC比例</translation>
+    </message>
+    <message>
+        <source>Super black light</source>
+        <translation>超级黑光</translation>
+    </message>
+    <message>
+        <source>Star light</source>
+        <translation>星光</translation>
+    </message>
+    <message>
+        <source>Through Fog Mode</source>
+        <translation>透雾模式</translation>
+    </message>
+    <message>
+        <source>Advaced config</source>
+        <translation>高级配置</translation>
+    </message>
+    <message>
+        <source>Video production</source>
+        <translation>视频制式</translation>
+    </message>
+    <message>
+        <source>Brightness(0-255)</source>
+        <translation>亮度(0-255)</translation>
+    </message>
+    <message>
+        <source>CB Saturation(0-255)</source>
+        <translation>CB饱和度(0-255)</translation>
+    </message>
+    <message>
+        <source>CR Saturation(0-255)</source>
+        <translation>CR饱和度(0-255)</translation>
+    </message>
+    <message>
+        <source>Contrast(0-255)</source>
+        <translation>对比度(0-255)</translation>
+    </message>
+    <message>
+        <source>Horizon migration(0-16)</source>
+        <translation>水平偏移(0-16)</translation>
+    </message>
+    <message>
+        <source>Vertical migration(0-8)</source>
+        <translation>垂直偏移(0-8)</translation>
+    </message>
+    <message>
+        <source>IRCUT Mode</source>
+        <translation>IRCUT模式</translation>
+    </message>
+    <message>
+        <source>Color to black</source>
+        <translation>彩转黑</translation>
+    </message>
+    <message>
+        <source>Black to color</source>
+        <translation>黑转彩</translation>
+    </message>
+    <message>
+        <source>IRcut Delay(0-15)</source>
+        <translation>IRcut延时(0-15)</translation>
+    </message>
+    <message>
+        <source>IRcut Delay(1-15)</source>
+        <translation>IRcut延时(1-15)</translation>
+    </message>
+    <message>
+        <source>Start time of Night</source>
+        <translation>夜间开始时间</translation>
+    </message>
+    <message>
+        <source>End time of Night</source>
+        <translation>夜间结束时间</translation>
+    </message>
+    <message>
+        <source>Saturation(0-255)</source>
+        <translation>饱和度(0-255)</translation>
+    </message>
+    <message>
+        <source>Sharpness(0-255)</source>
+        <translation>锐度(0-255)</translation>
+    </message>
+    <message>
+        <source>Backlight(0-255)</source>
+        <translation>背光(0-255)</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation>视频制式</translation>
+    </message>
+    <message>
+        <source>Night and day</source>
+        <translation>日夜模式</translation>
+    </message>
+    <message>
+        <source>White balance</source>
+        <translation>白平衡</translation>
+    </message>
+    <message>
+        <source>Automatic exposure white balance</source>
+        <translation>自动曝光白平衡</translation>
+    </message>
+    <message>
+        <source>Image acquisition mode</source>
+        <translation>图像采集模式</translation>
+    </message>
+    <message>
+        <source>Horizon Flip</source>
+        <translation>水平翻转</translation>
+    </message>
+    <message>
+        <source>Vertical Flip</source>
+        <translation>垂直翻转</translation>
+    </message>
+    <message>
+        <source>Corridor Mode</source>
+        <translation>走廊模式</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>IRCut Setting</source>
+        <translation>IRCut设置</translation>
+    </message>
+    <message>
+        <source>Video Capture</source>
+        <translation>视频采集</translation>
+    </message>
+</context>
+<context>
+    <name>MainChannelManageWidget</name>
+    <message>
+        <source>CH.</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>device Address</source>
+        <translation>设备地址</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Channel Names</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation>文件系统版本</translation>
+    </message>
+    <message>
+        <source>MainChannelManageWidget</source>
+        <translation>MainChannelManageWidget</translation>
+    </message>
+    <message>
+        <source>Video Management</source>
+        <translation>视频管理</translation>
+    </message>
+    <message>
+        <source>Searched device</source>
+        <translation>已搜索设备</translation>
+    </message>
+    <message>
+        <source>Search Dev</source>
+        <translation>搜索设备</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>修改IP</translation>
+    </message>
+    <message>
+        <source>Batch Modify</source>
+        <translation>批量修改</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>全部添加</translation>
+    </message>
+    <message>
+        <source>Added device</source>
+        <translation>已添加设备</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>NVR Network Set</source>
+        <translation>NVR网络设置</translation>
+    </message>
+    <message>
+        <source>Modify the Channel</source>
+        <translation>修改通道</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>连接中</translation>
+    </message>
+    <message>
+        <source>connection succeed</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>Connection failed: username or password is error</source>
+        <translation>连接失败：用户名或密码错误</translation>
+    </message>
+    <message>
+        <source>Connection failure: network limit</source>
+        <translation>连接失败：网络受限</translation>
+    </message>
+    <message>
+        <source>Connection failed: communication error</source>
+        <translation>连接失败：通信错误</translation>
+    </message>
+    <message>
+        <source>Connection failed: other errors</source>
+        <translation>连接失败：其他错误</translation>
+    </message>
+    <message>
+        <source>Has been disconnected</source>
+        <translation>已断开连接</translation>
+    </message>
+    <message>
+        <source>Get configuration failed</source>
+        <translation>获取配置失败</translation>
+    </message>
+    <message>
+        <source>Disconnected from the network</source>
+        <translation>网络已断开</translation>
+    </message>
+    <message>
+        <source>IP conflict</source>
+        <translation>IP冲突</translation>
+    </message>
+    <message>
+        <source>lack of resources</source>
+        <translation>资源不足</translation>
+    </message>
+    <message>
+        <source>Bit stream exception</source>
+        <translation>码流异常</translation>
+    </message>
+    <message>
+        <source>main stream disconnect</source>
+        <translation>主码流断开</translation>
+    </message>
+    <message>
+        <source>sub stream disconnect</source>
+        <translation>子码流断开</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
     </message>
 </context>
 <context>
@@ -2468,6 +4506,772 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>NW_ADSL_Widget</name>
+    <message>
+        <source>ADSL Setup</source>
+        <translation>ADSL设置</translation>
+    </message>
+    <message>
+        <source>User account</source>
+        <translation>用户账号</translation>
+    </message>
+    <message>
+        <source>Start-up ADSL</source>
+        <translation>启用ADSL</translation>
+    </message>
+    <message>
+        <source>User password</source>
+        <translation>用户密码</translation>
+    </message>
+    <message>
+        <source>Confirm the password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Two cipher inconsistencies</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>NW_DDNS_Widget</name>
+    <message>
+        <source>DDNS Setup</source>
+        <translation>DDNS设置</translation>
+    </message>
+    <message>
+        <source>Start-up DDNS</source>
+        <translation>启用DDNS</translation>
+    </message>
+    <message>
+        <source>DDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>DDNS server</source>
+        <translation>DDNS服务器</translation>
+    </message>
+    <message>
+        <source>DDNS domain name</source>
+        <translation>DDNS域名</translation>
+    </message>
+    <message>
+        <source>Update time</source>
+        <translation>更新时间</translation>
+    </message>
+    <message>
+        <source>User account</source>
+        <translation>用户账号</translation>
+    </message>
+    <message>
+        <source>User password</source>
+        <translation>用户密码</translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>NW_Ethernet_Widget</name>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>ALL NET Connect</source>
+        <translation>全网通</translation>
+    </message>
+    <message>
+        <source>DHCP Function</source>
+        <translation>DHCP功能</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Net Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
+    </message>
+    <message>
+        <source>MTU</source>
+        <translation>MTU</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Ethernet Setup</source>
+        <translation>以太网设置</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Illegal mac address</source>
+        <translation>MAC地址不合法</translation>
+    </message>
+    <message>
+        <source>Illegal IP address</source>
+        <translation>IP地址不合法</translation>
+    </message>
+    <message>
+        <source>Illegal subnet mask</source>
+        <translation>子网掩码不合法</translation>
+    </message>
+    <message>
+        <source>Illegal gateway address</source>
+        <translation>网关地址不合法</translation>
+    </message>
+    <message>
+        <source>IP, Gateway and Subnet mask is inconsistent</source>
+        <translation>IP、网关与子网掩码不一致</translation>
+    </message>
+    <message>
+        <source>Illegal dns1</source>
+        <translation>DNS1不合法</translation>
+    </message>
+    <message>
+        <source>Illegal dns2</source>
+        <translation>DNS2不合法</translation>
+    </message>
+    <message>
+        <source>MTU can only be between 576 and 1500</source>
+        <translation>MTU只能在576到1500之间</translation>
+    </message>
+</context>
+<context>
+    <name>NW_GB28181_Widget</name>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>main stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>sub stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>GB28181 Setup</source>
+        <translation>GB28181设置</translation>
+    </message>
+    <message>
+        <source>Local Port</source>
+        <translation>本地端口</translation>
+    </message>
+    <message>
+        <source>Server ID</source>
+        <translation>服务器ID</translation>
+    </message>
+    <message>
+        <source>Server Domain</source>
+        <translation>服务器域</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>服务器IP</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>服务器端口</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Password Again</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Registration Period</source>
+        <translation>注册有效期</translation>
+    </message>
+    <message>
+        <source>Heartbeat Cycle</source>
+        <translation>心跳周期</translation>
+    </message>
+    <message>
+        <source>Max Heartbeat Times</source>
+        <translation>最大心跳超时次数</translation>
+    </message>
+    <message>
+        <source>Code Stream Index</source>
+        <translation>码流索引</translation>
+    </message>
+    <message>
+        <source>Alarm ID</source>
+        <translation>报警ID</translation>
+    </message>
+    <message>
+        <source>28181Enable</source>
+        <translation>启用28181</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Local SIP port</source>
+        <translation>请输入有效的：本地SIP端口</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server ID</source>
+        <translation>请输入有效的：SIP服务器ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server Domain</source>
+        <translation>请输入有效的：SIP服务器域</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server IP Address</source>
+        <translation>请输入有效的：SIP服务器IP地址</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server port</source>
+        <translation>请输入有效的：SIP服务器端口</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth ID</source>
+        <translation>请输入有效的：SIP用户认证ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth Password</source>
+        <translation>请输入有效的：SIP用户认证密码</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Two passwords are different</source>
+        <translation>请输入有效的：两次输入的密码不一致</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Regist Expires Date</source>
+        <translation>请输入有效的：注册有效期</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Heart beating cycle</source>
+        <translation>请输入有效的：心跳周期</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Max heartbeat timeout times</source>
+        <translation>请输入有效的：最大心跳超时次数</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>NW_Meida_Widget</name>
+    <message>
+        <source>Authentication</source>
+        <translation>认证</translation>
+    </message>
+    <message>
+        <source>Media Access Port(554,1000-65535)</source>
+        <translation>媒体访问端口(554,1000-65535)</translation>
+    </message>
+    <message>
+        <source>Media Access Protocol</source>
+        <translation>媒体访问协议</translation>
+    </message>
+    <message>
+        <source>PTZ Control Port(801,1000-65535)</source>
+        <translation>云台控制端口(801,1000-65535)</translation>
+    </message>
+    <message>
+        <source>Web Access Port(80,1000-65535)</source>
+        <translation>Web访问端口(80,1000-65535)</translation>
+    </message>
+    <message>
+        <source>RTP pack size</source>
+        <translation>RTP包大小</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>MediaStream Setup</source>
+        <translation>媒体流设置</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>NW_NetWorkStatus_Widget</name>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>IP Type</source>
+        <translation>IP类型</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Net Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
+    </message>
+    <message>
+        <source>MTU</source>
+        <translation>MTU</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Login Status</source>
+        <translation>登录状态</translation>
+    </message>
+    <message>
+        <source>Device Cloud ID</source>
+        <translation>设备云ID</translation>
+    </message>
+    <message>
+        <source>Wired Net</source>
+        <translation>有线网络</translation>
+    </message>
+    <message>
+        <source>Cloud Login Status</source>
+        <translation>云登录状态</translation>
+    </message>
+    <message>
+        <source>Wireless Net</source>
+        <translation>无线网络</translation>
+    </message>
+    <message>
+        <source>ESSID</source>
+        <translation>ESSID</translation>
+    </message>
+    <message>
+        <source>Connection Mode</source>
+        <translation>连接模式</translation>
+    </message>
+    <message>
+        <source>Bit Rate</source>
+        <translation>速率</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Access Point</source>
+        <translation>接入点</translation>
+    </message>
+    <message>
+        <source>Encryption Type</source>
+        <translation>加密类型</translation>
+    </message>
+    <message>
+        <source>Connection Quality</source>
+        <translation>连接质量</translation>
+    </message>
+    <message>
+        <source>Signal Intensity</source>
+        <translation>信号强度</translation>
+    </message>
+    <message>
+        <source>Signal Noise</source>
+        <translation>信号噪声</translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation>静态IP</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Cloud ID has been copied to clipboard.</source>
+        <translation>云ID已复制到剪贴板。</translation>
+    </message>
+</context>
+<context>
+    <name>NW_PPTP_Widget</name>
+    <message>
+        <source>PPTP Setup</source>
+        <translation>PPTP设置</translation>
+    </message>
+    <message>
+        <source>Login Server</source>
+        <translation>登录服务器</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>服务器IP</translation>
+    </message>
+    <message>
+        <source>Server Account</source>
+        <translation>服务器账号</translation>
+    </message>
+    <message>
+        <source>Server Password</source>
+        <translation>服务器密码</translation>
+    </message>
+    <message>
+        <source>Maximum Transmission Unit</source>
+        <translation>最大传输单元</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>NW_PlatformJoin_Widget</name>
+    <message>
+        <source>Platform Setup</source>
+        <translation>平台接入设置</translation>
+    </message>
+    <message>
+        <source>Login Server</source>
+        <translation>登录服务器</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>服务器IP</translation>
+    </message>
+    <message>
+        <source>Server Access Port(1-65535)</source>
+        <translation>服务器接入端口(1-65535)</translation>
+    </message>
+    <message>
+        <source>Server Account</source>
+        <translation>服务器账号</translation>
+    </message>
+    <message>
+        <source>Server Password</source>
+        <translation>服务器密码</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Successe</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration successe</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>NW_Ptz_Widget</name>
+    <message>
+        <source>The length is 8-16 characters,
+Must contain numbers, letters
+(can not use special symbols)</source>
+        <translation>长度为8-16个字符，
+必须包含数字和字母
+（不能使用特殊符号）</translation>
+    </message>
+    <message>
+        <source>The device does not support cloud platform Settings</source>
+        <translation>该设备不支持云平台设置</translation>
+    </message>
+    <message>
+        <source>Login Cloudhost</source>
+        <translation>登录云主机</translation>
+    </message>
+    <message>
+        <source>Syn. Time</source>
+        <translation>同步时间</translation>
+    </message>
+    <message>
+        <source>Cloudhost Config</source>
+        <translation>云主机配置</translation>
+    </message>
+    <message>
+        <source>CloudPassword Config</source>
+        <translation>云密码配置</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Password Confim</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Please enter your password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters</source>
+        <translation>长度为8-16个字符</translation>
+    </message>
+    <message>
+        <source>Must contain numbers, letters 
+(can not use special symbols)</source>
+        <translation>必须包含数字和字母
+（不能使用特殊符号）</translation>
+    </message>
+    <message>
+        <source>The secret of the 
+two inputs is inconsistent</source>
+        <translation>两次输入的
+密码不一致</translation>
+    </message>
+</context>
+<context>
+    <name>NW_WiFi_Widget</name>
+    <message>
+        <source>Start-up wifi</source>
+        <translation>启用WiFi</translation>
+    </message>
+    <message>
+        <source>Working mode</source>
+        <translation>工作模式</translation>
+    </message>
+    <message>
+        <source>ESSID</source>
+        <translation>ESSID</translation>
+    </message>
+    <message>
+        <source>Mac Mode</source>
+        <translation>MAC模式</translation>
+    </message>
+    <message>
+        <source>Channel region</source>
+        <translation>信道区域</translation>
+    </message>
+    <message>
+        <source>Communication rate</source>
+        <translation>通信速率</translation>
+    </message>
+    <message>
+        <source>Encryption method</source>
+        <translation>加密方式</translation>
+    </message>
+    <message>
+        <source>Key type</source>
+        <translation>密钥类型</translation>
+    </message>
+    <message>
+        <source>Authentication mode</source>
+        <translation>认证模式</translation>
+    </message>
+    <message>
+        <source>Secret key</source>
+        <translation>密钥</translation>
+    </message>
+    <message>
+        <source>Key index</source>
+        <translation>密钥索引</translation>
+    </message>
+    <message>
+        <source>DHCP Function</source>
+        <translation>DHCP功能</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Net Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Start-up ping monitor dogs</source>
+        <translation>启用Ping看门狗</translation>
+    </message>
+    <message>
+        <source>The IP address of Ping</source>
+        <translation>Ping的IP地址</translation>
+    </message>
+    <message>
+        <source>Ping time interval</source>
+        <translation>Ping时间间隔</translation>
+    </message>
+    <message>
+        <source>Maximum timeout times</source>
+        <translation>最大超时次数</translation>
+    </message>
+    <message>
+        <source>Click the search available WiFi access point, double click the list for automatic filling</source>
+        <translation>点击搜索可用的WiFi接入点，双击列表可自动填写</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>WiFi Setup</source>
+        <translation>WiFi设置</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The password can not be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>The WEP password can only be 5, 13, 16 ASCII characters, or 10, 26, 32 sixteen characters.</source>
+        <translation>WEP密码只能为5、13、16个ASCII字符，或10、26、32个十六进制字符。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Configuration success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
     <name>NetworkReply</name>
     <message>
         <source>File creation failure:%1</source>
@@ -2735,6 +5539,224 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>PTZ_ADV_Widget</name>
+    <message>
+        <source>Scan Begin</source>
+        <translation>扫描开始</translation>
+    </message>
+    <message>
+        <source>Scan End</source>
+        <translation>扫描结束</translation>
+    </message>
+    <message>
+        <source>Scan On</source>
+        <translation>扫描开</translation>
+    </message>
+    <message>
+        <source>Scan Off</source>
+        <translation>扫描关</translation>
+    </message>
+    <message>
+        <source>Orbit</source>
+        <translation>轨迹</translation>
+    </message>
+    <message>
+        <source>Black/White</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>彩色</translation>
+    </message>
+    <message>
+        <source>B/W color auto</source>
+        <translation>黑白彩色自动</translation>
+    </message>
+    <message>
+        <source>Mirror Off</source>
+        <translation>镜像关</translation>
+    </message>
+    <message>
+        <source>Mirror On</source>
+        <translation>镜像开</translation>
+    </message>
+    <message>
+        <source>Freeze Off</source>
+        <translation>冻结关</translation>
+    </message>
+    <message>
+        <source>Freeze On</source>
+        <translation>冻结开</translation>
+    </message>
+    <message>
+        <source>Steps Off</source>
+        <translation>步进关</translation>
+    </message>
+    <message>
+        <source>Steps On</source>
+        <translation>步进开</translation>
+    </message>
+    <message>
+        <source>Screen Off</source>
+        <translation>屏幕关</translation>
+    </message>
+    <message>
+        <source>Screen On</source>
+        <translation>屏幕开</translation>
+    </message>
+    <message>
+        <source>Lumen Off</source>
+        <translation>流明关</translation>
+    </message>
+    <message>
+        <source>Lumen On</source>
+        <translation>流明开</translation>
+    </message>
+    <message>
+        <source>Illumination Off</source>
+        <translation>照明关</translation>
+    </message>
+    <message>
+        <source>Illumination On</source>
+        <translation>照明开</translation>
+    </message>
+    <message>
+        <source>White Balance Manual</source>
+        <translation>白平衡手动</translation>
+    </message>
+    <message>
+        <source>White Balance Auto</source>
+        <translation>白平衡自动</translation>
+    </message>
+    <message>
+        <source>Camer Reset</source>
+        <translation>摄像机复位</translation>
+    </message>
+    <message>
+        <source>Auto Focus Auto</source>
+        <translation>自动聚焦</translation>
+    </message>
+    <message>
+        <source>Auto Focus Manual</source>
+        <translation>手动聚焦</translation>
+    </message>
+    <message>
+        <source>Iris Auto</source>
+        <translation>光圈自动</translation>
+    </message>
+    <message>
+        <source>Iris Manual</source>
+        <translation>光圈手动</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>Track On</source>
+        <translation>轨迹开</translation>
+    </message>
+    <message>
+        <source>Track Off</source>
+        <translation>轨迹关</translation>
+    </message>
+    <message>
+        <source>Path On</source>
+        <translation>路径开</translation>
+    </message>
+    <message>
+        <source>Path Off</source>
+        <translation>路径关</translation>
+    </message>
+    <message>
+        <source>WDR off</source>
+        <translation>宽动态关</translation>
+    </message>
+    <message>
+        <source>WDR on</source>
+        <translation>宽动态开</translation>
+    </message>
+    <message>
+        <source>PTZ Advanced</source>
+        <translation>云台高级设置</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Preset Number(1-255)</source>
+        <translation>预置点编号(1-255)</translation>
+    </message>
+    <message>
+        <source>Set/Call Preset</source>
+        <translation>设置/调用预置点</translation>
+    </message>
+    <message>
+        <source>Set Preset</source>
+        <translation>设置预置点</translation>
+    </message>
+    <message>
+        <source>Call Preset</source>
+        <translation>调用预置点</translation>
+    </message>
+</context>
+<context>
+    <name>PTZ_CFG_Widget</name>
+    <message>
+        <source>PTZ Basic</source>
+        <translation>云台基本设置</translation>
+    </message>
+    <message>
+        <source>PTZ Protocol</source>
+        <translation>云台协议</translation>
+    </message>
+    <message>
+        <source>Address Port(1-255)</source>
+        <translation>地址码(1-255)</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <source>Databits</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <source>Stopbits</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>校验</translation>
+    </message>
+    <message>
+        <source>Data Control</source>
+        <translation>流控</translation>
+    </message>
+    <message>
+        <source>Boot action</source>
+        <translation>开机动作</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
     <name>PasswordModifyDlg</name>
     <message>
         <source>User Name:</source>
@@ -2961,6 +5983,208 @@ will stop playing after %1 seconds</source>
     </message>
 </context>
 <context>
+    <name>QAddUserDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Usable</source>
+        <translation>可用</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>QAddUserDlg</source>
+        <translation>QAddUserDlg</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The password length is 8-16 digits, and contains at least two of uppercase, lowercase, and numbers. It cannot be k9081726 or K9081726, which is similar to consecutive numbers.</source>
+        <translation>密码长度为8-16位，至少包含大写字母、小写字母和数字中的两种，且不能为k9081726或K9081726这类近似连续数字的密码。</translation>
+    </message>
+    <message>
+        <source>Failed to create a new user, has been to the maximum number of users!</source>
+        <translation>创建新用户失败，已达到最大用户数！</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>Failed to create a new user, the user has been in existence!</source>
+        <translation>创建新用户失败，该用户已存在！</translation>
+    </message>
+    <message>
+        <source>The Password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>Two input password is not the same!</source>
+        <translation>两次输入的密码不一致！</translation>
+    </message>
+    <message>
+        <source>Current password is as default</source>
+        <translation>当前密码为默认密码</translation>
+    </message>
+    <message>
+        <source>The username is too long</source>
+        <translation>用户名过长</translation>
+    </message>
+    <message>
+        <source>Please enter a legitimate Email address, </source>
+        <translation>请输入合法的邮箱地址，</translation>
+    </message>
+    <message>
+        <source>The Email address is too long</source>
+        <translation>邮箱地址过长</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Add User Fail</source>
+        <translation>添加用户失败</translation>
+    </message>
+    <message>
+        <source>Edit User Fail</source>
+        <translation>编辑用户失败</translation>
+    </message>
+</context>
+<context>
+    <name>QAuthorityUserDlg</name>
+    <message>
+        <source>System Config</source>
+        <translation>系统配置</translation>
+    </message>
+    <message>
+        <source>Record Contrl</source>
+        <translation>录像控制</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>PTZ Control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>File Manager</source>
+        <translation>文件管理</translation>
+    </message>
+    <message>
+        <source>Record Back</source>
+        <translation>录像备份</translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation>关机</translation>
+    </message>
+    <message>
+        <source>Email Notify</source>
+        <translation>邮件通知</translation>
+    </message>
+    <message>
+        <source>Voice Talk</source>
+        <translation>语音对讲</translation>
+    </message>
+    <message>
+        <source>RS422 Out</source>
+        <translation>RS422输出</translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation>报警输出</translation>
+    </message>
+    <message>
+        <source>PTZContrl</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Local Authority</source>
+        <translation>本地权限</translation>
+    </message>
+    <message>
+        <source>Remote Authority</source>
+        <translation>远程权限</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>QAuthorityUserDlg</source>
+        <translation>QAuthorityUserDlg</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Load Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Authority change failure!</source>
+        <translation>权限修改失败！</translation>
+    </message>
+</context>
+<context>
     <name>QCtmIPAddressEdit</name>
     <message>
         <source>Copy</source>
@@ -2969,6 +6193,69 @@ will stop playing after %1 seconds</source>
     <message>
         <source>Paste</source>
         <translation>粘贴</translation>
+    </message>
+</context>
+<context>
+    <name>QEthernetCloudPwSet</name>
+    <message>
+        <source>QEthernetCloudPwSet</source>
+        <translation>QEthernetCloudPwSet</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>PasswordComfirm</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>TextTip</source>
+        <translation>提示文本</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Please enter your password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters</source>
+        <translation>长度为8-16个字符</translation>
+    </message>
+    <message>
+        <source>Must contain numbers, letters(can not use special symbols)</source>
+        <translation>必须包含数字和字母（不能使用特殊符号）</translation>
+    </message>
+    <message>
+        <source>The secret of the two inputs is inconsistent</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
     </message>
 </context>
 <context>
@@ -3349,6 +6636,97 @@ ShellExecute返回值：%3</translation>
     </message>
 </context>
 <context>
+    <name>QSynCnfMaintainSetting</name>
+    <message>
+        <source>Everyday</source>
+        <translation>每天</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Recover system configuration except Network settings and cloud password settings</source>
+        <translation>恢复除网络设置和云密码设置以外的系统配置</translation>
+    </message>
+    <message>
+        <source>Completely restore all system configuration to factory settings</source>
+        <translation>将全部系统配置完全恢复为出厂设置</translation>
+    </message>
+    <message>
+        <source>QSynCnfMaintainSetting</source>
+        <translation>QSynCnfMaintainSetting</translation>
+    </message>
+    <message>
+        <source>System Manage</source>
+        <translation>系统管理</translation>
+    </message>
+    <message>
+        <source>Reboot Setup</source>
+        <translation>重启设置</translation>
+    </message>
+    <message>
+        <source>HH:MM</source>
+        <translation>时:分</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Simple Recovery</source>
+        <translation>简单恢复</translation>
+    </message>
+    <message>
+        <source>Full Recovery</source>
+        <translation>完全恢复</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
     <name>QSysCnfChannelSel</name>
     <message>
         <source>All</source>
@@ -3361,6 +6739,1276 @@ ShellExecute返回值：%3</translation>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>QSysCnfChannelSel</source>
+        <translation>QSysCnfChannelSel</translation>
+    </message>
+    <message>
+        <source>Channel Options</source>
+        <translation>通道选项</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfEthernetSetting</name>
+    <message>
+        <source>Multiple IP Address Setting</source>
+        <translation>多IP地址设置</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>ConflictSelf-adaption</source>
+        <translation>冲突自适应</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Primary DNS</source>
+        <translation>首选DNS</translation>
+    </message>
+    <message>
+        <source>Secondary DNS</source>
+        <translation>备用DNS</translation>
+    </message>
+    <message>
+        <source>MTU setting</source>
+        <translation>MTU设置</translation>
+    </message>
+    <message>
+        <source>(600~1500)</source>
+        <translation>(600~1500)</translation>
+    </message>
+    <message>
+        <source>Device Cloud ID</source>
+        <translation>设备云ID</translation>
+    </message>
+    <message>
+        <source>Cloud password settings</source>
+        <translation>云密码设置</translation>
+    </message>
+    <message>
+        <source>Cloud State</source>
+        <translation>云状态</translation>
+    </message>
+    <message>
+        <source>Default Route</source>
+        <translation>默认路由</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>The setting value is out of scope</source>
+        <translation>设置值超出范围</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>The Primary DNS can not be empty</source>
+        <translation>首选DNS不能为空</translation>
+    </message>
+    <message>
+        <source>The Secondary DNS can not be empty</source>
+        <translation>备用DNS不能为空</translation>
+    </message>
+    <message>
+        <source>LAN1  IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>LAN1 IP与子网掩码不一致，现使用原设置！</translation>
+    </message>
+    <message>
+        <source>LAN1 IP address is invalid</source>
+        <translation>LAN1 IP地址无效</translation>
+    </message>
+    <message>
+        <source>LAN2 IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>LAN2 IP与子网掩码不一致，现使用原设置！</translation>
+    </message>
+    <message>
+        <source>LAN2 IP address is invalid</source>
+        <translation>LAN2 IP地址无效</translation>
+    </message>
+    <message>
+        <source>The LAN1 IP address is the same as LAN2 IP address</source>
+        <translation>LAN1 IP地址与LAN2 IP地址相同</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters,
+Must contain numbers, letters (can not use special symbols)</source>
+        <translation>长度为8-16个字符，
+必须包含数字和字母（不能使用特殊符号）</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfGB28181Setting</name>
+    <message>
+        <source>Main stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Substream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Video channel SIP ID</source>
+        <translation>视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>Alarm input channel</source>
+        <translation>报警输入通道</translation>
+    </message>
+    <message>
+        <source>Alarm input SIP ID</source>
+        <translation>报警输入SIP ID</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Default NetWork</source>
+        <translation>默认网络</translation>
+    </message>
+    <message>
+        <source>ProtoCol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Stream Type</source>
+        <translation>码流类型</translation>
+    </message>
+    <message>
+        <source>Local SIP port(1025-65535)</source>
+        <translation>本地SIP端口(1025-65535)</translation>
+    </message>
+    <message>
+        <source>SIP Server ID</source>
+        <translation>SIP服务器ID</translation>
+    </message>
+    <message>
+        <source>SIP Server Domain</source>
+        <translation>SIP服务器域</translation>
+    </message>
+    <message>
+        <source>SIP User Authentication Password</source>
+        <translation>SIP用户认证密码</translation>
+    </message>
+    <message>
+        <source>SIP Server IP Address</source>
+        <translation>SIP服务器IP地址</translation>
+    </message>
+    <message>
+        <source>Regist Expires Date(100-100000)</source>
+        <translation>注册有效期(100-100000)</translation>
+    </message>
+    <message>
+        <source>SIP User Authentication ID</source>
+        <translation>SIP用户认证ID</translation>
+    </message>
+    <message>
+        <source>Heart beating cycle(5-3600)</source>
+        <translation>心跳周期(5-3600)</translation>
+    </message>
+    <message>
+        <source>SIP Server Port(1-65535)</source>
+        <translation>SIP服务器端口(1-65535)</translation>
+    </message>
+    <message>
+        <source>Max hearbeat timeout times(3-255)</source>
+        <translation>最大心跳超时次数(3-255)</translation>
+    </message>
+    <message>
+        <source>Video  channel</source>
+        <translation>视频通道</translation>
+    </message>
+    <message>
+        <source>Alarm  input</source>
+        <translation>报警输入</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Channel report</source>
+        <translation>通道上报</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Local SIP port</source>
+        <translation>请输入有效的：本地SIP端口</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server ID</source>
+        <translation>请输入有效的：SIP服务器ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server Domain</source>
+        <translation>请输入有效的：SIP服务器域</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server IP Address</source>
+        <translation>请输入有效的：SIP服务器IP地址</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server port</source>
+        <translation>请输入有效的：SIP服务器端口</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth ID</source>
+        <translation>请输入有效的：SIP用户认证ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth Password</source>
+        <translation>请输入有效的：SIP用户认证密码</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Regist Expires Date</source>
+        <translation>请输入有效的：注册有效期</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Heart beating cycle</source>
+        <translation>请输入有效的：心跳周期</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Max heartbeat timeout times</source>
+        <translation>请输入有效的：最大心跳超时次数</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Video channel SIP ID</source>
+        <translation>请输入有效的：视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Alarm input SIP ID</source>
+        <translation>请输入有效的：报警输入SIP ID</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfGeneralSetting</name>
+    <message>
+        <source>Opaque</source>
+        <translation>不透明</translation>
+    </message>
+    <message>
+        <source>Translucent</source>
+        <translation>半透明</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>透明</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Device ID</source>
+        <translation>设备ID</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Wizard For Startup</source>
+        <translation>开机向导</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>QSysCnfGeneralSetting</source>
+        <translation>QSysCnfGeneralSetting</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfPeripheralSetting</name>
+    <message>
+        <source>Cover</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>Stop Record</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Used Space</source>
+        <translation>已用空间</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>QSysCnfPeripheralSetting</source>
+        <translation>QSysCnfPeripheralSetting</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>磁盘满时</translation>
+    </message>
+    <message>
+        <source>Formatting</source>
+        <translation>格式化</translation>
+    </message>
+    <message>
+        <source>USB Disk</source>
+        <translation>U盘</translation>
+    </message>
+    <message>
+        <source>HDD</source>
+        <translation>硬盘</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Being Written</source>
+        <translation>正在写入</translation>
+    </message>
+    <message>
+        <source>Disk partition anomaly</source>
+        <translation>磁盘分区异常</translation>
+    </message>
+    <message>
+        <source>Mount point exception</source>
+        <translation>挂载点异常</translation>
+    </message>
+    <message>
+        <source>Caveat</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Disk Sleep</source>
+        <translation>磁盘休眠</translation>
+    </message>
+    <message>
+        <source>Waiting for formatting</source>
+        <translation>等待格式化</translation>
+    </message>
+    <message>
+        <source>Formating</source>
+        <translation>正在格式化</translation>
+    </message>
+    <message>
+        <source>Formation finished</source>
+        <translation>格式化完成</translation>
+    </message>
+    <message>
+        <source>Formation Failed</source>
+        <translation>格式化失败</translation>
+    </message>
+    <message>
+        <source>Awaiting repair</source>
+        <translation>等待修复</translation>
+    </message>
+    <message>
+        <source>Under repair</source>
+        <translation>正在修复</translation>
+    </message>
+    <message>
+        <source>Repaired successfully</source>
+        <translation>修复成功</translation>
+    </message>
+    <message>
+        <source>Repaired failed</source>
+        <translation>修复失败</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>异常</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>已锁定</translation>
+    </message>
+    <message>
+        <source>Unknown(%1)</source>
+        <translation>未知(%1)</translation>
+    </message>
+    <message>
+        <source>Smart Coverage</source>
+        <translation>智能覆盖</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>Please select a device</source>
+        <translation>请选择设备</translation>
+    </message>
+    <message>
+        <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
+        <translation>格式化将清除所选分区中的全部数据，确定要格式化吗？</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfPreviewSetting</name>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>No overlying</source>
+        <translation>不叠加</translation>
+    </message>
+    <message>
+        <source>Overlying Resolution</source>
+        <translation>叠加分辨率</translation>
+    </message>
+    <message>
+        <source>Overlying Bitrate</source>
+        <translation>叠加码率</translation>
+    </message>
+    <message>
+        <source>Overlying Resolution and Bitrate</source>
+        <translation>叠加分辨率和码率</translation>
+    </message>
+    <message>
+        <source>Left-Top</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Left-Bott</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Right-Top</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Right-Bott</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>QSysCnfPreviewSetting</source>
+        <translation>QSysCnfPreviewSetting</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>OSD Display</source>
+        <translation>OSD显示</translation>
+    </message>
+    <message>
+        <source>Overlying Info</source>
+        <translation>叠加信息</translation>
+    </message>
+    <message>
+        <source>Title Position</source>
+        <translation>标题位置</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Time Position</source>
+        <translation>时间位置</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>时间格式</translation>
+    </message>
+    <message>
+        <source>hide Week</source>
+        <translation>隐藏星期</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>ONVIF协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>RTSP协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Channel Name-Channel options</source>
+        <translation>通道名称-通道选项</translation>
+    </message>
+    <message>
+        <source>Preview-Channel options</source>
+        <translation>预览-通道选项</translation>
+    </message>
+    <message>
+        <source>The time and title must be in a different horizontal position!</source>
+        <translation>时间和标题必须位于不同的水平位置！</translation>
+    </message>
+    <message>
+        <source>Maximum support input Two hundred and fifty-five bytes,</source>
+        <translation>最多支持输入255个字节，</translation>
+    </message>
+    <message>
+        <source>one chinese character is two bytes.</source>
+        <translation>一个汉字占两个字节。</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfRecordPlan</name>
+    <message>
+        <source>QSysCnfRecordPlan</source>
+        <translation>QSysCnfRecordPlan</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>NoRecord</source>
+        <translation>不录像</translation>
+    </message>
+    <message>
+        <source>TimeRecord</source>
+        <translation>定时录像</translation>
+    </message>
+    <message>
+        <source>Copy Setting to</source>
+        <translation>复制设置到</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>全部通道</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfStreamSetting</name>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>QSysCnfStreamSetting</source>
+        <translation>QSysCnfStreamSetting</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>压缩格式</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Bitrate Control</source>
+        <translation>码率控制</translation>
+    </message>
+    <message>
+        <source>I frame Interval</source>
+        <translation>I帧间隔</translation>
+    </message>
+    <message>
+        <source>[1~200]</source>
+        <translation>[1~200]</translation>
+    </message>
+    <message>
+        <source>Bit Rate(kbps)</source>
+        <translation>码率(kbps)</translation>
+    </message>
+    <message>
+        <source>[200~8000]</source>
+        <translation>[200~8000]</translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Locked Config</source>
+        <translation>锁定配置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>ONVIF协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>RTSP协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Stream Setting-Channel options</source>
+        <translation>码流设置-通道选项</translation>
+    </message>
+    <message>
+        <source>Input data is not legal!</source>
+        <translation>输入数据不合法！</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfSystemInfo</name>
+    <message>
+        <source>QSysCnfSystemInfo</source>
+        <translation>QSysCnfSystemInfo</translation>
+    </message>
+    <message>
+        <source>Basic Infomation</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Product Model</source>
+        <translation>产品型号</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Sofware Version</source>
+        <translation>软件版本</translation>
+    </message>
+    <message>
+        <source>Follow the Public WeChat</source>
+        <translation>关注微信公众号</translation>
+    </message>
+    <message>
+        <source>Get more Information</source>
+        <translation>获取更多信息</translation>
+    </message>
+    <message>
+        <source>Phone Monitoring</source>
+        <translation>手机监控</translation>
+    </message>
+    <message>
+        <source>Telnet Port</source>
+        <translation>Telnet端口</translation>
+    </message>
+    <message>
+        <source>Hardware Version</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation>云ID</translation>
+    </message>
+    <message>
+        <source>QR Tip</source>
+        <translation>二维码提示</translation>
+    </message>
+    <message>
+        <source>Scan QR code Download APP,
+get the device ID</source>
+        <translation>扫描二维码下载APP，
+获取设备ID</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfTimeSetting</name>
+    <message>
+        <source>(GMT)Dublin,London,Lisbon,Casablanca</source>
+        <translation>(GMT)都柏林，伦敦，里斯本，卡萨布兰卡</translation>
+    </message>
+    <message>
+        <source>(GMT+01:00)Amsterdam,Berlin,Madrid,Paris,Rome</source>
+        <translation>(GMT+01:00)阿姆斯特丹，柏林，马德里，巴黎，罗马</translation>
+    </message>
+    <message>
+        <source>(GMT+02:00)Athens,Jerusalem,Cairo,South Africa,Warsaw</source>
+        <translation>(GMT+02:00)雅典，耶路撒冷，开罗，南非，华沙</translation>
+    </message>
+    <message>
+        <source>(GMT+03:00)Baghdad,Kuwait,Riyadh,Moscow</source>
+        <translation>(GMT+03:00)巴格达，科威特，利雅得，莫斯科</translation>
+    </message>
+    <message>
+        <source>(GMT+03:30)Tehran</source>
+        <translation>(GMT+03:30)德黑兰</translation>
+    </message>
+    <message>
+        <source>(GMT+04:00)Caucasian standard time,Abu Dhabi,Baku</source>
+        <translation>(GMT+04:00)高加索标准时间，阿布扎比，巴库</translation>
+    </message>
+    <message>
+        <source>(GMT+4:30)Kabul</source>
+        <translation>(GMT+4:30)喀布尔</translation>
+    </message>
+    <message>
+        <source>(GMT+05:00)in Fort Ye Catherine,Islamabad,Karachi</source>
+        <translation>(GMT+05:00)叶卡捷琳堡，伊斯兰堡，卡拉奇</translation>
+    </message>
+    <message>
+        <source>(GMT+05:30)Mumbai,Calcutta,Madras,New Delhi</source>
+        <translation>(GMT+05:30)孟买，加尔各答，马德拉斯，新德里</translation>
+    </message>
+    <message>
+        <source>(GMT+05:45)Kathmandu</source>
+        <translation>(GMT+05:45)加德满都</translation>
+    </message>
+    <message>
+        <source>(GMT+06:00)Almaty,Colombo Dhaka,Novosibirsk</source>
+        <translation>(GMT+06:00)阿拉木图，科伦坡，达卡，新西伯利亚</translation>
+    </message>
+    <message>
+        <source>(GMT+06:30)Yangon</source>
+        <translation>(GMT+06:30)仰光</translation>
+    </message>
+    <message>
+        <source>(GMT+07:00)Bangkok,Hanoi,Jakarta</source>
+        <translation>(GMT+07:00)曼谷，河内，雅加达</translation>
+    </message>
+    <message>
+        <source>(GMT+08:00)Beijing,Kuala Lumpur,Singapore</source>
+        <translation>(GMT+08:00)北京，吉隆坡，新加坡</translation>
+    </message>
+    <message>
+        <source>(GMT+09:00)Osaka,Sapporo,Seoul,Tokyo,Yakutsk</source>
+        <translation>(GMT+09:00)大阪，札幌，首尔，东京，雅库茨克</translation>
+    </message>
+    <message>
+        <source>(GMT+09:30)Adelaide,Darwin</source>
+        <translation>(GMT+09:30)阿德莱德，达尔文</translation>
+    </message>
+    <message>
+        <source>(GMT+10:00)Canberra,Guam,Melbourne,Sydney,Vladivostok</source>
+        <translation>(GMT+10:00)堪培拉，关岛，墨尔本，悉尼，符拉迪沃斯托克</translation>
+    </message>
+    <message>
+        <source>(GMT+11:00)Magadan,New Caledonia,Solomon Islands</source>
+        <translation>(GMT+11:00)马加丹，新喀里多尼亚，所罗门群岛</translation>
+    </message>
+    <message>
+        <source>(GMT+12:00)Oakland,Wellington,Fiji,Marshall Islands</source>
+        <translation>(GMT+12:00)奥克兰，惠灵顿，斐济，马绍尔群岛</translation>
+    </message>
+    <message>
+        <source>(GMT+13:00)Nukualofa,the Samoa Islands</source>
+        <translation>(GMT+13:00)努库阿洛法，萨摩亚群岛</translation>
+    </message>
+    <message>
+        <source>(GMT-12:00)on the west,Eniwetok</source>
+        <translation>(GMT-12:00)国际日期变更线西</translation>
+    </message>
+    <message>
+        <source>(GMT-11:00)Midway Islands,Samoa Islands</source>
+        <translation>(GMT-11:00)中途岛，萨摩亚群岛</translation>
+    </message>
+    <message>
+        <source>(GMT-10:00) Hawaii</source>
+        <translation>(GMT-10:00) 夏威夷</translation>
+    </message>
+    <message>
+        <source>(GMT-9:00)Alaska</source>
+        <translation>(GMT-9:00)阿拉斯加</translation>
+    </message>
+    <message>
+        <source>(GMT-8:00)Pacific time(USA and Canada),Warner</source>
+        <translation>(GMT-8:00)太平洋时间（美国和加拿大），蒂华纳</translation>
+    </message>
+    <message>
+        <source>(GMT-7:00)mountain time(USA and Canada) Arizona</source>
+        <translation>(GMT-7:00)山地时间（美国和加拿大），亚利桑那</translation>
+    </message>
+    <message>
+        <source>(GMT-6:00)Central time(USA and Canada),Mexico City</source>
+        <translation>(GMT-6:00)中部时间（美国和加拿大），墨西哥城</translation>
+    </message>
+    <message>
+        <source>(GMT-5:00)Eastern time(U.S. and Canada),Bogota</source>
+        <translation>(GMT-5:00)东部时间（美国和加拿大），波哥大</translation>
+    </message>
+    <message>
+        <source>(GMT-4:30)Caracas</source>
+        <translation>(GMT-4:30)加拉加斯</translation>
+    </message>
+    <message>
+        <source>(GMT-4:00)The Atlantic time(Canada),La Paz</source>
+        <translation>(GMT-4:00)大西洋时间（加拿大），拉巴斯</translation>
+    </message>
+    <message>
+        <source>(GMT-3:30)Newfoundland</source>
+        <translation>(GMT-3:30)纽芬兰</translation>
+    </message>
+    <message>
+        <source>(GMT-3:00)Brasilia,Buenos Aires,Georgetown</source>
+        <translation>(GMT-3:00)巴西利亚，布宜诺斯艾利斯，乔治敦</translation>
+    </message>
+    <message>
+        <source>(GMT-2:00)In the Atlantic,ascension islands, the island of St.Helena</source>
+        <translation>(GMT-2:00)中大西洋，阿森松岛，圣赫勒拿岛</translation>
+    </message>
+    <message>
+        <source>(GMT-1:00)The fast islands,Cape Verde Islands</source>
+        <translation>(GMT-1:00)亚速尔群岛，佛得角群岛</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>1月</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>2月</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>3月</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>4月</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>5月</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>6月</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>7月</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>8月</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>9月</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>10月</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>11月</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>12月</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>第一个</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>第二个</translation>
+    </message>
+    <message>
+        <source>Third</source>
+        <translation>第三个</translation>
+    </message>
+    <message>
+        <source>fourth</source>
+        <translation>第四个</translation>
+    </message>
+    <message>
+        <source>Finally</source>
+        <translation>最后一个</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Delayed</source>
+        <translation>延后</translation>
+    </message>
+    <message>
+        <source>Advance</source>
+        <translation>提前</translation>
+    </message>
+    <message>
+        <source>QSysCnfTimeSetting</source>
+        <translation>QSysCnfTimeSetting</translation>
+    </message>
+    <message>
+        <source>Date TimeZone NTP Set</source>
+        <translation>日期、时区与NTP设置</translation>
+    </message>
+    <message>
+        <source>HH:MM</source>
+        <translation>时:分</translation>
+    </message>
+    <message>
+        <source>Date Format</source>
+        <translation>日期格式</translation>
+    </message>
+    <message>
+        <source>System Time</source>
+        <translation>系统时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Clock Adjust</source>
+        <translation>时钟调整</translation>
+    </message>
+    <message>
+        <source>MM</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Usable DST</source>
+        <translation>启用夏令时</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>Time Zone Set</source>
+        <translation>时区设置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>NVR clock adjustment can not be less than or equal to zero!</source>
+        <translation>NVR时钟调整值不能小于或等于零！</translation>
+    </message>
+    <message>
+        <source>NVR clock adjustment can not be greater than 60 minutes!</source>
+        <translation>NVR时钟调整值不能大于60分钟！</translation>
+    </message>
+    <message>
+        <source>Time Config Fail!</source>
+        <translation>时间配置失败！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfUserSetting</name>
+    <message>
+        <source>Remote</source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>NVR Locate</source>
+        <translation>NVR本地</translation>
+    </message>
+    <message>
+        <source>Locate</source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Usable</source>
+        <translation>可用</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>QSysCnfUserSetting</source>
+        <translation>QSysCnfUserSetting</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please select a user first!</source>
+        <translation>请先选择用户！</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Cannot delete online users!</source>
+        <translation>不能删除在线用户！</translation>
+    </message>
+    <message>
+        <source>Delete User Fail</source>
+        <translation>删除用户失败</translation>
     </message>
 </context>
 <context>
@@ -3687,6 +8335,338 @@ ShellExecute返回值：%3</translation>
     <message>
         <source>(GMT+13:00)Nukualofa, the Samoa Islands</source>
         <translation>(GMT+13:00)努库阿洛法，萨摩亚群岛</translation>
+    </message>
+    <message>
+        <source>CBR</source>
+        <translation>CBR</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>VBR</translation>
+    </message>
+    <message>
+        <source>CVBR</source>
+        <translation>CVBR</translation>
+    </message>
+    <message>
+        <source>Port 1</source>
+        <translation>端口1</translation>
+    </message>
+    <message>
+        <source>Normally Closed</source>
+        <translation>常闭</translation>
+    </message>
+    <message>
+        <source>Normally Open</source>
+        <translation>常开</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>H264</source>
+        <translation>H264</translation>
+    </message>
+    <message>
+        <source>CIF</source>
+        <translation>CIF</translation>
+    </message>
+    <message>
+        <source>QCIF</source>
+        <translation>QCIF</translation>
+    </message>
+    <message>
+        <source>D1</source>
+        <translation>D1</translation>
+    </message>
+    <message>
+        <source>25</source>
+        <translation>25</translation>
+    </message>
+    <message>
+        <source>Enabled by time</source>
+        <translation>按时间启用</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>passive</source>
+        <translation>被动</translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>主动</translation>
+    </message>
+    <message>
+        <source>day and night</source>
+        <translation>日夜</translation>
+    </message>
+    <message>
+        <source>Manual mode</source>
+        <translation>手动模式</translation>
+    </message>
+    <message>
+        <source>Inverse passive</source>
+        <translation>反向被动</translation>
+    </message>
+    <message>
+        <source>Soft photosensitive</source>
+        <translation>软光敏</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>60HZ</source>
+        <translation>60HZ</translation>
+    </message>
+    <message>
+        <source>50HZ</source>
+        <translation>50HZ</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>夜间</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>白天</translation>
+    </message>
+    <message>
+        <source>Indoor</source>
+        <translation>室内</translation>
+    </message>
+    <message>
+        <source>outdoor</source>
+        <translation>室外</translation>
+    </message>
+    <message>
+        <source>BINNING</source>
+        <translation>BINNING</translation>
+    </message>
+    <message>
+        <source>SKIP</source>
+        <translation>SKIP</translation>
+    </message>
+    <message>
+        <source>IDC</source>
+        <translation>IDC</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>自动白平衡</translation>
+    </message>
+    <message>
+        <source>Locke White Balance</source>
+        <translation>锁定白平衡</translation>
+    </message>
+    <message>
+        <source>Incandescent lamp</source>
+        <translation>白炽灯</translation>
+    </message>
+    <message>
+        <source>Diurnal lamp</source>
+        <translation>日光灯</translation>
+    </message>
+    <message>
+        <source>Warm light lamp</source>
+        <translation>暖光灯</translation>
+    </message>
+    <message>
+        <source>Tungsten lamp</source>
+        <translation>钨丝灯</translation>
+    </message>
+    <message>
+        <source>Manual White Balance</source>
+        <translation>手动白平衡</translation>
+    </message>
+    <message>
+        <source>According To Time</source>
+        <translation>按时间</translation>
+    </message>
+    <message>
+        <source>PAL</source>
+        <translation>PAL</translation>
+    </message>
+    <message>
+        <source>NTSC</source>
+        <translation>NTSC</translation>
+    </message>
+    <message>
+        <source>1 minutes</source>
+        <translation>1分钟</translation>
+    </message>
+    <message>
+        <source>10 minutes</source>
+        <translation>10分钟</translation>
+    </message>
+    <message>
+        <source>20 minutes</source>
+        <translation>20分钟</translation>
+    </message>
+    <message>
+        <source>40 minutes</source>
+        <translation>40分钟</translation>
+    </message>
+    <message>
+        <source>50 minutes</source>
+        <translation>50分钟</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Unencrypted</source>
+        <translation>不加密</translation>
+    </message>
+    <message>
+        <source>WPA</source>
+        <translation>WPA</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Video And Audio</source>
+        <translation>音视频</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Main Strem</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>SD1,SD2,USB storage</source>
+        <translation>SD1,SD2,USB存储</translation>
+    </message>
+    <message>
+        <source>SD1,USB,SD2 storage</source>
+        <translation>SD1,USB,SD2存储</translation>
+    </message>
+    <message>
+        <source>SD2,SD1,USB storage</source>
+        <translation>SD2,SD1,USB存储</translation>
+    </message>
+    <message>
+        <source>SD2,USB,SD1 storage</source>
+        <translation>SD2,USB,SD1存储</translation>
+    </message>
+    <message>
+        <source>USB,SD1,SD2 storage</source>
+        <translation>USB,SD1,SD2存储</translation>
+    </message>
+    <message>
+        <source>USB,SD2,SD1 storage</source>
+        <translation>USB,SD2,SD1存储</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>Overlay Write</source>
+        <translation>覆盖写入</translation>
+    </message>
+    <message>
+        <source>10 Minutes</source>
+        <translation>10分钟</translation>
+    </message>
+    <message>
+        <source>20 Minutes</source>
+        <translation>20分钟</translation>
+    </message>
+    <message>
+        <source>30 Minutes</source>
+        <translation>30分钟</translation>
+    </message>
+    <message>
+        <source>Left Top corner</source>
+        <translation>左上角</translation>
+    </message>
+    <message>
+        <source>Right Top corner</source>
+        <translation>右上角</translation>
+    </message>
+    <message>
+        <source>Left Bottom corner</source>
+        <translation>左下角</translation>
+    </message>
+    <message>
+        <source>Right Buttom corner</source>
+        <translation>右下角</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>yyyy-mm-dd hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>yyyy/mm/dd hh:mm:ss</source>
+        <translation>yyyy/mm/dd hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>yy-mm-dd hh:mm:ss</source>
+        <translation>yy-mm-dd hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>yy/mm/dd hh:mm:ss</source>
+        <translation>yy/mm/dd hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss dd/mm/yyyy</source>
+        <translation>hh:mm:ss dd/mm/yyyy</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss dd-mm-yyyy</source>
+        <translation>hh:mm:ss dd-mm-yyyy</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss mm/dd/yyyy</source>
+        <translation>hh:mm:ss mm/dd/yyyy</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss mm-dd-yyyy</source>
+        <translation>hh:mm:ss mm-dd-yyyy</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>码率</translation>
+    </message>
+    <message>
+        <source>Resolution and Bitrate</source>
+        <translation>分辨率和码率</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓拍</translation>
     </message>
 </context>
 <context>
@@ -4457,6 +9437,478 @@ ShellExecute返回值：%3</translation>
     <message>
         <source>Preset Point</source>
         <translation>预置点</translation>
+    </message>
+</context>
+<context>
+    <name>ST_IOAlarmCapture_Widget</name>
+    <message>
+        <source>IO Alarm Snap</source>
+        <translation>IO报警抓拍</translation>
+    </message>
+    <message>
+        <source>Capture Time(1-60)</source>
+        <translation>抓拍时间(1-60)</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation>预抓拍时间(1-5)</translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation>上传到FTP</translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation>发送到邮箱</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+</context>
+<context>
+    <name>ST_IOAlarmVideo_Widget</name>
+    <message>
+        <source>IO Alarm Record</source>
+        <translation>IO报警录像</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation>视频格式</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>媒体类型</translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation>预录时间(1-5)</translation>
+    </message>
+    <message>
+        <source>Record Time(10-600)</source>
+        <translation>录像时间(10-600)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation>上传到FTP</translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation>发送到邮箱</translation>
+    </message>
+</context>
+<context>
+    <name>ST_MotionAlarmCapture_Widget</name>
+    <message>
+        <source>Motion Alarm Snap</source>
+        <translation>移动侦测报警抓拍</translation>
+    </message>
+    <message>
+        <source>Capture Time(1-60)</source>
+        <translation>抓拍时间(1-60)</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation>预抓拍时间(1-5)</translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation>上传到FTP</translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation>发送到邮箱</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+</context>
+<context>
+    <name>ST_MotionAlarmVideo_Widget</name>
+    <message>
+        <source>Motion Alarm Record</source>
+        <translation>移动侦测报警录像</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation>视频格式</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>媒体类型</translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation>预录时间(1-5)</translation>
+    </message>
+    <message>
+        <source>Record Time(10-600)</source>
+        <translation>录像时间(10-600)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation>上传到FTP</translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation>发送到邮箱</translation>
+    </message>
+</context>
+<context>
+    <name>ST_OffNetCapture_Widget</name>
+    <message>
+        <source>Broken Network Snap</source>
+        <translation>断网抓拍</translation>
+    </message>
+    <message>
+        <source>Capture Time(0-60)</source>
+        <translation>抓拍时间(0-60)</translation>
+    </message>
+    <message>
+        <source>Second,0 means that the network automatically stops when it recovers</source>
+        <translation>秒，0表示网络恢复时自动停止</translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation>预抓拍时间(1-5)</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+</context>
+<context>
+    <name>ST_OffNetVideo_Widget</name>
+    <message>
+        <source>Broken Network Record</source>
+        <translation>断网录像</translation>
+    </message>
+    <message>
+        <source>Second,0 means that the network automatically stops when it recovers</source>
+        <translation>秒，0表示网络恢复时自动停止</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation>视频格式</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>媒体类型</translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation>预录时间(1-5)</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Record Time(10-600)</source>
+        <translation>录像时间(10-600)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+</context>
+<context>
+    <name>ST_StoreSet_Widget</name>
+    <message>
+        <source>Storage Setting</source>
+        <translation>存储设置</translation>
+    </message>
+    <message>
+        <source>Local Storage</source>
+        <translation>本地存储</translation>
+    </message>
+    <message>
+        <source>Storage Media</source>
+        <translation>存储介质</translation>
+    </message>
+    <message>
+        <source>Storage Strategy</source>
+        <translation>存储策略</translation>
+    </message>
+    <message>
+        <source>Maximum Recording Time</source>
+        <translation>最长录像时间</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>ST_TimeVideo_Widget</name>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Everyday</source>
+        <translation>每天</translation>
+    </message>
+    <message>
+        <source>Schedule Record</source>
+        <translation>计划录像</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation>视频格式</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>媒体类型</translation>
+    </message>
+    <message>
+        <source>Snap frequency(1-3600)</source>
+        <translation>抓拍频率(1-3600)</translation>
+    </message>
+    <message>
+        <source>Seconds per sheet</source>
+        <translation>秒/张</translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation>上传到FTP</translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation>发送到邮箱</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>时间段</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
     </message>
 </context>
 <context>
@@ -5625,6 +11077,100 @@ ShellExecute返回值：%3</translation>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>st::AlarmSnapForm</name>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation>预抓拍时间(1-5)</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation>上传到FTP</translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation>发送到邮箱</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>st::AlarmVideoForm</name>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Video Format</source>
+        <translation>视频格式</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>媒体类型</translation>
+    </message>
+    <message>
+        <source>Precapture Time(1-5)</source>
+        <translation>预录时间(1-5)</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Record Time(10-600)</source>
+        <translation>录像时间(10-600)</translation>
+    </message>
+    <message>
+        <source>Upload To FTP</source>
+        <translation>上传到FTP</translation>
+    </message>
+    <message>
+        <source>Send To Email</source>
+        <translation>发送到邮箱</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The recording configuration has not been read from the device yet</source>
+        <translation>尚未从设备读取录像配置</translation>
+    </message>
+    <message>
+        <source>Configuration failed</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Configuration successful</source>
+        <translation>配置成功</translation>
     </message>
 </context>
 </TS>
