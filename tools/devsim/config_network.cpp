@@ -24,8 +24,34 @@ std::string sipId(const char *kind, int n) {
 // An NVR's network groups: its LAN (2005: both interfaces and the LAN mode),
 // its cloud password (2515) and its GB28181 access with one SIP ID per
 // channel and two alarm inputs (2015).
+// A camera's further network groups, which the pages the dialog does not
+// create read: Wi-Fi (306) with the access points a scan finds (1050), DDNS
+// (311), PPTP (314), platform access (650) and the PTZ configuration (201).
+void cameraSeeds(std::map<int, std::string> &store) {
+    store[306] = "<WIFIConfig Version=\"2.0\" Enable=\"0\" DHCP=\"1\" IPAddress=\"\" Netmask=\"\" Gateway=\"\" "
+                 "OperationMode=\"managed\" MacAddress=\"00:12:34:56:79:01\" ChannelNumber=\"6\" Region=\"US\" "
+                 "ESSID=\"\" BitRate=\"33\" MacMode=\"9\"><WirelessEncrypt Enable=\"0\" EncryptType=\"wpa\">"
+                 "<WEPEncrypt AuthMode=\"OPEN\" KeyIndex=\"1\" EncryptType=\"WEP\" KeyMode=\"HEX\" KeyValue=\"\"/>"
+                 "<WPAEncrypt EncryptType=\"AES\" AuthMode=\"WPA2PSK\" KeyValue=\"\"/></WirelessEncrypt>"
+                 "<PingWatchConfig Enable=\"0\" PingAddress=\"\" Interval=\"10\" MaxFail=\"10\"/></WIFIConfig>";
+    store[1050] = "<RESPONSE_PARAM><WifiAp Ssid=\"sim-office\" WirelessMode=\"802.11b/g/n\" AuthMode=\"WPA2PSK\" "
+                  "EncryptType=\"AES\" Quality=\"80\" SignalLevel=\"-48\" NoiseLevel=\"-92\"/>"
+                  "<WifiAp Ssid=\"sim-guest\" WirelessMode=\"802.11g\" AuthMode=\"OPEN\" EncryptType=\"NONE\" "
+                  "Quality=\"55\" SignalLevel=\"-67\" NoiseLevel=\"-90\"/></RESPONSE_PARAM>";
+    store[311] = "<DDNSConfig Enable=\"0\" Server=\"\" Domain=\"\" Username=\"\" Password=\"\" FreshInterval=\"600\" "
+                 "DdnsTypeList=\"SimDns,1,0,ddns.sim.test;OtherDns,2,0,other.sim.test\"/>";
+    store[314] = "<PPTPConfig Enable=\"0\" Server=\"\" Username=\"\" Password=\"\" MTU=\"1460\"/>";
+    store[650] = "<PlatformConfig><OndrixConfig Enable=\"0\" Server=\"127.0.0.1\" Port=\"10001\" Username=\"user\" "
+                 "Password=\"\"/></PlatformConfig>";
+    store[201] = "<PTZConfig Protocol=\"PELCO_D\" ComPort=\"1\" BaudRate=\"9600\" DataBits=\"8\" StopBits=\"1\" "
+                 "Verify=\"NONE\" FlowControl=\"NONE\" BootAction=\"0\"><AdvanceConfig>"
+                 "<FunctionConfig FunctionName=\"ScanOn\" PresetNumber=\"10\" Function=\"1\"/>"
+                 "<FunctionConfig FunctionName=\"MirrorOn\" PresetNumber=\"11\" Function=\"1\"/>"
+                 "</AdvanceConfig></PTZConfig>";
+}
+
 void seeds(const DeviceConfig &cfg, std::map<int, std::string> &store) {
-    if (cfg.type != "nvr") return;
+    if (cfg.type != "nvr") return cameraSeeds(store);
     const NetConfig &n = cfg.net;
     store[2005] = "<LANConfig DHCP=\"" + std::string(n.dhcp ? "1" : "0") + "\" IPAddress=\"" + q(n.ip) +
                   "\" Netmask=\"" + q(n.mask) + "\" Gateway=\"" + q(n.gateway) +
@@ -53,6 +79,9 @@ int getOfSet(int setCode) {
     case 335: return 315;   // P2PConfig
     case 336: return 316;   // GB28181
     case 620: return 600;   // MediaStreamConfig
+    case 326: return 306;   // WIFIConfig
+    case 331: return 311;   // DDNSConfig
+    case 670: return 650;   // PlatformConfig
     case 2025: return 2005;  // an NVR's LAN (the three elements)
     case 2035: return 2015;  // an NVR's GB28181 access
     case 2535: return 2515;  // an NVR's cloud password

@@ -141,11 +141,14 @@ void NW_DDNS_Widget::onRefreshUI() {
   m_enable = on ? "1" : "0";
   setFollowersEnabled(on);
   fillProviders(QString::fromStdString(d.DdnsTypeList));
-  // The provider whose server the device uses is the one shown.
+  // The provider whose server the device uses is the one shown, with its server.
   const QString server = QString::fromStdString(d.Server);
-  if (m_provider[1].present && !server.isEmpty() && server == m_provider[1].server) {
+  for (const Provider& p : m_provider) {
+    if (!p.present || server.isEmpty() || server != p.server) continue;
     const QSignalBlocker block(m_cbxProvider);
-    m_cbxProvider->setCurrentIndex(m_cbxProvider->findText(m_provider[1].name));
+    m_cbxProvider->setCurrentIndex(m_cbxProvider->findText(p.name));
+    m_lineEditServer->setText(p.server);
+    m_lineEditServer->setCursorPosition(0);
   }
   selectInterval(QString::fromStdString(d.FreshInterval));
   m_lineEditDomain->setText(QString::fromStdString(d.Domain));

@@ -1,0 +1,172 @@
+// The pages the dialog does not create, against devsim: a host that sends
+// the page's requests through the real request layer, hands each answer to
+// the data store (or the PTZ parser) and then to the page, as a window that
+// shows such a page does; what a save writes is read back over devsim's
+// control port.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "nw_ddns_widget.h"
+#include "nw_platform_join_widget.h"
+#include "nw_pptp_widget.h"
+#include "nw_ptz_pages.h"
+#include "nw_test_support.h"
+#include "nw_wifi_widget.h"
+#include "widgets/push_button.h"
+
+using namespace nwt;
+
+namespace {
+
+class HostedPagesDevsim : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    oltest::fastSettings();
+    oltest::Recorder::instance().install();
+    pw = new std::string(oltest::passwordFile("host-pw1"));
+    sim = new oltest::Devsim();
+    ASSERT_TRUE(sim->start({"--device", "id=CAMH,type=camera,remote-config=1,main=256x144,sub=256x144,password-file=" + *pw}));
+  }
+  static void TearDownTestSuite() {
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    RemoteCfgRequest::resetSdk();
+    RemoteCfgData::getInstance()->clear();
+    handle = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMH"), "admin", "host-pw1", 0, "", -1);
+    ASSERT_GT(handle, 0);
+    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
+    dev = rct::record(0, handle, "CAMH");
+  }
+  void TearDown() override {
+    if (handle > 0) OL_Loc_Logout(handle);
+    RemoteCfgData::getInstance()->clear();
+  }
+  size_t count(int code) { return oltest::Recorder::instance().messages(handle, code).size(); }
+  // The next answer to code after before earlier ones: its text ("" when none came).
+  std::string answer(int code, size_t before) {
+    QElapsedTimer t;
+    t.start();
+    while (count(code) <= before && t.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(2);
+    }
+    auto m = oltest::Recorder::instance().messages(handle, code);
+    EXPECT_GT(m.size(), before) << "no answer " << code;
+    return m.size() > before ? m.back().text : std::string();
+  }
+  // The host's part: the answer parsed into the store, then the page refreshed.
+  void deliver(int code, size_t before, RemoteCfg_Widget* page) {
+    const std::string text = answer(code, before);
+    RemoteCfgData::getInstance()->parseResponse(text.c_str(), code);
+    page->onRefreshUI(QString::fromStdString(text), code);
+    page->onRefreshUI();
+  }
+  static bool stored(int code, const std::string& piece) {
+    return oltest::waitUntil(
+        [&] { return sim->control("param CAMH " + std::to_string(code)).find(piece) != std::string::npos; }, 5000);
+  }
+
+  static std::string* pw;
+  static oltest::Devsim* sim;
+  DevInfoPtr dev;
+  int handle = 0;
+};
+std::string* HostedPagesDevsim::pw = nullptr;
+oltest::Devsim* HostedPagesDevsim::sim = nullptr;
+
+}  // namespace
+
+TEST_F(HostedPagesDevsim, WifiSearchAndSave) {
+  NW_WiFi_Widget page(dev.get(), nullptr);
+  size_t before = count(306);
+  page.setDevice(dev.get());
+  deliver(306, before, &page);
+  EXPECT_EQ(page.combo(NW_WiFi_Widget::StartUp)->currentIndex(), 0) << "devsim's Wi-Fi is off";
+  EXPECT_EQ(page.combo(NW_WiFi_Widget::Region)->currentText(), "US");
+  // The user switches Wi-Fi on, searches and takes the office network.
+  page.combo(NW_WiFi_Widget::StartUp)->setCurrentIndex(1);
+  before = count(1050);
+  boxOf([&] { page.searchButton()->click(); });
+  deliver(1050, before, &page);
+  ASSERT_EQ(page.searchModel()->rowCount(), 2);
+  page.onTableViewClicked(page.searchModel()->index(0, 0));
+  EXPECT_EQ(page.edit(NW_WiFi_Widget::Essid)->text(), "sim-office");
+  EXPECT_EQ(page.combo(NW_WiFi_Widget::Encryption)->currentText(), "WPA");
+  page.combo(NW_WiFi_Widget::KeyType)->setCurrentText("AES");
+  page.edit(NW_WiFi_Widget::SecretKey)->setText("office-key-9");
+  before = count(326);
+  EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "Success|Configuration success");
+  answer(326, before);
+  EXPECT_TRUE(stored(306, "ESSID=\\\"sim-office\\\"")) << sim->control("param CAMH 306");
+  EXPECT_TRUE(stored(306, "KeyValue=\\\"office-key-9\\\""));
+  EXPECT_TRUE(stored(306, "MacMode=\\\"9\\\""));
+}
+
+TEST_F(HostedPagesDevsim, DdnsPptpAndPlatformSave) {
+  {
+    NW_DDNS_Widget page(dev.get(), nullptr);
+    const size_t before = count(311);
+    page.setDevice(dev.get());
+    deliver(311, before, &page);
+    EXPECT_EQ(page.providerBox()->count(), 2);
+    page.providerBox()->setCurrentIndex(1);  // the user picks the second provider, which turns DDNS on
+    EXPECT_EQ(page.startBox()->currentIndex(), 1);
+    page.domainEdit()->setText("cam.sim.test");
+    const size_t setBefore = count(331);
+    EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "success|Configuration success");
+    answer(331, setBefore);
+    EXPECT_TRUE(stored(311, "Domain=\\\"cam.sim.test\\\""));
+    EXPECT_TRUE(stored(311, "Server=\\\"other.sim.test\\\""));
+    EXPECT_TRUE(stored(311, "Enable=\\\"1\\\""));
+  }
+  {
+    NW_PPTP_Widget page(dev.get(), nullptr);
+    const size_t before = count(314);
+    page.setDevice(dev.get());
+    deliver(314, before, &page);
+    EXPECT_EQ(page.mtuEdit()->text(), "1460");
+    page.loginBox()->setCurrentIndex(1);
+    page.serverEdit()->setText("vpn.sim.test");
+    boxOf([&] { page.saveButton()->click(); });
+    EXPECT_TRUE(stored(314, "Server=\\\"vpn.sim.test\\\""));
+  }
+  {
+    NW_PlatformJoin_Widget page(dev.get(), nullptr);
+    const size_t before = count(650);
+    page.setDevice(dev.get());
+    deliver(650, before, &page);
+    EXPECT_EQ(page.serverEdit()->text(), "127.0.0.1");
+    page.loginBox()->setCurrentIndex(1);
+    page.portEdit()->setText("10099");
+    boxOf([&] { page.saveButton()->click(); });
+    EXPECT_TRUE(stored(650, "Port=\\\"10099\\\""));
+    EXPECT_TRUE(stored(650, "Enable=\\\"1\\\""));
+  }
+}
+
+TEST_F(HostedPagesDevsim, PtzPagesShowTheCamerasConfiguration) {
+  PTZ_CFG_Widget serial(dev.get(), nullptr);
+  PTZ_ADV_Widget advanced(dev.get(), nullptr);
+  const size_t before = count(201);
+  serial.setDevice(dev.get());
+  const std::string text = answer(201, before);
+  PtzConfig config;  // the dialog's record, filled by its parser
+  parsePtzConfig(text.c_str(), &config);
+  serial.onRefreshUI(config);
+  advanced.onRefreshUI(config);
+  EXPECT_EQ(serial.combo(PTZ_CFG_Widget::Protocol)->currentText(), "PELCO_D");
+  EXPECT_EQ(serial.combo(PTZ_CFG_Widget::BaudRate)->currentText(), "9600");
+  EXPECT_EQ(serial.addressEdit()->text(), "1");
+  EXPECT_EQ(advanced.findChildren<QLineEdit*>().size(), 2);
+}
