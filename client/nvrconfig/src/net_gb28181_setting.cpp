@@ -125,7 +125,7 @@ void QSysCnfGB28181Setting::setupUi() {
   auto edit = [this](const char* name) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QLatin1String(name));
-    e->setMinimumWidth(220);  // a 20-digit ID shows whole
+    e->setMinimumWidth(150);  // the layout widens it as far as the window allows
     return e;
   };
   auto combo = [this](const char* name) {
@@ -176,6 +176,10 @@ void QSysCnfGB28181Setting::setupUi() {
   for (const auto& r : rows) {
     *r.left = edit(r.leftEdit);
     *r.right = edit(r.rightEdit);
+    // The two 20-digit SIP IDs need their whole width.
+    for (QLineEdit* e : {*r.left, *r.right})
+      if (e->objectName() == QLatin1String("m_lineEditSipSvrID") || e->objectName() == QLatin1String("m_lineEditAuthID"))
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('0'))) + 12);
     gridLayout->addWidget(label(r.leftLabel, r.leftText), r.row, 1, 1, 2);
     gridLayout->addWidget(*r.left, r.row, 3, 1, 3);
     gridLayout->addWidget(label(r.rightLabel, r.rightText), r.row, 6);
@@ -223,8 +227,10 @@ void QSysCnfGB28181Setting::setupUi() {
   horizontalLayout->addWidget(m_btnSave);
   horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   gridLayout->addLayout(horizontalLayout, 19, 7);
-  gridLayout->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0, 16, 1);
-  gridLayout->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 10, 8, 3, 1);
+  // The edits, not the margins, take the width the window gives (a 20-digit ID shows whole).
+  gridLayout->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0, 16, 1);
+  gridLayout->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 10, 8, 3, 1);
+  for (int c : {3, 4, 5, 7}) gridLayout->setColumnStretch(c, 1);
   gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 20, 5, 1, 3);
 }
 
@@ -347,7 +353,10 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
                     {m_lineEditSipSvrPort, "SipServerPort"},     {m_lineEditAuthID, "SipUserID"},
                     {m_lineEditAuthPass, "SipUserPassword"},     {m_lineEditRegExpDate, "SipRegExpires"},
                     {m_lineEditHbCycle, "SipHeartBeatCycle"},    {m_lineEditHbTimes, "SipHeartBeatTimeOutNum"}};
-      for (const auto& f : fields) f.e->setText(text(f.name));
+      for (const auto& f : fields) {
+        f.e->setText(text(f.name));
+        f.e->setCursorPosition(0);  // a long ID shows from its start
+      }
       if (m_chnNum > 0 && m_chnSipIds)
         fillTable(m_TableWidgetChn, m_chnSipIds, m_chnNum, c, "ch%d_SipDeviceID", "ch_SipDeviceReport", true);
     } else if (tag == QLatin1String("AlarmInputID") && m_bAlarmInput) {
