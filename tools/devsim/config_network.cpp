@@ -25,8 +25,9 @@ std::string sipId(const char *kind, int n) {
 // its cloud password (2515) and its GB28181 access with one SIP ID per
 // channel and two alarm inputs (2015).
 // A camera's further network groups, which the pages the dialog does not
-// create read: Wi-Fi (306) with the access points a scan finds (1050), DDNS
-// (311), PPTP (314), platform access (650) and the PTZ configuration (201).
+// create read: Wi-Fi (306) with the access points a scan finds (1050), ADSL
+// (310), DDNS (311), PPTP (314), platform access (650) and the PTZ
+// configuration (201).
 void cameraSeeds(std::map<int, std::string> &store) {
     store[306] = "<WIFIConfig Version=\"2.0\" Enable=\"0\" DHCP=\"1\" IPAddress=\"\" Netmask=\"\" Gateway=\"\" "
                  "OperationMode=\"managed\" MacAddress=\"00:12:34:56:79:01\" ChannelNumber=\"6\" Region=\"US\" "
@@ -40,6 +41,7 @@ void cameraSeeds(std::map<int, std::string> &store) {
                   "Quality=\"55\" SignalLevel=\"-67\" NoiseLevel=\"-90\"/></RESPONSE_PARAM>";
     store[311] = "<DDNSConfig Enable=\"0\" Server=\"\" Domain=\"\" Username=\"\" Password=\"\" FreshInterval=\"600\" "
                  "DdnsTypeList=\"SimDns,1,0,ddns.sim.test;OtherDns,2,0,other.sim.test\"/>";
+    store[310] = "<ADSLConfig Enable=\"0\" Username=\"\" Password=\"\"/>";
     store[314] = "<PPTPConfig Enable=\"0\" Server=\"\" Username=\"\" Password=\"\" MTU=\"1460\"/>";
     store[650] = "<PlatformConfig><OndrixConfig Enable=\"0\" Server=\"127.0.0.1\" Port=\"10001\" Username=\"user\" "
                  "Password=\"\"/></PlatformConfig>";
@@ -80,6 +82,7 @@ int getOfSet(int setCode) {
     case 336: return 316;   // GB28181
     case 620: return 600;   // MediaStreamConfig
     case 326: return 306;   // WIFIConfig
+    case 330: return 310;   // ADSLConfig
     case 331: return 311;   // DDNSConfig
     case 670: return 650;   // PlatformConfig
     case 2025: return 2005;  // an NVR's LAN (the three elements)

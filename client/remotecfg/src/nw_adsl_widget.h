@@ -2,8 +2,9 @@
 // NW_ADSL_Widget: a device's ADSL dial-up settings (GET 310, SET 330:
 // ADSLConfig): on or off, the account and its password typed twice. The
 // dialog does not create this page; a caller constructs it like the others.
-// The data store takes the ADSL values from the network configuration
-// answer (300), which the caller parses before onRefreshUI.
+// The data store takes the ADSL values from the page's own answer (310) and
+// from the network configuration answer (300); the caller parses either
+// before onRefreshUI.
 //
 // NW_FTP_Widget and NW_SMTP_Widget: placeholder pages that show their name.
 #include <QString>

@@ -45,6 +45,7 @@ int RemoteCfgData::parseResponse(const char* xml, int code) {
     case 300: return parseNetworkConfig(xml);
     case 305: return parseLanConfig(xml);
     case 306: return parseWifiConfig(xml);
+    case 310: return parseAdslConfig(xml);
     case 311: return parseDdnsConfig(xml);
     case 314: return parsePptpConfig(xml);
     case 315: return parseP2pConfig(xml);

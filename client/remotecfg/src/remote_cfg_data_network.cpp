@@ -138,6 +138,16 @@ int RemoteCfgData::parseWifiConfig(const char* xml) {
   return 0;
 }
 
+// The ADSL page's own answer: ADSLConfig at the root (the network answer 300
+// carries the same element as a child).
+int RemoteCfgData::parseAdslConfig(const char* xml) {
+  QDomDocument doc;
+  const QDomElement root = load(xml, &doc);
+  if (!isRoot(root, "ADSLConfig")) return -1;
+  readTexts(root, {{&adslConfig.Enable, "Enable"}, {&adslConfig.Username, "Username"}, {&adslConfig.Password, "Password"}});
+  return 0;
+}
+
 int RemoteCfgData::parseWifiSearch(const char* xml) {
   QDomDocument doc;
   const QDomElement root = load(xml, &doc);

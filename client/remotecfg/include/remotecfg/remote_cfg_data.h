@@ -330,6 +330,7 @@ class RemoteCfgData {
   int parseNetworkConfig(const char* xml);      // 300
   int parseLanConfig(const char* xml);          // 305
   int parseWifiConfig(const char* xml);         // 306
+  int parseAdslConfig(const char* xml);         // 310
   int parseDdnsConfig(const char* xml);         // 311
   int parsePptpConfig(const char* xml);         // 314
   int parseP2pConfig(const char* xml);          // 315

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "devsim_process.h"  // platform/orvalink/tests
+#include "nw_adsl_widget.h"
 #include "nw_ddns_widget.h"
 #include "nw_platform_join_widget.h"
 #include "nw_pptp_widget.h"
@@ -129,6 +130,19 @@ TEST_F(HostedPagesDevsim, DdnsPptpAndPlatformSave) {
     EXPECT_TRUE(stored(311, "Domain=\\\"cam.sim.test\\\""));
     EXPECT_TRUE(stored(311, "Server=\\\"other.sim.test\\\""));
     EXPECT_TRUE(stored(311, "Enable=\\\"1\\\""));
+  }
+  {
+    NW_ADSL_Widget page(dev.get(), nullptr);
+    const size_t before = count(310);
+    page.setDevice(dev.get());
+    deliver(310, before, &page);  // the page's own answer reaches the store
+    EXPECT_EQ(page.startBox()->currentIndex(), 0);
+    page.startBox()->setCurrentIndex(1);
+    page.accountEdit()->setText("dsl-user");
+    page.passwordEdit()->setText("dsl-pw");
+    page.confirmEdit()->setText("dsl-pw");
+    EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "Success|Configuration success");
+    EXPECT_TRUE(stored(310, "Username=\\\"dsl-user\\\""));
   }
   {
     NW_PPTP_Widget page(dev.get(), nullptr);

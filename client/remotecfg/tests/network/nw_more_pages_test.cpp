@@ -127,6 +127,13 @@ TEST_F(MorePages, AdslFromTheNetworkAnswerAndSave) {
   page.confirmEdit()->clear();
   EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "Success|Configuration success");
   EXPECT_EQ(sent.texts.value(1), "<ADSLConfig\nEnable=\"1\"\nUsername=\"dsl\"\nPassword=\"\"\n/>");
+  // The page's own answer (310) fills the store as the network answer does;
+  // another root changes nothing.
+  parse(R"(<ADSLConfig Enable="0" Username="own" Password="o"/>)", 310);
+  parse(R"(<LANConfig Enable="1" Username="lan"/>)", 310);
+  page.onRefreshUI();
+  EXPECT_EQ(page.accountEdit()->text(), "own");
+  EXPECT_EQ(page.startBox()->currentIndex(), 0);
   // The refresh follows the store.
   parse(R"(<NetworkConfig><ADSLConfig Enable="1" Username="x&amp;y" Password="q"/></NetworkConfig>)", 300);
   page.onRefreshUI();
