@@ -495,7 +495,11 @@ void QSysCnfStreamSetting::parseEncodeConfig(const char* answer) {
     ChannelEncodeInfo* r = m_mapChannelEncode.value(channel);
     if (!r) return;
     r->lockPara = intAttr(e, "LockPara");
-    if (!m_bCopying) m_cbxLockedConfig->setCurrentIndex(r->lockPara);
+    // Only the channel on screen is shown: showing a channel asks for the
+    // first channel's encoding too (the list's first item), whose answer can
+    // come last.
+    const bool shown = !m_bCopying && channel == m_cbxIPChannel->currentIndex();
+    if (shown) m_cbxLockedConfig->setCurrentIndex(r->lockPara);
     for (QDomElement c = e.firstChildElement(QStringLiteral("EncodeConfig")); !c.isNull();
          c = c.nextSiblingElement(QStringLiteral("EncodeConfig"))) {
       const QString streamText = c.attribute(QStringLiteral("Stream"));
@@ -511,7 +515,7 @@ void QSysCnfStreamSetting::parseEncodeConfig(const char* answer) {
       p.initquant = intAttr(c, "Initquant");
       p.bitRate = intAttr(c, "BitRate");
       p.frameRate = intAttr(c, "FrameRate");
-      if (m_bCopying) continue;
+      if (!shown) continue;
       StreamControls s = streamControls(stream);
       s.format->setCurrentText(fmt);
       s.resolution->setCurrentText(res);

@@ -66,11 +66,9 @@ class NvrVideoDevsim : public ::testing::Test {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
-      for (const oltest::Message& m : oltest::Recorder::instance().messages(handle)) {
-        if (m.packed == 0) continue;
-        window->onDeviceResponse(nvr.get(), m.text.c_str(), m.packed);
-      }
-      oltest::Recorder::instance().clear();
+      const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(handle);
+      for (size_t i = handed; i < all.size(); ++i) window->onDeviceResponse(nvr.get(), all[i].text.c_str(), all[i].packed);
+      handed = all.size();
       QCoreApplication::processEvents();
       if (pred()) return true;
       QThread::msleep(10);
@@ -83,6 +81,7 @@ class NvrVideoDevsim : public ::testing::Test {
   std::unique_ptr<CNVRConfig> window;
   DevInfoPtr nvr;
   int handle = 0;
+  size_t handed = 0;  // the recorder's messages already handed to the window
 };
 std::string* NvrVideoDevsim::pw = nullptr;
 oltest::Devsim* NvrVideoDevsim::sim = nullptr;

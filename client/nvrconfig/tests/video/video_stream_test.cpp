@@ -167,6 +167,17 @@ TEST_F(StreamPageTest, AnEncodeAnswerFillsTheFieldsAndTheFormatRuleFollowsTheLis
   EXPECT_TRUE(log.lines.isEmpty());
 }
 
+TEST_F(StreamPageTest, AnEncodeAnswerOfAnotherChannelIsKeptButNotShown) {
+  page->setDevice(nvr.get(), 2);
+  answer(2561, channelInfo(1, kCaps));
+  answer(2560, encode(1, 0, "1280x720", "H.264", "VBR", 60, 2048, 30));
+  // The first channel's answer, asked for when the list was filled, comes last.
+  answer(2560, encode(0, 1, "1920x1080", "H.265", "CBR", 10, 300, 5));
+  EXPECT_EQ(page->m_lineEditMainBitRate->text(), "2048");
+  EXPECT_EQ(page->m_cbxLockedConfig->currentText(), "Enable");
+  EXPECT_EQ(record(0)->mainStream.bitRate, 300);
+}
+
 TEST_F(StreamPageTest, DefaultUsesTheBestParametersOrElseTheDefaultEntries) {
   page->setDevice(nvr.get(), 1);
   showChannel(0, encode(0, 0, "1280x720", "H.264", "VBR", 60, 2048, 30));
