@@ -208,23 +208,24 @@ TEST_F(RelayPeers, RelayChangeMovesBothEndsWithoutHandingOverTheToken) {
     return s_.relay.Count("\"ev\":\"login\"") >= 2 && s_.relay2.Count("\"ev\":\"login\"") >= 2 &&
            alice_.Has(Ev(1));
   }, 10000));
-  alice_.Send("relay");
-  ASSERT_TRUE(Wait([&] { return alice_.Has("\"ev\":\"relay\""); }, 3000));
-  const long before = alice_.Number("port", "\"ev\":\"relay\"");
   alice_.Send("change-relay 0");
   ASSERT_TRUE(Wait([&] { return alice_.Has("Changed to relay") && bob_.Has("Changed to relay"); },
                    5000))
       << alice_.Dump() << bob_.Dump();
-  // The change went through the relay to bob without any token in it.
-  Child& carrier = before == s_.relayTcp ? s_.relay : s_.relay2;
+  // The change went to bob, without any token in it, through the relay that
+  // was active when it was made (the transport rules may have moved alice
+  // between relays just before, so that one is read from the relays).
+  const bool viaFirst = !s_.relay.Line("\"ev\":\"relay-change\"").empty();
+  Child& carrier = viaFirst ? s_.relay : s_.relay2;
+  const long before = viaFirst ? s_.relayTcp : s_.relay2Tcp;
   const std::string change = carrier.Line("\"ev\":\"relay-change\"");
-  ASSERT_FALSE(change.empty()) << carrier.Dump();
+  ASSERT_FALSE(change.empty()) << s_.relay.Dump() << s_.relay2.Dump();
   EXPECT_EQ(change.find("token"), std::string::npos) << change;
   alice_.Send("relay");
-  ASSERT_TRUE(Wait([&] { return alice_.Count("\"ev\":\"relay\"") >= 2; }, 3000));
-  const int second = alice_.Find("\"ev\":\"relay\"", alice_.Find("\"ev\":\"relay\"") + 1);
-  EXPECT_EQ(alice_.lines[size_t(second)].find("\"port\":" + std::to_string(before)),
-            std::string::npos);
+  ASSERT_TRUE(Wait([&] { return alice_.Has("\"ev\":\"relay\""); }, 3000));
+  const int now = alice_.Find("\"ev\":\"relay\"");
+  EXPECT_EQ(alice_.lines[size_t(now)].find("\"port\":" + std::to_string(before)), std::string::npos)
+      << "alice left the relay that carried the change";
   alice_.Send("data 1500");
   EXPECT_TRUE(Wait([&] { return bob_.Has("\"ev\":\"data\",\"length\":1500"); }, 5000));
 }
