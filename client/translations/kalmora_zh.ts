@@ -4576,7 +4576,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Update time</source>
-        <translation>更新时间</translation>
+        <translation>更新间隔</translation>
     </message>
     <message>
         <source>User account</source>
@@ -5606,11 +5606,11 @@ two inputs is inconsistent</source>
     </message>
     <message>
         <source>Lumen Off</source>
-        <translation>流明关</translation>
+        <translation>低照度关</translation>
     </message>
     <message>
         <source>Lumen On</source>
-        <translation>流明开</translation>
+        <translation>低照度开</translation>
     </message>
     <message>
         <source>Illumination Off</source>
