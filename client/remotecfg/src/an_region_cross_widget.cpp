@@ -141,11 +141,13 @@ void AL_HumanDetRegionCross_Widget::showIotSection(AL_ItemWidgetFactory* p) {
     setTicked(p->m_redBlueLightCheck, d->ioAlarm.Enable != 0);
     an::fillColumnFromPairs(p, d->ioAlarm, p->m_ioColumn);
   }
+  bool fullTrack = m_capability->SupportHCM;  // the save writes TrackAlarm with CenterMode
   if (m_capability->iot_ptz_track) {
     setShown({p->m_humanoidTrackCheck}, true);
     setTicked(p->m_humanoidTrackCheck, d->trackAlarm.Enable != 0);
     // A device with a track schedule sends all eight of its times.
     const bool schedule = an::allTimesPresent(d->trackAlarm);
+    fullTrack = fullTrack || schedule;
     setShown({p->m_trackArmingLabel, p->m_trackArmingCombo}, schedule);
     setColumnShown(p, p->m_trackColumn, schedule);
     if (schedule) {
@@ -155,7 +157,9 @@ void AL_HumanDetRegionCross_Widget::showIotSection(AL_ItemWidgetFactory* p) {
   } else {
     setShown({p->m_humanoidTrackCheck, p->m_trackArmingLabel, p->m_trackArmingCombo}, false);
   }
-  setShown({p->m_humanoidCenterCheck}, d->trackAlarm.hasCenterMode);
+  // The centring box is offered only when a save writes it (the short
+  // TrackAlarm element, or none, would drop a change of it).
+  setShown({p->m_humanoidCenterCheck}, d->trackAlarm.hasCenterMode && fullTrack);
   setTicked(p->m_humanoidCenterCheck, d->trackAlarm.CenterMode != 0);
 }
 

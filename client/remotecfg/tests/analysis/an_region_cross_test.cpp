@@ -266,7 +266,20 @@ TEST_F(RegionPage, TrackVariants) {
        false, false,
        "Enable CenterMode ScheduleMode AlarmStartTime AlarmEndTime AlarmStartTime1 AlarmEndTime1 AlarmStartTime2 "
        "AlarmEndTime2 AlarmStartTime3 AlarmEndTime3"},
-      {"OfflinePushMsg", R"(<HumanAlarmConfig><TrackAlarm CenterMode="0"/></HumanAlarmConfig>)", false, true, ""},
+      // The centring box is offered only when the save writes CenterMode.
+      {"OfflinePushMsg", R"(<HumanAlarmConfig><TrackAlarm CenterMode="0"/></HumanAlarmConfig>)", false, false, ""},
+      {"iot_ptz_track", R"(<HumanAlarmConfig><TrackAlarm Enable="1" CenterMode="1" AlarmStartTime="01:00:00"/></HumanAlarmConfig>)",
+       true, false, "Enable"},
+      {"SupportHCM", R"(<HumanAlarmConfig><TrackAlarm Enable="1" CenterMode="1"/></HumanAlarmConfig>)", false, true,
+       "Enable CenterMode ScheduleMode AlarmStartTime AlarmEndTime AlarmStartTime1 AlarmEndTime1 AlarmStartTime2 "
+       "AlarmEndTime2 AlarmStartTime3 AlarmEndTime3"},
+      {"iot_ptz_track",
+       R"(<HumanAlarmConfig><TrackAlarm Enable="1" CenterMode="1" ScheduleMode="0" AlarmStartTime="01:00:00" )"
+       R"(AlarmEndTime="02:00:00" AlarmStartTime1="00:00:00" AlarmEndTime1="00:00:00" AlarmStartTime2="00:00:00" )"
+       R"(AlarmEndTime2="00:00:00" AlarmStartTime3="00:00:00" AlarmEndTime3="00:00:00"/></HumanAlarmConfig>)",
+       true, true,
+       "Enable CenterMode ScheduleMode AlarmStartTime AlarmEndTime AlarmStartTime1 AlarmEndTime1 AlarmStartTime2 "
+       "AlarmEndTime2 AlarmStartTime3 AlarmEndTime3"},
   };
   for (const auto& c : cases) {
     RemoteCfgData::getInstance()->clear();
@@ -289,8 +302,9 @@ TEST_F(RegionPage, TrackVariants) {
     }
     EXPECT_EQ(names.join(' '), c.track) << c.tokens;
     EXPECT_FALSE(sent.texts.value(1).contains("HumanAlarm\n")) << c.tokens;
+    if (!*c.track) EXPECT_EQ(sent.texts.value(1), "<HumanAlarmConfig>\n</HumanAlarmConfig>\n") << c.tokens;
+    if (c.centerShown) EXPECT_TRUE(sent.texts.value(1).contains("CenterMode=\"1\"")) << c.tokens;
   }
-  EXPECT_TRUE(sent.texts.value(1) == "<HumanAlarmConfig>\n</HumanAlarmConfig>\n");
 }
 
 TEST_F(RegionPage, EachTabStartsItsPreview) {
