@@ -2,6 +2,7 @@
 // and no reachable cloud or analytics host.
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,21 @@
 #include "core/globals.h"
 #include "function/kalmora_client_function.h"
 #include "resources/client_resources.h"
+
+namespace {
+
+// A main window that closes asks the event loop to end; with no loop running
+// the request stays, and every later dialog's exec() in this process returns
+// at once (a dialog of the next case closes before its work is done). Each
+// case starts without such a request: a loop is run and ended here.
+class NoPendingQuit : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
@@ -25,5 +41,6 @@ int main(int argc, char** argv) {
   initClientConfig(home.path().toStdString());
   KalmoraClientFunction::setPinger([](const QString&, int) { return false; });
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new NoPendingQuit);
   return RUN_ALL_TESTS();
 }
