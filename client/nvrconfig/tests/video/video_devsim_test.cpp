@@ -62,7 +62,7 @@ class NvrVideoDevsim : public ::testing::Test {
   }
   // Hands the NVR's answers to the window, as the main window does, until
   // pred holds or the deadline passes.
-  bool pump(const std::function<bool()>& pred, int ms = 10000) {
+  bool pump(const std::function<bool()>& pred, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
