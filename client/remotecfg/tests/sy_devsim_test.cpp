@@ -23,6 +23,7 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "dialog_support.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
+#include "dialog_walk.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "sy_account_widget.h"
 #include "sy_clock_time_widget.h"
@@ -80,38 +81,15 @@ class SystemPagesDevsim : public HubTest {
   // Opens the dialog as the device list does and runs step on it every 20 ms
   // until it returns true (the dialog is then closed) or 15 s pass.
   bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
-    bool done = false, ok = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
-      if (!dlg || done) return;
-      ok = step(dlg);
-      if (ok || clock.elapsed() > 15000) {
-        done = true;
-        dlg->onCloseBtnClick();
-      }
-    });
-    poll.start();
-    // devsim counts the login before the layer has taken its answer: until
-    // then the request is refused as not logged in (-2) and nothing is sent.
-    int sent = -1;
-    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
-                        10000));
-    EXPECT_EQ(sent, 0);
-    EXPECT_TRUE(waitFor([&] { return done; }, 20000));
-    return ok;
+    return rcwalk::openAndRun(dev, step, 15000);
   }
+
   // The dialog's tree filed from devsim's capability list, then the page
   // selected once.
   static bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
-    if (*selected) return true;
-    if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
-    *selected = dlg->selectPage(id);
-    return false;
+    return rcwalk::selectOnce(dlg, id, selected);
   }
+
   static std::string param(const std::string& dev, int code) {
     return sim->control("param " + dev + " " + std::to_string(code));
   }

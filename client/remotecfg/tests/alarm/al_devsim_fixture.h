@@ -19,6 +19,7 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "dialog_support.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
+#include "dialog_walk.h"
 #include "remotecfg/remote_cfg_data.h"
 
 namespace alt {
@@ -69,34 +70,13 @@ class AlarmDevsimFixture : public HubTest {
   // Opens the dialog as the device list does and runs step on it every 20 ms
   // until it returns true (the dialog is then closed) or 15 s pass.
   bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
-    bool done = false, ok = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
-      if (!dlg || done) return;
-      ok = step(dlg);
-      if (ok || clock.elapsed() > 15000) {
-        done = true;
-        dlg->onCloseBtnClick();
-      }
-    });
-    poll.start();
-    int sent = -1;
-    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
-                        10000));
-    EXPECT_EQ(sent, 0);
-    EXPECT_TRUE(waitFor([&] { return done; }, 20000));
-    return ok;
+    return rcwalk::openAndRun(dev, step, 15000);
   }
+
   static bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
-    if (*selected) return true;
-    if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
-    *selected = dlg->selectPage(id);
-    return false;
+    return rcwalk::selectOnce(dlg, id, selected);
   }
+
   // devsim's stored answer 800, its JSON string escapes undone.
   static std::string stored800() {
     const std::string s = sim->control("param CAMAL 800");

@@ -30,6 +30,7 @@
 #include "core/globals.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
+#include "dialog_walk.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "widgets/push_button.h"
@@ -80,28 +81,9 @@ class AnalysisPagesDevsim : public HubTest {
   // Opens the dialog as the device list does and runs step every 20 ms until
   // it returns true (the dialog is then closed) or 40 s pass.
   bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
-    bool done = false, ok = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
-      if (!dlg || done) return;
-      ok = step(dlg);
-      if (ok || clock.elapsed() > 40000) {
-        done = true;
-        dlg->onCloseBtnClick();
-      }
-    });
-    poll.start();
-    int sent = -1;
-    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
-                        10000));
-    EXPECT_EQ(sent, 0);
-    EXPECT_TRUE(waitFor([&] { return done; }, 45000));
-    return ok;
+    return rcwalk::openAndRun(dev, step, 40000);
   }
+
   static std::string param(int code) { return sim->control("param CAMAN " + std::to_string(code)); }
   static bool stored(int code, const std::string& part) {
     return oltest::waitUntil([&] { return param(code).find(part) != std::string::npos; }, 5000);

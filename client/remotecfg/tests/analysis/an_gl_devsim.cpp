@@ -22,6 +22,7 @@
 #include "core/globals.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
+#include "dialog_walk.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "render/live/opengl_render.h"
@@ -71,28 +72,9 @@ class AnalysisPreviewsDevsim : public HubTest {
   // Opens the dialog as the device list does and runs step every 20 ms until
   // it returns true (the dialog is then closed) or 30 s pass.
   bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
-    bool done = false, ok = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
-      if (!dlg || done) return;
-      ok = step(dlg);
-      if (ok || clock.elapsed() > 30000) {
-        done = true;
-        dlg->onCloseBtnClick();
-      }
-    });
-    poll.start();
-    int sent = -1;
-    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
-                        10000));
-    EXPECT_EQ(sent, 0);
-    EXPECT_TRUE(waitFor([&] { return done; }, 35000));
-    return ok;
+    return rcwalk::openAndRun(dev, step, 30000);
   }
+
 
   static std::string* pw;
   static oltest::Devsim* sim;

@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
+#include "dialog_walk.h"
 #include "hw_audio_board_input_widget.h"
 #include "nw_ethernet_widget.h"
 #include "nw_gb28181_widget.h"
@@ -77,28 +78,9 @@ class NetworkPagesDevsim : public HubTest {
   // Opens the dialog as the device list does and runs step every 20 ms until
   // it returns true (the dialog is then closed) or 15 s pass.
   bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
-    bool done = false, ok = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
-      if (!dlg || done) return;
-      ok = step(dlg);
-      if (ok || clock.elapsed() > 15000) {
-        done = true;
-        dlg->onCloseBtnClick();
-      }
-    });
-    poll.start();
-    int sent = -1;
-    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
-                        10000));
-    EXPECT_EQ(sent, 0);
-    EXPECT_TRUE(waitFor([&] { return done; }, 20000));
-    return ok;
+    return rcwalk::openAndRun(dev, step, 15000);
   }
+
   // The page shown once its answer is in: selected once the tree is filed
   // from devsim's capability list; null until then.
   template <typename Page>

@@ -22,6 +22,7 @@
 #include "core/globals.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
+#include "dialog_walk.h"
 #include "md_media_status_widget.h"
 #include "md_test_support.h"
 #include "md_video_code_widget.h"
@@ -72,34 +73,13 @@ class VideoPagesDevsim : public HubTest {
   // Opens the dialog as the device list does and runs step every 20 ms until
   // it returns true (the dialog is then closed) or 20 s pass.
   bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step) {
-    bool done = false, ok = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
-      if (!dlg || done) return;
-      ok = step(dlg);
-      if (ok || clock.elapsed() > 20000) {
-        done = true;
-        dlg->onCloseBtnClick();
-      }
-    });
-    poll.start();
-    int sent = -1;
-    EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
-                        10000));
-    EXPECT_EQ(sent, 0);
-    EXPECT_TRUE(waitFor([&] { return done; }, 25000));
-    return ok;
+    return rcwalk::openAndRun(dev, step, 20000);
   }
+
   static bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
-    if (*selected) return true;
-    if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
-    *selected = dlg->selectPage(id);
-    return false;
+    return rcwalk::selectOnce(dlg, id, selected);
   }
+
   static std::string param(int code) { return sim->control("param CAMMD " + std::to_string(code)); }
   static bool stored(int code, const std::string& part, std::string* out) {
     return oltest::waitUntil([&] {

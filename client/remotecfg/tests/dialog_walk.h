@@ -1,0 +1,56 @@
+#pragma once
+// The remote configuration dialog against devsim, opened as the device list
+// opens it: the main window's answer to GET 300 shows the dialog modally, and
+// a step runs on it every 20 ms until it returns true (the dialog is then
+// closed) or stepMs pass. Needs the main window's test fixture
+// (hub_fixture.h, client/mainwindow/tests) for waitFor and the window.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "hub_fixture.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "remotecfg/remote_config_setting.h"
+
+namespace rcwalk {
+
+inline bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step, int stepMs) {
+  bool done = false, ok = false;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
+    if (!dlg || done) return;
+    ok = step(dlg);
+    if (ok || clock.elapsed() > stepMs) {
+      done = true;
+      dlg->onCloseBtnClick();
+    }
+  });
+  poll.start();
+  // devsim counts the login before the layer has taken its answer: until
+  // then the request is refused as not logged in (-2) and nothing is sent.
+  int sent = -1;
+  EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
+                      10000));
+  EXPECT_EQ(sent, 0);
+  EXPECT_TRUE(waitFor([&] { return done; }, stepMs + 5000));
+  return ok;
+}
+
+// Selects page id once the tree has filed it (and the first group); true
+// from the step after the selection on.
+inline bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
+  if (*selected) return true;
+  if (!dlg->isFiled(105) || !dlg->isFiled(id)) return false;
+  *selected = dlg->selectPage(id);
+  return false;
+}
+
+}  // namespace rcwalk
