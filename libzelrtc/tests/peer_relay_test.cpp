@@ -208,6 +208,10 @@ TEST_F(RelayPeers, RelayChangeMovesBothEndsWithoutHandingOverTheToken) {
     return s_.relay.Count("\"ev\":\"login\"") >= 2 && s_.relay2.Count("\"ev\":\"login\"") >= 2 &&
            alice_.Has(Ev(1));
   }, 10000));
+  // alice has an active relay before it changes (its answer to the query).
+  alice_.Send("relay");
+  ASSERT_TRUE(Wait([&] { return alice_.Has("\"ev\":\"relay\""); }, 3000));
+  const int asked = alice_.Count("\"ev\":\"relay\"");
   alice_.Send("change-relay 0");
   ASSERT_TRUE(Wait([&] { return alice_.Has("Changed to relay") && bob_.Has("Changed to relay"); },
                    5000))
@@ -222,8 +226,8 @@ TEST_F(RelayPeers, RelayChangeMovesBothEndsWithoutHandingOverTheToken) {
   ASSERT_FALSE(change.empty()) << s_.relay.Dump() << s_.relay2.Dump();
   EXPECT_EQ(change.find("token"), std::string::npos) << change;
   alice_.Send("relay");
-  ASSERT_TRUE(Wait([&] { return alice_.Has("\"ev\":\"relay\""); }, 3000));
-  const int now = alice_.Find("\"ev\":\"relay\"");
+  ASSERT_TRUE(Wait([&] { return alice_.Count("\"ev\":\"relay\"") > asked; }, 3000));
+  const int now = alice_.Find("\"ev\":\"relay\"", alice_.Find("\"ev\":\"relay\"") + 1);
   EXPECT_EQ(alice_.lines[size_t(now)].find("\"port\":" + std::to_string(before)), std::string::npos)
       << "alice left the relay that carried the change";
   alice_.Send("data 1500");

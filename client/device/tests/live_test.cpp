@@ -155,6 +155,10 @@ TEST_F(LiveTest, FreedPortIsReusedForMatchingHeadersAndSwitchChangesTheStream) {
     std::lock_guard<std::mutex> l(other.m);
     return other.width == 256;
   }));
+  // The panes are locals: they stop playing before they go (the decoder
+  // thread would draw into them after their end).
+  EXPECT_EQ(vm.stopVideo(cam.get(), &other, 1, false), 0);
+  EXPECT_EQ(vm.stopVideo(cam.get(), &again, 1, false), 0);
 }
 
 TEST_F(LiveTest, RecordingEngineAloneGetsFramesWithoutDecoderUntilAPaneJoins) {
