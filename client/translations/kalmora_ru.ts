@@ -5253,6 +5253,22 @@ two inputs is inconsistent</source>
         <source>Configuration success</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>SSID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encryption type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal intensity</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NetworkReply</name>

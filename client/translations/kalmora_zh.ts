@@ -5270,6 +5270,22 @@ two inputs is inconsistent</source>
         <source>Configuration success</source>
         <translation>配置成功</translation>
     </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Signal quality</source>
+        <translation>信号质量</translation>
+    </message>
+    <message>
+        <source>Encryption type</source>
+        <translation>加密类型</translation>
+    </message>
+    <message>
+        <source>Signal intensity</source>
+        <translation>信号强度</translation>
+    </message>
 </context>
 <context>
     <name>NetworkReply</name>

@@ -120,7 +120,7 @@ NW_WiFi_Widget::NW_WiFi_Widget(ORV_DEV_INFO* dev, QWidget* parent, bool showSear
 
   // The search column.
   m_model = new QStandardItemModel(0, 4, this);
-  m_model->setHorizontalHeaderLabels({"SSID", "Signal quality", "Encryption type", "Signal intensity"});
+  m_model->setHorizontalHeaderLabels({tr("SSID"), tr("Signal quality"), tr("Encryption type"), tr("Signal intensity")});
   for (int c = 0; c < 4; ++c) m_model->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_table = new QTableView(this);
   m_table->setModel(m_model);
