@@ -12,7 +12,10 @@
 
 #include <functional>
 
+#include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"
+#include "orvalink/orvalink.h"
+#include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_config_setting.h"
 
@@ -42,6 +45,17 @@ inline bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigS
   EXPECT_EQ(sent, 0);
   EXPECT_TRUE(waitFor([&] { return done; }, stepMs + 5000));
   return ok;
+}
+
+// Logs in to devsim's camera id as admin and waits until devsim counted the
+// login; the capability cache forgets the handle, so the dialog asks devsim.
+inline int loginCamera(oltest::Devsim& sim, const std::string& id, const char* password) {
+  const long long before = sim.stat(id, "logins_ok");
+  const int h = OL_Loc_LoginEx("127.0.0.1", sim.port(id), "admin", password, 0, "", 0);
+  EXPECT_GT(h, 0);
+  EXPECT_TRUE(waitFor([&] { return sim.stat(id, "logins_ok") > before; }, 10000));
+  DeviceCapabilityCache::getInstance()->handleMap.remove(h);
+  return h;
 }
 
 // Selects page id once the tree has filed it (and the first group); true

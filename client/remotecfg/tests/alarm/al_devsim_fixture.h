@@ -59,12 +59,8 @@ class AlarmDevsimFixture : public HubTest {
     HubTest::TearDown();
   }
   DevInfoPtr camera() {
-    const long long before = sim->stat("CAMAL", "logins_ok");
-    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMAL"), "admin", "pw-al", 0, "", 0);
-    EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMAL", "logins_ok") > before; }, 10000));
+    const int h = rcwalk::loginCamera(*sim, "CAMAL", "pw-al");
     handles.push_back(h);
-    DeviceCapabilityCache::getInstance()->handleMap.remove(h);  // the dialog asks devsim for it
     return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMAL")), DEV_KIND_LOCAL, h);
   }
   // Opens the dialog as the device list does and runs step on it every 20 ms

@@ -61,12 +61,8 @@ class AnalysisPreviewsDevsim : public HubTest {
     HubTest::TearDown();
   }
   DevInfoPtr camera() {
-    const long long before = sim->stat("CAMGL", "logins_ok");
-    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMGL"), "admin", "pw-angl", 0, "", 0);
-    EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMGL", "logins_ok") > before; }, 10000));
+    const int h = rcwalk::loginCamera(*sim, "CAMGL", "pw-angl");
     handles.push_back(h);
-    DeviceCapabilityCache::getInstance()->handleMap.remove(h);
     return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMGL")), DEV_KIND_LOCAL, h);
   }
   // Opens the dialog as the device list does and runs step every 20 ms until

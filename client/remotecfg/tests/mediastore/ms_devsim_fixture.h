@@ -59,12 +59,8 @@ class MediaStoreDevsim : public HubTest {
     HubTest::TearDown();
   }
   DevInfoPtr camera() {
-    const long long before = sim->stat("CAMMS", "logins_ok");
-    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMMS"), "admin", "pw-ms", 0, "", 0);
-    EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMMS", "logins_ok") > before; }, 10000));
+    const int h = rcwalk::loginCamera(*sim, "CAMMS", "pw-ms");
     handles.push_back(h);
-    DeviceCapabilityCache::getInstance()->handleMap.remove(h);
     return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMMS")), DEV_KIND_LOCAL, h);
   }
   // Opens the dialog as the device list does and runs step on it every 20 ms

@@ -62,12 +62,8 @@ class VideoPagesDevsim : public HubTest {
     HubTest::TearDown();
   }
   DevInfoPtr camera() {
-    const long long before = sim->stat("CAMMD", "logins_ok");
-    const int h = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMMD"), "admin", "pw-md", 0, "", 0);
-    EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] { return sim->stat("CAMMD", "logins_ok") > before; }, 10000));
+    const int h = rcwalk::loginCamera(*sim, "CAMMD", "pw-md");
     handles.push_back(h);
-    DeviceCapabilityCache::getInstance()->handleMap.remove(h);
     return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMMD")), DEV_KIND_LOCAL, h);
   }
   // Opens the dialog as the device list does and runs step every 20 ms until
