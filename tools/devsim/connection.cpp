@@ -172,6 +172,17 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     const std::string text = j.getString("text");
     const int channel = static_cast<int>(j.getInt("channel", -1));
     const DeviceConfig &cfg = dev_.config();
+    if (AnswerFaults::familyKnown(family)) {
+        // A faulted GET or SET is not carried out: refused, answered with a
+        // text that does not parse, or left unanswered.
+        dev_.answerFaults.count(family, code);
+        switch (dev_.answerFaults.fault(family, code)) {
+        case AnswerFaults::Refuse: answer(code, -1, AnswerFaults::refusalText(), requestId); return;
+        case AnswerFaults::Garble: answer(code, 0, AnswerFaults::garbledText(), requestId); return;
+        case AnswerFaults::Silent: return;
+        case AnswerFaults::None: break;
+        }
+    }
     std::string stored;
     // A remote-config camera's whole video configuration (the media area
     // adds the titles' overlay); a channel's overlay stays the titles'.

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "answer_faults.h"
 #include "media.h"
 #include "models.h"
 #include "orvalink/wire.h"
@@ -158,6 +159,9 @@ public:
     std::atomic<int> bandwidthKbps{0};
     // Answer texts cut and followed by bytes that are no XML.
     std::atomic<bool> corruptAnswers{false};
+    // GETs and SETs of given codes refused, garbled or not answered, and the
+    // count of every GET and SET received (answer_faults.h).
+    AnswerFaults answerFaults;
     // Account lock: after lockAfter refused logins in a row, logins are
     // answered -104 for lockMs (0: no lock).
     void setLockout(int after, int ms);

@@ -57,8 +57,13 @@
 //   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
 //   code refused with STATUS, or never answered) | config-fail DEV
 //   STATUS|stall|off (configuration uploads and downloads refused with
-//   STATUS, or never answered) | param DEV CODE (a stored parameter text)
-//   | set-param DEV CODE TEXT | quit
+//   STATUS, or never answered) | answer-fail DEV FAMILY CODE
+//   refuse|garble|silent|off (FAMILY get, set, iot or hw: that code's
+//   command is not carried out and is answered with result -1, with a text
+//   that does not parse (result 0), or not at all) | answer-fail DEV clear |
+//   answer-fail DEV (the faults set, and the GETs and SETs received by code) |
+//   received DEV [clear] (the same counts; clear starts them anew) |
+//   param DEV CODE (a stored parameter text) | set-param DEV CODE TEXT | quit
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -142,8 +147,13 @@ Control port (one command a line, one JSON line back):
   download-stall DEV MS (after MS of media the download stops sending, its
   connection kept; 0 off) | download-fail DEV STATUS [MS] (refused at its
   start, or ended with STATUS after MS of media; 0 off) | download-state DEV |
-  disks DEV N (the hard disks the disk check reports) | param DEV CODE (a
-  stored parameter text) | set-param DEV CODE TEXT | quit)";
+  disks DEV N (the hard disks the disk check reports) | answer-fail DEV
+  FAMILY CODE refuse|garble|silent|off (FAMILY get, set, iot or hw: that
+  code's command is not carried out and is answered with result -1, with a
+  text that does not parse (result 0), or not at all) | answer-fail DEV clear
+  | answer-fail DEV (the faults set, and the GETs and SETs received by code)
+  | received DEV [clear] (the same counts; clear starts them anew) |
+  param DEV CODE (a stored parameter text) | set-param DEV CODE TEXT | quit)";
 
 std::vector<std::unique_ptr<Device>> g_devices;
 std::atomic<bool> g_quit{false};
@@ -539,6 +549,34 @@ std::string handleControl(const std::string &line) {
             return err("usage: command-fail DEV CODE STATUS|stall|off (STATUS negative)");
         d->upload.setCommandFault(static_cast<int>(code), static_cast<int>(st));
         return ok();
+    }
+    if (cmd == "answer-fail") {
+        // answer-fail DEV: the faults set and the GETs/SETs received;
+        // answer-fail DEV clear; answer-fail DEV FAMILY CODE refuse|garble|silent|off
+        if (v.empty()) return d->answerFaults.stateJson();
+        if (v == "clear") {
+            d->answerFaults.clear();
+            return ok();
+        }
+        std::string codeText, kindText, extra;
+        ss >> codeText >> kindText >> extra;
+        char *end = nullptr;
+        const long code = std::strtol(codeText.c_str(), &end, 10);
+        AnswerFaults::Kind kind = AnswerFaults::None;
+        if (!AnswerFaults::familyKnown(v) || codeText.empty() || *end || code < 0 || code > 0xFFFFFF ||
+            !AnswerFaults::parseKind(kindText, kind) || !extra.empty())
+            return err("usage: answer-fail DEV [clear | get|set|iot|hw CODE refuse|garble|silent|off]");
+        d->answerFaults.set(v, static_cast<int>(code), kind);
+        return ok();
+    }
+    if (cmd == "received") {
+        // received DEV: the GETs and SETs received by code; received DEV clear
+        if (v == "clear") {
+            d->answerFaults.clearReceived();
+            return ok();
+        }
+        if (!v.empty()) return err("usage: received DEV [clear]");
+        return d->answerFaults.stateJson();
     }
     if (cmd == "clock-offset") {
         char *end = nullptr;

@@ -161,6 +161,43 @@ public:
 
     int port(const std::string &id) { return devices.at(id).port; }
 
+    // Answer faults of one device's GETs and SETs (family "get", "set", "iot"
+    // or "hw"): the command is not carried out and is answered with result
+    // -1 (Refuse), with a text that does not parse (Garble), or not at all
+    // (Silent). Off clears one code, clearAnswerFaults every code.
+    enum class Answer { Refuse, Garble, Silent, Off };
+    bool failAnswer(const std::string &dev, const std::string &family, int code, Answer how) {
+        static const char *const words[] = {"refuse", "garble", "silent", "off"};
+        const std::string cmd = "answer-fail " + dev + " " + family + " " + std::to_string(code) + " " +
+                                words[static_cast<int>(how)];
+        return control(cmd).find("\"ok\":true") != std::string::npos;
+    }
+    bool clearAnswerFaults(const std::string &dev) {
+        return control("answer-fail " + dev + " clear").find("\"ok\":true") != std::string::npos;
+    }
+    // How many commands of a family and code the device has received (those
+    // faulted included) since it started or since clearReceived.
+    long long received(const std::string &dev, const std::string &family, int code) {
+        const std::string s = control("received " + dev);
+        auto j = orvalink::wire::Json::parse(s.data(), s.size());
+        return j.child("received").child(family.c_str()).getInt(std::to_string(code).c_str(), 0);
+    }
+    // Every SET received, all codes together.
+    long long setsReceived(const std::string &dev) {
+        const std::string s = control("received " + dev);
+        auto j = orvalink::wire::Json::parse(s.data(), s.size());
+        return j.getInt("sets", -1);
+    }
+    bool clearReceived(const std::string &dev) {
+        return control("received " + dev + " clear").find("\"ok\":true") != std::string::npos;
+    }
+    // A stored parameter text ("" when the device has none).
+    std::string param(const std::string &dev, int code) {
+        const std::string s = control("param " + dev + " " + std::to_string(code));
+        auto j = orvalink::wire::Json::parse(s.data(), s.size());
+        return j.getString("text");
+    }
+
     std::map<std::string, DeviceEntry> devices;
     int searchPort = 0, controlPort = 0, loopFrames = 0, gop = 0;
 
