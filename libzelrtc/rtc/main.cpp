@@ -3,6 +3,7 @@
 #include "main.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -62,6 +63,11 @@ struct Loop {
   std::atomic<int> rpos{-1};
   std::atomic<bool> ringActive{false};
   std::mutex ringLifecycle;  // ring start/end against a writer
+
+  // Written by re_async_send after it queued an entry, so that a call from
+  // another thread ends the current poll() at once instead of waiting for
+  // the poll time-out. Open while a run of re_main lasts.
+  int wakeFd = -1;
 };
 
 Loop& L() {
@@ -159,14 +165,38 @@ void ring_step() {
   if (fn) fn(arg);
 }
 
-// One poll pass. Returns 0 or an errno value.
-int fd_poll() {
+// Empties the wake-up counter, so the next poll waits again.
+void wake_drain() {
+  Loop& l = L();
+  if (l.wakeFd < 0) return;
+  uint64_t v;
+  while (read(l.wakeFd, &v, sizeof v) == ssize_t(sizeof v)) {
+  }
+}
+
+// Whether an entry is still waiting under the read position (a turn runs
+// one; the next turn must not wait for the others).
+bool ring_pending() {
+  Loop& l = L();
+  const int r = l.rpos.load(std::memory_order_acquire);
+  if (r < 0) return false;
+  for (int i = 0; i < 5; ++i) {
+    const async_entry& e = l.ring[i];
+    if (e.valid.load(std::memory_order_acquire) && !e.taken.load(std::memory_order_acquire))
+      return true;
+  }
+  return false;
+}
+
+// One poll pass. Returns 0 or an errno value. idleMs, when not negative,
+// replaces the timer time-out (the idle wait of a loop with nothing to do).
+int fd_poll(int idleMs) {
   Loop& l = L();
   if (l.method != METHOD_SEL) {
     dbg_printf(DBG_LV_ERROR, "main: no polling method set");
     return EINVAL;
   }
-  const uint64_t to = zelrtc::tmr_next_timeout(tmrl_get());
+  uint64_t to = idleMs >= 0 ? uint64_t(idleMs) : zelrtc::tmr_next_timeout(tmrl_get());
   l.pfds.clear();
   for (int fd = 0; fd < l.nfds && fd < kMaxFds; ++fd) {
     const fd_entry& e = l.table[fd];
@@ -177,15 +207,26 @@ int fd_poll() {
     if (e.flags & FDF_EXCEPT) ev |= POLLPRI;
     l.pfds.push_back(pollfd{fd, ev, 0});
   }
-  if (l.pfds.empty()) {
-    // No socket to wait for: sleep until the next timer rather than spin.
-    if (!list_isempty(tmrl_get()) && to > 0)
-      poll(nullptr, 0, int(to));
-    return 0;
+  const size_t sockets = l.pfds.size();
+  // Entries but none active, and no timer: the idle wait.
+  if (sockets == 0 && idleMs < 0 && list_isempty(tmrl_get())) to = 10;
+  // The wake-up descriptor goes last, so a ready socket is never missed for it.
+  if (l.wakeFd >= 0) l.pfds.push_back(pollfd{l.wakeFd, POLLIN, 0});
+  int n = 0;
+  if (!l.pfds.empty()) {
+    n = poll(l.pfds.data(), nfds_t(l.pfds.size()), int(to));
+  } else if (to > 0) {
+    poll(nullptr, 0, int(to));
   }
-  const int n = poll(l.pfds.data(), nfds_t(l.pfds.size()), int(to));
   if (n < 0) return errno;
-  if (n == 0) return 0;
+  if (l.wakeFd >= 0 && sockets < l.pfds.size()) {
+    if (l.pfds[sockets].revents) {
+      wake_drain();
+      --n;
+    }
+    l.pfds.pop_back();
+  }
+  if (n <= 0) return 0;
   int left = n;
   uint64_t t0 = 0;
   for (size_t i = 0; i < l.pfds.size() && left > 0; ++i) {
@@ -350,6 +391,7 @@ int re_main(loop_start_h* start, void* arg) {
   {
     std::lock_guard<std::mutex> g(l.ringLifecycle);
     ring_reset();
+    if (l.wakeFd < 0) l.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     l.ringActive.store(true, std::memory_order_release);
   }
   l.running.store(true);
@@ -363,9 +405,9 @@ int re_main(loop_start_h* start, void* arg) {
     ring_step();
     zelrtc_engine_udp_batch_flush();
     if (!l.running.load()) break;
-    if (l.nfds == 0 && list_isempty(tmrl_get()))
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    err = fd_poll();
+    // Nothing registered and no timer: wait 10 ms, or less when a call comes.
+    const bool idle = l.nfds == 0 && list_isempty(tmrl_get());
+    err = fd_poll(ring_pending() ? 0 : idle ? 10 : -1);
     if (err == 0 || err == ENOENT || err == EINTR || err == EBADF) {
       err = 0;
     } else {
@@ -378,14 +420,32 @@ int re_main(loop_start_h* start, void* arg) {
   {
     std::lock_guard<std::mutex> g(l.ringLifecycle);
     l.ringActive.store(false, std::memory_order_release);
+    if (l.wakeFd >= 0) close(l.wakeFd);
+    l.wakeFd = -1;
   }
   l.running.store(false);
   return err;
 }
 
+namespace {
+// Ends the loop's current wait; any thread. Callers hold ringLifecycle, so
+// the descriptor cannot close under them.
+void wake_loop() {
+  Loop& l = L();
+  if (l.wakeFd < 0) return;
+  const uint64_t one = 1;
+  ssize_t r;
+  do {
+    r = write(l.wakeFd, &one, sizeof one);
+  } while (r < 0 && errno == EINTR);
+}
+}  // namespace
+
 void re_cancel() {
   L().running.store(false);
   tmr_cancel_all(true);
+  std::lock_guard<std::mutex> g(L().ringLifecycle);
+  wake_loop();
 }
 
 bool libre_running() { return L().running.load(); }
@@ -416,6 +476,7 @@ int re_async_send(async_h* fn, void* arg) {
   e.valid.store(1, std::memory_order_release);
   l.wpos.store(w + 1, std::memory_order_release);
   if (r < 0) l.rpos.store(w, std::memory_order_release);
+  wake_loop();
   return 0;
 }
 
