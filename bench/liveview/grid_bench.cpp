@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_event_loop.h"
+#include "bench_timed_app.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "device/device_host.h"
@@ -64,19 +66,15 @@ double cpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
 }
 
-void pump(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+void pump(int ms) { bench::runEventLoopFor(ms); }
 
 template <class Cond>
 bool pumpUntil(Cond cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  return cond();
+  return bench::runEventLoopUntil(cond, ms);
 }
+
+// The GUI thread's busy time, counted by the application object of main().
+int64_t guiBusyNs() { return static_cast<bench::TimedApp*>(QCoreApplication::instance())->busyNs; }
 
 const char* modeName(int mode) {
   return mode == 0 ? "OpenGL (YUV shader)" : mode == 1 ? "Direct3D (software)" : "OpenGL (frame image)";
@@ -202,18 +200,20 @@ void playback(int mode, int seconds) {
     const long long sent0 = dev.sent();
     const long long drawn0 = drawnFrames(w.grid, mode);
     const double cpu0 = cpuSeconds();
+    const int64_t busy0 = guiBusyNs();
     QElapsedTimer t;
     t.start();
     pump(seconds * 1000);
     const double wall = t.nsecsElapsed() / 1e9;
+    const double guiMsPerTick = (guiBusyNs() - busy0) / 1e6 / (wall / 0.040);
     const long long sent = dev.sent() - sent0;
     const long long drawn = drawnFrames(w.grid, mode) - drawn0;
     const double cpu = cpuSeconds() - cpu0;
     std::printf("mode %d %-22s 64 sub streams (352x288, 15 fps) in layout 64: %d panes showing frames%s; "
-                "sent %.1f fps, drawn %.1f fps, drops %lld (%.1f%%), CPU %.0f%% of one core\n",
+                "sent %.1f fps, drawn %.1f fps, drops %lld (%.1f%%), CPU %.0f%% of one core, GUI thread %.2f ms per 40 ms tick\n",
                 mode, modeName(mode), renderingPanes(w.grid), all ? "" : " (not all)", sent / wall, drawn / wall,
                 std::max(0LL, sent - drawn), sent > 0 ? 100.0 * std::max(0LL, sent - drawn) / sent : 0.0,
-                100.0 * cpu / wall);
+                100.0 * cpu / wall, guiMsPerTick);
     std::fflush(stdout);
     w.grid->stopAllPreview(QString(), 1);
     pump(300);
@@ -249,7 +249,7 @@ int screenshot(int mode, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  bench::TimedApp app(argc, argv);
   QTemporaryDir home;
   g_appDirPath = home.path();
   int mode = -1;

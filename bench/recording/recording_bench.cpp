@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_event_loop.h"
 #include "core/device_registry.h"
 #include "core/record_folders.h"
 #include "device/device_host.h"
@@ -123,10 +124,7 @@ double cpuSeconds() {
   return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
-void pump(double seconds) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void pump(double seconds) { bench::runEventLoopFor(int(seconds * 1000)); }
 
 struct Phase {
   double cpuPerStream = 0;  // % of one core
@@ -227,9 +225,8 @@ int main(int argc, char **argv) {
   const Phase live = measure(seconds);
 
   engine.startRecordSchedule("Bench");
-  const bool recording = oltest::waitUntil(
+  const bool recording = bench::runEventLoopUntil(
       [&] {
-        QCoreApplication::processEvents();
         for (const DevInfoPtr &d : channels)
           if (d->stream[0].iRecordHandle == 0) return false;
         return true;

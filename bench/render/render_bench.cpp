@@ -39,30 +39,12 @@
 #include "render/render_switches.h"
 #include "vidaplay/test_source.h"
 #include "vidaplay/vidaplay.h"
+#include "bench_event_loop.h"
+#include "bench_timed_app.h"
 
 namespace {
 
-// Counts the GUI thread's time inside event dispatch.
-class TimedApp : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receiver, QEvent* event) override {
-    if (depth_++ > 0) {
-      const bool r = QApplication::notify(receiver, event);
-      --depth_;
-      return r;
-    }
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool r = QApplication::notify(receiver, event);
-    busyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
-    --depth_;
-    return r;
-  }
-  int64_t busyNs = 0;
-
- private:
-  int depth_ = 0;
-};
+using bench::TimedApp;
 
 struct Picture {
   std::vector<uint8_t> y, u, v;
@@ -157,14 +139,13 @@ Result run(TimedApp& app, int mode, int panes, int seconds) {
   }
   window.resize(1408, 1152);
   window.show();
-  QElapsedTimer wait;
-  wait.start();
-  while (wait.elapsed() < 3000) {
-    app.processEvents(QEventLoop::AllEvents, 20);
-    bool ready = true;
-    for (auto* p : gl) ready = ready && p->glReady;
-    if (ready) break;
-  }
+  bench::runEventLoopUntil(
+      [&] {
+        bool ready = true;
+        for (auto* p : gl) ready = ready && p->glReady;
+        return ready;
+      },
+      3000);
   for (auto* p : gl) p->setStopRender(false);
 
   std::atomic<bool> running{true};
@@ -208,7 +189,7 @@ Result run(TimedApp& app, int mode, int panes, int seconds) {
   // Warm-up: shader variants are compiled at the first pictures.
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 1000) app.processEvents(QEventLoop::AllEvents, 10);
+  bench::runEventLoopFor(1000);
   auto drawnNow = [&] {
     int64_t n = 0;
     for (auto* p : gl) n += p->framesDrawn;
@@ -227,7 +208,7 @@ Result run(TimedApp& app, int mode, int panes, int seconds) {
   app.busyNs = 0;
   const double cpu0 = processCpuSeconds();
   clock.restart();
-  while (clock.elapsed() < seconds * 1000) app.processEvents(QEventLoop::AllEvents, 10);
+  bench::runEventLoopFor(seconds * 1000);
   counting = false;
   const double elapsedS = clock.elapsed() / 1000.0;
   const double cpu = processCpuSeconds() - cpu0;
@@ -241,9 +222,7 @@ Result run(TimedApp& app, int mode, int panes, int seconds) {
                 b ? double(c) / double(b) : 0.0);
   }
   // Let the last counted pictures reach the screen (one tick).
-  QElapsedTimer drain;
-  drain.start();
-  while (drain.elapsed() < 60) app.processEvents(QEventLoop::AllEvents, 10);
+  bench::runEventLoopFor(60);
   const int64_t drawn = drawnNow() - drawnBefore;
   tick.stop();
   running = false;
