@@ -73,28 +73,57 @@ class MonotonicClock {
   int64_t step_ = 0;
 };
 
-// Presentation times of one video track, from the first written frame: a
-// jump back further than any reordering can explain (a clock reset) shifts
-// the rest of the track just after the latest time; forward gaps stay.
-class PresentationClock {
- public:
-  static constexpr int64_t kJumpMs = 1000;
-  int64_t map(int64_t t, int64_t step) {
-    int64_t out = t + offset_;
-    if (started_ && out < max_ - kJumpMs) {
-      offset_ += max_ + step - out;
-      out = max_ + step;
-    }
-    if (!started_ || out > max_) max_ = out;
-    started_ = true;
-    return out;
-  }
+// How far a track's time stamps may move before the move counts as a jump of
+// the source's clock rather than reordering, lost frames or a pause.
+constexpr int64_t kBackJumpMs = 1000;
+constexpr int64_t kForwardJumpMs = 10000;
+// Input times beyond this (about 35,000 years from 1970) are cut to it, so
+// that no difference of two times overflows.
+constexpr int64_t kMaxInputMs = int64_t{1} << 50;
 
- private:
-  bool started_ = false;
-  int64_t max_ = 0;
-  int64_t offset_ = 0;
-};
+int64_t clampInput(int64_t t) { return std::max(-kMaxInputMs, std::min(kMaxInputMs, t)); }
+
+// True when the buffer holds at least one coded slice (a picture), not only
+// parameter sets, SEI or delimiters.
+bool hasSlice(const uint8_t* data, size_t size, VideoCodec codec) {
+  for (const vidaplay::NalUnit& n : vidaplay::splitAnnexB(data, size, codec)) {
+    if (codec == VideoCodec::H264 && n.type >= 1 && n.type <= 5) return true;
+    if (codec == VideoCodec::H265 && n.type >= 0 && n.type <= 31) return true;
+  }
+  return false;
+}
+
+// Parameter sets go into the file's header, where the muxer reads them with
+// parsers of its own that do not all stop at malformed input. They are first
+// given to the decoder, whose parser refuses every set it cannot read whole;
+// only sets it takes reach the muxer.
+bool parameterSetsDecodable(const std::vector<uint8_t>& ps, VideoCodec codec, std::string* why) {
+  const AVCodec* c = avcodec_find_decoder(codec == VideoCodec::H265 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+  if (!c) {
+    *why = "no decoder to check the parameter sets";
+    return false;
+  }
+  AVCodecContext* ctx = avcodec_alloc_context3(c);
+  if (!ctx) {
+    *why = "out of memory";
+    return false;
+  }
+  ctx->extradata = static_cast<uint8_t*>(av_mallocz(ps.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+  bool ok = false;
+  if (ctx->extradata) {
+    std::memcpy(ctx->extradata, ps.data(), ps.size());
+    ctx->extradata_size = static_cast<int>(ps.size());
+    ctx->err_recognition = AV_EF_EXPLODE;
+    ctx->thread_count = 1;
+    ctx->log_level_offset = 24;  // the refusal is reported by the writer, not as a decoder error
+    ok = avcodec_open2(ctx, c, nullptr) == 0;
+    if (!ok) *why = "malformed parameter sets";
+  } else {
+    *why = "out of memory";
+  }
+  avcodec_free_context(&ctx);
+  return ok;
+}
 
 int writePacket(void* opaque, uint8_t* buf, int size) {
   int fd = *static_cast<int*>(opaque);
@@ -138,11 +167,20 @@ struct Mp4Writer::Impl {
   AVPacket* pkt = nullptr;
   bool headerWritten = false;
   bool writeFailed = false;
+  // Bytes of the file that end with a whole box (the header or a fragment):
+  // after a write error the file is cut back to them.
+  int64_t committed = 0;
+  int64_t lastOut[2] = {INT64_MIN, INT64_MIN};  // latest decoding time handed to the muxer, per stream
 
   std::vector<uint8_t> parameterSets;  // the latest seen before the first key frame
   int width = 0, height = 0;
 
   MonotonicClock audioClock;
+  // File times are input times minus timeBase, shared by both tracks. A track
+  // whose stamps jump (the source's clock was set) moves timeBase so that it
+  // goes on one step after its latest time; the other track follows.
+  int64_t videoLatest = 0, audioLatest = 0;
+  bool videoSeen = false, audioSeen = false;
   // Video arrives in decoding order stamped with presentation times; frames
   // are held a few at a time until their decoding time is known (see
   // writeVideo in the header).
@@ -152,14 +190,23 @@ struct Mp4Writer::Impl {
     int64_t pts = 0;
     bool key = false;
   };
-  PresentationClock videoClock;
   std::deque<HeldFrame> held;
   std::multiset<int64_t> unsortedPts;  // presentation times not yet given out as decoding times
   bool delayKnown = false;
-  int64_t reorderDelay = 0;  // decoding runs this far ahead of presentation
+  int64_t reorderDelay = 0;  // decoding runs this far ahead of presentation; the whole file is shifted by it
   int64_t lastDts = INT64_MIN;
   bool explicitDts = false;  // the caller gives decoding times itself
-  int64_t timeBase = 0;      // input time of the first written video frame
+  int64_t timeBase = 0;      // input time of file time 0 (the first key frame, moved by jumps)
+  // The muxer measures every track from the first packet it is given, so the
+  // first one must be the first video frame: audio that comes while that
+  // frame is still held waits here (times in samples, before the shift).
+  struct PendingAudio {
+    std::vector<uint8_t> data;
+    int64_t pts = 0, duration = 0;
+  };
+  static constexpr size_t kMaxPendingAudio = 512;
+  std::vector<PendingAudio> pendingAudio;
+  bool videoOut = false;  // the first video frame is in the muxer
   int64_t lastVideoMs = -1;
   int64_t videoFrames = 0, audioFrames = 0;
 
@@ -208,6 +255,11 @@ struct Mp4Writer::Impl {
     int w = 0, h = 0;
     if (!vidaplay::pictureSizeFromAnnexB(ps.data(), ps.size(), video.codec, &w, &h)) {
       fail("key frame without a readable sequence parameter set");
+      return false;
+    }
+    std::string why;
+    if (!parameterSetsDecodable(ps, video.codec, &why)) {
+      fail("key frame refused: " + why);
       return false;
     }
     width = w;
@@ -266,13 +318,9 @@ struct Mp4Writer::Impl {
       ap->sample_rate = audio.sampleRate;
       av_channel_layout_default(&ap->ch_layout, audio.channels);
       std::vector<uint8_t> asc;
-      if (audio.codec == AudioCodec::AAC) {
-        asc = vidaplay::aacLcAudioSpecificConfig(audio.sampleRate, audio.channels);
-      } else {
-        // The encoder starts with the first audio frame; its configuration is plain AAC-LC.
-        asc = vidaplay::aacLcAudioSpecificConfig(audio.sampleRate, audio.channels);
-        ap->frame_size = 1024;
-      }
+      // AAC-LC either way (the encoder's configuration is plain AAC-LC), 1024 samples a frame.
+      asc = vidaplay::aacLcAudioSpecificConfig(audio.sampleRate, audio.channels);
+      ap->frame_size = 1024;
       ap->bit_rate = audio.sampleRate <= 16000 ? 32000 * audio.channels : 64000 * audio.channels;
       ap->extradata = static_cast<uint8_t*>(av_mallocz(asc.size() + AV_INPUT_BUFFER_PADDING_SIZE));
       if (!ap->extradata) {
@@ -296,6 +344,12 @@ struct Mp4Writer::Impl {
       return false;
     }
     avio_flush(io);
+    if (io->error < 0) {
+      fail("mp4 header: " + avError(io->error));
+      releaseAll();
+      return false;
+    }
+    committed = ::lseek(fd, 0, SEEK_CUR);
     pkt = av_packet_alloc();
     if (!pkt) {
       fail("out of memory");
@@ -313,6 +367,16 @@ struct Mp4Writer::Impl {
 
   bool writePacketTo(AVStream* st, const uint8_t* data, size_t size, int64_t pts, int64_t dts, int64_t duration,
                      AVRational tb, bool key) {
+    // The muxer aborts the process on some orders it cannot store; the times
+    // above never make them, and this makes sure of it. One hour in either
+    // time base is far more than any step the clocks above allow.
+    int64_t& last = lastOut[st == vst ? 0 : 1];
+    const int64_t hour = int64_t{3600} * tb.den / (tb.num > 0 ? tb.num : 1);
+    if (dts < 0 || pts < dts || duration <= 0 || duration > hour || (last != INT64_MIN && dts <= last) ||
+        (last != INT64_MIN && dts - last > hour) || (st != vst && !videoOut)) {
+      fail("packet times out of order for the file; packet left out");
+      return false;
+    }
     if (av_new_packet(pkt, static_cast<int>(size)) < 0) {
       fail("out of memory");
       return false;
@@ -331,21 +395,44 @@ struct Mp4Writer::Impl {
       writeFailed = true;
       return false;
     }
+    last = dts;
     avio_flush(io);  // hand each finished fragment to the kernel at once
     if (io->error < 0) {
       fail("mp4 write: " + avError(io->error));
       writeFailed = true;
       return false;
     }
+    // The muxer writes whole fragments, so what has reached the file now ends with one.
+    committed = ::lseek(fd, 0, SEEK_CUR);
     return true;
   }
 
   int64_t frameDuration() const { return video.frameRate > 0 ? 1000 / video.frameRate : 40; }
 
+  // Input time (ms) to file time for one track. A move back by more than a
+  // second or forward by more than ten from the track's latest time is a jump
+  // of the source's clock: the file goes on one step after that latest time,
+  // and both tracks take the new base, so the file never holds time it has
+  // no frames for and never goes back.
+  int64_t toFileTime(int64_t inputMs, bool isVideo, int64_t step) {
+    int64_t t = clampInput(inputMs) - timeBase;
+    int64_t& latest = isVideo ? videoLatest : audioLatest;
+    bool& seen = isVideo ? videoSeen : audioSeen;
+    if (seen && (t < latest - kBackJumpMs || t > latest + kForwardJumpMs)) {
+      const int64_t to = latest + step;
+      timeBase += t - to;
+      t = to;
+    }
+    if (!seen || t > latest) latest = t;
+    seen = true;
+    return t;
+  }
+
   // Gives the oldest held frame its decoding time and writes it. The decoding
-  // times are the presentation times in sorted order, moved back by the
-  // reordering delay seen in the first frames; a frame shown later than the
-  // window can tell is shown at its decoding time.
+  // times are the presentation times in sorted order; the presentation times
+  // are moved later by the reordering delay seen in the first frames (and the
+  // audio with them), so that no frame is decoded before the file starts. A
+  // frame shown later than the window can tell is shown at its decoding time.
   bool emitHeld() {
     if (!delayKnown) {
       std::vector<int64_t> sorted;
@@ -356,12 +443,25 @@ struct Mp4Writer::Impl {
     }
     HeldFrame f = std::move(held.front());
     held.pop_front();
-    int64_t dts = *unsortedPts.begin() - reorderDelay;
+    int64_t dts = *unsortedPts.begin();
     unsortedPts.erase(unsortedPts.begin());
     if (lastDts != INT64_MIN && dts <= lastDts) dts = lastDts + 1;
-    const int64_t pts = std::max(f.pts, dts);
+    const int64_t pts = std::max(f.pts + reorderDelay, dts);
     lastDts = dts;
-    return writePacketTo(vst, f.data.data(), f.data.size(), pts, dts, frameDuration(), AVRational{1, 1000}, f.key);
+    if (!writePacketTo(vst, f.data.data(), f.data.size(), pts, dts, frameDuration(), AVRational{1, 1000}, f.key))
+      return false;
+    return videoStarted();
+  }
+
+  // The first video frame is in: the audio that waited for it follows.
+  bool videoStarted() {
+    if (videoOut) return true;
+    videoOut = true;
+    std::vector<PendingAudio> waiting;
+    waiting.swap(pendingAudio);
+    for (const PendingAudio& a : waiting)
+      if (!writeAudioPacket(a.data.data(), a.data.size(), a.pts, a.duration)) return false;
+    return true;
   }
 
   bool flushHeld() {
@@ -370,8 +470,28 @@ struct Mp4Writer::Impl {
     return true;
   }
 
+  // One audio packet, pts in samples of file time. Until the first video
+  // frame is in the muxer it waits; audio more than a second past the held
+  // video (a source whose video stalls) lets the held frames go first.
+  bool writeAudioPacket(const uint8_t* p, size_t n, int64_t pts, int64_t duration) {
+    const int rate = audio.sampleRate;
+    if (!videoOut) {
+      pendingAudio.push_back(PendingAudio{std::vector<uint8_t>(p, p + n), pts, duration});
+      int64_t heldMax = INT64_MIN;
+      for (const HeldFrame& h : held) heldMax = std::max(heldMax, h.pts);
+      if (pendingAudio.size() > kMaxPendingAudio || (heldMax != INT64_MIN && pts * 1000 / rate > heldMax + 1000))
+        return flushHeld();
+      return true;
+    }
+    const int64_t shifted = pts + reorderDelay * rate / 1000;
+    return writePacketTo(ast, p, n, shifted, shifted, duration, AVRational{1, rate}, true);
+  }
+
   // Checks a frame and starts the file at the first key frame. Skipped or
   // Error when the frame is not to be written; Written when it may go on.
+  // A key frame is a frame with a key picture, or one flagged as key that
+  // holds a picture and complete parameter sets; parameter sets alone never
+  // start a file.
   WriteResult acceptVideo(const uint8_t* data, size_t size, int64_t timeMs, bool keyFlag, bool* key) {
     if (!open) {
       fail("no file open");
@@ -383,7 +503,8 @@ struct Mp4Writer::Impl {
     }
     if (writeFailed) return WriteResult::Error;
     *key = vidaplay::isKeyFrame(data, size, video.codec) ||
-           (keyFlag && !headerWritten && vidaplay::hasCompleteParameterSets(data, size, video.codec));
+           (keyFlag && !headerWritten && vidaplay::hasCompleteParameterSets(data, size, video.codec) &&
+            hasSlice(data, size, video.codec));
     if (!headerWritten) {
       std::vector<uint8_t> ps = vidaplay::extractParameterSets(data, size, video.codec);
       if (!ps.empty()) {
@@ -393,7 +514,7 @@ struct Mp4Writer::Impl {
       if (!*key) return WriteResult::Skipped;
       error.clear();
       if (!startFile(data, size)) return error.empty() ? WriteResult::Skipped : WriteResult::Error;
-      timeBase = timeMs;
+      timeBase = clampInput(timeMs);
     }
     return WriteResult::Written;
   }
@@ -406,7 +527,7 @@ struct Mp4Writer::Impl {
       fail("decoding times were given for this file");
       return WriteResult::Error;
     }
-    int64_t t = videoClock.map(timeMs - timeBase, frameDuration());
+    int64_t t = toFileTime(timeMs, true, frameDuration());
     if (t < 0) t = 0;
     HeldFrame f;
     f.data.assign(data, data + size);
@@ -429,13 +550,18 @@ struct Mp4Writer::Impl {
       return WriteResult::Error;
     }
     explicitDts = true;
-    int64_t dts = dtsMs - timeBase;
+    // The presentation time keeps its distance from the decoding time (at
+    // most the reordering a window of frames can hold).
+    const int64_t ahead = std::max<int64_t>(0, std::min<int64_t>(clampInput(ptsMs) - clampInput(dtsMs), 60000));
+    int64_t dts = toFileTime(dtsMs, true, frameDuration());
+    if (dts < 0) dts = 0;
     if (lastDts != INT64_MIN && dts <= lastDts) dts = lastDts + 1;
-    const int64_t pts = std::max(ptsMs - timeBase, dts);
+    const int64_t pts = dts + ahead;
     if (!writePacketTo(vst, data, size, pts, dts, frameDuration(), AVRational{1, 1000}, key)) return WriteResult::Error;
     lastDts = dts;
     lastVideoMs = std::max(lastVideoMs, pts);
     ++videoFrames;
+    if (!videoStarted()) return WriteResult::Error;
     return WriteResult::Written;
   }
 
@@ -450,8 +576,11 @@ struct Mp4Writer::Impl {
     }
     if (writeFailed) return WriteResult::Error;
     if (!ast || !headerWritten) return WriteResult::Skipped;
-    int64_t fileMs = timeMs - timeBase;
-    if (audio.codec == AudioCodec::AAC) return writeAacLocked(data, size, fileMs);
+    const int rate = audio.sampleRate;
+    if (audio.codec == AudioCodec::AAC) {
+      const int64_t fileMs = toFileTime(timeMs, false, 1024 * 1000 / rate);
+      return writeAacLocked(data, size, fileMs);
+    }
     // G.711 / PCM: decode, then encode to AAC. The encoder's sample clock
     // gives the AAC frames their times; it starts at the first audio frame.
     size_t samples = 0;
@@ -472,7 +601,7 @@ struct Mp4Writer::Impl {
       fail("audio encoder: " + aac.lastError());
       return WriteResult::Error;
     }
-    const int rate = audio.sampleRate;
+    const int64_t fileMs = toFileTime(timeMs, false, static_cast<int64_t>(samples) * 1000 / rate);
     if (audioSampleBase < 0) audioSampleBase = fileMs < 0 ? 0 : fileMs;
     // A gap in the input (lost frames, a paused source) moves the clock on;
     // otherwise the sample count alone keeps the times.
@@ -502,7 +631,7 @@ struct Mp4Writer::Impl {
     if (pts < 0) return true;
     int64_t duration = std::min<int64_t>(aac.frameSize(), samplesFed - ptsSamples);
     if (duration < 1) duration = 1;
-    return writePacketTo(ast, p, n, audioClock.map(pts), duration, AVRational{1, rate}, true);
+    return writeAudioPacket(p, n, audioClock.map(pts), duration);
   }
 
   WriteResult writeAacLocked(const uint8_t* data, size_t size, int64_t fileMs) {
@@ -532,7 +661,7 @@ struct Mp4Writer::Impl {
       if (payloadSize == 0) continue;
       int64_t pts = (fileMs < 0 ? 0 : fileMs) * rate / 1000;
       int64_t mapped = audioClock.map(pts);
-      if (!writePacketTo(ast, payload, payloadSize, mapped, 1024, AVRational{1, rate}, true)) return WriteResult::Error;
+      if (!writeAudioPacket(payload, payloadSize, mapped, 1024)) return WriteResult::Error;
       fileMs += 1024 * 1000 / rate;
       any = true;
     }
@@ -541,31 +670,48 @@ struct Mp4Writer::Impl {
     return WriteResult::Written;
   }
 
+  // Finishes the file. After a write error (a full disk) nothing more is
+  // written: the file is cut back to its last whole fragment, which leaves
+  // it playable to its end; the result is false.
   bool closeLocked() {
     if (!open) return true;
     bool ok = !writeFailed;
     if (headerWritten) {
       if (!writeFailed && !flushHeld()) ok = false;
+      if (!writeFailed && !videoStarted()) ok = false;
       if (ast && aac.isOpen() && !writeFailed && samplesFed > 0) {
         aac.flush([&](const uint8_t* p, size_t n, int64_t ptsSamples) {
           if (ok) ok = writeEncodedAudio(p, n, ptsSamples);
         });
       }
-      int r = av_write_trailer(fmt);
-      if (r < 0) {
-        fail("mp4 trailer: " + avError(r));
-        ok = false;
+      if (!writeFailed) {
+        int r = av_write_trailer(fmt);
+        if (r < 0) {
+          fail("mp4 trailer: " + avError(r));
+          writeFailed = true;
+        }
+        avio_flush(io);
+        if (io->error < 0) {
+          if (!writeFailed) fail("mp4 trailer: " + avError(io->error));
+          writeFailed = true;
+        }
       }
-      avio_flush(io);
-      if (io->error < 0) ok = false;
+      if (writeFailed) {
+        ok = false;
+        if (fd >= 0 && committed > 0 && ::ftruncate(fd, static_cast<off_t>(committed)) != 0)
+          fail(error + "; cutting back to the last fragment: " + std::strerror(errno));
+      }
       if (fd >= 0 && ::fsync(fd) != 0) {
-        fail(std::string("fsync: ") + std::strerror(errno));
+        if (!writeFailed) fail(std::string("fsync: ") + std::strerror(errno));
         ok = false;
       }
     }
     const bool empty = !headerWritten;
     releaseAll();
     aac.close();
+    held.clear();
+    unsortedPts.clear();
+    pendingAudio.clear();
     if (empty) ::unlink(path.c_str());  // nothing playable was written
     open = false;
     return ok;
@@ -621,7 +767,12 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   s.writeFailed = false;
   s.parameterSets.clear();
   s.width = s.height = 0;
-  s.videoClock = PresentationClock();
+  s.committed = 0;
+  s.lastOut[0] = s.lastOut[1] = INT64_MIN;
+  s.videoLatest = s.audioLatest = 0;
+  s.videoSeen = s.audioSeen = false;
+  s.pendingAudio.clear();
+  s.videoOut = false;
   s.held.clear();
   s.unsortedPts.clear();
   s.delayKnown = false;
@@ -664,6 +815,10 @@ bool Mp4Writer::close() {
 }
 
 const std::string& Mp4Writer::lastError() const { return d->error; }
+bool Mp4Writer::failed() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->writeFailed;
+}
 int64_t Mp4Writer::videoFramesWritten() const {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->videoFrames;

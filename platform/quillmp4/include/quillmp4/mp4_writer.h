@@ -13,7 +13,11 @@
 //    before it are skipped (they cannot be decoded), reported as Skipped. The
 //    parameter sets come from that key frame (or from earlier frames or the
 //    header's codec data); width and height come from the SPS, never from the
-//    header. Frames keep their in-band parameter sets.
+//    header. Frames keep their in-band parameter sets. A frame is a key frame
+//    when it holds a key picture, or when it is flagged as one and holds a
+//    picture and complete parameter sets; parameter sets alone never start a
+//    file. Parameter sets the decoder cannot read whole are refused (Error)
+//    before the muxer sees them.
 //  - Time: input time stamps are milliseconds. The file's time line starts at
 //    0 with the first written frame. Video frames come in decoding order.
 //    Streams with B-frames show a frame later than it is decoded, so the file
@@ -23,9 +27,16 @@
 //    sorted order moved back by the reordering delay seen at the start. The
 //    form with ptsMs and dtsMs takes both as given. One file uses one form.
 //    Decoding times never go backwards: a frame whose decoding time is not
-//    after the previous one moves just after it, a jump back of the clock by
-//    more than a second shifts the rest of the track, and a frame is never
-//    shown before it is decoded. Audio times never go backwards either.
+//    after the previous one moves just after it, and a frame is never shown
+//    before it is decoded. The file's times start with the first video
+//    frame's decoding time at 0 (presentation later by the reordering delay,
+//    audio moved with it), so no packet is ever before the file's start.
+//    Audio times never go backwards either.
+//  - Clock jumps: a track whose stamps move back by more than a second or
+//    forward by more than ten seconds from its latest time is taken as a
+//    source whose clock was set. The file goes on one frame after that
+//    latest time, for both tracks, so it never claims time it holds no
+//    frames for, and no frame is dropped.
 //  - Audio: the mp4 container has no G.711 entry, so G.711 A-law, mu-law and
 //    PCM s16 are decoded and encoded to AAC-LC (FFmpeg's native encoder) at
 //    the stream's rate; AAC input (ADTS or raw) is written as it is. Audio
@@ -72,6 +83,11 @@ class Mp4Writer {
   // nothing was open). A file that never got a key frame is removed.
   bool close();
 
+  // True once a write to the file failed (a full disk, an I/O error): every
+  // later frame is refused (Error), and close() cuts the file back to its
+  // last whole fragment, so that it plays to its end, and returns false.
+  // lastError() names the cause.
+  bool failed() const;
   const std::string &lastError() const;
   // Statistics of the open (or last) file.
   int64_t videoFramesWritten() const;
