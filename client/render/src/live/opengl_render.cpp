@@ -7,6 +7,7 @@
 #include <QMovie>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -303,8 +304,17 @@ void OpenglRender::drawFrame(QPainter& painter, const FrameBufferPtr& held) {
 void OpenglRender::drawPlaced(QPainter& painter) {
   const Placement p = placePicture(displayMode, viewWidth, viewHeight, frameWidth, frameHeight, zoomScale);
   if (p.placed) viewRect = p.rect();
-  if (rect() != viewRect) painter.fillRect(rect(), Qt::black);
-  if (m_lastImage.isNull()) return;
+  if (m_lastImage.isNull()) {
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
+  // Black only where the picture does not cover the pane (the bars of a kept
+  // aspect ratio, and the last row and column the view leaves free): a fill
+  // of the whole pane under every picture costs as much as the picture.
+  if (!viewRect.contains(rect())) {
+    for (const QRect& bar : QRegion(rect()).subtracted(QRegion(viewRect)))
+      painter.fillRect(bar, Qt::black);
+  }
   if (m_lastImage.size() == viewRect.size())
     painter.drawImage(viewRect.topLeft(), m_lastImage);
   else
