@@ -215,7 +215,16 @@ int getLocalIPv4List(QStringList* out) {
 
 bool isInLocalSubnet(QString address, QString mask, const QVector<TLocalIPInfo>* adapters) {
   if (!adapters) return false;
-  const uint32_t net = ipv4ToNumber(address) & ipv4ToNumber(mask);
+  // An address of this host (the loopback address, or an adapter's own
+  // address) is never in another segment, whatever mask the device reports
+  // with it: a new address would take the device away from where it is
+  // reached. (The rest of 127/8 is left to the mask test: the device
+  // simulator gives devices such addresses to stand for other machines.)
+  const uint32_t host = ipv4ToNumber(address);
+  if (host == 0x7f000001u) return true;
+  for (const TLocalIPInfo& a : *adapters)
+    if (host != 0 && ipv4ToNumber(a.ipAddress) == host) return true;
+  const uint32_t net = host & ipv4ToNumber(mask);
   for (const TLocalIPInfo& a : *adapters)
     if ((ipv4ToNumber(a.ipAddress) & ipv4ToNumber(a.subnetMask)) == net) return true;
   return false;

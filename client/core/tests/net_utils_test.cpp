@@ -130,6 +130,16 @@ TEST(NetUtils, AdapterFilterAndTests) {
   EXPECT_FALSE(isInLocalSubnet("192.168.2.200", "255.255.255.0", &adapters));
   QVector<TLocalIPInfo> none;
   EXPECT_FALSE(isInLocalSubnet("192.168.1.200", "255.255.255.0", &none));
+  // Addresses of this host are never another segment, whatever the mask.
+  for (const char* own : {"127.0.0.1", "192.168.1.20"}) {
+    for (const char* mask : {"255.255.255.0", "255.0.0.0", "255.255.255.255", ""}) {
+      EXPECT_TRUE(isInLocalSubnet(own, mask, &adapters)) << own << " " << mask;
+    }
+  }
+  EXPECT_TRUE(isInLocalSubnet("127.0.0.1", "255.0.0.0", &none)) << "loopback without adapters";
+  EXPECT_FALSE(isInLocalSubnet("127.200.0.21", "255.255.255.0", &adapters)) << "a simulated device elsewhere";
+  EXPECT_FALSE(isInLocalSubnet("192.168.1.21", "255.255.0.0", &adapters)) << "a neighbour with another mask";
+  EXPECT_FALSE(isInLocalSubnet("0.0.0.0", "255.255.255.0", &adapters));
 
   EXPECT_TRUE(hasSameIPPrefix("192.168.1.10", {"10.0.0.1", "192.168.1.200"}));
   EXPECT_FALSE(hasSameIPPrefix("192.168.01.5", {"192.168.1.5"}));

@@ -117,7 +117,9 @@ void AddClientDevDlg::initControls() {
   m_ChannelTypeCmbBox->addItem(tr("Dual channel"));
   m_ChannelTypeCmbBox->setCurrentIndex(0);
   loadGroups();
-  m_IPlineEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(ipv4Pattern()), m_IPlineEdit));
+  // "address:port" reaches a device that answers on a port of its own.
+  m_IPlineEdit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(deviceAddressPattern()), m_IPlineEdit));
   setNoCjkValidator(m_UserNamelineEdit);
   setNoCjkValidator(m_PassWdlineEdit);
   m_UserNamelineEdit->setMaxLength(31);
@@ -140,6 +142,13 @@ void AddClientDevDlg::loadGroups() {
 
 void AddClientDevDlg::onCbxChannelTypeCurrentIndexChanged(int index) {
   const bool nvr = index == 1;
+  // The hidden rows keep their place, so that nothing moves under the pointer.
+  for (QWidget* w : {static_cast<QWidget*>(m_lblChannelType), static_cast<QWidget*>(m_ChannelTypeCmbBox),
+                     static_cast<QWidget*>(m_lblProtocol), static_cast<QWidget*>(m_ProtocolCmbBox)}) {
+    QSizePolicy keep = w->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(keep);
+  }
   m_lblChannelType->setVisible(!nvr);
   m_ChannelTypeCmbBox->setVisible(!nvr);
   m_lblProtocol->setVisible(!nvr);
@@ -171,7 +180,7 @@ int AddClientDevDlg::devKindFromTypeName(const char* typeName) {
   return 0;
 }
 
-bool AddClientDevDlg::checkIPAddress(const QString& text) { return matchesIpv4(text); }
+bool AddClientDevDlg::checkIPAddress(const QString& text) { return splitDeviceAddress(text, nullptr, nullptr); }
 
 void AddClientDevDlg::onbtnOkClicked() {
   if (addNewDevice() != -1) accept();
@@ -193,7 +202,8 @@ int AddClientDevDlg::addNewDevice() {
     m_lblTextInfo->setText(tr("The Device information is incomplete, please confirm"));
     return -1;
   }
-  if (!checkIPAddress(address)) {
+  int addressPort = 0;
+  if (!splitDeviceAddress(address, nullptr, &addressPort)) {
     m_lblTextInfo->setText(tr("Input is not legal"));
     return -1;
   }
@@ -232,12 +242,16 @@ int AddClientDevDlg::addNewDevice() {
   fitText(row.groupName, group.toUtf8());
   fitText(dev->groupName, group.toUtf8());
   dev->devPort = kind == 1 ? 555 : (kind == 8 ? portValue : 8091);
+  // A port in the address is where the device answers (the key names it, as
+  // the LAN search names a device on a port of its own).
+  if (addressPort > 0) dev->devPort = addressPort;
   row.devPort = dev->devPort;
   if (cms_db_saveDevices(g_localUserName, &row, 1, 0) != 0 || row.status < 0) {
     m_lblTextInfo->setText(tr("The device could not be saved, please try again"));
     return -1;
   }
   dev->dbId = row.id;
+  m_addedKey = address;
   if (page) {
     page->addDevRow(dev, false);
     page->removeFromSearchTable(dev, 1);

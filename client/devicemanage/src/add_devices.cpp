@@ -254,8 +254,12 @@ void DeviceManageWidget::removeDevWithSameId(const ORV_SEARCH_DEV_INFO* dev, QSt
 void DeviceManageWidget::onAddDevBtnClicked() {
   auto* dlg = new AddClientDevDlg(this);
   const int rc = dlg->exec();
+  const QString key = dlg->addedKey();
   delete dlg;
-  if (rc == 1) showHint(tr("Add device success"));
+  // Saved is not yet reached: the hint waits for the device's first
+  // connection answer (updateDevConnectState), so that it never says
+  // "success" beside a row that says "Connection failed".
+  if (rc == 1) m_pendingAddHintKey = key;
 }
 
 void DeviceManageWidget::onOneClickAddBtnClicked() {

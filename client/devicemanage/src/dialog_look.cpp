@@ -68,4 +68,23 @@ bool matchesIpv4(const QString& text) {
   return re.match(text).hasMatch();
 }
 
+QString deviceAddressPattern() {
+  const QString part = QStringLiteral("([01]?\\d\\d?|2[0-4]\\d|25[0-5])");
+  return QStringLiteral("^%1\\.%1\\.%1\\.%1(:\\d{1,5})?$").arg(part);
+}
+
+bool splitDeviceAddress(const QString& text, QString* host, int* port) {
+  static const QRegularExpression re(deviceAddressPattern());
+  if (!re.match(text).hasMatch()) return false;
+  const int colon = text.indexOf(QLatin1Char(':'));
+  int p = 0;
+  if (colon >= 0) {
+    p = text.mid(colon + 1).toInt();
+    if (p < 1 || p > 65535) return false;
+  }
+  if (host) *host = colon >= 0 ? text.left(colon) : text;
+  if (port) *port = p;
+  return true;
+}
+
 }  // namespace devmanage

@@ -23,5 +23,10 @@ void setNoCjkValidator(QLineEdit* edit);
 // The dotted-quad pattern (four parts 0 to 255, leading zeros allowed).
 QString ipv4Pattern();
 bool matchesIpv4(const QString& text);
+// A device's address: a dotted quad, optionally followed by ":port" (1 to
+// 65535) when the device answers on a port of its own.
+QString deviceAddressPattern();
+// Splits a device address; false when it is not one. port is 0 without one.
+bool splitDeviceAddress(const QString& text, QString* host, int* port);
 
 }  // namespace devmanage

@@ -3,6 +3,7 @@
 // outside the PC's networks, the refused database row; then the one-click
 // hand-over and the manual add dialog.
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -264,7 +265,7 @@ TEST_F(AddRules, ManualAddDialogStoresAndAnnounces) {
   page->onAddDevBtnClicked();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "The device has been added!");
-  EXPECT_EQ(page->hintBox()->text(), "Add device success");
+  EXPECT_FALSE(page->hintBox()->isVisible()) << "saved is not yet reached: the hint waits for the connection";
   ASSERT_GE(rowOf(page->addedModel(), 1, "127.0.0.61"), 0);
   EXPECT_EQ(page->addedModel()->item(rowOf(page->addedModel(), 1, "127.0.0.61"), 3)->text(), "NVR");
   auto stored = storedRows();
@@ -274,4 +275,64 @@ TEST_F(AddRules, ManualAddDialogStoresAndAnnounces) {
   EXPECT_EQ(std::string(stored[1].devId).rfind("DV_", 0), 0u);
   // The record is posted: it arrives with the next events.
   EXPECT_TRUE(waitFor([&] { return mainWindow->count(EVENT_DEVICES_ADDED) == 1; }, 3000));
+}
+
+// The address field takes "address:port" as a user types it; the device is
+// keyed and reached there. The hint follows the device's first connection
+// answer: success only when it connected.
+TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  makePage();
+  page->show();
+  struct Case {
+    const char* typed;
+    int connectState;  // what the first connection answer says
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:47016", 1, "Add device success"},
+      {"127.0.0.1:47017", 0, "Connection failed"},
+      {"127.0.0.1:47018", 2, "user or password error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    page->hintBox()->hide();
+    QString shown;
+    whenModal([&](QWidget* w) {
+      auto* dlg = qobject_cast<AddClientDevDlg*>(w);
+      ASSERT_NE(dlg, nullptr);
+      QTest::keyClicks(dlg->m_DevNamelineEdit, "Door");
+      QTest::keyClicks(dlg->m_IPlineEdit, c.typed);
+      shown = dlg->m_IPlineEdit->text();
+      QTest::keyClicks(dlg->m_PassWdlineEdit, "secret");
+      QTest::mouseClick(dlg->m_OKBtn, Qt::LeftButton);
+      if (dlg->isVisible()) {
+        ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
+        dlg->reject();
+      }
+    });
+    page->onAddDevBtnClicked();
+    EXPECT_EQ(shown, c.typed) << "the colon and the port stay in the field";
+    const int row = rowOf(page->addedModel(), 1, c.typed);
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(page->hintBox()->isVisible());
+    bool stored = false;
+    for (const DbDevInfo& r : storedRows()) stored = stored || (std::string(r.key) == c.typed && r.devPort == std::atoi(std::strchr(c.typed, ':') + 1));
+    EXPECT_TRUE(stored) << "keyed by the address with its port, reached on that port";
+
+    // The main window logs the device in; the page hears the outcome.
+    DevInfoPtr answer = makeDevInfo();
+    fitText(answer->key, c.typed);
+    answer->devIsOnline = c.connectState;
+    page->updateDevConnectState(answer.get());
+    EXPECT_TRUE(page->hintBox()->isVisible());
+    EXPECT_EQ(page->hintBox()->text(), c.hint);
+    // Later answers of the device change its row, not the hint.
+    page->hintBox()->hide();
+    answer->devIsOnline = 1 - (c.connectState & 1);
+    page->updateDevConnectState(answer.get());
+    EXPECT_FALSE(page->hintBox()->isVisible());
+  }
 }

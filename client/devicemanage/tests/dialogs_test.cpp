@@ -158,9 +158,20 @@ TEST_F(Dialogs, AddDialogFormAndSwitches) {
   EXPECT_EQ(dlg.m_VideoPortlineEdit->text(), "554");
   EXPECT_TRUE(dlg.m_ChannelTypeCmbBox->isEnabled());
   dlg.show();
+  QApplication::processEvents();
+  // Choosing NVR hides two rows; nothing below them moves under the pointer.
+  const QPoint groupAt = dlg.m_GroupCmbBox->mapTo(&dlg, QPoint(0, 0));
+  const QPoint okAt = dlg.m_OKBtn->mapTo(&dlg, QPoint(0, 0));
   dlg.m_DevTypeCmbBox->setCurrentIndex(1);
+  QApplication::processEvents();
   EXPECT_FALSE(dlg.m_ProtocolCmbBox->isVisible());
   EXPECT_FALSE(dlg.m_ChannelTypeCmbBox->isVisible());
+  EXPECT_EQ(dlg.m_GroupCmbBox->mapTo(&dlg, QPoint(0, 0)), groupAt);
+  EXPECT_EQ(dlg.m_OKBtn->mapTo(&dlg, QPoint(0, 0)), okAt);
+  dlg.m_DevTypeCmbBox->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(dlg.m_ProtocolCmbBox->isVisible());
+  EXPECT_EQ(dlg.m_GroupCmbBox->mapTo(&dlg, QPoint(0, 0)), groupAt);
   // Validators: address pattern, user and password without CJK and at most 31 characters, port 0 to 65535.
   const struct {
     QLineEdit* edit;
@@ -168,7 +179,8 @@ TEST_F(Dialogs, AddDialogFormAndSwitches) {
     bool accepted;
   } inputs[] = {
       {dlg.m_IPlineEdit, "010.001.001.001", true},  {dlg.m_IPlineEdit, "256.1.1.1", false},
-      {dlg.m_IPlineEdit, "1.2.3.4.5", false},       {dlg.m_UserNamelineEdit, QString::fromUtf8("\xe4\xb8\xad"), false},
+      {dlg.m_IPlineEdit, "1.2.3.4.5", false},       {dlg.m_IPlineEdit, "127.0.0.1:47016", true},
+      {dlg.m_IPlineEdit, "127.0.0.1:123456", false}, {dlg.m_IPlineEdit, "127.0.0.1:port", false},       {dlg.m_UserNamelineEdit, QString::fromUtf8("\xe4\xb8\xad"), false},
       {dlg.m_VideoPortlineEdit, "65535", true},     {dlg.m_VideoPortlineEdit, "65536", false},
   };
   for (const auto& in : inputs) EXPECT_EQ(typed(in.edit, in.text), in.accepted) << in.text.toStdString();
@@ -182,10 +194,13 @@ TEST_F(Dialogs, AddDialogFormAndSwitches) {
   dlg.m_DevNamelineEdit->setText("Cam");
   dlg.m_UserNamelineEdit->setText("admin");
   dlg.m_VideoPortlineEdit->setText("554");
-  dlg.m_IPlineEdit->setText("1.2.3");
   dlg.m_PassWdlineEdit->setText("pw");
-  dlg.m_OKBtn->click();
-  EXPECT_EQ(dlg.m_lblTextInfo->text(), "Input is not legal");
+  for (const char* refused : {"1.2.3", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536"}) {
+    dlg.m_lblTextInfo->clear();
+    dlg.m_IPlineEdit->setText(refused);
+    dlg.m_OKBtn->click();
+    EXPECT_EQ(dlg.m_lblTextInfo->text(), "Input is not legal") << refused;
+  }
 }
 
 TEST_F(Dialogs, EditDialogProtocolSwitchAndSave) {

@@ -29,6 +29,7 @@
 #include "function/client_types.h"
 #include "liveview/device_tree_node.h"
 #include "liveview/floating_window.h"
+#include "liveview/patrol_scheme_manager.h"
 #include "liveview/grid_layout.h"
 #include "liveview/grid_pane.h"
 #include "liveview/grid_services.h"
@@ -709,6 +710,11 @@ void MainView::onDevicesRemoved(const QStringList& keys) {
   if (m_deviceList) m_deviceList->onDevicesRemoved(keys);
 }
 QList<ORV_DEV_INFO*> MainView::allDevices() { return m_deviceList ? m_deviceList->allDevices() : QList<ORV_DEV_INFO*>(); }
+QList<ORV_DEV_INFO*> MainView::patrolDevices() {
+  PatrolSchemeManager* store = PatrolSchemeManager::getInstance();
+  if (store->isDefaultSchemeEnabled()) return allDevices();
+  return store->getEnabledSchemeDevices().toList();
+}
 void MainView::setTreeEnabled(bool enabled) {
   if (m_deviceList) m_deviceList->setTreeEnabled(enabled);
 }

@@ -534,12 +534,7 @@ void MainViewConsoleForm::patrolStartBranch() {
   m_btnPatrolConfig->setEnabled(false);
   setButtonStyleSheet(m_btnPatrol, SKIN_MAINWINDOW, "mvc_patrolA.png", "mvc_patrolA.png", "mvc_patrolA.png", "", "");
   PatrolSchemeManager* store = PatrolSchemeManager::getInstance();
-  QVector<ORV_DEV_INFO*> devices;
-  if (store->isDefaultSchemeEnabled()) {
-    if (m_page && m_page->m_deviceList) devices = m_page->m_deviceList->getAllDevices();
-  } else {
-    devices = store->getEnabledSchemeDevices();
-  }
+  const QVector<ORV_DEV_INFO*> devices = m_page ? m_page->patrolDevices().toVector() : QVector<ORV_DEV_INFO*>();
   if (MainviewVideoWidget* g = grid()) g->startPatrol(devices, store->getEnabledSchemeSplitScreen());
   m_btnPatrol->setToolTip(tr("Stop Patrol") + schemeSuffix());
 }

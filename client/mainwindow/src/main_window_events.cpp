@@ -188,9 +188,8 @@ void MainWindow::patrolStep() {
   LiveViewPageIf* lv = liveView();
   if (!lv) return;
   DeviceMutexGuard lock(this);
-  // The scheme manager belongs to the live view; its enabled devices are the
-  // tree's devices while the default scheme is in force.
-  lv->patrolNext(lv->allDevices());
+  // Every step walks the enabled scheme, as the first one did.
+  lv->patrolNext(lv->patrolDevices());
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,21 @@ TEST_F(HubEvents, SimpleEventsReachTheirHandlers) {
   }
 }
 
+TEST_F(HubEvents, EveryPatrolStepWalksTheEnabledScheme) {
+  // The tree holds a camera, an NVR channel and a battery camera; the enabled
+  // scheme holds only the camera. The first step and every later one walk
+  // the scheme, never the whole tree.
+  DevInfoPtr cam = addRecord("127.0.0.1:4101", 0);
+  DevInfoPtr nvr = addRecord("127.0.0.1:4102", 1, 0, 4);
+  DevInfoPtr battery = addRecord("127.0.0.1:4103", 0);
+  live_->treeDevices = {cam.get(), nvr.get(), battery.get()};
+  live_->schemeDevices = {cam.get()};
+  post(EVENT_SWITCH_PAGE, PAGE_MAIN_VIEW);
+  for (int step = 0; step < 3; ++step) post(EVENT_PATROL_TICK, 0);
+  EXPECT_EQ(log_.count("patrolNext:127.0.0.1:4101"), 3);
+  EXPECT_EQ(log_.calls.filter("patrolNext").size(), 3) << log_.calls.filter("patrolNext").join(' ').toStdString();
+}
+
 TEST_F(HubEvents, OnlineStatusAndGroupListsMarkAndStore) {
   post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
   EXPECT_TRUE(w_->cloudOnlineStatusKnown()) << "a failed query still counts as an answer";

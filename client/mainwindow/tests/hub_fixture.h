@@ -55,6 +55,8 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   QMap<QString, int> channelItems;
   QStringList cloudGroups;
   bool patrolling = false;
+  QList<ORV_DEV_INFO*> treeDevices;    // what the tree holds
+  QList<ORV_DEV_INFO*> schemeDevices;  // what the enabled patrol scheme holds
   bool nvrVisible = false;
   bool managerVisible = false;
 
@@ -85,7 +87,8 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   void refreshChannelItems(ORV_DEV_INFO* d) override { m_log->add("refreshChannelItems", keyText(d)); }
   int channelItemCount(ORV_DEV_INFO* d) override { return channelItems.value(keyText(d)); }
   void onDevicesRemoved(const QStringList& keys) override { m_log->add("treeDevicesRemoved", keys.join(',')); }
-  QList<ORV_DEV_INFO*> allDevices() override { return {}; }
+  QList<ORV_DEV_INFO*> allDevices() override { return treeDevices; }
+  QList<ORV_DEV_INFO*> patrolDevices() override { return schemeDevices; }
   void setTreeEnabled(bool e) override { m_log->add("setTreeEnabled", e ? "1" : "0"); }
   void showHint(const QString& t) override { m_log->add("showHint", t); }
   void onAccountLoggedIn(bool cloud) override { m_log->add("onAccountLoggedIn", cloud ? "cloud" : "local"); }
@@ -103,7 +106,11 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   }
   void stopAllPreview(const QString&, int flag) override { m_log->add("stopAllPreview", QString::number(flag)); }
   void resetPatrolPosition() override { m_log->add("resetPatrolPosition"); }
-  void patrolNext(const QList<ORV_DEV_INFO*>&) override { m_log->add("patrolNext"); }
+  void patrolNext(const QList<ORV_DEV_INFO*>& devices) override {
+    QStringList keys;
+    for (ORV_DEV_INFO* d : devices) keys << keyText(d);
+    m_log->add("patrolNext", keys.join(','));
+  }
   bool isPatrolling() override { return patrolling; }
   void restoreLocalPlayStatus(bool f) override { m_log->add("restoreLocalPlayStatus", f ? "1" : "0"); }
   void restoreCloudPlayStatus(bool f) override { m_log->add("restoreCloudPlayStatus", f ? "1" : "0"); }

@@ -115,6 +115,26 @@ TEST_F(LanAdd, TheFlowAddsSavesAndPreviewsTheGroup) {
   EXPECT_TRUE(log_.has("setTreeEnabled:1"));
 }
 
+// Devices on this host (the loopback address, the adapter's own address) are
+// added where they are: no question about another segment, no new address.
+TEST_F(LanAdd, DevicesOnThisHostAreNeverAnotherSegment) {
+  answer("LOOP1", "IPC-100", "127.0.0.1", "255.255.255.0", 0, 47016);
+  answer("LOOP2", "NVR-8", "127.0.0.1", "255.0.0.0", 0, 47017);
+  answer("OWN1", "IPC-100", "192.168.1.10", "255.255.0.0", 0, 47018);  // the adapter's address, a wider mask
+  MainWindow::setSearchWait([](QWidget*) { return true; });
+  int asked = 0, readdressed = 0;
+  MainWindow::setYesNoBox([&](QWidget*, const QString&) { return ++asked, true; });
+  MainWindow::setAutoModifyIP([&](QWidget*, const QString&, const QList<MainWindow::SearchedAnswer>&, ORV_DEV_INFO*,
+                                  int) { ++readdressed; });
+  int added = 0;
+  ASSERT_TRUE(w_->autoAddLanDevices(&added));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(readdressed, 0);
+  EXPECT_EQ(added, 3);
+  for (const char* key : {"127.0.0.1:47016", "127.0.0.1:47017", "192.168.1.10:47018"})
+    EXPECT_NE(reg_->devInfo(key), nullptr) << key;
+}
+
 TEST_F(LanAdd, ClosingTheSearchOrTheGroupChoiceAddsNothing) {
   answer("CAM1", "IPC-100", "192.168.1.20");
   int added = 7;

@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cloudsim/testing/cloudsim_process.h"
 
@@ -50,6 +53,57 @@ TEST(CloudRest, TheDemoSeedServesItsAccountAndDevices) {
                                   .toStdString());
   EXPECT_EQ(dir.value("code").toInt(), 200);
   EXPECT_EQ(dir.value("data").toObject().value("host").toString(), "127.0.0.1");
+}
+
+// The seed the demo script writes: the account owns every device it lists,
+// so the client may play them ("isBinder" 1, as in the committed demo seed).
+TEST(CloudRest, TheDemoScriptSeedMakesTheAccountOwnerOfItsDevices) {
+  std::ifstream script(std::string(KALMORA_SOURCE_DIR) + "/scripts/run.sh");
+  ASSERT_TRUE(script.good());
+  std::string line, seed;
+  bool inSeed = false;
+  while (std::getline(script, line)) {
+    if (!inSeed && line.find("cloud-seed.json\" <<EOF") != std::string::npos) {
+      inSeed = true;
+    } else if (inSeed && line == "EOF") {
+      break;
+    } else if (inSeed) {
+      seed += line + "\n";
+    }
+  }
+  ASSERT_FALSE(seed.empty()) << "the script writes its cloud seed with a here-document";
+  // The script's shell variables, as the script fills them.
+  const std::vector<std::pair<std::string, std::string>> vars = {
+      {"$ACCOUNT_PASSWORD", "seed-pass"}, {"$ACCOUNT", "demo@example.com"}, {"$DEVICE_PASSWORD", "dev-pass"},
+      {"$CAM_PORT", "19001"},            {"$NVR_PORT", "19002"},           {"$BAT_PORT", "19003"}};
+  for (const auto& v : vars)
+    for (size_t at; (at = seed.find(v.first)) != std::string::npos;) seed.replace(at, v.first.size(), v.second);
+  ASSERT_EQ(seed.find('$'), std::string::npos) << seed;
+  char path[] = "/tmp/cloudsim-script-seed-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, seed.data(), seed.size()), static_cast<ssize_t>(seed.size()));
+  ::close(fd);
+  cloudsim_testing::CloudSimProcess cloud;
+  std::string error;
+  const bool started = cloud.Start(&error, {"--seed", path});
+  ::unlink(path);
+  ASSERT_TRUE(started) << error;
+  const auto tok = cloud.Post("/kalmora-member-auth/oauth/token",
+                              "grant_type=kalmora_password&username=demo%40example.com&password=" + sha("seed-pass"),
+                              "application/x-www-form-urlencoded");
+  const QJsonObject t = json(tok.body);
+  ASSERT_EQ(t.value("code").toInt(), 200) << tok.body;
+  const std::string bearer = "Authorization: Bearer " + t.value("access_token").toString().toStdString();
+  const QJsonObject list = json(cloudsim_testing::Request("GET", cloud.Url("/kalmora-member-device/device/list?current=1&size=100"),
+                                                          "", "application/json", 5000, {bearer})
+                                    .body);
+  const QJsonArray records = list.value("data").toObject().value("records").toArray();
+  ASSERT_EQ(records.size(), 3);
+  for (const QJsonValue& r : records) {
+    const QJsonObject d = r.toObject();
+    EXPECT_EQ(d.value("isBinder").toInt(), 1) << d.value("devName").toString().toStdString();
+  }
 }
 
 class CloudRestTest : public ::testing::Test {

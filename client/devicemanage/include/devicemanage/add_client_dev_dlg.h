@@ -43,6 +43,9 @@ class AddClientDevDlg : public DropShadowWidget {
   QPushButton* m_OKBtn = nullptr;
   QPushButton* m_CancelBtn = nullptr;
 
+  // The key of the device the dialog added (empty until then).
+  QString addedKey() const { return m_addedKey; }
+
   static int devKindFromTypeName(const char* typeName);
   static bool checkIPAddress(const QString& text);
 
@@ -61,4 +64,6 @@ class AddClientDevDlg : public DropShadowWidget {
   void initControls();
   void loadGroups();
   int addNewDevice();
+
+  QString m_addedKey;
 };

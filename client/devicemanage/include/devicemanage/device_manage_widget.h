@@ -192,6 +192,8 @@ class DeviceManageWidget : public QWidget {
   void openIPDialogs(const QList<SearchedDeviceInfo>& devices);
 
   QNvrWebMessageBox* m_hintBox = nullptr;
+  // The manual add's device whose first connection answer the hint awaits.
+  QString m_pendingAddHintKey;
   QDialog* m_batchDlg = nullptr;
   QStandardItemModel* m_addedModel = nullptr;
   QStandardItemModel* m_searchModel = nullptr;

@@ -129,6 +129,7 @@ class MainView : public QWidget, public LiveViewPageIf {
   int channelItemCount(ORV_DEV_INFO* dev) override;
   void onDevicesRemoved(const QStringList& keys) override;
   QList<ORV_DEV_INFO*> allDevices() override;
+  QList<ORV_DEV_INFO*> patrolDevices() override;
   void setTreeEnabled(bool enabled) override;
   void showHint(const QString& text) override;
   void onAccountLoggedIn(bool cloud) override;

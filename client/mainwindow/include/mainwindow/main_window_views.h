@@ -55,6 +55,9 @@ class LiveViewPageIf {
   // The records that a removal is about, before the window removes them.
   virtual void onDevicesRemoved(const QStringList& keys) = 0;
   virtual QList<ORV_DEV_INFO*> allDevices() = 0;
+  // The devices a patrol walks: the enabled scheme's, or the tree's while the
+  // default scheme is enabled.
+  virtual QList<ORV_DEV_INFO*> patrolDevices() = 0;
   virtual void setTreeEnabled(bool enabled) = 0;
   virtual void showHint(const QString& text) = 0;
   virtual void onAccountLoggedIn(bool cloud) = 0;
