@@ -214,6 +214,10 @@ void RecordWnd::buildForm() {
   const bool haveBasic = getConfigItem(3, &basic) == 0;
   if (haveBasic && basic.language == 1) m_calendar->setLocale(QLocale(QLocale::English));
   if (haveBasic && basic.language == 2) m_calendar->setLocale(QLocale(QLocale::Turkish));
+  // A locale whose week starts on another day moves the days under the
+  // calendar's highlight, which stays on its old cell (the day before or
+  // after): selecting the day again puts the highlight back on it.
+  m_calendar->setSelectedDate(m_calendar->selectedDate());
   grid->addWidget(m_calendar, 0, 0, 1, 2);
   m_filterEdit = new QLineEdit(m_leftPanel);
   m_filterEdit->setObjectName("txt_filter");

@@ -9,7 +9,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QItemSelectionModel>
 
+#include "app/client_config.h"
 #include "core/globals.h"
 #include "device/playback/orvalink_task.h"
 #include "record_wnd_test_support.h"
@@ -765,4 +770,40 @@ TEST_F(RecordWndEntries, ElectronicZoomLeavesOpenGLViewsAlone) {
     EXPECT_NE(wnd->viewWidget(i)->cursor().shape(), Qt::CrossCursor) << i;
   }
   wnd->stopElectronicZoom();
+}
+
+// The calendar opens on today in every language: the highlighted cell is
+// today's (a locale whose week starts on Sunday left the highlight on the day
+// before), a click on it selects today, and the download range is today's.
+TEST_F(RecordWndEntries, CalendarHighlightsTodayInEveryLanguage) {
+  BasicConfig saved{};
+  ASSERT_EQ(getConfigItem(CFG_ITEM_BASIC, &saved), 0);
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    BasicConfig basic = saved;
+    basic.language = language;
+    ASSERT_EQ(setConfigItemNoSave(CFG_ITEM_BASIC, &basic), 0);
+    RecordWnd w;
+    w.resize(1280, 800);
+    w.show();
+    QApplication::processEvents();
+    auto *view = w.calendar()->findChild<QTableView *>("qt_calendar_calendarview");
+    ASSERT_NE(view, nullptr);
+    const QModelIndexList highlighted = view->selectionModel()->selectedIndexes();
+    ASSERT_EQ(highlighted.size(), 1);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(highlighted[0].data().toInt(), today.day());
+    QSignalSpy clicks(w.calendar(), &QCalendarWidget::clicked);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(highlighted[0]).center());
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].toDate(), today) << "the highlighted day is the day that is queried";
+    EXPECT_EQ(w.calendar()->selectedDate(), today);
+    for (const char *name : {"m_dteDownloadStart", "m_dteDownloadEnd"}) {
+      auto *edit = w.findChild<QDateTimeEdit *>(name);
+      ASSERT_NE(edit, nullptr) << name;
+      // Five minutes before midnight the start may still be yesterday.
+      EXPECT_GE(edit->date(), today.addDays(QTime::currentTime() < QTime(0, 5) ? -1 : 0)) << name;
+    }
+  }
+  setConfigItemNoSave(CFG_ITEM_BASIC, &saved);
 }
