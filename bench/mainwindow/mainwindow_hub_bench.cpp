@@ -1,6 +1,7 @@
 // The main window's hub under load: per-event dispatch of device events,
-// device answers and cloud status answers against a registry of 2000 records,
-// and the handling of a cloud list of 2000 devices, first and merged (10% of
+// device answers and cloud status answers against a registry of 500 to 32,000
+// records, a registry look-up that misses,
+// and the handling of a cloud list of 500 to 32,000 devices, first and merged (10% of
 // the devices moved to another group). No pages are built, so the figures are
 // the hub's own work (registry, playback registry, database), not painting.
 //
@@ -27,7 +28,9 @@
 
 namespace {
 
-constexpr int kDevices = 2000;
+// The registry and list sizes every figure is taken at: growth from one to
+// the next shows whether a path is linear in the number of devices.
+constexpr int kSizes[] = {500, 2000, 8000, 32000};
 MainWindow* g_window = nullptr;
 
 void quietSdk() {
@@ -56,8 +59,8 @@ QByteArray cloudList(int count, int movedEvery) {
   return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
-void localRecords(DeviceRegistry* reg) {
-  for (int i = 0; i < kDevices; ++i) {
+void localRecords(DeviceRegistry* reg, int count) {
+  for (int i = 0; i < count; ++i) {
     DevInfoPtr d = makeDevInfo();
     d->type = DEV_KIND_LOCAL;
     const QByteArray key = "10.0." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250);
@@ -70,10 +73,11 @@ void localRecords(DeviceRegistry* reg) {
 
 void BM_DispatchMixedEvents(benchmark::State& state) {
   DeviceRegistry* reg = g_clientFunction->m_pDeviceRegistry;
-  localRecords(reg);
+  const int devices = int(state.range(0));
+  localRecords(reg, devices);
   int i = 0;
   for (auto _ : state) {
-    const int handle = 1000 + (i * 7919) % kDevices;
+    const int handle = 1000 + (i * 7919) % devices;
     switch (i % 3) {
       case 0: {  // a disconnection event of a device reached by address
         auto* e = new TDevEventInfo();
@@ -103,10 +107,24 @@ void BM_DispatchMixedEvents(benchmark::State& state) {
     ++i;
   }
   state.SetItemsProcessed(state.iterations());
-  for (int n = 0; n < kDevices; ++n)
+  state.counters["devices"] = devices;
+  for (int n = 0; n < devices; ++n)
     reg->delDevInfo(QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250));
 }
-BENCHMARK(BM_DispatchMixedEvents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DispatchMixedEvents)->Unit(benchmark::kMicrosecond)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3]);
+
+// A look-up by login handle that finds nothing (an answer of a device that
+// is gone): the worst case of the registry's handle look-up.
+void BM_RegistryHandleMiss(benchmark::State& state) {
+  DeviceRegistry* reg = g_clientFunction->m_pDeviceRegistry;
+  const int devices = int(state.range(0));
+  localRecords(reg, devices);
+  for (auto _ : state) benchmark::DoNotOptimize(reg->devInfoByHandle(7, true));
+  state.counters["devices"] = devices;
+  for (int n = 0; n < devices; ++n)
+    reg->delDevInfo(QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250));
+}
+BENCHMARK(BM_RegistryHandleMiss)->Unit(benchmark::kMicrosecond)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3]);
 
 void clearCloud() {
   Global::getInstance()->removeAllDevices(true);
@@ -122,20 +140,22 @@ void applyList(const QByteArray& text) {
 }
 
 void BM_CloudListFirst(benchmark::State& state) {
-  const QByteArray first = cloudList(kDevices, 0);
+  const int devices = int(state.range(0));
+  const QByteArray first = cloudList(devices, 0);
   for (auto _ : state) {
     state.PauseTiming();
     clearCloud();
     state.ResumeTiming();
     applyList(first);
   }
-  state.counters["devices"] = kDevices;
+  state.counters["devices"] = devices;
 }
-BENCHMARK(BM_CloudListFirst)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CloudListFirst)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3]);
 
 void BM_CloudListMerge(benchmark::State& state) {
-  const QByteArray first = cloudList(kDevices, 0);
-  const QByteArray later = cloudList(kDevices, 10);
+  const int devices = int(state.range(0));
+  const QByteArray first = cloudList(devices, 0);
+  const QByteArray later = cloudList(devices, 10);
   for (auto _ : state) {
     state.PauseTiming();
     clearCloud();
@@ -143,9 +163,9 @@ void BM_CloudListMerge(benchmark::State& state) {
     state.ResumeTiming();
     applyList(later);
   }
-  state.counters["devices"] = kDevices;
+  state.counters["devices"] = devices;
 }
-BENCHMARK(BM_CloudListMerge)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CloudListMerge)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3]);
 
 }  // namespace
 
