@@ -1,6 +1,7 @@
 #include "journey_fixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -455,6 +458,18 @@ void FirstHourJourney::click(QWidget* w) {
   ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is not visible";
   ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " is not enabled";
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void FirstHourJourney::tick(QCheckBox* box) {
+  ASSERT_NE(box, nullptr);
+  if (box->isChecked()) return;
+  ASSERT_TRUE(box->isVisible() && box->isEnabled()) << box->objectName().toStdString();
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.isValid() ? indicator.center() : QPoint(4, box->height() / 2));
+  ASSERT_TRUE(box->isChecked()) << box->objectName().toStdString() << " \"" << box->text().toStdString()
+                                << "\" was not ticked by a click on its box";
 }
 
 QPoint FirstHourJourney::rowCentre(QStandardItem* item) {

@@ -44,6 +44,7 @@ class MainviewDeviceList;
 class MainViewConsoleForm;
 class MainviewVideoWidget;
 class GridPane;
+class QCheckBox;
 class QProcess;
 class QStandardItem;
 class QWidget;
@@ -128,6 +129,10 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   // A real mouse drag on the screen (xdotool), through Qt's drag and drop.
   bool mouseDrag(QPoint from, QPoint to);
   void click(QWidget* w);
+  // Ticks a check box as a person does, on its box (the middle of the
+  // widget may lie past a short label, where a click does nothing), and
+  // fails unless it is ticked then.
+  void tick(QCheckBox* box);
   // Presses the page's tile in the title bar, as a user does; true once the
   // window shows that page (and shown(), when given, holds).
   bool openPage(int pageId, const std::function<bool()>& shown = {});

@@ -120,8 +120,7 @@ void FirstHourJourney::startOnEmptyDataRoot() {
     expectDrawn(img, child(dlg, "m_LoginBtn"), QStringLiteral("the Login button"));
     EXPECT_FALSE(child<QPushButton>(dlg, "m_LoginBtn")->text().isEmpty());
     // The user also asks to be logged in automatically next time.
-    auto* autoLogin = child<QCheckBox>(dlg, "m_AutoLoginChk");
-    if (autoLogin && !autoLogin->isChecked()) click(autoLogin);
+    tick(child<QCheckBox>(dlg, "m_AutoLoginChk"));
     click(child(dlg, "m_LoginBtn"));
     pumpUntil([&] { return !dlg->isVisible(); }, 5000);
   });
@@ -239,8 +238,7 @@ void FirstHourJourney::logInCloudByQrCode() {
     if (stack->currentIndex() != 0) QTest::mousePress(child(dlg, "scanCodeModeLb"), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return stack->currentIndex() == 0 && qr->status() == 2; }, 10000))
         << "the QR code came from the cloud (status " << qr->status() << ")";
-    auto* autoLogin = child<QCheckBox>(dlg, "scanAutoLoginBox");
-    if (autoLogin && !autoLogin->isChecked()) click(autoLogin);
+    tick(child<QCheckBox>(dlg, "scanAutoLoginBox"));
     QImage img = shot(QStringLiteral("qr-code"));
     expectDrawn(img, qr, QStringLiteral("the QR code"));
     EXPECT_GE(colourCount(img, screenRect(qr)), 2);
