@@ -26,8 +26,9 @@ PACKAGES=(
   # network tools used by tests (namespaces, NAT rules, ping)
   iproute2 nftables iputils-ping
   tshark  # decodes RTP packets in the payload kit tests
-  # fonts for the GUI under Xvfb
+  # fonts for the GUI: Latin, and Simplified Chinese (the client's default language)
   fonts-dejavu-core
+  fonts-wqy-microhei
 )
 
 missing=()

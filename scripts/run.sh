@@ -5,7 +5,10 @@
 # Kalmora pointed at both, with a throw-away data root. The simulators are
 # stopped when Kalmora exits.
 #
-#   scripts/run.sh [kalmora arguments]
+#   scripts/run.sh [--language en|zh|tr] [kalmora arguments]
+#
+# --language starts the client in English, Simplified Chinese (the default of
+# a new data root) or Turkish, as an installer's choice in kalmora.ini.
 #
 # Environment: KALMORA_HOME (the data root; default a new folder under /tmp),
 # KALMORA_BUILD_DIR (default build), KALMORA_DEMO_SKIP_BUILD=1 (use what the
@@ -14,6 +17,19 @@
 # or xvfb-run with a screenshot tool, to see the window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+LANGUAGE_TYPE=""
+case "${1:-}" in
+  --language|--language=*)
+    if [ "$1" = "--language" ]; then choice=${2:-}; shift $(( $# > 1 ? 2 : 1 )); else choice=${1#--language=}; shift; fi
+    case "$choice" in
+      zh) LANGUAGE_TYPE=0 ;;
+      en) LANGUAGE_TYPE=1 ;;
+      tr) LANGUAGE_TYPE=2 ;;
+      *) echo "run.sh: --language takes en, zh or tr" >&2; exit 2 ;;
+    esac
+    ;;
+esac
 
 BUILD_DIR="${KALMORA_BUILD_DIR:-build}"
 if [ "${KALMORA_DEMO_SKIP_BUILD:-0}" != "1" ]; then
@@ -134,6 +150,11 @@ INI="$KALMORA_HOME/kalmora.ini"
 touch "$INI"
 sed -i -e '/^CloudAuthHost=/d' -e '/^CloudAuthHostBackup=/d' -e '/^CloudUpgradeHost=/d' -e '/^AnalyticsHost=/d' "$INI"
 HOSTS="CloudAuthHost=$CLOUD\nCloudAuthHostBackup=$CLOUD\nCloudUpgradeHost=$CLOUD\nAnalyticsHost=$CLOUD"
+if [ -n "$LANGUAGE_TYPE" ]; then
+  # The installer's language choice, applied by the next start.
+  sed -i -e '/^Install=/d' -e '/^LanguageType=/d' "$INI"
+  HOSTS="$HOSTS\nInstall=true\nLanguageType=$LANGUAGE_TYPE"
+fi
 if grep -q '^\[UI_CONFIG\]' "$INI"; then
   sed -i "s|^\[UI_CONFIG\]\$|[UI_CONFIG]\n$HOSTS|" "$INI"
 else

@@ -378,7 +378,10 @@ void FirstHourJourney::watchForUnexpectedModals() {
           continue;
         if (since->elapsed() < 300) return;
         since->invalidate();
-        grabScreen(m_shotDir, QStringLiteral("%1-prompt").arg(++m_shotNumber, 2, 10, QLatin1Char('0')));
+        const QString file = QStringLiteral("%1-prompt").arg(++m_shotNumber, 2, 10, QLatin1Char('0'));
+        grabScreen(m_shotDir, file);
+        // The question is readable: every character of its texts is drawn.
+        for (const QString& problem : glyphProblems(box)) ADD_FAILURE() << file.toStdString() << ": " << problem.toStdString();
         if (QAbstractButton* b = box->button(static_cast<QMessageBox::StandardButton>(prompt.second)))
           b->click();
         else

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTextDocument>
+#include <QVector>
 #include <QWidget>
 
 namespace journey {
@@ -106,30 +109,67 @@ bool shownOnScreen(const QWidget* w) {
   return w->isVisible() && w->width() > 4 && w->height() > 4 && !w->visibleRegion().isEmpty();
 }
 
+// The texts Qt draws for a widget.
+QStringList drawnTexts(const QWidget* w) {
+  QStringList texts;
+  if (auto* l = qobject_cast<const QLabel*>(w)) texts << plain(l->text());
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) texts << b->text();
+  if (auto* g = qobject_cast<const QGroupBox*>(w)) texts << g->title();
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) texts << (e->text().isEmpty() ? e->placeholderText() : QString());
+  if (auto* c = qobject_cast<const QComboBox*>(w)) texts << c->currentText();
+  return texts;
+}
+
+// Every visible widget of one window (the window first, with its title).
+template <class F>
+void forEachVisibleIn(const QWidget* top, F f) {
+  f(const_cast<QWidget*>(top), QStringList{top->windowTitle()});
+  for (QWidget* w : top->findChildren<QWidget*>())
+    if (shownOnScreen(w)) f(w, drawnTexts(w));
+}
+
 // Every visible widget of the visible top-level windows, with its texts.
 template <class F>
 void forEachVisible(F f) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
-    f(top, QStringList{top->windowTitle()});
-    for (QWidget* w : top->findChildren<QWidget*>()) {
-      if (!shownOnScreen(w)) continue;
-      QStringList texts;
-      if (auto* l = qobject_cast<QLabel*>(w)) texts << plain(l->text());
-      if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
-      if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
-      if (auto* e = qobject_cast<QLineEdit*>(w)) texts << e->placeholderText();
-      if (auto* c = qobject_cast<QComboBox*>(w)) texts << c->currentText();
-      f(w, texts);
-    }
-  }
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible()) forEachVisibleIn(top, f);
 }
 
 }  // namespace
 
+QString charactersWithoutGlyph(const QString& text, const QFont& font) {
+  const QFontMetrics metrics(font);
+  QString missing;
+  const QVector<uint> characters = text.toUcs4();
+  for (uint c : characters) {
+    if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control || QChar::category(c) == QChar::Other_Format)
+      continue;
+    if (metrics.inFontUcs4(c)) continue;
+    const QString one = QString::fromUcs4(&c, 1);
+    if (!missing.contains(one)) missing += one;
+  }
+  return missing;
+}
+
+QStringList glyphProblems(const QWidget* window) {
+  QStringList problems;
+  forEachVisibleIn(window, [&](QWidget* w, const QStringList& texts) {
+    // A top-level window's title is drawn by the window manager.
+    if (w->isWindow()) return;
+    for (const QString& t : texts) {
+      const QString missing = charactersWithoutGlyph(t, w->font());
+      if (!missing.isEmpty())
+        problems << QStringLiteral("%1: no glyph for \"%2\" in \"%3\" (font %4)").arg(who(w), missing, t, w->font().family());
+    }
+  });
+  return problems;
+}
+
 QStringList visibleTextProblems() {
   static const QRegularExpression placeholder(QStringLiteral("%L?\\d|%n\\b"));
   QStringList problems;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible()) problems << glyphProblems(top);
   forEachVisible([&](QWidget* w, const QStringList& texts) {
     for (const QString& t : texts)
       if (placeholder.match(t).hasMatch()) problems << QStringLiteral("%1: placeholder left in \"%2\"").arg(who(w), t);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFont;
 class QWidget;
 
 namespace journey {
@@ -31,9 +32,16 @@ bool looksLikePicture(const QImage& shot, const QRect& area, QString* why = null
 bool looksDrawn(const QImage& shot, const QWidget* w, QString* why = nullptr);
 
 // Problems a user would see in the visible top-level windows: a text with a
-// placeholder left in ("%1"), a button that has neither text nor picture.
-// Each entry names the widget and what is wrong.
+// placeholder left in ("%1"), a button that has neither text nor picture, a
+// text with characters that no font in use can draw (empty squares or
+// nothing where the text should be). Each entry names the widget and what is
+// wrong.
 QStringList visibleTextProblems();
+// The characters of a text that the font, with the fallbacks the system
+// offers it, has no glyph for (spaces and controls are not looked at).
+QString charactersWithoutGlyph(const QString& text, const QFont& font);
+// The glyph problems of one window and its visible children.
+QStringList glyphProblems(const QWidget* window);
 // Visible texts (labels, buttons, titles) holding Latin letters and no
 // Chinese: in the Chinese run these are candidates for missing translations.
 QStringList visibleLatinTexts();
