@@ -7,8 +7,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,4 +167,116 @@ TEST_F(RecordWriterTest, BadStartArguments) {
   EXPECT_EQ(OL_Loc_StartRecordStream(&h, folder.c_str(), 60, -1, 0, &Names::cb, &names), 0);
   EXPECT_EQ(OL_Loc_StopRecordStream(0), OL_ERR_ARG);
   EXPECT_EQ(OL_Loc_InputRecordStream(0, "x", 1, 1, 1, 0), OL_ERR_ARG);
+}
+
+namespace {
+
+// ffmpeg's complaints when it decodes the whole file (empty: none).
+QString decodeComplaints(const std::string &path) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start("ffmpeg", {"-nostdin", "-v", "error", "-i", QString::fromStdString(path), "-f", "null", "-"});
+  if (!p.waitForFinished(60000)) return "ffmpeg did not run";
+  return QString::fromUtf8(p.readAll());
+}
+
+}  // namespace
+
+// The disk fills up while a stream is recorded (the file size limit stands in
+// for it: writes past it fail as on a full disk). The frame whose write failed
+// is refused, the recording stops there: every later frame is refused too, no
+// file stays open, and the file plays to its end.
+TEST_F(RecordWriterTest, AWriteErrorStopsTheRecordingAtOnce) {
+  Names names;
+  names.given = {"100000-vv-0"};
+  const OL_MEDIA_HEADER h = header();
+  const int w = OL_Loc_StartRecordStream(&h, folder.c_str(), 600, -1, 0, &Names::cb, &names);
+  ASSERT_GT(w, 0);
+  for (int r : feed(w, 50)) ASSERT_EQ(r, 0);
+  const std::string path = folder + "100000-vv-0.mp4";
+  struct stat st {};
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+
+  struct rlimit old {};
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
+  struct sigaction ignore {}, oldAction {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &oldAction);
+  struct rlimit full = old;
+  full.rlim_cur = static_cast<rlim_t>(st.st_size + 2000);  // room for about one more fragment
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &full));
+  std::vector<int> results = feed(w, 100);
+  char open[512] = {};
+  OL_Loc_GetRecordStreamFile(w, open, sizeof open);
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &oldAction, nullptr);
+
+  const auto firstRefused = std::find(results.begin(), results.end(), OL_ERR_IO);
+  ASSERT_NE(firstRefused, results.end()) << "the limit was never reached";
+  EXPECT_TRUE(std::all_of(firstRefused, results.end(), [](int r) { return r == OL_ERR_IO; }));
+  EXPECT_EQ(std::string(open), "");  // the file is closed already
+  for (int r : feed(w, 30)) EXPECT_EQ(r, OL_ERR_IO);  // also after the disk has room again
+  EXPECT_EQ(names.calls, 1);                          // and no new file is begun
+  OL_Loc_StopRecordStream(w);
+  EXPECT_GE(durationMs("100000-vv-0.mp4"), 960);  // at least the fragment on the disk before it filled
+  EXPECT_EQ(decodeComplaints(path), "");
+}
+
+// The camera's clock is set while it is recorded (an hour back, two forward,
+// an hour back; a year forward): no frame is refused, and the file lasts as
+// long as the video it holds.
+TEST_F(RecordWriterTest, ClockJumpsOfTheCameraKeepTheFileAsLongAsItsVideo) {
+  const int64_t hour = 3600 * 1000LL;
+  struct Case {
+    const char *what;
+    std::vector<int64_t> jumps;  // after every 50 frames
+  } cases[] = {{"-1 h, +2 h, -1 h", {-hour, 2 * hour, -hour}}, {"+1 year", {365 * 24 * hour, 0, 0}}};
+  const OL_MEDIA_HEADER h = header();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    Names names;
+    names.given = {"100000-vv-0"};
+    const int w = OL_Loc_StartRecordStream(&h, folder.c_str(), 600, -1, 0, &Names::cb, &names);
+    ASSERT_GT(w, 0);
+    vidaplay::testsrc::TestVideoEncoder e(vidaplay::VideoCodec::H264, 160, 96, 25, 25);
+    int64_t offset = 0;
+    for (int i = 0; i < 200; ++i) {
+      if (i > 0 && i % 50 == 0) offset += c.jumps[i / 50 - 1];
+      vidaplay::testsrc::EncodedFrame f;
+      ASSERT_TRUE(e.encodeNext(&f));
+      g_nowMs += 40;
+      ASSERT_EQ(0, OL_Loc_InputRecordStream(w, f.data.data(), static_cast<int>(f.data.size()), 1, f.key ? 1 : 0,
+                                            static_cast<double>(1700000000000LL + offset + f.ptsMs)))
+          << i;
+    }
+    EXPECT_EQ(OL_Loc_StopRecordStream(w), 0);
+    ASSERT_EQ(files(), QStringList{"100000-vv-0.mp4"});
+    EXPECT_NEAR(static_cast<double>(durationMs("100000-vv-0.mp4")), 199 * 40.0, 200.0);
+  }
+}
+
+// Frames from a broken source: parameter sets alone flagged as a key frame
+// (the muxer's header never returned on these, and stop() waited on it for
+// ever) and time stamps that are not numbers. Each is refused or skipped at
+// once, stop() returns, and no file is left without a picture.
+TEST_F(RecordWriterTest, BrokenFramesAreRefusedAndStopReturns) {
+  static const uint8_t kParameterSetsOnly[] = {
+      0x00, 0x00, 0x00, 0x01, 0x40, 0x01, 0x0c, 0x01, 0xff, 0xff, 0x01, 0x60, 0x00, 0x00, 0x03, 0x00, 0x90, 0x00,
+      0x00, 0x03, 0x00, 0x00, 0x03, 0x00, 0x1e, 0xba, 0x02, 0x40, 0x00, 0x00, 0x00, 0x01, 0x42, 0x01, 0x01, 0x01,
+      0x60, 0x00, 0x00, 0x03, 0x00, 0x90, 0x00, 0x00, 0x03, 0x00, 0x00, 0x03, 0x00, 0x1e, 0xa0, 0x14, 0x20, 0x61,
+      0x65, 0xba, 0x4a, 0x4c, 0x0e, 0x68, 0x08, 0x00, 0x00, 0x03, 0x00, 0x08, 0x00, 0x00, 0x03, 0x00, 0xc8, 0x40,
+      0x00, 0x00, 0x00, 0x01, 0x44, 0x01, 0xc0, 0x71, 0x83, 0x12};
+  OL_MEDIA_HEADER h = header();
+  std::snprintf(h.video.codec, sizeof h.video.codec, "H265");
+  Names names;
+  const int w = OL_Loc_StartRecordStream(&h, folder.c_str(), 600, -1, 0, &Names::cb, &names);
+  ASSERT_GT(w, 0);
+  EXPECT_EQ(0, OL_Loc_InputRecordStream(w, kParameterSetsOnly, sizeof kParameterSetsOnly, 1, 1, 1000.0));
+  EXPECT_EQ(OL_ERR_ARG, OL_Loc_InputRecordStream(w, kParameterSetsOnly, sizeof kParameterSetsOnly, 1, 1,
+                                                 std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_EQ(OL_ERR_ARG, OL_Loc_InputRecordStream(w, kParameterSetsOnly, sizeof kParameterSetsOnly, 1, 1,
+                                                 std::numeric_limits<double>::infinity()));
+  EXPECT_EQ(OL_Loc_StopRecordStream(w), 0);
+  EXPECT_EQ(files(), QStringList{});
 }

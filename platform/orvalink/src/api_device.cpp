@@ -63,6 +63,7 @@ public:
             std::lock_guard<std::mutex> l(m_);
             if (recorder_ && !recorder_->onFrame(f)) {
                 recorder_->close();
+                recordFailure_ = recorder_->failure();
                 recorder_.reset();
             }
         }
@@ -74,6 +75,7 @@ public:
     int startRecord(const std::string &path, int maxSeconds) {
         std::lock_guard<std::mutex> l(m_);
         if (recorder_) return OL_ERR_STATE;
+        recordFailure_.clear();
         std::string error;
         recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, maxSeconds, error);
         if (!recorder_) {
@@ -87,9 +89,18 @@ public:
         {
             std::lock_guard<std::mutex> l(m_);
             r = std::move(recorder_);
+            recordFailure_.clear();
         }
         if (!r) return OL_ERR_STATE;
         return r->close();
+    }
+    // 1 recording; 0 not; OL_ERR_IO when the recording stopped by itself on a
+    // write error (why in reason), until the next start or stop.
+    int recordState(std::string &reason) {
+        std::lock_guard<std::mutex> l(m_);
+        if (recorder_) return 1;
+        reason = recordFailure_;
+        return recordFailure_.empty() ? 0 : OL_ERR_IO;
     }
 
 private:
@@ -101,6 +112,7 @@ private:
     OL_MEDIA_HEADER header_{};
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
+    std::string recordFailure_;  // why the last recording stopped by itself
 };
 
 struct StreamObj {
@@ -132,6 +144,7 @@ public:
             std::lock_guard<std::mutex> l(recordMutex_);
             if (recorder_ && !recorder_->onFrame(f)) {
                 recorder_->close();
+                recordFailure_ = recorder_->failure();
                 recorder_.reset();
             }
         }
@@ -152,6 +165,7 @@ public:
     int startRecord(const std::string &path) {
         std::lock_guard<std::mutex> l(recordMutex_);
         if (recorder_) return OL_ERR_STATE;
+        recordFailure_.clear();
         std::string error;
         recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, 0, error);
         if (!recorder_) {
@@ -178,6 +192,7 @@ private:
     OL_MEDIA_HEADER header_{};
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
+    std::string recordFailure_;  // why the last recording stopped by itself
 };
 
 struct ReplayObj {
@@ -399,6 +414,15 @@ int OL_Loc_StopRecord(int streamHandle) {
     auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
     if (!obj) return OL_ERR_ARG;
     return obj->sink->stopRecord();
+}
+
+int OL_Loc_GetRecordState(int streamHandle, char *reason, int size) {
+    auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
+    if (!obj) return OL_ERR_ARG;
+    std::string why;
+    const int state = obj->sink->recordState(why);
+    if (reason && size > 0) std::snprintf(reason, size_t(size), "%s", why.c_str());
+    return state;
 }
 
 int OL_Loc_RecordKeyFrame(int loginHandle, int stream, int channel1) {

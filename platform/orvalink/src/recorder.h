@@ -17,6 +17,9 @@ public:
     virtual bool onFrame(const wire::MediaFrame &frame) = 0;
     // Finishes the file; 0 when it is complete.
     virtual int close() = 0;
+    // Why the recorder stopped by itself (a write error: the disk is full or
+    // failing); empty when it did not.
+    virtual std::string failure() const = 0;
 };
 
 // An MP4 recorder writing to pathUtf8 from the next key frame on. header is

@@ -297,6 +297,12 @@ int OL_Loc_StopRealPlay(int streamHandle);
  * the file after that length (0: no limit); reserved is kept, not read. */
 int OL_Loc_StartRecord(int streamHandle, const char *pathUtf8, int maxSeconds, int reserved);
 int OL_Loc_StopRecord(int streamHandle);
+/* State of the stream's recording: 1 recording, 0 not recording, OL_ERR_IO
+ * when it stopped by itself because the file could not be written (a full
+ * or failing disk; the file ends at its last whole fragment and plays to
+ * it), with the cause in reason (UTF-8, cut to size), until the next
+ * OL_Loc_StartRecord or OL_Loc_StopRecord; OL_ERR_ARG for an unknown handle. */
+int OL_Loc_GetRecordState(int streamHandle, char *reason, int size);
 /* Asks the device for a key frame on (stream, 1-based channel). */
 int OL_Loc_RecordKeyFrame(int loginHandle, int stream, int channel1);
 int OL_Loc_MakeKeyFrame(int loginHandle, int stream, int channel0, int reserved);

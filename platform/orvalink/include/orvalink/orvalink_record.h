@@ -17,9 +17,15 @@
  * OL_Loc_InputRecordStream returns 0 when the frame was taken (also a frame
  * deliberately skipped: video before the first key frame, audio before the
  * first video or without an audio track), non-zero when it was refused (no
- * writer, a key frame whose file could not be opened, a write error).
+ * writer, a key frame whose file could not be opened, a write error). A
+ * write error (a full disk) ends the recording at once: the file is cut back
+ * to its last whole fragment, so it plays to its end, and every later frame
+ * is refused with OL_ERR_IO. A time stamp that is not a number is refused
+ * (OL_ERR_ARG); a jump of the stream's clock continues the file (see
+ * quillmp4/mp4_writer.h).
  * OL_Loc_StopRecordStream finishes the open file (flushed and synced) and
- * frees the handle. Handles come from the layer's one counter (> 0); each
+ * frees the handle; it waits at most a few seconds for a write running on
+ * another thread, which then finishes the file itself. Handles come from the layer's one counter (> 0); each
  * call is safe from any thread.
  */
 #ifndef ORVALINK_ORVALINK_RECORD_H

@@ -51,6 +51,14 @@ public:
         quillmp4::WriteResult r = f.dataType == 1
                                       ? writer_.writeAudio(f.payload, f.payloadLength, t)
                                       : writer_.writeVideo(f.payload, f.payloadLength, t, f.keyFlag != 0);
+        if (writer_.failed()) {
+            // A full or failing disk stops the recording at once; the file is
+            // cut back to its last whole fragment when it is closed.
+            failure_ = writer_.lastError();
+            logf(0, "record %s: %s; recording stopped", path_.c_str(), failure_.c_str());
+            done_ = true;
+            return false;
+        }
         if (r == quillmp4::WriteResult::Error && f.dataType == 0) {
             logf(0, "record %s: %s", path_.c_str(), writer_.lastError().c_str());
             done_ = true;
@@ -70,12 +78,18 @@ public:
         return writer_.close() ? OL_OK : OL_ERR_IO;
     }
 
+    std::string failure() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return failure_;
+    }
+
 private:
-    std::mutex m_;
+    mutable std::mutex m_;
     const std::string path_;
     const int64_t maxMs_;
     quillmp4::Mp4Writer writer_;
     bool done_ = false;
+    std::string failure_;
 };
 
 struct RecordFile {

@@ -2,9 +2,11 @@
 // and its calls), on quillmp4. See orvalink/orvalink_record.h.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -85,22 +87,80 @@ public:
         return true;
     }
 
+    // Writes one frame. Everything that touches the file runs with
+    // writeMutex_ held; m_ guards only the flags stop() and the path query
+    // read, and is never held while the muxer runs, so stop() is never kept
+    // behind a slow or stuck write for more than a moment (see stop()).
     int input(const void *data, int length, bool isVideo, bool key, double ts) {
-        std::lock_guard<std::mutex> l(m_);
-        if (stopped_) return OL_ERR_STATE;
         if (!data || length <= 0) return OL_ERR_ARG;
+        int64_t t = 0;
+        if (!frameTime(ts, &t)) return OL_ERR_ARG;
+        std::lock_guard<std::timed_mutex> w(writeMutex_);
+        if (isStopped()) return OL_ERR_STATE;
+        const int result = write(data, length, isVideo, key, t);
+        if (isStopped()) closeFile();  // stop() came meanwhile and left the close to this call
+        return result;
+    }
+
+    // Finishes the open file. A write running on another thread is waited
+    // for up to a few seconds; after that its own thread closes the file when
+    // it returns, and stop() does not wait any longer.
+    int stop() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stopped_ = true;
+        }
+        std::unique_lock<std::timed_mutex> w(writeMutex_, std::defer_lock);
+        if (!w.try_lock_for(std::chrono::seconds(3))) {
+            logf(0, "record stream %s: stopped while a write still runs; the file is finished when it returns",
+                 currentPath().c_str());
+            return OL_OK;
+        }
+        return closeFile() ? OL_OK : OL_ERR_IO;
+    }
+
+    std::string currentPath() {
+        std::lock_guard<std::mutex> l(m_);
+        return openPath_;
+    }
+
+private:
+    bool isStopped() {
+        std::lock_guard<std::mutex> l(m_);
+        return stopped_;
+    }
+
+    // A time stamp as the device sent it, in whole milliseconds; false for
+    // one that is not a number. Times beyond a few thousand years are cut.
+    static bool frameTime(double ts, int64_t *out) {
+        if (!std::isfinite(ts)) return false;
+        const double limit = 1e17;
+        *out = static_cast<int64_t>(std::max(-limit, std::min(limit, ts)));
+        return true;
+    }
+
+    // writeMutex_ held.
+    int write(const void *data, int length, bool isVideo, bool key, int64_t t) {
+        if (failed_) return OL_ERR_IO;  // a write error ended this recording
         const int64_t now = recordNowMs();
         // A clock set back (a time change) also ends the file: its length can
         // no longer be measured.
         if (isVideo && key && (!writer_.isOpen() || now - openedAt_ >= fileMs_ || now < openedAt_)) {
-            closeFileLocked();
-            if (!openFileLocked(now)) return OL_ERR_IO;
+            closeFile();
+            if (!openFile(now)) return OL_ERR_IO;
         }
         if (!writer_.isOpen()) return OL_OK;  // waiting for the first key frame
         const auto *p = static_cast<const uint8_t *>(data);
-        const int64_t t = static_cast<int64_t>(ts);
         const quillmp4::WriteResult r =
             isVideo ? writer_.writeVideo(p, size_t(length), t, key) : writer_.writeAudio(p, size_t(length), t);
+        if (writer_.failed()) {
+            // The disk is full or failing: this recording stops now, its file
+            // ends at its last whole fragment, and every later frame is refused.
+            logf(0, "record stream %s: %s; recording stopped", path_.c_str(), writer_.lastError().c_str());
+            failed_ = true;
+            closeFile();
+            return OL_ERR_IO;
+        }
         if (r == quillmp4::WriteResult::Error) {
             logf(1, "record stream %s: %s", path_.c_str(), writer_.lastError().c_str());
             return OL_ERR_IO;
@@ -108,26 +168,20 @@ public:
         return OL_OK;
     }
 
-    int stop() {
-        std::lock_guard<std::mutex> l(m_);
-        stopped_ = true;
-        return closeFileLocked() ? OL_OK : OL_ERR_IO;
-    }
-
-    std::string currentPath() {
-        std::lock_guard<std::mutex> l(m_);
-        return writer_.isOpen() ? path_ : std::string();
-    }
-
-private:
-    bool closeFileLocked() {
+    // writeMutex_ held.
+    bool closeFile() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            openPath_.clear();
+        }
         if (!writer_.isOpen()) return true;
         const bool ok = writer_.close();
         if (!ok) logf(0, "record stream %s: %s", path_.c_str(), writer_.lastError().c_str());
         return ok;
     }
 
-    bool openFileLocked(int64_t now) {
+    // writeMutex_ held.
+    bool openFile(int64_t now) {
         char name[OL_RECORD_NAME_SIZE] = {};
         if (cb_ && cb_(0, name, 0, user_) == -1) return false;
         name[OL_RECORD_NAME_SIZE - 1] = 0;
@@ -148,10 +202,11 @@ private:
             return false;
         }
         openedAt_ = now;
+        std::lock_guard<std::mutex> l(m_);
+        openPath_ = path_;
         return true;
     }
 
-    std::mutex m_;
     OL_MEDIA_HEADER header_;
     std::string folder_;
     const int64_t fileMs_;
@@ -160,9 +215,15 @@ private:
     void *user_;
     vidaplay::VideoParams video_;
     vidaplay::AudioParams audio_;
+
+    std::timed_mutex writeMutex_;  // held by the call that writes; guards the file's members below
     quillmp4::Mp4Writer writer_;
     std::string path_;
     int64_t openedAt_ = 0;
+    bool failed_ = false;
+
+    std::mutex m_;  // guards the two below; never held while the file is written
+    std::string openPath_;  // the open file's path, or empty
     bool stopped_ = false;
 };
 
