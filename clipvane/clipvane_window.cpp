@@ -294,7 +294,7 @@ void Clipvane::OnMediaArrived() {
 void Clipvane::OnMediaRemoved() { m_detectTimer->start(1000); }
 
 void Clipvane::ScanFatDrives() {
-  qDebug() << "foreach mountedVolumes in thread id " << QThread::currentThreadId();
+  LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: ScanFatDrives() Enter, thread = %p", static_cast<void*>(QThread::currentThreadId()));
   QStringList roots;
   const QList<VolumeEntry> volumes = VolumeSource ? VolumeSource() : MountedVolumes();
   for (const VolumeEntry& v : volumes) {
@@ -306,7 +306,7 @@ void Clipvane::ScanFatDrives() {
 }
 
 void Clipvane::OnUpdateFatDrives(QStringList fatDrives) {
-  qDebug() << "fatDrives:" << fatDrives << "thread id" << QThread::currentThreadId();
+  LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: OnUpdateFatDrives() Enter, fatDrives = %s", fatDrives.join(QLatin1Char(',')).toUtf8().constData());
   m_ui.comboBox_Device->clear();
   if (fatDrives.isEmpty()) {
     m_ui.m_lb_tips->setText(tr("The video card was not detected"));
@@ -811,7 +811,7 @@ void Clipvane::AdjustWindowGeometry() {
       ShowMessage(kInformation, tr("Hint"),
                   tr("The current resolution is too low, and the software interface is not fully displayed"));
     move(aw < m_normalWidth ? A.x() : m_normalX, ah < m_normalHeight ? A.y() : m_normalY);
-    qDebug() << "this->width()" << m_normalWidth << m_normalHeight;
+    LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: AdjustWindowGeometry(), m_normalWidth = %d, m_normalHeight = %d", m_normalWidth, m_normalHeight);
   }
   AdjustLayout();
   repaint();

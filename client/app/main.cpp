@@ -82,10 +82,14 @@ void armCrashHook() {
 int main(int argc, char* argv[]) {
   // A closed pipe or socket is an error to handle where it happens, not a reason to end.
   ::signal(SIGPIPE, SIG_IGN);
+  // Qt's messages go to standard error and the data root's log; the logging
+  // categories decide which (QT_LOGGING_RULES turns debug output on).
+  installLogMessageHandler();
 
   // The application folder and the configuration kept in it.
   const std::string& dataRoot = os::dataRoot();
   if (!dataRoot.empty()) {
+    setLogFolder(dataRoot);
     g_appDir = QString::fromStdString(dataRoot);
     initClientConfig(dataRoot);
   }

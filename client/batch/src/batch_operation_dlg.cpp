@@ -46,6 +46,7 @@
 #include "function/kalmora_client_function.h"
 #include "hestq/http_client.h"
 #include "hestq/http_response.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -1448,7 +1449,7 @@ void BatchOperationDlg::onDownloadFileSuccess(QString fileName, LatestFirmwareVe
 }
 
 void BatchOperationDlg::onDownloadFileFailed(QString error, LatestFirmwareVersionInfo info) {
-  qDebug() << "BatchOperationDlg::onDownloadFileFailed" << error;
+  qCDebug(lcBatch) << "BatchOperationDlg::onDownloadFileFailed" << error;
   if (downloadReported.contains(info.device_identify)) return;
   downloadReported.insert(info.device_identify);
   reportDownloadOutcome(info, tr("Download File Failed"));

@@ -14,6 +14,7 @@
 #include "core/fmw_header.h"
 #include "core/log_writer.h"
 #include "core/sys_utils.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void scanFirmwareDir(const QString &folder, QStringList *out) {
     if (e.isDir() && !e.isSymLink()) {
       scanFirmwareDir(folder + QLatin1Char('/') + e.fileName(), out);
     } else if (e.isFile()) {
-      qDebug() << "File :" << e.fileName();
+      qCDebug(lcBatch) << "File :" << e.fileName();
       if (e.fileName().endsWith(QLatin1String(".bin"), Qt::CaseSensitive))
         out->append(folder + QLatin1Char('/') + e.fileName());
     }

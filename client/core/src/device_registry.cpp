@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include "core/log_categories.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ int DeviceRegistry::createChannelDevInfos(ORV_DEV_INFO* dev) {
 }
 
 void DeviceRegistry::delDevInfo(const QString& key) {
-  qDebug() << QStringLiteral("delDevInfo(%1)").arg(key);
+  qCDebug(lcCore) << QStringLiteral("delDevInfo(%1)").arg(key);
   QMutexLocker lock(&m_mapMutex);
   for (DevInfoPtrMap* map : {&m_local, &m_cloud}) {
     auto it = map->find(key);

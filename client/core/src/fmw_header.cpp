@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "core/log_categories.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,20 +59,20 @@ void freeHeader(fmw_header *h) {
 }
 
 unsigned computeHeaderFaCrc(const fmw_header *h) {
-  std::printf("compute header_fa crc for bytes[%lu]\n", 224UL);
+  qCDebug(lcCore, "compute header_fa crc for bytes[%lu]", 224UL);
   return crcOf(h, h->fixed + 24, 224);
 }
 
 unsigned computeHeaderVamarkCrc(const fmw_header *h) {
   const unsigned n = static_cast<unsigned>(h->vaNums) * FMW_VAMARK_ENTRY_SIZE;
-  std::printf("compute compute_header_vamark_crc for bytes[%u]\n", n);
+  qCDebug(lcCore, "compute compute_header_vamark_crc for bytes[%u]", n);
   return crcOf(h, h->pastVaMark, n);
 }
 
 // CRC of bytes 24..247, the va-mark table and every text, in table order.
 unsigned computeHeaderCrc(const fmw_header *h) {
   const uint32_t headerSize = faHeaderSize(h);
-  std::printf("compute header crc for bytes[%u],  all header size[%u]\n", headerSize - 24, headerSize);
+  qCDebug(lcCore, "compute header crc for bytes[%u],  all header size[%u]", headerSize - 24, headerSize);
   if (headerSize < 24) return 0;
   std::vector<unsigned char> buf;
   try {
@@ -88,7 +90,7 @@ unsigned computeHeaderCrc(const fmw_header *h) {
   append(h->pastVaMark, static_cast<size_t>(h->vaNums) * FMW_VAMARK_ENTRY_SIZE);
   for (int i = 0; i < h->vaNums; ++i)
     if (h->pastVaText[i]) append(h->pastVaText[i], vaSize(h, i));
-  std::printf("compute header crc for bytes[%u], size[%u]\n", static_cast<unsigned>(used), headerSize - 24);
+  qCDebug(lcCore, "compute header crc for bytes[%u], size[%u]", static_cast<unsigned>(used), headerSize - 24);
   return crcOf(h, buf.data(), static_cast<unsigned>(used));
 }
 
@@ -157,7 +159,7 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
     const long len = std::ftell(src.fp);
     src.fileLength = len > 0 ? static_cast<uint64_t>(len) : 0;
     if (src.fileLength < FMW_FIXED_AREA_SIZE) {
-      std::printf("Sorry, fmw[%s] size[%lu] is less than header fixed area size[%lu], so quit...\n", src.path,
+      qCWarning(lcCore, "Sorry, fmw[%s] size[%lu] is less than header fixed area size[%lu], so quit...", src.path,
                   static_cast<unsigned long>(src.fileLength), static_cast<unsigned long>(FMW_FIXED_AREA_SIZE));
       return FMW_ERR_FILE_SHORT;
     }
@@ -166,7 +168,7 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
   } else {
     if (!src.mem) return FMW_ERR_NO_SOURCE;
     if (src.memSize && src.memSize < FMW_FIXED_AREA_SIZE) {
-      std::printf("Sorry, fmw cache size[%lu] is less than header fixed area size[%lu], so quit...\n",
+      qCWarning(lcCore, "Sorry, fmw cache size[%lu] is less than header fixed area size[%lu], so quit...",
                   static_cast<unsigned long>(src.memSize), static_cast<unsigned long>(FMW_FIXED_AREA_SIZE));
       return FMW_ERR_CACHE_SHORT;
     }
@@ -174,51 +176,51 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
   }
 
   if (readAt(src, 0, h->fixed, FMW_FIXED_AREA_SIZE) != FMW_FIXED_AREA_SIZE) {
-    std::printf("Sorry, read fixed area in header failed, so quit...\n");
+    qCWarning(lcCore, "Sorry, read fixed area in header failed, so quit...");
     return FMW_ERR_READ_FIXED;
   }
   const bool firmware = faType(h) <= 7;
   if (std::memcmp(h->fixed, firmware ? "ZELFMW22" : "ZELALG22", 8) != 0) {
-    std::printf("Warning, magic number is not right\n");
+    qCWarning(lcCore, "Warning, magic number is not right");
     return FMW_ERR_MAGIC;
   }
   const unsigned faCrc = computeHeaderFaCrc(h);
   if (faCrc != faFaCrc(h)) {
-    std::printf("Sorry, crc[%u] is not equal to header_fa_crc[%u], so quit...\n", faCrc, faFaCrc(h));
+    qCWarning(lcCore, "Sorry, crc[%u] is not equal to header_fa_crc[%u], so quit...", faCrc, faFaCrc(h));
     return FMW_ERR_FA_CRC;
   }
   if (!fixedAreaIsSound(h, available)) {
-    std::printf("Sorry, header sizes or counts are out of range (header size[%u], file size[%u], va nums[%d], "
+    qCWarning(lcCore, "Sorry, header sizes or counts are out of range (header size[%u], file size[%u], va nums[%d], "
                 "img count[%d]), so quit...\n",
                 faHeaderSize(h), faFileSize(h), faVaNums(h), faImageCount(h));
     return FMW_ERR_MALFORMED;
   }
 
   const int vaNums = faVaNums(h);
-  std::printf("_deserialized_packet va_nums[%u]...\n", static_cast<unsigned>(vaNums));
+  qCDebug(lcCore, "_deserialized_packet va_nums[%u]...", static_cast<unsigned>(vaNums));
   h->pastVaMark = static_cast<unsigned char *>(std::calloc(vaNums ? vaNums : 1, FMW_VAMARK_ENTRY_SIZE));
   if (!h->pastVaMark) {
-    std::printf("Sorry, malloc pastVaMark faliled, so quit...\n");
+    qCWarning(lcCore, "Sorry, malloc pastVaMark faliled, so quit...");
     return FMW_ERR_NOMEM_VAMARK;
   }
   h->pastVaText = static_cast<char **>(std::calloc(vaNums ? vaNums : 1, sizeof(char *)));
   if (!h->pastVaText) {
-    std::printf("Sorry, malloc pastVaText faliled, so quit...\n");
+    qCWarning(lcCore, "Sorry, malloc pastVaText faliled, so quit...");
     return FMW_ERR_VAMARK_READ;
   }
   h->vaNums = vaNums;
   const size_t tableBytes = static_cast<size_t>(vaNums) * FMW_VAMARK_ENTRY_SIZE;
   if (tableBytes && readAt(src, FMW_FIXED_AREA_SIZE, h->pastVaMark, tableBytes) != tableBytes) {
-    std::printf("Sorry, read va mark area in header failed, so quit...\n");
+    qCWarning(lcCore, "Sorry, read va mark area in header failed, so quit...");
     return FMW_ERR_VAMARK_READ;
   }
   const unsigned vmCrc = computeHeaderVamarkCrc(h);
   if (vmCrc != faVamarkCrc(h)) {
-    std::printf("Sorry, crc[%u] is not equal to header_vamark_crc[%u], so quit...\n", vmCrc, faVamarkCrc(h));
+    qCWarning(lcCore, "Sorry, crc[%u] is not equal to header_vamark_crc[%u], so quit...", vmCrc, faVamarkCrc(h));
     return FMW_ERR_VAMARK_CRC;
   }
   if (!vaTableIsSound(h)) {
-    std::printf("Sorry, a variable area entry lies outside the header, so quit...\n");
+    qCWarning(lcCore, "Sorry, a variable area entry lies outside the header, so quit...");
     return FMW_ERR_MALFORMED;
   }
 
@@ -228,23 +230,23 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
     const uint32_t start = static_cast<uint32_t>(vaStart(h, i));
     char *text = static_cast<char *>(std::calloc(static_cast<size_t>(size) + 1, 1));
     if (!text) {
-      std::printf("Sorry, read variable area[%d] in header failed\n", i);
+      qCWarning(lcCore, "Sorry, read variable area[%d] in header failed", i);
       continue;
     }
     const size_t got = readAt(src, start, text, size);
     if (got == 0) {
-      std::printf("Sorry, read variable area[%d] in header failed\n", i);
+      qCWarning(lcCore, "Sorry, read variable area[%d] in header failed", i);
       std::free(text);
       continue;
     }
     h->pastVaText[i] = text;
-    std::printf("content[%d]  :%s, size[%u], start[%u], read[%lu]\n", i, text, size, start,
+    qCDebug(lcCore, "content[%d]  :%s, size[%u], start[%u], read[%lu]", i, text, size, start,
                 static_cast<unsigned long>(got));
   }
 
   const unsigned hdrCrc = computeHeaderCrc(h);
   if (hdrCrc != faHeaderCrc(h)) {
-    std::printf("Sorry, crc[%u] is not equal to header_crc[%u], so quit...\n", hdrCrc, faHeaderCrc(h));
+    qCWarning(lcCore, "Sorry, crc[%u] is not equal to header_crc[%u], so quit...", hdrCrc, faHeaderCrc(h));
     return FMW_ERR_HEADER_CRC;
   }
   if (src.fp) {
@@ -253,24 +255,24 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
   }
 
   if (!checkPayload) {
-    std::printf("no need check payload crc...\n");
+    qCDebug(lcCore, "no need check payload crc...");
   } else {
     unsigned payload = 0;
     if (src.path) {
       if (compute_file_crc(src.path, 12, 0xFFFFFFFFu, &payload) != 0) return FMW_ERR_OPEN;
     } else {
-      std::printf("fmw cache size[%lu], real fmw size[%u]\n", static_cast<unsigned long>(src.memSize),
+      qCDebug(lcCore, "fmw cache size[%lu], real fmw size[%u]", static_cast<unsigned long>(src.memSize),
                   faFileSize(h));
       payload = crcOf(h, src.mem + 12, faFileSize(h) - 12);
     }
     if (payload != faFileCrc(h)) {
-      std::printf("Sorry, crc[%u] is not equal to file_crc[%u], so quit...\n", payload, faFileCrc(h));
+      qCWarning(lcCore, "Sorry, crc[%u] is not equal to file_crc[%u], so quit...", payload, faFileCrc(h));
       return FMW_ERR_FILE_CRC;
     }
     if (src.path)
-      std::printf("fmw file[%s] crc[%u] checked ok, then check each img file crc...\n", src.path, payload);
+      qCDebug(lcCore, "fmw file[%s] crc[%u] checked ok, then check each img file crc...", src.path, payload);
     else
-      std::printf("fmw cache crc[%u] checked ok, then check each img file crc...\n", payload);
+      qCDebug(lcCore, "fmw cache crc[%u] checked ok, then check each img file crc...", payload);
 
     unsigned checked = 0;
     for (int i = 0; i < FMW_IMAGE_SLOTS; ++i) {
@@ -283,26 +285,26 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
       } else {
         computed = crcOf(h, src.mem + start, size);
       }
-      std::printf("img[%u] crc[%u], compute crc[%u], size[%u]\n", static_cast<unsigned>(i), stored, computed, size);
+      qCDebug(lcCore, "img[%u] crc[%u], compute crc[%u], size[%u]", static_cast<unsigned>(i), stored, computed, size);
       if (computed != stored) {
-        std::printf("compute header crc[%u] for img[%d].crc[%u]\n", computed, i, stored);
-        std::printf("Sorry, img file crc check is failed, so quit...\n");
+        qCDebug(lcCore, "compute header crc[%u] for img[%d].crc[%u]", computed, i, stored);
+        qCWarning(lcCore, "Sorry, img file crc check is failed, so quit...");
         return FMW_ERR_IMG_CRC;
       }
       ++checked;
     }
-    std::printf("All of [%u] imgs crc checked OK...\n", checked);
+    qCDebug(lcCore, "All of [%u] imgs crc checked OK...", checked);
   }
   if (src.path)
-    std::printf("OK, fmw file[%s] is a right fmw, return a handle now...\n", src.path);
+    qCDebug(lcCore, "OK, fmw file[%s] is a right fmw, return a handle now...", src.path);
   else
-    std::printf("OK, fmw cache is a right fmw, return a handle now...\n");
+    qCDebug(lcCore, "OK, fmw cache is a right fmw, return a handle now...");
   return FMW_OK;
 }
 
 fmw_header *finish(fmw_header *h, Source &src, int code, int *error) {
   if (src.fp) std::fclose(src.fp);
-  std::printf("_deserialized_packet error[%d]...\n", code);
+  qCDebug(lcCore, "_deserialized_packet error[%d]...", code);
   if (error) *error = code;
   if (code != FMW_OK) {
     freeHeader(h);
@@ -321,7 +323,7 @@ fmw_header *create_fmw_header(const char *path, int *error) {
     return nullptr;
   }
   if (!*path) {
-    std::printf("Sorry, it's a empty firmware file name\n");
+    qCWarning(lcCore, "Sorry, it's a empty firmware file name");
     if (error) *error = FMW_ERR_EMPTY_NAME;
     return nullptr;
   }
@@ -365,12 +367,12 @@ const char *get_va_text_by_tag(fmw_header *h, int tag) {
   if (!h) return nullptr;
   for (int i = 0; i < h->vaNums; ++i)
     if (vaTag(h, i) == tag) return h->pastVaText[i];
-  std::printf("Sorry, can not found tag[%d], va nums is %d...\n", tag, h->vaNums);
+  qCDebug(lcCore, "Sorry, can not found tag[%d], va nums is %d...", tag, h->vaNums);
   return nullptr;
 }
 
 int get_va_int_by_tag(fmw_header *, int) {
-  std::printf("Sorry, tag cannot support int type...\n");
+  qCDebug(lcCore, "Sorry, tag cannot support int type...");
   return 0;
 }
 
@@ -389,7 +391,7 @@ const char *get_img_info_by_type(fmw_header *h, int i_type, uint64_t *id, int *s
                                  unsigned *crc) {
   if (!h) return nullptr;
   if (i_type <= 0) {
-    std::printf("Sorry, i_type[%d] is invalide...\n", i_type);
+    qCDebug(lcCore, "Sorry, i_type[%d] is invalide...", i_type);
     return nullptr;
   }
   const unsigned b = static_cast<unsigned>(i_type >= 256 ? i_type >> 8 : i_type);
@@ -406,7 +408,7 @@ const char *get_img_info_by_index(fmw_header *h, int i_index, int *count, uint64
   const int images = faImageCount(h);
   if (count) *count = images;
   if (i_index < 0 || i_index >= images) {
-    std::printf("Sorry, cannot support i_index[%d], over the ranage[0, %d]...\n", i_index, images - 1);
+    qCDebug(lcCore, "Sorry, cannot support i_index[%d], over the ranage[0, %d]...", i_index, images - 1);
     return nullptr;
   }
   const int textIndex = faType(h) == 256 ? i_index + 1 : i_index + 2;
@@ -434,12 +436,12 @@ const char *get_fmw_type(fmw_header *h, int *type) {
 int compare_fmw_header(fmw_header *a, fmw_header *b, int skipTexts) {
   if (!a || !b) return -1;
   if (std::memcmp(a->fixed, b->fixed, FMW_FIXED_AREA_SIZE) != 0) {
-    std::printf("Sorry, fmw_header stHdrFa is not equal...\n");
+    qCDebug(lcCore, "Sorry, fmw_header stHdrFa is not equal...");
     return -1;
   }
   // Equal fixed areas mean equal va_nums.
   if (std::memcmp(a->pastVaMark, b->pastVaMark, static_cast<size_t>(a->vaNums) * FMW_VAMARK_ENTRY_SIZE) != 0) {
-    std::printf("Sorry, fmw_header va_mark is not equal...\n");
+    qCDebug(lcCore, "Sorry, fmw_header va_mark is not equal...");
     return -1;
   }
   if (!skipTexts) {
@@ -447,7 +449,7 @@ int compare_fmw_header(fmw_header *a, fmw_header *b, int skipTexts) {
       const char *ta = a->pastVaText[i], *tb = b->pastVaText[i];
       if (!ta && !tb) continue;
       if (!ta || !tb || std::memcmp(ta, tb, vaSize(a, i)) != 0) {
-        std::printf("Sorry, fmw_header va_text[%u] is not equal...\n", static_cast<unsigned>(i));
+        qCDebug(lcCore, "Sorry, fmw_header va_text[%u] is not equal...", static_cast<unsigned>(i));
         return -1;
       }
     }
@@ -464,10 +466,10 @@ unsigned compute_crc32(const void *data, unsigned length) {
 
 int compute_file_crc(const char *path, unsigned offset, unsigned length, unsigned *crc) {
   if (!path || !crc) return -1;
-  std::printf("open file (%s), offset[%u]\n", path, offset);
+  qCDebug(lcCore, "open file (%s), offset[%u]", path, offset);
   FILE *fp = std::fopen(path, "rb");
   if (!fp) {
-    std::printf("failed open file (%s)\n", path);
+    qCWarning(lcCore, "failed open file (%s)", path);
     return -1;
   }
   std::fseek(fp, 0, SEEK_END);
@@ -496,20 +498,20 @@ unsigned get_file_size(const char *path) {
   if (!path) return 0;
   FILE *fp = std::fopen(path, "rb");
   if (!fp) {
-    std::printf("Sorry, fp is NULL of %s\r\n", path);
+    qCWarning(lcCore, "Sorry, fp is NULL of %s", path);
     return 0;
   }
   std::fseek(fp, 0, SEEK_END);
   const long size = std::ftell(fp);
   std::fclose(fp);
-  std::printf("file[%s]: size[%lu]\n", path, static_cast<unsigned long>(size < 0 ? 0 : size));
+  qCDebug(lcCore, "file[%s]: size[%lu]", path, static_cast<unsigned long>(size < 0 ? 0 : size));
   return size < 0 ? 0u : static_cast<unsigned>(size);
 }
 
 int get_time_string(char *buf, int size, const char *format) {
   if (!buf) return -1;
   if (size < 64) {
-    std::printf("Sorry, buf_size should more than 64bytes\r\n");
+    qCWarning(lcCore, "Sorry, buf_size should more than 64bytes");
     return -1;
   }
   const time_t now = std::time(nullptr);

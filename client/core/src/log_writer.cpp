@@ -2,14 +2,21 @@
 
 #include "core/memory_ctrl.h"
 
+#include <QLoggingCategory>
+#include <QString>
+#include <QtGlobal>
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,10 +94,58 @@ bool findValue(const char* t, int length, int nameBegin, int keyEnd, bool toLine
   return e > b;
 }
 
+// Replaces [b, e) of a NUL-terminated text of the given length by "***";
+// returns the new length. Without room to grow the value is blanked instead.
+int replaceWithMask(char* t, int length, int capacity, int b, int e, int* next) {
+  static const char kMask[] = "***";
+  const int oldLen = e - b;
+  const int newLen = 3;
+  if (length - oldLen + newLen >= capacity) {
+    std::memset(t + b, '*', static_cast<size_t>(oldLen));
+    *next = e;
+    return length;
+  }
+  std::memmove(t + b + newLen, t + e, static_cast<size_t>(length - e));
+  std::memcpy(t + b, kMask, newLen);
+  length = length - oldLen + newLen;
+  t[length] = '\0';
+  *next = b + newLen;
+  return length;
+}
+
+// "scheme://user:password@host": the password becomes "***".
+int maskUrlPasswords(char* t, int length, int capacity) {
+  int i = 0;
+  while (i + 3 <= length) {
+    if (!(t[i] == ':' && t[i + 1] == '/' && t[i + 2] == '/')) {
+      ++i;
+      continue;
+    }
+    const int userBegin = i + 3;
+    int colon = -1, at = -1;
+    for (int j = userBegin; j < length; ++j) {
+      const char c = t[j];
+      if (c == '@') {
+        at = j;
+        break;
+      }
+      if (c == '/' || c == '?' || c == '#' || c == ' ' || c == '"' || c == '\'' || c == '<' || c == '>' ||
+          static_cast<unsigned char>(c) < 0x20)
+        break;
+      if (c == ':' && colon < 0) colon = j;
+    }
+    if (colon >= 0 && at > colon + 1) {
+      length = replaceWithMask(t, length, capacity, colon + 1, at, &i);
+    } else {
+      i = userBegin;
+    }
+  }
+  return length;
+}
+
 }  // namespace
 
 int maskLogSecretsInPlace(char* t, int length, int capacity) {
-  static const char kMask[] = "***";
   int i = 0;
   while (i < length) {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
@@ -105,24 +160,13 @@ int maskLogSecretsInPlace(char* t, int length, int capacity) {
       while (nameBegin > 0 && isIdentChar(t[nameBegin - 1])) --nameBegin;
       int vb = 0, ve = 0;
       if (!findValue(t, length, nameBegin, i + k.length, k.toLineEnd, &vb, &ve)) break;
-      const int oldLen = ve - vb;
-      const int newLen = 3;
-      if (length - oldLen + newLen >= capacity) {
-        // No room to grow (a one- or two-character value at the very end): blank it.
-        std::memset(t + vb, '*', static_cast<size_t>(oldLen));
-      } else {
-        std::memmove(t + vb + newLen, t + ve, static_cast<size_t>(length - ve));
-        std::memcpy(t + vb, kMask, newLen);
-        length = length - oldLen + newLen;
-        t[length] = '\0';
-      }
-      i = vb + (oldLen < newLen ? oldLen : newLen);
+      length = replaceWithMask(t, length, capacity, vb, ve, &i);
       replaced = true;
       break;
     }
     if (!replaced) ++i;
   }
-  return length;
+  return maskUrlPasswords(t, length, capacity);
 }
 
 std::string maskLogSecrets(const std::string& text) {
@@ -235,4 +279,155 @@ void writeLogV(int level, const char* format, va_list args) {
   pool->freeMem(datagram);
   pool->freeMem(text);
   t_inWriteLog = false;
+}
+
+// ---------------------------------------------------------------------------
+// Qt's messages: standard error, the data root's log and the datagrams.
+
+namespace {
+
+struct LogFile {
+  std::mutex lock;
+  std::string folder;
+  int fd = -1;
+  long long size = 0;
+};
+
+LogFile& logFile() {
+  static LogFile* f = new LogFile;  // messages may come while statics are destroyed
+  return *f;
+}
+
+const char* levelName(int level) {
+  switch (level) {
+    case 0: return "critical";
+    case 1: return "warning";
+    case 2: return "info";
+    default: return "debug";
+  }
+}
+
+int levelOf(QtMsgType type) {
+  switch (type) {
+    case QtFatalMsg:
+    case QtCriticalMsg: return 0;
+    case QtWarningMsg: return 1;
+    case QtInfoMsg: return 2;
+    default: return 3;
+  }
+}
+
+void writeAll(int fd, const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Lock held by the caller.
+bool openLocked(LogFile& f) {
+  if (f.fd >= 0) return true;
+  if (f.folder.empty()) return false;
+  const std::string path = f.folder + "/kalmora.log";
+  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (f.fd < 0) return false;
+  struct stat st {};
+  f.size = ::fstat(f.fd, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  return true;
+}
+
+void closeLocked(LogFile& f) {
+  if (f.fd >= 0) ::close(f.fd);
+  f.fd = -1;
+  f.size = 0;
+}
+
+void appendToFile(const std::string& line) {
+  LogFile& f = logFile();
+  std::lock_guard<std::mutex> g(f.lock);
+  if (!openLocked(f)) return;
+  if (f.size > 0 && f.size + static_cast<long long>(line.size()) > kLogFileLimit) {
+    const std::string path = f.folder + "/kalmora.log";
+    closeLocked(f);
+    ::rename(path.c_str(), (path + ".1").c_str());
+    if (!openLocked(f)) return;
+  }
+  writeAll(f.fd, line);
+  f.size += static_cast<long long>(line.size());
+}
+
+void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const QByteArray text = message.toUtf8();
+  const char* category = context.category;
+  if (category && std::strcmp(category, "default") == 0) category = nullptr;
+  writeLogMessage(levelOf(type), category, text.constData());
+}
+
+}  // namespace
+
+std::string logMessageLine(int level, const char* category, const char* text) {
+  std::string raw;
+  if (category && *category) {
+    raw += category;
+    raw += ": ";
+  }
+  if (text) raw += text;
+  raw = maskLogSecrets(raw);
+  std::string line = levelName(level);
+  line += ' ';
+  line.reserve(line.size() + raw.size() + 16);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(raw[i]);
+    if (c == '\n') {
+      if (i + 1 < raw.size()) line += "\n    ";
+    } else if (c == '\t') {
+      line += '\t';
+    } else if (c < 0x20 || c == 0x7f) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02x", c);
+      line += esc;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  return line;
+}
+
+void writeLogMessage(int level, const char* category, const char* text, bool datagram) {
+  const std::string body = logMessageLine(level, category, text);
+  if (datagram) writeLog(level, "%s", body.c_str() + std::strlen(levelName(level)) + 1);
+
+  struct timespec ts {};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm lt {};
+  localtime_r(&ts.tv_sec, &lt);
+  char when[40];
+  std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", lt.tm_year + 1900, lt.tm_mon + 1,
+                lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, static_cast<int>(ts.tv_nsec / 1000000));
+  std::string line = when;
+  line += body;
+  line += '\n';
+  writeAll(STDERR_FILENO, line);
+  appendToFile(line);
+}
+
+void setLogFolder(const std::string& folder) {
+  LogFile& f = logFile();
+  std::lock_guard<std::mutex> g(f.lock);
+  closeLocked(f);
+  f.folder = folder;
+}
+
+std::string logFilePath() {
+  LogFile& f = logFile();
+  std::lock_guard<std::mutex> g(f.lock);
+  return f.folder.empty() ? std::string() : f.folder + "/kalmora.log";
+}
+
+void installLogMessageHandler() {
+  QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.info=false"));
+  qInstallMessageHandler(qtMessage);
 }

@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 
 #include <atomic>
+#include "core/log_categories.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ int getLocalIPv4List(QStringList* out) {
   QStringList list;
   for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
     if (a.isNull()) continue;
-    qDebug() << QString::fromUtf8("协议：") << a.protocol() << QString::fromUtf8("IP：") << a.toString();
+    qCDebug(lcCore) << QString::fromUtf8("协议：") << a.protocol() << QString::fromUtf8("IP：") << a.toString();
     if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isMulticast()) list << a.toString();
   }
   if (out) *out = list;

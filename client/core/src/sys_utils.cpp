@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include "core/log_categories.h"
 
 bool autoStartEnabled = false;
 
@@ -99,7 +100,7 @@ void listInto(const QString& folder, const QDateTime& since, QStringList* out, Q
     if (e.isDir()) {
       listInto(e.absoluteFilePath(), since, out, visited);
     } else {
-      qDebug() << e.absoluteFilePath() << e.lastModified() << since;
+      qCDebug(lcCore) << e.absoluteFilePath() << e.lastModified() << since;
       if (e.lastModified() > since) out->append(e.absoluteFilePath());
     }
   }
@@ -149,10 +150,10 @@ void killWatchdog() {
     if (!found.empty()) pid = found.front();
   }
   enableShutdownPrivilege();
-  std::printf("the process's id which you want to kill: %d\n", static_cast<int>(pid));
+  qCDebug(lcCore, "the process's id which you want to kill: %d", static_cast<int>(pid));
   if (pid == 0) return;
   const bool ok = os::killProcessWithExe(pid, exe, SIGTERM);
-  std::printf("TerminateProcess ret:%d lastError:%d\n", ok ? 1 : 0, ok ? 0 : errno);
+  qCDebug(lcCore, "TerminateProcess ret:%d lastError:%d", ok ? 1 : 0, ok ? 0 : errno);
   if (pid == g_watchdogPid) {
     os::waitForExit(pid, std::chrono::milliseconds(2000));
     os::reapChild(pid);
@@ -163,11 +164,11 @@ void killWatchdog() {
 int killProcessById(uint32_t pid) {
   os::ProcessInfo info;
   if (pid <= 1 || !os::readProcess(static_cast<pid_t>(pid), &info) || info.uid != ::getuid()) {
-    std::printf("OpenProcess failured:%d\n", ESRCH);
+    qCWarning(lcCore, "OpenProcess failured:%d", ESRCH);
     return -1;
   }
   const bool ok = os::killProcess(static_cast<pid_t>(pid), SIGTERM);
-  std::printf("TerminateProcess ret:%d lastError:%d\n", ok ? 1 : 0, ok ? 0 : errno);
+  qCDebug(lcCore, "TerminateProcess ret:%d lastError:%d", ok ? 1 : 0, ok ? 0 : errno);
   return 0;
 }
 
@@ -204,7 +205,7 @@ bool makeDir(const char* path) {
 QStringList listFilesModifiedAfter(QString folder, QDateTime since) {
   QStringList out;
   if (!QDir(folder).exists()) {
-    qDebug() << "Directory does not exist:" << folder;
+    qCDebug(lcCore) << "Directory does not exist:" << folder;
     return out;
   }
   QSet<QString> visited;

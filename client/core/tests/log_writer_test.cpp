@@ -6,9 +6,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
 #include <string>
+
+#include "core/log_categories.h"
 
 namespace {
 
@@ -150,8 +163,178 @@ TEST(LogMasking, Table) {
       {"tokens are fine", "tokens are fine"},
       {"refresh_token=r1;token=t2", "refresh_token=***;token=***"},
       {"</Password> tail", "</Password> tail"},
+      {"rtsp://admin:pa55@10.0.0.1:554/live", "rtsp://admin:***@10.0.0.1:554/live"},
+      {"from ftp://a:b@h and http://c:d@k/", "from ftp://a:***@h and http://c:***@k/"},
+      {"zel://127.0.0.1:36885 stream=1", "zel://127.0.0.1:36885 stream=1"},
+      {"http://host:8080/x?y=a@b", "http://host:8080/x?y=a@b"},
+      {"http://user@host/", "http://user@host/"},
+      {"ws://h:1?clientId=c&token=t0k", "ws://h:1?clientId=c&token=***"},
   };
   for (const auto& c : cases) EXPECT_EQ(maskLogSecrets(c.in), c.out) << c.in;
+}
+
+// What a body writes to a file descriptor (standard output or error) while it runs.
+std::string captureFd(int fd, const std::function<void()>& body) {
+  std::fflush(nullptr);
+  char path[] = "/tmp/kalmora-log-capture-XXXXXX";
+  const int file = ::mkstemp(path);
+  if (file < 0) return "<no capture file>";
+  ::unlink(path);
+  const int saved = ::dup(fd);
+  ::dup2(file, fd);
+  body();
+  std::fflush(nullptr);
+  ::dup2(saved, fd);
+  ::close(saved);
+  std::string out;
+  ::lseek(file, 0, SEEK_SET);
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::read(file, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  ::close(file);
+  return out;
+}
+
+std::string readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return std::string();
+  return f.readAll().toStdString();
+}
+
+TEST(LogMessageLine, Form) {
+  struct { int level; const char* category; const char* text; const char* line; } cases[] = {
+      {1, "kalmora.device", "stream lost", "warning kalmora.device: stream lost"},
+      {0, nullptr, "no category", "critical no category"},
+      {2, "kalmora.app", "", "info kalmora.app: "},
+      {3, "kalmora.sdk", "first\nsecond\n", "debug kalmora.sdk: first\n    second"},
+      {1, "kalmora.devname", "title=\x1b[31mred\rend\x7f", "warning kalmora.devname: title=\\x1b[31mred\\x0dend\\x7f"},
+      {1, "kalmora.device", "login user=admin password=pw1", "warning kalmora.device: login user=admin password=***"},
+      {9, "kalmora.x", "t", "debug kalmora.x: t"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(logMessageLine(c.level, c.category, c.text), c.line) << c.text;
+}
+
+// Qt's messages through the log writer: standard error, the data root's log
+// and the datagrams; nothing on standard output.
+class LogHandler : public LogReceiver {
+ protected:
+  void SetUp() override {
+    LogReceiver::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    installLogMessageHandler();
+    setLogFolder(dir.path().toStdString());
+  }
+  void TearDown() override {
+    qInstallMessageHandler(nullptr);
+    QLoggingCategory::setFilterRules(QString());
+    setLogFolder(std::string());
+    LogReceiver::TearDown();
+  }
+  QString logPath() const { return dir.filePath("kalmora.log"); }
+  QTemporaryDir dir;
+};
+
+const QRegularExpression kLine("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (.*)$");
+
+TEST_F(LogHandler, WarningsAndErrorsAreWrittenDebugAndInfoAreNot) {
+  std::string out, err;
+  out = captureFd(1, [&] {
+    err = captureFd(2, [] {
+      qCDebug(lcDevice, "startVideo: loginHandle=%d", 1);
+      qCInfo(lcDevice) << "cloud device list";
+      qDebug("without a category");
+      qInfo("without a category either");
+      qCWarning(lcDevice, "stream of %s lost", "CAM1");
+      qCCritical(lcRender) << "no GL context";
+      qWarning("plain warning");
+    });
+  });
+  EXPECT_EQ(out, "");
+  const std::string expected =
+      "warning kalmora.device: stream of CAM1 lost\ncritical kalmora.render: no GL context\nwarning plain warning\n";
+  std::string withoutTimes;
+  for (const QString& l : QString::fromStdString(err).split('\n', Qt::SkipEmptyParts)) {
+    const auto m = kLine.match(l);
+    ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+    withoutTimes += m.captured(1).toStdString() + "\n";
+  }
+  EXPECT_EQ(withoutTimes, expected);
+  EXPECT_EQ(readFile(logPath()), err) << "the data root's log holds the same lines";
+  // The critical line is sent under the level mask (the warnings too at 27).
+  EXPECT_NE(receive().find(",kalmora.device: stream of CAM1 lost\n"), std::string::npos);
+  EXPECT_NE(receive().find(",kalmora.render: no GL context\n"), std::string::npos);
+  EXPECT_NE(receive().find(",plain warning\n"), std::string::npos);
+  EXPECT_TRUE(nothingWaiting());
+}
+
+TEST_F(LogHandler, RulesTurnOneAreasDebugOn) {
+  QLoggingCategory::setFilterRules(QStringLiteral("kalmora.device.debug=true"));
+  const std::string err = captureFd(2, [] {
+    qCDebug(lcDevice, "stopVideo: dev=%s", "CAM1");
+    qCDebug(lcRender, "GL Version = 4.5");
+  });
+  EXPECT_NE(err.find("debug kalmora.device: stopVideo: dev=CAM1\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("GL Version"), std::string::npos) << err;
+  EXPECT_EQ(readFile(logPath()), err);
+}
+
+TEST_F(LogHandler, SecretsAndControlCharactersNeverReachTheOutputs) {
+  setLogLevel(0);
+  const std::string err = captureFd(2, [] {
+    qCCritical(lcDevice, "login password=%s url=rtsp://admin:%s@h/x", "hunter2", "hunter3");
+    qCCritical(lcFunction) << "forged\n2026-01-01 00:00:00.000 critical kalmora.app: \x1b]0;title\x07";
+  });
+  const std::string file = readFile(logPath());
+  const std::string datagrams = receive() + receive();
+  for (const std::string* s : {&err, &file, &datagrams}) {
+    EXPECT_EQ(s->find("hunter"), std::string::npos) << *s;
+    EXPECT_EQ(s->find('\x1b'), std::string::npos) << *s;
+    EXPECT_EQ(s->find('\x07'), std::string::npos) << *s;
+  }
+  EXPECT_NE(err.find("password=*** url=rtsp://admin:***@h/x"), std::string::npos) << err;
+  // The forged line is a continuation of the message, never a line of its own.
+  EXPECT_NE(err.find("forged\n    2026-01-01"), std::string::npos) << err;
+  EXPECT_EQ(QString::fromStdString(err).count('\n'), 3) << err;
+}
+
+TEST_F(LogHandler, FileIsPrivateAppendedAndTurnedOverPastItsLimit) {
+  captureFd(2, [] { qCWarning(lcCore, "first"); });
+  struct stat st {};
+  ASSERT_EQ(::stat(logPath().toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // A new start on the same data root appends.
+  setLogFolder(dir.path().toStdString());
+  captureFd(2, [] { qCWarning(lcCore, "second"); });
+  std::string text = readFile(logPath());
+  EXPECT_NE(text.find("first"), std::string::npos);
+  EXPECT_NE(text.find("second"), std::string::npos);
+
+  // Past the limit the file becomes kalmora.log.1 and a new one begins.
+  const std::string big(1024 * 1024, 'x');
+  captureFd(2, [&] {
+    for (int i = 0; i < 9; ++i) writeLogMessage(1, "kalmora.core", big.c_str(), false);
+    writeLogMessage(1, "kalmora.core", "after the turn", false);
+  });
+  const QFileInfo current(logPath()), old(logPath() + ".1");
+  ASSERT_TRUE(old.exists());
+  EXPECT_LE(old.size(), kLogFileLimit);
+  EXPECT_LT(current.size(), kLogFileLimit);
+  text = readFile(logPath());
+  EXPECT_NE(text.find("after the turn"), std::string::npos);
+  EXPECT_EQ(text.find("first"), std::string::npos);
+  EXPECT_NE(readFile(logPath() + ".1").find("first"), std::string::npos) << "the older lines went with the turn";
+}
+
+TEST_F(LogHandler, FolderThatCannotBeWrittenLeavesStandardError) {
+  setLogFolder(dir.filePath("missing/folder").toStdString());
+  const std::string err = captureFd(2, [] { qCWarning(lcCore, "still shown"); });
+  EXPECT_NE(err.find("warning kalmora.core: still shown"), std::string::npos);
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing/folder/kalmora.log")));
+  // The file is tried again once the folder exists.
+  ASSERT_TRUE(QDir(dir.path()).mkpath("missing/folder"));
+  captureFd(2, [] { qCWarning(lcCore, "now written"); });
+  EXPECT_NE(readFile(dir.filePath("missing/folder/kalmora.log")).find("now written"), std::string::npos);
 }
 
 TEST(LogPort, DefaultIs3000) {

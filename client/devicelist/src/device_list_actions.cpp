@@ -30,6 +30,7 @@
 #include "ostradb/cms_db.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "widgets/prompt_waiting_dlg.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -854,7 +855,7 @@ bool MainviewDeviceList::wakeAndWait(ORV_DEV_INFO* dev) {
     const int id = keyText(dev).toInt(&ok);
     QString msg;
     if (g_clientFunction->wakeLowPowerDevices(QList<int>{ok ? id : 0}, msg) == -1)
-      qWarning().noquote() << "MainviewDeviceList::onMenuDevRemote" << msg;
+      qCWarning(lcDeviceList).noquote() << "MainviewDeviceList::onMenuDevRemote" << msg;
   }
   commands().wakeLowPowerDevice(dev->devId);
   if (!m_wakeWaitDlg) {

@@ -28,6 +28,7 @@
 #include "dm_internal.h"
 #include "function/kalmora_client_function.h"
 #include "widgets/message_box.h"
+#include "core/log_categories.h"
 
 namespace devmanage {
 
@@ -146,7 +147,7 @@ DeviceManageWidget::DeviceManageWidget(QWidget* parent) : QWidget(parent) {
 }
 
 DeviceManageWidget::~DeviceManageWidget() {
-  qDebug("DeviceManageWidget::~DeviceManageWidget");
+  qCDebug(lcDeviceManage, "DeviceManageWidget::~DeviceManageWidget");
   // The free-address result may still arrive on the core's thread.
   disconnect(m_freeIPConnection);
   if (m_searching) onSearchDevBtnClicked();
@@ -158,7 +159,7 @@ DeviceManageWidget::~DeviceManageWidget() {
   m_hintBox = nullptr;
   delete m_batchDlg;
   m_batchDlg = nullptr;
-  qDebug("end DeviceManageWidget::~DeviceManageWidget");
+  qCDebug(lcDeviceManage, "end DeviceManageWidget::~DeviceManageWidget");
 }
 
 void DeviceManageWidget::setupUi() {

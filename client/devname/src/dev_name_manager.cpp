@@ -23,6 +23,7 @@
 #include "function/client_types.h"
 #include "function/kalmora_client_function.h"
 #include "ostradb/cms_db.h"
+#include "core/log_categories.h"
 
 namespace {
 std::atomic<int> g_windowMs{5000};
@@ -246,13 +247,13 @@ void DevNameManager::onMediaAnswer(const QByteArray& answer) {
       info.m_PosY_time = e.attribute(QStringLiteral("PosY")).toInt();
       info.m_Format_time = e.attribute(QStringLiteral("Format")).toUtf8();
       info.m_WeekDisplayEn = e.attribute(QStringLiteral("WeekDisplayEn")).toInt();
-      qDebug() << "dealMediaPrivateHideConfigXml TimeOverlay Posx=" << info.m_PosX_time << " Format="
+      qCDebug(lcDevName) << "dealMediaPrivateHideConfigXml TimeOverlay Posx=" << info.m_PosX_time << " Format="
                << info.m_Format_time;
     } else if (e.tagName() == QLatin1String("TitleOverlay")) {
       info.m_PosX_title = e.attribute(QStringLiteral("PosX")).toInt();
       info.m_PosY_title = e.attribute(QStringLiteral("PosY")).toInt();
       info.m_Title = e.attribute(QStringLiteral("Title")).toUtf8();
-      qDebug() << "dealMediaPrivateHideConfigXml TitleOverlay Posx=" << info.m_PosX_title << " title=" << info.m_Title;
+      qCDebug(lcDevName) << "dealMediaPrivateHideConfigXml TitleOverlay Posx=" << info.m_PosX_title << " title=" << info.m_Title;
     }
   }
   ORV_DEV_INFO* dev = m_pDevInfo;

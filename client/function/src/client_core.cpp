@@ -37,6 +37,7 @@
 #include "os/run_program.h"
 #include "ostradb/cms_db.h"
 #include "vidaplay/vidaplay.h"
+#include "core/log_categories.h"
 
 KalmoraClientFunction* g_clientFunction = nullptr;
 std::atomic<int> cloudEngineerStatus{0};
@@ -307,7 +308,7 @@ KalmoraClientFunction::~KalmoraClientFunction() {
 
   OL_Cleanup();
   VP_Cleanup();
-  qDebug() << "end KalmoraClientFunction::~KalmoraClientFunction()";
+  qCDebug(lcFunction) << "end KalmoraClientFunction::~KalmoraClientFunction()";
 }
 
 void KalmoraClientFunction::removeSdkCallbacks() {
@@ -598,7 +599,7 @@ bool KalmoraClientFunction::checkNetwork() {
   }
   bool result = pinger ? pinger(host, count) : defaultPing(host, count);
   if (!result) {
-    qDebug().noquote() << "Ping failed, trying HTTP request to verify network...";
+    qCDebug(lcFunction).noquote() << "Ping failed, trying HTTP request to verify network...";
     struct Try {
       int mode;
       const char* before;
@@ -612,17 +613,17 @@ bool KalmoraClientFunction::checkNetwork() {
          "HTTP request to biz domain succeeded, network is available"},
     };
     for (const Try& t : tries) {
-      if (t.before) qDebug().noquote() << t.before;
+      if (t.before) qCDebug(lcFunction).noquote() << t.before;
       char* answer = nullptr;
       OL_HttpRequest(OL_HTTP_GET, t.mode, "/", "", &answer);
       if (answer) {
         OL_Free(answer);
-        qDebug().noquote() << t.success;
+        qCDebug(lcFunction).noquote() << t.success;
         result = true;
         break;
       }
     }
-    if (!result) qDebug().noquote() << "All network check methods failed, network is unavailable";
+    if (!result) qCDebug(lcFunction).noquote() << "All network check methods failed, network is unavailable";
   }
   emit ModuleSignalCtrl::getInstance()->signalPingUserCenterDomainResult(result);
   return result;

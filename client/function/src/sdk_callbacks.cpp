@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "core/log_categories.h"
 #include "core/log_writer.h"
 #include "core/module_signal_ctrl.h"
 #include "device/live/video_management.h"
@@ -147,15 +148,13 @@ int funSearchDevCallBack(void* user, int devIdx) {
 
 namespace {
 
+// The datagram keeps the SDK's own level; standard error and the data root's
+// log get the line when kalmora.sdk lets its level through.
 void logLine(int level, const char* text) {
   if (!text) return;
   writeLog(level, "%s", text);
-  switch (level) {
-    case 0: qCritical("%s", text); break;
-    case 1: qWarning("%s", text); break;
-    case 2: qInfo("%s", text); break;
-    default: qDebug("%s", text); break;
-  }
+  const QtMsgType type = level <= 0 ? QtCriticalMsg : level == 1 ? QtWarningMsg : level == 2 ? QtInfoMsg : QtDebugMsg;
+  if (lcSdk().isEnabled(type)) writeLogMessage(level < 0 ? 0 : level > 3 ? 3 : level, lcSdk().categoryName(), text, false);
 }
 
 }  // namespace

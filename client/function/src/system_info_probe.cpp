@@ -18,6 +18,7 @@
 
 #include "core/net_utils.h"
 #include "os/net_adapters.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -270,13 +271,13 @@ int SystemInfoProbe::getGpuInfo(QStringList* names) {
         QStringLiteral("%1 [%2:%3]").arg(driver.isEmpty() ? QStringLiteral("GPU") : driver)
             .arg(vendor, 4, 16, QLatin1Char('0')).arg(device, 4, 16, QLatin1Char('0'));
     if (names) names->append(description);
-    qDebug().noquote() << QStringLiteral("GPU %1:").arg(position);
-    qDebug().noquote() << "Description:" << description;
-    qDebug().noquote() << "Vendor ID:" << vendor;
-    qDebug().noquote() << "Device ID:" << device;
-    qDebug().noquote() << "Dedicated Video Memory:" << QStringLiteral("%1MB").arg(vram / 1048576);
-    qDebug().noquote() << "Dedicated System Memory:" << QStringLiteral("0MB");
-    qDebug().noquote() << "Shared System Memory:" << QStringLiteral("0MB");
+    qCDebug(lcFunction).noquote() << QStringLiteral("GPU %1:").arg(position);
+    qCDebug(lcFunction).noquote() << "Description:" << description;
+    qCDebug(lcFunction).noquote() << "Vendor ID:" << vendor;
+    qCDebug(lcFunction).noquote() << "Device ID:" << device;
+    qCDebug(lcFunction).noquote() << "Dedicated Video Memory:" << QStringLiteral("%1MB").arg(vram / 1048576);
+    qCDebug(lcFunction).noquote() << "Dedicated System Memory:" << QStringLiteral("0MB");
+    qCDebug(lcFunction).noquote() << "Shared System Memory:" << QStringLiteral("0MB");
   }
   return static_cast<int>(total / 1048576);
 }
@@ -352,7 +353,7 @@ QString SystemInfoProbe::getDiskSerialNumber(const QString& drive) {
   const QString majMin = QStringLiteral("%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
   QString node = QFileInfo(m_roots.sys + QStringLiteral("/dev/block/") + majMin).canonicalFilePath();
   if (node.isEmpty()) {
-    qDebug().noquote() << QStringLiteral("无法获取硬盘信息");
+    qCDebug(lcFunction).noquote() << QStringLiteral("无法获取硬盘信息");
     return QString();
   }
   QString diskMajMin = majMin;
@@ -365,7 +366,7 @@ QString SystemInfoProbe::getDiskSerialNumber(const QString& drive) {
   if (!serial.isEmpty()) return serial;
   const QString udev = readText(m_roots.run + QStringLiteral("/udev/data/b") + diskMajMin);
   if (udev.isEmpty()) {
-    qDebug().noquote() << QStringLiteral("无法获取硬盘详细信息");
+    qCDebug(lcFunction).noquote() << QStringLiteral("无法获取硬盘详细信息");
     return QString();
   }
   for (const QString& l : udev.split(QLatin1Char('\n')))

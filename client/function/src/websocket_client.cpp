@@ -20,6 +20,7 @@
 #include "core/ttimer.h"
 #include "function/push_json.h"
 #include "orvalink/orvalink_cloud.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ QSslConfiguration pushSslConfiguration() {
     cas = QSslCertificate::fromPath(QString::fromUtf8(caFile, length), QSsl::Pem,
                                     QSslCertificate::PatternSyntax::FixedString);
   if (cas.isEmpty())
-    qWarning().noquote() << stamp() +
+    qCWarning(lcFunction).noquote() << stamp() +
                                 QStringLiteral(" WebSocketClient: no certificate in the CA file, nothing is trusted");
   config.setCaCertificates(cas);
   return config;
@@ -168,7 +169,7 @@ bool WebSocketClient::Open(const QString& host, int port, const QString& token, 
                       sizeof url) < 0)
     url[0] = 0;
   m_lastUrl = QUrl(QString::fromUtf8(url), QUrl::TolerantMode);
-  qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::Open:") + maskedUrl(m_lastUrl);
+  qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::Open:") + maskedUrl(m_lastUrl);
   socket->setSslConfiguration(pushSslConfiguration());
   socket->open(m_lastUrl);
   return true;
@@ -218,7 +219,7 @@ QString WebSocketClient::sendMsg2Sever(int msgType, const QJsonObject& body) {
     masked.insert(QStringLiteral("data"), data);
     shown = QJsonDocument(masked).toJson(QJsonDocument::Compact);
   }
-  qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::sendMsg2Sever:") + QString::fromUtf8(shown) +
+  qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::sendMsg2Sever:") + QString::fromUtf8(shown) +
                             QStringLiteral(",data.size():") + QString::number(bytes.size());
   socket->sendBinaryMessage(bytes);
   return id;
@@ -261,7 +262,7 @@ void WebSocketClient::slotWebSocketBinaryMessageReceived(const QByteArray& messa
 
 void WebSocketClient::handlePayload(const QByteArray& payload) {
   if (payload.isEmpty()) return;
-  qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketTextMessageReceived:") +
+  qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketTextMessageReceived:") +
                             QString::fromUtf8(payload);
   QString msgId;
   QByteArray bodyBytes;
@@ -269,7 +270,7 @@ void WebSocketClient::handlePayload(const QByteArray& payload) {
   QJsonObject body;
   QString fault;
   if (!parsePushJson(bodyBytes, &body, &fault)) {
-    qWarning().noquote() << stamp() + QStringLiteral(" WebSocketClient: push message ") + msgId +
+    qCWarning(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient: push message ") + msgId +
                                 QStringLiteral(" dropped, its body is not usable JSON (") + fault +
                                 QStringLiteral(")");
     flushPending();
@@ -358,7 +359,7 @@ void WebSocketClient::slotWebSocketHeartBeatTimeout() {
 }
 
 void WebSocketClient::slotWebSocketDisconnected() {
-  qDebug().noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketDisconnected");
+  qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketDisconnected");
   Close();
   m_reconn = 1;
   // No answer comes for what went out on the lost connection.
@@ -367,7 +368,7 @@ void WebSocketClient::slotWebSocketDisconnected() {
 
 void WebSocketClient::slotWebSocketError(QAbstractSocket::SocketError error) {
   // A refused certificate ends here (SslHandshakeFailedError): say why.
-  qWarning().noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketError: %1 %2")
+  qCWarning(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketError: %1 %2")
                                         .arg(static_cast<int>(error))
                                         .arg(socket ? socket->errorString() : QString());
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/client_config.h"
+#include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
 #include "core/net_utils.h"
 #include "function/kalmora_client_function.h"
@@ -258,6 +259,7 @@ TEST_F(CoreTest, PingTargetsAndMarkers) {
 }
 
 TEST_F(CoreTest, NetworkCheckFallsBackToTheServicesInOrder) {
+  DebugLinesOn debug(lcFunction());
   auto* core = new KalmoraClientFunction(sink);
   QSignalSpy hub(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPingUserCenterDomainResult);
   g_lines.clear();

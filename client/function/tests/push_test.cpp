@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
 #include "core/ttimer.h"
 #include "function/kalmora_client_function.h"
@@ -70,6 +71,7 @@ class PushTest : public CloudCoreTest {
 };
 
 TEST_F(PushTest, LoginSessionReportAndHeartbeat) {
+  DebugLinesOn debug(lcFunction());
   g_lines.clear();
   QtMessageHandler previous = qInstallMessageHandler(captureMessages);
   ASSERT_TRUE(connectLink());

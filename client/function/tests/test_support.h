@@ -4,6 +4,7 @@
 // window does), a poll with a deadline, a running cloudsim with a seed, and a
 // fixture holding one cloudsim per suite and a client core per test.
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -19,6 +20,21 @@
 #include "cloudsim/testing/cloudsim_process.h"
 
 class KalmoraClientFunction;
+
+// Turns a logging category's debug messages on while it lives (they are off
+// by default), for cases that read the client's debug lines.
+class DebugLinesOn {
+ public:
+  explicit DebugLinesOn(const QLoggingCategory& category) : category_(const_cast<QLoggingCategory&>(category)) {
+    category_.setEnabled(QtDebugMsg, true);
+  }
+  ~DebugLinesOn() { category_.setEnabled(QtDebugMsg, false); }
+  DebugLinesOn(const DebugLinesOn&) = delete;
+  DebugLinesOn& operator=(const DebugLinesOn&) = delete;
+
+ private:
+  QLoggingCategory& category_;
+};
 
 struct ReceivedEvent {
   int type = 0;

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "hestq/http_response.h"
+#include "hestq/http_log.h"
 
 namespace Hestq {
 
@@ -108,7 +109,7 @@ void HttpResponse::connectCallbacks(const HttpRequest &request) {
   for (auto it = request.callbacks.begin(); it != request.callbacks.end(); ++it) {
     const int kind = it.key();
     const bool known = kind >= 0 && kind < forms.size();
-    if (!known && request.logLevel >= 3) qWarning().noquote() << QStringLiteral("%1 unsupported").arg(kind);
+    if (!known && request.logLevel >= 3) qCWarning(lcHttp).noquote() << QStringLiteral("%1 unsupported").arg(kind);
     for (const CallbackEntry &entry : it.value()) {
       bool connected = false;
       if (known) {
@@ -122,7 +123,7 @@ void HttpResponse::connectCallbacks(const HttpRequest &request) {
       }
       if (!connected && request.logLevel >= 3) {
         const QString keyText = isCodeDigit(entry.first) ? entry.first.mid(1) : entry.first;
-        qWarning().noquote() << QStringLiteral("%1 method[%2] is invalid").arg(kind).arg(keyText);
+        qCWarning(lcHttp).noquote() << QStringLiteral("%1 method[%2] is invalid").arg(kind).arg(keyText);
       }
     }
   }

@@ -10,6 +10,7 @@
 
 #include "hestq/http_downloader.h"
 #include "hestq/http_response.h"
+#include "hestq/http_log.h"
 
 namespace Hestq {
 
@@ -67,7 +68,7 @@ QNetworkReply *HttpClient::sendMultiPart(const QNetworkRequest &request, const Q
                                          QHttpMultiPart *multiPart) {
   if (method == "PUT") return put(request, multiPart);
   if (method == "POST") return post(request, multiPart);
-  qWarning() << "not support " << method << "multi part.";
+  qCWarning(lcHttp) << "not support " << method << "multi part.";
   return nullptr;
 }
 
@@ -100,7 +101,7 @@ HttpResponse *HttpRequest::send(HttpResponse *existing) {
   if (method.isEmpty()) {
     const QString text = QStringLiteral("Url: [%1]; Method: [%2] not support!")
                              .arg(copy.networkRequest.url().toString(), QString::fromUtf8(method));
-    if (copy.logLevel >= 2) qCritical().noquote() << text;
+    if (copy.logLevel >= 2) qCCritical(lcHttp).noquote() << text;
     return nullptr;
   }
   const QVariant value = copy.body.value;
@@ -158,13 +159,13 @@ HttpResponse *HttpRequest::send(HttpResponse *existing) {
     default: reply = sender->sendWithBody(request, method, value.toByteArray()); break;
   }
   if (!reply) {
-    if (copy.logLevel >= 2) qCritical().noquote() << "Http reply invalid";
+    if (copy.logLevel >= 2) qCCritical(lcHttp).noquote() << "Http reply invalid";
     return nullptr;
   }
   reply->setProperty("count", g_replySequence++);
   if (!copy.ignoredSslErrors.isEmpty()) reply->ignoreSslErrors(copy.ignoredSslErrors);
   if (copy.readBufferSize >= 0) reply->setReadBufferSize(copy.readBufferSize);
-  if (copy.logLevel >= 4) qDebug().noquote() << copy.requestLogText();
+  if (copy.logLevel >= 4) qCDebug(lcHttp).noquote() << copy.requestLogText();
   copy.reply = reply;
   if (existing) {
     existing->setParent(reply);

@@ -5,6 +5,8 @@
 
 #include "hestq/http_response.h"
 
+Q_LOGGING_CATEGORY(lcHttp, "kalmora.http", QtWarningMsg)
+
 namespace Hestq {
 
 const char *const kRequestLogTemplate =

@@ -7,6 +7,7 @@
 #include <QMetaMethod>
 
 #include "hestq/http_client.h"
+#include "hestq/http_log.h"
 
 namespace Hestq {
 
@@ -39,7 +40,7 @@ void HttpResponse::onFinished() {
   if (!reply || reply->error() != QNetworkReply::NoError) return;
   if (m_request.logLevel >= 4) {
     for (QObject *child : reply->children())
-      if (auto *r = qobject_cast<HttpResponse *>(child)) qDebug().noquote() << r->responseLogText();
+      if (auto *r = qobject_cast<HttpResponse *>(child)) qCDebug(lcHttp).noquote() << r->responseLogText();
   }
   if (m_request.isRetry) emit retried();
   // A download whose answer had no body still ends with its (empty) file.
@@ -80,7 +81,7 @@ void HttpResponse::onError(QNetworkReply::NetworkError code) {
   QNetworkReply *reply = m_request.reply;
   if (!reply) return;
   if (m_request.logLevel >= 5)
-    qDebug().noquote() << QStringLiteral("%1 error: %2").arg(reply->url().toString()).arg(static_cast<int>(code));
+    qCDebug(lcHttp).noquote() << QStringLiteral("%1 error: %2").arg(reply->url().toString()).arg(static_cast<int>(code));
   if (m_file.isOpen() && m_retriesLeft > 0) m_file.close();
   if (m_retriesLeft > 0) {
     --m_retriesLeft;

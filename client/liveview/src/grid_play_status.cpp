@@ -15,6 +15,7 @@
 #include "liveview/mainview_video_widget.h"
 #include "liveview/play_status.h"
 #include "ostradb/cms_db.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
   if (!m_playStateChanged && !force) return;
   m_playStateChanged = 0;
   if (m_services->liveRestorePending()) return;
-  qDebug() << "SaveRecentlyPlayStatus start...";
+  qCDebug(lcLiveView) << "SaveRecentlyPlayStatus start...";
   PlayStatusJob job;
   collectClear(1, 3, QString(), &job);
   const int screen = screenNumberToSave();
@@ -155,7 +156,7 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
     }
   }
   saveViewConfig();
-  qDebug() << "SaveRecentlyPlayStatus end...";
+  qCDebug(lcLiveView) << "SaveRecentlyPlayStatus end...";
 }
 
 bool MainviewVideoWidget::startSave() {

@@ -45,6 +45,7 @@
 #include "render/live/opengl_render.h"
 #include "widgets/message_box.h"
 #include "widgets/skin.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void requestCloudWake(const QList<int>& ids, const char* who) {
   const QString name = QLatin1String(who);
   QThreadPool::globalInstance()->start([wake, ids, name] {
     QString msg;
-    if (wake(ids, msg) == -1) qWarning().noquote() << QStringLiteral("%1::onWakeLowPowerTimeOut").arg(name) << msg;
+    if (wake(ids, msg) == -1) qCWarning(lcLiveView).noquote() << QStringLiteral("%1::onWakeLowPowerTimeOut").arg(name) << msg;
   });
 }
 }  // namespace
@@ -909,7 +910,7 @@ int LivePane::startTalk() {
   }
   speakStop(rec);
   setTalkStatus(false);
-  qWarning("OL_Loc_StartSpeak return error code=%d,", r);
+  qCWarning(lcLiveView, "OL_Loc_StartSpeak return error code=%d,", r);
   showHint(QCoreApplication::translate(debugName(), "Hint"),
            QCoreApplication::translate(debugName(), "Enable talkback failure!"));
   return r;
@@ -929,7 +930,7 @@ int LivePane::stopTalk() {
   if (VideoManagement* vm = videoManager()) vm->stopAudioPlay();
   const int r = speakStop(rec);
   if (r != 0) {
-    qWarning("OL_Loc_StopSpeak return error code=%d,", r);
+    qCWarning(lcLiveView, "OL_Loc_StopSpeak return error code=%d,", r);
     showHint(QCoreApplication::translate(debugName(), "Hint"),
              QCoreApplication::translate(debugName(), "Close the talkback failed!"));
     return r;

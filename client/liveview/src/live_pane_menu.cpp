@@ -30,6 +30,7 @@
 #include "liveview/real_play_menu.h"
 #include "liveview/video_form_console.h"
 #include "liveview/video_record_status.h"
+#include "core/log_categories.h"
 
 VideoManagement* paneVideoManager();
 PTZControl* panePtzControl();
@@ -99,12 +100,12 @@ void LivePane::showContextMenu(const QPoint& globalPos) {
 // ---- slots ----
 
 void LivePane::menuMainStream() {
-  qDebug() << m_viewIndex << " on Menu onStream";
+  qCDebug(lcLiveView) << m_viewIndex << " on Menu onStream";
   if (m_streamIndex != 0) toggleStreamFromMenu();
 }
 
 void LivePane::menuSubStream() {
-  qDebug() << m_viewIndex << " on Menu onStream";
+  qCDebug(lcLiveView) << m_viewIndex << " on Menu onStream";
   if (m_streamIndex != 1) toggleStreamFromMenu();
 }
 
@@ -157,17 +158,17 @@ void LivePane::menuTalkClose() {
 }
 
 void LivePane::menuVoiceOpen() {
-  qDebug() << m_viewIndex << " on Menu onVoice";
+  qCDebug(lcLiveView) << m_viewIndex << " on Menu onVoice";
   if (!m_soundOn) openSound();
 }
 
 void LivePane::menuVoiceClose() {
-  qDebug() << m_viewIndex << " on Menu onVoice";
+  qCDebug(lcLiveView) << m_viewIndex << " on Menu onVoice";
   if (m_soundOn) closeSound();
 }
 
 void LivePane::menuSnap() {
-  qDebug() << m_viewIndex << " on Menu onSnap";
+  qCDebug(lcLiveView) << m_viewIndex << " on Menu onSnap";
   snapShot(true);
 }
 

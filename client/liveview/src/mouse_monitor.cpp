@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/client_config.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ bool MouseMonitor::sourcesInstalled() const {
 }
 
 void MouseMonitor::startMonitor(QWidget* widget, int msec) {
-  qDebug() << "MouseMonitor::startMonitor" << widget;
+  qCDebug(lcLiveView) << "MouseMonitor::startMonitor" << widget;
   bool listed = false;
   for (const QPointer<QWidget>& w : m_watchedWidgets) {
     if (w == widget) listed = true;
@@ -162,16 +163,16 @@ void MouseMonitor::startMonitor(QWidget* widget, int msec) {
   m_idleTimer->setInterval(msec);
   m_idleTimer->start();
   if (!m_options.mouseSource->isInstalled() && !m_options.mouseSource->install([this] { onUserActivity(); })) {
-    qCritical() << "Failed to install mouse hook!";
+    qCCritical(lcLiveView) << "Failed to install mouse hook!";
   }
   if (!m_options.keyboardSource->isInstalled() &&
       !m_options.keyboardSource->install([this] { onUserActivity(); })) {
-    qCritical() << "Failed to install Keyboard hook!";
+    qCCritical(lcLiveView) << "Failed to install Keyboard hook!";
   }
 }
 
 void MouseMonitor::stopMonitor(QWidget* widget, bool all) {
-  qDebug() << "MouseMonitor::stopMonitor" << widget;
+  qCDebug(lcLiveView) << "MouseMonitor::stopMonitor" << widget;
   if (all) {
     m_watchedWidgets.clear();
   } else {

@@ -22,6 +22,7 @@
 #include "core/screen_utils.h"
 #include "liveview/patrol_table_delegates.h"
 #include "widgets/split_screen_console_widget.h"
+#include "core/log_categories.h"
 
 namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
@@ -274,7 +275,7 @@ void PatrolConfigDlg::onRadioButtonClicked(int row) {
   QStandardItem* name = m_schemeModel->item(row, 0);
   if (name == nullptr) return;
   m_store->setEnabledScheme(name->data(kIdRole).toString());
-  qDebug() << "Enabled scheme changed to:" << name->text() << "(row:" << row << ")";
+  qCDebug(lcLiveView) << "Enabled scheme changed to:" << name->text() << "(row:" << row << ")";
 }
 
 void PatrolConfigDlg::onBtnAddSchemeClicked() {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/dev_info.h"
+#include "core/log_categories.h"
 
 void PlayStatusJob::set(const QByteArray& owner, const char* key, const char* devId, int playStatus,
                         const QByteArray& text) {
@@ -57,7 +58,7 @@ int PlayStatusSaveThread::writeJob(PlayStatusJob& job) {
     if (o.rows.empty() || o.owner.isEmpty()) continue;
     const int rc = cms_db_setDevicePlayStatus(o.owner.constData(), o.rows.data(), static_cast<int>(o.rows.size()));
     if (rc != 0) {
-      qWarning("cms_db_setDevicePlayStatus return error code=%d,", rc);
+      qCWarning(lcLiveView, "cms_db_setDevicePlayStatus return error code=%d,", rc);
       result = rc;
     }
   }

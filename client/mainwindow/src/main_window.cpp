@@ -48,6 +48,7 @@
 #include "ui_mainwindow.h"
 #include "widgets/action_widget.h"
 #include "widgets/list_selector_dialog.h"
+#include "core/log_categories.h"
 
 bool g_autoStartFlag = false;
 bool g_installedFlag = false;
@@ -310,7 +311,7 @@ void MainWindow::startWatchdogNow() {
   if (r.pid > 0)
     m_watchdogPid = r.pid;
   else
-    qWarning("the watchdog %s could not be started (errno %d)", exe.c_str(), r.error);
+    qCWarning(lcMainWindow, "the watchdog %s could not be started (errno %d)", exe.c_str(), r.error);
 }
 
 bool MainWindow::endWatchdog() {
@@ -544,7 +545,7 @@ void MainWindow::onActBootAutomatic() {
 
 void MainWindow::onClipvane() {
   const QString exe = clipvaneExe();
-  if (!QProcess::startDetached(exe, QStringList())) qWarning("cannot start %s", qPrintable(exe));
+  if (!QProcess::startDetached(exe, QStringList())) qCWarning(lcMainWindow, "cannot start %s", qPrintable(exe));
 }
 
 // ---------------------------------------------------------------------------
@@ -633,13 +634,13 @@ void MainWindow::slotCloseApp(bool bRestartApp, QString upgradeFile) {
     if (verifyInstaller(upgradeFile, m_pendingUpgradeInfo, &why)) {
       // Only the digest of the same answer vouches for the file: it is started
       // only where the user allowed it (UI_CONFIG/RunDownloadedInstaller 1).
-      qWarning("the downloaded installer is %s", qPrintable(upgradeFile));
+      qCWarning(lcMainWindow, "the downloaded installer is %s", qPrintable(upgradeFile));
       if (ClientConfig::getInstance()->value(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), 0).toInt() == 1)
         QProcess::startDetached(upgradeFile, QStringList());
       else
-        qWarning("it is not started (UI_CONFIG/RunDownloadedInstaller is not 1); run it yourself to upgrade");
+        qCWarning(lcMainWindow, "it is not started (UI_CONFIG/RunDownloadedInstaller is not 1); run it yourself to upgrade");
     } else {
-      qWarning("the installer %s is not started: %s", qPrintable(upgradeFile), qPrintable(why));
+      qCWarning(lcMainWindow, "the installer %s is not started: %s", qPrintable(upgradeFile), qPrintable(why));
       QFile::remove(upgradeFile);
     }
   }

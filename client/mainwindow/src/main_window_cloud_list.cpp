@@ -16,6 +16,7 @@
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "ostradb/cms_db.h"
+#include "core/log_categories.h"
 
 using hub::keyOf;
 using hub::registry;
@@ -149,7 +150,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   const Global::DeviceMap known = Global::getInstance()->getDevices(true);
   LiveViewPageIf* lv = liveView();
   const QByteArray compact = QJsonDocument(list).toJson(QJsonDocument::Compact);
-  qInfo("MainWindow: cloud device list of %d devices (%s)", list.size(), known.empty() ? "first" : "merge");
+  qCInfo(lcMainWindow, "MainWindow: cloud device list of %d devices (%s)", list.size(), known.empty() ? "first" : "merge");
   PendingRows pending;
   g_pendingRows = &pending;
   struct Flush {

@@ -22,6 +22,7 @@
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "recording/record_engine.h"
+#include "core/log_categories.h"
 
 using hub::keyOf;
 using hub::registry;
@@ -282,7 +283,7 @@ int MainWindow::onDevicesChanged(ORV_DEV_INFO* records, int count) {
       fresh->devIsOnline = 0;
       fresh->onlineByPush = false;
       if (reg->addDevInfo(newKey, fresh) != 0) {
-        qWarning("MainWindow: the new address %s is taken; the device keeps no record", qPrintable(newKey));
+        qCWarning(lcMainWindow, "MainWindow: the new address %s is taken; the device keeps no record", qPrintable(newKey));
         continue;
       }
       dev = fresh;
@@ -603,7 +604,7 @@ void MainWindow::setDevOnlineStatus(const char* key, int state, bool fromDevice)
       requestConfig(dev.get(), 3803, "<REQUEST_PARAM\r\nDivideResponse=\"16\"\r\n/>");
     if (previous == 1 && state == 0 && dev->onlineStatus4g == 1 && !(dev->feature & DEV_FEATURE_SUPER_LOW_POWER) &&
         isLowPowerDevice(dev.get())) {
-      qDebug("[%s]MainWindow::setDevOnlineStatus,devId=%s,emit signalLowPowerDeviceSleep",
+      qCDebug(lcMainWindow, "[%s]MainWindow::setDevOnlineStatus,devId=%s,emit signalLowPowerDeviceSleep",
              qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss.zzz"))), key);
       emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep(k);
     }

@@ -18,6 +18,7 @@
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
 #include "ui_mainwindow.h"
+#include "core/log_categories.h"
 
 // Holds the device mutex for one handler. The mutex is taken only here, on the
 // GUI thread; a handler that re-enters the hub from a nested event loop while
@@ -30,7 +31,7 @@ class MainWindow::DeviceMutexGuard {
       m_locked = true;
       w->m_deviceMutexHeld = true;
     } else {
-      qWarning("MainWindow: the device mutex is already held; the nested event is handled without it");
+      qCWarning(lcMainWindow, "MainWindow: the device mutex is already held; the nested event is handled without it");
     }
   }
   ~DeviceMutexGuard() {

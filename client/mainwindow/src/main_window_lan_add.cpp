@@ -31,6 +31,7 @@
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "ostradb/cms_db.h"
+#include "core/log_categories.h"
 
 using mw::factories;
 
@@ -262,7 +263,7 @@ bool MainWindow::autoAddLanDevices(int* addedCount) {
     DevInfoPtr known = reg ? reg->devInfo(key) : nullptr;
     const bool otherDevice = known && fieldBytes(known->devId) != fieldBytes(records[i].devId);
     if (key.isEmpty() || !keys.insert(key).second || otherDevice) {
-      qWarning("MainWindow: the LAN device %s at %s is not added: another device has that address",
+      qCWarning(lcMainWindow, "MainWindow: the LAN device %s at %s is not added: another device has that address",
                fieldBytes(records[i].devId).constData(), qPrintable(key));
       records[i].dbState = -1;
     }

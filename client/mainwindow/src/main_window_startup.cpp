@@ -32,6 +32,7 @@
 #include "ostradb/cms_db.h"
 #include "ui_mainwindow.h"
 #include "widgets/tool_page.h"
+#include "core/log_categories.h"
 
 using mw::factories;
 
@@ -257,7 +258,7 @@ bool MainWindow::standInLogin() {
       g_isCloudLogin = true;
       if (DeviceRegistry* reg = hub::registry()) reg->loadGroups(true);
     } else {
-      qWarning("the cloud login of %s failed: %s", qPrintable(user), qPrintable(msg));
+      qCWarning(lcMainWindow, "the cloud login of %s failed: %s", qPrintable(user), qPrintable(msg));
       g_cloudUserName[0] = '\0';
     }
   }
@@ -436,7 +437,7 @@ void MainWindow::fireTimer(int id) {
   } else if (id == m_loginFallbackTimerId) {
     killTimerId(&m_loginFallbackTimerId);
     if (!m_versionAnswered && !m_closeRequested) {
-      qWarning("no answer of the upgrade service; the login starts without it");
+      qCWarning(lcMainWindow, "no answer of the upgrade service; the login starts without it");
       m_versionAnswered = true;
       runLoginSequence();
     }
@@ -452,7 +453,7 @@ void MainWindow::restoreLiveView() {
   }
   m_liveViewRestored = true;
   killTimerId(&m_restoreTimerId);
-  qInfo("MainWindow: live view restored (%d registered records)", hub::registry() ? hub::registry()->count() : 0);
+  qCInfo(lcMainWindow, "MainWindow: live view restored (%d registered records)", hub::registry() ? hub::registry()->count() : 0);
   LiveViewPageIf* lv = liveView();
   if (!lv) return;
   if (g_isCloudLogin && !m_liveViewSuspended) {

@@ -14,6 +14,7 @@
 #include "core/log_writer.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
 #include "remotecfg/remote_cfg_request.h"
+#include "core/log_categories.h"
 
 namespace {
 // The value of the decimal digits that lead text (0 without any).
@@ -120,7 +121,7 @@ int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* change
   int result = 0;
   for (const QByteArray& text : chtext::batchModifyIPTexts(changes, count)) {
     const QByteArray shown = chtext::maskPasswords(text);
-    qDebug().noquote() << "NVRChannelBatchModifyIP:" << QString::fromUtf8(shown);
+    qCDebug(lcNvrConfig).noquote() << "NVRChannelBatchModifyIP:" << QString::fromUtf8(shown);
     const int rc = RemoteCfgRequest::getInstance()->setConfig(m_device, 3810, text.constData(), -1);
     writeLog(0, "NVRChannelBatchModifyIP is xmlbody=%s", shown.constData());
     if (rc != 0) result = rc;

@@ -23,6 +23,7 @@
 #include "function/kalmora_client_function.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "widgets/message_box.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -404,10 +405,10 @@ int QSysCnfStreamSetting::parseChannelInfo(const char* answer) {
     }
     const QDomElement e = n.toElement();
     if (e.tagName() == QLatin1String("VideoCap")) {
-      qDebug() << "VideoCap";
+      qCDebug(lcNvrConfig) << "VideoCap";
       loadCapabilityList(e.attribute(QStringLiteral("CapList")), channel);
     } else if (e.tagName() == QLatin1String("AudioCap")) {
-      qDebug() << "AudioCap";
+      qCDebug(lcNvrConfig) << "AudioCap";
     } else if (e.tagName() == QLatin1String("VideoBestParameter")) {
       m_strBestParameter = e.attribute(QStringLiteral("CapList"));
     }
@@ -427,7 +428,7 @@ void QSysCnfStreamSetting::loadCapabilityList(const QString& list, int channel) 
   clearCaps();
   const QStringList parts = list.split(QLatin1Char(';'));
   for (int i = 0; i < parts.size() && i < kMaxCaps; ++i) {
-    qDebug() << "list_video =" << parts.at(i);
+    qCDebug(lcNvrConfig) << "list_video =" << parts.at(i);
     const QStringList f = parts.at(i).split(QLatin1Char(','));
     if (f.size() < 11) continue;
     auto* c = new EncodeCapability();

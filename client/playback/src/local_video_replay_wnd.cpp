@@ -37,6 +37,7 @@
 #include "render/playback/video_widget.h"
 #include "widgets/message_box.h"
 #include "playback_ui.h"
+#include "core/log_categories.h"
 
 namespace localplay {
 
@@ -666,14 +667,14 @@ void LocalVideoReplayWnd::startReplay(int viewIndex, ArchiveRecordPtr record, qi
     m_timeLinePos = time;
     m_timeLine->setCurrentTime(time);
   }
-  qDebug("[%s]startReplay:devId=%s,time=%s", QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz").toUtf8().constData(),
+  qCDebug(lcPlayback, "[%s]startReplay:devId=%s,time=%s", QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz").toUtf8().constData(),
          dev->id.c_str(), QDateTime::fromMSecsSinceEpoch(time).toString("yyyyMMddHHmmss").toUtf8().constData());
   onUpdatePlayButtons();
 }
 
 void LocalVideoReplayWnd::stopReplay(PlayerDevicePtr dev) {
   if (!dev) return;
-  qDebug("stopReplay:devId=%s", dev->id.c_str());
+  qCDebug(lcPlayback, "stopReplay:devId=%s", dev->id.c_str());
   dev->playState.store(7);
   dev->stopReplay();
   dev->pictureShown.store(false);

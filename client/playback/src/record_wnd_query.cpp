@@ -25,6 +25,7 @@
 #include "playback/video_wnd.h"
 #include "render/audio/audio_player.h"
 #include "playback_ui.h"
+#include "core/log_categories.h"
 
 namespace recordwnd {
 
@@ -403,7 +404,7 @@ void RecordWnd::startQueryRecordTimer(PlayerDevicePtr dev) {
   static const DeviceProc proc = [](void *context, PlayerDevicePtr d, QVariant) {
     auto *w = static_cast<RecordWnd *>(context);
     if (!w || !d) return;
-    qDebug("[%s]RecordWnd::startQueryRecordTimer.proc,devId=%s,", playbackui::nowText().toUtf8().constData(), d->id.c_str());
+    qCDebug(lcPlayback, "[%s]RecordWnd::startQueryRecordTimer.proc,devId=%s,", playbackui::nowText().toUtf8().constData(), d->id.c_str());
     const int id = w->startTimer(w->m_timing.queryDelayMs, Qt::CoarseTimer);
     w->m_queryRecordTimers.insert(id, d->id);
   };

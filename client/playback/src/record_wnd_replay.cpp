@@ -24,6 +24,7 @@
 #include "render/audio/audio_player.h"
 #include "render/playback/video_widget.h"
 #include "playback_ui.h"
+#include "core/log_categories.h"
 
 using namespace recordwnd;
 
@@ -113,7 +114,7 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
   dev->pictureShown.store(false);
   dev->replayBaseTime = static_cast<double>(record->startTime);
   const QByteArray t = QDateTime::fromMSecsSinceEpoch(time).toString("yyyyMMddHHmmss").toUtf8();
-  qDebug("[%s]startReplay:devId=%s,time=%s", playbackui::nowText().toUtf8().constData(), dev->id.c_str(), t.constData());
+  qCDebug(lcPlayback, "[%s]startReplay:devId=%s,time=%s", playbackui::nowText().toUtf8().constData(), dev->id.c_str(), t.constData());
   const int r = dev->startReplay(t.constData());
   alignNewReplaySpeed(dev);
   refreshSpeedWidgets();
@@ -137,7 +138,7 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
 
 int RecordWnd::stopReplay(PlayerDevicePtr dev) {
   if (!dev) return 0;
-  qDebug("stopReplay:devId=%s", dev->id.c_str());
+  qCDebug(lcPlayback, "stopReplay:devId=%s", dev->id.c_str());
   unbindView(dev->viewIndex.load());
   stopReplayRecording(dev);
   dev->playState.store(7);
@@ -584,7 +585,7 @@ void RecordWnd::onRenderTimeout(int index) {
   static const DeviceProc proc = [](void *context, PlayerDevicePtr d, QVariant param) {
     auto *w = static_cast<RecordWnd *>(context);
     if (!w || !d) return;
-    qDebug("[%s]RecordWnd::onRenderTimeout.proc,devId=%s,", playbackui::nowText().toUtf8().constData(), d->id.c_str());
+    qCDebug(lcPlayback, "[%s]RecordWnd::onRenderTimeout.proc,devId=%s,", playbackui::nowText().toUtf8().constData(), d->id.c_str());
     const qint64 t = static_cast<qint64>(param.toDouble());
     w->startReplay(d->viewIndex.load(), d->getCurrentRecord(), t);
     const int s = d->speed.load();

@@ -12,6 +12,7 @@
 
 #include "core/dev_info.h"
 #include "widgets/message_box.h"
+#include "core/log_categories.h"
 
 PTZLocateWidget::PTZLocateWidget(QWidget* parent) : QWidget(parent) {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("PTZLocateWidget"));
@@ -100,5 +101,5 @@ void PTZLocateWidget::onBtnSaveclicked() {
   m_msgBox->setText(tr("Successfully saved"));
   m_msgBox->show();
   const int rc = ptzsend::command(dev, ptztext::request("GetLocateCfg"));
-  if (rc != 0) qWarning("ptzControlEx return error code=%d,", rc);
+  if (rc != 0) qCWarning(lcPtz, "ptzControlEx return error code=%d,", rc);
 }

@@ -19,6 +19,7 @@
 #include "core/screen_utils.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "widgets/message_box.h"
+#include "core/log_categories.h"
 
 namespace {
 // Counts from a device answer are bounded: a negative count is no route, and
@@ -91,7 +92,7 @@ QPushButton* titleBar(DropShadowWidget* d, QVBoxLayout* v, const QString& title,
 }
 
 void logSend(int rc) {
-  if (rc != 0) qWarning("ptzControlEx return error code=%d,", rc);
+  if (rc != 0) qCWarning(lcPtz, "ptzControlEx return error code=%d,", rc);
 }
 }  // namespace
 

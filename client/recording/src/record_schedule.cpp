@@ -37,6 +37,7 @@
 #include "recording/recording_service.h"
 #include "widgets/skin.h"
 #include "widgets/time_range_ctrl.h"
+#include "core/log_categories.h"
 
 using namespace recscheme;
 
@@ -494,7 +495,7 @@ QString RecordSchedule::deviceCellText(const RecordSchemeDevice &entry) const {
   ORV_DEV_INFO *dev = nullptr;
   if (reg) reg->getDevInfoByDevIdAndChannel(entry.devId, 0, &dev);
   if (!dev) {
-    qDebug("not found device by id, id=%s,ch=%d", id.toUtf8().constData(), entry.channel);
+    qCDebug(lcRecording, "not found device by id, id=%s,ch=%d", id.toUtf8().constData(), entry.channel);
     return QString("%1_CH_%2").arg(id).arg(entry.channel);
   }
   const QString name = text8(dev->devName, sizeof dev->devName);

@@ -21,6 +21,7 @@
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -305,8 +306,8 @@ void AL_IOInput_Widget::onAddTimeBtnClicked() {
   const QString day = QString::number(m_cbxWeekday->currentIndex() < 0 ? 0 : m_cbxWeekday->currentIndex());
   const QString start = m_dteStartTime->text();
   const QString end = m_dteEndTime->text();
-  qDebug() << "AL_IOInput_Widget: add" << start << end;
-  for (const QString& e : list) qDebug() << "AL_IOInput_Widget: entry" << e;
+  qCDebug(lcRemoteCfg) << "AL_IOInput_Widget: add" << start << end;
+  for (const QString& e : list) qCDebug(lcRemoteCfg) << "AL_IOInput_Widget: entry" << e;
   if (checkTimeConflict(day, start, end, list)) {
     list.append(day + QLatin1Char(';') + start + QLatin1Char(';') + end);
     refreshTimeTable();
@@ -388,7 +389,7 @@ void AL_IOInput_Widget::onSaveBtnClicked() {
   a.m_TriggerType_ac_aa_aoa = m_cbxOutputType->currentIndex() == 0 ? "HIGH" : "LOW";
   a.m_Duration_ac_aa_aoa = m_ledDuration->text().toStdString();
   const QString text = buildRequestText();
-  qDebug().noquote() << "IOInputAlarm req = " + text;
+  qCDebug(lcRemoteCfg).noquote() << "IOInputAlarm req = " + text;
   const QByteArray bytes = text.toUtf8();
   const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 826, bytes.constData(), m_channel);
   if (ret < 0)

@@ -18,6 +18,7 @@
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
+#include "core/log_categories.h"
 
 using namespace nwpage;
 
@@ -245,7 +246,7 @@ void NW_WiFi_Widget::onClickedComboBoxStartPingDog(int index) {
 }
 
 void NW_WiFi_Widget::onReloadUI() {
-  qDebug() << "onReloadUI()";
+  qCDebug(lcRemoteCfg) << "onReloadUI()";
   const RemoteCfgData* d = RemoteCfgData::getInstance();
   const RcWifiConfig& w = d->wifiConfig;
   combo(StartUp)->setCurrentIndex(1);
@@ -328,7 +329,7 @@ QString NW_WiFi_Widget::buildRequest(QString* refusal) {
       wepKey = edit(SecretKey)->text();
       wepIndex = combo(KeyIndex)->currentText();
       const int length = wepKey.toUtf8().size();
-      qDebug() << "lenth = " << length;
+      qCDebug(lcRemoteCfg) << "lenth = " << length;
       if (length != 5 && length != 13 && length != 16 && length != 10 && length != 26 && length != 32) {
         *refusal = tr("The WEP password can only be 5, 13, 16 ASCII characters, or 10, 26, 32 sixteen characters.");
         return QString();
@@ -383,7 +384,7 @@ void NW_WiFi_Widget::onSaveBtnClicked() {
   // The request without its keys: nothing logs a password.
   QString logged = text;
   logged.replace(QRegExp(QStringLiteral("KeyValue=\"[^\"]*\"")), QStringLiteral("KeyValue=\"***\""));
-  qDebug() << "wifiConfig req = " << logged;
+  qCDebug(lcRemoteCfg) << "wifiConfig req = " << logged;
   const int ret =
       RemoteCfgRequest::getInstance()->setConfig(m_device, 326, text.toUtf8().constData(), m_channel);
   if (ret < 0)
@@ -404,12 +405,12 @@ void NW_WiFi_Widget::fillSearchTable() {
                                  new QStandardItem(s(ap.EncryptType)), new QStandardItem(QString::number(ap.SignalLevel))};
     row[0]->setData(i, Qt::UserRole);  // the record behind the row, also after sorting
     m_model->appendRow(row);
-    qDebug() << "m_ssid=" << s(ap.Ssid);
+    qCDebug(lcRemoteCfg) << "m_ssid=" << s(ap.Ssid);
   }
 }
 
 void NW_WiFi_Widget::onSearchWifiBtnClicked() {
-  qDebug() << "onSearchWifiBtnClicked";
+  qCDebug(lcRemoteCfg) << "onSearchWifiBtnClicked";
   RemoteCfgRequest::getInstance()->sendCommand(m_device, 1050, 0, "", m_channel);
   onRefreshUI(1050);
 }
@@ -431,7 +432,7 @@ void NW_WiFi_Widget::onTableViewClicked(const QModelIndex& index) {
   if (record < 0 || record >= list.size()) return;
   const WifiApInfo ap = list[record];
   const QString type = s(ap.EncryptType).toUpper();
-  qDebug() << "点击=" << s(ap.Ssid) << "," << s(ap.EncryptType);
+  qCDebug(lcRemoteCfg) << "点击=" << s(ap.Ssid) << "," << s(ap.EncryptType);
   QComboBox* keyType = combo(KeyType);
   keyType->clear();
   if (type == "AES" || type == "TKIP") {

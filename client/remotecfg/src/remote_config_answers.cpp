@@ -15,6 +15,7 @@
 #include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "remotecfg/remote_config_setting.h"
+#include "core/log_categories.h"
 
 void RemoteConfigSetting::startNetworkRestart() {
   if (!m_waitPage || !m_currentPage) return;
@@ -77,7 +78,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 315: parse(); refreshShow(105); break;
     case 316: parse(); refreshShow(111); break;
     case 325: restartIf(101); break;
-    case 326: qDebug() << "RemoteConfigSetting: answer 326, result" << result; break;
+    case 326: qCDebug(lcRemoteCfg) << "RemoteConfigSetting: answer 326, result" << result; break;
     case 335:
       if (RemoteCfg_Widget* p = pageIf(105)) {
         if (m_waitPage) {

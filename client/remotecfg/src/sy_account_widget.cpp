@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ void SY_Account_Widget::addUser() {
   if (!fits(name) || !fits(password)) return refuse(tr("The user name or password is too long, please confirm!"));
   const Account added{name, password, QLatin1String(kGroups[qBound(0, m_cbxGroup->currentIndex(), 2)]),
                       QLatin1String(kStatuses[qBound(0, m_cbxStatus->currentIndex(), 1)])};
-  qDebug() << "SY_Account_Widget: adding a user";
+  qCDebug(lcRemoteCfg) << "SY_Account_Widget: adding a user";
   QList<Account> list = m_accounts.values();
   list << added;
   const int ret = send(list);
@@ -261,7 +262,7 @@ void SY_Account_Widget::deleteUser() {
   const QString name = m_lineEditUser->text();
   if (!m_accounts.contains(name)) return refuse(tr("Please select the user to delete!"));
   if (name == QLatin1String("admin")) return refuse(tr("Cannot delete your own user, please confirm!"));
-  qDebug() << "SY_Account_Widget: deleting a user";
+  qCDebug(lcRemoteCfg) << "SY_Account_Widget: deleting a user";
   QList<Account> list;
   for (const Account& a : m_accounts)
     if (a.userName != name) list << a;
@@ -282,7 +283,7 @@ void SY_Account_Widget::modifyUser() {
   if (name == QLatin1String("admin") && (group != it->group || status == QLatin1String("Disable")))
     return refuse(tr("Can't modify user [User Group] and [User Status], please confirm!"));
   if (!fits(password)) return refuse(tr("The user name or password is too long, please confirm!"));
-  qDebug() << "SY_Account_Widget: modifying a user";
+  qCDebug(lcRemoteCfg) << "SY_Account_Widget: modifying a user";
   *it = Account{name, password, group, status};
   report(send(m_accounts.values()));
 }

@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
+#include "core/log_categories.h"
 
 namespace {
 // Box index i shows kNames[i] and stands for kCodes[i].
@@ -78,7 +79,7 @@ void SY_DevLanguage_Widget::onRefreshUI(const QString& xml, int code) {
 
 void SY_DevLanguage_Widget::onLanguageSetBtnClicked() {
   if (!m_built) return;
-  qDebug() << "LanguageSet onSaveBtnClicked 0000";
+  qCDebug(lcRemoteCfg) << "LanguageSet onSaveBtnClicked 0000";
   const int index = m_cbxLanguage->currentIndex();
   if (index < 0 || index > 2) return;
   const QString text = QStringLiteral("<MiscConfig\r\nLanguage=\"") + QLatin1String(kCodes[index]) + "\"\r\n/>";

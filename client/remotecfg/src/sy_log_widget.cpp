@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void SY_Log_Widget::onDefaultParameterBtnClicked() {
 
 void SY_Log_Widget::onSaveBtnClicked() {
   if (!m_built) return;
-  qDebug() << "SY_Log_Widget::onSaveBtnClicked";
+  qCDebug(lcRemoteCfg) << "SY_Log_Widget::onSaveBtnClicked";
   QString level;
   for (int i = 0; i < 7; ++i)
     if (m_chkTypes[i]->isChecked()) level += QLatin1Char('+') + QLatin1String(kTypeWords[i]);

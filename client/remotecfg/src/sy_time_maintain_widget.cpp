@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
+#include "core/log_categories.h"
 
 namespace {
 QString item(const char* text) { return QCoreApplication::translate("QWidget", text); }
@@ -117,7 +118,7 @@ void SY_TimeMaintain_Widget::onClickedComboBoxChangeAuth(int nIndex) {
 
 void SY_TimeMaintain_Widget::onSaveBtnClicked() {
   if (!m_built) return;
-  qDebug() << "TimeMaintain onSaveBtnClicked 0000";
+  qCDebug(lcRemoteCfg) << "TimeMaintain onSaveBtnClicked 0000";
   // A day the device reported outside the list is not sent back as -1.
   if (m_cbxDay->currentIndex() < 0) {
     QMessageBox::information(this, tr("Error"), tr("Please select the maintenance date"), QMessageBox::Ok);

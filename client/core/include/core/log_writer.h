@@ -12,8 +12,9 @@
 // Secrets never leave the process: the values of password, passwd, pwd, token,
 // secret and authorization fields (key=value, key: value, "key":"value" and
 // <Key>value</Key> forms, key names matched without regard to case and also as
-// the end of a longer name such as devLoginPassword or access_token) are
-// replaced by "***" before a line is sent.
+// the end of a longer name such as devLoginPassword or access_token) and the
+// password of a URL ("scheme://user:password@host") are replaced by "***"
+// before a line is sent or written.
 //
 // The level mask starts at levels 0 to 27; setLogLevel(n) sends levels 0 to n
 // (n < 0: nothing). A level is taken modulo 32.
@@ -39,3 +40,38 @@ std::string maskLogSecrets(const std::string& text);
 int maskLogSecretsInPlace(char* text, int length, int capacity);
 
 constexpr int kLogBufferSize = 10600;
+
+// ---- Qt's messages ----
+// installLogMessageHandler() makes the log writer Qt's message handler. The
+// logging categories (log_categories.h) decide what is emitted; every emitted
+// message is written as one line
+//   "2026-03-07 09:05:41.007 warning kalmora.device: the text"
+// to standard error and to the data root's log (setLogFolder), and sent as a
+// datagram under the level mask (critical and fatal 0, warning 1, info 2,
+// debug 3). Nothing goes to standard output. Secrets are masked (above);
+// line breaks inside a message continue on an indented line and other control
+// characters are written as \xNN, so that a message cannot forge a line or
+// reach the terminal as a control sequence. It also turns debug and info of
+// Qt's "default" category off (messages without a category), which
+// QT_LOGGING_RULES="default.debug=true" turns on again.
+void installLogMessageHandler();
+
+// The data root's log: <folder>/kalmora.log (mode 0600), appended to. When it
+// passes kLogFileLimit bytes it is renamed kalmora.log.1 (an older .1 goes)
+// and a new file begins. An empty folder stops the file (standard error and
+// the datagrams go on). A file that cannot be opened is tried again at the
+// next message.
+void setLogFolder(const std::string& folder);
+std::string logFilePath();  // "" when no folder is set
+constexpr long long kLogFileLimit = 8ll * 1024 * 1024;
+
+// One message as the handler writes it: level 0 critical, 1 warning, 2 info,
+// 3 debug; category may be null. With datagram false only standard error and
+// the file get it (the SDK callbacks send their datagram with the SDK's own
+// level themselves).
+void writeLogMessage(int level, const char* category, const char* text, bool datagram = true);
+
+// The line that writeLogMessage writes for a message (without the time
+// stamp and the line feed): "warning kalmora.device: the text", masked and
+// with control characters made harmless; exposed for tests.
+std::string logMessageLine(int level, const char* category, const char* text);

@@ -18,6 +18,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "device/sdk/sdk_calls.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
     dev->stream[stream].iStreamHandle = cloudHandleOf(dev);
   }
   dev->eWatchError = ol().addWatch(dev->key, stream, 0, 1);
-  qDebug("OL_AddWatch, devID=%s, stream=%ld, pDevInfo->eWatchError=%d", dev->key,
+  qCDebug(lcDevice, "OL_AddWatch, devID=%s, stream=%ld, pDevInfo->eWatchError=%d", dev->key,
          static_cast<long>(dev->stream[stream].iStreamHandle), dev->eWatchError);
   if (dev->type == DEV_KIND_CLOUD_NVR) {
     PlayerDevicePtr entry = Global::getInstance()->findDevice(dev->key);
@@ -229,7 +230,7 @@ int VideoManagement::startVideo(ORV_DEV_INFO *dev, void *wnd, int stream) {
       }
       if (DeviceRegistry *reg = DeviceHost::instance().registry())
         reg->setStreamHandle(fieldText(dev->key), dev, stream, handle);
-      qDebug("startVideo: loginHandle=%d, url=%s, user=%s, stream=%d, handle=%d", dev->loginHandle,
+      qCDebug(lcDevice, "startVideo: loginHandle=%d, url=%s, user=%s, stream=%d, handle=%d", dev->loginHandle,
              t.url.constData(), dev->user, stream, handle);
     }
   } else if (!s.bPortStarted) {
@@ -259,7 +260,7 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool ma
   if (!dev || stream < 0 || stream > 1) return -1;
   LiveStreamSession &s = dev->stream[stream];
   const int entryHandle = s.iStreamHandle;
-  qDebug() << "[stopVideo] ENTER: dev=" << dev->key << " type=" << stream << " widget=" << wnd
+  qCDebug(lcDevice) << "[stopVideo] ENTER: dev=" << dev->key << " type=" << stream << " widget=" << wnd
            << " lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle;
   removePane(s, wnd);
   if (paneCount(s) == 0) {
@@ -268,7 +269,7 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool ma
       QMutexLocker l(slotLock(dev, stream));
       s.bStarted = false;
       if (s.iPlayPort > 0) {
-        qDebug() << "PlayManagementSingleton.stop" << s.iPlayPort;
+        qCDebug(lcDevice) << "PlayManagementSingleton.stop" << s.iPlayPort;
         releasePortLocked(s);
         s.iRealPlayResult = 0;
       }
@@ -278,7 +279,7 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool ma
     }
     if (handle != 0) {
       if (isCloudDevice(dev)) {
-        qDebug() << "OL_StopWatch" << dev->key << stream;
+        qCDebug(lcDevice) << "OL_StopWatch" << dev->key << stream;
         ol().stopWatchStream(dev->key, stream);
         // A battery device sleeps again only once neither stream plays.
         const bool otherOpen = dev->stream[1 - stream].iStreamHandle != 0;
@@ -290,7 +291,7 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool ma
       }
     }
   }
-  qDebug() << "[stopVideo] EXIT: lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle
+  qCDebug(lcDevice) << "[stopVideo] EXIT: lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle
            << " OL_Loc_StopRealPlay/OL_StopWatch called=" << (s.iStreamHandle == 0);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "device/playback/global.h"
 #include "device/sdk/sdk_calls.h"
 #include "ostradb/cms_db.h"
+#include "core/log_categories.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ struct TraceScope {
     va_start(ap, fmt);
     vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    qDebug("start-%s:%s", "OrvalinkImpl", buf);
+    qCDebug(lcDevice, "start-%s:%s", "OrvalinkImpl", buf);
   }
   ~TraceScope() {
-    if (on) qDebug("end-%s", "OrvalinkImpl");
+    if (on) qCDebug(lcDevice, "end-%s", "OrvalinkImpl");
   }
   bool on;
 };
@@ -288,7 +289,7 @@ int OrvalinkImpl::controlReplay(PlayerDevicePtr dev, int code, int param, const 
     r = cloud ? ol().controlReplay(dev->id.c_str(), sdk, param, nullptr)
               : ol().locControlReplayEx(dev->replayHandle.load(), sdk, param, dev->fastFrame.load(), nullptr);
   }
-  qDebug("ControlReplay ret=%d", r);
+  qCDebug(lcDevice, "ControlReplay ret=%d", r);
   return r;
 }
 
@@ -620,7 +621,7 @@ int OrvalinkImpl::inputVideoWithRetries(PlayerDevicePtr dev, int port, const voi
     wait50();
   }
   if (replay && n >= attempts)
-    qDebug("ReplayData_CB:Video, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, frameType, ts);
+    qCDebug(lcDevice, "ReplayData_CB:Video, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, frameType, ts);
   return 0;
 }
 
@@ -730,7 +731,7 @@ int OrvalinkImpl::ReplayData_CB(int handle, int dataType, const void *data, int 
         if (r == 0) return 0;
         if (attempt < 2) wait50();
       }
-      qDebug("ReplayData_CB:Audio, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, 1, ts);
+      qCDebug(lcDevice, "ReplayData_CB:Audio, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, 1, ts);
       return 0;
     }
     case OL_DATA_MEDIA_HEADER:

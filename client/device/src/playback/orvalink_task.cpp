@@ -20,6 +20,7 @@
 #include "device/playback/local_record_drives.h"
 #include "device/playback/orvalink_impl.h"
 #include "core/record_folders.h"
+#include "core/log_categories.h"
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -623,7 +624,7 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
       const QByteArray pathBytes = path.toUtf8();
       const int seconds = impl->getRecordTimeFromFile(pathBytes.constData());
       if (seconds < 0) {
-        qDebug("GetRecordTimeFromFile: fname=%s, ret=%d", pathBytes.constData(), seconds);
+        qCDebug(lcDevice, "GetRecordTimeFromFile: fname=%s, ret=%d", pathBytes.constData(), seconds);
         continue;
       }
       const int minute = t.msecsSinceStartOfDay() / 60000;

@@ -21,6 +21,7 @@
 #include "device/playback/global.h"
 #include "device/playback/orvalink_impl.h"
 #include "device/sdk/sdk_calls.h"
+#include "core/log_categories.h"
 
 // ---------------------------------------------------------------------------
 // PlayerLoginInfo
@@ -425,7 +426,7 @@ void PlayerDevice::slotSkipPlay(int port, double timestamp) {
     if (!list.empty()) base = list.front()->startTime;
   }
   const std::string t = timeText(static_cast<qint64>(base + timestamp));
-  qDebug("replay seek: time=%s", t.c_str());
+  qCDebug(lcDevice, "replay seek: time=%s", t.c_str());
   seekReplayTo(t.c_str());
 }
 
@@ -458,7 +459,7 @@ void PlayerDevice::onFrameTime(double t) {
   m_endNoticePosted.store(false);
   if (left < 3000) {
     if (!aboutToFinish.exchange(true))
-      qDebug("name=%s, replay about finish, diff=%lld", getDisplayName().c_str(), static_cast<long long>(left));
+      qCDebug(lcDevice, "name=%s, replay about finish, diff=%lld", getDisplayName().c_str(), static_cast<long long>(left));
     return;
   }
   aboutToFinish.store(false);

@@ -3,6 +3,7 @@
 // encryption and of Wi-Fi off, the key checks, the search table with its
 // sorting, and taking an access point over.
 #include <QComboBox>
+#include <QLoggingCategory>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+#include "core/log_categories.h"
 #include "nw_test_support.h"
 #include "nw_wifi_widget.h"
 #include "widgets/push_button.h"
@@ -189,6 +191,9 @@ TEST_F(WifiPage, SaveWithWifiOffSendsTheStoredValues) {
 }
 
 TEST_F(WifiPage, KeysAreNotLogged) {
+  // The page's debug lines (off by default) are where a key could leak.
+  QLoggingCategory& category = const_cast<QLoggingCategory&>(lcRemoteCfg());
+  category.setEnabled(QtDebugMsg, true);
   reload();
   static QStringList logged;
   logged.clear();
@@ -198,6 +203,7 @@ TEST_F(WifiPage, KeysAreNotLogged) {
   Sent sent;
   save(sent);
   qInstallMessageHandler(old);
+  category.setEnabled(QtDebugMsg, false);
   const QString all = logged.join('\n');
   EXPECT_TRUE(all.contains("wifiConfig req")) << all.toStdString();
   EXPECT_FALSE(all.contains("wpa-secret"));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/dev_info.h"
+#include "core/log_categories.h"
 #include "core/log_writer.h"
 #include "render/audio/audio_backend.h"
 #include "vidaplay/vidaplay.h"
@@ -112,7 +113,7 @@ int AudioInput::initializeAudio(TalkAudioParam p) {
   }
   m_format = m_encoderFormat;
   if (!m_backend->inputSupports(m_format)) {
-    qWarning() << "Default format not supported - trying to use nearest";
+    qCWarning(lcRender) << "Default format not supported - trying to use nearest";
     m_format = m_backend->inputNearest(m_format);
   }
   m_converter = PcmConverter(m_format, p.sampleRate, p.channels);
@@ -165,7 +166,7 @@ void AudioInput::stop() {
 
 void AudioInput::notified() {
   if (!m_source) return;
-  qWarning() << "bytesReady = " << m_source->bytesReady() << ", "
+  qCDebug(lcRender) << "bytesReady = " << m_source->bytesReady() << ", "
              << "elapsedUSecs = " << m_source->elapsedUSecs() << ", "
              << "processedUSecs = " << m_source->processedUSecs();
 }

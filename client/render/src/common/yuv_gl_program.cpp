@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/log_writer.h"
+#include "core/log_categories.h"
 
 const char* const kYuvVertexShader =
     "attribute vec4 vPosition;\nattribute vec2 textureCoords;\nvarying vec2 tc;\nvoid main() {\ntc=textureCoords;\n"
@@ -29,7 +30,7 @@ const GLfloat kTexCoords[] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
 
 void YuvGlProgram::checkGlError(QOpenGLFunctions* gl, const char* name) {
   for (GLenum e = gl->glGetError(); e != GL_NO_ERROR; e = gl->glGetError())
-    qDebug("after %s() glError (0x%x)", name, e);
+    qCDebug(lcRender, "after %s() glError (0x%x)", name, e);
 }
 
 unsigned YuvGlProgram::loadShader(QOpenGLFunctions* gl, unsigned type, const char* source) {

@@ -16,6 +16,7 @@
 #include "render/placement.h"
 #include "render/render_switches.h"
 #include "widgets/skin.h"
+#include "core/log_categories.h"
 
 namespace {
 constexpr qint64 kWaitMs = 6000;
@@ -110,7 +111,7 @@ void OpenglRender2::initGlResources() {
   for (GLenum name : {GL_VERSION, GL_VENDOR, GL_RENDERER, GL_EXTENSIONS}) {
     const GLubyte* s = glGetString(name);
     const char* label = name == GL_VERSION ? "Version" : name == GL_VENDOR ? "Vendor" : name == GL_RENDERER ? "Renderer" : "Extensions";
-    qDebug("GL %s = %s", label, s ? reinterpret_cast<const char*>(s) : "");
+    qCDebug(lcRender, "GL %s = %s", label, s ? reinterpret_cast<const char*>(s) : "");
   }
   if (m_program.build(this, kPlaybackYuvFragmentShader)) glReady = true;
 }

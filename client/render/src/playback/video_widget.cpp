@@ -15,6 +15,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "function/kalmora_client_function.h"
+#include "core/log_categories.h"
 
 // ---- services ------------------------------------------------------------------------
 
@@ -241,7 +242,7 @@ void PlaybackViewCore::wakeTimeout(QWidget* view, const QString& id, const char*
   ids << dev->cloudIdText().toInt(nullptr, 10);
   QString msg;
   PlaybackViewServices* s = PlaybackViewServices::instance();
-  if (s && s->wakeLowPowerDevices(ids, msg) == -1) qWarning() << logName << msg;
+  if (s && s->wakeLowPowerDevices(ids, msg) == -1) qCWarning(lcRender) << logName << msg;
   if (dev->wakeTimer) dev->wakeTimer->start(dev->wakeAttempts * 6000);
 }
 
