@@ -22,6 +22,7 @@
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
 #include "rtppayload/rtp_payload.h"
+#include "vidaplay/annexb.h"
 #include "vidaplay/g711.h"
 #include "vidaplay/test_source.h"
 #include "vovare_frames.h"
@@ -472,6 +473,62 @@ std::vector<Bytes> mp4(const std::string &tmp) {
   return aac;
 }
 
+// Streams for the two recording harnesses (see fuzz_media_input.h): camera
+// frames from our encoder with G.711, AAC or no audio between them, a key
+// frame followed only by audio, and a clock that jumps.
+void mediaFrame(Bytes &out, uint8_t flags, uint16_t step, const Bytes &frame) {
+  out.push_back(flags);
+  out.push_back(uint8_t(step));
+  out.push_back(uint8_t(step >> 8));
+  chunk(out, frame);
+}
+void mediaStreams(const std::vector<Bytes> &aacFrames) {
+  for (VideoCodec c : {VideoCodec::H264, VideoCodec::H265}) {
+    const auto v = video(c, 12);
+    if (v.empty()) continue;
+    const bool h265 = c == VideoCodec::H265;
+    const Bytes g711(320, 0xD5);
+    const Bytes parameterSets = vidaplay::extractParameterSets(v[0].data.data(), v[0].data.size(), c);
+    for (int audio : {0, 1, 3}) {
+      if (audio == 3 && aacFrames.empty()) continue;
+      const uint8_t stream = uint8_t((h265 ? 1 : 0) | (audio << 1) | (audio == 3 ? 8 : 0));
+      Bytes frames;
+      size_t a = 0;
+      for (size_t i = 0; i < v.size(); ++i) {
+        mediaFrame(frames, uint8_t(1 | (v[i].key ? 2 : 0)), i ? 40 : 0, v[i].data);
+        if (audio) mediaFrame(frames, 0, 0, audio == 3 ? aacFrames[a++ % aacFrames.size()] : g711);
+      }
+      const std::string name = std::string(h265 ? "h265" : "h264") + (audio == 0 ? "" : audio == 1 ? "_g711" : "_aac");
+      save("record_stream", name, withMode(stream, frames));
+      Bytes exported{stream, 25};
+      chunk(exported, parameterSets);
+      exported.insert(exported.end(), frames.begin(), frames.end());
+      save("mp4_export", name, exported);
+    }
+    // One key frame, then only audio from 80 ms on; and a clock set forward
+    // by two hours and back by one between key frames.
+    Bytes lone;
+    mediaFrame(lone, 3, 0, v[0].data);
+    for (int i = 0; i < 8; ++i) mediaFrame(lone, 0, i ? 40 : 80, g711);
+    Bytes jumps;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const uint8_t time = i == 4 ? 2 << 2 : i == 8 ? 1 << 2 : 0;
+      const uint16_t step = i == 4 ? 120 : i == 8 ? 60000 : 40;
+      mediaFrame(jumps, uint8_t(1 | (v[i].key ? 2 : 0) | time), step, v[i].data);
+      mediaFrame(jumps, 16, 0, g711);
+    }
+    const uint8_t withG711 = uint8_t((h265 ? 1 : 0) | (1 << 1));
+    for (const auto &seed : {std::make_pair("lone_key", lone), std::make_pair("clock_jumps", jumps)}) {
+      const std::string name = std::string(h265 ? "h265_" : "h264_") + seed.first;
+      save("record_stream", name, withMode(withG711, seed.second));
+      Bytes exported{withG711, 25};
+      chunk(exported, parameterSets);
+      exported.insert(exported.end(), seed.second.begin(), seed.second.end());
+      save("mp4_export", name, exported);
+    }
+  }
+}
+
 void recordCard(const std::string &tmp) {
   const std::string root = tmp + "/card";
   zelrecord::CardWriter w(root, 1);
@@ -804,6 +861,7 @@ int main(int argc, char **argv) {
   deviceText();
   const std::vector<Bytes> aac = mp4(tmp);
   rtp(aac);
+  mediaStreams(aac);
   peers();
   recordCard(tmp);
   firmware();

@@ -181,6 +181,9 @@ struct Mp4Writer::Impl {
   // goes on one step after its latest time; the other track follows.
   int64_t videoLatest = 0, audioLatest = 0;
   bool videoSeen = false, audioSeen = false;
+  // Audio stamped far from the video when it starts (another clock) is
+  // moved beside the video's latest frame by this much, for the whole file.
+  int64_t audioOffset = 0;
   // Video arrives in decoding order stamped with presentation times; frames
   // are held a few at a time until their decoding time is known (see
   // writeVideo in the header).
@@ -367,13 +370,18 @@ struct Mp4Writer::Impl {
 
   bool writePacketTo(AVStream* st, const uint8_t* data, size_t size, int64_t pts, int64_t dts, int64_t duration,
                      AVRational tb, bool key) {
-    // The muxer aborts the process on some orders it cannot store; the times
-    // above never make them, and this makes sure of it. One hour in either
-    // time base is far more than any step the clocks above allow.
+    // The muxer aborts the process on some orders it cannot store (a track
+    // that goes back, a first packet before another track's, a sample longer
+    // than 2^31 of its time scale, which for the first packet of a track is
+    // its own time); the times above never make them, and this makes sure of
+    // it. One hour in either time base is far more than any step the clocks
+    // above allow.
     int64_t& last = lastOut[st == vst ? 0 : 1];
     const int64_t hour = int64_t{3600} * tb.den / (tb.num > 0 ? tb.num : 1);
+    const int64_t firstLimit = st == vst ? (int64_t{1} << 26) : (int64_t{1} << 30);  // ms (the muxer counts 1/16 ms) / samples
     if (dts < 0 || pts < dts || duration <= 0 || duration > hour || (last != INT64_MIN && dts <= last) ||
-        (last != INT64_MIN && dts - last > hour) || (st != vst && !videoOut)) {
+        (last != INT64_MIN && dts - last > hour) || (last == INT64_MIN && dts > firstLimit) ||
+        (st != vst && !videoOut)) {
       fail("packet times out of order for the file; packet left out");
       return false;
     }
@@ -415,9 +423,13 @@ struct Mp4Writer::Impl {
   // and both tracks take the new base, so the file never holds time it has
   // no frames for and never goes back.
   int64_t toFileTime(int64_t inputMs, bool isVideo, int64_t step) {
-    int64_t t = clampInput(inputMs) - timeBase;
+    int64_t t = clampInput(inputMs) - timeBase + (isVideo ? 0 : audioOffset);
     int64_t& latest = isVideo ? videoLatest : audioLatest;
     bool& seen = isVideo ? videoSeen : audioSeen;
+    if (!isVideo && !seen && (t < videoLatest - kForwardJumpMs || t > videoLatest + kForwardJumpMs)) {
+      audioOffset += videoLatest - t;
+      t = videoLatest;
+    }
     if (seen && (t < latest - kBackJumpMs || t > latest + kForwardJumpMs)) {
       const int64_t to = latest + step;
       timeBase += t - to;
@@ -771,6 +783,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   s.lastOut[0] = s.lastOut[1] = INT64_MIN;
   s.videoLatest = s.audioLatest = 0;
   s.videoSeen = s.audioSeen = false;
+  s.audioOffset = 0;
   s.pendingAudio.clear();
   s.videoOut = false;
   s.held.clear();

@@ -231,7 +231,9 @@ TEST(Mp4HostileSource, AKeyFrameAloneThenAudioClosesWhole) {
   const auto& v = testFrames(VideoCodec::H264);
   ASSERT_FALSE(v.empty());
   for (AudioCodec codec : {AudioCodec::G711A, AudioCodec::AAC}) {
-    for (int64_t gap : {0, 40, 80, 250, 2000}) {
+    // The last: audio stamped three weeks later (on a clock of its own); the
+    // muxer aborted on a first audio packet that far from the video.
+    for (int64_t gap : {int64_t{0}, int64_t{40}, int64_t{80}, int64_t{250}, int64_t{2000}, int64_t{1849080000}}) {
       SCOPED_TRACE((codec == AudioCodec::AAC ? "AAC, gap " : "G.711, gap ") + std::to_string(gap));
       TempDir dir;
       const std::string path = dir.file("one.mp4");
