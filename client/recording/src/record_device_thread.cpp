@@ -1,8 +1,13 @@
 // The recording thread of one device record (RecordDevThread): the live
 // stream, the record writer, the write passes, the day switch, and the stops.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <exception>
@@ -23,6 +28,19 @@ bool rateLimited(DeviceRecordJob *job, qint64 nowMs) {
   if (since >= 0 && since < kLogIntervalMs) return true;
   job->lastLogTime = nowMs;
   return false;
+}
+
+// Makes the folders of path below base, one level at a time, and none of
+// base itself: when base goes meanwhile nothing is made.
+bool makeFoldersBelow(const QString &base, const QString &path) {
+  const QString b = QDir::cleanPath(base), p = QDir::cleanPath(path);
+  if (!p.startsWith(b + "/")) return false;
+  QString at = b;
+  for (const QString &part : p.mid(b.size() + 1).split('/', Qt::SkipEmptyParts)) {
+    at += "/" + part;
+    if (::mkdir(QFile::encodeName(at).constData(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return QFileInfo(p).isDir();
 }
 
 // Sleeps up to ms, waking early once the job's thread slot is cleared.
@@ -106,11 +124,13 @@ int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, 
   LiveStreamSession &ss = dev->stream[streamType];
   if (ss.iRecordHandle != 0) return 0;
   int idx = 0;
+  bool rootMissing = false;
   {
     QMutexLocker l(&scheduleMutex);
     auto it = scheduleJobs.find(fieldBytes(s.schName));
     if (it == scheduleJobs.end()) return -1;
     idx = it->second->pathIndex.load();
+    rootMissing = it->second->rootMissing.load();
   }
   const int count = s.iStoragePathCount < 0 ? 0 : (s.iStoragePathCount > 32 ? 32 : s.iStoragePathCount);
   if (idx >= count) idx = 0;
@@ -137,7 +157,16 @@ int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, 
     job->stream = streamType;
     job->schemeName = fieldBytes(s.schName).toStdString();
   }
-  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+  // The folders are made below the root's record folder only, which the
+  // schedule thread keeps while the root is there: a root that has gone is
+  // never made again here.
+  const QString record = QDir(recfolder::checkedStorageRoot(QString::fromUtf8(root)))
+                             .filePath(QString::fromLatin1(recfolder::kRecordFolder));
+  if (rootMissing || !QFileInfo(record).isDir()) {
+    writeLog(0, "start record stream, storage root not available, path=%s, dev=%s", root, devLabel(dev).c_str());
+    return -1;
+  }
+  if (!QFileInfo(folder).isDir() && !makeFoldersBelow(record, folder)) {
     writeLog(0, "mkpath failed, path=%s", day.c_str());
     return -1;
   }

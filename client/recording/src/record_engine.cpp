@@ -106,20 +106,27 @@ RecordEngine::Timing RecordEngine::Private::times() const {
   return timing;
 }
 
-bool RecordEngine::Private::freeGB(const QString &folder, qint64 *gb) const {
+bool RecordEngine::Private::freeBytes(const QString &folder, qint64 *bytes) const {
   FreeSpaceProbe p;
   {
     QMutexLocker l(&settingsMutex);
     p = probe;
   }
-  qint64 bytes = -1;
+  qint64 b = -1;
   if (p) {
-    if (!p(folder, &bytes)) return false;
+    if (!p(folder, &b)) return false;
   } else {
-    bytes = recfolder::freeBytes(folder);
-    if (bytes < 0) return false;
+    b = recfolder::freeBytes(folder);
+    if (b < 0) return false;
   }
-  if (gb) *gb = bytes < 0 ? 0 : (bytes >> 30);
+  if (bytes) *bytes = b < 0 ? 0 : b;
+  return true;
+}
+
+bool RecordEngine::Private::freeGB(const QString &folder, qint64 *gb) const {
+  qint64 bytes = 0;
+  if (!freeBytes(folder, &bytes)) return false;
+  if (gb) *gb = bytes >> 30;
   return true;
 }
 

@@ -28,6 +28,11 @@ struct ScheduleJob {
   qint64 lastDiskCheck = 0;  // engine clock, seconds since the epoch
   std::atomic<bool> changed{false};
   std::atomic<bool> endedItself{false};
+  // The root in use has gone: the channels wait until it is back.
+  std::atomic<bool> rootMissing{false};
+  // Schedule thread only: the volume (st_dev) each root's record folder was
+  // last seen on, to tell an empty mount point from the drive it held.
+  std::map<QString, quint64> rootVolumes;
   QMutex waitMutex;
   QWaitCondition wakeup;
 };
@@ -77,6 +82,7 @@ struct RecordEngine::Private {
   QDateTime now() const;
   Timing times() const;
   bool freeGB(const QString &folder, qint64 *gb) const;
+  bool freeBytes(const QString &folder, qint64 *bytes) const;
   int getScheme(const std::string &name, RecordScheme *out) const;
   DevInfoPtr findEntryDevice(const RecordSchemeDevice &entry) const;
   static std::string devLabel(const ORV_DEV_INFO *dev);  // "<key>-<channel>"
@@ -92,7 +98,13 @@ struct RecordEngine::Private {
   int recordSchedule(const std::string &schName);
   int doStopSchedule(const RecordScheme &scheme);
   void orderStoragePaths(RecordScheme &scheme);
-  void deleteOldestDays(const RecordScheme &scheme, ScheduleJob *job);
+  // One deletion pass of the delete policy; true when anything was removed.
+  bool deleteOldestDays(const RecordScheme &scheme, ScheduleJob *job);
+  bool deleteOldestClosedFiles(const RecordScheme &scheme, int path, ScheduleJob *job,
+                               const std::map<const ORV_DEV_INFO *, QString> &writing);
+  // True when the root is there to record to; makes its record folder when
+  // missing, but never the root itself (schedule thread).
+  bool storageRootReady(ScheduleJob *job, const QString &root);
   bool diskCheck(ScheduleJob *job, RecordScheme &scheme, qint64 nowSecs, bool *leave);
 
   // ---- device thread ----

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -133,6 +134,8 @@ RecordSchedule::RecordSchedule(QWidget *parent) : QWidget(parent) {
   // A schedule thread that gives up for lack of disk space asks for the stop
   // from its own thread: the page handles it on the GUI thread.
   connect(&engine(), &RecordEngine::recordScheduleToStop, this, &RecordSchedule::onRecordScheduleToStop,
+          Qt::QueuedConnection);
+  connect(&engine(), &RecordEngine::storageRootChanged, this, &RecordSchedule::onStorageRootChanged,
           Qt::QueuedConnection);
 
   QPalette pal = palette();
@@ -388,7 +391,8 @@ void RecordSchedule::loadSchemes() {
     if (fresh.iDevCount <= 0 || fresh.iStoragePathCount <= 0) continue;
     bool usable = false;
     for (const QString &path : storagePaths(fresh)) {
-      if (!QDir(path).exists()) QDir().mkpath(path);
+      // A save path that is not there (an unmounted drive) is never made here.
+      if (!QFileInfo(path).isDir()) continue;
       qint64 gb = 0;
       if (!getDiskFreeSpaceGB(path, &gb)) gb = 0;
       if (gb >= 1) {
@@ -622,7 +626,7 @@ void RecordSchedule::on_m_btnOn_clicked() {
   }
   bool usable = false;
   for (const QString &path : storagePaths(s)) {
-    if (QDir(path).exists() || QDir().mkpath(path)) {
+    if (QFileInfo(path).isDir()) {
       usable = true;
       break;
     }
@@ -663,6 +667,14 @@ void RecordSchedule::onRecordScheduleToStop(const QString &schName, int reason) 
     notice(tr("There is not enough storage space to save the video file."), true);
   else if (reason == 2)
     notice(tr("There is not enough disk space, the video will stop."), true);
+}
+
+void RecordSchedule::onStorageRootChanged(const QString &schName, const QString &root, bool available) {
+  if (available || !engine().isRecordScheduleRunning(schName)) return;
+  notice(tr("The video save path %1 of the strategy \"%2\" is not available. Its recording stops until the path is "
+            "back.")
+             .arg(QDir::toNativeSeparators(root), schName),
+         false);
 }
 
 void RecordSchedule::stopAllSchemes() {

@@ -1,8 +1,11 @@
 // The schedule thread of a started strategy (RecordThread): the week table,
 // the channels' device threads, the storage roots and the full-disk policy.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,11 +27,20 @@ QString pathAt(const RecordScheme &s, int i) {
   return QString::fromUtf8(s.szStoragePath[i], static_cast<int>(strnlen(s.szStoragePath[i], 256)));
 }
 
-// Creates a missing storage folder; only for a usable root (never relative
-// to the working folder).
-void ensureFolder(const QString &root) {
-  const QString r = recfolder::checkedStorageRoot(root);
-  if (!r.isEmpty() && !QFileInfo(r).isDir()) QDir().mkpath(r);
+// The volume a folder lies on; false when it is not a folder.
+bool folderVolume(const QString &folder, quint64 *volume) {
+  struct stat st {};
+  if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return false;
+  *volume = static_cast<quint64>(st.st_dev);
+  return true;
+}
+
+// Sums the sizes of files.
+qint64 sizeOf(const QFileInfoList &files) {
+  qint64 n = 0;
+  for (const QFileInfo &f : files) n += f.size();
+  return n;
 }
 
 bool inSchedule(const RecordScheme &s, const QDateTime &now) {
@@ -68,8 +80,6 @@ void RecordEngine::Private::orderStoragePaths(RecordScheme &s) {
   const int count = clampCount(s.iStoragePathCount, 32);
   for (int k = 0; k + 1 < count; ++k) {
     for (int j = k + 1; j < count; ++j) {
-      ensureFolder(pathAt(s, k));
-      ensureFolder(pathAt(s, j));
       qint64 a = 0, b = 0;
       if (!freeGB(pathAt(s, k), &a)) a = 0;
       if (!freeGB(pathAt(s, j), &b)) b = 0;
@@ -98,10 +108,38 @@ int RecordEngine::Private::doStopSchedule(const RecordScheme &s) {
   return 0;
 }
 
-void RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob *job) {
+bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &path) {
+  const QString root = recfolder::checkedStorageRoot(path);
+  quint64 volume = 0;
+  if (root.isEmpty() || !folderVolume(root, &volume)) return false;
+  const QString record = QDir(root).filePath(QString::fromLatin1(recfolder::kRecordFolder));
+  quint64 recordVolume = 0;
+  if (!folderVolume(record, &recordVolume)) {
+    // The record folder has gone while the root is on another volume than it
+    // was: what is left is the empty mount point of a drive that went away.
+    auto it = job->rootVolumes.find(root);
+    if (it != job->rootVolumes.end() && it->second != volume) return false;
+    if (!QDir(root).mkdir(QString::fromLatin1(recfolder::kRecordFolder))) return false;
+  }
+  job->rootVolumes[root] = volume;
+  return true;
+}
+
+bool RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob *job) {
   const int paths = clampCount(s.iStoragePathCount, 32);
   const int devs = clampCount(s.iDevCount, 256);
+  // The days being written are kept: today's, and the folder each channel's
+  // writer is in (yesterday's until the first key frame after midnight).
+  const QString today = now().date().toString("yyyyMMdd");
+  std::map<const ORV_DEV_INFO *, QString> writing;
+  {
+    QMutexLocker l(&deviceJobMutex);
+    for (const auto &kv : deviceJobs)
+      if (!kv.second->folder.isEmpty()) writing[kv.first] = QDir::cleanPath(kv.second->folder);
+  }
+  bool removed = false;
   for (int k = 0; k < paths && job->thread.load(); ++k) {
+    bool removedHere = false;
     for (int i = 0; i < devs; ++i) {
       if (!job->thread.load()) break;
       DevInfoPtr dev = findEntryDevice(s.devs[i]);
@@ -115,20 +153,86 @@ void RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob 
         continue;
       }
       const QString folder = QString::fromStdString(devFolder);
+      const auto w = writing.find(dev.get());
       QFileInfoList days;
       for (const QFileInfo &fi :
-           QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden))
-        if (recfolder::isDayFolderName(fi.fileName())) days << fi;
+           QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
+        if (!recfolder::isDayFolderName(fi.fileName()) || fi.fileName() == today) continue;
+        if (w != writing.end() && QDir::cleanPath(fi.absoluteFilePath()) == w->second) continue;
+        days << fi;
+      }
       if (days.isEmpty()) continue;
       std::stable_sort(days.begin(), days.end(), [](const QFileInfo &a, const QFileInfo &b) {
         if (a.lastModified() != b.lastModified()) return a.lastModified() < b.lastModified();
         return a.fileName() < b.fileName();
       });
-      if (!QDir(days.first().absoluteFilePath()).removeRecursively())
+      if (!QDir(days.first().absoluteFilePath()).removeRecursively()) {
         writeLog(0, "space full, delete old file fail, path=%s", devFolder.c_str());
+      } else {
+        removedHere = true;
+      }
       writeLog(0, "space full, delete old file, path=%s", devFolder.c_str());
     }
+    // Only the days being written are left on this root: their oldest closed
+    // files go instead.
+    if (!removedHere && job->thread.load()) removedHere = deleteOldestClosedFiles(s, k, job, writing);
+    removed = removed || removedHere;
   }
+  return removed;
+}
+
+bool RecordEngine::Private::deleteOldestClosedFiles(const RecordScheme &s, int k, ScheduleJob *job,
+                                                    const std::map<const ORV_DEV_INFO *, QString> &writing) {
+  const QString path = pathAt(s, k);
+  qint64 free = 0;
+  if (!freeBytes(path, &free) || (free >> 30) > kPathFullGB) return false;
+  const QString today = now().date().toString("yyyyMMdd");
+  const int devs = clampCount(s.iDevCount, 256);
+  // Every record file of the kept days but the newest of each day (the one
+  // its writer may hold open), oldest first.
+  QFileInfoList files;
+  for (int i = 0; i < devs; ++i) {
+    DevInfoPtr dev = findEntryDevice(s.devs[i]);
+    if (!dev) continue;
+    const std::string devFolder = RecordEngine::deviceFolderPath(s.szStoragePath[k], dev.get());
+    if (devFolder.empty()) continue;
+    QStringList kept{QString::fromStdString(devFolder) + today};
+    const auto w = writing.find(dev.get());
+    if (w != writing.end() && QFileInfo(w->second).absolutePath() == QDir::cleanPath(QString::fromStdString(devFolder)))
+      kept << w->second;
+    kept.removeDuplicates();
+    for (const QString &day : kept) {
+      QStringList names;
+      for (const QString &n : recfolder::recordFilesOfDay(day))
+        if (recfolder::parseRecordFileName(n, nullptr)) names << n;
+      names.sort();
+      if (!names.isEmpty()) names.removeLast();
+      for (const QString &n : names) files << QFileInfo(QDir(day).filePath(n));
+    }
+  }
+  std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+    const QString da = a.dir().dirName(), db = b.dir().dirName();
+    return da != db ? da < db : a.fileName() < b.fileName();
+  });
+  // Deleting is worth it only when it gets the root out of "full": otherwise
+  // the day would be lost and the root still full.
+  if (((free + sizeOf(files)) >> 30) <= kPathFullGB) {
+    writeLog(0, "space full, nothing to free, path=%s, closed files=%d", path.toUtf8().constData(),
+             static_cast<int>(files.size()));
+    return false;
+  }
+  bool removed = false;
+  for (const QFileInfo &f : files) {
+    if (!job->thread.load()) break;
+    if (!QFile::remove(f.absoluteFilePath())) {
+      writeLog(0, "space full, delete old file fail, path=%s", f.absoluteFilePath().toUtf8().constData());
+      continue;
+    }
+    removed = true;
+    writeLog(0, "space full, delete old file, path=%s", f.absoluteFilePath().toUtf8().constData());
+    if (freeBytes(path, &free) && (free >> 30) > kPathFullGB) break;
+  }
+  return removed;
 }
 
 bool RecordEngine::Private::diskCheck(ScheduleJob *job, RecordScheme &s, qint64 nowSecs, bool *leave) {
@@ -142,7 +246,6 @@ bool RecordEngine::Private::diskCheck(ScheduleJob *job, RecordScheme &s, qint64 
     job->pathIndex.store(0);
   }
   const QString path = pathAt(s, idx);
-  ensureFolder(path);
   qint64 gb = 0;
   if (!freeGB(path, &gb)) {
     writeLog(0, "get disk space failed, path=%s, space=%lld", path.toUtf8().constData(), 0LL);
@@ -164,12 +267,11 @@ bool RecordEngine::Private::diskCheck(ScheduleJob *job, RecordScheme &s, qint64 
     *leave = true;
     return true;
   }
-  job->pathIndex.store(0);
-  doStopSchedule(s);
-  deleteOldestDays(s, job);
+  // Delete policy. The channels go on recording meanwhile: the days and the
+  // files they write are never among the deleted.
+  const bool removed = deleteOldestDays(s, job);
   bool regained = false;
   for (int k = 0; k < count && !regained && job->thread.load(); ++k) {
-    ensureFolder(pathAt(s, k));
     qint64 f = 0;
     if (!freeGB(pathAt(s, k), &f)) f = 0;
     regained = f >= kRegainedGB;
@@ -178,11 +280,16 @@ bool RecordEngine::Private::diskCheck(ScheduleJob *job, RecordScheme &s, qint64 
     *leave = true;
     return true;
   }
-  if (!regained) {
+  if (!removed || !regained) {
     writeLog(0, "space full, exit record.");
     emit q->recordScheduleToStop(name, RecordEngine::kStopNoSpaceAfterDelete);
     *leave = true;
+    return true;
   }
+  // Recording goes on from the first root: channels writing elsewhere start
+  // again there.
+  job->pathIndex.store(0);
+  if (idx != 0) doStopSchedule(s);
   return true;
 }
 
@@ -238,6 +345,32 @@ int RecordEngine::Private::recordSchedule(const std::string &schName) {
       if (job->thread.load() && !job->changed.load())
         job->wakeup.wait(&job->waitMutex, static_cast<unsigned long>(t.outsidePauseMs));
       continue;
+    }
+    // A root that has gone is not made again (it would land on the system
+    // disk under the old mount point): its channels stop until it is back.
+    {
+      const int count = clampCount(s.iStoragePathCount, 32);
+      int idx = job->pathIndex.load();
+      if (idx >= count) idx = 0;
+      const QString root = pathAt(s, idx);
+      const bool ready = count > 0 && storageRootReady(job, root);
+      if (!ready && count > 0) {
+        if (!job->rootMissing.exchange(true)) {
+          writeLog(0, "recordSchedule, storage root not available, schName=%s, path=%s", schName.c_str(),
+                   root.toUtf8().constData());
+          doStopSchedule(s);
+          emit q->storageRootChanged(QString::fromStdString(schName), root, false);
+        }
+        QMutexLocker w(&job->waitMutex);
+        if (job->thread.load() && !job->changed.load())
+          job->wakeup.wait(&job->waitMutex, static_cast<unsigned long>(t.insideWaitMs));
+        continue;
+      }
+      if (job->rootMissing.exchange(false)) {
+        writeLog(0, "recordSchedule, storage root is back, schName=%s, path=%s", schName.c_str(),
+                 root.toUtf8().constData());
+        emit q->storageRootChanged(QString::fromStdString(schName), root, true);
+      }
     }
     const int n = clampCount(s.iDevCount, 256);
     writeLog(0, "recordSchedule, dev count=%d, schName=%s", n, schName.c_str());

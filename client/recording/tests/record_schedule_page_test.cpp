@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <ctime>
 #include <thread>
 
 #include "recording/add_strategy_dlg.h"
@@ -125,6 +126,72 @@ TEST_F(SchedulePage, SavingTheWeekTableStoresWhatItShows) {
   range(23, 0, 0, 23, 59, 30);
   back = saved();
   EXPECT_EQ(spans(back, 0), (QStringList{"600-660", "720-726", "1380-1440"}));
+}
+
+// The clock zone of the process for one scope (TZ set, then put back).
+class ClockZone {
+ public:
+  explicit ClockZone(const char *zone) : had(qEnvironmentVariableIsSet("TZ")), old(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~ClockZone() {
+    if (had)
+      qputenv("TZ", old);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had;
+  QByteArray old;
+};
+
+// The week table is minutes of the wall clock: the same on the days the clock
+// zone moves the clock as on any other (a table built on such a day lost or
+// gained an hour, and a stored one showed shifted by it).
+TEST_F(SchedulePage, TheWeekTableIsTheSameOnDaysTheClockChanges) {
+  struct Day {
+    const char *zone;
+    QDate date;
+  };
+  const Day days[] = {
+      {"Europe/Berlin", QDate(2026, 3, 29)},     {"Europe/Berlin", QDate(2026, 10, 25)},
+      {"America/New_York", QDate(2026, 3, 8)},   {"America/New_York", QDate(2026, 11, 1)},
+  };
+  makePage();
+  RecordSchedule &p = *page;
+  for (const Day &day : days) {
+    SCOPED_TRACE(std::string(day.zone) + " " + day.date.toString(Qt::ISODate).toStdString());
+    ClockZone zone(day.zone);
+    ASSERT_NE(QDateTime(day.date, QTime(0, 0)).secsTo(QDateTime(day.date.addDays(1), QTime(0, 0))), 86400)
+        << "not a day on which the clock changes";
+    for (int d = 0; d < 7; ++d) p.dayControl(d)->setDay(day.date);
+    auto saved = [&] {
+      p.timeSaveButton()->click();
+      return stored("Default Strategy");
+    };
+    p.findChild<QRadioButton *>("btn_every_day")->click();
+    RecordScheme back = saved();
+    for (int d = 0; d < 7; ++d) EXPECT_EQ(spans(back, d), QStringList{"0-1440"}) << d;
+    p.findChild<QRadioButton *>("btn_work_day")->click();
+    back = saved();
+    for (int d = 0; d < 5; ++d) EXPECT_EQ(spans(back, d), QStringList{"480-1080"}) << d;
+
+    // A stored table, the hour the clock skips or repeats included, shows at
+    // its own times and is stored again unchanged.
+    RecordScheme s = scheme("Default Strategy");
+    setWeek(s, {{{120, 180}}, {{0, 1440}}, {{150, 200}, {1380, 1440}}, {}, {}, {}, {{60, 1080}}});
+    schemes().updateRecordScheme(&s);
+    p.showSchemeByName("Default Strategy");
+    TimeRangeCtrl *mon = p.dayControl(0);
+    ASSERT_EQ(mon->timeRanges().size(), 1u);
+    EXPECT_EQ(static_cast<qint64>(mon->timeRanges()[0]->start), mon->timeToSecs(2, 0, 0));
+    EXPECT_EQ(static_cast<qint64>(mon->timeRanges()[0]->end), mon->timeToSecs(2, 59, 59));
+    back = saved();
+    for (int d = 0; d < 7; ++d) EXPECT_EQ(spans(back, d), spans(s, d)) << d;
+  }
 }
 
 TEST_F(SchedulePage, CustomBringsBackTheStoredTableAndModesChangeOnlyTheControls) {

@@ -2,6 +2,7 @@
 // clock: files of the strategy's length named from the clock, every one read
 // by ffprobe and by the local record reader; the day index; the move into the
 // new day's folder at midnight; a device that goes offline and comes back.
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +14,8 @@
 #include "devsim_process.h"
 #include "orvalink/orvalink_record.h"
 #include "recording_test_support.h"
+
+#include <atomic>
 
 namespace {
 
@@ -90,7 +93,8 @@ class EngineDevsimTest : public ::testing::Test {
     ASSERT_TRUE(rt::waitFor([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }));
     ch2->loginHandle = nvr->loginHandle;
     cam->devIsOnline = ch2->devIsOnline = 1;
-    root = tmp.path() + "/c";
+    root = tmp.path() + "/c";  // the drive
+    ASSERT_TRUE(QDir().mkpath(root));
     engine.setRegistry(&registry);
     engine.setSchemeStore(&store);
     engine.setStreamControl(&streams);
@@ -279,4 +283,100 @@ TEST_F(EngineDevsimTest, OfflineDeviceResumesWhenItIsBack) {
   EXPECT_EQ(files[0].left(6), "130700");
   EXPECT_EQ(files[1].left(6), "130800");
   for (const QString &f : files) expectPlayable(day + f);
+}
+
+// A root that goes away mid-recording (an unmounted drive) is not made again:
+// the channel stops, nothing is written anywhere else, and recording goes on
+// in a new file when the root is back.
+TEST_F(EngineDevsimTest, ARemovedRootStopsAndResumesWhenItIsBack) {
+  std::atomic<int> gone{0}, back{0};
+  QObject::connect(&engine, &RecordEngine::storageRootChanged, &engine,
+                   [&](QString, QString, bool available) { ++(available ? back : gone); }, Qt::DirectConnection);
+  RecordScheme s = rt::makeScheme("G", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("G"), 0);
+  const QString day = dayFolder(cam, QDate(2026, 3, 2));
+  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+
+  ASSERT_TRUE(QDir(root).removeRecursively());
+  ASSERT_TRUE(rt::waitFor([&] { return gone == 1 && !engine.isDeviceRecording(cam.get()); }, 20000));
+  EXPECT_EQ(cam->stream[0].iRecordHandle, 0);
+  EXPECT_FALSE(QFileInfo::exists(root)) << "the root was made again";
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+  EXPECT_EQ(engine.scheduleState("G"), RecordEngine::ScheduleState::Running);
+
+  clock.advanceSecs(60);
+  ASSERT_TRUE(QDir().mkpath(root));
+  ASSERT_TRUE(rt::waitFor([&] { return back == 1 && QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_EQ(engine.stopRecordSchedule("G"), 0);
+  const QStringList files = mp4s(day);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(files[0].left(6), "130800");
+  expectPlayable(day + files[0]);
+  EXPECT_EQ(gone, 1);
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"c"});
+}
+
+// A nearly full root whose only day is today: the oldest closed file goes to
+// make room and the open file and the day stay; when only files too small to
+// make room are left, nothing is deleted, the strategy gives up and says so,
+// and every file plays to its end.
+TEST_F(EngineDevsimTest, ANearlyFullRootKeepsTheOpenFileAndTheDay) {
+  std::atomic<qint64> capacity{qint64(1) << 50};
+  auto used = [this] {
+    qint64 n = 0;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      n += it.fileInfo().size();
+    }
+    return n;
+  };
+  engine.setFreeSpaceProbe([&](const QString &, qint64 *b) {
+    *b = capacity - used();
+    return true;
+  });
+  std::atomic<int> stopReason{0};
+  QObject::connect(&engine, &RecordEngine::recordScheduleToStop, &engine,
+                   [&](QString, int reason) { stopReason = reason; }, Qt::DirectConnection);
+  RecordScheme s = rt::makeScheme("F", {root.toStdString()}, 5);
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("F"), 0);
+  const QString day = dayFolder(cam, QDate(2026, 3, 2));
+  ASSERT_TRUE(rt::waitFor([&] { return mp4s(day).size() == 1; }, 20000));
+  clock.advanceSecs(5 * 60);
+  ASSERT_TRUE(rt::waitFor([&] { return mp4s(day).size() == 2 && QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  {
+    QFile big(day + "120000-vv-0.mp4");  // an earlier recording of the day, 2 GiB (sparse)
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(2) << 30));
+  }
+  const QString open = openFile(cam);
+  ASSERT_TRUE(open.endsWith("131200-av-0.mp4")) << open.toStdString();
+  const qint64 gib = qint64(1) << 30;
+  auto diskCheck = [&] {
+    clock.advanceSecs(11);
+    engine.notifyRecordSchemeChanged(&s);
+  };
+
+  capacity = used() + gib + gib / 2;  // 1.5 GiB free
+  diskCheck();
+  ASSERT_TRUE(rt::waitFor([&] { return !QFileInfo::exists(day + "120000-vv-0.mp4"); }, 20000));
+  EXPECT_EQ(mp4s(day), (QStringList{"130700-av-0.mp4", "131200-av-0.mp4"}));
+  EXPECT_EQ(openFile(cam), open);
+  const qint64 before = QFileInfo(open).size();
+  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(open).size() > before; }, 20000)) << "recording goes on";
+  EXPECT_EQ(stopReason, 0);
+
+  capacity = used() + gib + gib / 2;  // full again, and only small files to delete
+  diskCheck();
+  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("F") == RecordEngine::ScheduleState::EndedItself; },
+                          20000));
+  EXPECT_EQ(stopReason, int(RecordEngine::kStopNoSpaceAfterDelete));
+  EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+  ASSERT_EQ(mp4s(day), (QStringList{"130700-av-0.mp4", "131200-av-0.mp4"}));
+  for (const QString &f : mp4s(day)) expectPlayable(day + f);
+  EXPECT_TRUE(QFileInfo::exists(day + "record.idx"));
 }

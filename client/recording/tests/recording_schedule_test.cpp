@@ -2,9 +2,11 @@
 // stop, the storage roots it moves through when they fill, and the oldest-day
 // deletion on a temporary root tree (which must never reach beyond day
 // folders of a device folder).
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <mutex>
@@ -52,6 +54,21 @@ class ScheduleTest : public ::testing::Test {
     const QString mapKey = channel ? DeviceRegistry::channelMapKey(devId, channel) : QString(devId);
     EXPECT_EQ(registry.addDevInfo(mapKey, d), 0);
     return d;
+  }
+  // The root as a volume of its own: free = capacity - the bytes of its files
+  // (sparse files stand for big recordings).
+  void useVolume(const QString &root, qint64 capacity) {
+    engine.setFreeSpaceProbe([root, capacity](const QString &folder, qint64 *bytes) {
+      if (!folder.startsWith(root)) return false;
+      qint64 used = 0;
+      QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        it.next();
+        used += it.fileInfo().size();
+      }
+      *bytes = capacity - used;
+      return true;
+    });
   }
   void setFree(const QString &root, qint64 bytes) {
     std::lock_guard<std::mutex> l(m);
@@ -172,6 +189,8 @@ TEST_F(ScheduleTest, WeekTableDecidesWhenTheChannelsRecord) {
 TEST_F(ScheduleTest, FullRootsMoveToTheNextThenStopByPolicy) {
   QTemporaryDir tmp;
   const QString small = tmp.path() + "/small", big = tmp.path() + "/big";
+  ASSERT_TRUE(QDir().mkpath(big));
+  ASSERT_TRUE(QDir().mkpath(small));
   DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
   RecordScheme s = rt::makeScheme("R", {small.toStdString(), big.toStdString()});
   s.iDiskFullPolicy = 1;  // stop when full
@@ -185,7 +204,6 @@ TEST_F(ScheduleTest, FullRootsMoveToTheNextThenStopByPolicy) {
   ASSERT_TRUE(rt::waitFor([&] { return fieldText(store.get("R").szStoragePath[0]) == big; }));
   EXPECT_EQ(fieldText(store.get("R").szStoragePath[1]), small);
   EXPECT_GE(store.saves, 1);
-  EXPECT_TRUE(QFileInfo(small).isDir());  // missing roots are made
   EXPECT_EQ(engine.currentStoragePathIndex("R"), 0);
 
   setFree(big, 3 * GiB);  // 3 GiB is not full
@@ -234,10 +252,9 @@ TEST_F(ScheduleTest, DeletePolicyRemovesOnlyTheOldestDayOfEachChannel) {
   ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 1; }));
   setFree(r1, 5 * GiB);  // what the deletion will have freed, asked after it
   nextDiskCheck("D");    // r2 full and last: delete, then r1 has room again
-  // The pass ends with the last root; then the devices start again.
-  ASSERT_TRUE(rt::waitFor([&] { return !QFileInfo::exists(r2 + "/record/cam/20251231"); }));
+  // The pass ends with the last root; then the devices record on the first.
+  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 0; }));
   ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
-  EXPECT_EQ(engine.currentStoragePathIndex("D"), 0);
   EXPECT_FALSE(QFileInfo::exists(r1 + "/record/cam/20260101"));
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/20260102"));
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/notes"));
@@ -266,27 +283,119 @@ TEST_F(ScheduleTest, DeletePolicyRemovesOnlyTheOldestDayOfEachChannel) {
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/other/20200101"));
 }
 
-// A strategy whose root is empty or relative records nothing and deletes
-// nothing (an empty root would otherwise stand for the file-system root).
-TEST_F(ScheduleTest, UnusableRootsAreNeverCleaned) {
+// A strategy whose root is empty or relative records nothing, makes nothing
+// and deletes nothing (an empty root would otherwise stand for the file-system
+// root): the root counts as not there, and the page is told.
+TEST_F(ScheduleTest, UnusableRootsAreNeverUsed) {
   QTemporaryDir tmp;
   DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
   const QString cwdDay = QDir::currentPath() + "/record/cam/20000101";
-  RecordScheme s = rt::makeScheme("E", {"", "record-relative"});
-  rt::addEntry(s, cam.get());
-  store.put(s);
-  setFree("", 0);
-  setFree("record-relative", 0);
-  ASSERT_EQ(engine.startRecordSchedule("E"), 0);
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
-  nextDiskCheck("E");
-  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("E") == 1; }));
-  nextDiskCheck("E");
-  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("E") == RecordEngine::ScheduleState::EndedItself; }));
+  std::vector<std::pair<QString, bool>> told;
+  QObject::connect(&engine, &RecordEngine::storageRootChanged, &engine,
+                   [&](QString, QString root, bool available) {
+                     std::lock_guard<std::mutex> l(m);
+                     told.push_back({root, available});
+                   },
+                   Qt::DirectConnection);
+  for (const char *root : {"", "record-relative"}) {
+    SCOPED_TRACE(root);
+    RecordScheme s = rt::makeScheme("E", {root});
+    rt::addEntry(s, cam.get());
+    store.put(s);
+    setFree(root, 0);
+    ASSERT_EQ(engine.startRecordSchedule("E"), 0);
+    ASSERT_TRUE(rt::waitFor([&] {
+      std::lock_guard<std::mutex> l(m);
+      return !told.empty();
+    }));
+    for (int i = 0; i < 3; ++i) nextDiskCheck("E");
+    EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+    EXPECT_EQ(engine.scheduleState("E"), RecordEngine::ScheduleState::Running);
+    EXPECT_EQ(engine.stopRecordSchedule("E"), 0);
+    std::lock_guard<std::mutex> l(m);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], std::make_pair(QString(root), false));
+    told.clear();
+  }
   EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/record-relative"));
   EXPECT_FALSE(QFileInfo::exists(cwdDay));
-  ASSERT_EQ(stopsSeen().size(), 1u);
-  EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
+  EXPECT_TRUE(stopsSeen().empty());
+}
+
+// A root that goes away while its strategy runs is not made again: the
+// channels stop, the page is told once, and they record again when the root
+// is back. A root whose drive went away but left its empty mount point (the
+// root is on another volume and its record folder is gone) counts as gone too.
+TEST_F(ScheduleTest, AVanishedRootStopsItsChannelsUntilItIsBack) {
+  QTemporaryDir tmp, shm("/dev/shm/kalmora-root-XXXXXX");
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  std::vector<bool> told;
+  QObject::connect(&engine, &RecordEngine::storageRootChanged, &engine,
+                   [&](QString name, QString, bool available) {
+                     std::lock_guard<std::mutex> l(m);
+                     if (name == "V") told.push_back(available);
+                   },
+                   Qt::DirectConnection);
+  auto toldSoFar = [&] {
+    std::lock_guard<std::mutex> l(m);
+    return told;
+  };
+  const QString root = tmp.path() + "/drive";
+  ASSERT_TRUE(QDir().mkpath(root));
+  RecordScheme s = rt::makeScheme("V", {root.toStdString()});
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  setFree(root, 50 * GiB);
+  ASSERT_EQ(engine.startRecordSchedule("V"), 0);
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  EXPECT_TRUE(QFileInfo(root + "/record").isDir());
+
+  ASSERT_TRUE(QDir(root).removeRecursively());
+  ASSERT_TRUE(rt::waitFor([&] { return !engine.isDeviceRecording(cam.get()); }));
+  for (int i = 0; i < 3; ++i) nextDiskCheck("V");
+  EXPECT_FALSE(QFileInfo::exists(root)) << "a root that went away is never made again";
+  EXPECT_TRUE(rt::waitFor([&] { return toldSoFar() == std::vector<bool>{false}; }));
+  EXPECT_EQ(engine.scheduleState("V"), RecordEngine::ScheduleState::Running);
+  EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+
+  ASSERT_TRUE(QDir().mkpath(root));
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  EXPECT_EQ(toldSoFar(), (std::vector<bool>{false, true}));
+  EXPECT_TRUE(stopsSeen().empty());
+  engine.stopRecordSchedule("V");
+
+  // The mount point: the root is a link to the drive's folder on one volume,
+  // then to an empty folder on another.
+  if (!shm.isValid()) GTEST_SKIP() << "no second volume for the mount-point case";
+  quint64 a = 0, b = 0;
+  struct stat st {};
+  if (::stat(QFile::encodeName(shm.path()).constData(), &st) == 0) a = st.st_dev;
+  if (::stat(QFile::encodeName(tmp.path()).constData(), &st) == 0) b = st.st_dev;
+  if (a == b) GTEST_SKIP() << "the temporary folders share a volume";
+  const QString mount = tmp.path() + "/mnt", empty = tmp.path() + "/empty";
+  ASSERT_TRUE(QDir().mkpath(empty));
+  ASSERT_TRUE(QFile::link(shm.path(), mount));
+  s = rt::makeScheme("V", {mount.toStdString()});
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  setFree(mount, 50 * GiB);
+  {
+    std::lock_guard<std::mutex> l(m);
+    told.clear();
+  }
+  ASSERT_EQ(engine.startRecordSchedule("V"), 0);
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(QFileInfo(shm.path() + "/record").isDir());
+  ASSERT_TRUE(QFile::remove(mount));  // the drive goes: its mount point is left
+  ASSERT_TRUE(QFile::link(empty, mount));
+  ASSERT_TRUE(rt::waitFor([&] { return !engine.isDeviceRecording(cam.get()); }));
+  for (int i = 0; i < 3; ++i) nextDiskCheck("V");
+  EXPECT_TRUE(QDir(empty).isEmpty()) << "nothing is written under the empty mount point";
+  EXPECT_TRUE(rt::waitFor([&] { return toldSoFar() == std::vector<bool>{false}; }));
+  ASSERT_TRUE(QFile::remove(mount));  // and comes back
+  ASSERT_TRUE(QFile::link(shm.path(), mount));
+  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  EXPECT_EQ(toldSoFar(), (std::vector<bool>{false, true}));
 }
 
 // Quitting the application stops every strategy and its channels.
@@ -302,4 +411,101 @@ TEST_F(ScheduleTest, QuittingStopsEveryStrategy) {
   ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
   EXPECT_FALSE(engine.isRecordScheduleRunning("Q"));
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+}
+
+// The delete policy with a nearly full root: the day being written (today on
+// the engine's clock) is never deleted. Older days go first; when only today
+// is left, its oldest files go, never the newest (the one a writer holds
+// open), and only as far as that gets the root out of "full" (more than
+// 2 GiB free). When that cannot be done nothing is deleted and the strategy
+// gives up, telling why.
+TEST_F(ScheduleTest, NearlyFullRootKeepsTheDayBeingWritten) {
+  struct File {
+    const char *day;
+    const char *name;
+    qint64 size;
+  };
+  struct Case {
+    const char *what;
+    std::vector<File> files;
+    std::vector<const char *> left;  // what is there after the disk check
+    bool stops;
+  };
+  const Case cases[] = {
+      {"only today: its oldest files until the root has room",
+       {{"20260302", "100000-vv-0.mp4", GiB},
+        {"20260302", "110000-vv-0.mp4", GiB},
+        {"20260302", "113000-vv-0.mp4", GiB},
+        {"20260302", "115900-vv-0.mp4", GiB}},
+       {"20260302/113000-vv-0.mp4", "20260302/115900-vv-0.mp4", "20260302/record.idx"},
+       false},
+      {"an older day goes before anything of today",
+       {{"20260301", "100000-vv-0.mp4", 2 * GiB}, {"20260302", "080000-vv-0.mp4", GiB},
+        {"20260302", "115900-vv-0.mp4", GiB}},
+       {"20260302/080000-vv-0.mp4", "20260302/115900-vv-0.mp4", "20260302/record.idx"},
+       false},
+      {"deleting all of today but its newest file would not be enough",
+       {{"20260302", "100000-vv-0.mp4", 100 << 20}, {"20260302", "115900-vv-0.mp4", GiB}},
+       {"20260302/100000-vv-0.mp4", "20260302/115900-vv-0.mp4", "20260302/record.idx"},
+       true},
+      {"only the newest file",
+       {{"20260302", "115900-vv-0.mp4", 3 * GiB}},
+       {"20260302/115900-vv-0.mp4", "20260302/record.idx"},
+       true},
+  };
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/root", camFolder = root + "/record/cam/";
+    qint64 used = 0;
+    for (const File &f : c.files) {
+      ASSERT_TRUE(QDir().mkpath(camFolder + f.day));
+      QFile file(camFolder + f.day + "/" + f.name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(file.resize(f.size));  // sparse
+      used += f.size;
+    }
+    QFile idx(camFolder + "20260302/record.idx");
+    ASSERT_TRUE(idx.open(QIODevice::WriteOnly));
+    idx.write(QByteArray(1440, 'A'));
+    idx.close();
+    used += 1440;
+    useVolume(root, used + GiB + GiB / 2);  // 1.5 GiB free
+    RecordScheme s = rt::makeScheme("T", {root.toStdString()});
+    rt::addEntry(s, cam.get());
+    store.put(s);
+    {
+      std::lock_guard<std::mutex> l(m);
+      stops.clear();
+    }
+    ASSERT_EQ(engine.startRecordSchedule("T"), 0);
+    ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+    nextDiskCheck("T");
+    QStringList want;
+    for (const char *l : c.left) want << l;
+    auto left = [&] {
+      QStringList out;
+      QDirIterator it(camFolder, QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) out << it.next().mid(camFolder.size());
+      out.sort();
+      return out;
+    };
+    if (c.stops) {
+      ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("T") == RecordEngine::ScheduleState::EndedItself; }));
+      ASSERT_EQ(stopsSeen().size(), 1u);
+      EXPECT_EQ(stopsSeen()[0], std::make_pair(std::string("T"), int(RecordEngine::kStopNoSpaceAfterDelete)));
+      EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+      EXPECT_EQ(left(), want);
+    } else {
+      ASSERT_TRUE(rt::waitFor([&] { return left() == want; })) << left().join(' ').toStdString();
+      // The root has room now: later checks delete nothing more.
+      for (int i = 0; i < 3; ++i) nextDiskCheck("T");
+      ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+      EXPECT_EQ(left(), want);
+      EXPECT_TRUE(stopsSeen().empty());
+      EXPECT_EQ(engine.scheduleState("T"), RecordEngine::ScheduleState::Running);
+    }
+    engine.stopRecordSchedule("T");
+  }
 }

@@ -10,8 +10,10 @@
 
 namespace {
 
+// The axis counts wall-clock seconds: a day is always 24 hours long, also on
+// the days the clock zone moves the clock (see the header).
 QString hhmm(uint64_t secs) {
-  return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs)).toString(QStringLiteral("HH:mm"));
+  return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs), Qt::UTC).toString(QStringLiteral("HH:mm"));
 }
 
 bool nearEdge(const _TimeRangeRecord& r, int64_t t) {
@@ -22,20 +24,29 @@ bool nearEdge(const _TimeRangeRecord& r, int64_t t) {
 
 }  // namespace
 
-TimeRangeCtrl::TimeRangeCtrl(QWidget* parent) : QWidget(parent), m_date(QDateTime::currentDateTime()) {
+TimeRangeCtrl::TimeRangeCtrl(QWidget* parent) : QWidget(parent), m_date(QDate::currentDate()) {
   setAttribute(Qt::WA_MouseTracking);
 }
 
 void TimeRangeCtrl::setIdentify(int identify) { m_identify = identify; }
 void TimeRangeCtrl::setRangeLimit(int count) { m_rangeLimit = count; }
 
+void TimeRangeCtrl::setDay(const QDate& day) {
+  if (!day.isValid() || day == m_date) return;
+  const int64_t shift = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - dayStartSecs();
+  m_date = day;
+  for (const TimeRangePtr& r : m_ranges) {
+    r->start = static_cast<uint64_t>(static_cast<int64_t>(r->start) + shift);
+    if (r->end != 0) r->end = static_cast<uint64_t>(static_cast<int64_t>(r->end) + shift);
+  }
+  update();
+}
+
 int64_t TimeRangeCtrl::timeToSecs(int h, int m, int s) const {
-  return QDateTime(m_date.date(), QTime(h, m, s, 0)).toMSecsSinceEpoch() / 1000;
+  return QDateTime(m_date, QTime(h, m, s, 0), Qt::UTC).toSecsSinceEpoch();
 }
-int64_t TimeRangeCtrl::dayStartSecs() const { return QDateTime(m_date.date(), QTime(0, 0, 0, 0)).toMSecsSinceEpoch() / 1000; }
-int64_t TimeRangeCtrl::dayEndSecs() const {
-  return QDateTime(m_date.date(), QTime(23, 59, 59, 999)).toMSecsSinceEpoch() / 1000;
-}
+int64_t TimeRangeCtrl::dayStartSecs() const { return QDateTime(m_date, QTime(0, 0, 0, 0), Qt::UTC).toSecsSinceEpoch(); }
+int64_t TimeRangeCtrl::dayEndSecs() const { return QDateTime(m_date, QTime(23, 59, 59, 0), Qt::UTC).toSecsSinceEpoch(); }
 
 bool TimeRangeCtrl::isValidRange(const _TimeRangeRecord& r) {
   return r.end > r.start && r.end - r.start >= kMinRangeSecs;
@@ -183,7 +194,6 @@ void TimeRangeCtrl::paintEvent(QPaintEvent*) {
   const QFontMetrics fm = painter.fontMetrics();
   if (W > 2 * kAxisMargin) {
     const double step = (W - 2.0 * kAxisMargin) / 24.0;
-    const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
     for (int i = 0;; ++i) {
       const double xi = kAxisMargin + i * step;
       if (xi > W - 15.5) break;
@@ -192,7 +202,7 @@ void TimeRangeCtrl::paintEvent(QPaintEvent*) {
       painter.drawLine(x, 0, x, (i % 2 == 0) ? 12 : 9);
       if (i % 4 == 0) {
         const QString label = (xi + step > W - 15.5) ? QStringLiteral("24:00")
-                                                     : midnight.addSecs(3600LL * i).toString(QStringLiteral("HH:mm"));
+                                                     : QTime(0, 0).addSecs(3600 * i).toString(QStringLiteral("HH:mm"));
         const int w = fm.horizontalAdvance(label);
         painter.drawText(static_cast<int>(xi - w / 2.0), 24, label);
       }

@@ -9,6 +9,14 @@
 //    it stops them. It watches the free space of the storage root in use and
 //    moves to the next root, deletes the oldest day of every channel, or gives
 //    up and emits recordScheduleToStop, as the strategy's full-disk policy says.
+//    The day being written is never deleted: when a channel has no other day
+//    left, the oldest closed files of that day go (never the newest, the one
+//    the writer may hold open), and only as far as that gets the root out of
+//    "full"; when nothing can be freed the strategy gives up (reason 1).
+//  - Storage roots are never created by the engine: a root that is gone (an
+//    unmounted drive, or only its empty mount point left) stops the
+//    strategy's channels, storageRootChanged tells the page, and recording
+//    goes on when the root is back.
 //  - A device thread waits while its device is offline, opens the live stream
 //    on the engine's behalf, starts the record writer (OL_Loc_StartRecordStream)
 //    in the channel's day folder once the stream's media header is there, and
@@ -194,6 +202,10 @@ class RecordEngine : public QObject, public RecordStreamSink {
   // space; the recording schedule page listens (queued) and switches the
   // strategy off, stops it and says why.
   void recordScheduleToStop(QString schName, int reason);
+  // Emitted on a schedule thread when the storage root the strategy records
+  // to has gone (available false: its channels are stopped) and when it is
+  // back (true: they start again). The strategy stays started meanwhile.
+  void storageRootChanged(QString schName, QString root, bool available);
 
  public:
   struct Private;

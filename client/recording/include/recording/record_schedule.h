@@ -123,6 +123,9 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
 
  public slots:
   void onRecordScheduleToStop(const QString &schName, int reason) override;
+  // The engine's word that a strategy's storage root has gone (its channels
+  // stopped until it is back) or is back: a notice when it has gone.
+  void onStorageRootChanged(const QString &schName, const QString &root, bool available);
   void onDelDevice(ORV_DEV_INFO *dev);
 
  private slots:

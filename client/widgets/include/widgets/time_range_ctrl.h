@@ -9,7 +9,10 @@
 #include <vector>
 
 // One time range of a day, shared between the control and its owner.
-// Times are seconds since 1970-01-01 00:00:00 UTC; `end` is the last second.
+// Times are seconds on the control's axis (dayStartSecs() is 00:00:00 of its
+// day); `end` is the last second. The axis counts wall-clock time: its day
+// always has 86400 seconds, whatever the clock zone does on that date, so
+// 08:00 is always 8 hours after the day's start.
 struct _TimeRangeRecord {
   bool active = true;
   bool resizing = false;
@@ -38,6 +41,10 @@ class TimeRangeCtrl : public QWidget {
   void setRangeLimit(int count);
   int rangeLimit() const { return m_rangeLimit; }
 
+  // The date the axis stands for (today when the control is made). A new date
+  // moves the ranges with it, keeping their times of day.
+  void setDay(const QDate& day);
+  QDate day() const { return m_date; }
   int64_t dayStartSecs() const;
   int64_t dayEndSecs() const;
   int64_t timeToSecs(int h, int m, int s) const;
@@ -86,7 +93,7 @@ class TimeRangeCtrl : public QWidget {
   int m_height = 0;
   int64_t m_lastMouseSecs = 0;
   int64_t m_resizeEnd = 0;
-  QDateTime m_date;
+  QDate m_date;
   TimeRangePtr m_creating;
   TimeRangePtr m_editing;
   std::vector<TimeRangePtr> m_ranges;

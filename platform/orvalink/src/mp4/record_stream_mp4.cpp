@@ -38,16 +38,17 @@ int64_t recordNowMs() {
         .count();
 }
 
-bool makePath(const std::string &folder) {
+// The writer's folder is made by its caller. When it has gone, only its last
+// level is made again, inside a parent that is still there: a storage root
+// that went away (an unmounted drive) is never made again under its old
+// mount point.
+bool makeFolder(const std::string &folder) {
     if (folder.empty()) return false;
-    std::string p;
-    for (size_t i = 0; i < folder.size(); ++i) {
-        p.push_back(folder[i]);
-        if ((folder[i] == '/' && i > 0) || i + 1 == folder.size()) {
-            if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    }
     struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::string p = folder;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST) return false;
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -192,7 +193,7 @@ private:
             std::snprintf(name, sizeof name, "%02d%02d%02d-%s-%d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec,
                           audio_.codec != vidaplay::AudioCodec::None ? "av" : "vv", stream_);
         }
-        if (!makePath(folder_)) {
+        if (!makeFolder(folder_)) {
             logf(0, "record stream: cannot create %s", folder_.c_str());
             return false;
         }
