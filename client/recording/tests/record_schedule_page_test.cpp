@@ -10,6 +10,7 @@
 #include <QStandardItem>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <ctime>
@@ -409,6 +410,42 @@ TEST_F(SchedulePage, AForcedStopSwitchesOffAndTellsWhy) {
   EXPECT_EQ(answer.texts.value(0), "There is not enough disk space, the video will stop.");
   EXPECT_EQ(page->onButton()->text(), "Start");
   EXPECT_EQ(stored("Night").iTurnOn, 0);
+}
+
+// The engine's word that a running strategy's save path has gone comes from
+// a schedule thread: the page says so once; the strategy stays on. Its
+// return, or word of a strategy that is not running, shows nothing.
+TEST_F(SchedulePage, AVanishedSavePathIsTold) {
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  addScheme("Night", {cam}, true);
+  makePage();
+  clickStrategy("Night");
+  if (!engine().isRecordScheduleRunning("Night")) page->onButton()->click();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Night"));
+  struct Case {
+    const char *name;
+    bool available;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {"Night", false,
+       {"The video save path /mnt/d of the strategy \"Night\" is not available. Its recording stops until the path "
+        "is back."}},
+      {"Night", true, {}},
+      {"Other", false, {}},
+  };
+  for (const Case &c : cases) {
+    ModalAnswerer answer;
+    std::thread scheduleThread([&] { emit engine().storageRootChanged(c.name, "/mnt/d", c.available); });
+    scheduleThread.join();
+    // A second, later event marks the end of the first one's handling.
+    bool done = false;
+    QTimer::singleShot(50, [&] { done = true; });
+    EXPECT_TRUE(waitFor([&] { return done && answer.texts.size() >= c.texts.size(); }));
+    EXPECT_EQ(answer.texts, c.texts) << c.name << " " << c.available;
+    EXPECT_TRUE(engine().isRecordScheduleRunning("Night"));
+    EXPECT_EQ(page->onButton()->text(), "Stop");
+  }
 }
 
 TEST_F(SchedulePage, AddingAndDeletingStrategies) {
