@@ -77,6 +77,7 @@ TEST(RecordScheduleWindow, TheWindowRunsTheSwitchedOnStrategyAndShowsThePage) {
     ASSERT_EQ(cms_db_saveDevices("admin", &d, 1, 0), 0);
   }
   const QString root = work.filePath("drive-d");
+  ASSERT_TRUE(QDir().mkpath(root));  // the drive is there
   RecordScheme s;
   RecordingService::instance().schemes().setOwnerProvider([] { return QByteArray("admin"); });
   RecordingService::instance().schemes().initRecordScheme(&s);
