@@ -9,11 +9,13 @@ include(GoogleTest)
 #           (each case, without KALMORA_TEST_WHOLE_PROGRAMS) runs on an X server of
 #           its own (cmake/test_launcher.sh --own-xserver), so no other test's
 #           window covers its windows and no other test moves its pointer.
+#   WRAPPER cmd... : each run of the program (the listing of its cases too) goes
+#           through cmd, which gets the launcher and the program as its arguments.
 # With KALMORA_TEST_WHOLE_PROGRAMS the program is one test (every case in one
 # process, shuffled, label "whole"), started through cmake/test_launcher.sh,
 # which ends what an aborted program left running; otherwise one test per case.
 function(kalmora_add_test name)
-  cmake_parse_arguments(T "GUI;XVFB;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;XVFB;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
   if((T_GUI OR T_XVFB) AND NOT KALMORA_GUI)
     return()
   endif()
@@ -53,10 +55,13 @@ function(kalmora_add_test name)
   if(_env)
     list(APPEND _props ENVIRONMENT "${_env}")
   endif()
+  if(KALMORA_TEST_WHOLE_PROGRAMS AND NOT _launcher)
+    set(_launcher ${CMAKE_SOURCE_DIR}/cmake/test_launcher.sh)
+  endif()
+  if(T_WRAPPER)
+    set(_launcher ${T_WRAPPER} ${_launcher})
+  endif()
   if(KALMORA_TEST_WHOLE_PROGRAMS)
-    if(NOT _launcher)
-      set(_launcher ${CMAKE_SOURCE_DIR}/cmake/test_launcher.sh)
-    endif()
     add_test(NAME ${name} COMMAND ${_launcher} $<TARGET_FILE:${name}> --gtest_shuffle)
     # The cases run one after another, slowed by the sanitizers.
     math(EXPR _whole_timeout "${T_TIMEOUT} * 10")

@@ -404,7 +404,7 @@ void writeLogMessage(int level, const char* category, const char* text, bool dat
   clock_gettime(CLOCK_REALTIME, &ts);
   struct tm lt {};
   localtime_r(&ts.tv_sec, &lt);
-  char when[40];
+  char when[96];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", lt.tm_year + 1900, lt.tm_mon + 1,
                 lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, static_cast<int>(ts.tv_nsec / 1000000));
   std::string line = when;

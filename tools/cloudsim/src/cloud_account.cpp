@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QUuid>
@@ -47,10 +48,23 @@ QHash<QString, QString> decodeForm(const QByteArray& text) {
 
 QByteArray sha256Hex(const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
 
+namespace {
+QMutex g_tokensLock;
+QStringList g_tokens;
+}  // namespace
+
 QString randomToken(int n) {
   QByteArray b(n, '\0');
   for (int i = 0; i < n; ++i) b[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
-  return QString::fromLatin1(b.toBase64());
+  const QString token = QString::fromLatin1(b.toBase64());
+  QMutexLocker lock(&g_tokensLock);
+  g_tokens.append(token);
+  return token;
+}
+
+QStringList tokensMade() {
+  QMutexLocker lock(&g_tokensLock);
+  return g_tokens;
 }
 
 CloudService::CloudService(CloudSim* sim, const QString& seedDir, QObject* parent)
@@ -315,6 +329,10 @@ void CloudService::registerControl(Router& r) {
                                     {"releases", releases_},
                                     {"logouts", logouts_},
                                     {"pushPort", pushPort()}}));
+  });
+
+  r.get("/_control/tokens", [](HttpRequest&, HttpResponse& res) {
+    res.setJson(compact(QJsonObject{{"tokens", QJsonArray::fromStringList(tokensMade())}}));
   });
 
   r.post("/_control/tokens/expire", [this](HttpRequest&, HttpResponse& res) {

@@ -29,6 +29,7 @@
 #include "app/client_config.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/log_writer.h"
 #include "core/login_state.h"
 #include "device/device_host.h"
 #include "device/playback/global.h"
@@ -40,6 +41,7 @@
 #include "liveview/main_view_console_form.h"
 #include "liveview/mainview_video_widget.h"
 #include "login/login_globals.h"
+#include "login/login_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/translators.h"
 #include "orvalink/orvalink.h"
@@ -207,6 +209,8 @@ void FirstHourJourney::SetUp() {
   }
   g_appDir = home.path();
   g_appDirPath = home.path();
+  // As main() does: the data root's log (the message handler is journey_main's).
+  setLogFolder(home.path().toStdString());
   // The program is installed in the build's bin folder (skins, tools).
   g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);
   // Its result tells whether a stored configuration was found (none here).
@@ -214,6 +218,7 @@ void FirstHourJourney::SetUp() {
 }
 
 void FirstHourJourney::TearDown() {
+  const QStringList secrets = secretsOfTheRun();
   if (window) closeClient();
   m_modalGuard.reset();
   for (QTranslator* t : translators) {
@@ -230,10 +235,44 @@ void FirstHourJourney::TearDown() {
     wm.reset();
   }
   qunsetenv("ORVALINK_CLOUD_PUSH_PLAIN_WS");
+  setLogFolder(std::string());
+  leaveLogsForTheCheck(secrets);
   if (!m_latinTexts.isEmpty()) {
     QFile f(m_shotDir + QStringLiteral("/latin-texts.txt"));
     if (f.open(QIODevice::WriteOnly)) f.write(m_latinTexts.join(QLatin1Char('\n')).toUtf8());
   }
+}
+
+QStringList FirstHourJourney::secretsOfTheRun() const {
+  QStringList out{QString::fromStdString(devicePassword()), QString::fromStdString(cloudPassword()),
+                  LoginWidget::adminInitialPassword()};
+  if (cloud.running()) {
+    const QJsonObject made = QJsonDocument::fromJson(QByteArray::fromStdString(cloud.Get("/_control/tokens").body)).object();
+    for (const QJsonValue& t : made.value(QStringLiteral("tokens")).toArray()) out << t.toString();
+  }
+  return out;
+}
+
+void FirstHourJourney::leaveLogsForTheCheck(const QStringList& secrets) {
+  const QString dir = qEnvironmentVariable("KALMORA_JOURNEY_LOG_DIR");
+  if (dir.isEmpty()) return;
+  QFile list(dir + QStringLiteral("/secrets"));
+  if (list.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    QList<QByteArray> all;
+    for (const QString& s : secrets) all << s.toUtf8();
+    // The data root's key: its bytes and their written forms.
+    QFile keyFile(home.filePath(QStringLiteral("Kalmora.key")));
+    if (keyFile.open(QIODevice::ReadOnly)) {
+      const QByteArray key = keyFile.readAll().right(32);
+      if (key.size() == 32) all << key << key.toHex() << key.toHex().toUpper() << key.toBase64();
+    }
+    for (const QByteArray& s : all)
+      if (!s.isEmpty()) list.write(s.toHex() + '\n');
+  }
+  QDir().mkpath(dir + QStringLiteral("/logs"));
+  for (const QString& name : {QStringLiteral("kalmora.log"), QStringLiteral("kalmora.log.1")})
+    if (QFile::exists(home.filePath(name)))
+      QFile::copy(home.filePath(name), dir + QStringLiteral("/logs/") + QLatin1String(GetParam().name) + '-' + name);
 }
 
 // ---------------------------------------------------------------------------

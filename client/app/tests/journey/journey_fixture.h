@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -153,6 +154,11 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   std::string cloudUser() const { return "first@kalmora.test"; }
   std::string cloudPassword() const { return "first-hour-7"; }
   int devsimPort(const std::string& id) { return devsim.port(id); }
+  // The run's device and account passwords and the cloud's tokens; with
+  // KALMORA_JOURNEY_LOG_DIR set (journey_log_check), they and copies of the
+  // data root's log are left there for the check of the journey's logs.
+  QStringList secretsOfTheRun() const;
+  void leaveLogsForTheCheck(const QStringList& secrets);
 
   // The peers serve every journey of the process (started by the first);
   // each journey has a data root of its own.

@@ -26,6 +26,7 @@
 
 #include "core/text_utils.h"
 #include "core/globals.h"
+#include "core/log_writer.h"
 #include "resources/client_resources.h"
 
 namespace {
@@ -89,6 +90,8 @@ void stopOwnXServer() {
 
 int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
+  // The program's logging: categories, standard error and the data root's log.
+  installLogMessageHandler();
   bool listing = false;
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listing = true;

@@ -43,6 +43,7 @@
 // Control interface (besides the base's):
 //   POST /_control/scan          {"token"?: latest, "status":2|3|4, "userName"?: first account}
 //   GET  /_control/cloud         sessions, QR codes, wake and release requests, logouts
+//   GET  /_control/tokens        every token made so far (access, refresh, push, QR, IoT)
 //   POST /_control/tokens/expire every access token, push token and QR code expires now
 //   POST /_control/directory     {"ID":{"host","port","user","password","connectType"}} merged
 //   GET  /_control/push/frames?since=S   frames received on the push link
@@ -72,6 +73,9 @@ QHash<QString, QString> decodeForm(const QByteArray& text);
 QByteArray sha256Hex(const QByteArray& data);
 // A random token of n bytes, base64 (standard alphabet, with padding).
 QString randomToken(int n = 24);
+// Every token randomToken made in this process, oldest first (served at
+// GET /_control/tokens, so that a test can look for them in a client's logs).
+QStringList tokensMade();
 
 class PushServer;
 
