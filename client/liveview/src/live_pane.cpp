@@ -218,6 +218,10 @@ void LivePane::buildCommon(bool topLevel) {
   m_talkTimer->setSingleShot(true);
   QObject::connect(m_talkTimer, &QTimer::timeout, self, [this] { talkTimeout(); });
 
+  m_recordWatchTimer = new QTimer(self);
+  m_recordWatchTimer->setInterval(1000);
+  QObject::connect(m_recordWatchTimer, &QTimer::timeout, self, [this] { checkManualRecord(); });
+
   m_lblMonitorMessage = new QLabel(self);
   makeOverlay(m_lblMonitorMessage, false);
   m_lblMonitorMessage->setStyleSheet(
@@ -1114,14 +1118,45 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       m_recordStatus->show();
       d->recordStartTime = nowMs();
       m_recordStatus->setStatus(1, true, d->recordStartTime);
+      m_recordFolder = folder;
+      m_recordHint = hint;
+      m_recordWatchTimer->start();
     } else {
       d->recordStartTime = 0;
       m_recordStatus->setStatus(1, false, 0);
+      m_recordWatchTimer->stop();
       emitManualRecord(folder, m_viewIndex, hint);
     }
   }
   refreshDeviceStatus();
   return result;
+}
+
+void LivePane::checkManualRecord() {
+  ORV_DEV_INFO* d = m_device;
+  VideoManagement* vm = videoManager();
+  if (!d || !vm || !d->stream[m_streamIndex].bManualRecord) {
+    m_recordWatchTimer->stop();
+    return;
+  }
+  QString why;
+  if (vm->recordState(d, m_streamIndex, &why) >= 0) return;
+  // The recording layer has stopped this recording and closed its file at
+  // its last whole fragment; the pane's recording ends with it.
+  m_recordWatchTimer->stop();
+  qWarning("manual recording of %s stopped: %s", fieldText(d->devName).toUtf8().constData(),
+           why.toUtf8().constData());
+  vm->stopRecord(d, m_streamIndex);
+  d->recordStartTime = 0;
+  m_recordStatus->setStatus(1, false, 0);
+  refreshDeviceStatus();
+  emitManualRecord(m_recordFolder, m_viewIndex, m_recordHint);
+  const QString cause = why.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+                            ? QCoreApplication::translate(debugName(), "the disk is full")
+                            : QCoreApplication::translate(debugName(), "the file could not be written");
+  showHint(QCoreApplication::translate(debugName(), "Hint"),
+           QCoreApplication::translate(debugName(), "Recording of %1 stopped: %2. The file plays up to that moment.")
+               .arg(fieldText(d->devName), cause));
 }
 
 int LivePane::toggleManualRecord() {

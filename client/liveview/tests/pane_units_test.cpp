@@ -15,6 +15,7 @@
 #include "core/error_texts.h"
 #include "core/globals.h"
 #include "device/live/video_management.h"
+#include "device/sdk/sdk_calls.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "function/kalmora_client_function.h"
@@ -510,6 +511,69 @@ TEST_F(PaneTest, ARefusedStopLeavesNoRecordingShownThatTheFlagsSayEnded) {
   EXPECT_EQ(d->recordStartTime, 0);
   EXPECT_TRUE(pane->recordStatus()->m_lbTime_Record->isHidden());
   pane->setDevice(nullptr);
+}
+
+namespace {
+// The recording layer as a manual recording sees it: the state it reports
+// and why a recording it stopped has ended.
+int g_layerRecordState = 1;
+const char *g_layerRecordReason = "";
+int fakeLocStartRecord(int, const char *, int, int) { return 0; }
+int fakeLocRecordKeyFrame(int, int, int) { return 0; }
+int fakeLocStopRecord(int) { return g_layerRecordState == 1 ? 0 : OL_ERR_STATE; }
+int fakeLocGetRecordState(int, char *reason, int size) {
+  if (reason && size > 0) std::snprintf(reason, size_t(size), "%s", g_layerRecordReason);
+  return g_layerRecordState;
+}
+}  // namespace
+
+// The disk fills while a pane records: the recording layer stops writing and
+// closes the file; the pane notices within its next check, stops showing
+// REC, hands the file to the result list and says which recording stopped
+// and why. A write error other than a full disk is named as such.
+TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause) {
+  struct Case {
+    const char *reason, *cause;
+  } cases[] = {{"mp4 write: No space left on device", "the disk is full"},
+               {"mp4 write: Input/output error", "the file could not be written"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.reason);
+    OrvalinkCalls calls{};
+    calls.locStartRecord = fakeLocStartRecord;
+    calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
+    calls.locStopRecord = fakeLocStopRecord;
+    calls.locGetRecordState = fakeLocGetRecordState;
+    setOrvalinkCalls(calls);
+    g_layerRecordState = 1;
+    TestClock clock;
+    DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+    fitText(d->devName, "Garage");
+    pane->setDevice(d.get());
+    QSignalSpy results(pane.get(), SIGNAL(sigManualRecord(QString, int, bool)));
+    QString folder;
+    ASSERT_EQ(pane->manualRecord(true, &folder, true), 0);
+    EXPECT_TRUE(d->stream[0].bManualRecord);
+    EXPECT_TRUE(pane->recordWatchTimer()->isActive());
+    pane->checkManualRecord();  // still writing: nothing changes
+    EXPECT_TRUE(d->stream[0].bManualRecord);
+    EXPECT_EQ(results.count(), 0);
+
+    g_layerRecordState = OL_ERR_IO;
+    g_layerRecordReason = c.reason;
+    pane->checkManualRecord();
+    EXPECT_FALSE(d->stream[0].bManualRecord);
+    EXPECT_EQ(d->recordStartTime, 0);
+    EXPECT_FALSE(pane->recordWatchTimer()->isActive());
+    EXPECT_TRUE(pane->recordStatus()->m_lbStatus_Record->isHidden());
+    EXPECT_TRUE(pane->recordStatus()->m_lbTime_Record->isHidden());
+    ASSERT_EQ(results.count(), 1);
+    EXPECT_EQ(results[0][0].toString(), folder);
+    EXPECT_EQ(pane->messageBox()->text(),
+              QString("Recording of Garage stopped: %1. The file plays up to that moment.").arg(c.cause));
+    pane->messageBox()->hide();
+    pane->setDevice(nullptr);
+    resetSdkCalls();
+  }
 }
 
 TEST_F(PaneTest, APaneWithoutAStreamManagerDoesNotRepaintForEver) {

@@ -373,6 +373,19 @@ int VideoManagement::stopRecord(ORV_DEV_INFO *dev, int stream) {
   return r;
 }
 
+int VideoManagement::recordState(ORV_DEV_INFO *dev, int stream, QString *why) {
+  if (!dev || stream < 0 || stream > 1) return 0;
+  if (isCloudDevice(dev)) return dev->stream[stream].bManualRecord ? 1 : 0;
+  char reason[256] = {};
+  const int r = ol().locGetRecordState(dev->stream[stream].iStreamHandle, reason, sizeof reason);
+  if (r == 1) return 1;
+  if (r == OL_ERR_IO) {
+    if (why) *why = QString::fromUtf8(reason);
+    return -1;
+  }
+  return 0;
+}
+
 int VideoManagement::login(ORV_DEV_INFO *dev) {
   if (!dev) return -1;
   if (isCloudDevice(dev)) return 0;

@@ -132,6 +132,12 @@ class LivePane {
   int snapShot(bool hintResult);
   int manualRecord(bool start, QString* outPath, bool hint);
   int toggleManualRecord();
+  // While a manual recording runs, a timer asks the recording layer every
+  // second whether it still writes; a recording it stopped (its file could
+  // not be written: a full disk) ends here as well: the pane stops showing
+  // REC, the file goes to the result list and the pane says why.
+  void checkManualRecord();
+  QTimer* recordWatchTimer() const { return m_recordWatchTimer; }
   // The folder and file name of a snapshot taken now (exposed for tests).
   QString snapshotFolder() const;
   QString snapshotFileName() const;
@@ -307,6 +313,9 @@ class LivePane {
   ComboRemindWidget* m_comboRemind = nullptr;
   QTimer* m_replayTimer = nullptr;
   QTimer* m_talkTimer = nullptr;
+  QTimer* m_recordWatchTimer = nullptr;
+  QString m_recordFolder;     // folder of the running manual recording
+  bool m_recordHint = false;  // the running recording shows its own result at its end
   QLabel* m_lblMonitorMessage = nullptr;
   QTimer* m_wakeTimer = nullptr;
   QTimer* m_waitWakeTimer = nullptr;

@@ -52,6 +52,10 @@ class VideoManagement : public QObject {
   // pathUtf8: the file to write, UTF-8.
   int startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8);
   int stopRecord(ORV_DEV_INFO *dev, int stream);
+  // The manual recording's state as the recording layer sees it: 1 running,
+  // 0 not, -1 when it stopped by itself because its file could not be written
+  // (a full disk; the file plays up to then), with the layer's cause in why.
+  int recordState(ORV_DEV_INFO *dev, int stream, QString *why);
   int login(ORV_DEV_INFO *dev);
   int logout(ORV_DEV_INFO *dev);
   int setTimeSync(ORV_DEV_INFO *dev, bool enable, int interval, int maxError);
