@@ -108,13 +108,14 @@ void MainWindow::registerBuiltInPages() {
   // result browser, which each grid makes once (as its child) and keeps.
   GridServices::setResultDialogRunner([](QWidget* grid, int kind, const QList<BatchPathInfo>& items) {
     BatchPathDlg* dlg = grid ? grid->findChild<BatchPathDlg*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    std::unique_ptr<BatchPathDlg> own;
     if (!dlg) {
       dlg = new BatchPathDlg(grid);
-      if (!grid) own.reset(dlg);
+      if (!grid) dlg->setAttribute(Qt::WA_DeleteOnClose);
     }
     dlg->setPathList(kind, items);
-    dlg->exec();
+    // The live view goes on while the list shows (it used to block the
+    // window, and without a window manager nothing could close it).
+    dlg->present();
   });
   // The live view's electronic zoom switches the playback pages' views too
   // (the local page first), each only while that page exists.

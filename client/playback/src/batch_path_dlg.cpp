@@ -78,7 +78,19 @@ void BatchPathDlg::setPathList(int kind, const QList<BatchPathInfo> &list) {
   m_firstTimer->start(50);
 }
 
-QString BatchPathDlg::labelText() const { return m_label->text(); }
+namespace {
+// A path has no spaces to wrap at: a zero-width space after each separator
+// lets the label break it there, so that the whole path shows.
+constexpr QChar kBreak(0x200B);
+QString breakable(QString text) {
+  for (int i = text.size() - 1; i >= 0; --i)
+    if (text[i] == QLatin1Char('/') || text[i] == QLatin1Char('\\') || text[i] == QLatin1Char('_'))
+      text.insert(i + 1, kBreak);
+  return text;
+}
+}  // namespace
+
+QString BatchPathDlg::labelText() const { return QString(m_label->text()).remove(kBreak); }
 bool BatchPathDlg::openEnabled() const { return m_open->isEnabled(); }
 QString BatchPathDlg::currentFile() const {
   return validIndex() && m_list.at(m_index).errorText.isEmpty() ? m_list.at(m_index).filePath : QString();
@@ -95,7 +107,7 @@ void BatchPathDlg::showEntry() {
     m_open->setEnabled(false);
     return;
   }
-  m_label->setText(tr("Save Path:%1").arg(e.filePath));
+  m_label->setText(breakable(tr("Save Path:%1").arg(e.filePath)));
   m_image->setPixmap(m_kind != 0 ? e.preview : QPixmap(e.filePath));
   m_open->setEnabled(true);
 }
@@ -123,6 +135,22 @@ bool BatchPathDlg::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void BatchPathDlg::present() {
+  setModal(false);
+  setWindowModality(Qt::NonModal);
+  show();
+  raise();
+  activateWindow();
+}
+
+void BatchPathDlg::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void BatchPathDlg::closeEvent(QCloseEvent *event) {

@@ -1076,12 +1076,13 @@ void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int
   }
   m_lastCapture = path;
   if (!m_showCaptureResult) return;
-  BatchPathDlg dlg;
+  auto *dlg = new BatchPathDlg(this);
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
   BatchPathInfo info;
   info.viewIndex = viewIndex;
   info.filePath = path;
-  dlg.setPathList(0, {info});
-  dlg.exec();
+  dlg->setPathList(0, {info});
+  dlg->present();
 }
 
 void LocalVideoReplayWnd::onBtnVolumeClicked(bool checked) {

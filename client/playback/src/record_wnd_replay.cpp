@@ -711,7 +711,7 @@ void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex
   if (m_batchPathDlg && m_captureExpected > 0 && m_capturedFiles.size() == m_captureExpected) {
     m_batchPathDlg->setPathList(0, m_capturedFiles);
     m_batchPathDlg->setBaseSize(360, 270);
-    m_batchPathDlg->open();
+    m_batchPathDlg->present();
   }
 }
 
@@ -748,7 +748,7 @@ int RecordWnd::stopReplayRecording(PlayerDevicePtr dev) {
   if (m_batchPathDlg && m_recordExpected > 0 && m_recordedFiles.size() == m_recordExpected) {
     m_batchPathDlg->setPathList(1, m_recordedFiles);
     m_batchPathDlg->setBaseSize(360, 270);
-    m_batchPathDlg->open();
+    m_batchPathDlg->present();
   }
   onUpdatePlayButtons();
   return r;

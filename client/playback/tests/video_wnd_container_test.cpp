@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <cstring>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -344,6 +346,57 @@ TEST(VideoWndScreenshot, SelectedViewHasBlackBarsAndAThinGreenFrame) {
     // is scaled with the picture: a softer, wider line there.)
     if (mode != 1) {
       EXPECT_TRUE(black(shot.pixel(r.left() + 20, r.top() + 2))) << std::hex << shot.pixel(r.left() + 20, r.top() + 2);
+    }
+  }
+  applyRenderMode(oldMode == 1 ? 1 : 2);
+}
+
+// What the X screen shows of an empty selected view (no device yet, or
+// stopped after "No record!"): black inside its thin green frame, never a
+// view filled with the frame's green. Read from the screen, as a user sees it.
+TEST(VideoWndScreenshot, EmptySelectedViewIsBlackOnTheScreen) {
+  const int oldMode = g_renderMode.load();
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    QWidget page;
+    page.setWindowFlags(Qt::FramelessWindowHint);
+    page.setGeometry(40, 40, 800, 400);
+    auto *wnd = new VideoWnd(&page, 1, 4);
+    wnd->resize(800, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    wnd->setRenderChecked(0, true);
+    VideoWidget *g = wnd->glRender(0);
+    ASSERT_NE(g, nullptr);
+    QElapsedTimer t;
+    t.start();
+    while (!g->glReady.load() && t.elapsed() < 10000) QTest::qWait(20);
+    for (bool stopped : {false, true}) {
+      SCOPED_TRACE(stopped ? "stopped" : "never played");
+      if (stopped) g->setStopRender(true);
+      for (int i = 0; i < 5; ++i) {  // a few paints, as the page's timers give
+        g->update();
+        QTest::qWait(40);
+      }
+      QScreen *screen = QGuiApplication::primaryScreen();
+      ASSERT_NE(screen, nullptr);
+      const QImage shot = screen->grabWindow(0).toImage();
+      ASSERT_FALSE(shot.isNull()) << "no screen picture";
+      const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+      if (!dir.isEmpty())
+        shot.save(QDir(dir).filePath(QString("video_wnd_empty_selected_mode%1_%2.png").arg(mode).arg(stopped)));
+      const QRect r(g->mapToGlobal(QPoint(0, 0)), g->size());
+      int green = 0, samples = 0;
+      for (int y = r.top() + 10; y < r.bottom() - 10; y += 7)
+        for (int x = r.left() + 10; x < r.right() - 10; x += 7) {
+          const QRgb c = shot.pixel(x, y);
+          ++samples;
+          if (qGreen(c) > 120 && qRed(c) < 100) ++green;
+        }
+      EXPECT_LT(green, samples / 50) << green << " of " << samples << " samples green inside the view";
+      const QRgb top = shot.pixel(r.left() + 20, r.top());
+      EXPECT_GT(qGreen(top), 150) << "the selection frame: " << std::hex << top << std::dec << " at " << r.left() + 20 << "," << r.top() << " of " << shot.width() << "x" << shot.height();
     }
   }
   applyRenderMode(oldMode == 1 ? 1 : 2);

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include "playback/batch_path_dlg.h"
@@ -107,6 +108,47 @@ TEST(BatchPathDlgTest, StepsWithoutWrapAndTitles) {
   dlg.close();
   EXPECT_EQ(dlg.count(), 0);
   dlg.slotOpenDirBtnClicked();  // nothing left to open
+}
+
+// The viewer leaves its window usable, closes with Esc, and shows the whole
+// saved path even where the path has nothing to wrap at but its separators.
+TEST(BatchPathDlgTest, ShownBesideItsWindowClosedWithEscapeWholePathReadable) {
+  QWidget window;
+  window.resize(600, 400);
+  window.show();
+  auto *dlg = new BatchPathDlg(&window);
+  BatchPathInfo info;
+  info.viewIndex = 0;
+  info.filePath = "/home/user/Kalmora/picture/2026-12-19/Capture_127.0.0.1_47016_CH1_20261219_184512_345.jpg";
+  dlg->setPathList(0, {info});
+  dlg->resize(300, 240);
+  dlg->present();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->windowTitle().endsWith("[1/1]"); }, 2000));
+  EXPECT_FALSE(dlg->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing blocks the window behind it";
+  EXPECT_EQ(dlg->labelText(), "Save Path:" + info.filePath);
+  auto *label = dlg->findChild<QLabel *>("label");
+  ASSERT_NE(label, nullptr);
+  // Every line of the wrapped path fits the label's width.
+  QTextLayout layout(label->text(), label->font());
+  QTextOption wrap;
+  wrap.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(wrap);
+  layout.beginLayout();
+  int lines = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label->contentsRect().width());
+    EXPECT_LE(line.naturalTextWidth(), label->contentsRect().width() + 1) << "line " << lines;
+    ++lines;
+  }
+  layout.endLayout();
+  EXPECT_GT(lines, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return label->height() >= label->heightForWidth(label->width()); }, 2000))
+      << "the label is as tall as its lines: " << label->height() << " < " << label->heightForWidth(label->width());
+  QTest::keyClick(dlg, Qt::Key_Escape);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_TRUE(window.isVisible()) << "Esc closes the viewer, not its window";
 }
 
 TEST(LocalPlayLogic, SpeedTexts) {

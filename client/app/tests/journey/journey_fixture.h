@@ -174,6 +174,7 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   std::unique_ptr<QProcess> wm;
   std::vector<QTranslator*> translators;
   bool m_modalHandled = false;
+  bool m_resultListClosed = false;  // the snapshot or recording list came and was closed
   bool m_modalArmed = false;
   // Message boxes answered as a user would (a text they hold, the button).
   QList<QPair<QString, int>> m_knownPrompts;

@@ -361,10 +361,29 @@ void FirstHourJourney::switchToFourAndNinePanesAndPage() {
 // names each saved file under the folder, steps through them one at a time
 // and closes with the space key.
 void FirstHourJourney::expectResultList(const QString& shotName, const QString& folder) {
-  whenModal("BatchPathDlg", [this, shotName, folder](QWidget* modal) {
-    auto* dlg = qobject_cast<BatchPathDlg*>(modal);
-    ASSERT_NE(dlg, nullptr);
-    ASSERT_GE(dlg->count(), 1);
+  // The list shows beside the live view without blocking it (no modal
+  // window), and Esc closes it, also without a window manager.
+  m_resultListClosed = false;
+  auto* timer = new QTimer;
+  auto since = std::make_shared<QElapsedTimer>();
+  since->start();
+  QObject::connect(timer, &QTimer::timeout, [this, timer, since, shotName, folder]() {
+    BatchPathDlg* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<BatchPathDlg*>(w); d && d->isVisible() && d->count() > 0) dlg = d;
+    if (!dlg) {
+      if (since->elapsed() > 20000) {
+        timer->stop();
+        timer->deleteLater();
+      }
+      return;
+    }
+    timer->stop();
+    timer->deleteLater();
+    pumpUntil([dlg] { return dlg->windowTitle().endsWith(QStringLiteral("[1/%1]").arg(dlg->count())); }, 3000);
+    pumpFor(150);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the list blocks the window";
+    EXPECT_TRUE(window && window->isEnabled() && !window->isHidden());
     auto* next = dlg->findChild<QPushButton*>(QStringLiteral("nextDirBtn"));
     auto* label = dlg->findChild<QLabel*>(QStringLiteral("label"));
     ASSERT_NE(next, nullptr);
@@ -377,12 +396,17 @@ void FirstHourJourney::expectResultList(const QString& shotName, const QString& 
       EXPECT_TRUE(dlg->labelText().contains(folder)) << dlg->labelText().toStdString();
       EXPECT_TRUE(dlg->openEnabled());
       EXPECT_TRUE(QFileInfo::exists(dlg->currentFile())) << dlg->currentFile().toStdString();
-      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the whole path is readable";
+      EXPECT_TRUE(pumpUntil([&] { return label->height() >= label->heightForWidth(label->width()); }, 2000))
+          << "the whole path is readable";
       if (i == 0) shot(shotName);
     }
-    QTest::keyClick(next, Qt::Key_Space);
+    // Esc, as a user without a window manager closes it.
+    dlg->activateWindow();
+    QTest::keyClick(dlg, Qt::Key_Escape);
     pumpUntil([&] { return !dlg->isVisible(); }, 3000);
+    m_resultListClosed = !dlg->isVisible();
   });
+  timer->start(20);
 }
 
 void FirstHourJourney::takeSnapshot() {
@@ -397,8 +421,7 @@ void FirstHourJourney::takeSnapshot() {
   const QImage picture(newest.filePath());
   m_snapshotFile = newest.filePath();
   EXPECT_TRUE(looksLikePicture(picture, picture.rect())) << "the snapshot shows the picture";
-  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 10000))
-      << "the list of the saved snapshots came and closed";
+  ASSERT_TRUE(pumpUntil([&] { return m_resultListClosed; }, 10000)) << "the list of the saved snapshots came and closed";
   shot(QStringLiteral("snapshot-taken"));
 }
 
@@ -421,8 +444,7 @@ void FirstHourJourney::recordTwelveSeconds() {
   expectResultList(QStringLiteral("recording-result"), folder);
   click(bar->m_btnRecord);
   ASSERT_TRUE(pumpUntil([&] { return channel->recordStartTime == 0; }, 10000)) << "recording stopped";
-  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 10000))
-      << "the list of the recordings came and closed";
+  ASSERT_TRUE(pumpUntil([&] { return m_resultListClosed; }, 10000)) << "the list of the recordings came and closed";
   const QFileInfoList files = filesUnder(folder, QStringLiteral("Record*.mp4"));
   ASSERT_FALSE(files.isEmpty()) << "recordings under " << folder.toStdString();
   for (const QFileInfo& f : files) EXPECT_GT(f.size(), 20000) << f.filePath().toStdString();

@@ -26,6 +26,10 @@ class BatchPathDlg : public QDialog {
   bool openEnabled() const;
   // The file the open button would show (empty when none).
   QString currentFile() const;
+  // Shows the list beside the window it belongs to, without blocking it:
+  // nothing waits for the viewer, and without a window manager it still
+  // closes with Esc (or Space).
+  void present();
 
  public slots:
   void slotPreDirBtnClicked();
@@ -35,6 +39,7 @@ class BatchPathDlg : public QDialog {
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
   void showEntry();
