@@ -95,6 +95,16 @@ RealPlayMenu* LivePane::createMenu() {
 
 void LivePane::showContextMenu(const QPoint& globalPos) {
   createMenu()->exec(globalPos);
+  hideConsoleIfPointerOutside();
+}
+
+void LivePane::hideConsoleIfPointerOutside() {
+  QWidget* w = widget();
+  if (!w || !m_console || !m_console->isVisible()) return;
+  const QPoint at = QCursor::pos();
+  if (w->rect().contains(w->mapFromGlobal(at))) return;
+  if (m_console->frameGeometry().contains(at)) return;  // on the bar itself
+  m_console->hide();
 }
 
 // ---- slots ----
@@ -233,6 +243,7 @@ void LivePane::menuChannel() {
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
     dlg->setGeometry(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
     dlg->exec();
+    if (self) hideConsoleIfPointerOutside();
   });
 }
 
@@ -333,4 +344,18 @@ void LivePane::handleEnter(QEvent* e) {
   m_console->setDriveAwayBtnVisible(supportsDriveAway(m_device));
   m_console->show();
   m_console->raise();
+  // A leave can be lost (a context menu or a dialog holds the pointer, a
+  // window manager moves focus): while the bar shows, the pointer's place is
+  // looked at, so that the bar never stays over a pane the pointer left.
+  auto* watch = m_console->findChild<QTimer*>(QStringLiteral("consolePointerWatch"));
+  if (!watch) {
+    watch = new QTimer(m_console);
+    watch->setObjectName(QStringLiteral("consolePointerWatch"));
+    watch->setInterval(250);
+    QObject::connect(watch, &QTimer::timeout, m_console, [this, watch] {
+      hideConsoleIfPointerOutside();
+      if (!m_console->isVisible()) watch->stop();
+    });
+  }
+  watch->start();
 }

@@ -130,6 +130,12 @@ void VideoForm::enterEvent(QEvent* event) {
   handleEnter(event);
 }
 
+void VideoForm::changeEvent(QEvent* event) {
+  OpenglRender::changeEvent(event);
+  // A dialog closed (the window is active again): the pointer may have left.
+  if (event->type() == QEvent::ActivationChange) hideConsoleIfPointerOutside();
+}
+
 void VideoForm::leaveEvent(QEvent* event) {
   OpenglRender::leaveEvent(event);
   if (event->type() == QEvent::Leave) m_console->hide();

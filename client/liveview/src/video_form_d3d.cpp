@@ -349,6 +349,12 @@ void VideoForm_D3D::enterEvent(QEvent* event) {
   handleEnter(event);
 }
 
+void VideoForm_D3D::changeEvent(QEvent* event) {
+  D3DRender::changeEvent(event);
+  // A dialog closed (the window is active again): the pointer may have left.
+  if (event->type() == QEvent::ActivationChange) hideConsoleIfPointerOutside();
+}
+
 void VideoForm_D3D::leaveEvent(QEvent* event) {
   D3DRender::leaveEvent(event);
   if (event->type() == QEvent::Leave && !rect().contains(mapFromGlobal(QCursor::pos()))) m_console->hide();

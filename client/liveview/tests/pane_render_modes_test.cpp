@@ -3,6 +3,11 @@
 // console bar and the recording strip shown. Screenshots of the screen go to
 // KALMORA_SCREENSHOT_DIR when it is set.
 #include <QDir>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -137,7 +142,10 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     return static_cast<VideoForm_D3D*>(paneWidget)->isRealPlaying();
   };
   ASSERT_TRUE(waitFor(hasFrame, 20000));
-  // The console bar on a mouse enter, the recording strip on a recording.
+  // The console bar on a mouse enter (the pointer over the pane), the
+  // recording strip on a recording.
+  QCursor::setPos(paneWidget->mapToGlobal(paneWidget->rect().center()));
+  settle(100);
   QEvent enter(QEvent::Enter);
   QCoreApplication::sendEvent(paneWidget, &enter);
   QString folder;
@@ -151,6 +159,41 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
   }
   EXPECT_TRUE(pane->console()->isVisible());
   EXPECT_TRUE(pane->recordStatus()->isVisible());
+  {
+    // A context menu takes the pointer while it is open; the pointer leaves
+    // the pane meanwhile. When the menu closes, the console bar goes too.
+    const QPoint inside = paneWidget->mapToGlobal(paneWidget->rect().center());
+    const QPoint outside = window.mapToGlobal(QPoint(window.width() + 150, 150));
+    QCursor::setPos(inside);
+    settle(100);
+    QCoreApplication::sendEvent(paneWidget, &enter);
+    ASSERT_TRUE(pane->console()->isVisible());
+    QTimer::singleShot(300, [outside] {
+      QCursor::setPos(outside);
+      QTimer::singleShot(200, [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) QTest::keyClick(menu, Qt::Key_Escape);
+      });
+    });
+    pane->showContextMenu(inside);
+    settle(100);
+    EXPECT_FALSE(pane->console()->isVisible()) << "the console bar stayed after the menu, mode " << mode;
+    // Back over the pane, the bar shows again.
+    QCursor::setPos(inside);
+    settle(100);
+    QCoreApplication::sendEvent(paneWidget, &enter);
+    EXPECT_TRUE(pane->console()->isVisible());
+    // A dialog blocks the window's leave events while it is open; the
+    // pointer goes onto the dialog and stays there when it closes.
+    QDialog dialog(&window);
+    dialog.setGeometry(QRect(outside - QPoint(100, 100), QSize(200, 200)) );
+    QTimer::singleShot(300, [&dialog, outside] {
+      QCursor::setPos(outside);
+      QTimer::singleShot(200, &dialog, &QDialog::accept);
+    });
+    dialog.exec();
+    settle(200);
+    EXPECT_FALSE(pane->console()->isVisible()) << "the console bar stayed after the dialog, mode " << mode;
+  }
   EXPECT_FALSE(pane->recordStatus()->m_lbTime_Record->isHidden());
 
   const QPoint origin = paneWidget->mapToGlobal(QPoint(0, 0));

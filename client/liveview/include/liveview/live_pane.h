@@ -148,6 +148,9 @@ class LivePane {
   int toggleStreamFromMenu();
   // Shows the context menu at a global position (what a right press does).
   void showContextMenu(const QPoint& globalPos);
+  // The console bar goes when the pointer is no longer over the pane: after
+  // a context menu or a dialog, which took the pointer's leave away.
+  void hideConsoleIfPointerOutside();
 
   // ---- drive-away ----
   void attachDriveAway(bool on);
