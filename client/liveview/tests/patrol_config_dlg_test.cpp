@@ -4,11 +4,17 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QImage>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "core/device_registry.h"
+#include "core/globals.h"
 #include "core/screen_utils.h"
 #include "liveview/patrol_config_dlg.h"
 #include "liveview/patrol_table_delegates.h"
@@ -74,6 +80,33 @@ TEST_F(PatrolDialog, ShowsTheDefaultSchemeLocked) {
   EXPECT_TRUE(d.form()->m_cbxFollwCurrentSplit->isChecked());
   EXPECT_EQ(d.form()->label_4->text(), "Patrol Devices:The system preset plan will patrol all devices in rotation");
   EXPECT_EQ(d.form()->m_btnSplitScreen->property("data").toInt(), 0);
+}
+
+// The scheme buttons are drawn from skin pictures the build makes: each
+// picture their style sheets name is there (the delete button was blank).
+TEST_F(PatrolDialog, SchemeButtonsHaveTheirPictures) {
+  g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  TestDlg& d = open();
+  static const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+  for (QPushButton* b : {d.form()->m_btnAddScheme, d.form()->m_btnDelScheme}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    int pictures = 0;
+    for (auto m = url.globalMatch(b->styleSheet()); m.hasNext();) {
+      const QString path = m.next().captured(1).trimmed();
+      EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+      EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+      ++pictures;
+    }
+    EXPECT_GE(pictures, 3) << "normal, pressed and hover";
+  }
+  const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    d.resize(900, 600);
+    d.show();
+    QApplication::processEvents();
+    d.grab().save(QDir(shots).filePath("patrol_dialog.png"));
+  }
+  g_installDirPath.clear();
 }
 
 TEST_F(PatrolDialog, AddEnableAndDeleteSchemes) {

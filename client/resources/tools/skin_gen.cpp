@@ -241,6 +241,21 @@ QImage addPicture(bool active) {
   return img;
 }
 
+// The delete button beside the add button (the patrol schemes): a minus in
+// the same rounded square, red while hovered or pressed.
+QImage delPicture(bool active) {
+  QImage img = canvas(16, 16);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor red(214, 60, 50);
+  p.setPen(QPen(active ? red : QColor(120, 120, 120), 1.2));
+  p.setBrush(active ? QColor(250, 234, 232) : Qt::white);
+  p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+  p.setPen(QPen(active ? red : QColor(90, 90, 90), 1.8, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(4, 8), QPointF(12, 8));
+  return img;
+}
+
 // The help button beside the cloud user name: a question mark in a ring.
 QImage helpPicture(bool active) {
   QImage img = canvas(20, 20);
@@ -718,6 +733,8 @@ bool generate() {
   ok &= save(titleStrip(), mw + QStringLiteral("drop_title.png"));
   ok &= save(addPicture(false), mw + QStringLiteral("add.png"));
   ok &= save(addPicture(true), mw + QStringLiteral("addA.png"));
+  ok &= save(delPicture(false), mw + QStringLiteral("del.png"));
+  ok &= save(delPicture(true), mw + QStringLiteral("delA.png"));
   ok &= writeGif(spinnerFrames(), 8, mw + QStringLiteral("wait.gif"));
 
   ok &= save(eyePicture(true, false), login + QStringLiteral("lg_eye_open.png"));
