@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -546,16 +547,32 @@ int BatchOperationDlg::addDevRow(ORV_DEV_INFO *device) {
   QTimer::singleShot(0, this, [this] {
     if (isVisible()) applyColumnWidths();
   });
-  deviceModel->appendRow({nameCell, cell(key, QVariant::fromValue(addressSortKey(key))), cell(typeText, kind),
-                          cell(protocol, protocol), cell(version, version), cell(state, QVariant()),
-                          cell(tr("Undetected"), QVariant())});
+  const QList<QStandardItem *> row = {nameCell, cell(key, QVariant::fromValue(addressSortKey(key))),
+                                      cell(typeText, kind), cell(protocol, protocol), cell(version, version),
+                                      cell(state, QVariant()), cell(tr("Undetected"), QVariant())};
+  const auto place = m_rowPlaces.find(key);
+  if (place != m_rowPlaces.end()) {
+    const int at = std::min(place.value(), deviceModel->rowCount());
+    m_rowPlaces.erase(place);
+    deviceModel->insertRow(at, row);
+    if (m_selectedKeyGone == key) {
+      m_selectedKeyGone.clear();
+      m_DevTableView->selectRow(at);
+    }
+  } else {
+    deviceModel->appendRow(row);
+  }
   return 0;
 }
 
 int BatchOperationDlg::removeDevRow(ORV_DEV_INFO *device) {
   if (!device) return -1;
-  const int r = rowOfKey(keyOf(device));
+  const QString key = keyOf(device);
+  const int r = rowOfKey(key);
   if (r >= 0) {
+    m_rowPlaces[key] = r;
+    if (QItemSelectionModel *sel = m_DevTableView->selectionModel(); sel && sel->isRowSelected(r, QModelIndex()))
+      m_selectedKeyGone = key;
     deviceModel->removeRow(r);
     upgrading = false;
     uploading = false;
@@ -581,11 +598,15 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
       removeDevRow(device);
       restarting = false;
       break;
-    case 4:
+    case 4: {
       if (UpgradeStateInfo *e = firstEntry()) e->state = UPGRADE_UPLOADING;
       addDevRow(device);
       restarting = false;
+      const int awaited = m_awaitingReturn.take(keyOf(device));
+      if (awaited == 1) setRowStatus(h, tr("Restart success"));
+      if (awaited == 2) setRowStatus(h, tr("Upgrade success"));
       break;
+    }
     case 14:
       setRowStatus(h, tr("Upload finish"));
       if (upgrading) {
@@ -712,6 +733,7 @@ void BatchOperationDlg::runRestartOrReset(bool reset) {
         continue;
       }
       setRowStatus(h, tr("Device restart..."));
+      m_awaitingReturn[keyOf(d)] = 1;
       restarting = true;
       continue;
     }
@@ -729,6 +751,7 @@ void BatchOperationDlg::runRestartOrReset(bool reset) {
     }
     setRowStatus(h, tr("Device reset.."));
     ol().locSendCommand(h, restartCode, 0, "", -1);
+    m_awaitingReturn[keyOf(d)] = 1;
     restarting = true;
   }
 }
@@ -878,6 +901,7 @@ int BatchOperationDlg::onDeviceAuxResponse(const TDevMessageInfo *answer) {
       break;
     case 1009:
       setRowStatus(h, tr("Rebooting devices......"));
+      m_awaitingReturn[keyOf(device)] = 2;
       if (UpgradeStateInfo *e = checking()) {
         e->state = UPGRADE_REBOOTING;
         e->tick = 0;

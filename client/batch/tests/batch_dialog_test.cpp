@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QItemSelectionModel>
+#include <QPushButton>
 
 #include "batch/batch_operation_dlg.h"
 #include "batch/check_box_header.h"
@@ -179,10 +181,46 @@ TEST_F(BatchDialogTest, FileUpgradeFollowsProgressCheckingAndVerdict) {
   EXPECT_TRUE(dlg->isRestarting());
   event(11, 2);  // restarts: the row goes
   EXPECT_EQ(dlg->rowOfKey("10.0.0.1"), -1);
-  event(11, 4);  // back, with a fresh row; the entry is uploading again
-  EXPECT_EQ(status("10.0.0.1"), QString("Undetected"));
+  event(11, 4);  // back in its place, with the outcome; the entry is uploading again
+  EXPECT_EQ(dlg->rowOfKey("10.0.0.1"), 0);
+  EXPECT_EQ(status("10.0.0.1"), QString("Upgrade success"));
   EXPECT_EQ(dlg->upgradeStateList().value(0).state, int(UPGRADE_UPLOADING));
   EXPECT_FALSE(dlg->isRestarting());
+}
+
+// A restart takes the device away and brings it back: its row comes back in
+// its place with the highlight the user gave it, and says the restart worked.
+TEST_F(BatchDialogTest, ARestartedDeviceKeepsItsRowAndHighlightAndReportsSuccess) {
+  dlg->resize(1000, 600);
+  dlg->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+  QTableView *table = dlg->findChild<QTableView *>();
+  ASSERT_NE(table, nullptr);
+  const int row = dlg->rowOfKey("10.0.0.2");
+  ASSERT_EQ(row, 1);
+  dlg->setRowChecked(row, true);
+  const QRect cell = table->visualRect(table->model()->index(row, 1));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(table->selectionModel()->isRowSelected(row, QModelIndex()));
+  QPushButton *restart = nullptr;
+  for (QPushButton *b : dlg->findChildren<QPushButton *>())
+    if (b->text() == "Restart") restart = b;
+  ASSERT_NE(restart, nullptr);
+  QTest::mouseClick(restart, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(status("10.0.0.2"), QString("Device restart..."));
+  event(12, 2);  // gone while it restarts
+  EXPECT_EQ(dlg->rowOfKey("10.0.0.2"), -1);
+  event(12, 4);  // back
+  EXPECT_EQ(dlg->rowOfKey("10.0.0.2"), row) << "the rows keep their order";
+  EXPECT_EQ(dlg->rowText(0, 1), QString("10.0.0.1"));
+  EXPECT_EQ(dlg->rowText(2, 1), QString("10.0.0.3"));
+  EXPECT_TRUE(table->selectionModel()->isRowSelected(row, QModelIndex())) << "the highlight stays on the device";
+  EXPECT_EQ(status("10.0.0.2"), QString("Restart success"));
+  // A device that comes back on its own reports nothing.
+  event(13, 2);
+  event(13, 4);
+  EXPECT_EQ(status("10.0.0.3"), QString("Undetected"));
 }
 
 TEST_F(BatchDialogTest, CheckingPhaseTimesOutOnTheTestClockAcrossTheWrap) {

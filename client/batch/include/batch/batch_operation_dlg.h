@@ -217,6 +217,13 @@ class BatchOperationDlg : public DropShadowWidget {
   QStringList pendingIdentities;
   QStringList cloudUpgradeKeys;    // devices of the current cloud pass
   QMap<QString, LatestFirmwareVersionInfo> latestVersions;
+  // A device that restarts goes offline and comes back: its row keeps its
+  // place (and its highlight) instead of coming back at the end.
+  QMap<QString, int> m_rowPlaces;
+  QString m_selectedKeyGone;
+  // Devices restarting after a restart (1) or an upgrade (2) command; their
+  // return is reported in their row.
+  QMap<QString, int> m_awaitingReturn;
   QStringList downloadingIdentities;
   int cloudHandledCount = 0;
   QSet<QString> cloudCountedKeys;  // devices of the pass already counted
