@@ -202,10 +202,16 @@ void FirstHourJourney::SetUp() {
 
   // What an installer leaves in an empty data root: the language chosen in
   // it (English); the default language run leaves nothing.
-  if (GetParam().language != 0) {
+  // KALMORA_JOURNEY_LOG_LEVEL (journey_log_check --all-categories) sets the
+  // client's log level, which the device and player SDKs log at too.
+  const QByteArray logLevel = qgetenv("KALMORA_JOURNEY_LOG_LEVEL");
+  if (GetParam().language != 0 || !logLevel.isEmpty()) {
     QFile ini(home.filePath("kalmora.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[UI_CONFIG]\nInstall=true\nLanguageType=%1\n").arg(GetParam().language).toUtf8());
+    ini.write("[UI_CONFIG]\n");
+    if (GetParam().language != 0)
+      ini.write(QStringLiteral("Install=true\nLanguageType=%1\n").arg(GetParam().language).toUtf8());
+    if (!logLevel.isEmpty()) ini.write("LogLevel=" + QByteArray::number(logLevel.toInt()) + '\n');
   }
   g_appDir = home.path();
   g_appDirPath = home.path();

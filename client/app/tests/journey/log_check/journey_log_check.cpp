@@ -12,7 +12,8 @@
 //     journey's own "[ journey ]" notes, no log line.
 // The result is the program's own when it failed, else 1 when a check
 // failed, else 0. --all-categories turns every category's debug and info
-// output on (QT_LOGGING_RULES), so that no category is left unread.
+// output on (QT_LOGGING_RULES) and the client's log level up to 5
+// (KALMORA_JOURNEY_LOG_LEVEL), so that no category or level is left unread.
 // A listing of the cases (--gtest_list_tests) runs the program as it is.
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -174,8 +175,11 @@ int main(int argc, char** argv) {
   ::setsockopt(udp, SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
   ::setenv("KALMORA_LOG_PORT", std::to_string(ntohs(addr.sin_port)).c_str(), 1);
   ::setenv("KALMORA_JOURNEY_LOG_DIR", dir.c_str(), 1);
-  if (allCategories)
+  if (allCategories) {
     ::setenv("QT_LOGGING_RULES", "kalmora.*.debug=true;kalmora.*.info=true;default.debug=true;default.info=true", 1);
+    // The client's log level: the SDKs' lines of every level, and every datagram.
+    ::setenv("KALMORA_JOURNEY_LOG_LEVEL", "5", 1);
+  }
 
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
