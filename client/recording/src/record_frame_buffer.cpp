@@ -105,9 +105,13 @@ bool RecordFrameBuffer::waitForFrames(int stepMs, int maxMs, const char *logName
   QMutexLocker l(&m_mutex);
   if (!m_queue.empty()) return true;
   if (m_closing) return false;
+  const int before = m_emptyWaitMs;
   if (m_emptyWaitMs < maxMs) m_emptyWaitMs += stepMs;
   if (m_emptyWaitMs > maxMs) m_emptyWaitMs = maxMs;
-  if (m_emptyWaitMs == stepMs) writeLog(3, "recordSchedule:%s, buffer is empty", logName ? logName : "");
+  // One line when the stream has stalled (the waits have grown to their
+  // longest), not one for every gap between two frames of a running stream.
+  if (before < maxMs && m_emptyWaitMs >= maxMs)
+    writeLog(3, "recordSchedule:%s, buffer is empty", logName ? logName : "");
   // The lock is released while waiting: the producer queues on.
   m_frames.wait(&m_mutex, static_cast<unsigned long>(m_emptyWaitMs));
   return !m_queue.empty();
