@@ -60,17 +60,21 @@ class LiveE2E : public ::testing::Test {
   }
   // gop: frames per key frame. A later complete key frame lets the receiver
   // skip a gap, so a test of NACK recovery sends only the first one.
-  void StartPeers(int frames, int expect, int gop = 40) {
+  void StartPeers(int frames, int expect, int gop = 40, const std::vector<std::string>& extra = {}) {
     // Reports every second, loss-rate statistics on.
-    ASSERT_TRUE(sub.Start({bin + "/live-peer", "--server", "127.0.0.1:" + port, "--subscribe",
-                           "cam1", "--expect", std::to_string(expect), "--prop", "29=1",
-                           "--prop", "24=1", "--run-ms", "40000", "--linger-ms", "1500"}));
+    std::vector<std::string> subArgs{bin + "/live-peer", "--server", "127.0.0.1:" + port, "--subscribe",
+                                     "cam1", "--expect", std::to_string(expect), "--prop", "29=1",
+                                     "--prop", "24=1", "--run-ms", "40000", "--linger-ms", "1500"};
+    subArgs.insert(subArgs.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(sub.Start(subArgs));
     ASSERT_TRUE(PumpUntil({&stub, &sub}, [&] { return stub.Find("\"login\"") >= 0; }, 10000))
         << Dump(sub);
-    ASSERT_TRUE(pub.Start({bin + "/live-peer", "--server", "127.0.0.1:" + port, "--publish",
-                           "cam1", "--frames", std::to_string(frames), "--fps", "40", "--kbps",
-                           "2000", "--gop", std::to_string(gop), "--audio", "--run-ms", "40000", "--linger-ms",
-                           "2500"}));
+    std::vector<std::string> pubArgs{bin + "/live-peer", "--server", "127.0.0.1:" + port, "--publish",
+                                     "cam1", "--frames", std::to_string(frames), "--fps", "40", "--kbps",
+                                     "2000", "--gop", std::to_string(gop), "--audio", "--run-ms", "40000",
+                                     "--linger-ms", "2500"};
+    pubArgs.insert(pubArgs.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(pub.Start(pubArgs));
   }
   void ExpectEveryFrame(int expect) {
     const std::map<long, long> sent = Sums(pub, "sent"), got = Sums(sub, "frame");
@@ -119,6 +123,25 @@ TEST_F(LiveE2E, EveryFrameOverUdpThenTcpAndBackWithStatistics) {
   EXPECT_TRUE(pub.Has("\"type\":8"));  // the watch URL
   EXPECT_TRUE(sub.Has("\"type\":1"));  // the receive channel's record
   EXPECT_TRUE(sub.Has("\"event\":15"));
+}
+
+// The library's log at its most talkative never holds the link's token
+// (live-peer's default, "live-token"): not from the subscribe URL
+// (zrtc://...?token=...), the logins or the server's answers.
+TEST_F(LiveE2E, TheTokenIsNeverLogged) {
+  StartStub({});
+  StartPeers(60, 50, 40, {"--logs", "--prop", "1=trace"});
+  ASSERT_TRUE(PumpUntil({&stub, &pub, &sub},
+                        [&] { return pub.Has("\"done\"") && sub.Has("\"done\""); }, 30000))
+      << Dump(sub);
+  size_t logged = 0;
+  for (const Child* c : {&pub, &sub})
+    for (const std::string& l : c->lines) {
+      if (l.find("\"ev\":\"log\"") == std::string::npos) continue;
+      ++logged;
+      EXPECT_EQ(l.find("live-token"), std::string::npos) << l;
+    }
+  EXPECT_GT(logged, 20u) << "the library logged its links";
 }
 
 TEST_F(LiveE2E, EveryFrameThroughFivePercentUdpLoss) {
