@@ -7,11 +7,10 @@
 #include <QThread>
 
 #include <climits>
-#include <ctime>
-#include <limits>
 #include <cstring>
 
 #include "core/device_registry.h"
+#include "core/local_clock.h"
 #include "core/log_writer.h"
 #include "core/record_folders.h"
 #include "device/live/video_management.h"
@@ -28,27 +27,6 @@ int64_t engineClockMs(void *) {
 }
 
 QByteArray keyOf(const QString &name) { return name.toUtf8(); }
-
-// The local time without asking the system for its clock zone each time
-// (QDateTime::currentDateTime re-reads it: a stat of /etc/localtime on every
-// call, and the device threads ask on every pass). The zone's rules, daylight
-// saving included, are applied at every call; a change of the system's zone
-// itself is picked up within a minute.
-QDateTime localNow() {
-  static std::atomic<qint64> zoneReadAt{std::numeric_limits<qint64>::min()};
-  const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-  const qint64 last = zoneReadAt.load(std::memory_order_relaxed);
-  if (ms - last >= 60000 || ms < last) {
-    zoneReadAt.store(ms, std::memory_order_relaxed);
-    tzset();
-  }
-  const time_t secs = static_cast<time_t>(ms / 1000);
-  struct tm lt {};
-  if (!localtime_r(&secs, &lt)) return QDateTime::currentDateTime();
-  return QDateTime(QDate(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday),
-                   QTime(lt.tm_hour, lt.tm_min, lt.tm_sec, static_cast<int>(ms % 1000)), Qt::OffsetFromUTC,
-                   static_cast<int>(lt.tm_gmtoff));
-}
 
 }  // namespace
 
@@ -121,6 +99,7 @@ QDateTime RecordEngine::Private::now() const {
     QMutexLocker l(&settingsMutex);
     c = clock;
   }
+  // Not QDateTime::currentDateTime: the device threads ask on every pass.
   return c ? c() : localNow();
 }
 

@@ -5,10 +5,12 @@
 #include <QDate>
 #include <QDomDocument>
 
+#include "core/local_clock.h"
 #include "device/playback/orvalink_impl.h"
 
 ArchiveQuery::ArchiveQuery() {
-  const QByteArray day = QDate::currentDate().toString("yyyyMMdd").toLatin1();
+  // Made for every device of a list: the date without re-reading the zone.
+  const QByteArray day = localToday().toString("yyyyMMdd").toLatin1();
   StartTime = day + " 00:00:00";
   EndTime = day + " 23:59:59";
 }
