@@ -8887,6 +8887,10 @@ get the device ID</source>
         <translation>磁盘空间不足，录像将停止。</translation>
     </message>
     <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; is not available. Its recording stops until the path is back.</source>
+        <translation>策略“%2”的录像保存路径 %1 不可用，录像将停止，直到该路径恢复。</translation>
+    </message>
+    <message>
         <source>The strategy name is too long to be stored, please use a shorter one</source>
         <translation>策略名称过长，无法保存，请使用较短的名称</translation>
     </message>
