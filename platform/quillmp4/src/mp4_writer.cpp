@@ -457,8 +457,14 @@ struct Mp4Writer::Impl {
     held.pop_front();
     int64_t dts = *unsortedPts.begin();
     unsortedPts.erase(unsortedPts.begin());
+    const int64_t shown = f.pts + reorderDelay;
+    // Frames missing from the stream (a recording stopped before the
+    // B-frames of its last group came) can leave a frame with a decoding
+    // time after its own presentation: it is decoded just in time instead,
+    // so that it is not shown at another frame's time.
+    if (dts > shown) dts = shown;
     if (lastDts != INT64_MIN && dts <= lastDts) dts = lastDts + 1;
-    const int64_t pts = std::max(f.pts + reorderDelay, dts);
+    const int64_t pts = std::max(shown, dts);
     lastDts = dts;
     if (!writePacketTo(vst, f.data.data(), f.data.size(), pts, dts, frameDuration(), AVRational{1, 1000}, f.key))
       return false;

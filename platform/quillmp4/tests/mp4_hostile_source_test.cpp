@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -362,7 +363,11 @@ TEST(Mp4HostileSource, BFrameStreamsWithAudioKeepTheCamerasTimes) {
     }
     enc.flush(frames);
     ASSERT_EQ(75u, frames.size());
-
+    // Whole, and stopped before the last B-frames of a group came (the file
+    // then holds a frame whose decoding time the others cannot tell).
+    for (size_t cut : {0, 1, 2}) {
+    SCOPED_TRACE("the last " + std::to_string(cut) + " frames cut");
+    frames.resize(75 - cut);
     TempDir dir;
     const std::string path = dir.file("camera.mp4");
     MuxerLog log;
@@ -384,7 +389,9 @@ TEST(Mp4HostileSource, BFrameStreamsWithAudioKeepTheCamerasTimes) {
     if (!probePackets(path, "v:0", video) || !probePackets(path, "a:0", sound)) GTEST_SKIP() << "ffprobe missing";
     ASSERT_EQ(frames.size(), video.size());
     EXPECT_EQ(0, video[0].dts);
+    std::set<long long> shown;
     for (size_t k = 0; k < video.size(); ++k) {
+      EXPECT_TRUE(shown.insert(video[k].pts).second) << "two frames shown at " << video[k].pts;
       EXPECT_EQ(video[k].pts - video[0].pts, std::llround(frames[k].timeMs - frames[0].timeMs)) << k;
       EXPECT_GE(video[k].pts, video[k].dts) << k;
       if (k) EXPECT_GT(video[k].dts, video[k - 1].dts) << k;
@@ -403,6 +410,7 @@ TEST(Mp4HostileSource, BFrameStreamsWithAudioKeepTheCamerasTimes) {
     for (size_t k = 1; k < 5; ++k)
       EXPECT_NEAR(static_cast<double>(video[0].pts + 40 + 128 * k), sound[k].pts, 2.0) << k;
     EXPECT_EQ("", decodeComplaints(path));
+    }
   }
 }
 

@@ -1,0 +1,289 @@
+// Manual recordings of devsim cameras through the layer (OL_Loc_StartRecord):
+// B-frame streams with their sound keep the camera's times and the muxer has
+// nothing to warn about; a camera whose clock is set while it is recorded
+// leaves a file as long as its video; a disk that fills up stops the
+// recording at once, says why, and leaves a file that plays to its end.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <sstream>
+
+#include "devsim_process.h"
+#include "orvalink/orvalink.h"
+#include "quillmp4/mp4_reader.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+extern char **environ;
+
+using namespace oltest;
+
+namespace {
+
+// Counts what one stream delivers.
+struct FrameCounter {
+    static int callback(int, int type, const void *, int, OL_FRAME_INFO *info) {
+        if (type == OL_DATA_VIDEO) static_cast<FrameCounter *>(info->user)->video++;
+        return 0;
+    }
+    std::atomic<int> video{0};
+};
+
+// Runs a program with an argument list: its standard output and error, and
+// whether it exited with 0.
+std::string run(const std::vector<std::string> &args, bool *ok) {
+    int fds[2];
+    *ok = false;
+    if (pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    const int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    if (r == 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+        int st = 0;
+        waitpid(pid, &st, 0);
+        *ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    }
+    close(fds[0]);
+    return out;
+}
+
+struct Packet {
+    long long pts, dts;  // ms
+};
+
+bool probeVideo(const std::string &path, std::vector<Packet> &out) {
+    bool ok = false;
+    const std::string text = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                  "packet=pts_time,dts_time", "-of", "csv=p=0", path},
+                                 &ok);
+    if (!ok) return false;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos) continue;
+        out.push_back({std::llround(std::stod(line.substr(0, comma)) * 1000),
+                       std::llround(std::stod(line.substr(comma + 1)) * 1000)});
+    }
+    return true;
+}
+
+// What ffmpeg says when it decodes the whole file (empty: nothing).
+std::string decodeComplaints(const std::string &path) {
+    bool ok = false;
+    const std::string out = run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"}, &ok);
+    return ok || !out.empty() ? out : "ffmpeg missing";
+}
+
+// The muxer's warnings and errors (it runs in this process) while alive.
+class MuxerLog {
+public:
+    MuxerLog() {
+        std::lock_guard<std::mutex> l(mutex());
+        text().clear();
+        av_log_set_callback(&MuxerLog::collect);
+    }
+    ~MuxerLog() { av_log_set_callback(av_log_default_callback); }
+    std::string lines() const {
+        std::lock_guard<std::mutex> l(mutex());
+        return text();
+    }
+
+private:
+    static std::mutex &mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::string &text() {
+        static std::string t;
+        return t;
+    }
+    static void collect(void *, int level, const char *fmt, va_list args) {
+        if (level > AV_LOG_WARNING) return;
+        char buf[1024];
+        vsnprintf(buf, sizeof buf, fmt, args);
+        std::lock_guard<std::mutex> l(mutex());
+        text() += buf;
+    }
+};
+
+class RecordDevsimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fastSettings();
+        Recorder::instance().install();
+        pw = passwordFile("pw-cam");
+        char tmpl[] = "/tmp/olrecord-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+    }
+    void TearDown() override {
+        OL_Cleanup();
+        sim.stop();
+        if (!getenv("KEEP_RECORDINGS")) for (const std::string &f : made) unlink(f.c_str());
+        rmdir(dir.c_str());
+    }
+    // Logs in to a camera of devsim with these keys and plays its main stream.
+    int start(const std::string &keys) {
+        if (!sim.start({"--device", "id=CAM1," + keys + ",password-file=" + pw})) return 0;
+        const int h = OL_Loc_LoginEx("127.0.0.1", sim.port("CAM1"), "admin", "pw-cam", 0, "", -1);
+        if (!waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); })) return 0;
+        OL_REALPLAY_PARAM p{554, 1, 0, &counters.emplace_back(), -1};
+        return OL_Loc_RealPlayEx(h, "zel://127.0.0.1", "admin", "pw-cam", &FrameCounter::callback, &p, "");
+    }
+    FrameCounter &counter() { return counters.back(); }
+    std::string file(const std::string &name) {
+        made.push_back(dir + "/" + name);
+        return made.back();
+    }
+    bool waitFrames(int n) {
+        const int target = counter().video + n;
+        return waitUntil([&] { return counter().video >= target; }, 20000);
+    }
+
+    Devsim sim;
+    std::string pw, dir;
+    std::vector<std::string> made;
+    std::deque<FrameCounter> counters;  // outlive the streams OL_Cleanup stops
+};
+
+}  // namespace
+
+// Main and High streams (B-frames) with their G.711 sound: the file's
+// decoding times start at 0 and increase, every frame is shown no earlier
+// than decoded, the presentation times are the camera's frame period apart,
+// and the muxer warns of nothing (it once saw "Packets poorly interleaved,
+// failed to avoid negative timestamp").
+TEST_F(RecordDevsimTest, BFrameRecordingsKeepTheCamerasTimesWithoutAWarning) {
+    struct Case {
+        const char *keys;
+        int periodMs;
+    } cases[] = {{"profile=main,main=256x144", 40}, {"profile=high,fps=25,main=256x144", 40}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        const int sh = start(c.keys);
+        ASSERT_GT(sh, 0);
+        ASSERT_TRUE(waitFrames(5));
+        const std::string path = file(std::string("bframes-") + (std::strstr(c.keys, "high") ? "high" : "main") + ".mp4");
+        MuxerLog log;
+        ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 0, 0), 0);
+        ASSERT_TRUE(waitFrames(90));
+        ASSERT_EQ(OL_Loc_StopRecord(sh), 0);
+        EXPECT_EQ(log.lines(), "");
+        OL_Loc_StopRealPlay(sh);
+        OL_Cleanup();
+        sim.stop();
+        fastSettings();
+        Recorder::instance().install();
+
+        std::vector<Packet> v;
+        if (!probeVideo(path, v)) GTEST_SKIP() << "ffprobe missing";
+        ASSERT_GT(v.size(), 60u);
+        EXPECT_EQ(v[0].dts, 0);
+        std::vector<long long> shown;
+        for (size_t k = 0; k < v.size(); ++k) {
+            EXPECT_GE(v[k].pts, v[k].dts) << k;
+            if (k) EXPECT_GT(v[k].dts, v[k - 1].dts) << k;
+            shown.push_back(v[k].pts);
+        }
+        std::sort(shown.begin(), shown.end());
+        // A recording stopped in decoding order may lack the last B-frames.
+        for (size_t k = 1; k + 3 < shown.size(); ++k) EXPECT_EQ(shown[k] - shown[k - 1], c.periodMs) << k;
+        EXPECT_EQ(decodeComplaints(path), "");
+    }
+}
+
+// The camera's clock is set back an hour, forward two and back one while it
+// is recorded: the file holds every frame and lasts as long as they do.
+TEST_F(RecordDevsimTest, ClockJumpsOfTheCameraKeepTheFileAsLongAsItsVideo) {
+    const int sh = start("profile=baseline,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string path = file("jumps.mp4");
+    ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 0, 0), 0);
+    for (const char *jump : {"-3600000", "7200000", "-3600000"}) {
+        ASSERT_TRUE(waitFrames(25));
+        EXPECT_NE(sim.control(std::string("time-jump CAM1 ") + jump).find("\"ok\":true"), std::string::npos) << jump;
+    }
+    ASSERT_TRUE(waitFrames(25));
+    ASSERT_EQ(OL_Loc_StopRecord(sh), 0);
+
+    quillmp4::Mp4Reader r;
+    ASSERT_TRUE(r.open(path)) << r.lastError();
+    quillmp4::Mp4Frame f;
+    int video = 0;
+    while (r.readFrame(&f)) video += f.isVideo ? 1 : 0;
+    ASSERT_GT(video, 60);
+    // Each jump costs at most a frame period; nothing near an hour is added.
+    EXPECT_NEAR(static_cast<double>(r.durationMs()), (video - 1) * 40.0, 200.0);
+    EXPECT_EQ(decodeComplaints(path), "");
+}
+
+// The disk fills up during a manual recording (the file size limit stands in
+// for it): the recording stops at once, the layer says so and why, and the
+// file plays to its end.
+TEST_F(RecordDevsimTest, AFullDiskStopsTheManualRecordingAndSaysWhy) {
+    const int sh = start("profile=baseline,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string path = file("full.mp4");
+    ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 0, 0), 0);
+    char why[256] = {};
+    EXPECT_EQ(OL_Loc_GetRecordState(sh, why, sizeof why), 1);
+    ASSERT_TRUE(waitFrames(60));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct sigaction ignore {}, oldAction {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &oldAction);
+    struct rlimit full = old;
+    full.rlim_cur = static_cast<rlim_t>(st.st_size + 4096);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool stopped = waitUntil([&] { return OL_Loc_GetRecordState(sh, why, sizeof why) == OL_ERR_IO; }, 20000);
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &oldAction, nullptr);
+
+    ASSERT_TRUE(stopped);
+    EXPECT_NE(std::string(why).find("mp4 write"), std::string::npos) << why;
+    EXPECT_EQ(OL_Loc_StopRecord(sh), OL_ERR_STATE);  // nothing records any more
+    EXPECT_EQ(OL_Loc_GetRecordState(sh, why, sizeof why), 0);
+    quillmp4::Mp4Reader r;
+    ASSERT_TRUE(r.open(path)) << r.lastError();
+    quillmp4::Mp4Frame f;
+    int video = 0;
+    while (r.readFrame(&f)) video += f.isVideo ? 1 : 0;
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_GT(video, 20);
+    EXPECT_EQ(decodeComplaints(path), "");
+}
