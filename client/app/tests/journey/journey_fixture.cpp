@@ -224,7 +224,8 @@ void FirstHourJourney::SetUp() {
 }
 
 void FirstHourJourney::TearDown() {
-  const QStringList secrets = secretsOfTheRun();
+  const bool checked = !qEnvironmentVariableIsEmpty("KALMORA_JOURNEY_LOG_DIR") && !IsSkipped();
+  const QStringList secrets = checked ? secretsOfTheRun() : QStringList();
   if (window) closeClient();
   m_modalGuard.reset();
   for (QTranslator* t : translators) {
@@ -242,7 +243,7 @@ void FirstHourJourney::TearDown() {
   }
   qunsetenv("ORVALINK_CLOUD_PUSH_PLAIN_WS");
   setLogFolder(std::string());
-  leaveLogsForTheCheck(secrets);
+  if (checked) leaveLogsForTheCheck(secrets);
   if (!m_latinTexts.isEmpty()) {
     QFile f(m_shotDir + QStringLiteral("/latin-texts.txt"));
     if (f.open(QIODevice::WriteOnly)) f.write(m_latinTexts.join(QLatin1Char('\n')).toUtf8());

@@ -269,7 +269,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "journey_log_check: %s\n", what.c_str());
     failed = true;
   };
-  if (secrets.empty() && programResult == 0) fail("the journey left no list of its secrets: nothing was checked");
+  const bool skipped = stdoutText.find("[  SKIPPED ]") != std::string::npos;
+  if (secrets.empty() && programResult == 0 && !skipped)
+    fail("the journey left no list of its secrets: nothing was checked");
   for (size_t k = 0; k < secrets.size(); ++k) {
     for (const std::string& form : {secrets[k], percentEncoded(secrets[k])}) {
       for (const Output& o : outputs) {
@@ -281,7 +283,8 @@ int main(int argc, char** argv) {
       if (form == percentEncoded(form)) break;
     }
   }
-  if (programResult == 0) {
+  // A failed or skipped journey has the framework's reasons on standard output.
+  if (programResult == 0 && !skipped) {
     size_t pos = 0, shown = 0, count = 0;
     while (pos < stdoutText.size()) {
       size_t end = stdoutText.find('\n', pos);
@@ -298,7 +301,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "journey_log_check: %zu secrets looked for in %zu outputs (%zu bytes of standard output, %zu of "
                        "standard error, %zu of datagrams)%s\n",
                secrets.size(), outputs.size(), stdoutText.size(), stderrText.size(), datagrams.size(),
-               failed ? "" : ": none found, no log line on standard output");
+               failed ? "" : skipped ? ": none found (the journey was skipped)" : ": none found, no log line on standard output");
   removeTree(dir);
   if (programResult != 0) return programResult;
   return failed ? 1 : 0;
