@@ -283,6 +283,13 @@ int main(int argc, char** argv) {
       if (form == percentEncoded(form)) break;
     }
   }
+  // The rules took: the areas' debug lines are on standard error and none on
+  // standard output.
+  if (allCategories && programResult == 0 && !skipped) {
+    for (const char* area : {" debug kalmora.device: ", " debug kalmora.liveview: ", " debug kalmora.sdk: "})
+      if (stderrText.find(area) == std::string::npos)
+        fail(std::string("QT_LOGGING_RULES turned no debug output on: no line with \"") + area + "\"");
+  }
   // A failed or skipped journey has the framework's reasons on standard output.
   if (programResult == 0 && !skipped) {
     size_t pos = 0, shown = 0, count = 0;
