@@ -12,9 +12,13 @@
 //   --report-timeout-ms N KALWATCH_REPORT_TIMEOUT_MS  whole analytics upload (10000)
 //   --trace-file PATH    KALWATCH_TRACE_FILE       trace file (<data root>/Kalcrash.txt)
 //   --verbose            KALWATCH_VERBOSE=1        also write level-1 trace messages
+//   --pid N                                        the client to watch (the client names itself)
 //   --version
-// Ends cleanly on SIGTERM, SIGINT or SIGHUP. Exit codes: 0 after a stop
-// signal, -1 (255) when another instance runs, 2 for bad arguments.
+// One watchdog runs per data root (its lock is named after the root), and it
+// watches that root's client only. Ends cleanly on SIGTERM, SIGINT or SIGHUP,
+// and when its client was ended on purpose. Exit codes: 0 after a stop signal
+// or such an end, -1 (255) when another instance runs for the data root, 2 for
+// bad arguments.
 #include <signal.h>
 
 #include <algorithm>
@@ -67,6 +71,7 @@ int main(int argc, char* argv[]) {
         "  --report-timeout-ms N  limit of one analytics upload (10000)\n"
         "  --trace-file PATH      trace file (<data root>/Kalcrash.txt)\n"
         "  --verbose              write level-1 trace messages too\n"
+        "  --pid N                watch the client with this process id (else the data root's client)\n"
         "Each option can also be given as KALWATCH_FIRST_WAIT_MS, KALWATCH_CHECK_MS, KALWATCH_HANG_MS,\n"
         "KALWATCH_PROBE_MS, KALWATCH_REPORT_TIMEOUT_MS, KALWATCH_TRACE_FILE, KALWATCH_VERBOSE=1.\n");
     return 0;
@@ -123,6 +128,14 @@ int main(int argc, char* argv[]) {
       tracePath = arg.substr(13);
     } else if (arg == "--verbose") {
       verbose = true;
+    } else if (arg == "--pid" || arg.compare(0, 6, "--pid=") == 0) {
+      const std::string value = arg == "--pid" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(6);
+      int64_t pid = 0;
+      if (!parseMs(value.c_str(), &pid) || pid <= 1 || pid > 0x7fffffff) {
+        std::fprintf(stderr, "kalwatch: --pid needs a process id, not \"%s\"\n", value.c_str());
+        return 2;
+      }
+      options.clientPid = static_cast<pid_t>(pid);
     } else if (arg.compare(0, 2, "--") == 0 || haveName) {
       std::fprintf(stderr, "kalwatch: unknown argument \"%s\"\n", arg.c_str());
       return 2;
@@ -133,6 +146,8 @@ int main(int argc, char* argv[]) {
   }
 
   const std::string dataRoot = os::dataRoot();
+  // What the watchdog writes (its trace, the ini key of the report) is its user's only.
+  os::makeDataRootPrivate(dataRoot);
   if (tracePath.empty()) tracePath = (dataRoot.empty() ? std::string(".") : dataRoot) + "/Kalcrash.txt";
   kalwatch::TraceLog trace(tracePath, verbose ? 1 : 0);
 
@@ -146,7 +161,10 @@ int main(int argc, char* argv[]) {
   trace.write(0, "\n");
   trace.write(0, "Kalwatch start daemon %s %s_%s!\n", options.processName.c_str(), __DATE__, __TIME__);
 
-  os::InstanceLock lock("Kalwatch");
+  options.programDir = os::executableDir();
+  options.dataRoot = dataRoot.empty() ? options.programDir : dataRoot;
+  // One watchdog per data root: two clients of two roots each have their own.
+  os::InstanceLock lock(os::dataRootLockName("Kalwatch", options.dataRoot));
   if (!lock.tryLock()) {
     trace.write(0, "Kalwatch is already started!\n");
     std::printf("Kalwatch is already started!\n");
@@ -157,8 +175,7 @@ int main(int argc, char* argv[]) {
   // message boxes on Linux.
   trace.write(1, "Kalwatch modifyRegErrMode skipped: no system error mode on this platform\n");
 
-  options.programDir = os::executableDir();
-  options.iniPath = (dataRoot.empty() ? options.programDir : dataRoot) + "/kalmora.ini";
+  options.iniPath = options.dataRoot + "/kalmora.ini";
 
   kalwatch::ReportSettings report;
   report.stagingFile = (dataRoot.empty() ? options.programDir : dataRoot) + "/staging_file/sensors_cached_data.json";

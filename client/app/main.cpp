@@ -88,6 +88,10 @@ int main(int argc, char* argv[]) {
 
   // The application folder and the configuration kept in it.
   const std::string& dataRoot = os::dataRoot();
+  // What a surveillance client records and keeps is its user's only: the data
+  // root 0700, every file written 0600 and every folder made 0700 (also on a
+  // storage root elsewhere).
+  os::makeDataRootPrivate(dataRoot);
   if (!dataRoot.empty()) {
     setLogFolder(dataRoot);
     g_appDir = QString::fromStdString(dataRoot);

@@ -2,12 +2,14 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 
+#include "os/data_root.h"
 #include "os/process.h"
 
 namespace kalwatch {
@@ -31,18 +33,64 @@ PosixWatchPlatform::PosixWatchPlatform() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-pid_t PosixWatchPlatform::findProcess(const std::string& exePath) {
-  pid_t found = 0;
-  for (pid_t pid : os::findByExePath(exePath)) found = pid;
-  return found;
+ClientProcess PosixWatchPlatform::identify(pid_t pid, const std::string& exePath) {
+  ClientProcess c;
+  if (pid <= 1 || !os::isAlive(pid) || os::processExePath(pid) != exePath) return c;
+  c.started = os::processStartTicks(pid);
+  if (c.started == 0) return c;
+  // Checked again after the start time was read: the PID is the same process.
+  if (os::processExePath(pid) != exePath) return ClientProcess();
+  c.pid = pid;
+  return c;
 }
 
-bool PosixWatchPlatform::killProcess(pid_t pid, const std::string& exePath, int* error) {
-  if (!os::killProcessWithExe(pid, exePath, SIGKILL)) {
+namespace {
+
+// The data root that a process of ours resolves, read from its environment as
+// os::resolveDataRoot() reads ours, without creating anything.
+std::string dataRootOf(pid_t pid, const std::string& exePath) {
+  std::string home;
+  if (os::processEnvironmentValue(pid, "KALMORA_HOME", &home) && !home.empty()) return os::canonicalFolder(home);
+  const std::string exeDir = exePath.substr(0, exePath.rfind('/'));
+  if (::access(exeDir.c_str(), W_OK | X_OK) == 0) return os::canonicalFolder(exeDir);
+  std::string base;
+  if (os::processEnvironmentValue(pid, "XDG_DATA_HOME", &base) && !base.empty())
+    return os::canonicalFolder(base + "/Kalmora");
+  if (os::processEnvironmentValue(pid, "HOME", &base) && !base.empty())
+    return os::canonicalFolder(base + "/.local/share/Kalmora");
+  return std::string();
+}
+
+}  // namespace
+
+ClientProcess PosixWatchPlatform::findClient(const std::string& exePath, const std::string& dataRoot) {
+  const std::string root = os::canonicalFolder(dataRoot);
+  ClientProcess found;
+  int count = 0;
+  for (pid_t pid : os::findByExePath(exePath)) {
+    if (dataRootOf(pid, exePath) != root) continue;
+    const ClientProcess c = identify(pid, exePath);
+    if (!c.valid()) continue;
+    found = c;
+    ++count;
+  }
+  return count == 1 ? found : ClientProcess();
+}
+
+bool PosixWatchPlatform::isRunning(const ClientProcess& client, const std::string& exePath) {
+  return client.valid() && identify(client.pid, exePath) == client;
+}
+
+bool PosixWatchPlatform::killProcess(const ClientProcess& client, const std::string& exePath, int* error) {
+  if (!isRunning(client, exePath)) {
+    *error = ESRCH;
+    return false;
+  }
+  if (!os::killProcessWithExe(client.pid, exePath, SIGKILL)) {
     *error = errno;
     return false;
   }
-  os::waitForExit(pid, std::chrono::milliseconds(5000));
+  os::waitForExit(client.pid, std::chrono::milliseconds(5000));
   return true;
 }
 
@@ -60,7 +108,32 @@ pid_t PosixWatchPlatform::spawn(const std::string& exePath, int* error) {
   return r.pid;
 }
 
-void PosixWatchPlatform::reapChildren() { os::reapChildren(); }
+void PosixWatchPlatform::reapChildren() {
+  for (;;) {
+    int status = 0;
+    const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+    if (pid > 0) {
+      if (ended_.size() > 64) ended_.clear();
+      ended_[pid] = status;
+      continue;
+    }
+    if (pid < 0 && errno == EINTR) continue;
+    break;
+  }
+}
+
+bool PosixWatchPlatform::endedOnPurpose(pid_t pid) {
+  reapChildren();
+  auto it = ended_.find(pid);
+  if (it == ended_.end() || !WIFSIGNALED(it->second)) return false;
+  const int sig = WTERMSIG(it->second);
+  return sig == SIGTERM || sig == SIGINT || sig == SIGHUP;
+}
+
+int64_t PosixWatchPlatform::nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 bool PosixWatchPlatform::sleepFor(int64_t ms) {
   const sigset_t set = waitedSignals();
@@ -73,7 +146,7 @@ bool PosixWatchPlatform::sleepFor(int64_t ms) {
     ts.tv_nsec = static_cast<long>(left.count() % 1000000000LL);
     int sig = ::sigtimedwait(&set, nullptr, &ts);
     if (sig == SIGCHLD) {
-      os::reapChildren();
+      reapChildren();
       continue;
     }
     if (sig == SIGTERM || sig == SIGINT || sig == SIGHUP) {

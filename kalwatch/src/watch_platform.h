@@ -4,29 +4,52 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace kalwatch {
 
+// One process for good: its PID and its start time (a recycled PID has
+// another start time, so it is never taken for the client that had it).
+struct ClientProcess {
+  pid_t pid = 0;
+  unsigned long long started = 0;
+  bool valid() const { return pid > 0; }
+  bool operator==(const ClientProcess& o) const { return pid == o.pid && started == o.started; }
+};
+
 class WatchPlatform {
  public:
   virtual ~WatchPlatform() = default;
-  // The watched program: an alive (not zombie) process of our user whose
-  // executable is exePath; with several, the last in PID order. 0 = none.
-  virtual pid_t findProcess(const std::string& exePath) = 0;
-  // Ends pid with SIGKILL when it still runs exePath and waits for it to go.
-  // false with *error (errno) when it was not ours to kill (ESRCH) or the signal failed.
-  virtual bool killProcess(pid_t pid, const std::string& exePath, int* error) = 0;
+  // The process pid when it is alive (not a zombie), ours and runs exePath;
+  // an invalid ClientProcess otherwise.
+  virtual ClientProcess identify(pid_t pid, const std::string& exePath) = 0;
+  // The client of one data root that runs without a watchdog naming it: the
+  // one alive process of our user running exePath whose environment resolves
+  // to dataRoot. Invalid when there is none, or more than one.
+  virtual ClientProcess findClient(const std::string& exePath, const std::string& dataRoot) = 0;
+  // true while that very process is alive and still runs exePath.
+  virtual bool isRunning(const ClientProcess& client, const std::string& exePath) = 0;
+  // Ends that very process with SIGKILL and waits for it to go; false with
+  // *error (errno) when it was gone or not ours to kill (ESRCH) or the signal
+  // failed.
+  virtual bool killProcess(const ClientProcess& client, const std::string& exePath, int* error) = 0;
   // 0 when exePath is an executable file, else the errno of the check.
   virtual int checkExecutable(const std::string& exePath) = 0;
   // Starts exePath without arguments in a new session; the PID or -1 with *error.
   virtual pid_t spawn(const std::string& exePath, int* error) = 0;
-  // Collects ended children (the clients this watchdog started).
+  // Collects ended children (the clients this watchdog started) and keeps
+  // their wait status for endedOnPurpose().
   virtual void reapChildren() = 0;
+  // true when pid is a child of ours that was ended by SIGTERM, SIGINT or
+  // SIGHUP: the user or the system ended it, it did not fail.
+  virtual bool endedOnPurpose(pid_t pid) = 0;
   // Waits ms milliseconds. false when a stop was asked for (SIGTERM, SIGINT,
   // SIGHUP); stopSignal() then names it.
   virtual bool sleepFor(int64_t ms) = 0;
   virtual int stopSignal() const = 0;
+  // A steady clock in milliseconds.
+  virtual int64_t nowMs() = 0;
 };
 
 // Whether the watched program answers. There is no window message to send on
@@ -45,22 +68,29 @@ class NoWindowProbe : public HangProbe {
 };
 
 // The real platform: /proc, pidfd signals, posix_spawn, sigtimedwait.
+// Only the watched client is ever signalled: by PID, checked against its
+// start time and executable.
 // The constructor blocks SIGTERM, SIGINT, SIGHUP and SIGCHLD in the calling
 // thread so that sleepFor() can wait for them; spawned programs get an empty
 // signal mask and default dispositions.
 class PosixWatchPlatform : public WatchPlatform {
  public:
   PosixWatchPlatform();
-  pid_t findProcess(const std::string& exePath) override;
-  bool killProcess(pid_t pid, const std::string& exePath, int* error) override;
+  ClientProcess identify(pid_t pid, const std::string& exePath) override;
+  ClientProcess findClient(const std::string& exePath, const std::string& dataRoot) override;
+  bool isRunning(const ClientProcess& client, const std::string& exePath) override;
+  bool killProcess(const ClientProcess& client, const std::string& exePath, int* error) override;
   int checkExecutable(const std::string& exePath) override;
   pid_t spawn(const std::string& exePath, int* error) override;
   void reapChildren() override;
+  bool endedOnPurpose(pid_t pid) override;
   bool sleepFor(int64_t ms) override;
   int stopSignal() const override { return stopSignal_; }
+  int64_t nowMs() override;
 
  private:
   int stopSignal_ = 0;
+  std::map<pid_t, int> ended_;  // wait status of reaped children
 };
 
 }  // namespace kalwatch

@@ -60,7 +60,8 @@ Watchdog::Watchdog(const WatchOptions& options, WatchPlatform* platform, HangPro
       probe_(probe),
       trace_(trace),
       reporter_(std::move(reporter)),
-      ini_(options.iniPath) {}
+      ini_(options.iniPath),
+      expectedPid_(options.clientPid) {}
 
 const std::string& Watchdog::programPath() {
   if (programPath_.empty() || !isFile(programPath_))
@@ -70,23 +71,42 @@ const std::string& Watchdog::programPath() {
 
 bool Watchdog::check() {
   platform_->reapChildren();
-  const pid_t pid = platform_->findProcess(programPath());
+  const std::string& path = programPath();
+  if (!resolved_) {
+    resolved_ = true;
+    client_ = expectedPid_ > 0 ? platform_->identify(expectedPid_, path) : platform_->findClient(path, options_.dataRoot);
+    watchedSinceMs_ = platform_->nowMs();
+  }
   // Crash dialogs of the system are not closed here: on Linux they do not
   // block a restart, and other programs' crash reports are not ours to end.
-  if (pid == 0) {
+  if (!platform_->isRunning(client_, path)) {
+    const pid_t last = client_.valid() ? client_.pid : expectedPid_;
+    client_ = ClientProcess();
+    if (last > 0 && platform_->endedOnPurpose(last)) {
+      trace_->write(0, "Kalwatch the process id:%d was ended on purpose!\n", static_cast<int>(last));
+      stopping_ = true;
+      return false;
+    }
     reporter_(kReasonGone, kReportCrash | kReportEnd);
     trace_->write(0, "Kalwatch First restartProcess!\n");
     return false;
   }
+  const pid_t pid = client_.pid;
   const bool answers = probe_->answers(pid, options_.probeTimeoutMs);
   trace_->write(1, "Kalwatch the process which you want to kill hwnd:%d id:%d\n", 0, static_cast<int>(pid));
   trace_->write(1, "Kalwatch SendMessageTimeout ret:%d lastError:%d\n", answers ? 1 : 0, 0);
   if (!answers) {
-    const int64_t age = ini_.ageMs();
-    if (age < 0 || age >= options_.iniHangAgeMs) {
+    // The ini tells of this client only for as long as it has been watched:
+    // an ini left old by the client before it (or missing before it wrote
+    // one) is no sign that this one hangs.
+    const int64_t watched = platform_->nowMs() - watchedSinceMs_;
+    const int64_t iniAge = ini_.ageMs();
+    const int64_t age = iniAge < 0 ? watched : std::min(iniAge, watched);
+    if (age >= options_.iniHangAgeMs) {
       reporter_(kReasonHung, kReportEnd);
       trace_->write(0, "Kalwatch forceKillProcess and restartProcess!\n");
       forceKillProcess();
+      client_ = ClientProcess();
       return false;
     }
   }
@@ -95,12 +115,12 @@ bool Watchdog::check() {
 
 void Watchdog::forceKillProcess() {
   const std::string& path = programPath();
-  const pid_t pid = platform_->findProcess(path);
+  const pid_t pid = platform_->isRunning(client_, path) ? client_.pid : 0;
   trace_->write(0, "Kalwatch kill the process g_ProcessName:%s id:%d\n", options_.processName.c_str(),
                 static_cast<int>(pid));
   if (pid == 0) return;
   int error = 0;
-  if (!platform_->killProcess(pid, path, &error)) {
+  if (!platform_->killProcess(client_, path, &error)) {
     if (error == ESRCH)
       trace_->write(0, "Kalwatch OpenProcess failured lastError:%d\n", error);
     else
@@ -114,6 +134,8 @@ int Watchdog::restartProcess() {
   if (access != 0) {
     trace_->write(0, "Kalwatch restartProcess failured _access: %d!\n", -1);
     trace_->write(0, "Kalwatch restartProcess failured _access lastError:%d path:%s!\n", access, path.c_str());
+    expectedPid_ = 0;
+    resolved_ = false;
     return -2;
   }
   int error = 0;
@@ -121,8 +143,13 @@ int Watchdog::restartProcess() {
   if (pid <= 0) {
     trace_->write(0, "Kalwatch restartProcess failured CreateProcess: %d!\n", 0);
     trace_->write(0, "Kalwatch restartProcess failured CreateProcess lastError:%d path:%s!\n", error, path.c_str());
+    expectedPid_ = 0;
+    resolved_ = false;
     return -1;
   }
+  // The client started now is the one watched from the next check on.
+  expectedPid_ = pid;
+  resolved_ = false;
   trace_->write(0, "Kalwatch restartProcess success retAC:%d retCP:%d path:%s!\n", 0, 1, path.c_str());
   return 0;
 }
@@ -134,6 +161,10 @@ int Watchdog::run() {
       trace_->write(1, "Sleep 5s\n");
       running = platform_->sleepFor(options_.checkIntervalMs);
       continue;
+    }
+    if (stopping_) {
+      trace_->write(0, "Kalwatch stop daemon: its client was ended on purpose!\n");
+      return 0;
     }
     restartProcess();
     trace_->write(1, "Sleep 40s\n");

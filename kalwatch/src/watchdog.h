@@ -2,9 +2,15 @@
 // The watch loop: wait, then check the client every few seconds; start it again
 // when it has gone, kill and start it again when it hangs; report both.
 //
-// The watched program is found by executable path, never by bare name: it is
-// the file of the given name in the watchdog's own folder (see resolveProgram),
-// and only processes of our user running exactly that file count.
+// The watched program is the file of the given name in the watchdog's own
+// folder (see resolveProgram). The watchdog watches one process of it, never
+// every process running that file: the one whose PID it was given (the client
+// names itself when it starts its watchdog), else the one client of its data
+// root, and after a restart the client it started. That process is known by
+// its PID and start time, so another data root's client, or a process that
+// got a recycled PID, is never checked, killed or taken for ours. A client
+// that was ended on purpose (a child of ours ended by SIGTERM, SIGINT or
+// SIGHUP) ends the watchdog instead of being started again.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -25,6 +31,8 @@ struct WatchOptions {
   int64_t checkIntervalMs = 5000;       // between checks of a running client
   int64_t probeTimeoutMs = 120000;      // how long the hang probe may wait
   int64_t iniHangAgeMs = 120000;        // an ini older than this (with no answer) means a hang
+  pid_t clientPid = 0;                  // the client to watch (--pid); 0: the data root's client
+  std::string dataRoot;                 // the data root whose client is watched
 };
 
 // The file that a name means in a folder: the name itself when that file
@@ -45,11 +53,12 @@ class Watchdog {
   Watchdog(const WatchOptions& options, WatchPlatform* platform, HangProbe* probe, TraceLog* trace,
            Reporter reporter);
 
-  // Runs until a stop signal; returns 0 then.
+  // Runs until a stop signal or until the client was ended on purpose; returns 0 then.
   int run();
 
   // One check of a running client, as the loop does it: true when it is still
-  // fine; false when it has gone or hangs (reported, killed when hung).
+  // fine; false when it has gone or hangs (reported, killed when hung), or was
+  // ended on purpose (stopping() then).
   bool check();
   // Starts the client: 0, -1 (the start failed) or -2 (the file is missing).
   int restartProcess();
@@ -57,6 +66,10 @@ class Watchdog {
 
   // The path of the watched program, resolved anew when the file is missing.
   const std::string& programPath();
+
+  // The process watched now (invalid before the first check and when none runs).
+  const ClientProcess& client() const { return client_; }
+  bool stopping() const { return stopping_; }
 
  private:
   WatchOptions options_;
@@ -66,6 +79,11 @@ class Watchdog {
   Reporter reporter_;
   IniFile ini_;
   std::string programPath_;
+  ClientProcess client_;
+  pid_t expectedPid_ = 0;       // the client named or started, looked up at the next check
+  bool resolved_ = false;       // client_ holds the result of that look-up
+  int64_t watchedSinceMs_ = 0;  // when the watched client was looked up
+  bool stopping_ = false;
 };
 
 }  // namespace kalwatch

@@ -1,13 +1,17 @@
 // A stand-in for the client in the watchdog's tests. It lives in a test folder
-// next to a copy of kalwatch, records its starts in dummy.log, keeps its ini
-// young (as the client rewrites its ini while its user interface runs), and
-// obeys one command at a time from the file dummy.cmd (the file is removed
-// when the command is taken):
+// next to a copy of kalwatch; its data root is $KALMORA_HOME (else its own
+// folder). There it records its starts in dummy.log, keeps its ini young (as
+// the client rewrites its ini while its user interface runs), and obeys one
+// command at a time from the file dummy.cmd (the file is removed when the
+// command is taken):
 //   exit          end with status 0 without telling the watchdog
 //   crash         abort()
 //   stop          SIGSTOP itself (a hang that answers nothing)
 //   quiet         stop touching the ini (a hang of the user interface)
 //   endwatch PID  the normal exit path: end the watchdog (SIGTERM), then exit 0
+//   plainterm     let SIGTERM end the process (as before its handler is set)
+// SIGTERM, SIGINT and SIGHUP take the client's close path: the data root's
+// watchdog (the holder of its lock) is ended with SIGTERM, then exit 0.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -22,7 +26,14 @@
 #include <sstream>
 #include <string>
 
+#include "os/data_root.h"
+#include "os/instance_lock.h"
+
 namespace {
+
+volatile sig_atomic_t g_closeRequested = 0;
+
+void onClose(int) { g_closeRequested = 1; }
 
 std::string folder() {
   char buf[PATH_MAX];
@@ -44,16 +55,26 @@ void note(const std::string& dir, const std::string& what) {
 }  // namespace
 
 int main() {
-  const std::string dir = folder();
   const char* home = std::getenv("KALMORA_HOME");
-  const std::string ini = (home && *home ? std::string(home) : dir) + "/kalmora.ini";
+  const std::string dir = home && *home ? std::string(home) : folder();
+  const std::string ini = dir + "/kalmora.ini";
   const std::string cmdFile = dir + "/dummy.cmd";
+  struct sigaction sa {};
+  sa.sa_handler = onClose;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
   struct rlimit noCore = {0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   note(dir, "start");
 
   bool quiet = false;
   for (int tick = 0;; ++tick) {
+    if (g_closeRequested) {
+      note(dir, "close");
+      const pid_t dog = os::InstanceLock(os::dataRootLockName("Kalwatch", dir)).holderPid();
+      if (dog > 1) ::kill(dog, SIGTERM);
+      return 0;
+    }
     if (!quiet && tick % 2 == 0) ::utimensat(AT_FDCWD, ini.c_str(), nullptr, 0);
     std::ifstream in(cmdFile);
     if (in) {
@@ -66,6 +87,7 @@ int main() {
       if (cmd == "crash") std::abort();
       if (cmd == "stop") ::raise(SIGSTOP);
       if (cmd == "quiet") quiet = true;
+      if (cmd == "plainterm") ::signal(SIGTERM, SIG_DFL);
       if (cmd == "endwatch") {
         ::kill(static_cast<pid_t>(std::atol(arg.c_str())), SIGTERM);
         return 0;

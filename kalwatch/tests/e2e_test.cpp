@@ -66,16 +66,7 @@ class KalwatchTest : public ::testing::Test {
               0);
     std::string error;
     ASSERT_TRUE(cloud_.Start(&error)) << error;
-    const QString start = QDateTime::currentDateTime().addSecs(-30).toString("yyyy-MM-dd HH:mm:ss");
-    QSettings s(QString::fromStdString(ini()), QSettings::IniFormat);
-    s.setIniCodec("UTF-8");
-    s.setValue("DataAcquision/RecordAppCrash", 0);
-    s.setValue("DataAcquision/AppStartTime", start);
-    s.setValue("DataAcquision/DistinctId", "mac_serial");
-    s.setValue("DataAcquision/LocalLogin", 1);
-    s.setValue("DataAcquision/Version", "1.0.0");
-    s.setValue("UI_CONFIG/TestMode", 1);
-    s.sync();
+    writeIni(ini());
 
     // Everything the children need: their own data root, lock folder,
     // analytics endpoint and short intervals.
@@ -101,9 +92,32 @@ class KalwatchTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
+  static void writeIni(const std::string& path) {
+    const QString start = QDateTime::currentDateTime().addSecs(-30).toString("yyyy-MM-dd HH:mm:ss");
+    QSettings s(QString::fromStdString(path), QSettings::IniFormat);
+    s.setIniCodec("UTF-8");
+    s.setValue("DataAcquision/RecordAppCrash", 0);
+    s.setValue("DataAcquision/AppStartTime", start);
+    s.setValue("DataAcquision/DistinctId", "mac_serial");
+    s.setValue("DataAcquision/LocalLogin", 1);
+    s.setValue("DataAcquision/Version", "1.0.0");
+    s.setValue("UI_CONFIG/TestMode", 1);
+    s.sync();
+  }
+
   std::string ini() const { return dir_ + "/kalmora.ini"; }
-  std::string trace() const { return readFile(dir_ + "/Kalcrash.txt"); }
-  int starts() const { return countOf(readFile(dir_ + "/dummy.log"), "start "); }
+  std::string trace(const std::string& root = std::string()) const {
+    return readFile((root.empty() ? dir_ : root) + "/Kalcrash.txt");
+  }
+  int starts(const std::string& root = std::string()) const {
+    return countOf(readFile((root.empty() ? dir_ : root) + "/dummy.log"), "start ");
+  }
+  // The PID of the client that started last in a data root.
+  pid_t lastStart(const std::string& root) const {
+    const std::string log = readFile(root + "/dummy.log");
+    const size_t at = log.rfind("start ");
+    return at == std::string::npos ? 0 : static_cast<pid_t>(std::atol(log.c_str() + at + 6));
+  }
 
   pid_t startClient(const std::string& exe) {
     auto r = os::spawnDetached(exe, {});
@@ -127,10 +141,11 @@ class KalwatchTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
 
-  void command(const std::string& cmd) {
-    std::string tmp = dir_ + "/dummy.cmd.tmp";
+  void command(const std::string& cmd, const std::string& root = std::string()) {
+    const std::string where = root.empty() ? dir_ : root;
+    std::string tmp = where + "/dummy.cmd.tmp";
     std::ofstream(tmp) << cmd << "\n";
-    ::rename(tmp.c_str(), (dir_ + "/dummy.cmd").c_str());
+    ::rename(tmp.c_str(), (where + "/dummy.cmd").c_str());
   }
 
   QJsonArray received() {
@@ -256,7 +271,10 @@ TEST_F(KalwatchTest, SameNamedProgramElsewhereIsNeitherTakenForTheClientNorKille
                          "/elsewhere/kalmora'")
                             .c_str()),
             0);
+  // Its own data root, so that its starts are not counted as ours.
+  ::setenv("KALMORA_HOME", (dir_ + "/elsewhere").c_str(), 1);
   pid_t stranger = startClient(dir_ + "/elsewhere/kalmora");
+  ::setenv("KALMORA_HOME", dir_.c_str(), 1);
   startWatchdog({"kalmora"});
   const std::string success = "Kalwatch restartProcess success retAC:0 retCP:1 path:" + dir_ + "/kalmora!";
   ASSERT_TRUE(waitUntil([&] { return trace().find(success) != std::string::npos; })) << trace();
@@ -280,4 +298,85 @@ TEST_F(KalwatchTest, AbsentClientIsStartedFromTheWatchdogFolder) {
   ASSERT_TRUE(waitUntil([&] { return starts() == 1; })) << trace();
   EXPECT_NE(trace().find("Kalwatch start daemon Kalmora "), std::string::npos);
   EXPECT_EQ(received().size(), 2);  // a client that is not there counts as vanished
+}
+
+// Two clients of two data roots run the same program file, each with its own
+// watchdog. A killed client is started again by its own watchdog only; a
+// client ended on purpose ends its own watchdog only; the other pair goes on.
+TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
+  const std::string rootA = dir_;
+  const std::string rootB = dir_ + "/rootB";
+  ASSERT_EQ(::mkdir(rootB.c_str(), 0700), 0);
+  writeIni(rootB + "/kalmora.ini");
+  const std::string exe = dir_ + "/kalmora";
+
+  pid_t clientA = startClient(exe);
+  pid_t dogA = startWatchdog({"Kalmora", "--verbose", "--pid", std::to_string(clientA)});
+  ::setenv("KALMORA_HOME", rootB.c_str(), 1);
+  pid_t clientB = startClient(exe);
+  pid_t dogB = startWatchdog({"Kalmora", "--verbose", "--pid", std::to_string(clientB)});
+  ::setenv("KALMORA_HOME", rootA.c_str(), 1);
+
+  // Both watchdogs run (one per data root) and have checked their clients.
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(rootA), "Sleep 5s") >= 2 && countOf(trace(rootB), "Sleep 5s") >= 2; }))
+      << trace(rootA) << trace(rootB);
+  EXPECT_EQ(trace(rootA).find("already started"), std::string::npos);
+  EXPECT_EQ(trace(rootB).find("already started"), std::string::npos);
+
+  // kill -9 of A's client: A's watchdog starts it again; B is not touched.
+  ::kill(clientA, SIGKILL);
+  EXPECT_EQ(exitStatus(clientA), -SIGKILL);
+  ASSERT_TRUE(waitUntil([&] { return starts(rootA) == 2; })) << trace(rootA);
+  const pid_t restartedA = lastStart(rootA);
+  EXPECT_NE(restartedA, clientA);
+  EXPECT_TRUE(os::isAlive(clientB));
+  EXPECT_TRUE(os::isAlive(dogA));
+  EXPECT_TRUE(os::isAlive(dogB));
+  EXPECT_EQ(starts(rootB), 1);
+
+  // SIGTERM to B's client: its close path ends B's watchdog, nothing restarts it.
+  ::kill(clientB, SIGTERM);
+  EXPECT_EQ(exitStatus(clientB), 0);
+  EXPECT_EQ(exitStatus(dogB), 0);
+  EXPECT_NE(trace(rootB).find("Kalwatch stop daemon on signal 15!"), std::string::npos) << trace(rootB);
+  // Longer than a first wait and several checks of A's watchdog.
+  const int checksBefore = countOf(trace(rootA), "Sleep 5s");
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(rootA), "Sleep 5s") >= checksBefore + 3; }));
+  EXPECT_EQ(starts(rootB), 1);
+  EXPECT_TRUE(os::isAlive(restartedA));
+  EXPECT_TRUE(os::isAlive(dogA));
+  EXPECT_EQ(starts(rootA), 2);
+
+  // The restarted client is the watchdog's own child; ended on purpose it ends
+  // the watchdog too.
+  ::kill(restartedA, SIGTERM);
+  EXPECT_EQ(exitStatus(dogA), 0);
+  EXPECT_TRUE(waitUntil([&] { return !os::isAlive(restartedA); }));
+  std::this_thread::sleep_for(1000ms);  // longer than the first wait
+  EXPECT_EQ(starts(rootA), 2);
+}
+
+// A client of the watchdog's own that SIGTERM ends without its close path (it
+// had no handler yet) ends the watchdog instead of being started again.
+TEST_F(KalwatchTest, ChildEndedBySignalIsNotStartedAgain) {
+  pid_t dog = startWatchdog({"Kalmora", "--verbose"});
+  ASSERT_TRUE(waitUntil([&] { return starts() == 1; })) << trace();
+  const pid_t child = lastStart(dir_);
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), "Sleep 5s") >= 1; })) << trace();
+  command("plainterm");
+  ASSERT_TRUE(waitUntil([&] { return readFile(dir_ + "/dummy.log").find("plainterm") != std::string::npos; }));
+  ::kill(child, SIGTERM);
+  EXPECT_EQ(exitStatus(dog), 0);
+  EXPECT_NE(trace().find("Kalwatch the process id:" + std::to_string(child) + " was ended on purpose!"),
+            std::string::npos)
+      << trace();
+  EXPECT_EQ(starts(), 1);
+}
+
+TEST_F(KalwatchTest, PidOptionMustNameAProcess) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--pid"}, {"--pid", "0"}, {"--pid", "1"}, {"--pid", "x"}, {"--pid=-5"}}) {
+    pid_t pid = startWatchdog(args);
+    EXPECT_EQ(exitStatus(pid), 2) << args.back();
+  }
 }

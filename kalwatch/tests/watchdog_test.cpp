@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
-#include <deque>
+#include <functional>
+#include <map>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -37,38 +40,70 @@ std::vector<std::string> messages(const std::string& path) {
   return out;
 }
 
+// A small process table: the PIDs running the watched program, each with its
+// start time; scripted events happen at given sleeps.
 class FakePlatform : public kalwatch::WatchPlatform {
  public:
-  std::deque<pid_t> found;   // answers of findProcess, the last one repeats
+  std::map<pid_t, unsigned long long> running;  // PID -> start time
+  pid_t rootClient = 0;                         // what findClient answers (when it runs)
+  std::set<pid_t> endedByTerm;                  // children ended by SIGTERM
   int killError = 0;
   int executableError = 0;
   int spawnError = 0;
+  pid_t nextPid = 4242;
   int sleepsLeft = 10;       // sleepFor returns false (stop) after these
+  int64_t now = 0;
+  std::map<int, std::function<void()>> atSleep;  // runs during the n-th sleep (0 = the first)
+  int sleeps = 0;
   std::vector<std::string> calls;
 
-  pid_t findProcess(const std::string& exePath) override {
-    calls.push_back("find " + exePath);
-    pid_t p = found.empty() ? 0 : found.front();
-    if (found.size() > 1) found.pop_front();
-    return p;
+  kalwatch::ClientProcess identify(pid_t pid, const std::string&) override {
+    calls.push_back("identify " + std::to_string(pid));
+    return entry(pid);
   }
-  bool killProcess(pid_t pid, const std::string&, int* error) override {
-    calls.push_back("kill " + std::to_string(pid));
+  kalwatch::ClientProcess findClient(const std::string& exePath, const std::string&) override {
+    calls.push_back("find " + exePath);
+    return entry(rootClient);
+  }
+  bool isRunning(const kalwatch::ClientProcess& c, const std::string&) override {
+    return c.valid() && entry(c.pid) == c;
+  }
+  bool killProcess(const kalwatch::ClientProcess& c, const std::string&, int* error) override {
+    calls.push_back("kill " + std::to_string(c.pid));
     *error = killError;
+    if (killError == 0) running.erase(c.pid);
     return killError == 0;
   }
   int checkExecutable(const std::string&) override { return executableError; }
   pid_t spawn(const std::string& exePath, int* error) override {
     calls.push_back("spawn " + exePath);
     *error = spawnError;
-    return spawnError ? -1 : 4242;
+    if (spawnError) return -1;
+    running[nextPid] = 1;
+    return nextPid++;
   }
   void reapChildren() override {}
+  bool endedOnPurpose(pid_t pid) override { return endedByTerm.count(pid) > 0; }
   bool sleepFor(int64_t ms) override {
     calls.push_back("sleep " + std::to_string(ms));
+    now += ms;
+    auto it = atSleep.find(sleeps++);
+    if (it != atSleep.end()) it->second();
     return --sleepsLeft >= 0;
   }
   int stopSignal() const override { return 15; }
+  int64_t nowMs() override { return now; }
+
+ private:
+  kalwatch::ClientProcess entry(pid_t pid) const {
+    kalwatch::ClientProcess c;
+    auto it = running.find(pid);
+    if (pid > 0 && it != running.end()) {
+      c.pid = pid;
+      c.started = it->second;
+    }
+    return c;
+  }
 };
 
 class WatchdogTest : public ::testing::Test {
@@ -116,15 +151,15 @@ class WatchdogTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(WatchdogTest, GoneClientIsReportedAsCrashAndStartedAgain) {
-  platform_.found = {0, 77};
   platform_.sleepsLeft = 3;
   EXPECT_EQ(run(), 0);
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].first, "程序未知原因闪退");
   EXPECT_EQ(reports_[0].second, 3);
   const std::string exe = dir_ + "/kalmora";
+  // No client of the data root runs: one is started and watched from then on.
   std::vector<std::string> expected = {"sleep 40000", "find " + exe, "spawn " + exe, "sleep 40000",
-                                       "find " + exe, "sleep 5000",  "find " + exe,  "sleep 5000"};
+                                       "identify 4242", "sleep 5000", "sleep 5000"};
   EXPECT_EQ(platform_.calls, expected);
   std::vector<std::string> lines = {"Kalwatch First restartProcess!",
                                     "Kalwatch restartProcess success retAC:0 retCP:1 path:" + exe + "!",
@@ -132,9 +167,71 @@ TEST_F(WatchdogTest, GoneClientIsReportedAsCrashAndStartedAgain) {
   EXPECT_EQ(messages(trace_path_), lines);
 }
 
+// The watchdog watches the client it was named for (or the data root's), and
+// nothing else: another process running the same file (another data root's
+// client) is never looked at, killed or taken for it, also after a restart.
+TEST_F(WatchdogTest, OnlyItsOwnClientIsWatched) {
+  struct Case {
+    const char* name;
+    pid_t namedPid;  // --pid
+    pid_t rootClient;
+  } cases[] = {{"named by PID", 55, 0}, {"client of the data root", 0, 55}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform_ = FakePlatform();
+    reports_.clear();
+    options_.clientPid = c.namedPid;
+    platform_.rootClient = c.rootClient;
+    platform_.running = {{55, 1}, {66, 1}};  // 66: the other data root's client
+    platform_.sleepsLeft = 5;
+    platform_.atSleep[2] = [this] { platform_.running.erase(55); };  // kill -9 of our client
+    run();
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].second, 3);
+    EXPECT_EQ(platform_.running.count(66), 1u);
+    EXPECT_EQ(platform_.running.count(4242), 1u);  // restarted although 66 runs the same file
+    for (const std::string& call : platform_.calls) EXPECT_EQ(call.find("66"), std::string::npos) << call;
+    EXPECT_EQ(std::count(platform_.calls.begin(), platform_.calls.end(), "spawn " + dir_ + "/kalmora"), 1);
+  }
+}
+
+// A PID that ended and was given to another process of the same file (another
+// start time) is not our client: it is reported gone, never killed.
+TEST_F(WatchdogTest, RecycledPidIsNotTheClient) {
+  options_.clientPid = 55;
+  platform_.running = {{55, 1}};
+  platform_.sleepsLeft = 3;
+  platform_.atSleep[1] = [this] { platform_.running[55] = 999; };
+  ageIni(300);
+  options_.checkIntervalMs = 200000;  // a check after this would judge a hang
+  run();
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].first, "程序未知原因闪退");
+  EXPECT_EQ(std::count(platform_.calls.begin(), platform_.calls.end(), "kill 55"), 0);
+  EXPECT_EQ(platform_.running.count(4242), 1u);
+}
+
+TEST_F(WatchdogTest, ClientEndedOnPurposeEndsTheWatchdog) {
+  platform_.sleepsLeft = 10;
+  // The client it started is ended by SIGTERM during the third sleep.
+  platform_.atSleep[2] = [this] {
+    platform_.running.erase(4242);
+    platform_.endedByTerm.insert(4242);
+  };
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(reports_.size(), 1u);  // only the first, absent client
+  EXPECT_EQ(std::count(platform_.calls.begin(), platform_.calls.end(), "spawn " + dir_ + "/kalmora"), 1);
+  EXPECT_EQ(platform_.sleeps, 3);
+  const std::vector<std::string> lines = messages(trace_path_);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Kalwatch the process id:4242 was ended on purpose!");
+  EXPECT_EQ(lines.back(), "Kalwatch stop daemon: its client was ended on purpose!");
+}
+
 TEST_F(WatchdogTest, RunningClientWithYoungIniIsLeftAlone) {
-  platform_.found = {55};
-  platform_.sleepsLeft = 4;
+  options_.clientPid = 55;
+  platform_.running = {{55, 1}};
+  platform_.sleepsLeft = 40;
   run();
   EXPECT_TRUE(reports_.empty());
   for (const auto& c : platform_.calls) {
@@ -143,25 +240,30 @@ TEST_F(WatchdogTest, RunningClientWithYoungIniIsLeftAlone) {
   }
 }
 
+// An old or missing ini means a hang only once the client has been watched for
+// the hang time: the ini that the previous client left old, or no ini yet, is
+// no sign that this client hangs.
 TEST_F(WatchdogTest, OldOrMissingIniMeansHangKillAndRestart) {
   for (bool missing : {false, true}) {
     SCOPED_TRACE(missing ? "ini missing" : "ini old");
     ::unlink(trace_path_.c_str());
     reports_.clear();
-    platform_.calls.clear();
-    platform_.found = {55, 55, 0};
-    platform_.sleepsLeft = 1;
+    platform_ = FakePlatform();
+    options_.clientPid = 55;
+    options_.checkIntervalMs = 60000;
+    platform_.running = {{55, 1}};
+    platform_.sleepsLeft = 3;
     if (missing)
       ::unlink(options_.iniPath.c_str());
     else
-      ageIni(121);
+      ageIni(1000);
     run();
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].first, "程序长时间未响应");
     EXPECT_EQ(reports_[0].second, 2);
     const std::string exe = dir_ + "/kalmora";
-    std::vector<std::string> expected = {"sleep 40000", "find " + exe, "find " + exe, "kill 55", "spawn " + exe,
-                                         "sleep 40000"};
+    std::vector<std::string> expected = {"sleep 40000", "identify 55", "sleep 60000", "sleep 60000",
+                                         "kill 55",     "spawn " + exe, "sleep 40000"};
     EXPECT_EQ(platform_.calls, expected);
     std::vector<std::string> lines = {"Kalwatch forceKillProcess and restartProcess!",
                                       "Kalwatch kill the process g_ProcessName:Kalmora id:55",
@@ -173,8 +275,10 @@ TEST_F(WatchdogTest, OldOrMissingIniMeansHangKillAndRestart) {
 
 TEST_F(WatchdogTest, IniJustYoungerThanTheLimitIsAlive) {
   options_.iniHangAgeMs = 120000;
+  options_.clientPid = 55;
+  options_.checkIntervalMs = 200000;
+  platform_.running = {{55, 1}};
   ageIni(100);
-  platform_.found = {55};
   platform_.sleepsLeft = 2;
   run();
   EXPECT_TRUE(reports_.empty());
@@ -183,31 +287,33 @@ TEST_F(WatchdogTest, IniJustYoungerThanTheLimitIsAlive) {
 TEST_F(WatchdogTest, FailuresAreTracedAndTheLoopGoesOn) {
   kalwatch::TraceLog trace(trace_path_);
   kalwatch::NoWindowProbe probe;
+  options_.clientPid = 55;
+  platform_.running = {{55, 1}};
   kalwatch::Watchdog dog(options_, &platform_, &probe, &trace, [](const std::string&, int) {});
   const std::string exe = dir_ + "/kalmora";
+  ASSERT_TRUE(dog.check());
 
+  platform_.killError = ESRCH;
+  dog.forceKillProcess();
+  platform_.killError = EPERM;
+  dog.forceKillProcess();
   platform_.executableError = ENOENT;
   EXPECT_EQ(dog.restartProcess(), -2);
   platform_.executableError = 0;
   platform_.spawnError = ENOMEM;
   EXPECT_EQ(dog.restartProcess(), -1);
-  platform_.found = {55};
-  platform_.killError = ESRCH;
-  dog.forceKillProcess();
-  platform_.killError = EPERM;
-  dog.forceKillProcess();
-  platform_.found = {0};
+  platform_.running.clear();
   dog.forceKillProcess();
 
   std::vector<std::string> lines = {
-      "Kalwatch restartProcess failured _access: -1!",
-      "Kalwatch restartProcess failured _access lastError:2 path:" + exe + "!",
-      "Kalwatch restartProcess failured CreateProcess: 0!",
-      "Kalwatch restartProcess failured CreateProcess lastError:12 path:" + exe + "!",
       "Kalwatch kill the process g_ProcessName:Kalmora id:55",
       "Kalwatch OpenProcess failured lastError:3",
       "Kalwatch kill the process g_ProcessName:Kalmora id:55",
       "Kalwatch TerminateProcess failured ret:0 lastError:1",
+      "Kalwatch restartProcess failured _access: -1!",
+      "Kalwatch restartProcess failured _access lastError:2 path:" + exe + "!",
+      "Kalwatch restartProcess failured CreateProcess: 0!",
+      "Kalwatch restartProcess failured CreateProcess lastError:12 path:" + exe + "!",
       "Kalwatch kill the process g_ProcessName:Kalmora id:0",
   };
   EXPECT_EQ(messages(trace_path_), lines);

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "os/autostart.h"
 #include "os/data_root.h"
+#include "os/instance_lock.h"
 #include "os/net_adapters.h"
 #include "os/process.h"
 
@@ -137,7 +138,7 @@ void startWatchdog() {
   if (self.empty()) return;
   os::SpawnOptions opt;
   opt.workingDir = appDir().toStdString();
-  const os::SpawnResult r = os::spawnDetached(exe, {selfName}, opt);
+  const os::SpawnResult r = os::spawnDetached(exe, {selfName, "--pid", std::to_string(::getpid())}, opt);
   if (r.pid > 0) g_watchdogPid = r.pid;
 }
 
@@ -145,9 +146,11 @@ void killWatchdog() {
   const std::string exe = watchdogPath().toStdString();
   pid_t pid = 0;
   if (g_watchdogPid > 0 && os::processExePath(g_watchdogPid) == exe) pid = g_watchdogPid;
+  // Else the watchdog of our data root, never any process running that file:
+  // another data root's client has its own.
   if (pid == 0) {
-    const std::vector<pid_t> found = os::findByExePath(exe);
-    if (!found.empty()) pid = found.front();
+    const pid_t holder = os::InstanceLock(os::dataRootLockName("Kalwatch", os::dataRoot())).holderPid();
+    if (holder > 1 && os::processExePath(holder) == exe) pid = holder;
   }
   enableShutdownPrivilege();
   qCDebug(lcCore, "the process's id which you want to kill: %d", static_cast<int>(pid));

@@ -307,7 +307,9 @@ void MainWindow::startWatchdogNow() {
   const std::string exe = watchdogExe().toStdString();
   os::SpawnOptions options;
   options.workingDir = os::executableDir();
-  const os::SpawnResult r = os::spawnDetached(exe, {"kalmora"}, options);
+  // The watchdog watches this very process (and, after a restart, the client
+  // it started), never another data root's client of the same program.
+  const os::SpawnResult r = os::spawnDetached(exe, {"kalmora", "--pid", std::to_string(::getpid())}, options);
   if (r.pid > 0)
     m_watchdogPid = r.pid;
   else
@@ -315,9 +317,13 @@ void MainWindow::startWatchdogNow() {
 }
 
 bool MainWindow::endWatchdog() {
-  const pid_t pid = os::InstanceLock("Kalwatch").holderPid();
-  if (pid <= 1) return false;
   const std::string exe = watchdogExe().toStdString();
+  // The watchdog of this data root: the one holding the root's watchdog lock
+  // (the one started here may have found another there and ended itself).
+  pid_t pid = os::InstanceLock(os::dataRootLockName("Kalwatch", os::dataRoot())).holderPid();
+  if (pid <= 1 && m_watchdogPid > 1 && os::processExePath(m_watchdogPid) == exe) pid = m_watchdogPid;
+  if (m_watchdogPid > 0 && pid != m_watchdogPid) os::reapChild(m_watchdogPid);
+  if (pid <= 1) return false;
   if (!os::killProcessWithExe(pid, exe, SIGTERM)) return false;
   os::waitForExit(pid, std::chrono::milliseconds(3000));
   os::reapChild(pid);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +78,35 @@ const std::string& dataRoot() {
       resolveDataRoot(std::getenv("KALMORA_HOME"), executableDir(), std::getenv("HOME"),
                       std::getenv("XDG_DATA_HOME"));
   return root;
+}
+
+std::string canonicalFolder(const std::string& path) {
+  char buf[PATH_MAX];
+  if (!path.empty() && ::realpath(path.c_str(), buf)) return std::string(buf);
+  return stripSlash(path);
+}
+
+std::string dataRootLockName(const std::string& program, const std::string& root) {
+  // FNV-1a, 64 bits: stable across runs and builds, which is all a lock name needs.
+  uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : canonicalFolder(root)) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(h));
+  return program + "-" + hex;
+}
+
+bool makeDataRootPrivate(const std::string& root) {
+  ::umask(077);
+  if (root.empty()) return false;
+  if (canonicalFolder(root) == canonicalFolder(executableDir())) return true;
+  struct stat st {};
+  if (::lstat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if ((st.st_mode & 07777) == 0700) return true;
+  if (st.st_uid != ::geteuid()) return false;
+  return ::chmod(root.c_str(), 0700) == 0;
 }
 
 std::string dataPath(const std::string& name) { return dataRoot() + "/" + name; }

@@ -195,6 +195,41 @@ std::string processExePath(pid_t pid) {
   return readExeLink(pid, nullptr);
 }
 
+unsigned long long processStartTicks(pid_t pid) {
+  if (pid <= 0) return 0;
+  std::string text;
+  if (!readSmallFile("/proc/" + std::to_string(pid) + "/stat", &text)) return 0;
+  size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  // After the name: state (field 3) ... starttime (field 22), 19 fields on.
+  const char* p = text.c_str() + close + 1;
+  for (int field = 3; field <= 22; ++field) {
+    while (*p == ' ') ++p;
+    if (!*p) return 0;
+    if (field == 22) return std::strtoull(p, nullptr, 10);
+    while (*p && *p != ' ') ++p;
+  }
+  return 0;
+}
+
+bool processEnvironmentValue(pid_t pid, const std::string& name, std::string* value) {
+  if (pid <= 0 || name.empty()) return false;
+  std::string text;
+  if (!readSmallFile("/proc/" + std::to_string(pid) + "/environ", &text)) return false;
+  const std::string prefix = name + "=";
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\0', pos);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(pos, prefix.size(), prefix) == 0) {
+      *value = text.substr(pos + prefix.size(), end - pos - prefix.size());
+      return true;
+    }
+    pos = end + 1;
+  }
+  return false;
+}
+
 std::vector<pid_t> findByExePath(const std::string& exePath) {
   std::vector<pid_t> pids;
   if (exePath.empty()) return pids;

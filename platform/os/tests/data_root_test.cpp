@@ -94,3 +94,45 @@ TEST(DataRoot, ExecutableDirIsAbsolute) {
 }
 
 }  // namespace
+
+// One lock name per data root, whatever spelling reaches it.
+TEST_F(DataRootTest, LockNamePerDataRoot) {
+  ASSERT_TRUE(os::makePath(tmp_ + "/a") && os::makePath(tmp_ + "/b"));
+  ASSERT_EQ(::symlink((tmp_ + "/a").c_str(), (tmp_ + "/link").c_str()), 0);
+  const std::string a = os::dataRootLockName("Kalwatch", tmp_ + "/a");
+  EXPECT_EQ(a.rfind("Kalwatch-", 0), 0u);
+  EXPECT_EQ(a.size(), std::string("Kalwatch-").size() + 16);
+  EXPECT_EQ(os::dataRootLockName("Kalwatch", tmp_ + "/a/"), a);
+  EXPECT_EQ(os::dataRootLockName("Kalwatch", tmp_ + "/link"), a);
+  EXPECT_NE(os::dataRootLockName("Kalwatch", tmp_ + "/b"), a);
+  EXPECT_NE(os::dataRootLockName("Kalmora", tmp_ + "/a"), a);
+}
+
+// A data root made by someone else with 0755 becomes 0700, and what is made in
+// it afterwards (files, folders) is the user's only. Run in a child: the umask
+// is the process's.
+TEST_F(DataRootTest, PrivateDataRootAndWhatIsWrittenInIt) {
+  const std::string root = tmp_ + "/root";
+  ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!os::makeDataRootPrivate(root)) ::_exit(1);
+    if (!os::makePath(root + "/video/2026-12-19", 0755)) ::_exit(2);
+    FILE* f = std::fopen((root + "/video/2026-12-19/a.mp4").c_str(), "w");
+    if (!f) ::_exit(3);
+    std::fclose(f);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  auto mode = [&](const std::string& p) { return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 01000u; };
+  EXPECT_EQ(mode(root), 0700u);
+  EXPECT_EQ(mode(root + "/video"), 0700u);
+  EXPECT_EQ(mode(root + "/video/2026-12-19"), 0700u);
+  EXPECT_EQ(mode(root + "/video/2026-12-19/a.mp4"), 0600u);
+  EXPECT_FALSE(os::makeDataRootPrivate(tmp_ + "/missing"));
+}

@@ -296,3 +296,30 @@ TEST(ProcessNames, PlainFileNames) {
   EXPECT_FALSE(os::isPlainFileName(std::string(256, 'a')));
   EXPECT_TRUE(os::isPlainFileName(std::string(255, 'a')));
 }
+
+// The start time names one process: it stays while the process runs, a later
+// process differs, and a process that is gone has none. The environment a
+// process was started with is read per variable.
+TEST(ProcessIdentity, StartTimeAndEnvironment) {
+  ::setenv("KALMORA_IDENTITY_PROBE", "root=/tmp/a b", 1);
+  Sleeper a;
+  ::unsetenv("KALMORA_IDENTITY_PROBE");
+  ASSERT_GT(a.pid, 0);
+  const unsigned long long started = os::processStartTicks(a.pid);
+  EXPECT_GT(started, 0u);
+  EXPECT_EQ(os::processStartTicks(a.pid), started);
+  EXPECT_GE(started, os::processStartTicks(::getpid()));
+  std::string value;
+  EXPECT_TRUE(os::processEnvironmentValue(a.pid, "KALMORA_IDENTITY_PROBE", &value));
+  EXPECT_EQ(value, "root=/tmp/a b");
+  EXPECT_FALSE(os::processEnvironmentValue(a.pid, "KALMORA_IDENTITY", &value));
+  EXPECT_FALSE(os::processEnvironmentValue(a.pid, "KALMORA_IDENTITY_PROBE_NOT", &value));
+
+  const pid_t gone = a.pid;
+  ::kill(a.pid, SIGKILL);
+  ::waitpid(a.pid, nullptr, 0);
+  a.pid = -1;
+  EXPECT_EQ(os::processStartTicks(gone), 0u);
+  EXPECT_FALSE(os::processEnvironmentValue(gone, "PATH", &value));
+  EXPECT_EQ(os::processStartTicks(0), 0u);
+}

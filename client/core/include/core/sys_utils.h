@@ -21,7 +21,9 @@ void setAutoStart();
 void removeAutoStart();
 void readAutoStart();
 
-// The watchdog program: <application folder>/kalwatch.
+// The watchdog program: <application folder>/kalwatch. It is started to watch
+// this process (--pid) and ended by PID: the one started here, else the holder
+// of the data root's watchdog lock.
 QString watchdogPath();
 void startWatchdog();
 void killWatchdog();

@@ -30,8 +30,9 @@
 //    "Skin/Default/MainWinodw/") or, when missing there, from the compiled-in
 //    resources;
 //  - the watchdog is started by its absolute path (<executable folder>/
-//    kalwatch, argument "kalmora") and ended by the PID holding its
-//    single-instance lock, checked against that path, never by name;
+//    kalwatch, arguments "kalmora --pid <our PID>", so that it watches this
+//    process only) and ended by the PID holding the data root's watchdog lock,
+//    checked against that path, never by name;
 //  - a full-screen start is kept on top with Qt's stay-on-top hint;
 //  - the ini's alive stamp (DataAcquision/AppAliveTime) is written every 5 s,
 //    which the watchdog's hang test reads;

@@ -29,6 +29,24 @@ std::string executableDir();
 // The absolute path of the running executable.
 std::string executablePath();
 
+// The name of a lock that is held once per data root (for example the
+// watchdog's): program + "-" + sixteen hexadecimal digits of a hash of the
+// root's canonical path. Two data roots never share it; the same root reached
+// through another spelling (a symlink, a trailing slash) does.
+std::string dataRootLockName(const std::string& program, const std::string& root);
+
+// The canonical form of a folder path (realpath), or the path without trailing
+// slashes when it does not exist.
+std::string canonicalFolder(const std::string& path);
+
+// Makes the data root and what the program writes into it readable by the user
+// only: the process umask becomes 077 (new files 0600, new folders 0700, also
+// on other storage roots) and the root itself 0700. The executable's folder
+// (a portable install) keeps its mode, since other users may run the program
+// from it; what is written into it is still private. False when the root's
+// mode could not be set.
+bool makeDataRootPrivate(const std::string& root);
+
 // dataRoot() + "/" + name.
 std::string dataPath(const std::string& name);
 

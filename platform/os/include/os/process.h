@@ -54,6 +54,15 @@ bool isAlive(pid_t pid);
 // (no such process, not ours, a zombie). A " (deleted)" suffix is removed.
 std::string processExePath(pid_t pid);
 
+// When the process started, in clock ticks since boot (field 22 of
+// /proc/<pid>/stat); 0 when it cannot be read. With the PID it names one
+// process for good: a recycled PID has another start time.
+unsigned long long processStartTicks(pid_t pid);
+
+// The value of one variable in the environment a process of our user was
+// started with (/proc/<pid>/environ); false when it is not set or cannot be read.
+bool processEnvironmentValue(pid_t pid, const std::string& name, std::string* value);
+
 // Processes of our user, alive, whose executable path equals exePath exactly.
 std::vector<pid_t> findByExePath(const std::string& exePath);
 
