@@ -12,6 +12,7 @@
 #include "cloud_request.h"
 #include "core/device_registry.h"
 #include "core/ttimer.h"
+#include "core/json_number.h"
 #include "core/globals.h"
 #include "function/kalmora_client_function.h"
 #include "function/push_json.h"
@@ -56,10 +57,9 @@ int KalmoraClientFunction::getCloudDevList(QString& msg) {
       result = 0;
       ok = true;
       const QJsonObject data = root.value(QLatin1String("data")).toObject();
-      pages = static_cast<long long>(data.value(QLatin1String("pages")).toDouble(0));
+      pages = json::integer<long long>(data.value(QLatin1String("pages")));
       const QJsonValue totalValue = data.value(QLatin1String("total"));
-      haveTotal = totalValue.isDouble();
-      total = static_cast<long long>(totalValue.toDouble(0));
+      haveTotal = json::readInteger(totalValue, &total);
       const QJsonArray page = data.value(QLatin1String("records")).toArray();
       records = page.size();
       for (const QJsonValue& r : page) collected.append(r);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/json_number.h"
 #include "core/system_config_doc.h"
 #include "core/ttimer.h"
 #include "cloud_request.h"
@@ -80,8 +81,9 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
   if (code != 200) return code;
 
   const QJsonValue expiresValue = root.value(QLatin1String("expires_in"));
-  const bool haveExpiry = expiresValue.isDouble() && expiresValue.toDouble() >= 1;
-  const qint64 expiresIn = haveExpiry ? static_cast<qint64>(expiresValue.toDouble()) : 0;
+  // A lifetime that is no count of seconds a 64-bit value holds counts as none given.
+  qint64 expiresIn = 0;
+  const bool haveExpiry = json::readInteger(expiresValue, &expiresIn) && expiresIn >= 1;
 
   QString access, refresh, domain, domainBackup, instanceId, iotToken;
   {
@@ -106,7 +108,8 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
   // Without a lifetime the token is taken to live one refresh period (and a
   // minute), so the SDK does not renew it at once.
   const qint64 lifetime = haveExpiry ? expiresIn : static_cast<qint64>(m_refreshPeriod.load()) + 60;
-  const qint64 expiresAt64 = QDateTime::currentSecsSinceEpoch() + lifetime;
+  // Clamped before the addition: a lifetime near the 64-bit limit must not overflow it.
+  const qint64 expiresAt64 = QDateTime::currentSecsSinceEpoch() + qMin<qint64>(lifetime, 0x7FFFFFFF);
   const int expiresAt = static_cast<int>(qMin<qint64>(expiresAt64, 0x7FFFFFFF));
   result = OL_SetCloudSession(access.toUtf8().constData(), refresh.toUtf8().constData(),
                               domain.toUtf8().constData(), domainBackup.toUtf8().constData(), "", expiresAt);

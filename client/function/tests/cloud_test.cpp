@@ -234,6 +234,9 @@ TEST_F(CloudTest, RefreshPeriodTable) {
       {"zero is ignored", {0}, 1800},
       {"never grows", {1000, 3600}, 940},
       {"missing after short", {1000, QJsonValue(QJsonValue::Undefined)}, 940},
+      {"beyond 64 bits is ignored", {1e300}, 1800},
+      {"negative beyond 64 bits is ignored", {-1e300}, 1800},
+      {"the largest 64-bit double is clamped", {9223372036854774784.0}, 1800},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -281,6 +284,12 @@ TEST_F(CloudTest, DeviceListPagingTable) {
     if (msg) o.insert("msg", code == 200 ? "success" : "failed");
     return o;
   };
+  auto withNumber = [](QJsonObject answer, const char* key, double value) {
+    QJsonObject data = answer.value("data").toObject();
+    data.insert(key, value);
+    answer.insert("data", data);
+    return answer;
+  };
   auto recs = [](std::initializer_list<int> ids) {
     QJsonArray a;
     for (int id : ids) a.append(QJsonObject{{"devId", id}});
@@ -305,6 +314,11 @@ TEST_F(CloudTest, DeviceListPagingTable) {
       {"bogus page count bounded by the total", {page(1000000000, recs({1}), 200, true, 150), page(1000000000, recs({2}), 200, true, 150)},
        2, 0, true, {1, 2}},
       {"an empty page ends the list", {page(5, recs({1})), page(5, {})}, 2, 0, true, {1}},
+      {"a page count beyond 64 bits is none", {withNumber(page(1, recs({1})), "pages", 1e300), page(1, recs({2}))},
+       1, 0, true, {1}},
+      {"a total beyond 64 bits is none",
+       {withNumber(page(2, recs({1})), "total", 1e300), withNumber(page(2, recs({2})), "total", -1e300)}, 2, 0, true,
+       {1, 2}},
   };
   signIn();
   for (const Row& row : rows) {

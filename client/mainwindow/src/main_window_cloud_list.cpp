@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/dev_info_row.h"
+#include "core/json_number.h"
 #include "core/globals.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
@@ -89,8 +90,8 @@ ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) {
   dev->supportPlatform = o.value(QStringLiteral("supportPlatform")).toInt();
   fitText(dev->user, o.value(QStringLiteral("devLoginUser")).toString());
   fitText(dev->password, o.value(QStringLiteral("devLoginPassword")).toString());
-  dev->feature = static_cast<uint64_t>(o.value(QStringLiteral("feature")).toDouble());
-  dev->lastHeartTime = static_cast<int64_t>(o.value(QStringLiteral("lastHeartTime")).toDouble());
+  dev->feature = json::integer<uint64_t>(o.value(QStringLiteral("feature")));
+  dev->lastHeartTime = json::integer<int64_t>(o.value(QStringLiteral("lastHeartTime")));
   dev->devSubType = o.value(QStringLiteral("devSubType")).toInt();
   dev->isBindVersion = o.value(QStringLiteral("isBindVersion")).toInt() != 0;
   const int devType = o.value(QStringLiteral("devType")).toInt();
@@ -257,8 +258,8 @@ void MainWindow::parseCloudDeviceList(const QJsonArray& list, const QStringList&
       renamed = true;
     }
     dev->isBindVersion = o.value(QStringLiteral("isBindVersion")).toInt() != 0;
-    dev->feature = static_cast<uint64_t>(o.value(QStringLiteral("feature")).toDouble());
-    dev->lastHeartTime = static_cast<int64_t>(o.value(QStringLiteral("lastHeartTime")).toDouble());
+    dev->feature = json::integer<uint64_t>(o.value(QStringLiteral("feature")));
+    dev->lastHeartTime = json::integer<int64_t>(o.value(QStringLiteral("lastHeartTime")));
     if (isMultiChannelDevice(dev.get()) && dev->channelCount > 0) {
       const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
       for (int c = 1; c <= n; ++c)

@@ -77,6 +77,32 @@ TEST_F(CloudList, TheFirstListCreatesEveryDevice) {
   EXPECT_TRUE(log_.has("sortGroupItems:cloud"));
 }
 
+// Numbers outside their field (a negative feature mask, a heartbeat beyond
+// 64 bits) count as not given, in the first list and in a later one.
+TEST_F(CloudList, NumbersOutsideTheirFieldCountAsNotGiven) {
+  for (const char* round : {"first list", "later list"}) {
+    SCOPED_TRACE(round);
+    const QByteArray text =
+        R"([{"devId":1101,"devName":"Cam","groupId":7,"groupName":"Home","devIsOnline":1,"isCorrectPassword":1,)"
+        R"("devType":1,"feature":-1,"lastHeartTime":5.5e24},)"
+        R"({"devId":1102,"devName":"NVR","groupId":7,"groupName":"Home","devIsOnline":1,"isCorrectPassword":1,)"
+        R"("devType":200,"devChannelCount":2,"feature":1e300,"lastHeartTime":-1e300},)"
+        R"({"devId":1103,"devName":"Fine","groupId":7,"groupName":"Home","devIsOnline":1,"isCorrectPassword":1,)"
+        R"("devType":1,"feature":2,"lastHeartTime":1700000000000}])";
+    applyText(text);
+    for (const char* id : {"1101", "1102"}) {
+      DevInfoPtr d = reg_->devInfo(id);
+      ASSERT_NE(d, nullptr) << id;
+      EXPECT_EQ(d->feature, 0u) << id;
+      EXPECT_EQ(d->lastHeartTime, 0) << id;
+    }
+    DevInfoPtr fine = reg_->devInfo("1103");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->feature, 2u);
+    EXPECT_EQ(fine->lastHeartTime, 1700000000000LL);
+  }
+}
+
 TEST_F(CloudList, AWrongPasswordIsStateTwoForNewAndKnownDevices) {
   QJsonObject cam = device(1001, "Cam", 7, "Home");
   cam["isCorrectPassword"] = 0;
