@@ -224,7 +224,8 @@ void recordAddDevicesDlg::on_m_btnOK_clicked() {
       if (rows.size() == 1) return;
       continue;
     }
-    if (m_pScheme->iDevCount >= recscheme::kMaxDevices) break;
+    // A count outside the table (a damaged row) takes no device: the entry is never written outside devs.
+    if (m_pScheme->iDevCount < 0 || m_pScheme->iDevCount >= recscheme::kMaxDevices) break;
     RecordSchemeDevice &e = m_pScheme->devs[m_pScheme->iDevCount];
     if (!recscheme::setDeviceEntry(&e, dev->devId, dev->type, dev->channelNo, m_pScheme->devs[0].streamType)) {
       // An ID that does not fit the entry could never be found again.

@@ -1,5 +1,6 @@
 // The three dialogs of the recording schedule page: the new strategy's name,
 // the advanced settings and the channel picker, driven on the real widgets.
+#include <cstring>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -277,6 +278,20 @@ TEST_F(ChannelPicker, TwentyChannelsAtMostAndOneStrategyEach) {
     EXPECT_EQ(copy.iDevCount, c.devCount) << c.what;
     EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << c.what;
     EXPECT_EQ(answer.texts, c.texts) << c.what;
+  }
+
+  // A count outside the table (a damaged row) takes no device and writes
+  // nothing outside the device table.
+  for (int badCount : {-1, -300, -20000000}) {
+    RecordScheme bad = s;
+    bad.iDevCount = badCount;
+    const RecordScheme before = bad;
+    recordAddDevicesDlg dlg(&bad);
+    dlg.show();
+    dlg.table()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 3), true);
+    ModalAnswerer answer;
+    dlg.addButton()->click();
+    EXPECT_EQ(std::memcmp(&bad, &before, sizeof bad), 0) << badCount;
   }
 
   // A channel put into another strategy after the list was made is refused.

@@ -52,11 +52,10 @@ extern "C" int cms_db_getDevices(const char* owner, DbDevInfo* rows, int* count,
   Session session;
   if (session.error()) return session.error();
   DbState& s = session.db();
-  Stmt q(s, "SELECT id, row, secret FROM devices WHERE owner=?1 ORDER BY id LIMIT ?2");
+  Stmt q(s, "SELECT id, row, secret FROM devices WHERE owner=?1 ORDER BY id");
   if (!q.ok()) return sqliteError(q.prepareError());
   q.bindKey(1, owner);
-  q.bindInt(2, capacity);
-  rc = readSealedRows(s, q, rows, count);
+  rc = readSealedRows(s, q, rows, count, capacity, checkDeviceRow, "devices");
   for (int i = 0; i < *count; ++i) rows[i].status = 0;
   return rc;
 }

@@ -76,7 +76,15 @@ extern "C" int cms_db_getSystemConfig(const char* user, DbSystemConfig* out) {
   if (step == SQLITE_DONE) return CMS_DB_ERR_NOT_FOUND;
   if (step != SQLITE_ROW) return sqliteError(step);
   if (q.colBytes(0) != sizeof(DbSystemConfig)) return CMS_DB_ERR_FORMAT;
-  std::memcpy(out, q.colBlob(0), sizeof *out);
+  DbSystemConfig row;
+  std::memcpy(&row, q.colBlob(0), sizeof row);
+  rc = checkConfigRow(row);
+  if (rc != CMS_DB_OK) {
+    // Left out as the other tables' damaged rows are: the caller keeps its defaults.
+    reportBadRow("system_config", rc);
+    return CMS_DB_ERR_FORMAT;
+  }
+  *out = row;
   return CMS_DB_OK;
 }
 

@@ -26,7 +26,8 @@ int checkChannelRow(const DbChannelName& c) {
 }  // namespace
 
 extern "C" int cms_db_loadDeviceGroup(const char* owner, DevGroupInfo* rows, int* count) {
-  return loadOwnerRows("SELECT row FROM device_groups WHERE owner=?1 ORDER BY id LIMIT ?2", owner, rows, count);
+  return loadOwnerRows("SELECT row FROM device_groups WHERE owner=?1 ORDER BY id", owner, rows, count, checkGroupRow,
+                       "device_groups");
 }
 
 extern "C" int cms_db_saveDeviceGroup(const char* owner, const DevGroupInfo* rows, int count) {
@@ -60,12 +61,11 @@ extern "C" int cms_db_getNVRChannelName(const char* owner, const char* devId, Db
   Session session;
   if (session.error()) return session.error();
   Stmt q(session.db(),
-         "SELECT row FROM channel_names WHERE owner=?1 AND dev_id=?2 ORDER BY channel, id LIMIT ?3");
+         "SELECT row FROM channel_names WHERE owner=?1 AND dev_id=?2 ORDER BY channel, id");
   if (!q.ok()) return sqliteError(q.prepareError());
   q.bindKey(1, owner);
   q.bindKey(2, devId);
-  q.bindInt(3, capacity);
-  return readRows(q, rows, count);
+  return readRows(q, rows, count, capacity, checkChannelRow, "channel_names");
 }
 
 extern "C" int cms_db_saveNVRChannelName(const DbChannelName* row) {

@@ -31,6 +31,11 @@ int checkSchemeRow(const RecordScheme& r) {
   if (r.iDevCount < 0 || r.iDevCount > 256) return CMS_DB_ERR_PARAM;
   for (const auto& day : r.weekSchedule) {
     if (day.iSpanCount < 0 || day.iSpanCount > 8) return CMS_DB_ERR_PARAM;
+    for (int i = 0; i < day.iSpanCount; ++i) {
+      const RecordTimeSpan& span = day.spans[i];
+      if (span.startMinute < 0 || span.startMinute > 1440 || span.endMinute < 0 || span.endMinute > 1440)
+        return CMS_DB_ERR_PARAM;
+    }
   }
   return CMS_DB_OK;
 }
@@ -38,7 +43,8 @@ int checkSchemeRow(const RecordScheme& r) {
 }  // namespace
 
 extern "C" int cms_db_getRecordScheme(const char* owner, RecordScheme* rows, int* count) {
-  return loadOwnerRows("SELECT row FROM record_schemes WHERE owner=?1 ORDER BY id LIMIT ?2", owner, rows, count);
+  return loadOwnerRows("SELECT row FROM record_schemes WHERE owner=?1 ORDER BY id", owner, rows, count, checkSchemeRow,
+                       "record_schemes");
 }
 
 extern "C" int cms_db_saveRecordScheme(const char* owner, const RecordScheme* rows, int count) {

@@ -40,10 +40,9 @@ extern "C" int cms_db_loadUser(DbUserInfo* rows, int* count) {
   Session session;
   if (session.error()) return session.error();
   DbState& s = session.db();
-  Stmt q(s, "SELECT id, row, secret FROM users ORDER BY id LIMIT ?1");
+  Stmt q(s, "SELECT id, row, secret FROM users ORDER BY id");
   if (!q.ok()) return sqliteError(q.prepareError());
-  q.bindInt(1, capacity);
-  return readSealedRows(s, q, rows, count);
+  return readSealedRows(s, q, rows, count, capacity, checkUserRow, "users");
 }
 
 extern "C" int cms_db_saveUser(const DbUserInfo* rows, int count) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace ostradb {
 
@@ -38,31 +39,49 @@ int execStmt(DbState& s, const char* sql, Bind&& bind) {
   return CMS_DB_OK;
 }
 
-// Reads fixed-size row images from a query whose first column is the row.
-// A row of another size is a corrupt file.
-template <typename Row>
-int readRows(Stmt& q, Row* rows, int* count) {
+// A stored row that fails the check its kind is written with (a text without
+// its terminator, a count past its table) is reported and left out: a damaged
+// or planted file never hands the caller more than a row the client could
+// have written.
+inline void reportBadRow(const char* table, int rc) {
+  std::string what = std::string("a damaged row of ") + table + " is left out (error " + std::to_string(rc) + ")";
+  warn(what.c_str());
+}
+
+// Reads fixed-size row images from a query whose first column is the row,
+// at most capacity of them. A row of another size is a corrupt file; a row
+// that fails checkRow is left out.
+template <typename Row, typename Check>
+int readRows(Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, const char* table) {
   int n = 0, step;
-  while ((step = q.step()) == SQLITE_ROW) {
+  while (n < capacity && (step = q.step()) == SQLITE_ROW) {
     if (q.colBytes(0) != sizeof(Row)) {
       step = SQLITE_CORRUPT;
       break;
     }
     std::memcpy(&rows[n], q.colBlob(0), sizeof(Row));
+    const int rc = checkRow(rows[n]);
+    if (rc != CMS_DB_OK) {
+      reportBadRow(table, rc);
+      std::memset(&rows[n], 0, sizeof(Row));
+      continue;
+    }
     ++n;
   }
+  if (n == capacity) step = SQLITE_DONE;
   if (step != SQLITE_DONE) return sqliteError(step);
   *count = n;
   return CMS_DB_OK;
 }
 
 // Reads rows from a query of (id, row, secret): the row image with its id
-// and its sealed password put back. On failure the rows already filled are
-// wiped, so no password is left behind in the caller's array.
-template <typename Row>
-int readSealedRows(DbState& s, Stmt& q, Row* rows, int* count) {
+// and its sealed password put back; a row that fails checkRow is left out.
+// On failure the rows already filled are wiped, so no password is left behind
+// in the caller's array.
+template <typename Row, typename Check>
+int readSealedRows(DbState& s, Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, const char* table) {
   int n = 0, step;
-  while ((step = q.step()) == SQLITE_ROW) {
+  while (n < capacity && (step = q.step()) == SQLITE_ROW) {
     if (q.colBytes(1) != sizeof(Row)) {
       step = SQLITE_CORRUPT;
       break;
@@ -71,8 +90,15 @@ int readSealedRows(DbState& s, Stmt& q, Row* rows, int* count) {
     std::memcpy(&out, q.colBlob(1), sizeof out);
     out.id = static_cast<int32_t>(q.colInt(0));
     restoreField(s, out.password, sizeof out.password, q.colBlob(2), q.colBytes(2), q.colIsNull(2));
+    const int rc = checkRow(out);
+    if (rc != CMS_DB_OK) {
+      reportBadRow(table, rc);
+      sodium_memzero(&out, sizeof out);
+      continue;
+    }
     ++n;
   }
+  if (n == capacity) step = SQLITE_DONE;
   if (step != SQLITE_DONE) {
     if (n > 0) sodium_memzero(rows, sizeof(Row) * static_cast<size_t>(n));
     return sqliteError(step);
@@ -84,10 +110,10 @@ int readSealedRows(DbState& s, Stmt& q, Row* rows, int* count) {
 // Tables of row images per owner, found by (owner, name): device groups and
 // recording strategies.
 
-// Loads an owner's rows; sql selects the row column for ?1 = owner with at
-// most ?2 rows.
-template <typename Row>
-int loadOwnerRows(const char* sql, const char* owner, Row* rows, int* count) {
+// Loads an owner's rows; sql selects the row column for ?1 = owner, in order.
+// Rows that fail checkRow are left out (and do not take a place).
+template <typename Row, typename Check>
+int loadOwnerRows(const char* sql, const char* owner, Row* rows, int* count, Check&& checkRow, const char* table) {
   int rc = checkCapacity(rows, count);
   if (rc == CMS_DB_OK) rc = checkOwner(owner);
   if (rc != CMS_DB_OK) {
@@ -101,8 +127,7 @@ int loadOwnerRows(const char* sql, const char* owner, Row* rows, int* count) {
   Stmt q(session.db(), sql);
   if (!q.ok()) return sqliteError(q.prepareError());
   q.bindKey(1, owner);
-  q.bindInt(2, capacity);
-  return readRows(q, rows, count);
+  return readRows(q, rows, count, capacity, checkRow, table);
 }
 
 // Stores rows in one transaction after checkRow has passed every one of them;

@@ -264,3 +264,104 @@ TEST_F(DbTest, AFileOfAnotherProgramIsLeftAlone) {
   // The database that was open stays open.
   EXPECT_EQ(cms_db_saveJsonData("k", std::string("v")), CMS_DB_OK);
 }
+
+// A row that a damaged or planted file holds is checked as a saved row is: one
+// that fails is left out of the answer (and reported), the good rows come back,
+// and nothing of the bad row reaches the caller's array.
+TEST_F(DbTest, DamagedRowsAreLeftOutWhenLoaded) {
+  RecordScheme good = scheme("Good", 2);
+  RecordScheme victim = scheme("Victim", 3);
+  ASSERT_EQ(cms_db_saveRecordScheme("alice", &victim, 1), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveRecordScheme("alice", &good, 1), CMS_DB_OK);
+  struct Damage {
+    const char* name;
+    void (*apply)(RecordScheme&);
+  } damages[] = {
+      {"device count -1", [](RecordScheme& r) { r.iDevCount = -1; }},
+      {"device count -300", [](RecordScheme& r) { r.iDevCount = -300; }},
+      {"device count -20,000,000", [](RecordScheme& r) { r.iDevCount = -20000000; }},
+      {"device count 257", [](RecordScheme& r) { r.iDevCount = 257; }},
+      {"storage path count -1", [](RecordScheme& r) { r.iStoragePathCount = -1; }},
+      {"storage path count 33", [](RecordScheme& r) { r.iStoragePathCount = 33; }},
+      {"span count -1", [](RecordScheme& r) { r.weekSchedule[3].iSpanCount = -1; }},
+      {"span past midnight", [](RecordScheme& r) { r.weekSchedule[0].spans[1].endMinute = 1441; }},
+      {"span before midnight", [](RecordScheme& r) { r.weekSchedule[0].spans[0].startMinute = -1; }},
+      {"name without terminator", [](RecordScheme& r) { std::memset(r.schName, 'x', sizeof r.schName); }},
+      {"device ID without terminator", [](RecordScheme& r) { std::memset(r.devs[255].devId, 'd', sizeof r.devs[255].devId); }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    RecordScheme bad = victim;
+    d.apply(bad);
+    rawExec(dbPath_, "UPDATE record_schemes SET row=?1 WHERE name=?2", {bytesOf(bad), "Victim"});
+    std::vector<RecordScheme> rows(4);
+    std::memset(rows.data(), 0x5a, sizeof(RecordScheme) * rows.size());
+    int count = 4;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(cms_db_getRecordScheme("alice", rows.data(), &count), CMS_DB_OK);
+    const std::string warned = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(std::memcmp(&rows[0], &good, sizeof good), 0);
+    EXPECT_TRUE(contains(warned, "a damaged row of record_schemes is left out")) << warned;
+    // Capacity counts good rows only: with room for one, the good row fills it.
+    count = 1;
+    ASSERT_EQ(cms_db_getRecordScheme("alice", rows.data(), &count), CMS_DB_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(std::memcmp(&rows[0], &good, sizeof good), 0);
+  }
+}
+
+TEST_F(DbTest, DamagedRowsOfEveryTableAreLeftOut) {
+  DbDevInfo d1 = device("10.0.0.1", "DV_1"), d2 = device("10.0.0.2", "DV_2");
+  ASSERT_EQ(cms_db_saveDevices("alice", &d1, 1, 0), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveDevices("alice", &d2, 1, 0), CMS_DB_OK);
+  DevGroupInfo g1 = group("Yard"), g2 = group("Home");
+  ASSERT_EQ(cms_db_saveDeviceGroup("alice", &g1, 1), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveDeviceGroup("alice", &g2, 1), CMS_DB_OK);
+  DbUserInfo u1 = user("bob", "pw1"), u2 = user("carol", "pw2");
+  ASSERT_EQ(cms_db_saveUser(&u1, 1), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveUser(&u2, 1), CMS_DB_OK);
+  DbSystemConfig config;
+  std::memset(&config, 0, sizeof config);
+  config.language = 1;
+  ASSERT_EQ(cms_db_saveSystemConfig("admin", &config), CMS_DB_OK);
+
+  DbDevInfo badDev = d1;
+  badDev.password[0] = 0;
+  std::memset(badDev.name, 'n', sizeof badDev.name);
+  rawExec(dbPath_, "UPDATE devices SET row=?1 WHERE row=(SELECT row FROM devices ORDER BY id LIMIT 1)", {bytesOf(badDev)});
+  DevGroupInfo badGroup = g1;
+  std::memset(badGroup.name, 'g', sizeof badGroup.name);
+  rawExec(dbPath_, "UPDATE device_groups SET row=?1 WHERE name=?2", {bytesOf(badGroup), "Yard"});
+  DbUserInfo badUser = u1;
+  badUser.password[0] = 0;
+  badUser.name[0] = 0;
+  rawExec(dbPath_, "UPDATE users SET row=?1 WHERE name=?2", {bytesOf(badUser), "bob"});
+  DbSystemConfig badConfig = config;
+  std::memset(badConfig.picturePath, 'p', sizeof badConfig.picturePath);
+  rawExec(dbPath_, "UPDATE system_config SET row=?1", {bytesOf(badConfig)});
+
+  testing::internal::CaptureStderr();
+  std::vector<DbDevInfo> devs(4);
+  int n = 4;
+  ASSERT_EQ(cms_db_getDevices("alice", devs.data(), &n, 0), CMS_DB_OK);
+  ASSERT_EQ(n, 1);
+  EXPECT_STREQ(devs[0].key, "10.0.0.2");
+  std::vector<DevGroupInfo> groups(4);
+  n = 4;
+  ASSERT_EQ(cms_db_loadDeviceGroup("alice", groups.data(), &n), CMS_DB_OK);
+  ASSERT_EQ(n, 1);
+  EXPECT_STREQ(groups[0].name, "Home");
+  std::vector<DbUserInfo> users(4);
+  n = 4;
+  ASSERT_EQ(cms_db_loadUser(users.data(), &n), CMS_DB_OK);
+  ASSERT_EQ(n, 1);
+  EXPECT_STREQ(users[0].name, "carol");
+  DbSystemConfig out;
+  std::memset(&out, 0x11, sizeof out);
+  EXPECT_EQ(cms_db_getSystemConfig("admin", &out), CMS_DB_ERR_FORMAT);
+  EXPECT_EQ(out.language, 0x11111111) << "nothing of the damaged row reaches the caller";
+  const std::string warned = testing::internal::GetCapturedStderr();
+  for (const char* table : {"devices", "device_groups", "users", "system_config"})
+    EXPECT_TRUE(contains(warned, std::string("a damaged row of ") + table + " is left out")) << table << warned;
+}
