@@ -17,6 +17,13 @@
 # or xvfb-run with a screenshot tool, to see the window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Nothing ends the demo without saying why: a failing command names itself.
+trap 'echo "run.sh: stopped: \"$BASH_COMMAND\" failed (line $LINENO, status $?)" >&2' ERR
+
+fail() {
+  echo "run.sh: $*" >&2
+  exit 1
+}
 
 LANGUAGE_TYPE=""
 case "${1:-}" in
@@ -62,15 +69,34 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Waits until a file holds a line matching a pattern (at most 20 s).
+# Waits until a file holds a line matching a pattern (at most 20 s) while the
+# program that writes it (pid, name, its log) runs. 0 when the line came; 1
+# (after saying so) when the program ended first or the time ran out.
 wait_for() {
-  local file=$1 pattern=$2
+  local file=$1 pattern=$2 pid=$3 name=$4 log=$5
   for _ in $(seq 1 200); do
     if [ -f "$file" ] && grep -q "$pattern" "$file"; then return 0; fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      local status=0
+      wait "$pid" 2>/dev/null || status=$?
+      echo "run.sh: the $name ended at its start (status $status); its messages ($log):" >&2
+      tail -n 5 "$log" 2>/dev/null | sed 's/^/  /' >&2
+      return 1
+    fi
     sleep 0.1
   done
-  echo "run.sh: timed out waiting for $file" >&2
+  echo "run.sh: the $name did not get ready within 20 s; its messages ($log):" >&2
+  tail -n 5 "$log" 2>/dev/null | sed 's/^/  /' >&2
   return 1
+}
+
+# True when a TCP or UDP port of 127.0.0.1 is taken (by another run, or any program).
+port_taken() {
+  local port=$1
+  [ "$port" != "0" ] || return 1
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+  ss -Hlnu "sport = :$port" 2>/dev/null | grep -q . && return 0
+  ss -Hlnt "sport = :$port" 2>/dev/null | grep -q .
 }
 
 # One password for the simulated devices, made for this run and kept in
@@ -83,28 +109,45 @@ DEVICE_PASSWORD=$(cat "$DEMO/device.pass")
 ACCOUNT="demo@example.com"
 [ -s "$DEMO/account.pass" ] || echo "demo-$(head -c 4 /dev/urandom | od -An -tx1 | tr -d ' \n')" > "$DEMO/account.pass"
 ACCOUNT_PASSWORD=$(cat "$DEMO/account.pass")
-# The port of the last run: a number or 0 (a free one).
+# The port of the last run: a number or 0 (a free one). A port that another
+# program holds now is not asked for again: a new one is taken (and said so),
+# since the simulators refuse to start on a taken port.
 last_port() {
   local p
-  p=$(grep "^$1=" "$DEMO/ports" 2>/dev/null | head -1 | cut -d= -f2 | tr -cd '0-9')
-  echo "${p:-0}"
+  p=$(sed -n "s/^$1=\([0-9]*\)\$/\1/p" "$DEMO/ports" 2>/dev/null | sed -n 1p)
+  p=${p:-0}
+  if port_taken "$p"; then
+    echo "run.sh: port $p of the last run ($1) is taken now (another copy of the demo, or another program); using a new one" >&2
+    p=0
+  fi
+  echo "$p"
 }
 
 # ---- the device simulator -------------------------------------------------
+# The last run's answer goes first: read before this run's simulator has
+# written, it would name the last run's ports.
+rm -f "$DEMO/devsim.out"
 "$BIN/devsim" --search-port "$(last_port SEARCH_PORT)" \
   --device "id=CAM1,type=camera,password-file=$DEMO/device.pass,serial=SN1001,cloud-id=1001,remote-config=1,port=$(last_port CAM_PORT)" \
   --device "id=NVR1,type=nvr,channels=4,password-file=$DEMO/device.pass,serial=SN1002,cloud-id=1002,remote-config=1,port=$(last_port NVR_PORT)" \
   --device "id=BAT1,type=camera,battery=1,4g=1,password-file=$DEMO/device.pass,serial=SN1003,cloud-id=1003,remote-config=1,port=$(last_port BAT_PORT)" \
   > "$DEMO/devsim.out" 2> "$DEMO/devsim.log" &
 pids+=($!)
-wait_for "$DEMO/devsim.out" '"event" *: *"ready"'
-port_of() {
-  grep "\"id\" *: *\"$1\"" "$DEMO/devsim.out" | grep -o '"port" *: *[0-9]*' | head -1 | grep -o '[0-9]*$'
+wait_for "$DEMO/devsim.out" '"event" *: *"ready"' "$!" "device simulator" "$DEMO/devsim.log" ||
+  fail "the demo cannot start without its devices"
+# A field of the simulator's first JSON line that matches; no pipeline that
+# head could cut short.
+json_field() {
+  local match=$1 field=$2
+  sed -n "/$match/{s/.*\"$field\" *: *\([0-9][0-9]*\).*/\1/p;q;}" "$DEMO/devsim.out"
 }
-CAM_PORT=$(port_of CAM1)
-NVR_PORT=$(port_of NVR1)
-BAT_PORT=$(port_of BAT1)
-SEARCH_PORT=$(grep '"event" *: *"ready"' "$DEMO/devsim.out" | grep -o '"search_port" *: *[0-9]*' | head -1 | grep -o '[0-9]*$')
+CAM_PORT=$(json_field '"id" *: *"CAM1"' port)
+NVR_PORT=$(json_field '"id" *: *"NVR1"' port)
+BAT_PORT=$(json_field '"id" *: *"BAT1"' port)
+SEARCH_PORT=$(json_field '"event" *: *"ready"' search_port)
+for v in CAM_PORT NVR_PORT BAT_PORT SEARCH_PORT; do
+  [ -n "${!v}" ] || fail "the device simulator did not name $v (see $DEMO/devsim.out)"
+done
 
 # ---- the local cloud --------------------------------------------------------
 cat > "$DEMO/cloud-seed.json" <<EOF
@@ -138,8 +181,10 @@ rm -f "$DEMO/cloud-ready.json"
 "$BIN/cloudsim" --port "$(last_port CLOUD_PORT)" --seed "$DEMO/cloud-seed.json" --ready-file "$DEMO/cloud-ready.json" \
   > "$DEMO/cloudsim.out" 2> "$DEMO/cloudsim.log" &
 pids+=($!)
-wait_for "$DEMO/cloud-ready.json" '"port"'
-CLOUD_PORT=$(grep -o '"port" *: *[0-9]*' "$DEMO/cloud-ready.json" | head -1 | grep -o '[0-9]*$')
+wait_for "$DEMO/cloud-ready.json" '"port"' "$!" "local cloud" "$DEMO/cloudsim.log" ||
+  fail "the demo cannot start without its cloud"
+CLOUD_PORT=$(sed -n 's/.*"port" *: *\([0-9][0-9]*\).*/\1/p' "$DEMO/cloud-ready.json" | sed -n 1p)
+[ -n "$CLOUD_PORT" ] || fail "the local cloud did not name its port (see $DEMO/cloud-ready.json)"
 printf 'CAM_PORT=%s\nNVR_PORT=%s\nBAT_PORT=%s\nSEARCH_PORT=%s\nCLOUD_PORT=%s\n' \
   "$CAM_PORT" "$NVR_PORT" "$BAT_PORT" "$SEARCH_PORT" "$CLOUD_PORT" > "$DEMO/ports"
 CLOUD="http://127.0.0.1:$CLOUD_PORT"
@@ -182,10 +227,16 @@ Kalmora demo
 EOF
 
 status=0
+started=$SECONDS
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: running under xvfb-run -a (nothing is visible; run from a desktop session to see the window)."
   xvfb-run -a "$BIN/kalmora" "$@" || status=$?
 else
   "$BIN/kalmora" "$@" || status=$?
+fi
+if [ "$status" -ne 0 ]; then
+  echo "run.sh: Kalmora ended with status $status; its messages are above and in $KALMORA_HOME (Kalcrash.txt, CrashDir, the logs)" >&2
+elif [ $((SECONDS - started)) -lt 5 ]; then
+  echo "run.sh: Kalmora ended within $((SECONDS - started)) s of its start; when another copy of it runs for this data root, that copy keeps it (see the messages above)" >&2
 fi
 exit "$status"

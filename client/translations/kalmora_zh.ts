@@ -6572,6 +6572,34 @@ ShellExecute返回值：%3</translation>
         <translation>服务器错误，请稍后重试</translation>
     </message>
     <message>
+        <source>No cloud server is set up, please check the server address</source>
+        <translation>未设置云服务器，请检查服务器地址</translation>
+    </message>
+    <message>
+        <source>The cloud server could not be reached, please check the network and try again</source>
+        <translation>无法连接云服务器，请检查网络后重试</translation>
+    </message>
+    <message>
+        <source>The cloud server did not answer in time, please check the network and try again later</source>
+        <translation>云服务器响应超时，请检查网络后稍后重试</translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s certificate was refused, so no secure connection was made. Please check the server address and the computer&apos;s date and time</source>
+        <translation>云服务器的证书未通过校验，无法建立安全连接。请检查服务器地址以及电脑的日期和时间</translation>
+    </message>
+    <message>
+        <source>The cloud server sent an empty answer, please try again later</source>
+        <translation>云服务器返回了空的应答，请稍后重试</translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s answer was too large to be accepted, please try again later</source>
+        <translation>云服务器的应答过大，无法接收，请稍后重试</translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s answer could not be read, please try again later</source>
+        <translation>无法解析云服务器的应答，请稍后重试</translation>
+    </message>
+    <message>
         <source>Account or password error, please try again</source>
         <translation>账号或密码错误，请重试</translation>
     </message>

@@ -10,6 +10,17 @@ QString getLoginErrorText(int code, bool withCode) {
       return QObject::tr(
           "The version has stopped maintenance. Please go to <a href=\"https://www.kalmora.test/cient-software.html\">"
           "the official website</a> to download the latest version");
+    // The cloud layer's failures (OL_HTTP_ERR_*).
+    case -2: return QObject::tr("No cloud server is set up, please check the server address");
+    case -3: return QObject::tr("The cloud server could not be reached, please check the network and try again");
+    case -4: return QObject::tr("The cloud server did not answer in time, please check the network and try again later");
+    case -8:
+      return QObject::tr(
+          "The cloud server's certificate was refused, so no secure connection was made. Please check the server "
+          "address and the computer's date and time");
+    case -9: return QObject::tr("The cloud server sent an empty answer, please try again later");
+    case -11: return QObject::tr("The cloud server's answer was too large to be accepted, please try again later");
+    case -200: return QObject::tr("The cloud server's answer could not be read, please try again later");
     case -122: return QObject::tr("ipc_err_user_not_find");
     case -119: return QObject::tr("ipc_err_rsp_timeout");
     case -118: return QObject::tr("ipc_err_invalid_random_data");
@@ -47,6 +58,12 @@ QString getLoginErrorText(int code, bool withCode) {
   QString text = QObject::tr("ipc_err_unkown");
   if (withCode && code != 0) text += QStringLiteral("(%1)").arg(code);
   return text;
+}
+
+QString getCloudLoginFailureText(int method, int code) {
+  constexpr int kPasswordLogin = 1;  // LoginPassword
+  if (method == kPasswordLogin && code == 10040101) return getLoginErrorText(30100204, true);
+  return getLoginErrorText(code, true);
 }
 
 bool loginTextHasLink(const QString& text) {

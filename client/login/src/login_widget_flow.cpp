@@ -428,7 +428,7 @@ void LoginWidget::slotLoginResult(LoginMethod method, int ret, QString msg) {
     refrushLb->setText(tr("<u>Rescan QR code</u>"));
     qrCodeWt->setStatus(9);
   }
-  const QString text = getLoginErrorText(ret, true);
+  const QString text = getCloudLoginFailureText(method, ret);
   showInfo(text, loginTextHasLink(text));
 }
 

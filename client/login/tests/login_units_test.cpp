@@ -16,6 +16,7 @@
 #include "login/lock_screen_widget.h"
 #include "login/login_config.h"
 #include "login/login_error_text.h"
+#include <QSet>
 #include "login/password_modify_dlg.h"
 #include "login_test_support.h"
 
@@ -68,6 +69,36 @@ TEST(LoginErrorText, EveryCodeHasItsText) {
   EXPECT_TRUE(loginTextHasLink(retired));
   EXPECT_TRUE(retired.contains("https://")) << retired.toStdString();
   EXPECT_TRUE(retired.contains("/cient-software.html"));
+}
+
+// Each way a cloud login fails has its own words: the network, the server's
+// certificate, the server, the password. None of them is the unknown-error
+// text or another class's text.
+TEST(LoginErrorText, FailureClassesNameTheirCause) {
+  struct Row {
+    const char* what;
+    int method;
+    int code;
+  } rows[] = {
+      {"no host", 1, -2},          {"not reached", 1, -3},      {"slow cloud", 1, -4},
+      {"refused certificate", 1, -8}, {"empty answer", 1, -9},  {"too large", 1, -11},
+      {"unreadable answer", 1, -200}, {"wrong password", 1, 10040101},
+  };
+  QSet<QString> seen;
+  for (const Row& r : rows) {
+    const QString text = getCloudLoginFailureText(r.method, r.code);
+    EXPECT_FALSE(text.startsWith("ipc_err_unkown")) << r.what << ": " << text.toStdString();
+    EXPECT_NE(text, "Login failed and the password was incorrect") << r.what;
+    if (r.code != 10040101) EXPECT_FALSE(text.contains("password")) << r.what;
+    EXPECT_FALSE(seen.contains(text)) << r.what << " shares its text: " << text.toStdString();
+    seen.insert(text);
+  }
+  EXPECT_TRUE(getCloudLoginFailureText(1, -8).contains("certificate"));
+  EXPECT_TRUE(getCloudLoginFailureText(1, -4).contains("network"));
+  EXPECT_EQ(getCloudLoginFailureText(1, 10040101), "Account or password error, please try again");
+  // A scan or refresh-token login refused with 10040101 has expired indeed.
+  EXPECT_EQ(getCloudLoginFailureText(3, 10040101), "Login has expired,please login again");
+  EXPECT_EQ(getCloudLoginFailureText(2, 10040101), "Login has expired,please login again");
 }
 
 using LoginConfigDoc = LoginStateTest;

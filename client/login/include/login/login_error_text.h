@@ -4,8 +4,16 @@
 
 // The text for a login result code (translated in the context "QObject").
 // Unknown codes give "ipc_err_unkown", followed by "(code)" when withCode is
-// set and the code is not 0.
+// set and the code is not 0. The cloud layer's own failures each name their
+// cause: the network (no host reached, no answer in time), the server's
+// certificate, and the server (an empty, unreadable or oversized answer).
 QString getLoginErrorText(int code, bool withCode);
+
+// The text for a failed cloud login by the given method (LoginMethod): as
+// getLoginErrorText, except that a password login refused with 10040101 (the
+// token service's "not authorised": no earlier login can have expired) says
+// that the account or the password is wrong.
+QString getCloudLoginFailureText(int method, int code);
 
 // True when the text holds a link (href="...").
 bool loginTextHasLink(const QString& text);
