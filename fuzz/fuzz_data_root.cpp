@@ -237,7 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The JSON documents the client reads at its start.
   const std::vector<uint8_t> json = in.chunk();
   const std::string text(json.begin(), json.end());
-  for (const char* key : {"SystemConfig", "DEFAULT_CONFIG", "LoginConfig"}) cms_db_saveJsonData(key, text);
+  for (const char* key : {"SystemConfig", "DefaultConfig", "LoginConfig"}) cms_db_saveJsonData(key, text);
 
   // kalmora.ini, as the client and the watchdog read it.
   const std::string ini = in.restText();
@@ -248,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   loadTheRest();
 
   // The client's configuration: the system configuration row, the
-  // DEFAULT_CONFIG document and the ini.
+  // DefaultConfig document and the ini.
   ClientConfig* config0 = ClientConfig::getInstance();
   config0->init(g_root);
   config0->getLanguageType();

@@ -37,7 +37,8 @@ fi
 max_len() {
   case $1 in
     mp4|record_card) echo 262144 ;;
-    rtp|wire|record_stream|mp4_export) echo 65536 ;;
+    rtp|wire|record_stream|mp4_export|data_root) echo 65536 ;;
+    main_window) echo 16384 ;;
     *) echo 8192 ;;
   esac
 }

@@ -188,7 +188,8 @@ CLOUD_PORT=$(sed -n 's/.*"port" *: *\([0-9][0-9]*\).*/\1/p' "$DEMO/cloud-ready.j
 printf 'CAM_PORT=%s\nNVR_PORT=%s\nBAT_PORT=%s\nSEARCH_PORT=%s\nCLOUD_PORT=%s\n' \
   "$CAM_PORT" "$NVR_PORT" "$BAT_PORT" "$SEARCH_PORT" "$CLOUD_PORT" > "$DEMO/ports"
 CLOUD="http://127.0.0.1:$CLOUD_PORT"
-umask 022
+# The umask stays 077: the ini written below holds the cloud's hosts, and
+# the data root is its user's only.
 
 # ---- Kalmora's settings: the cloud's hosts in kalmora.ini -------------------
 INI="$KALMORA_HOME/kalmora.ini"

@@ -18,6 +18,9 @@
 #include <memory>
 #include <vector>
 
+#include <QDirIterator>
+#include <sys/stat.h>
+
 #include "app/app_start.h"
 #include "app/instance_guard.h"
 #include "os/crash_dump.h"
@@ -144,6 +147,40 @@ TEST_F(KalmoraProcessTest, ComesUpReadsItsFilesAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(waitExit(p), 0);
   EXPECT_EQ(holder("Kalmora Lab"), 0) << "the guard outlived the program";
   EXPECT_FALSE(QFile::exists(serverPath("Kalmora Lab")));
+}
+
+// What a surveillance client keeps is its user's: a data root a script made
+// with umask 022 becomes 0700, the ini it left 0600, and every file the client
+// writes there (database, key, ini, logs) is 0600.
+TEST_F(KalmoraProcessTest, TheDataRootAndItsFilesAreTheUsersOnly) {
+  ASSERT_EQ(::chmod(home.path().c_str(), 0755), 0);
+  {
+    QSettings s(ini(), QSettings::IniFormat);
+    s.setValue("UI_CONFIG/AppTitle", "Kalmora");
+  }
+  ASSERT_EQ(::chmod(ini().toUtf8().constData(), 0644), 0);
+  QProcess* p = start(env());
+  ASSERT_TRUE(waitRunning(p)) << output[p].toStdString() << p->readAllStandardError().toStdString();
+  terminate(p);
+  EXPECT_EQ(waitExit(p), 0);
+
+  struct stat st {};
+  ASSERT_EQ(::stat(home.path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  QDirIterator it(home.qpath(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  int files = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    ASSERT_EQ(::lstat(path.toUtf8().constData(), &st), 0);
+    if (S_ISDIR(st.st_mode)) {
+      EXPECT_EQ(st.st_mode & 077, 0u) << path.toStdString() << " is a folder others may read";
+    } else {
+      ++files;
+      EXPECT_EQ(st.st_mode & 077, 0u) << path.toStdString() << " is readable by others";
+    }
+  }
+  EXPECT_GE(files, 2) << "the ini and the database at least";
 }
 
 TEST_F(KalmoraProcessTest, SecondStartIsRefusedWhenTheUserDeclines) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,15 +99,42 @@ std::string dataRootLockName(const std::string& program, const std::string& root
   return program + "-" + hex;
 }
 
+namespace {
+
+// Takes group and other access away from one entry of ours (no symlink).
+void keepToOwner(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return;
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return;
+  if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 07700);
+}
+
+}  // namespace
+
 bool makeDataRootPrivate(const std::string& root) {
   ::umask(077);
   if (root.empty()) return false;
   if (canonicalFolder(root) == canonicalFolder(executableDir())) return true;
   struct stat st {};
   if (::lstat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  if ((st.st_mode & 07777) == 0700) return true;
-  if (st.st_uid != ::geteuid()) return false;
-  return ::chmod(root.c_str(), 0700) == 0;
+  if (st.st_uid != ::geteuid()) return (st.st_mode & 077) == 0;
+  if ((st.st_mode & 07777) != 0700 && ::chmod(root.c_str(), 0700) != 0) return false;
+  // What earlier runs (or a script with another umask) left in the root: the
+  // files directly in it and the program's own folders.
+  if (DIR* dir = ::opendir(root.c_str())) {
+    while (dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string path = root + "/" + name;
+      struct stat est {};
+      if (::lstat(path.c_str(), &est) != 0) continue;
+      if (S_ISREG(est.st_mode)) keepToOwner(path);
+    }
+    ::closedir(dir);
+  }
+  for (const char* folder : {"video", "record", "picture", "CrashDir", "log", "logs", "staging_file"})
+    keepToOwner(root + "/" + folder);
+  return true;
 }
 
 std::string dataPath(const std::string& name) { return dataRoot() + "/" + name; }

@@ -115,6 +115,11 @@ TEST_F(DataRootTest, PrivateDataRootAndWhatIsWrittenInIt) {
   const std::string root = tmp_ + "/root";
   ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
   ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  // Left by a script with umask 022: an ini and a picture folder.
+  { std::FILE* f = std::fopen((root + "/kalmora.ini").c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  ASSERT_EQ(::chmod((root + "/kalmora.ini").c_str(), 0644), 0);
+  ASSERT_EQ(::mkdir((root + "/picture").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((root + "/picture").c_str(), 0755), 0);
   const pid_t child = ::fork();
   if (child == 0) {
     if (!os::makeDataRootPrivate(root)) ::_exit(1);
@@ -131,6 +136,8 @@ TEST_F(DataRootTest, PrivateDataRootAndWhatIsWrittenInIt) {
   struct stat st {};
   auto mode = [&](const std::string& p) { return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 01000u; };
   EXPECT_EQ(mode(root), 0700u);
+  EXPECT_EQ(mode(root + "/kalmora.ini"), 0600u);
+  EXPECT_EQ(mode(root + "/picture"), 0700u);
   EXPECT_EQ(mode(root + "/video"), 0700u);
   EXPECT_EQ(mode(root + "/video/2026-12-19"), 0700u);
   EXPECT_EQ(mode(root + "/video/2026-12-19/a.mp4"), 0600u);

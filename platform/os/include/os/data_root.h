@@ -41,10 +41,12 @@ std::string canonicalFolder(const std::string& path);
 
 // Makes the data root and what the program writes into it readable by the user
 // only: the process umask becomes 077 (new files 0600, new folders 0700, also
-// on other storage roots) and the root itself 0700. The executable's folder
-// (a portable install) keeps its mode, since other users may run the program
-// from it; what is written into it is still private. False when the root's
-// mode could not be set.
+// on other storage roots), the root itself 0700, and what earlier runs or a
+// script left there (the files directly in the root and the program's own
+// folders video, record, picture, CrashDir, logs, staging_file) loses group
+// and other access. The executable's folder (a portable install) keeps its
+// mode, since other users may run the program from it; what is written into
+// it is still private. False when the root's mode could not be made private.
 bool makeDataRootPrivate(const std::string& root);
 
 // dataRoot() + "/" + name.
