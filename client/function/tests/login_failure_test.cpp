@@ -87,15 +87,17 @@ TEST_F(LoginFailureTest, EachFailureHasItsOwnCode) {
   EXPECT_EQ(login(https), 0);
   ASSERT_EQ(OL_SetCloudSetting("http.ca_file", ""), 0);
 
-  // A cloud slower than the layer's time-out.
+  // A cloud slower than the layer's time-out (the main host and the backup,
+  // which is the same cloud here).
   ASSERT_EQ(OL_SetCloudSetting("http.timeout_ms", "400"), 0);
-  script({{"method", "POST"}, {"path", kTokenPath}, {"action", "delay"}, {"delayMs", 3000}, {"json", QJsonObject{{"code", 200}, {"msg", "late"}}}});
+  script({{"method", "POST"}, {"path", kTokenPath}, {"action", "delay"}, {"delayMs", 3000}, {"times", -1}, {"json", QJsonObject{{"code", 200}, {"msg", "late"}}}});
   EXPECT_EQ(login(cloud.BaseUrl()), OL_HTTP_ERR_TIMEOUT);
   ASSERT_EQ(OL_SetCloudSetting("http.timeout_ms", "15000"), 0);
   cloud.Delete("/_control/script");
 
   // An answer larger than the layer takes.
-  script({{"method", "POST"}, {"path", kTokenPath}, {"body", QString(17 * 1024 * 1024, QLatin1Char('x'))}});
+  script({{"method", "POST"}, {"path", kTokenPath}, {"times", -1},
+          {"body", QString(17 * 1024 * 1024, QLatin1Char('x'))}});
   EXPECT_EQ(login(cloud.BaseUrl()), OL_HTTP_ERR_TOO_LARGE);
   cloud.Delete("/_control/script");
 
