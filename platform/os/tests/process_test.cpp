@@ -305,12 +305,13 @@ TEST(ProcessIdentity, StartTimeAndEnvironment) {
   Sleeper a;
   ::unsetenv("KALMORA_IDENTITY_PROBE");
   ASSERT_GT(a.pid, 0);
+  // Until its exec has finished the child shows the parent's environment.
+  std::string value;
+  EXPECT_TRUE(waitUntil([&] { return os::processEnvironmentValue(a.pid, "KALMORA_IDENTITY_PROBE", &value); }));
   const unsigned long long started = os::processStartTicks(a.pid);
   EXPECT_GT(started, 0u);
   EXPECT_EQ(os::processStartTicks(a.pid), started);
   EXPECT_GE(started, os::processStartTicks(::getpid()));
-  std::string value;
-  EXPECT_TRUE(os::processEnvironmentValue(a.pid, "KALMORA_IDENTITY_PROBE", &value));
   EXPECT_EQ(value, "root=/tmp/a b");
   EXPECT_FALSE(os::processEnvironmentValue(a.pid, "KALMORA_IDENTITY", &value));
   EXPECT_FALSE(os::processEnvironmentValue(a.pid, "KALMORA_IDENTITY_PROBE_NOT", &value));
