@@ -49,6 +49,7 @@ struct SecretKey {
 const SecretKey kSecretKeys[] = {
     {"password", 8, false}, {"passwd", 6, false}, {"pwd", 3, false},
     {"token", 5, false},    {"secret", 6, false}, {"authorization", 13, true},
+    {"keyvalue", 8, false}, {"passphrase", 10, true},
 };
 
 bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -149,7 +150,7 @@ int maskLogSecretsInPlace(char* t, int length, int capacity) {
   int i = 0;
   while (i < length) {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
-    if (c != 'p' && c != 't' && c != 's' && c != 'a') {
+    if (c != 'p' && c != 't' && c != 's' && c != 'a' && c != 'k') {
       ++i;
       continue;
     }

@@ -169,6 +169,9 @@ TEST(LogMasking, Table) {
       {"http://host:8080/x?y=a@b", "http://host:8080/x?y=a@b"},
       {"http://user@host/", "http://user@host/"},
       {"ws://h:1?clientId=c&token=t0k", "ws://h:1?clientId=c&token=***"},
+      {"<WIFIConfig ESSID=\"home\" KeyValue=\"wpa-secret\"", "<WIFIConfig ESSID=\"home\" KeyValue=\"***\""},
+      {"psk passphrase: open sesame", "psk passphrase: ***"},
+      {"devKey=127.0.0.1:8091 key=3", "devKey=127.0.0.1:8091 key=3"},
   };
   for (const auto& c : cases) EXPECT_EQ(maskLogSecrets(c.in), c.out) << c.in;
 }

@@ -10,7 +10,7 @@
 // 10599 characters is cut so that its datagram fits 10599 characters.
 //
 // Secrets never leave the process: the values of password, passwd, pwd, token,
-// secret and authorization fields (key=value, key: value, "key":"value" and
+// secret, authorization, keyvalue (a Wi-Fi key) and passphrase fields (key=value, key: value, "key":"value" and
 // <Key>value</Key> forms, key names matched without regard to case and also as
 // the end of a longer name such as devLoginPassword or access_token) and the
 // password of a URL ("scheme://user:password@host") are replaced by "***"
