@@ -1144,7 +1144,7 @@ void LivePane::checkManualRecord() {
   // The recording layer has stopped this recording and closed its file at
   // its last whole fragment; the pane's recording ends with it.
   m_recordWatchTimer->stop();
-  qWarning("manual recording of %s stopped: %s", fieldText(d->devName).toUtf8().constData(),
+  qCWarning(lcLiveView, "manual recording of %s stopped: %s", fieldText(d->devName).toUtf8().constData(),
            why.toUtf8().constData());
   vm->stopRecord(d, m_streamIndex);
   d->recordStartTime = 0;
