@@ -30,6 +30,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/log_writer.h"
+#include "core/record_folders.h"
 #include "core/login_state.h"
 #include "device/device_host.h"
 #include "device/playback/global.h"
@@ -185,6 +186,10 @@ void FirstHourJourney::SetUp() {
   // plain push link of the local cloud, the LAN search aimed at the
   // simulator, the default device login of LAN-found devices.
   qputenv("KALMORA_HOME", home.path().toUtf8());
+  // The data root is resolved once a process, so the storage roots of this
+  // run are named here: its own data root, not the one of an earlier run in
+  // the same process (gone with it, and never made again by the recording).
+  recfolder::setStorageRoots({{'C', home.path()}});
   qputenv("KALMORA_LOCK_DIR", home.path().toUtf8());
   qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(cloud.BaseUrl()));
   qputenv("KALMORA_ANALYTICS_URL", QByteArray::fromStdString(cloud.BaseUrl()));
@@ -242,6 +247,7 @@ void FirstHourJourney::TearDown() {
     wm.reset();
   }
   qunsetenv("ORVALINK_CLOUD_PUSH_PLAIN_WS");
+  recfolder::setStorageRoots({});
   setLogFolder(std::string());
   if (checked) leaveLogsForTheCheck(secrets);
   if (!m_latinTexts.isEmpty()) {

@@ -478,7 +478,10 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   // on the storage roots the list picks.
   RecordSchemeList& list = RecordingService::instance().schemes();
   const QString name = QStringLiteral("Journey yard");
-  if (!list.hasRecordScheme(name)) ASSERT_EQ(list.addRecordScheme(name), 0);
+  // Made afresh: the list outlives the window in this process, and a copy from
+  // an earlier run would record to that run's data root (gone with it).
+  if (list.hasRecordScheme(name)) ASSERT_EQ(list.delRecordScheme(name), 0);
+  ASSERT_EQ(list.addRecordScheme(name), 0);
   RecordScheme scheme;
   ASSERT_EQ(list.getRecordScheme(name, &scheme), 0);
   ASSERT_GE(scheme.iStoragePathCount, 1) << "a storage root for the strategy";
