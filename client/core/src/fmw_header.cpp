@@ -160,7 +160,7 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
     src.fileLength = len > 0 ? static_cast<uint64_t>(len) : 0;
     if (src.fileLength < FMW_FIXED_AREA_SIZE) {
       qCWarning(lcCore, "Sorry, fmw[%s] size[%lu] is less than header fixed area size[%lu], so quit...", src.path,
-                  static_cast<unsigned long>(src.fileLength), static_cast<unsigned long>(FMW_FIXED_AREA_SIZE));
+                static_cast<unsigned long>(src.fileLength), static_cast<unsigned long>(FMW_FIXED_AREA_SIZE));
       return FMW_ERR_FILE_SHORT;
     }
     if (src.mem) return FMW_ERR_TWO_SOURCES;
@@ -169,7 +169,7 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
     if (!src.mem) return FMW_ERR_NO_SOURCE;
     if (src.memSize && src.memSize < FMW_FIXED_AREA_SIZE) {
       qCWarning(lcCore, "Sorry, fmw cache size[%lu] is less than header fixed area size[%lu], so quit...",
-                  static_cast<unsigned long>(src.memSize), static_cast<unsigned long>(FMW_FIXED_AREA_SIZE));
+                static_cast<unsigned long>(src.memSize), static_cast<unsigned long>(FMW_FIXED_AREA_SIZE));
       return FMW_ERR_CACHE_SHORT;
     }
     available = src.memSize;
@@ -190,9 +190,10 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
     return FMW_ERR_FA_CRC;
   }
   if (!fixedAreaIsSound(h, available)) {
-    qCWarning(lcCore, "Sorry, header sizes or counts are out of range (header size[%u], file size[%u], va nums[%d], "
-                "img count[%d]), so quit...\n",
-                faHeaderSize(h), faFileSize(h), faVaNums(h), faImageCount(h));
+    qCWarning(lcCore,
+              "Sorry, header sizes or counts are out of range (header size[%u], file size[%u], va nums[%d], "
+              "img count[%d]), so quit...\n",
+              faHeaderSize(h), faFileSize(h), faVaNums(h), faImageCount(h));
     return FMW_ERR_MALFORMED;
   }
 
@@ -241,7 +242,7 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
     }
     h->pastVaText[i] = text;
     qCDebug(lcCore, "content[%d]  :%s, size[%u], start[%u], read[%lu]", i, text, size, start,
-                static_cast<unsigned long>(got));
+            static_cast<unsigned long>(got));
   }
 
   const unsigned hdrCrc = computeHeaderCrc(h);
@@ -261,8 +262,7 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
     if (src.path) {
       if (compute_file_crc(src.path, 12, 0xFFFFFFFFu, &payload) != 0) return FMW_ERR_OPEN;
     } else {
-      qCDebug(lcCore, "fmw cache size[%lu], real fmw size[%u]", static_cast<unsigned long>(src.memSize),
-                  faFileSize(h));
+      qCDebug(lcCore, "fmw cache size[%lu], real fmw size[%u]", static_cast<unsigned long>(src.memSize), faFileSize(h));
       payload = crcOf(h, src.mem + 12, faFileSize(h) - 12);
     }
     if (payload != faFileCrc(h)) {

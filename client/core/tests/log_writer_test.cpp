@@ -6,13 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,7 +154,8 @@ TEST_F(LogReceiver, SecretsAreMasked) {
 }
 
 TEST(LogMasking, Table) {
-  struct { const char* in; const char* out; } cases[] = {
+  struct { const char* in; const char* out;
+  } cases[] = {
       {"nothing here", "nothing here"},
       {"password=", "password="},
       {"Pwd: x1 next", "Pwd: *** next"},
@@ -205,7 +206,12 @@ std::string readFile(const QString& path) {
 }
 
 TEST(LogMessageLine, Form) {
-  struct { int level; const char* category; const char* text; const char* line; } cases[] = {
+  struct {
+    int level;
+    const char* category;
+    const char* text;
+    const char* line;
+  } cases[] = {
       {1, "kalmora.device", "stream lost", "warning kalmora.device: stream lost"},
       {0, nullptr, "no category", "critical no category"},
       {2, "kalmora.app", "", "info kalmora.app: "},

@@ -154,7 +154,8 @@ void logLine(int level, const char* text) {
   if (!text) return;
   writeLog(level, "%s", text);
   const QtMsgType type = level <= 0 ? QtCriticalMsg : level == 1 ? QtWarningMsg : level == 2 ? QtInfoMsg : QtDebugMsg;
-  if (lcSdk().isEnabled(type)) writeLogMessage(level < 0 ? 0 : level > 3 ? 3 : level, lcSdk().categoryName(), text, false);
+  if (lcSdk().isEnabled(type))
+    writeLogMessage(level < 0 ? 0 : level > 3 ? 3 : level, lcSdk().categoryName(), text, false);
 }
 
 }  // namespace

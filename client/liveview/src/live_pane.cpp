@@ -26,6 +26,7 @@
 #include "core/device_registry.h"
 #include "core/error_texts.h"
 #include "core/globals.h"
+#include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
 #include "core/sys_utils.h"
 #include "core/text_utils.h"
@@ -45,7 +46,6 @@
 #include "render/live/opengl_render.h"
 #include "widgets/message_box.h"
 #include "widgets/skin.h"
-#include "core/log_categories.h"
 
 namespace {
 
@@ -146,7 +146,8 @@ void requestCloudWake(const QList<int>& ids, const char* who) {
   const QString name = QLatin1String(who);
   QThreadPool::globalInstance()->start([wake, ids, name] {
     QString msg;
-    if (wake(ids, msg) == -1) qCWarning(lcLiveView).noquote() << QStringLiteral("%1::onWakeLowPowerTimeOut").arg(name) << msg;
+    if (wake(ids, msg) == -1)
+      qCWarning(lcLiveView).noquote() << QStringLiteral("%1::onWakeLowPowerTimeOut").arg(name) << msg;
   });
 }
 }  // namespace
@@ -1145,7 +1146,7 @@ void LivePane::checkManualRecord() {
   // its last whole fragment; the pane's recording ends with it.
   m_recordWatchTimer->stop();
   qCWarning(lcLiveView, "manual recording of %s stopped: %s", fieldText(d->devName).toUtf8().constData(),
-           why.toUtf8().constData());
+            why.toUtf8().constData());
   vm->stopRecord(d, m_streamIndex);
   d->recordStartTime = 0;
   m_recordStatus->setStatus(1, false, 0);

@@ -11,6 +11,7 @@
 
 #include "core/decoder_options.h"
 #include "core/device_registry.h"
+#include "core/log_categories.h"
 #include "core/log_writer.h"
 #include "core/module_signal_ctrl.h"
 #include "device/device_host.h"
@@ -18,7 +19,6 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "device/sdk/sdk_calls.h"
-#include "core/log_categories.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
   }
   dev->eWatchError = ol().addWatch(dev->key, stream, 0, 1);
   qCDebug(lcDevice, "OL_AddWatch, devID=%s, stream=%ld, pDevInfo->eWatchError=%d", dev->key,
-         static_cast<long>(dev->stream[stream].iStreamHandle), dev->eWatchError);
+          static_cast<long>(dev->stream[stream].iStreamHandle), dev->eWatchError);
   if (dev->type == DEV_KIND_CLOUD_NVR) {
     PlayerDevicePtr entry = Global::getInstance()->findDevice(dev->key);
     if (entry && entry->systemConfigText().empty()) {
@@ -231,7 +231,7 @@ int VideoManagement::startVideo(ORV_DEV_INFO *dev, void *wnd, int stream) {
       if (DeviceRegistry *reg = DeviceHost::instance().registry())
         reg->setStreamHandle(fieldText(dev->key), dev, stream, handle);
       qCDebug(lcDevice, "startVideo: loginHandle=%d, url=%s, user=%s, stream=%d, handle=%d", dev->loginHandle,
-             t.url.constData(), dev->user, stream, handle);
+              t.url.constData(), dev->user, stream, handle);
     }
   } else if (!s.bPortStarted) {
     QMutexLocker l(slotLock(dev, stream));
@@ -261,7 +261,7 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool ma
   LiveStreamSession &s = dev->stream[stream];
   const int entryHandle = s.iStreamHandle;
   qCDebug(lcDevice) << "[stopVideo] ENTER: dev=" << dev->key << " type=" << stream << " widget=" << wnd
-           << " lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle;
+                    << " lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle;
   removePane(s, wnd);
   if (paneCount(s) == 0) {
     int handle;
@@ -292,7 +292,7 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool ma
     }
   }
   qCDebug(lcDevice) << "[stopVideo] EXIT: lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle
-           << " OL_Loc_StopRealPlay/OL_StopWatch called=" << (s.iStreamHandle == 0);
+                    << " OL_Loc_StopRealPlay/OL_StopWatch called=" << (s.iStreamHandle == 0);
   return 0;
 }
 
@@ -373,7 +373,7 @@ int VideoManagement::stopRecord(ORV_DEV_INFO *dev, int stream) {
   return r;
 }
 
-int VideoManagement::recordState(ORV_DEV_INFO *dev, int stream, QString *why) {
+int VideoManagement::recordState(ORV_DEV_INFO* dev, int stream, QString* why) {
   if (!dev || stream < 0 || stream > 1) return 0;
   if (isCloudDevice(dev)) return dev->stream[stream].bManualRecord ? 1 : 0;
   char reason[256] = {};

@@ -12,12 +12,12 @@
 #include <cstring>
 
 #include "core/decoder_options.h"
+#include "core/log_categories.h"
 #include "device/device_host.h"
 #include "device/live/play_management.h"
 #include "device/playback/global.h"
 #include "device/sdk/sdk_calls.h"
 #include "ostradb/cms_db.h"
-#include "core/log_categories.h"
 
 namespace {
 
@@ -621,7 +621,8 @@ int OrvalinkImpl::inputVideoWithRetries(PlayerDevicePtr dev, int port, const voi
     wait50();
   }
   if (replay && n >= attempts)
-    qCDebug(lcDevice, "ReplayData_CB:Video, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, frameType, ts);
+    qCDebug(lcDevice, "ReplayData_CB:Video, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length,
+            frameType, ts);
   return 0;
 }
 
@@ -731,7 +732,8 @@ int OrvalinkImpl::ReplayData_CB(int handle, int dataType, const void *data, int 
         if (r == 0) return 0;
         if (attempt < 2) wait50();
       }
-      qCDebug(lcDevice, "ReplayData_CB:Audio, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, 1, ts);
+      qCDebug(lcDevice, "ReplayData_CB:Audio, ret=%d,port=%d,dwBufSize=%d,isKey=%d,timestamp=%f", r, port, length, 1,
+              ts);
       return 0;
     }
     case OL_DATA_MEDIA_HEADER:

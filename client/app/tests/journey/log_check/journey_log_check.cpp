@@ -85,7 +85,8 @@ void removeTree(const std::string& path) {
 
 std::string fromHex(const std::string& hex) {
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -123,10 +124,20 @@ bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, 
 // journey's notes only.
 bool frameworkLine(const std::string& l) {
   if (l.empty()) return true;
-  static const char* const kPrefixes[] = {"[==========]", "[----------]", "[ RUN      ]", "[       OK ]", "[  PASSED  ]",
-                                          "[  SKIPPED ]", "[  FAILED  ]", "[ DISABLED ]", "[ journey ]",
-                                          "Note: Google Test filter", "Note: Randomizing tests' orders",
-                                          "Running main() from", "YOU HAVE ", "Repeating all tests"};
+  static const char* const kPrefixes[] = {"[==========]",
+                                          "[----------]",
+                                          "[ RUN      ]",
+                                          "[       OK ]",
+                                          "[  PASSED  ]",
+                                          "[  SKIPPED ]",
+                                          "[  FAILED  ]",
+                                          "[ DISABLED ]",
+                                          "[ journey ]",
+                                          "Note: Google Test filter",
+                                          "Note: Randomizing tests' orders",
+                                          "Running main() from",
+                                          "YOU HAVE ",
+                                          "Repeating all tests"};
   for (const char* p : kPrefixes)
     if (startsWith(l, p)) return true;
   return false;
@@ -256,8 +267,8 @@ int main(int argc, char** argv) {
     std::string name;
     std::string text;
   };
-  std::vector<Output> outputs = {{"standard output", stdoutText}, {"standard error", stderrText},
-                                 {"log datagrams", datagrams}};
+  std::vector<Output> outputs = {
+      {"standard output", stdoutText}, {"standard error", stderrText}, {"log datagrams", datagrams}};
   for (const std::string& f : filesIn(dir + "/logs")) {
     Output o{"the data root's log " + f.substr(f.rfind('/') + 1), std::string()};
     readFile(f, &o.text);
@@ -305,10 +316,13 @@ int main(int argc, char** argv) {
     }
     if (count > shown) fail(std::to_string(count - shown) + " more such lines");
   }
-  std::fprintf(stderr, "journey_log_check: %zu secrets looked for in %zu outputs (%zu bytes of standard output, %zu of "
-                       "standard error, %zu of datagrams)%s\n",
+  std::fprintf(stderr,
+               "journey_log_check: %zu secrets looked for in %zu outputs (%zu bytes of standard output, %zu of "
+               "standard error, %zu of datagrams)%s\n",
                secrets.size(), outputs.size(), stdoutText.size(), stderrText.size(), datagrams.size(),
-               failed ? "" : skipped ? ": none found (the journey was skipped)" : ": none found, no log line on standard output");
+               failed    ? ""
+               : skipped ? ": none found (the journey was skipped)"
+                         : ": none found, no log line on standard output");
   removeTree(dir);
   if (programResult != 0) return programResult;
   return failed ? 1 : 0;
