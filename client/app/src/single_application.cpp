@@ -242,9 +242,10 @@ int loadTranslators(int defaultLanguage, QList<QTranslator*>* installed) {
                          {program + QStringLiteral("/translations"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)},
                          installed);
       break;
+    case 1: installTranslation(QStringLiteral("kalmora_en.qm"), ours, installed); break;
     case 2: installTranslation(QStringLiteral("kalmora_turkey.qm"), ours, installed); break;
     case 3: installTranslation(QStringLiteral("kalmora_ru.qm"), ours, installed); break;
-    default: break;  // English: the texts as written
+    default: break;
   }
   setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
   g_installAtStart = install;

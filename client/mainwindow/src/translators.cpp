@@ -14,6 +14,7 @@ bool g_installMode = false;
 QStringList translationFilesFor(int language) {
   switch (language) {
     case 0: return {QStringLiteral("kalmora_zh"), QStringLiteral("qt_zh_CN")};
+    case 1: return {QStringLiteral("kalmora_en")};
     case 2: return {QStringLiteral("kalmora_turkey")};
     case 3: return {QStringLiteral("kalmora_ru")};
     default: return {};

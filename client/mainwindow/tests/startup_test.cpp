@@ -337,7 +337,7 @@ TEST(Translators, LanguageChoiceAndCatalogues) {
   EXPECT_EQ(translationFilesFor(0), (QStringList{"kalmora_zh", "qt_zh_CN"}));
   EXPECT_EQ(translationFilesFor(2), QStringList{"kalmora_turkey"});
   EXPECT_EQ(translationFilesFor(3), QStringList{"kalmora_ru"});
-  EXPECT_TRUE(translationFilesFor(1).isEmpty());
+  EXPECT_EQ(translationFilesFor(1), QStringList{"kalmora_en"});
   EXPECT_TRUE(translationFilesFor(4).isEmpty());
 }
 
