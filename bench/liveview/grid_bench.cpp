@@ -39,6 +39,7 @@
 #include "liveview/grid_pane.h"
 #include "liveview/live_pane.h"
 #include "liveview/mainview_video_widget.h"
+#include "os/memory.h"
 #include "orvalink/orvalink.h"
 #include "render/live/d3d_render.h"
 #include "render/live/opengl_render.h"
@@ -221,6 +222,55 @@ void playback(int mode, int seconds) {
   dev.stop();
 }
 
+// Sixteen channels opened and 1, 4, 9 or 16 panes shown (the others on
+// pages not shown): CPU and resident size, against the same number of
+// channels opened and shown alone (the reference: what the shown panes cost
+// by themselves). Then Stop All and the resident size it gives back.
+void shownPanes(int mode, int seconds) {
+  DevsimNvr dev;
+  if (!dev.start(16)) {
+    std::printf("mode %d: devsim NVR with 16 channels did not start or log in\n", mode);
+    dev.stop();
+    return;
+  }
+  auto measure = [&](Window& w, int opened, int shown) {
+    w.grid->setSelectedPane(0);
+    w.grid->setSplitScreen(16, false);
+    for (int i = 0; i < opened; ++i) w.grid->startPreview(dev.chans[static_cast<size_t>(i)]);
+    pumpUntil([&] { return renderingPanes(w.grid) == opened; }, 30000);
+    w.grid->setSelectedPane(0);
+    w.grid->setSplitScreen(shown, true);
+    pump(1500);
+    const long long drawn0 = drawnFrames(w.grid, mode);
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    pump(seconds * 1000);
+    const double wall = t.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpu0;
+    const long long drawn = drawnFrames(w.grid, mode) - drawn0;
+    std::printf("mode %d %-22s %2d opened, %2d shown: CPU %5.1f%% of one core, RSS %6.1f MB, drawn %.1f fps\n", mode,
+                modeName(mode), opened, shown, 100.0 * cpu / wall, os::residentBytes() / 1048576.0, drawn / wall);
+    std::fflush(stdout);
+  };
+  {
+    Window w(mode, &dev.registry);
+    for (int shown : {1, 4, 9, 16}) {
+      measure(w, shown, shown);  // the reference: only the shown channels opened
+      w.grid->stopAllPreview(QString(), 1);
+      pump(1500);
+      measure(w, 16, shown);
+      const double before = os::residentBytes() / 1048576.0;
+      w.grid->stopAllPreview(QString(), 1);
+      pump(1500);
+      std::printf("mode %d %-22s Stop All after 16 opened: RSS %6.1f MB -> %6.1f MB\n", mode, modeName(mode), before,
+                  os::residentBytes() / 1048576.0);
+      std::fflush(stdout);
+    }
+  }
+  dev.stop();
+}
+
 int screenshot(int mode, const QString& file) {
   DevsimNvr dev;
   if (!dev.start(16)) {
@@ -255,20 +305,28 @@ int main(int argc, char** argv) {
   int mode = -1;
   int seconds = 10;
   bool layoutsOnly = false;
+  bool shownOnly = false;
   QString shot;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--mode" && i + 1 < argc) mode = std::atoi(argv[++i]);
     else if (a == "--seconds" && i + 1 < argc) seconds = std::max(1, std::atoi(argv[++i]));
     else if (a == "--layouts-only") layoutsOnly = true;
+    else if (a == "--shown-panes") shownOnly = true;
     else if (a == "--screenshot" && i + 1 < argc) shot = QString::fromLocal8Bit(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: grid_bench [--mode 0|1|2] [--seconds N] [--layouts-only] [--screenshot FILE]\n");
+      std::fprintf(stderr,
+                   "usage: grid_bench [--mode 0|1|2] [--seconds N] [--layouts-only | --shown-panes] [--screenshot FILE]\n");
       return 2;
     }
   }
   if (!shot.isEmpty()) return screenshot(mode < 0 ? 0 : mode, shot);
   std::vector<int> modes = mode < 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{mode};
+  if (shownOnly) {
+    for (int m : modes) shownPanes(m, seconds);
+    OL_Cleanup();
+    return 0;
+  }
   for (int m : modes) layoutSwitching(m);
   if (!layoutsOnly) {
     for (int m : modes) playback(m, seconds);

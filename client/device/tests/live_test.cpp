@@ -478,3 +478,37 @@ TEST_F(LiveFakeTest, StreamStartAnswersAreCheckedBeforeUse) {
   EXPECT_EQ(VideoManagement::onStreamStartInfo(rec.data(), static_cast<int>(rec.size())), -1);
   EXPECT_EQ(d->stream[0].iPlayPort, 0);
 }
+
+// A stream whose panes are all hidden decodes nothing; once one shows again
+// the decoder gets frames from the next key frame on.
+TEST(LiveShownPanes, HiddenStreamsFeedTheirDecoderFromTheNextKeyFrame) {
+  LiveStreamSession s;
+  s.iPlayPort = 41;
+  int paneA = 0, paneB = 0;
+  s.lstStreamWnd = {&paneA, &paneB};
+  struct Step {
+    const char* what;
+    bool aShown, bShown, manualRecord, keyFrame;
+    bool fed;
+  } steps[] = {
+      {"both shown", true, true, false, false, true},
+      {"one hidden", false, true, false, false, true},
+      {"both hidden", false, false, false, true, false},
+      {"still hidden, key frame", false, false, false, true, false},
+      {"a manual recording decodes on (from a key frame)", false, false, true, true, true},
+      {"hidden again, no recording", false, false, false, false, false},
+      {"shown, not a key frame", true, false, false, false, false},
+      {"shown, key frame", true, false, false, true, true},
+      {"shown, after it", true, false, false, false, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    VideoManagement::setWindowShown(&paneA, st.aShown);
+    VideoManagement::setWindowShown(&paneB, st.bShown);
+    s.bManualRecord = st.manualRecord;
+    EXPECT_EQ(VideoManagement::takeVideoFrame(s, st.keyFrame), st.fed);
+  }
+  VideoManagement::setWindowShown(&paneA, true);
+  VideoManagement::setWindowShown(&paneB, true);
+  EXPECT_TRUE(VideoManagement::isWindowShown(&paneA));
+}

@@ -7,6 +7,10 @@
 #include "liveview/grid_layout.h"
 #include "liveview/grid_pane.h"
 #include "liveview/mainview_video_widget.h"
+
+#include <QTimer>
+
+#include "os/memory.h"
 #include "liveview/patrol_scheme_manager.h"
 
 // ---- live preview -----------------------------------------------------------------
@@ -87,6 +91,11 @@ int MainviewVideoWidget::stopAllPreview(const QString& groupName, int releaseFla
       }
       p->hideMonitorMessage();
     }
+  }
+  // The decoders' buffers go back to the system once their threads ended.
+  if (groupName.isEmpty()) {
+    os::releaseFreeMemory();
+    QTimer::singleShot(1000, [] { os::releaseFreeMemory(); });
   }
   return 0;
 }

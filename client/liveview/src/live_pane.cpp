@@ -118,7 +118,9 @@ LivePane::LivePane(int viewIndex) : m_viewIndex(viewIndex) {
   std::call_once(once, [] { DeviceHost::instance().setLivePaneDisplay(&displayOnPane, &displayOnPane); });
 }
 
-LivePane::~LivePane() = default;
+LivePane::~LivePane() { VideoManagement::setWindowShown(streamWindow(), true); }
+
+void LivePane::setShownForDecoding(bool shown) { VideoManagement::setWindowShown(streamWindow(), shown); }
 
 LivePane* LivePane::fromWidget(QWidget* w) { return dynamic_cast<LivePane*>(w); }
 
@@ -286,6 +288,7 @@ int LivePane::startRealPlay(ORV_DEV_INFO* device, int stream) {
       m_streamIndex = stream;
       startWakeLowPower();
     } else {
+      setShownForDecoding(widget() && widget()->isVisible());
       result = vm->startVideo(device, streamWindow(), stream);
     }
   }
@@ -526,6 +529,7 @@ bool LivePane::checkDataPlan() {
     if (isLowPowerDeviceSleeping(d)) {
       startWakeLowPower();
     } else if (VideoManagement* vm = videoManager()) {
+      setShownForDecoding(widget() && widget()->isVisible());
       vm->startVideo(d, streamWindow(), m_streamIndex);
     }
   }
@@ -753,6 +757,7 @@ void LivePane::waitWakeUpTimeOut() {
     return;
   }
   if (m_wakeTimer) m_wakeTimer->stop();
+  setShownForDecoding(widget() && widget()->isVisible());
   if (VideoManagement* vm = videoManager()) vm->startVideo(d, streamWindow(), m_streamIndex);
 }
 

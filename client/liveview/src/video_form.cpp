@@ -1,5 +1,8 @@
 #include "liveview/video_form.h"
 
+#include <QHideEvent>
+#include <QShowEvent>
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -128,6 +131,16 @@ void VideoForm::resizeEvent(QResizeEvent* event) {
 void VideoForm::enterEvent(QEvent* event) {
   OpenglRender::enterEvent(event);
   handleEnter(event);
+}
+
+void VideoForm::showEvent(QShowEvent* event) {
+  OpenglRender::showEvent(event);
+  if (!event->spontaneous()) setShownForDecoding(true);
+}
+
+void VideoForm::hideEvent(QHideEvent* event) {
+  OpenglRender::hideEvent(event);
+  if (!event->spontaneous()) setShownForDecoding(false);
 }
 
 void VideoForm::changeEvent(QEvent* event) {

@@ -109,11 +109,13 @@ void VideoForm_D3D::moveEvent(QMoveEvent* event) {
 
 void VideoForm_D3D::showEvent(QShowEvent* event) {
   D3DRender::showEvent(event);
+  if (!event->spontaneous()) setShownForDecoding(true);
   slotCheckShown();
 }
 
 void VideoForm_D3D::hideEvent(QHideEvent* event) {
   D3DRender::hideEvent(event);
+  if (!event->spontaneous()) setShownForDecoding(false);
   m_recordStatus->hide();
   m_console->hide();
   m_lblMonitorMessage->hide();

@@ -142,6 +142,35 @@ TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
   EXPECT_EQ(grid->getRealPlayCount(), 0);
 }
 
+// Panes that are not shown (after going from sixteen panes to one) keep
+// their stream sessions (on the sub stream) but decode and draw nothing; they
+// play again when shown. Stop All leaves no pane playing.
+TEST_F(GridDevsim, PanesNotShownDecodeNothingUntilShownAgain) {
+  grid->setSplitScreen(16, false);
+  for (ORV_DEV_INFO* ch : chans) EXPECT_EQ(grid->startPreview(ch), 0);
+  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 16; }, 60000));
+  auto drawn = [&](int i) { return dynamic_cast<D3DRender*>(grid->pane(i)->widget())->framesDrawn.load(); };
+  grid->setSelectedPane(0);
+  grid->setSplitScreen(1, true);
+  pumpUntil([] { return false; }, 400);  // frames already queued drain
+  QVector<int64_t> before;
+  for (int i = 0; i < 16; ++i) before << drawn(i);
+  pumpUntil([] { return false; }, 1500);
+  EXPECT_GT(drawn(0), before[0]) << "the pane shown plays on";
+  for (int i = 1; i < 16; ++i) {
+    EXPECT_EQ(drawn(i), before[i]) << "pane " << i << " is not shown";
+    EXPECT_NE(grid->pane(i)->device()->stream[1].iStreamHandle, 0) << "its session stays";
+  }
+  grid->setSplitScreen(16, true);
+  ASSERT_TRUE(pumpUntil([&] {
+    for (int i = 1; i < 16; ++i)
+      if (drawn(i) <= before[i]) return false;
+    return true;
+  }, 20000)) << "shown again, every pane plays from its next key frame";
+  grid->stopAllPreview(QString(), 1);
+  EXPECT_EQ(grid->getRealPlayCount(), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

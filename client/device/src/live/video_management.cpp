@@ -1,5 +1,7 @@
 #include "device/live/video_management.h"
 
+#include <QSet>
+
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
@@ -35,6 +37,18 @@ DevInfoPtr guardRecord(const ORV_DEV_INFO *dev) {
 int paneCount(LiveStreamSession &s) {
   QMutexLocker l(&s.mtxStreamWnd);
   return s.lstStreamWnd.size();
+}
+
+// Stream windows that are not shown, and the decoder ports that wait for a
+// key frame since their panes were hidden.
+struct ShownState {
+  QMutex lock;
+  QSet<void *> hidden;
+  QSet<int> waitingForKey;
+};
+ShownState &shownState() {
+  static ShownState s;
+  return s;
 }
 
 bool removePane(LiveStreamSession &s, void *wnd) {
@@ -117,6 +131,8 @@ int feedWatchFrame(ORV_DEV_INFO *dev, int idx, int dataType, const void *data, i
   LiveStreamSession &s = dev->stream[idx];
   if (paneCount(s) == 0) return -3;
   if (dataType == OL_DATA_VIDEO) {
+    // No pane of this stream is shown: nothing to decode or draw.
+    if (!VideoManagement::takeVideoFrame(s, info->frameType == 1)) return 0;
     const int port = s.iPlayPort;
     const int code = PlayManagement::getInstance()->inputVideoData(port, data, length, info->frameType, info->timeStamp);
     if (code != 0) writeLog(0, "VP_InputVideoData return error code=%d,lPlayPort=%d\n", code, port);
@@ -482,6 +498,8 @@ int VideoManagement::funRealDataCallBack(int streamHandle, int dataType, const v
         if (RecordStreamSink *e = DeviceHost::instance().recordEngine()) e->inputRealStreamData(dev, 0, data, length, info);
         if (panes == 1) return 0;
       }
+      // No pane of this stream is shown: nothing to decode or draw.
+      if (!VideoManagement::takeVideoFrame(s, info->frameType == 1)) return 0;
       const int port = s.iPlayPort;
       const int code = PlayManagement::getInstance()->inputVideoData(port, data, length, info->frameType, info->timeStamp);
       if (code != 0)
@@ -612,4 +630,42 @@ int VideoManagement::funPlayEventCallBack(int port, int event, int value1, int v
   rec->channel = dev->channelNo;
   if (!DeviceHost::instance().postToMainWindow(kEventPlayerException, reinterpret_cast<qint64>(rec), 0)) delete rec;
   return 0;
+}
+
+void VideoManagement::setWindowShown(void *wnd, bool shown) {
+  if (!wnd) return;
+  ShownState &st = shownState();
+  QMutexLocker l(&st.lock);
+  if (shown)
+    st.hidden.remove(wnd);
+  else
+    st.hidden.insert(wnd);
+}
+
+bool VideoManagement::isWindowShown(void *wnd) {
+  ShownState &st = shownState();
+  QMutexLocker l(&st.lock);
+  return !st.hidden.contains(wnd);
+}
+
+bool VideoManagement::takeVideoFrame(LiveStreamSession &s, bool keyFrame) {
+  QList<void *> panes;
+  {
+    QMutexLocker l(&s.mtxStreamWnd);
+    panes = s.lstStreamWnd;
+  }
+  ShownState &st = shownState();
+  QMutexLocker l(&st.lock);
+  bool shown = s.bManualRecord;
+  for (void *w : panes) shown = shown || !st.hidden.contains(w);
+  const int port = s.iPlayPort;
+  if (!shown) {
+    st.waitingForKey.insert(port);
+    return false;
+  }
+  if (st.waitingForKey.contains(port)) {
+    if (!keyFrame) return false;
+    st.waitingForKey.remove(port);
+  }
+  return true;
 }

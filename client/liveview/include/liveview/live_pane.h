@@ -151,6 +151,9 @@ class LivePane {
   // The console bar goes when the pointer is no longer over the pane: after
   // a context menu or a dialog, which took the pointer's leave away.
   void hideConsoleIfPointerOutside();
+  // A pane that is not shown (another page of the grid, one pane enlarged)
+  // has its stream decode nothing until it shows again.
+  void setShownForDecoding(bool shown);
 
   // ---- drive-away ----
   void attachDriveAway(bool on);

@@ -67,6 +67,16 @@ class VideoManagement : public QObject {
   // AUX response 8196 (cloud stream started or failed). length: the bytes at
   // data; a record shorter than kStreamStartInfoSize is refused (-1).
   static int onStreamStartInfo(const char *data, int length);
+
+  // A pane (its stream window) that is not shown: a stream whose panes are
+  // all hidden keeps its session but decodes nothing; when one of them shows
+  // again, decoding resumes at the next key frame. Any thread.
+  static void setWindowShown(void *wnd, bool shown);
+  static bool isWindowShown(void *wnd);
+  // Whether a video frame of this stream goes to its decoder now (exposed for
+  // tests): no while every pane of it is hidden (and no manual recording
+  // runs), then not until a key frame (keyFrame) comes.
+  static bool takeVideoFrame(LiveStreamSession &s, bool keyFrame);
   static constexpr int kStreamStartInfoSize = 448;
 
   // The stream code, URL and channel index of a record reached by address
