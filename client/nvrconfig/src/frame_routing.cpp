@@ -5,6 +5,7 @@
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "function/kalmora_client_function.h"
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 namespace {
@@ -20,6 +21,21 @@ const Route kRoutes[] = {
     {2515, NVR_PAGE_ETHERNET},     {2550, NVR_PAGE_PREVIEW},     {2560, NVR_PAGE_STREAM},
     {2561, NVR_PAGE_STREAM},       {3000, NVR_PAGE_SYSTEM_INFO}, {3020, NVR_PAGE_MAINTAIN},
     {3030, NVR_PAGE_SYSTEM_INFO},  {3500, NVR_PAGE_DISK},        {3502, NVR_PAGE_DISK},
+};
+
+// Every code whose answer, with whatever result, goes to a page's
+// onNvrResult: the GETs above, the SETs and the commands of the pages.
+const Route kResultRoutes[] = {
+    {2500, NVR_PAGE_GENERAL},     {2520, NVR_PAGE_GENERAL},     {2510, NVR_PAGE_USER},
+    {2530, NVR_PAGE_USER},        {2505, NVR_PAGE_TIME},        {2525, NVR_PAGE_TIME},
+    {2560, NVR_PAGE_STREAM},      {2561, NVR_PAGE_STREAM},      {2565, NVR_PAGE_STREAM},
+    {501, NVR_PAGE_PREVIEW},      {525, NVR_PAGE_PREVIEW},      {2550, NVR_PAGE_PREVIEW},
+    {2555, NVR_PAGE_PREVIEW},     {2005, NVR_PAGE_ETHERNET},    {2025, NVR_PAGE_ETHERNET},
+    {2515, NVR_PAGE_ETHERNET},    {2535, NVR_PAGE_ETHERNET},    {2015, NVR_PAGE_GB28181},
+    {2035, NVR_PAGE_GB28181},     {3000, NVR_PAGE_SYSTEM_INFO}, {3030, NVR_PAGE_SYSTEM_INFO},
+    {3020, NVR_PAGE_MAINTAIN},    {3022, NVR_PAGE_MAINTAIN},    {3025, NVR_PAGE_MAINTAIN},
+    {3500, NVR_PAGE_DISK},        {3501, NVR_PAGE_DISK},        {3502, NVR_PAGE_DISK},
+    {3503, NVR_PAGE_DISK},
 };
 
 std::function<ORV_DEV_INFO*(const QString&)>& lookupHook() {
@@ -47,19 +63,30 @@ int CNVRConfig::routedPage(int code) {
   return 0;
 }
 
+int CNVRConfig::resultPage(int command) {
+  for (const Route& r : kResultRoutes)
+    if (r.code == command) return r.page;
+  return 0;
+}
+
 void CNVRConfig::onDeviceResponse(ORV_DEV_INFO* device, const char* xml, int code) {
   if (!m_device || device != m_device) return;
   // The whole packed code: an answer whose result byte is not 0 matches none.
-  const int id = routedPage(code);
-  if (!id) return;
-  NvrConfigPage* p = page(id);
-  if (!p) return;
-  p->onNvrAnswer(code, xml);
-  if (code == 2015) p->updatePageLayout();
+  if (const int id = routedPage(code)) {
+    if (NvrConfigPage* p = page(id)) {
+      p->onNvrAnswer(code, xml);
+      if (code == 2015) p->updatePageLayout();
+    }
+  }
+  // Every answer with its result, refusals included: the pages judge their
+  // requests by it.
+  const int command = nvrAnswerCommand(code);
+  if (const int id = resultPage(command))
+    if (NvrConfigPage* p = page(id)) p->onNvrResult(command, nvrAnswerResult(code), xml);
 }
 
 void CNVRConfig::onCloudDeviceResponse(QString text, int code) {
-  if (!routedPage(code)) return;
+  if (!routedPage(code) && !resultPage(nvrAnswerCommand(code))) return;
   const QString devId = getDevIdFromXml(text);
   if (devId.isEmpty()) return;
   ORV_DEV_INFO* dev = lookupDevice(devId);

@@ -260,6 +260,10 @@ void CNVRConfig::layoutForDevice(bool selectDefaultGroup) {
 void CNVRConfig::setDevice(ORV_DEV_INFO* device, int channel) {
   m_device = device;
   m_channel = channel;
+  // Nothing read of the NVR the window worked on before, and no wait for
+  // its answers, survives: no page saves a value it did not read of this one.
+  m_cloudPassword.clear();
+  for (const PageSlot& s : m_pages) s.page->resetForDevice();
   if (!device) return;
   updateLayout();
 

@@ -1,5 +1,7 @@
 #include "net_cloud_pw_set.h"
 
+#include "nvrconfig/nvr_answer_watch.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,6 +23,7 @@
 QEthernetCloudPwSet::QEthernetCloudPwSet(QSysCnfEthernetSetting* parent) : DropShadowWidget(parent), m_ethernetPage(parent) {
   setupUi();
   m_msgBox = new QNvrWebMessageBox(this);
+  m_watch = new NvrAnswerWatch(this);
   m_btnClose->setText(QString());
   setButtonStyleSheet(m_btnClose, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", QString(), QString());
   connect(m_btnClose, SIGNAL(clicked()), this, SLOT(onCloseBtnClicked()));
@@ -149,6 +152,7 @@ void QEthernetCloudPwSet::onOKBtnClicked() {
     m_msgBox->show();
     return;
   }
+  if (m_watch->pending()) return;
   // The character rule has refused everything that would need escaping.
   const QString text = QStringLiteral("<CloudConfig\r\nPasswd=\"") + password + "\"\r\n/>";
   const int ret = RemoteCfgRequest::getInstance()->setConfig(dev, 2535, text.toUtf8().constData(), -1);
@@ -157,9 +161,24 @@ void QEthernetCloudPwSet::onOKBtnClicked() {
     m_msgBox->show();
     return;
   }
-  m_msgBox->setText(tr("Config Success"));
-  m_msgBox->show();
-  close();
+  m_btnOK->setEnabled(false);
+  m_watch->start(2535, [this](int result) {
+    m_btnOK->setEnabled(true);
+    m_msgBox->setTitle(tr("Hint"));
+    m_msgBox->setText(result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
+    m_msgBox->show();
+    if (result == 0) close();
+  });
+}
+
+bool QEthernetCloudPwSet::takeResult(int code, int result) { return m_watch->take(code, result); }
+
+void QEthernetCloudPwSet::reset() {
+  m_watch->cancel();
+  m_btnOK->setEnabled(true);
+  m_lineEditPassword->clear();
+  m_lineEditPasswordComfirm->clear();
+  hide();
 }
 
 void QEthernetCloudPwSet::onCloseBtnClicked() {

@@ -13,6 +13,7 @@ class QLineEdit;
 class QNvrWebMessageBox;
 class QPushButton;
 class QSysCnfEthernetSetting;
+class NvrAnswerWatch;
 
 class QEthernetCloudPwSet : public DropShadowWidget {
   Q_OBJECT
@@ -22,6 +23,11 @@ class QEthernetCloudPwSet : public DropShadowWidget {
 
   void setTipText(QString text);
   void parseCloudConfig(const char* xml);
+  // The NVR's answer to the dialog's SET 2535 (true when it was awaited):
+  // only a password the NVR took closes the dialog.
+  bool takeResult(int code, int result);
+  // The window took another NVR: fields emptied, no wait, dialog closed.
+  void reset();
   int checkInput(QString password, QString confirm);
   static bool hasLettersAndDigits(QString text);
 
@@ -45,6 +51,7 @@ class QEthernetCloudPwSet : public DropShadowWidget {
 
  private:
   void setupUi();
+  NvrAnswerWatch* m_watch = nullptr;
 
   QSysCnfEthernetSetting* m_ethernetPage = nullptr;
   QNvrWebMessageBox* m_msgBox = nullptr;

@@ -51,6 +51,9 @@ QSysCnfEthernetSetting::QSysCnfEthernetSetting(int pageId, QWidget* parent)
   m_lineEditCloudID->setReadOnly(true);
   m_lineEditCloudState->setReadOnly(true);
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
+  m_guard = new NvrPageGuard(this);
+  m_guard->setMessenger([this](const QString& text) { hint(text); });
+  m_guard->addSaveControl(m_btnSave);
   connect(m_btnCloudPwSet, SIGNAL(clicked()), this, SLOT(onCloudPwSetBtnClicked()));
   m_lineEditMacAddress->setEnabled(false);
   m_lineEditCloudID->setEnabled(false);
@@ -210,11 +213,52 @@ void QSysCnfEthernetSetting::setAddressControlsEnabled(bool on) {
     w->setEnabled(on);
 }
 
+void QSysCnfEthernetSetting::hint(const QString& text) {
+  QNvrWebMessageBox* box = m_nvrConfig ? m_nvrConfig->getMessageBox() : nullptr;
+  if (!box) return;
+  box->setTitle(tr("Hint"));
+  box->setText(text);
+  box->show();
+}
+
+void QSysCnfEthernetSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
+  if (device) m_guard->expectRead(2005);
+}
+
+void QSysCnfEthernetSetting::onNvrResult(int code, int result, const char*) {
+  if (m_cloudPwSetDlg && m_cloudPwSetDlg->takeResult(code, result)) return;
+  if (!m_guard->onResult(code, result) && code == 2005 && result != 0) m_guard->markUnread();
+}
+
+void QSysCnfEthernetSetting::resetForDevice() {
+  // The previous NVR's addresses, MAC, DNS and cloud ID must never reach
+  // this one: the page holds nothing until this NVR's answer is read.
+  m_guard->reset();
+  m_lanInfo[0] = TNVR_LanInfo();
+  m_lanInfo[1] = TNVR_LanInfo();
+  for (QLineEdit* e : {m_lineEditIPAddress, m_lineEditSubnetMask, m_lineEditGateway, m_lineEditMacAddress,
+                       m_lineEditFirstDNS, m_lineEditSecondDNS, m_lineEditMTUSet, m_lineEditCloudID,
+                       m_lineEditCloudState})
+    e->clear();
+  m_AutoGetIPChkBox->setChecked(false);
+  m_ConflictSelfAdaChkBox->setChecked(false);
+  m_MultipleIPChkBox->setChecked(false);
+  m_lblTextInfo->clear();
+  if (m_cloudPwSetDlg) m_cloudPwSetDlg->reset();
+}
+
 void QSysCnfEthernetSetting::parseResponse(const char* xml) {
   m_lblTextInfo->clear();
-  if (!m_nvrConfig || !m_nvrConfig->getDevice() || !xml) return;
+  if (!m_nvrConfig || !m_nvrConfig->getDevice()) return;
   QDomDocument doc;
-  if (!doc.setContent(QStringLiteral("<MESSAGE_BODY>") + QString::fromUtf8(xml) + "</MESSAGE_BODY>")) return;
+  // The page's settings are read only from a whole answer that holds the
+  // first LAN: Apply sends every field, so a half-read answer would write
+  // the rest as empty or as the previous NVR's.
+  if (!xml || !doc.setContent(QStringLiteral("<MESSAGE_BODY>") + QString::fromUtf8(xml) + "</MESSAGE_BODY>") ||
+      doc.documentElement().firstChildElement(QStringLiteral("LANConfig")).isNull()) {
+    m_guard->markUnread();
+    return;
+  }
   const QDomElement root = doc.documentElement();
   auto num = [](const QDomElement& e, const char* name) { return e.attribute(QLatin1String(name)).toInt(); };
   auto text = [](const QDomElement& e, const char* name) { return e.attribute(QLatin1String(name)); };
@@ -263,6 +307,7 @@ void QSysCnfEthernetSetting::parseResponse(const char* xml) {
       lan.conflictSelfAda = num(c, "ConflictSelfAda");
     }
   }
+  m_guard->markRead();
 }
 
 void QSysCnfEthernetSetting::CmbBoxLanModeChanged() {
@@ -349,6 +394,11 @@ int QSysCnfEthernetSetting::subnetFault(const TNVR_LanInfo& lan) {
 
 void QSysCnfEthernetSetting::onSaveBtnClicked() {
   if (!loggedIn()) return;
+  if (!m_guard->isRead()) {
+    hint(NvrPageGuard::notReadYetText());
+    return;
+  }
+  if (m_guard->saving()) return;
   auto refuse = [this](const QString& message) { m_lblTextInfo->setText(message); };
   const bool dhcp = m_AutoGetIPChkBox->isChecked();
   const int mtu = m_lineEditMTUSet->text().toInt();
@@ -414,22 +464,17 @@ void QSysCnfEthernetSetting::onSaveBtnClicked() {
   writeLog(0, "QSysCnfEthernetSetting: LAN configuration %s", text.toUtf8().constData());
   const int ret =
       RemoteCfgRequest::getInstance()->setConfig(m_nvrConfig->getDevice(), 2025, text.toUtf8().constData(), -1);
-  QNvrWebMessageBox* box = m_nvrConfig->getMessageBox();
-  if (ret < 0) {
-    if (box) {
-      box->setTitle(tr("Hint"));
-      box->setText(tr("Config Fail"));
-      box->show();
+  // The NVR's answer decides; a refusal leaves the input for another try.
+  const bool sent = m_guard->expectSave(2025, ret, [this, mode](int result) {
+    if (result != 0) {
+      hint(NvrPageGuard::failureText(tr("Config Fail"), result));
+      return;
     }
-    return;
-  }
-  if (box) {
-    box->setTitle(tr("Hint"));
-    box->setText(tr("Config Success"));
-    box->show();
-  }
-  m_nvrConfig->setMultipleIPEnabled(mode == 1);
-  m_lblTextInfo->clear();
+    hint(tr("Config Success"));
+    m_nvrConfig->setMultipleIPEnabled(mode == 1);
+    m_lblTextInfo->clear();
+  });
+  if (!sent) hint(tr("Config Fail"));
 }
 
 void QSysCnfEthernetSetting::onCloudPwSetBtnClicked() {

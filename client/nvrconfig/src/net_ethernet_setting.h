@@ -7,6 +7,7 @@
 // the cloud password dialog, whose parser takes every answer 2515.
 #include <QWidget>
 
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 class CNVRConfig;
@@ -38,7 +39,11 @@ class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
   // NvrConfigPage
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
+  void afterPageRequests(ORV_DEV_INFO* device, int channel) override;
   void updatePageLayout() override { updateLayout(); }
+  NvrPageGuard* guard() const { return m_guard; }
 
   void parseResponse(const char* xml);
   void updateLayout() {}
@@ -97,6 +102,7 @@ class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
   bool loggedIn();
   TNVR_LanInfo& shownRecord();
   void setAddressControlsEnabled(bool on);
+  void hint(const QString& text);
   // "" when the record passes the subnet rule, else the message's index (1
   // inconsistent, 2 host part invalid).
   static int subnetFault(const TNVR_LanInfo& lan);
@@ -106,4 +112,5 @@ class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
   QGridLayout* gridLayout = nullptr;
   int m_pageId = 0;
   TNVR_LanInfo m_lanInfo[2];
+  NvrPageGuard* m_guard = nullptr;
 };

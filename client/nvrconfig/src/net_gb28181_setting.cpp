@@ -68,6 +68,15 @@ QSysCnfGB28181Setting::QSysCnfGB28181Setting(int pageId, QWidget* owner)
   m_labelProtoCol->hide();
   m_labelStreamType->hide();
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
+  m_guard = new NvrPageGuard(this);
+  m_guard->setMessenger([this](const QString& text) {
+    if (QNvrWebMessageBox* box = m_nvrConfig ? m_nvrConfig->getMessageBox() : nullptr) {
+      box->setTitle(tr("Hint"));
+      box->setText(text);
+      box->show();
+    }
+  });
+  m_guard->addSaveControl(m_btnSave);
   connect(m_EnableChkBox, SIGNAL(clicked()), this, SLOT(onChkBoxEnableClicked()));
   m_cbxLanMode->addItems({QStringLiteral("LAN1"), QStringLiteral("LAN2")});
   m_cbxLanMode->setCurrentIndex(0);
@@ -267,6 +276,18 @@ void QSysCnfGB28181Setting::onNvrAnswer(int code, const char* xml) {
   if (code == 2015) parseResponse(xml);
 }
 
+void QSysCnfGB28181Setting::onNvrResult(int code, int result, const char*) {
+  if (!m_guard->onResult(code, result) && code == 2015 && result != 0) m_guard->markUnread();
+}
+
+void QSysCnfGB28181Setting::resetForDevice() {
+  m_guard->reset();
+  clearPage();
+  m_lblTextInfo->clear();
+  m_chnNum = 0;
+  m_alarmInNum = 0;
+}
+
 void QSysCnfGB28181Setting::clearPage() {
   m_EnableChkBox->setChecked(false);
   for (QLineEdit* e : {m_lineEditSipPort, m_lineEditSipSvrID, m_lineEditSipSvrDomain, m_lineEditSipSvrIP,
@@ -326,9 +347,14 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
   m_cbxLanMode->setVisible(lanShown);
   switchTable(0);
   QDomDocument doc;
+  // Apply writes every field and every SIP ID: only a whole answer with the
+  // platform settings is read.
   if (!doc.setContent(escapeXmlAttributeValues(QStringLiteral("<MESSAGE_BODY>") + QString::fromUtf8(xml) +
-                                               "</MESSAGE_BODY>")))
+                                               "</MESSAGE_BODY>")) ||
+      doc.documentElement().firstChildElement(QStringLiteral("GB28181Config")).isNull()) {
+    m_guard->markUnread();
     return;
+  }
   const QDomElement root = doc.documentElement();
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     const QString tag = c.tagName();
@@ -373,6 +399,7 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
       }
     }
   }
+  m_guard->markRead();
 }
 
 void QSysCnfGB28181Setting::switchTable(int index) {
@@ -489,6 +516,15 @@ QString QSysCnfGB28181Setting::reportString(QTableWidget* table) const {
 
 void QSysCnfGB28181Setting::onSaveBtnClicked() {
   auto refuse = [this](const QString& message) { m_lblTextInfo->setText(message); };
+  QNvrWebMessageBox* box = m_nvrConfig ? m_nvrConfig->getMessageBox() : nullptr;
+  auto hint = [box](const QString& text) {
+    if (!box) return;
+    box->setTitle(tr("Hint"));
+    box->setText(text);
+    box->show();
+  };
+  if (!m_guard->isRead()) return hint(NvrPageGuard::notReadYetText());
+  if (m_guard->saving()) return;
   const int enable = m_EnableChkBox->checkState() == Qt::Checked ? 1 : 0;
   const int lanIndex = m_bMultipleIP && m_bMultipleIPEnabled && m_cbxLanMode->currentIndex() > 0 ? 1 : 0;
   const QString port = m_lineEditSipPort->text(), serverId = m_lineEditSipSvrID->text(),
@@ -540,11 +576,10 @@ void QSysCnfGB28181Setting::onSaveBtnClicked() {
   }
   ORV_DEV_INFO* dev = m_nvrConfig ? m_nvrConfig->getDevice() : nullptr;
   const int ret = RemoteCfgRequest::getInstance()->setConfig(dev, 2035, text.toUtf8().constData(), -1);
-  QNvrWebMessageBox* box = m_nvrConfig ? m_nvrConfig->getMessageBox() : nullptr;
-  if (box) {
-    box->setTitle(tr("Hint"));
-    box->setText(ret < 0 ? tr("Config Fail") : tr("Config Success"));
-    box->show();
-  }
-  if (ret >= 0) m_lblTextInfo->setText(QString());
+  const bool sent = m_guard->expectSave(2035, ret, [this, hint](int result) {
+    if (result != 0) return hint(NvrPageGuard::failureText(tr("Config Fail"), result));
+    hint(tr("Config Success"));
+    m_lblTextInfo->setText(QString());
+  });
+  if (!sent) hint(tr("Config Fail"));
 }

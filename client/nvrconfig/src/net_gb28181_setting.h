@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "nvrconfig/frame_gb28181_dialogs.h"
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 class CNVRConfig;
@@ -31,7 +32,13 @@ class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB281
   void onNvrAnswer(int code, const char* xml) override;
   void updatePageLayout() override { adjustColumnWidths(); }
   void beforePageRequests(ORV_DEV_INFO*, int) override { clearPage(); }
-  void afterPageRequests(ORV_DEV_INFO* device, int) override { setDevice(device); }
+  void afterPageRequests(ORV_DEV_INFO* device, int) override {
+    setDevice(device);
+    if (device) m_guard->expectRead(2015);
+  }
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
+  NvrPageGuard* guard() const { return m_guard; }
   void setMultipleIPSupported(bool supported) override { m_bMultipleIP = supported; }
   void setMultipleIPEnabled(bool enabled) override { m_bMultipleIPEnabled = enabled; }
 
@@ -87,6 +94,7 @@ class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB281
   QTableWidget* m_TableWidgetInput = nullptr;
   QLabel* m_lblTextInfo = nullptr;
   QPushButton* m_btnSave = nullptr;
+  NvrPageGuard* m_guard = nullptr;
 
  public slots:
   void onSaveBtnClicked();

@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/screen_utils.h"
 #include "remotecfg/remote_cfg_request.h"
+#include "nvrconfig/nvr_answer_watch.h"
 #include "sys_user_setting.h"
 #include "widgets/message_box.h"
 
@@ -69,6 +70,8 @@ QAddUserDlg::QAddUserDlg(QSysCnfUserSetting* parent, int mode)
   connect(m_btnCancel, SIGNAL(clicked()), this, SLOT(onCancelBtnClicked()));
   connect(m_btnClose, SIGNAL(clicked()), this, SLOT(onbtnCloseclicked()));
   m_btnClose->setGeometry(width() - 36, 0, 25, 25);
+  // OK only while the page holds the NVR's list and no change waits.
+  if (m_pUserSetting && m_pUserSetting->guard()) m_pUserSetting->guard()->addSaveControl(m_btnOK);
 }
 
 QAddUserDlg::~QAddUserDlg() = default;
@@ -154,6 +157,9 @@ void QAddUserDlg::setUserInfo(const TNVR_UserInfo* info, ORV_DEV_INFO* device) {
   bool ok = false;
   const int status = userFieldText(info->Status).toInt(&ok, 10);
   m_cbxUsable->setCurrentIndex(ok ? status : 0);
+  m_readLoginStat = userField(info->LoginStat);
+  m_readLocalAuthority = userField(info->LocalAuthority);
+  m_readRemoteAuthority = userField(info->RemoteAuthority);
   m_lblTextInfo->clear();
 }
 
@@ -268,16 +274,15 @@ void QAddUserDlg::onOKBtnClicked() {
   }
   setUserField(info.Status, m_cbxUsable->currentIndex() == 0 ? "0" : "1");
   setUserField(info.LoginStat, m_loginStat.toUtf8());
-  setUserField(info.LocalAuthority, m_localAuthority.toUtf8());
-  setUserField(info.RemoteAuthority, m_remoteAuthority.toUtf8());
-  if (sendUserInfo(info)) {
-    if (m_mode == 1)
-      m_pUserSetting->addUserInfo(info);
-    else
-      m_pUserSetting->modifyUserInfo(info);
-    clearInput();
-    hide();
+  if (m_mode == 1) {
+    setUserField(info.LocalAuthority, m_localAuthority.toUtf8());
+    setUserField(info.RemoteAuthority, m_remoteAuthority.toUtf8());
+  } else {
+    // An edit of the e-mail or password leaves the rights as they were.
+    setUserField(info.LocalAuthority, m_readLocalAuthority);
+    setUserField(info.RemoteAuthority, m_readRemoteAuthority);
   }
+  sendUserInfo(info);
   m_lblTextInfo->clear();
 }
 
@@ -287,12 +292,27 @@ bool QAddUserDlg::sendUserInfo(TNVR_UserInfo info) {
     box(tr("Please Login Device First!"));
     return false;
   }
-  const QByteArray text = QSysCnfUserSetting::changeRequest(m_mode == 1 ? 1 : 3, info);
-  if (RemoteCfgRequest::getInstance()->setConfig(m_pDevice, 2530, text.constData(), -1) < 0) {
-    box(m_mode == 1 ? tr("Add User Fail") : tr("Edit User Fail"));
-    return false;
-  }
-  return true;
+  const int mode = m_mode;
+  const QString failure = mode == 1 ? tr("Add User Fail") : tr("Edit User Fail");
+  // The page's record keeps the login state the NVR reported (it shows who
+  // is logged in, which also guards the delete).
+  TNVR_UserInfo kept = info;
+  if (mode != 1) setUserField(kept.LoginStat, m_readLoginStat);
+  const QByteArray text = QSysCnfUserSetting::changeRequest(mode == 1 ? 1 : 3, info);
+  const bool sent = m_pUserSetting->sendChange(text, [this, mode, kept, failure](int result) {
+    if (result != 0) {
+      box(NvrPageGuard::failureText(failure, result));
+      return;
+    }
+    if (mode == 1)
+      m_pUserSetting->addUserInfo(kept);
+    else
+      m_pUserSetting->modifyUserInfo(kept);
+    clearInput();
+    hide();
+  });
+  if (!sent) box(failure);
+  return sent;
 }
 
 void QAddUserDlg::clearInput() {

@@ -2,7 +2,9 @@
 // QAddUserDlg: the frameless dialog that adds an account to an NVR or edits
 // one (UserConfig, SET 2530, OperationType 1 or 3). It checks the input in a
 // fixed order and reports the first problem on its message line or in its
-// own message box; on success it hands the record to the user list page.
+// own message box. The NVR's answer decides: when it took the change the
+// record goes to the user list page and the dialog closes; a refusal, or no
+// answer, is shown in the dialog's box and the input stays.
 #include <QString>
 
 #include "sys_user_info.h"
@@ -53,6 +55,12 @@ class QAddUserDlg : public DropShadowWidget {
   QString m_loginStat;
   QString m_localAuthority;
   QString m_remoteAuthority;
+  // What the record being edited held: an edit changes the name, password,
+  // e-mail and status the dialog shows, and keeps the account's rights and
+  // login state as the NVR reported them.
+  QByteArray m_readLoginStat;
+  QByteArray m_readLocalAuthority;
+  QByteArray m_readRemoteAuthority;
   QSysCnfUserSetting* m_pUserSetting;
   int m_mode;
   QNvrWebMessageBox* m_pMsgBox = nullptr;

@@ -11,6 +11,7 @@
 #include "core/screen_utils.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "sys_page_host.h"
+#include "nvrconfig/nvr_answer_watch.h"
 #include "sys_user_setting.h"
 #include "widgets/message_box.h"
 
@@ -49,6 +50,7 @@ QAuthorityUserDlg::QAuthorityUserDlg(QSysCnfUserSetting* parent) : DropShadowWid
   m_btnClose->setToolTip(tr("Close"));
   connect(m_btnClose, SIGNAL(clicked()), this, SLOT(onCloseBtnClicked()));
   connect(m_btnOK, SIGNAL(clicked()), this, SLOT(onOKBtnClicked()));
+  if (m_pUserSetting && m_pUserSetting->guard()) m_pUserSetting->guard()->addSaveControl(m_btnOK);
   m_pMsgBox = new QNvrWebMessageBox(this);
 }
 
@@ -115,13 +117,31 @@ bool QAuthorityUserDlg::sendAuthority(TNVR_UserInfo info) {
     return false;
   }
   const QByteArray text = QSysCnfUserSetting::changeRequest(3, info);
-  if (RemoteCfgRequest::getInstance()->setConfig(dev, 2530, text.constData(), -1) < 0) {
+  const QByteArray name = userField(info.Username);
+  const QByteArray local = userField(info.LocalAuthority);
+  const QByteArray remote = userField(info.RemoteAuthority);
+  // The page's record takes the new rights when the NVR has taken them.
+  const bool sent = m_pUserSetting->sendChange(text, [this, name, local, remote](int result) {
+    if (result != 0) {
+      m_pMsgBox->setTitle(tr("Hint"));
+      m_pMsgBox->setText(NvrPageGuard::failureText(tr("Authority change failure!"), result));
+      m_pMsgBox->show();
+      return;
+    }
+    for (const auto& u : m_pUserSetting->userList())
+      if (userField(u->Username) == name) {
+        setUserField(u->LocalAuthority, local);
+        setUserField(u->RemoteAuthority, remote);
+        break;
+      }
+    hide();
+  });
+  if (!sent) {
     m_pMsgBox->setTitle(tr("Hint"));
     m_pMsgBox->setText(tr("Authority change failure!"));
     m_pMsgBox->show();
-    return false;
   }
-  return true;
+  return sent;
 }
 
 void QAuthorityUserDlg::onOKBtnClicked() {
@@ -131,15 +151,7 @@ void QAuthorityUserDlg::onOKBtnClicked() {
   TNVR_UserInfo copy = *m_pUserInfo;
   setUserField(copy.LocalAuthority, local);
   setUserField(copy.RemoteAuthority, remote);
-  if (!sendAuthority(copy)) return;
-  const QByteArray name = userField(copy.Username);
-  for (const auto& u : m_pUserSetting->userList())
-    if (userField(u->Username) == name) {
-      setUserField(u->LocalAuthority, local);
-      setUserField(u->RemoteAuthority, remote);
-      break;
-    }
-  hide();
+  sendAuthority(copy);
 }
 
 void QAuthorityUserDlg::onCloseBtnClicked() {

@@ -31,6 +31,9 @@ QSysCnfGeneralSetting::QSysCnfGeneralSetting(int pageNumber, QWidget* parent, Nv
   m_cbxBootWizard->addItem(tr("Disable"));
   m_cbxBootWizard->addItem(tr("Enable"));
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
+  m_guard = new NvrPageGuard(this);
+  m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
+  m_guard->addSaveControl(m_btnSave);
 }
 
 QSysCnfGeneralSetting::~QSysCnfGeneralSetting() = default;
@@ -100,11 +103,34 @@ void QSysCnfGeneralSetting::onNvrAnswer(int code, const char* xml) {
   if (code == 2500) parseGeneralConfig(xml);
 }
 
+void QSysCnfGeneralSetting::onNvrResult(int code, int result, const char*) {
+  if (!m_guard->onResult(code, result) && code == 2500 && result != 0) m_guard->markUnread();
+}
+
+void QSysCnfGeneralSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
+  if (device) m_guard->expectRead(2500);
+}
+
+void QSysCnfGeneralSetting::resetForDevice() {
+  m_guard->reset();
+  m_language.clear();
+  m_resolution.clear();
+  m_cbxTransparency->setCurrentIndex(0);
+  m_lineEditDeviceID->setText(QStringLiteral("0"));
+  m_cbxResolution->setCurrentIndex(-1);
+  m_cbxBootWizard->setCurrentIndex(0);
+}
+
 void QSysCnfGeneralSetting::parseGeneralConfig(const char* xml) {
   if (!m_host || !m_host->nvrDevice()) return;
   nvrxml::Answer answer(xml);
   TiXmlElement* root = answer.element();
-  if (!root || nvrxml::hasChildNodes(root)) return;
+  // Only a whole answer is the NVR's settings: a Save of a half-read one
+  // would write the rest as defaults.
+  if (!answer.ok() || nvrxml::hasChildNodes(root)) {
+    m_guard->markUnread();
+    return;
+  }
   for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) {
     const char* name = a->Name();
     const QByteArray value = a->Value();
@@ -128,6 +154,7 @@ void QSysCnfGeneralSetting::parseGeneralConfig(const char* xml) {
       if (i >= 0) m_cbxResolution->setCurrentIndex(i);
     }
   }
+  m_guard->markRead();
 }
 
 void QSysCnfGeneralSetting::fillResolutionList(const char* list) {
@@ -159,7 +186,17 @@ void QSysCnfGeneralSetting::onSaveBtnClicked() {
     nvrShowHint(m_host, tr("Hint"), tr("Please Login Device First!"));
     return;
   }
+  if (!m_guard->isRead()) {
+    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::notReadYetText());
+    return;
+  }
+  if (m_guard->saving()) return;
   const QByteArray text = requestText();
   const int r = RemoteCfgRequest::getInstance()->setConfig(m_host->nvrDevice(), 2520, text.constData(), -1);
-  nvrShowHint(m_host, tr("Hint"), r < 0 ? tr("Config Fail") : tr("Config Success"));
+  // The NVR's answer says whether it took the settings.
+  if (!m_guard->expectSave(2520, r, [this](int result) {
+        nvrShowHint(m_host, tr("Hint"),
+                    result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
+      }))
+    nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QWidget>
 
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 class NvrSysPageHost;
@@ -33,7 +34,11 @@ class QSysCnfGeneralSetting : public QWidget, public NvrConfigPage {
   // NvrConfigPage
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
+  void afterPageRequests(ORV_DEV_INFO* device, int channel) override;
   void updatePageLayout() override { updateForDevice(); }
+  NvrPageGuard* guard() const { return m_guard; }
 
  private slots:
   void onSaveBtnClicked();
@@ -59,4 +64,5 @@ class QSysCnfGeneralSetting : public QWidget, public NvrConfigPage {
   NvrSysPageHost* m_host;
   QByteArray m_language;  // at most 15 bytes
   QString m_resolution;
+  NvrPageGuard* m_guard = nullptr;
 };

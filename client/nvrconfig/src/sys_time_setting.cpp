@@ -1,5 +1,7 @@
 #include "sys_time_setting.h"
 
+#include <QSignalBlocker>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -177,6 +179,9 @@ QSysCnfTimeSetting::QSysCnfTimeSetting(int pageIndex, QWidget* parent, NvrSysPag
   connect(m_cbxTimezoneSet, SIGNAL(currentIndexChanged(QString)), this, SLOT(onTimeZoneChanged()));
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
   connect(m_checkBoxDST, SIGNAL(stateChanged(int)), this, SLOT(DSTstateChanged(int)));
+  m_guard = new NvrPageGuard(this);
+  m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
+  m_guard->addSaveControl(m_btnSave);
 }
 
 QSysCnfTimeSetting::~QSysCnfTimeSetting() = default;
@@ -324,11 +329,35 @@ void QSysCnfTimeSetting::onNvrAnswer(int code, const char* xml) {
   if (code == 2505) onTimeConfigResponse(xml);
 }
 
+void QSysCnfTimeSetting::onNvrResult(int code, int result, const char*) {
+  if (!m_guard->onResult(code, result) && code == 2505 && result != 0) m_guard->markUnread();
+}
+
+void QSysCnfTimeSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
+  if (device) m_guard->expectRead(2505);
+}
+
+void QSysCnfTimeSetting::resetForDevice() {
+  m_guard->reset();
+  // The previous NVR's zone, clock and daylight-saving rule are not this
+  // one's: the controls go back to their first entries until it answers.
+  const QSignalBlocker zone(m_cbxTimezoneSet);
+  m_cbxTimezoneSet->setCurrentIndex(0);
+  m_lastZoneIndex = 0;
+  m_checkBoxDST->setChecked(false);
+  setDstGroupEnabled(false);
+  m_lineEditAdjust->setText(QStringLiteral("60"));
+  m_cbxClockAdjust->setCurrentIndex(0);
+}
+
 void QSysCnfTimeSetting::onTimeConfigResponse(const char* text) {
   if (!m_host || !m_host->nvrDevice()) return;
   nvrxml::Answer answer(text);
   TiXmlElement* root = answer.element();
-  if (!root) return;
+  if (!answer.ok()) {
+    m_guard->markUnread();
+    return;
+  }
   for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) {
     const char* name = a->Name();
     const char* value = a->Value();
@@ -380,6 +409,7 @@ void QSysCnfTimeSetting::onTimeConfigResponse(const char* text) {
       }
     }
   }
+  m_guard->markRead();
 }
 
 void QSysCnfTimeSetting::parseWeekStartTime(const char* ruleText) {
@@ -458,7 +488,16 @@ void QSysCnfTimeSetting::onSaveBtnClicked() {
     nvrShowHint(m_host, tr("Hint"), tr("Time Config Fail!"));
     return;
   }
+  if (!m_guard->isRead()) {
+    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::notReadYetText());
+    return;
+  }
+  if (m_guard->saving()) return;
   const QByteArray text = requestText();
   const int r = RemoteCfgRequest::getInstance()->setConfig(m_host->nvrDevice(), 2525, text.constData(), -1);
-  nvrShowHint(m_host, tr("Hint"), r < 0 ? tr("Config Fail") : tr("Config Success"));
+  if (!m_guard->expectSave(2525, r, [this](int result) {
+        nvrShowHint(m_host, tr("Hint"),
+                    result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
+      }))
+    nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 class NvrSysPageHost;
@@ -41,7 +42,11 @@ class QSysCnfTimeSetting : public QWidget, public NvrConfigPage {
   // NvrConfigPage
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
+  void afterPageRequests(ORV_DEV_INFO* device, int channel) override;
   void updatePageLayout() override { initPage(); }
+  NvrPageGuard* guard() const { return m_guard; }
 
  private slots:
   void DSTstateChanged(int state);
@@ -88,6 +93,7 @@ class QSysCnfTimeSetting : public QWidget, public NvrConfigPage {
   QFrame* line = nullptr;
   QLabel* m_labelTimezoneSet = nullptr;
   QPushButton* m_btnSave = nullptr;
+  NvrPageGuard* m_guard = nullptr;
   QFrame* line_2 = nullptr;
 
   int m_pageIndex;

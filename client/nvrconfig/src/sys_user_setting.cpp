@@ -67,9 +67,34 @@ QSysCnfUserSetting::QSysCnfUserSetting(int pageNumber, QWidget* parent, NvrSysPa
   connect(m_btnSetAuthority, SIGNAL(clicked()), this, SLOT(onSetAuthorityBtnClicked()));
   connect(m_TableWidget, SIGNAL(itemClicked(QTableWidgetItem*)), this, SLOT(TableItemClicked(QTableWidgetItem*)));
 
+  m_guard = new NvrPageGuard(this);
+  m_guard->setMessenger([this](const QString& text) { hint(text); });
   m_pAddUserDlg = new QAddUserDlg(this, 1);
   m_pAuthorityUserDlg = new QAuthorityUserDlg(this);
   m_btnSetAuthority->hide();
+}
+
+void QSysCnfUserSetting::onNvrResult(int code, int result, const char*) {
+  if (!m_guard->onResult(code, result) && code == 2510 && result != 0) m_guard->markUnread();
+}
+
+void QSysCnfUserSetting::resetForDevice() {
+  // Nothing of the previous NVR's accounts stays: no dialog still open on
+  // one of them, no name that an edit or delete could send to this NVR.
+  m_guard->reset();
+  m_pAddUserDlg->hide();
+  m_pAuthorityUserDlg->hide();
+  m_TableWidget->setRowCount(0);
+  m_TableWidget->clearContents();
+  m_userList.clear();
+  m_maxUserNum = 16;
+}
+
+bool QSysCnfUserSetting::sendChange(const QByteArray& text, std::function<void(int)> done) {
+  ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
+  if (!dev || !m_guard->isRead() || m_guard->saving()) return false;
+  const int r = RemoteCfgRequest::getInstance()->setConfig(dev, 2530, text.constData(), -1);
+  return m_guard->expectSave(2530, r, std::move(done));
 }
 
 QSysCnfUserSetting::~QSysCnfUserSetting() = default;
@@ -122,7 +147,12 @@ void QSysCnfUserSetting::parseUserConfig(const char* xml) {
 
   nvrxml::Answer answer(xml);
   TiXmlElement* root = answer.element();
-  if (!root) return;
+  // A list that was not read whole is not the NVR's: adding to it, or an
+  // edit of one of its accounts, would act on accounts the NVR may not hold.
+  if (!answer.ok()) {
+    m_guard->markUnread();
+    return;
+  }
   for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next())
     if (std::strcmp(a->Name(), "MaxUserNum") == 0) {
       const int n = nvrxml::cInt(a->Value());
@@ -188,6 +218,7 @@ void QSysCnfUserSetting::parseUserConfig(const char* xml) {
     m_userList.push_back(info);
     ++n;
   }
+  m_guard->markRead();
 }
 
 void QSysCnfUserSetting::refreshTable() {
@@ -241,19 +272,17 @@ bool QSysCnfUserSetting::selectedMatches(UserList* matches) {
 }
 
 void QSysCnfUserSetting::onDeleteUserBtnClicked() {
+  if (m_guard->saving()) return;
   UserList matches;
   if (!selectedMatches(&matches)) return;
-  const UserPtr victim = matches.front();
-  if (!deleteUser(victim)) return;
-  for (auto it = m_userList.begin(); it != m_userList.end(); ++it)
-    if (*it == victim) {
-      m_userList.erase(it);
-      break;
-    }
-  refreshTable();
+  deleteUser(matches.front());
 }
 
 void QSysCnfUserSetting::onEditUserBtnClicked() {
+  if (!m_guard->isRead()) {
+    hint(NvrPageGuard::notReadYetText());
+    return;
+  }
   UserList matches;
   if (!selectedMatches(&matches)) return;
   ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
@@ -275,6 +304,10 @@ void QSysCnfUserSetting::onSetAuthorityBtnClicked() {
 }
 
 void QSysCnfUserSetting::onAddUserBtnClicked() {
+  if (!m_guard->isRead()) {
+    hint(NvrPageGuard::notReadYetText());
+    return;
+  }
   TNVR_UserInfo empty;
   clearUserInfo(empty);
   m_pAddUserDlg->setUserInfo(&empty, m_host ? m_host->nvrDevice() : nullptr);
@@ -321,10 +354,23 @@ bool QSysCnfUserSetting::deleteUser(const UserPtr& info) {
     hint(tr("Cannot delete online users!"));
     return false;
   }
-  const QByteArray text = deleteRequest(*info);
-  if (RemoteCfgRequest::getInstance()->setConfig(dev, 2530, text.constData(), -1) < 0) {
-    hint(tr("Delete User Fail"));
+  if (!m_guard->isRead()) {
+    hint(NvrPageGuard::notReadYetText());
     return false;
   }
-  return true;
+  // The row goes when the NVR has deleted the account, not before.
+  const bool sent = sendChange(deleteRequest(*info), [this, info](int result) {
+    if (result != 0) {
+      hint(NvrPageGuard::failureText(tr("Delete User Fail"), result));
+      return;
+    }
+    for (auto it = m_userList.begin(); it != m_userList.end(); ++it)
+      if (*it == info) {
+        m_userList.erase(it);
+        break;
+      }
+    refreshTable();
+  });
+  if (!sent) hint(tr("Delete User Fail"));
+  return sent;
 }

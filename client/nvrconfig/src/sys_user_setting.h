@@ -4,9 +4,11 @@
 // two dialogs; the rights button exists but stays hidden.
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 #include "sys_user_info.h"
 
@@ -34,9 +36,20 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
   void updateForDevice() {}
   int pageNumber() const { return m_pageNumber; }
 
-  // After a successful add or edit in QAddUserDlg.
+  // After an add or edit in QAddUserDlg that the NVR took.
   void addUserInfo(TNVR_UserInfo info);
   void modifyUserInfo(TNVR_UserInfo info);
+
+  // Sends one account change (SET 2530) to the window's NVR; false when it
+  // did not leave. done runs once with the NVR's answer: 0 taken, negative
+  // refused, NvrAnswerWatch::kNoAnswer. The page's records change only
+  // after the NVR took the change (the callers' done).
+  bool sendChange(const QByteArray& text, std::function<void(int result)> done);
+  // Whether the list was read whole from the window's NVR (only then are
+  // accounts added, edited or deleted), and its guard (the dialogs' OK
+  // buttons are among its save controls).
+  bool listRead() const { return m_guard->isRead(); }
+  NvrPageGuard* guard() const { return m_guard; }
 
   const UserList& userList() const { return m_userList; }
   int maxUserNum() const { return m_maxUserNum; }
@@ -54,8 +67,13 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
   void onNvrAnswer(int code, const char* xml) override {
     if (code == 2510) parseUserConfig(xml);
   }
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
   void updatePageLayout() override { updateForDevice(); }
-  void afterPageRequests(ORV_DEV_INFO*, int) override { setButtonsEnabled(true); }
+  void afterPageRequests(ORV_DEV_INFO* device, int) override {
+    setButtonsEnabled(true);
+    if (device) m_guard->expectRead(2510);
+  }
 
  private slots:
   void onAddUserBtnClicked();
@@ -87,4 +105,5 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
   QAddUserDlg* m_pAddUserDlg = nullptr;
   QAuthorityUserDlg* m_pAuthorityUserDlg = nullptr;
   NvrSysPageHost* m_host;
+  NvrPageGuard* m_guard = nullptr;
 };

@@ -17,6 +17,7 @@ Answer::Answer(const char* text) : m_doc(new TiXmlDocument) {
   if (!text) return;
   m_doc->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
   m_root = m_doc->FirstChildElement();
+  m_ok = m_root && !m_doc->Error();
 }
 
 Answer::~Answer() = default;

@@ -23,10 +23,14 @@ class Answer {
   explicit Answer(const char* text);
   ~Answer();
   TiXmlElement* element() const { return m_root; }
+  // The text parsed whole without error and has an element: only then is
+  // what it says the NVR's settings.
+  bool ok() const { return m_ok; }
 
  private:
   std::unique_ptr<TiXmlDocument> m_doc;
   TiXmlElement* m_root = nullptr;
+  bool m_ok = false;
 };
 
 // True when e holds any child node (element, comment or non-blank text).

@@ -46,6 +46,20 @@
 //      2560, 2561 -> 5 stream                    3000, 3030 -> 13 information
 //      3020 -> 14 maintain  3500, 3502 -> 16 disk
 //    The record plan page (11) receives no answer.
+//  - onNvrResult(code, result, xml): every answer of the window's NVR to a
+//    request of the page (its GETs, SETs and commands), whatever the NVR's
+//    result: code is the command code (the packed code's low 24 bits),
+//    result the NVR's (0 taken, negative refused). A page judges its saves
+//    by it (NvrAnswerWatch), never by the request having left. For an answer
+//    with result 0 to a code of the table above, onNvrAnswer has run first.
+//    Codes (command -> item): 2500, 2520 -> 1; 2510, 2530 -> 2; 2505, 2525
+//    -> 3; 2560, 2561, 2565 -> 5; 501, 525, 2550, 2555 -> 6; 2005, 2025,
+//    2515, 2535 -> 8; 2015, 2035 -> 9; 3000, 3030 -> 13; 3020, 3022, 3025 ->
+//    14; 3500, 3501, 3502, 3503 -> 16.
+//  - resetForDevice(): from setDevice, before anything else reaches the
+//    pages: the window now works on this NVR (or none). The page drops all
+//    it read of the previous one and every wait for an answer, and offers no
+//    save until this NVR's answer has been read.
 //  - updatePageLayout(): the page's layout step, run from updateLayout (after
 //    construction, on every setDevice with a device and on every resize), in
 //    stack order. GB28181: adjustColumnWidths; information: initConnections;
@@ -127,6 +141,8 @@ class NvrConfigPage {
   virtual QWidget* pageWidget() = 0;
 
   virtual void onNvrAnswer(int code, const char* xml) { (void)code; (void)xml; }
+  virtual void onNvrResult(int code, int result, const char* xml) { (void)code; (void)result; (void)xml; }
+  virtual void resetForDevice() {}
   virtual void updatePageLayout() {}
   virtual void beforePageRequests(ORV_DEV_INFO* device, int channel) { (void)device; (void)channel; }
   virtual void afterPageRequests(ORV_DEV_INFO* device, int channel) { (void)device; (void)channel; }
@@ -218,6 +234,8 @@ class CNVRConfig : public DropShadowWidget {
   void onCloudDeviceResponse(QString text, int code);
   // The item whose page takes an answer code (0: none).
   static int routedPage(int code);
+  // The item whose page takes the result of a command code (0: none).
+  static int resultPage(int command);
 
  public slots:
   void onCloseBtnClicked();

@@ -1,0 +1,109 @@
+#pragma once
+// NvrAnswerWatch: a page's wait for the NVR's answer to one request it sent.
+//
+// The request layer only says whether a request left; whether the NVR took a
+// setting is in its answer, whose packed code carries the NVR's result (0:
+// taken, negative: refused). A page starts a watch after a request has left,
+// the window hands the page every answer of its NVR with its result (see
+// NvrConfigPage::onNvrResult), and the page passes them to take(). The
+// watch's function runs exactly once: with the NVR's result, or with
+// kNoAnswer when no answer came before the deadline. A cancelled watch (the
+// window took another NVR) runs nothing.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class NvrAnswerWatch : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kNoAnswer = -1000;
+
+  explicit NvrAnswerWatch(QObject* parent = nullptr);
+  ~NvrAnswerWatch() override;
+
+  // Watches for the answer to command code `code` (low 24 bits of the packed
+  // code). A watch still running is dropped without running its function.
+  void start(int code, std::function<void(int result)> done);
+  bool pending() const { return m_code != 0; }
+  int code() const { return m_code; }
+  // An answer of the window's NVR; true when it was the one watched for (its
+  // function has then run).
+  bool take(int code, int result);
+  void cancel();
+
+  // The time an NVR has to answer, 15 s; tests may shorten it (0: default).
+  static void setDeadline(int ms);
+  static int deadline();
+
+ private:
+  void finish(int result);
+
+  QTimer m_timer;
+  int m_code = 0;
+  std::function<void(int)> m_done;
+};
+
+// The command code and the NVR's result of a packed answer code.
+inline int nvrAnswerCommand(int packed) { return packed & 0xFFFFFF; }
+inline int nvrAnswerResult(int packed) { return static_cast<signed char>(static_cast<unsigned>(packed) >> 24); }
+
+class QWidget;
+
+// NvrPageGuard: what an NVR page has read of the window's NVR, and its waits
+// for the NVR's answers. A page's save controls are enabled only while its
+// record was read whole from this NVR and no save is waiting for its answer;
+// a refused or unanswered read, or a save's outcome, is told through the
+// page's messenger (its message box).
+class NvrPageGuard : public QObject {
+  Q_OBJECT
+ public:
+  explicit NvrPageGuard(QObject* parent = nullptr);
+  ~NvrPageGuard() override;
+
+  void setMessenger(std::function<void(const QString& text)> show) { m_show = std::move(show); }
+  // Controls that save (Apply, OK, ...): enabled only while the record is
+  // read and no save waits.
+  void addSaveControl(QWidget* control);
+
+  bool isRead() const { return m_read; }
+  // An answer of this NVR read whole: saves are offered.
+  void markRead();
+  // An answer that could not be read (refused, not XML, not the page's
+  // group): nothing can be saved; the user is told.
+  void markUnread();
+  // The window took another NVR: unread, no waits, nothing told.
+  void reset();
+
+  // The page's read request `code` left: a refusal or no answer within the
+  // deadline is told (an answer read whole ends the wait through onResult).
+  void expectRead(int code);
+  // A save request `code` whose send returned `sent`: nothing more when it
+  // did not leave (sent < 0, false); else the NVR's answer or the deadline
+  // runs done(result) once (0 taken; negative refused; kNoAnswer).
+  bool expectSave(int code, int sent, std::function<void(int result)> done);
+  bool saving() const { return m_save.pending(); }
+  // An answer of the NVR to one of the page's codes; true when it ended a
+  // wait.
+  bool onResult(int code, int result);
+
+  // The texts the pages share for these cases.
+  static QString notReadText();
+  static QString notReadYetText();
+  static QString noAnswerText();
+  // The page's failure text, with the reason when the NVR did not answer.
+  static QString failureText(const QString& pageText, int result);
+
+ private:
+  void updateControls();
+  void tell(const QString& text);
+
+  bool m_read = false;
+  NvrAnswerWatch m_readWatch;
+  NvrAnswerWatch m_save;
+  QList<QPointer<QWidget>> m_controls;
+  std::function<void(const QString&)> m_show;
+};

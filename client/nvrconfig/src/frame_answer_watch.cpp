@@ -1,0 +1,125 @@
+#include "nvrconfig/nvr_answer_watch.h"
+
+#include <QWidget>
+
+#include "nvrconfig/nvr_config.h"
+
+namespace {
+int g_deadlineMs = 0;
+constexpr int kDefaultDeadlineMs = 15000;
+}  // namespace
+
+NvrAnswerWatch::NvrAnswerWatch(QObject* parent) : QObject(parent) {
+  m_timer.setSingleShot(true);
+  connect(&m_timer, &QTimer::timeout, this, [this] { finish(kNoAnswer); });
+}
+
+NvrAnswerWatch::~NvrAnswerWatch() = default;
+
+void NvrAnswerWatch::setDeadline(int ms) { g_deadlineMs = ms > 0 ? ms : 0; }
+
+int NvrAnswerWatch::deadline() { return g_deadlineMs > 0 ? g_deadlineMs : kDefaultDeadlineMs; }
+
+void NvrAnswerWatch::start(int code, std::function<void(int)> done) {
+  m_code = code;
+  m_done = std::move(done);
+  m_timer.start(deadline());
+}
+
+bool NvrAnswerWatch::take(int code, int result) {
+  if (!m_code || code != m_code) return false;
+  finish(result);
+  return true;
+}
+
+void NvrAnswerWatch::cancel() {
+  m_timer.stop();
+  m_code = 0;
+  m_done = nullptr;
+}
+
+void NvrAnswerWatch::finish(int result) {
+  m_timer.stop();
+  m_code = 0;
+  // The function may start the next watch.
+  std::function<void(int)> done = std::move(m_done);
+  m_done = nullptr;
+  if (done) done(result);
+}
+
+NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent), m_readWatch(this), m_save(this) {}
+
+NvrPageGuard::~NvrPageGuard() = default;
+
+void NvrPageGuard::addSaveControl(QWidget* control) {
+  if (!control) return;
+  m_controls.append(control);
+  updateControls();
+}
+
+void NvrPageGuard::markRead() {
+  m_read = true;
+  updateControls();
+}
+
+void NvrPageGuard::markUnread() {
+  m_read = false;
+  updateControls();
+  tell(notReadText());
+}
+
+void NvrPageGuard::reset() {
+  m_read = false;
+  m_readWatch.cancel();
+  m_save.cancel();
+  updateControls();
+}
+
+void NvrPageGuard::expectRead(int code) {
+  m_readWatch.start(code, [this](int result) {
+    if (result == 0) return;
+    m_read = false;
+    updateControls();
+    tell(result == NvrAnswerWatch::kNoAnswer ? notReadText() + QLatin1Char('\n') + noAnswerText() : notReadText());
+  });
+}
+
+bool NvrPageGuard::expectSave(int code, int sent, std::function<void(int)> done) {
+  if (sent < 0) return false;
+  m_save.start(code, [this, done](int result) {
+    updateControls();
+    if (done) done(result);
+  });
+  updateControls();
+  return true;
+}
+
+bool NvrPageGuard::onResult(int code, int result) {
+  bool ended = m_save.take(code, result);
+  if (m_readWatch.take(code, result)) ended = true;
+  return ended;
+}
+
+void NvrPageGuard::updateControls() {
+  const bool on = m_read && !m_save.pending();
+  for (const QPointer<QWidget>& w : m_controls)
+    if (w) w->setEnabled(on);
+}
+
+void NvrPageGuard::tell(const QString& text) {
+  if (m_show) m_show(text);
+}
+
+QString NvrPageGuard::notReadText() {
+  return CNVRConfig::tr("The NVR's settings could not be read, so nothing can be applied. Open the page again to retry.");
+}
+
+QString NvrPageGuard::notReadYetText() {
+  return CNVRConfig::tr("The NVR's settings have not been read yet, so nothing can be applied.");
+}
+
+QString NvrPageGuard::noAnswerText() { return CNVRConfig::tr("The NVR did not answer."); }
+
+QString NvrPageGuard::failureText(const QString& pageText, int result) {
+  return result == NvrAnswerWatch::kNoAnswer ? pageText + QLatin1Char('\n') + noAnswerText() : pageText;
+}
