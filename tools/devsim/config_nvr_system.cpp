@@ -172,9 +172,12 @@ int formatDisk(Device &dev, const std::string &text) {
     return 0;
 }
 
+// An NVR reached by address answers its system information as SystemInfo
+// (only a cloud NVR's 1012 answer is a RESPONSE_PARAM); the client reads
+// the information of no other element.
 std::string systemInfo(Device &dev) {
     const DeviceConfig &cfg = dev.config();
-    return "<RESPONSE_PARAM ProductModel=\"" + q(cfg.model.empty() ? "NVR-sim" : cfg.model) + "\" CloudID=\"" +
+    return "<SystemInfo ProductModel=\"" + q(cfg.model.empty() ? "NVR-sim" : cfg.model) + "\" CloudID=\"" +
            q(cfg.cloudId) + "\" SerialNumber=\"" + q(cfg.serial.empty() ? cfg.id : cfg.serial) +
            "\" SoftwareVersion=\"" + q(dev.upload.version()) + "\" HardwareVersion=\"HW-NVR-sim\" TelnetPort=\"23\" "
            "ChannelCount=\"" + std::to_string(dev.channelCount()) + "\" DeviceId=\"" + q(cfg.id) + "\"/>";

@@ -347,9 +347,9 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         answer(code, 0, "<RESPONSE_PARAM Result=\"0\"/>", requestId);
         dev_.restart();
         return;
-    case 3000:
+    case 3000:  // an NVR's system information (SystemInfo, as a real one answers)
         answer(code, 0,
-               "<RESPONSE_PARAM ChannelCount=\"" + std::to_string(dev_.channelCount()) + "\" DeviceId=\"" +
+               "<SystemInfo ChannelCount=\"" + std::to_string(dev_.channelCount()) + "\" DeviceId=\"" +
                    xmlEscape(cfg.id) + "\"/>",
                requestId);
         return;

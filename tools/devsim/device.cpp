@@ -131,6 +131,14 @@ Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
     if (states_.empty() && isNvr()) states_.assign(static_cast<size_t>(cfg_.channels), '1');
     store_ = cfg_.params;
     addRemoteConfigParams(cfg_, store_);
+    if (isNvr() && cfg_.remoteConfig) {
+        // An NVR names its channels on screen as shipped: "CH1", "CH2", ...
+        // (the titles are the hex digits of their GBK bytes).
+        for (int ch = 0; ch < cfg_.channels; ++ch) {
+            const std::string name = "CH" + std::to_string(ch + 1);
+            titles.setDefaultTitle(ch, toHex(reinterpret_cast<const uint8_t *>(name.data()), name.size()));
+        }
+    }
     net_ = cfg_.net;
     uint8_t t[16];
     randomBytes(t, sizeof t);
@@ -368,6 +376,14 @@ void Device::restoreFactory() {
     std::lock_guard<std::mutex> l(m_);
     store_ = cfg_.params;
     addRemoteConfigParams(cfg_, store_);
+    if (isNvr() && cfg_.remoteConfig) {
+        // An NVR names its channels on screen as shipped: "CH1", "CH2", ...
+        // (the titles are the hex digits of their GBK bytes).
+        for (int ch = 0; ch < cfg_.channels; ++ch) {
+            const std::string name = "CH" + std::to_string(ch + 1);
+            titles.setDefaultTitle(ch, toHex(reinterpret_cast<const uint8_t *>(name.data()), name.size()));
+        }
+    }
     net_ = cfg_.net;
 }
 

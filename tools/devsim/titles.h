@@ -28,12 +28,16 @@ namespace devsim {
 
 class TitleModel {
 public:
+    // Positions are the overlay position codes a real device uses: PosX 0
+    // left, 1 right; PosY 0 top, 1 bottom; 2 and 2 hidden. The time stands
+    // at the top left and the title at the bottom right, as shipped.
     struct Osd {
         int enable = 1, transparency = 0;
-        int timeX = 10, timeY = 10, week = 0;
+        int timeX = 0, timeY = 0, week = 0;
         std::string format = "YYYY-MM-DD hh:mm:ss";
-        int titleX = 10, titleY = 500;
+        int titleX = 1, titleY = 1;
         std::string titleHex;
+        std::string defaultHex;  // the title the device ships with
     };
     struct Request {
         int code;
@@ -71,7 +75,7 @@ public:
             answer = "<Overlay ChannelId=\"" + std::to_string(ch) + "\" Enable=\"" + std::to_string(o.enable) +
                      "\" Transparency=\"" + std::to_string(o.transparency) + "\">\n" + timeXml(o) +
                      "<TitleOverlay PosX=\"" + std::to_string(o.titleX) + "\" PosY=\"" + std::to_string(o.titleY) +
-                     "\" OsdTitle=\"" + o.titleHex + "\" DefaultOsdTitle=\"\"/>\n</Overlay>";
+                     "\" OsdTitle=\"" + o.titleHex + "\" DefaultOsdTitle=\"" + o.defaultHex + "\"/>\n</Overlay>";
             return 0;
         }
         // 525 and 2555: every <Overlay> block.
@@ -98,6 +102,14 @@ public:
             o.titleHex = lower(title);
             if (attr(attrs, "Enable", &v)) o.enable = std::atoi(v.c_str());
             if (attr(attrs, "Transparency", &v)) o.transparency = std::atoi(v.c_str());
+            // Where the time and the title stand, and the time's format.
+            const std::string timePart = element(block, "<TimeOverlay"), titlePart = element(block, "<TitleOverlay");
+            if (attr(timePart, "PosX", &v)) o.timeX = std::atoi(v.c_str());
+            if (attr(timePart, "PosY", &v)) o.timeY = std::atoi(v.c_str());
+            if (attr(timePart, "Format", &v)) o.format = v;
+            if (attr(timePart, "WeekDisplayEn", &v)) o.week = std::atoi(v.c_str());
+            if (attr(titlePart, "PosX", &v)) o.titleX = std::atoi(v.c_str());
+            if (attr(titlePart, "PosY", &v)) o.titleY = std::atoi(v.c_str());
             ++blocks;
         }
         if (blocks == 0) {
@@ -112,6 +124,12 @@ public:
     void setTitle(int ch, const std::string &hex) {
         std::lock_guard<std::mutex> l(m_);
         osd_[ch < 0 ? 0 : ch].titleHex = lower(hex);
+    }
+    // The title a channel ships with (and shows until it is renamed).
+    void setDefaultTitle(int ch, const std::string &hex) {
+        std::lock_guard<std::mutex> l(m_);
+        Osd &o = osd_[ch < 0 ? 0 : ch];
+        o.titleHex = o.defaultHex = lower(hex);
     }
     void clearLog() {
         std::lock_guard<std::mutex> l(m_);
@@ -140,6 +158,14 @@ public:
     }
 
 private:
+    // The element of text that starts with `open`, up to its end ("/>" or
+    // ">"); empty when there is none.
+    static std::string element(const std::string &text, const char *open) {
+        const size_t at = text.find(open);
+        if (at == std::string::npos) return std::string();
+        const size_t end = text.find('>', at);
+        return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
     static std::string timeXml(const Osd &o) {
         return "<TimeOverlay PosX=\"" + std::to_string(o.timeX) + "\" PosY=\"" + std::to_string(o.timeY) +
                "\" Format=\"" + o.format + "\" WeekDisplayEn=\"" + std::to_string(o.week) + "\"/>\n";

@@ -56,8 +56,8 @@ std::string hexOf(const char* utf8) { return titleToHex(QString::fromUtf8(utf8))
 // The SET 525 text for devsim's default overlay values.
 std::string cameraSetText(const std::string& chanId, const std::string& hex) {
   return "<Overlay\nEnable=\"1\"\nTransparency=\"0\"\nChanID=\"" + chanId +
-         "\"\n>\n<TimeOverlay\nPosX=\"10\"\nPosY=\"10\"\nFormat=\"YYYY-MM-DD hh:mm:ss\"\nWeekDisplayEn=\"0\" />"
-         "\n<TitleOverlay\nPosX=\"10\"\nPosY=\"500\"\nTitle=\"" +
+         "\"\n>\n<TimeOverlay\nPosX=\"0\"\nPosY=\"0\"\nFormat=\"YYYY-MM-DD hh:mm:ss\"\nWeekDisplayEn=\"0\" />"
+         "\n<TitleOverlay\nPosX=\"1\"\nPosY=\"1\"\nTitle=\"" +
          hex + "\" />\n</Overlay>";
 }
 
@@ -189,8 +189,8 @@ TEST_F(DevsimExchange, NvrChannelByAddressGetsItsNameWritten) {
   EXPECT_EQ(reqs[1].channel, -1);
   EXPECT_EQ(reqs[1].text,
             "\r\n<Overlay\r\nChannelId=\"1\"\r\nEnable=\"1\"\r\nTransparency=\"0\"\r\n>"
-            "\r\n<TimeOverlay\r\nPosX=\"10\"\r\nPosY=\"10\"\r\nFormat=\"YYYY-MM-DD hh:mm:ss\"\r\n/>"
-            "\r\n<TitleOverlay\r\nPosX=\"10\"\r\nPosY=\"500\"\r\nOsdTitle=\"" +
+            "\r\n<TimeOverlay\r\nPosX=\"0\"\r\nPosY=\"0\"\r\nFormat=\"YYYY-MM-DD hh:mm:ss\"\r\n/>"
+            "\r\n<TitleOverlay\r\nPosX=\"1\"\r\nPosY=\"1\"\r\nOsdTitle=\"" +
                 hexOf("Garage") + "\"\r\n/>\r\n</Overlay>");
   EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("Garage"));
   EXPECT_EQ(deviceTitle(*sim, "NVR1", 0), "");  // the other channels keep theirs

@@ -18,6 +18,7 @@
 #include "orvalink/orvalink.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "sys_page_host.h"
+#include "widgets/message_box.h"
 #include "sys_xml.h"
 
 namespace {
@@ -52,6 +53,29 @@ QSynCnfMaintainSetting::QSynCnfMaintainSetting(int pageNumber, QWidget* parent, 
   m_labelSimpleRecovery->setText(
       tr("Recover system configuration except Network settings and cloud password settings"));
   m_labelFullRecovery->setText(tr("Completely restore all system configuration to factory settings"));
+  m_guard = new NvrPageGuard(this);
+  m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
+  m_guard->addSaveControl(m_btnSave);
+  m_recoveryWatch = new NvrAnswerWatch(this);
+  m_question = new QNvrWebMessageBox(this);
+  m_question->setObjectName(QStringLiteral("m_questionBox"));
+  connect(m_question, &QDialog::accepted, this, &QSynCnfMaintainSetting::runRecovery);
+  connect(m_question, &QDialog::rejected, this, [this] { m_askedRecovery = 0; });
+}
+
+void QSynCnfMaintainSetting::onNvrResult(int code, int result, const char*) {
+  if (m_recoveryWatch->take(code, result)) return;
+  if (!m_guard->onResult(code, result) && code == 3020 && result != 0) m_guard->markUnread();
+}
+
+void QSynCnfMaintainSetting::resetForDevice() {
+  m_guard->reset();
+  m_recoveryWatch->cancel();
+  // A question asked for the previous NVR never runs on this one.
+  m_askedRecovery = 0;
+  m_question->hide();
+  m_cbxSetTimeReboot->setCurrentIndex(8);
+  m_timeEditHourMinute->setTime(QTime(0, 0));
 }
 
 QSynCnfMaintainSetting::~QSynCnfMaintainSetting() = default;
@@ -145,7 +169,10 @@ void QSynCnfMaintainSetting::parseMaintainConfig(const char* xml) {
   if (!m_host || !m_host->nvrDevice()) return;
   nvrxml::Answer answer(xml);
   TiXmlElement* root = answer.element();
-  if (!root || nvrxml::hasChildNodes(root)) return;
+  if (!answer.ok() || nvrxml::hasChildNodes(root) || !root->Attribute("Enable")) {
+    m_guard->markUnread();
+    return;
+  }
   int enable = -1;
   for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) {
     if (std::strcmp(a->Name(), "Enable") == 0) {
@@ -160,6 +187,7 @@ void QSynCnfMaintainSetting::parseMaintainConfig(const char* xml) {
       setRebootTime(QByteArray(a->Value()).left(63));
     }
   }
+  m_guard->markRead();
 }
 
 void QSynCnfMaintainSetting::setRebootTime(const QByteArray& time) {
@@ -198,21 +226,63 @@ bool QSynCnfMaintainSetting::checkLogin() {
 
 void QSynCnfMaintainSetting::onSaveBtnClicked() {
   if (!checkLogin()) return;
+  if (!m_guard->isRead()) {
+    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::notReadYetText());
+    return;
+  }
+  if (m_guard->saving()) return;
   const QByteArray text = requestText();
   const int r = RemoteCfgRequest::getInstance()->sendCommand(m_host->nvrDevice(), 3025, 0, text.constData(), -1);
-  nvrShowHint(m_host, tr("Hint"), r < 0 ? tr("Config fail") : tr("Config success"));
+  if (!m_guard->expectSave(3025, r, [this](int result) {
+        nvrShowHint(m_host, tr("Hint"),
+                    result == 0 ? tr("Config success") : NvrPageGuard::failureText(tr("Config fail"), result));
+      }))
+    nvrShowHint(m_host, tr("Hint"), tr("Config fail"));
+}
+
+void QSynCnfMaintainSetting::ask(int recovery, const QString& question) {
+  if (m_recoveryWatch->pending()) return;
+  m_askedRecovery = recovery;
+  m_question->setTitle(tr("Hint"));
+  m_question->setText(question);
+  m_question->setCancelVisible(true);
+  m_question->show();
 }
 
 void QSynCnfMaintainSetting::onBtnSimpleRecoveryClicked() {
   if (!checkLogin()) return;
-  RemoteCfgRequest::getInstance()->sendCommand(m_host->nvrDevice(), 3022, 0, "", -1);
+  ask(1, tr("Restore the NVR's system configuration to factory settings? Its network settings and cloud password "
+            "settings are kept."));
 }
 
 void QSynCnfMaintainSetting::onBtnFullRecoveryClicked() {
   if (!checkLogin()) return;
-  const int handle = m_host->nvrDevice()->loginHandle;
-  if (restoreFactoryCall())
-    restoreFactoryCall()(handle);
-  else
-    OL_Loc_RestoreFactory(handle);
+  ask(2, tr("Restore all of the NVR's configuration to factory settings? Its network settings and cloud password "
+            "are reset too."));
+}
+
+void QSynCnfMaintainSetting::runRecovery() {
+  const int recovery = m_askedRecovery;
+  m_askedRecovery = 0;
+  if (!recovery || !checkLogin()) return;
+  ORV_DEV_INFO* dev = m_host->nvrDevice();
+  if (recovery == 1) {
+    const int r = RemoteCfgRequest::getInstance()->sendCommand(dev, 3022, 0, "", -1);
+    if (r < 0) {
+      nvrShowHint(m_host, tr("Hint"), tr("Simple recovery failed"));
+      return;
+    }
+    m_recoveryWatch->start(3022, [this](int result) {
+      nvrShowHint(m_host, tr("Hint"),
+                  result == 0 ? tr("Simple recovery done")
+                              : NvrPageGuard::failureText(tr("Simple recovery failed"), result));
+    });
+    return;
+  }
+  // The NVR answers no factory restore: what can be told is whether it
+  // was sent.
+  const int handle = dev->loginHandle;
+  const int r = restoreFactoryCall() ? restoreFactoryCall()(handle) : OL_Loc_RestoreFactory(handle);
+  nvrShowHint(m_host, tr("Hint"),
+              r < 0 ? tr("Full recovery failed") : tr("Full recovery sent: the NVR restores its factory settings."));
 }

@@ -7,9 +7,11 @@
 
 #include <functional>
 
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 class NvrSysPageHost;
+class QNvrWebMessageBox;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -37,8 +39,16 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
   // NvrConfigPage
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
   void updatePageLayout() override { updateRecoveryButtons(); }
-  void afterPageRequests(ORV_DEV_INFO*, int) override { updateRecoveryButtons(); }
+  void afterPageRequests(ORV_DEV_INFO* device, int) override {
+    updateRecoveryButtons();
+    if (device) m_guard->expectRead(3020);
+  }
+  NvrPageGuard* guard() const { return m_guard; }
+  // The question asked before a recovery (shown without blocking).
+  QNvrWebMessageBox* questionBox() const { return m_question; }
 
  private slots:
   void onSaveBtnClicked();
@@ -49,6 +59,8 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
   void setupUi();
   void setRebootTime(const QByteArray& time);
   bool checkLogin();
+  void ask(int recovery, const QString& question);
+  void runRecovery();
 
   QGridLayout* gridLayout = nullptr;
   QLabel* m_labelSystemManage = nullptr;
@@ -68,4 +80,8 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
 
   int m_pageNumber;
   NvrSysPageHost* m_host;
+  NvrPageGuard* m_guard = nullptr;
+  QNvrWebMessageBox* m_question = nullptr;
+  int m_askedRecovery = 0;  // 1 simple, 2 full: what the question's OK runs
+  NvrAnswerWatch* m_recoveryWatch = nullptr;
 };

@@ -60,6 +60,10 @@ QSysCnfPeripheralSetting::QSysCnfPeripheralSetting(int pageIndex, QWidget* paren
   m_diskStatusTimer = new QTimer(this);
   m_diskStatusTimer->setSingleShot(false);
   connect(m_diskStatusTimer, SIGNAL(timeout()), this, SLOT(OnGetDiskStatusTimer()));
+  m_guard = new NvrPageGuard(this);
+  m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
+  m_guard->addSaveControl(m_cbxHardDiskFull);
+  m_formatWatch = new NvrAnswerWatch(this);
   m_bFormatWatch = false;
 }
 
@@ -216,11 +220,51 @@ void QSysCnfPeripheralSetting::onDiskStatusResponse(const char* xml) {
   m_TableWidget->sortItems(0, Qt::AscendingOrder);
 }
 
+void QSysCnfPeripheralSetting::onNvrResult(int code, int result, const char*) {
+  if (m_formatWatch->take(code, result)) return;
+  if (!m_guard->onResult(code, result) && code == 3502 && result != 0) m_guard->markUnread();
+}
+
+void QSysCnfPeripheralSetting::resetForDevice() {
+  m_guard->reset();
+  m_formatWatch->cancel();
+  m_formatLeft = 0;
+  stopFormatWatch();
+  while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
+  m_diskInfoMap.clear();
+  m_policy = -1;
+  m_bUpdating = true;
+  m_cbxHardDiskFull->setCurrentIndex(-1);
+  m_bUpdating = false;
+}
+
+void QSysCnfPeripheralSetting::showPolicy(int policy) {
+  if (policy < 0) {
+    m_bUpdating = true;
+    m_cbxHardDiskFull->setCurrentIndex(-1);
+    m_bUpdating = false;
+    return;
+  }
+  int index = m_cbxHardDiskFull->findData(policy);
+  if (index < 0) {
+    m_cbxHardDiskFull->addItem(QString::number(policy), policy);
+    index = m_cbxHardDiskFull->count() - 1;
+  }
+  m_bUpdating = true;
+  m_cbxHardDiskFull->setCurrentIndex(index);
+  m_bUpdating = false;
+}
+
 void QSysCnfPeripheralSetting::onStoragePolicyResponse(const char* xml) {
   if (!m_host || !m_host->nvrDevice()) return;
   nvrxml::Answer answer(xml);
   TiXmlElement* root = answer.element();
-  if (!root || nvrxml::hasChildNodes(root)) return;
+  // A change of the choice writes the policy at once: only the NVR's whole
+  // answer offers it.
+  if (!answer.ok() || nvrxml::hasChildNodes(root)) {
+    m_guard->markUnread();
+    return;
+  }
   m_bUpdating = true;
   m_cbxHardDiskFull->clear();
   m_cbxHardDiskFull->addItem(tr("Cover"), 0);
@@ -233,16 +277,13 @@ void QSysCnfPeripheralSetting::onStoragePolicyResponse(const char* xml) {
       if (value.contains('1')) m_cbxHardDiskFull->addItem(tr("Stop Record"), 1);
       if (value.contains('2')) m_cbxHardDiskFull->addItem(tr("Smart Coverage"), 2);
     } else if (std::strcmp(a->Name(), "StoragePolicy") == 0) {
-      const int policy = nvrxml::cInt(value);
-      int index = m_cbxHardDiskFull->findData(policy);
-      if (index < 0) {
-        m_cbxHardDiskFull->addItem(QString::number(policy), policy);
-        index = m_cbxHardDiskFull->count() - 1;
-      }
-      m_cbxHardDiskFull->setCurrentIndex(index);
+      m_policy = nvrxml::cInt(value);
+      showPolicy(m_policy);
+      m_bUpdating = true;
     }
   }
   m_bUpdating = false;
+  m_guard->markRead();
 }
 
 void QSysCnfPeripheralSetting::onComboBoxChangeHardDiskFull(int index) {
@@ -251,10 +292,24 @@ void QSysCnfPeripheralSetting::onComboBoxChangeHardDiskFull(int index) {
     nvrShowHint(m_host, tr("Hint"), tr("Please Login Device First!"));
     return;
   }
+  if (!m_guard->isRead() || m_guard->saving() || index < 0) return;
   const int value = m_cbxHardDiskFull->itemData(index).toInt();
   const QByteArray text = "<StrategyConfig\r\nStoragePolicy = \"" + QByteArray::number(value) + "\"\r\n/>";
   const int r = RemoteCfgRequest::getInstance()->setConfig(m_host->nvrDevice(), 3503, text.constData(), -1);
-  nvrShowHint(m_host, tr("Hint"), r < 0 ? tr("Config Fail") : tr("Config Success"));
+  // A policy the NVR refused is not shown as its policy.
+  const bool sent = m_guard->expectSave(3503, r, [this, value](int result) {
+    if (result == 0) {
+      m_policy = value;
+      nvrShowHint(m_host, tr("Hint"), tr("Config Success"));
+      return;
+    }
+    showPolicy(m_policy);
+    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::failureText(tr("Config Fail"), result));
+  });
+  if (!sent) {
+    showPolicy(m_policy);
+    nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
+  }
 }
 
 void QSysCnfPeripheralSetting::onFormatBtnClicked() {
@@ -276,7 +331,9 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
   // The device is taken after the confirmation: its modal loop may have
   // seen the window lose its NVR.
   ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
+  if (m_formatWatch->pending()) return;
   int result = -1;
+  int sent = 0;
   const int rows = m_TableWidget->rowCount();
   for (int row = 0; row < rows; ++row) {
     QTableWidgetItem* cell = m_TableWidget->item(row, 0);
@@ -287,20 +344,42 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
                             QByteArray::number(it->verifyMark) + "\"\r\n/>";
     writeLog(0, "format disk: rows=%d row=%d text=%s", rows, row, text.constData());
     result = RemoteCfgRequest::getInstance()->sendCommand(dev, 3501, 0, text.constData(), -1);
+    if (result >= 0) ++sent;
     if (m_pause)
       m_pause(50);
     else
       QThread::msleep(50);
   }
-  if (result < 0) {
+  if (result < 0 || sent == 0) {
     nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
     return;
   }
-  if (!m_diskStatusTimer->isActive()) {
-    m_diskStatusTimer->start(2000);
-    m_bFormatWatch = true;
-  }
-  nvrShowHint(m_host, tr("Hint"), tr("Config Success"));
+  // The NVR's answers say whether it formats: one per disk sent.
+  m_formatLeft = sent;
+  m_formatResult = 0;
+  awaitFormat();
+}
+
+void QSysCnfPeripheralSetting::awaitFormat() {
+  m_formatWatch->start(3501, [this](int r) {
+    if (r != 0 && m_formatResult == 0) m_formatResult = r;
+    if (--m_formatLeft > 0 && r != NvrAnswerWatch::kNoAnswer) {
+      awaitFormat();
+      return;
+    }
+    m_formatLeft = 0;
+    if (m_formatResult != 0) {
+      nvrShowHint(m_host, tr("Hint"), NvrPageGuard::failureText(tr("Config Fail"), m_formatResult));
+      if (r == NvrAnswerWatch::kNoAnswer) return;
+    } else {
+      nvrShowHint(m_host, tr("Hint"), tr("Config Success"));
+    }
+    // The disk states show how the format goes on (also a refused disk's).
+    if (!m_diskStatusTimer->isActive()) {
+      m_diskStatusTimer->start(2000);
+      m_bFormatWatch = true;
+    }
+  });
 }
 
 void QSysCnfPeripheralSetting::OnGetDiskStatusTimer() {

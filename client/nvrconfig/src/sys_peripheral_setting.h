@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 class NvrSysPageHost;
@@ -58,7 +59,13 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
   void updatePageLayout() override { initPage(); }
-  void afterPageRequests(ORV_DEV_INFO* device, int) override { updateFormatButton(device); }
+  void afterPageRequests(ORV_DEV_INFO* device, int) override {
+    updateFormatButton(device);
+    if (device) m_guard->expectRead(3502);
+  }
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
+  NvrPageGuard* guard() const { return m_guard; }
 
  public slots:
   void onFormatBtnClicked();
@@ -68,6 +75,8 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
  private:
   void setupUi();
   void stopFormatWatch();
+  void awaitFormat();
+  void showPolicy(int policy);
 
   QGridLayout* gridLayout = nullptr;
   QLabel* m_labelHardDiskFull = nullptr;
@@ -83,4 +92,9 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   QMap<int, NvrDiskInfo> m_diskInfoMap;
   std::function<bool()> m_confirm;
   std::function<void(int)> m_pause;
+  NvrPageGuard* m_guard = nullptr;  // the storage policy (3502 / 3503)
+  int m_policy = -1;                // the policy the NVR last reported or took
+  NvrAnswerWatch* m_formatWatch = nullptr;
+  int m_formatLeft = 0;     // format answers still awaited
+  int m_formatResult = 0;   // the first refusal among them (0: none)
 };

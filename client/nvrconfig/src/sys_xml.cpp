@@ -15,9 +15,17 @@ namespace nvrxml {
 
 Answer::Answer(const char* text) : m_doc(new TiXmlDocument) {
   if (!text) return;
-  m_doc->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+  const char* rest = m_doc->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
   m_root = m_doc->FirstChildElement();
-  m_ok = m_root && !m_doc->Error();
+  // The parser stops quietly at bytes it cannot take after a whole element:
+  // an answer is whole only when nothing but blanks follows.
+  bool trailing = false;
+  for (const char* p = rest; p && *p; ++p)
+    if (!std::isspace(static_cast<unsigned char>(*p))) {
+      trailing = true;
+      break;
+    }
+  m_ok = m_root && !m_doc->Error() && !trailing;
 }
 
 Answer::~Answer() = default;

@@ -2,6 +2,7 @@
 // order, the password and e-mail rules, the requests and what reaches the
 // list page.
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QValidator>
 
 #include <gtest/gtest.h>
@@ -155,11 +156,12 @@ TEST_F(AddUser, LimitCountsOneAccountLessThanTheMaximum) {
     } else {
       EXPECT_EQ(box(), "");
       EXPECT_EQ(requests.sent.size(), 1u);
+      answerSave(&page, 2530, Nvr::Takes);
     }
   }
 }
 
-TEST_F(AddUser, AddSendsTheAccountAndHandsItToThePage) {
+TEST_F(AddUser, AddSendsTheAccountAndHandsItToThePageWhenTheNvrTookIt) {
   openAdd();
   fill("Admin", "Abcd1234", "Abcd1234", "ops@nvr.org");  // names compare case-sensitively
   child<QComboBox>(dlg, "m_cbxUsable")->setCurrentIndex(1);
@@ -171,6 +173,11 @@ TEST_F(AddUser, AddSendsTheAccountAndHandsItToThePage) {
             lines({"<UserConfig>", "<Account", "OperationType=\"1\"", "Username=\"Admin\"", "Password=\"Abcd1234\"",
                    "Status=\"1\"", "LoginStat=\"2\"", "Email=\"ops@nvr.org\"", "LocalAuthority=\"000000000\"",
                    "RemoteAuthority=\"000000000\"", "/>", "</UserConfig>"}));
+  // Sent is not added: the dialog waits for the NVR, OK is not offered twice.
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(child<QPushButton>(dlg, "m_btnOK")->isEnabled());
+  EXPECT_EQ(page.userList().size(), 2u);
+  answerSave(&page, 2530, Nvr::Takes);
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(edit("m_lineEditUserName")->text(), "");
   ASSERT_EQ(page.userList().size(), 3u);
@@ -178,7 +185,30 @@ TEST_F(AddUser, AddSendsTheAccountAndHandsItToThePage) {
   EXPECT_EQ(userField(page.userList()[2]->Status), "1");
 }
 
-TEST_F(AddUser, EditWritesLoginStateTwoAndNoRights) {
+// The NVR already holds the account, or refuses it for its own reasons, or
+// does not answer: nothing is added and the dialog keeps the input.
+TEST_F(AddUser, RefusedOrUnansweredAddKeepsTheInputAndAddsNothing) {
+  ShortDeadline deadline;
+  for (Nvr nvr : {Nvr::Refuses, Nvr::Silent}) {
+    requests.sent.clear();
+    openAdd();
+    fill("fresh", "Abcd1234", "Abcd1234");
+    click(dlg, "m_btnOK");
+    ASSERT_EQ(requests.sent.size(), 1u);
+    answerSave(&page, 2530, nvr);
+    if (nvr == Nvr::Silent) waitFor([&] { return dlg->messageBox()->isVisible(); }, 3000);
+    EXPECT_EQ(box(), nvr == Nvr::Silent ? silentFailure("Add User Fail") : QString("Add User Fail"));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(edit("m_lineEditUserName")->text(), "fresh");
+    EXPECT_EQ(edit("m_lineEditPassword")->text(), "Abcd1234");
+    EXPECT_EQ(page.userList().size(), 2u);
+    EXPECT_TRUE(child<QPushButton>(dlg, "m_btnOK")->isEnabled()) << "the user may try again";
+  }
+}
+
+// An edit of the password keeps the account's rights and the login state
+// the NVR reported; the request carries the rights it read.
+TEST_F(AddUser, EditKeepsTheAccountsRights) {
   dlg->setUserInfo(page.userList()[1].get(), host.dev.get());
   dlg->setMode(3);
   dlg->show();
@@ -189,12 +219,36 @@ TEST_F(AddUser, EditWritesLoginStateTwoAndNoRights) {
   ASSERT_EQ(requests.sent.size(), 1u);
   EXPECT_EQ(requests.sent[0].text,
             lines({"<UserConfig>", "<Account", "OperationType=\"3\"", "Username=\"viewer\"", "Password=\"NewPass99\"",
-                   "Status=\"1\"", "LoginStat=\"2\"", "Email=\"v@x.org\"", "LocalAuthority=\"000000000\"",
-                   "RemoteAuthority=\"000000000\"", "/>", "</UserConfig>"}));
+                   "Status=\"1\"", "LoginStat=\"2\"", "Email=\"v@x.org\"", "LocalAuthority=\"101010101\"",
+                   "RemoteAuthority=\"0101010101\"", "/>", "</UserConfig>"}));
+  EXPECT_EQ(userField(page.userList()[1]->Password), "View1234") << "changed before the NVR took it";
+  answerSave(&page, 2530, Nvr::Takes);
   const TNVR_UserInfo& stored = *page.userList()[1];
   EXPECT_EQ(userField(stored.Password), "NewPass99");
-  EXPECT_EQ(userField(stored.LocalAuthority), "000000000");
-  EXPECT_EQ(userField(stored.LoginStat), "2");
+  EXPECT_EQ(userField(stored.LocalAuthority), "101010101");
+  EXPECT_EQ(userField(stored.RemoteAuthority), "0101010101");
+  EXPECT_EQ(userField(stored.LoginStat), "0");
+}
+
+// The client's own account keeps showing "Locate" after an edit, so the page
+// still refuses to delete it.
+TEST_F(AddUser, EditOfTheLoginAccountKeepsItOnline) {
+  fitText(host.dev->password, "Other999");
+  dlg->setUserInfo(page.userList()[0].get(), host.dev.get());
+  dlg->setMode(3);
+  edit("m_lineEditEmail")->setText("me@nvr.org");
+  click(dlg, "m_btnOK");
+  answerSave(&page, 2530, Nvr::Takes);
+  EXPECT_EQ(userField(page.userList()[0]->Email), "me@nvr.org");
+  EXPECT_EQ(userField(page.userList()[0]->LoginStat), "5");
+  auto* table = child<QTableWidget>(&page, "m_TableWidget");
+  EXPECT_EQ(table->item(0, 2)->text(), "Locate");
+  table->selectRow(0);
+  requests.sent.clear();
+  child<QPushButton>(&page, "m_btnDeleteUser")->setEnabled(true);
+  click(&page, "m_btnDeleteUser");
+  EXPECT_EQ(host.takeMessage(), "Cannot delete online users!");
+  EXPECT_TRUE(requests.sent.empty());
 }
 
 TEST_F(AddUser, EditOfTheLoginAccount) {
@@ -230,8 +284,8 @@ TEST_F(AddUser, LoginAndSendOutcomes) {
   } cases[] = {
       {"not logged in: nothing visible", 0, 0, "", 0, true},
       {"failed login", -3, 0, "Please Login Device First!", 0, true},
-      {"refused", 7, -1, "Add User Fail", 1, true},
-      {"accepted", 7, 0, "", 1, false},
+      {"not sent", 7, -1, "Add User Fail", 1, true},
+      {"sent and taken", 7, 0, "", 1, false},
   };
   for (const Case& c : cases) {
     requests.sent.clear();
@@ -240,6 +294,7 @@ TEST_F(AddUser, LoginAndSendOutcomes) {
     openAdd();
     fill("fresh", "Abcd1234", "Abcd1234");
     click(dlg, "m_btnOK");
+    if (c.sent && c.result >= 0) answerSave(&page, 2530, Nvr::Takes);
     EXPECT_EQ(box(), c.box) << c.what;
     EXPECT_EQ(requests.sent.size(), c.sent) << c.what;
     EXPECT_EQ(dlg->isVisible(), c.open) << c.what;
@@ -315,6 +370,8 @@ TEST_F(Rights, OkSendsTheWholeAccountAndUpdatesTheFirstMatch) {
             lines({"<UserConfig>", "<Account", "OperationType=\"3\"", "Username=\"viewer\"", "Password=\"View1234\"",
                    "Status=\"1\"", "LoginStat=\"0\"", "Email=\"v@x.org\"", "LocalAuthority=\"111010101\"",
                    "RemoteAuthority=\"0101010101\"", "/>", "</UserConfig>"}));
+  EXPECT_EQ(userField(page.userList()[1]->LocalAuthority), "101010101") << "changed before the NVR took it";
+  answerSave(&page, 2530, Nvr::Takes);
   EXPECT_FALSE(rights()->isVisible());
   EXPECT_EQ(userField(page.userList()[1]->LocalAuthority), "111010101");
   EXPECT_EQ(userField(page.userList()[2]->LocalAuthority), "000000000");
@@ -328,7 +385,8 @@ TEST_F(Rights, FailuresKeepTheDialogAndTheRecord) {
     size_t sent;
   } cases[] = {{"not logged in", 0, 0, "", 0},
                {"failed login", -1, 0, "Please Load Device First!", 0},
-               {"refused", 7, -1, "Authority change failure!", 1}};
+               {"not sent", 7, -1, "Authority change failure!", 1},
+               {"NVR refuses", 7, 0, "Authority change failure!", 1}};
   for (const Case& c : cases) {
     requests.sent.clear();
     requests.result = c.result;
@@ -338,6 +396,7 @@ TEST_F(Rights, FailuresKeepTheDialogAndTheRecord) {
     rights()->show();
     rights()->localBoxes()[8]->setChecked(false);
     click(rights(), "m_btnOK");
+    if (c.sent && c.result >= 0) answerSave(&page, 2530, Nvr::Refuses);
     EXPECT_EQ(box(), c.box) << c.what;
     EXPECT_EQ(requests.sent.size(), c.sent) << c.what;
     EXPECT_TRUE(rights()->isVisible()) << c.what;

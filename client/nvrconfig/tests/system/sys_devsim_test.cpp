@@ -20,6 +20,7 @@
 #include "sys_test_support.h"
 #include "sys_time_setting.h"
 #include "sys_user_setting.h"
+#include "widgets/message_box.h"
 
 using namespace nvrsys;
 
@@ -80,6 +81,15 @@ class SystemPagesDevsim : public ::testing::Test {
     auto m = oltest::Recorder::instance().messages(handle, code);
     return m.empty() ? -99 : static_cast<int8_t>(static_cast<uint32_t>(m.back().packed) >> 24);
   }
+  // Waits for the NVR's answer to a SET or command the page sent and hands
+  // it to the page with its result, as the window does; returns the result.
+  int handOver(NvrConfigPage* page, int code, size_t before) {
+    const std::string text = waitAnswer(code, before);
+    auto m = oltest::Recorder::instance().messages(handle, code);
+    const int result = m.empty() ? -99 : static_cast<int8_t>(static_cast<uint32_t>(m.back().packed) >> 24);
+    page->onNvrResult(code, result, text.c_str());
+    return result;
+  }
   size_t count(int code) { return oltest::Recorder::instance().messages(handle, code).size(); }
   static std::string param(int code) { return sim->control("param NVRS " + std::to_string(code)); }
 
@@ -115,8 +125,8 @@ TEST_F(SystemPagesDevsim, UsersAreListedAddedAndDeleted) {
   saveShot(dlg, "nvr_add_user.png");
   size_t before = count(2530);
   click(dlg, "m_btnOK");
+  EXPECT_EQ(handOver(&page, 2530, before), 0);
   EXPECT_FALSE(dlg->isVisible());
-  EXPECT_EQ(waitResult(2530, before), 0);
   EXPECT_EQ(table->rowCount(), 3);
 
   QSysCnfUserSetting reread(2, nullptr, &host);
@@ -130,7 +140,8 @@ TEST_F(SystemPagesDevsim, UsersAreListedAddedAndDeleted) {
   table->selectRow(1);
   before = count(2530);
   click(&page, "m_btnDeleteUser");
-  EXPECT_EQ(waitResult(2530, before), 0);
+  EXPECT_EQ(handOver(&page, 2530, before), 0);
+  EXPECT_EQ(table->rowCount(), 2);
   reread.parseUserConfig(ask("get", 2510).c_str());
   ASSERT_EQ(reread.userList().size(), 2u);
   EXPECT_EQ(userField(reread.userList()[1]->Username), "Op\"erator");
@@ -150,8 +161,8 @@ TEST_F(SystemPagesDevsim, GeneralSettingsAreSaved) {
   child<QComboBox>(&page, "m_cbxBootWizard")->setCurrentIndex(1);
   const size_t before = count(2520);
   click(&page, "m_btnSave");
+  EXPECT_EQ(handOver(&page, 2520, before), 0);
   EXPECT_EQ(host.takeMessage(), "Config Success");
-  EXPECT_EQ(waitResult(2520, before), 0);
 
   QSysCnfGeneralSetting reread(1, nullptr, &host);
   reread.parseGeneralConfig(ask("get", 2500).c_str());
@@ -175,8 +186,8 @@ TEST_F(SystemPagesDevsim, TimeAndDaylightSavingAreSaved) {
   saveShot(&page, "nvr_time.png");
   const size_t before = count(2525);
   click(&page, "m_btnSave");
+  EXPECT_EQ(handOver(&page, 2525, before), 0);
   EXPECT_EQ(host.takeMessage(), "Config Success");
-  EXPECT_EQ(waitResult(2525, before), 0);
 
   QSysCnfTimeSetting reread(3, nullptr, &host);
   reread.onTimeConfigResponse(ask("get", 2505).c_str());
@@ -204,8 +215,8 @@ TEST_F(SystemPagesDevsim, DiskIsFormattedAndWatched) {
   table->item(1, 0)->setCheckState(Qt::Checked);
   const size_t before = count(3501);
   page.onFormatBtnClicked();
+  EXPECT_EQ(handOver(&page, 3501, before), 0);  // devsim took the disk's VerifyMark
   EXPECT_EQ(host.takeMessage(), "Config Success");
-  EXPECT_EQ(waitResult(3501, before), 0);  // devsim took the disk's VerifyMark
   EXPECT_TRUE(page.isFormatWatchRunning());
   // The poll's answers show the disk formatting, then formatted.
   QStringList states;
@@ -221,7 +232,8 @@ TEST_F(SystemPagesDevsim, DiskIsFormattedAndWatched) {
 
   const size_t p = count(3503);
   child<QComboBox>(&page, "m_cbxHardDiskFull")->setCurrentIndex(1);
-  EXPECT_EQ(waitResult(3503, p), 0);
+  EXPECT_EQ(handOver(&page, 3503, p), 0);
+  EXPECT_EQ(host.takeMessage(), "Config Success");
   const std::string stored = param(3502);
   EXPECT_NE(stored.find("StoragePolicy=\\\"1\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("StorageCapSet=\\\"0,1,2\\\""), std::string::npos) << stored;
@@ -237,8 +249,8 @@ TEST_F(SystemPagesDevsim, RebootScheduleAndSystemInformation) {
   saveShot(&page, "nvr_maintain.png");
   const size_t before = count(3025);
   click(&page, "m_btnSave");
+  EXPECT_EQ(handOver(&page, 3025, before), 0);
   EXPECT_EQ(host.takeMessage(), "Config success");
-  EXPECT_EQ(waitResult(3025, before), 0);
   QSynCnfMaintainSetting reread(14, nullptr, &host);
   reread.parseMaintainConfig(ask("cmd", 3020).c_str());
   EXPECT_EQ(child<QComboBox>(&reread, "m_cbxSetTimeReboot")->currentText(), "Monday");
@@ -266,8 +278,16 @@ TEST_F(SystemPagesDevsim, RecoveriesRestoreTheNvrsSettings) {
     ASSERT_NE(sim->control("set-param NVRS 2500 <GeneralConfig Transparency=\"2\" Language=\"en_us\"/>").find("true"),
               std::string::npos);
     ASSERT_EQ(transparency(), "2");
+    const size_t before = count(3022);
     click(&page, button);
-    EXPECT_EQ(host.takeMessage(), "") << button;
+    EXPECT_EQ(transparency(), "2") << button << ": nothing before the question is answered";
+    page.questionBox()->onbtnOkClicked();
     EXPECT_TRUE(oltest::waitUntil([&] { return transparency() == "1"; })) << button << ": the seed is back";
+    if (std::string(button) == "m_btnSimpleRecovery") {
+      EXPECT_EQ(handOver(&page, 3022, before), 0);
+      EXPECT_EQ(host.takeMessage(), "Simple recovery done");
+    } else {
+      EXPECT_EQ(host.takeMessage(), "Full recovery sent: the NVR restores its factory settings.");
+    }
   }
 }

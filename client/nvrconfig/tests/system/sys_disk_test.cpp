@@ -106,7 +106,34 @@ TEST_F(DiskPage, SortedRowsFormatTheirOwnDisk) {
   EXPECT_EQ(requests.sent[0].channel, -1);
   EXPECT_EQ(requests.sent[0].text, QByteArray("<FORMAT_PARAM\r\nDevIndex=\"4\"\r\nVerifyMark=\"41\"\r\n/>"));
   EXPECT_EQ(pauses, std::vector<int>{50});
+  EXPECT_EQ(host.takeMessage(), "") << "nothing is told before the NVR answers";
+  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), "Config Success");
+}
+
+TEST_F(DiskPage, FormatIsJudgedByEveryDisksAnswer) {
+  ShortDeadline deadline;
+  struct Case {
+    const char* what;
+    std::vector<int> answers;  // the NVR's result per disk; fewer: the rest unanswered
+    QString message;
+    bool watch;
+  } cases[] = {
+      {"both formatted", {0, 0}, "Config Success", true},
+      {"one refused", {0, -1}, "Config Fail", true},
+      {"second never answered", {0}, silentFailure("Config Fail"), false},
+  };
+  for (const Case& c : cases) {
+    QSysCnfPeripheralSetting fresh(16, nullptr, &host);
+    fresh.setConfirm([] { return true; });
+    fresh.setPause([](int) {});
+    fresh.onDiskStatusResponse(kTwoDisks);
+    for (int row = 0; row < 2; ++row) child<QTableWidget>(&fresh, "m_TableWidget")->item(row, 0)->setCheckState(Qt::Checked);
+    fresh.onFormatBtnClicked();
+    for (int r : c.answers) fresh.onNvrResult(3501, r, "<RESPONSE_PARAM/>");
+    EXPECT_EQ(outcome(host, c.answers.size() < 2 ? Nvr::Silent : Nvr::Takes), c.message) << c.what;
+    EXPECT_EQ(fresh.isFormatWatchRunning(), c.watch) << c.what;
+  }
 }
 
 TEST_F(DiskPage, FormatRefusals) {
@@ -140,6 +167,7 @@ TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
   page.onFormatBtnClicked();
   EXPECT_EQ(requests.sent.size(), 2u);
   EXPECT_EQ(pauses.size(), 2u);
+  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");  // the one disk sent
   EXPECT_EQ(host.takeMessage(), "Config Success");
   ASSERT_TRUE(page.isFormatWatchRunning());
   EXPECT_TRUE(page.statusTimer()->isActive());
@@ -151,6 +179,7 @@ TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
   page.onDiskStatusResponse("<R><D DevIndex=\"2\" DevName=\"sda-1\" Total=\"9\" Status=\"6\" VerifyMark=\"21\"/></R>");
   tick(0);
   page.onFormatBtnClicked();
+  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");
   EXPECT_LE(page.statusTimer()->remainingTime(), remaining);
   EXPECT_TRUE(page.isFormatWatchRunning());
 
@@ -212,14 +241,31 @@ TEST_F(DiskPage, PolicyChangeSendsTheStrategy) {
   EXPECT_EQ(requests.sent[0].kind, "set");
   EXPECT_EQ(requests.sent[0].code, 3503);
   EXPECT_EQ(requests.sent[0].text, QByteArray("<StrategyConfig\r\nStoragePolicy = \"2\"\r\n/>"));
+  EXPECT_EQ(host.takeMessage(), "");
+  page.onNvrResult(3503, 0, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), "Config Success");
+  // A policy the NVR refused is not shown as its policy.
+  policy()->setCurrentIndex(1);
+  page.onNvrResult(3503, -1, "<RESPONSE_PARAM/>");
+  EXPECT_EQ(host.takeMessage(), "Config Fail");
+  EXPECT_EQ(policy()->currentIndex(), 2);
   requests.result = -1;
   policy()->setCurrentIndex(1);
   EXPECT_EQ(host.takeMessage(), "Config Fail");
+  EXPECT_EQ(policy()->currentIndex(), 2);
   host.dev->loginHandle = 0;
   policy()->setCurrentIndex(0);
   EXPECT_EQ(host.takeMessage(), "Please Login Device First!");
-  EXPECT_EQ(requests.sent.size(), 2u);
+  EXPECT_EQ(requests.sent.size(), 3u);
+}
+
+TEST_F(DiskPage, NoPolicyChangeBeforeTheNvrsPolicyWasRead) {
+  EXPECT_FALSE(policy()->isEnabled());
+  page.onStoragePolicyResponse("<S StorageCapSet=\"0,1,2\" StoragePolicy=\"0");
+  EXPECT_FALSE(policy()->isEnabled());
+  EXPECT_EQ(host.takeMessage(), NvrPageGuard::notReadText());
+  policy()->setCurrentIndex(1);
+  EXPECT_TRUE(requests.sent.empty());
 }
 
 TEST_F(DiskPage, FormatButtonOnlyForNvrsReachedByAddress) {

@@ -23,15 +23,32 @@ class GeneralPage : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(GeneralPage, ApplyBeforeAnyAnswer) {
-  click(&page, "m_btnSave");
-  EXPECT_EQ(host.takeMessage(), "Config Success");
-  ASSERT_EQ(requests.sent.size(), 1u);
-  EXPECT_EQ(requests.sent[0].kind, "set");
-  EXPECT_EQ(requests.sent[0].code, 2520);
-  EXPECT_EQ(requests.sent[0].channel, -1);
-  EXPECT_EQ(requests.sent[0].text, QByteArray("<GeneralConfig\r\nLanguage=\"\"\r\nTransparency=\"0\"\r\nDevID=\"0\"\r\n"
-                                              "Resolution=\"1024*768\"\r\nGuideEnable=\"0\"\n/>"));
+// Apply writes every field: it is offered only once the NVR's answer was
+// read whole, never on defaults or on a half-read answer.
+TEST_F(GeneralPage, ApplyOnlyAfterTheAnswerWasReadWhole) {
+  struct Case {
+    const char* what;
+    const char* answer;  // null: none yet
+    bool offered;
+    QString message;
+  } cases[] = {
+      {"no answer yet", nullptr, false, ""},
+      {"cut answer", "<GeneralConfig Language=\"en_us\" Transparency=\"1", false,
+       NvrPageGuard::notReadText()},
+      {"answer and garbage", "<GeneralConfig Transparency=\"1\"/>\xff<&", false, NvrPageGuard::notReadText()},
+      {"whole answer", "<GeneralConfig Language=\"en_us\" Transparency=\"1\"/>", true, ""},
+  };
+  for (const Case& c : cases) {
+    QSysCnfGeneralSetting fresh(1, nullptr, &host);
+    if (c.answer) fresh.parseGeneralConfig(c.answer);
+    EXPECT_EQ(host.takeMessage(), c.message) << c.what;
+    auto* apply = child<QPushButton>(&fresh, "m_btnSave");
+    EXPECT_EQ(apply->isEnabled(), c.offered) << c.what;
+    requests.sent.clear();
+    apply->click();
+    EXPECT_EQ(requests.sent.size(), c.offered ? 1u : 0u) << c.what;
+    host.takeMessage();
+  }
 }
 
 TEST_F(GeneralPage, AnswerSelectsTheValues) {
@@ -119,25 +136,36 @@ TEST_F(GeneralPage, AnswersThatChangeNothing) {
   EXPECT_EQ(page.requestText(), before);
 }
 
-TEST_F(GeneralPage, ApplyRefusalsAndFailure) {
+TEST_F(GeneralPage, ApplyRefusalsAndTheNvrsAnswer) {
+  ShortDeadline deadline;
   struct Case {
     const char* what;
     bool device;
-    int handle, result;
+    int handle, sendResult;
+    Nvr nvr;
     QString message;
     size_t sent;
-  } cases[] = {{"no NVR", false, 7, 0, "Please Login Device First!", 0},
-               {"not logged in", true, 0, 0, "Please Login Device First!", 0},
-               {"refused", true, 7, -2, "Config Fail", 1},
-               {"accepted", true, 7, 0, "Config Success", 1}};
+  } cases[] = {{"no NVR", false, 7, 0, Nvr::Takes, "Please Login Device First!", 0},
+               {"not logged in", true, 0, 0, Nvr::Takes, "Please Login Device First!", 0},
+               {"not sent", true, 7, -2, Nvr::Takes, "Config Fail", 1},
+               {"NVR refuses", true, 7, 0, Nvr::Refuses, "Config Fail", 1},
+               {"NVR silent", true, 7, 0, Nvr::Silent, silentFailure("Config Fail"), 1},
+               {"NVR takes", true, 7, 0, Nvr::Takes, "Config Success", 1}};
+  page.parseGeneralConfig("<GeneralConfig Language=\"en_us\" Transparency=\"1\"/>");
   for (const Case& c : cases) {
     requests.sent.clear();
     host.hasDevice = c.device;
     host.dev->loginHandle = c.handle;
-    requests.result = c.result;
+    requests.result = c.sendResult;
     click(&page, "m_btnSave");
-    EXPECT_EQ(host.takeMessage(), c.message) << c.what;
+    if (c.sent && c.sendResult >= 0) {
+      EXPECT_FALSE(host.box->isVisible()) << c.what << ": success shown before the NVR answered";
+      EXPECT_FALSE(child<QPushButton>(&page, "m_btnSave")->isEnabled()) << c.what;
+      answerSave(&page, 2520, c.nvr);
+    }
+    EXPECT_EQ(outcome(host, c.nvr), c.message) << c.what;
     EXPECT_EQ(requests.sent.size(), c.sent) << c.what;
+    EXPECT_TRUE(child<QPushButton>(&page, "m_btnSave")->isEnabled()) << c.what;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "sys_maintain_setting.h"
 #include "sys_test_support.h"
+#include "widgets/message_box.h"
 
 using namespace nvrsys;
 
@@ -63,18 +64,36 @@ TEST_F(MaintainPage, AnswerWithContentOrWithoutDeviceChangesNothing) {
   EXPECT_EQ(time()->text(), "00:00");
 }
 
-TEST_F(MaintainPage, ApplyBeforeAnyAnswerSendsAClockTime) {
-  // "Close", and the time as the NVR reads it (not the locale's "12:00 AM").
+// The schedule is written whole: Apply waits for the NVR's schedule.
+TEST_F(MaintainPage, ApplyOnlyAfterTheScheduleWasRead) {
+  for (const char* answer : {static_cast<const char*>(nullptr), "<RESPONSE_PARAM Enable=\"1\" Day=\"3\"",
+                             "<RESPONSE_PARAM Day=\"3\"/>"}) {
+    QSynCnfMaintainSetting fresh(14, nullptr, &host);
+    if (answer) fresh.parseMaintainConfig(answer);
+    EXPECT_FALSE(child<QPushButton>(&fresh, "m_btnSave")->isEnabled()) << (answer ? answer : "none");
+    click(&fresh, "m_btnSave");
+    EXPECT_TRUE(requests.sent.empty());
+  }
+  page.parseMaintainConfig("<RESPONSE_PARAM Enable=\"0\" Day=\"0\" Time=\"00:00\"/>");
   click(&page, "m_btnSave");
   ASSERT_EQ(requests.sent.size(), 1u);
+  // "Close", and the time as the NVR reads it (not the locale's "12:00 AM").
   EXPECT_EQ(requests.sent[0].text, QByteArray("<REQUEST_PARAM\r\nEnable=\"0\"\r\nDay=\"0\"\r\nTime=\"00:00\"\r\n/>"));
 }
 
-TEST_F(MaintainPage, ApplySendsTheSchedule) {
+TEST_F(MaintainPage, ApplySendsTheScheduleAndTheNvrsAnswerDecides) {
+  ShortDeadline deadline;
+  page.parseMaintainConfig("<RESPONSE_PARAM Enable=\"0\" Day=\"0\" Time=\"01:00\"/>");
   struct Case {
     int index;
     const char *enable, *day;
-  } cases[] = {{8, "0", "0"}, {0, "1", "8"}, {7, "1", "0"}, {1, "1", "1"}, {6, "1", "6"}};
+    Nvr nvr;
+    QString message;
+  } cases[] = {{8, "0", "0", Nvr::Takes, "Config success"},
+               {0, "1", "8", Nvr::Takes, "Config success"},
+               {7, "1", "0", Nvr::Refuses, "Config fail"},
+               {1, "1", "1", Nvr::Silent, silentFailure("Config fail")},
+               {6, "1", "6", Nvr::Takes, "Config success"}};
   time()->setTime(QTime(3, 0));
   for (const Case& c : cases) {
     requests.sent.clear();
@@ -85,7 +104,9 @@ TEST_F(MaintainPage, ApplySendsTheSchedule) {
     EXPECT_EQ(requests.sent[0].code, 3025);
     EXPECT_EQ(requests.sent[0].text, QByteArray("<REQUEST_PARAM\r\nEnable=\"") + c.enable + "\"\r\nDay=\"" + c.day +
                                          "\"\r\nTime=\"03:00\"\r\n/>");
-    EXPECT_EQ(host.takeMessage(), "Config success");
+    EXPECT_FALSE(host.box->isVisible());
+    answerSave(&page, 3025, c.nvr);
+    EXPECT_EQ(outcome(host, c.nvr), c.message);
   }
   requests.result = -1;
   click(&page, "m_btnSave");
@@ -109,20 +130,65 @@ TEST_F(MaintainPage, CloudNvrGetsNeitherScheduleNorFullRecovery) {
   EXPECT_TRUE(requests.sent.empty());
 }
 
-TEST_F(MaintainPage, Recoveries) {
-  click(&page, "m_btnSimpleRecovery");
-  ASSERT_EQ(requests.sent.size(), 1u);
-  EXPECT_EQ(requests.sent[0].kind, "cmd");
-  EXPECT_EQ(requests.sent[0].code, 3022);
-  EXPECT_EQ(requests.sent[0].text, "");
-  click(&page, "m_btnFullRecovery");
-  EXPECT_EQ(restored, std::vector<int>{7});
+// Both recoveries are asked first; Cancel sends nothing, OK runs the
+// recovery and its outcome is shown.
+TEST_F(MaintainPage, RecoveriesAskFirstAndShowTheirOutcome) {
+  ShortDeadline deadline;
+  QNvrWebMessageBox* question = page.questionBox();
+  for (const char* b : {"m_btnSimpleRecovery", "m_btnFullRecovery"}) {
+    click(&page, b);
+    EXPECT_TRUE(question->isVisible()) << b;
+    EXPECT_TRUE(question->isCancelVisible()) << b;
+    question->onbtnCancleClicked();
+  }
+  EXPECT_TRUE(requests.sent.empty());
+  EXPECT_TRUE(restored.empty());
   EXPECT_EQ(host.takeMessage(), "");
+
+  struct Case {
+    Nvr nvr;
+    QString message;
+  } simple[] = {{Nvr::Takes, "Simple recovery done"},
+                {Nvr::Refuses, "Simple recovery failed"},
+                {Nvr::Silent, silentFailure("Simple recovery failed")}};
+  for (const Case& c : simple) {
+    requests.sent.clear();
+    click(&page, "m_btnSimpleRecovery");
+    EXPECT_TRUE(question->text().contains("network settings and cloud password settings are kept"));
+    question->onbtnOkClicked();
+    ASSERT_EQ(requests.sent.size(), 1u);
+    EXPECT_EQ(requests.sent[0].kind, "cmd");
+    EXPECT_EQ(requests.sent[0].code, 3022);
+    EXPECT_EQ(requests.sent[0].text, "");
+    answerSave(&page, 3022, c.nvr);
+    EXPECT_EQ(outcome(host, c.nvr), c.message);
+  }
+
+  click(&page, "m_btnFullRecovery");
+  question->onbtnOkClicked();
+  EXPECT_EQ(restored, std::vector<int>{7});
+  EXPECT_EQ(host.takeMessage(), "Full recovery sent: the NVR restores its factory settings.");
+  QSynCnfMaintainSetting::setRestoreFactory([](int) { return -3; });
+  click(&page, "m_btnFullRecovery");
+  question->onbtnOkClicked();
+  EXPECT_EQ(host.takeMessage(), "Full recovery failed");
+
+  requests.sent.clear();
   host.hasDevice = false;
-  for (const char* b : {"m_btnSave", "m_btnSimpleRecovery", "m_btnFullRecovery"}) {
+  for (const char* b : {"m_btnSimpleRecovery", "m_btnFullRecovery"}) {
     click(&page, b);
     EXPECT_EQ(host.takeMessage(), "Please Login Device First!") << b;
+    EXPECT_FALSE(question->isVisible()) << b;
   }
-  EXPECT_EQ(requests.sent.size(), 1u);
-  EXPECT_EQ(restored.size(), 1u);
+  EXPECT_TRUE(requests.sent.empty());
+}
+
+// A question asked for one NVR never runs on the NVR the window takes next.
+TEST_F(MaintainPage, QuestionOfThePreviousNvrRunsNothing) {
+  click(&page, "m_btnFullRecovery");
+  ASSERT_TRUE(page.questionBox()->isVisible());
+  page.resetForDevice();
+  EXPECT_FALSE(page.questionBox()->isVisible());
+  page.questionBox()->onbtnOkClicked();
+  EXPECT_TRUE(restored.empty());
 }

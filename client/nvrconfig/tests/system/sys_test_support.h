@@ -4,6 +4,9 @@
 // a test chooses, and widget look-ups by object name.
 #include <QByteArray>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/dev_info.h"
+#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_config.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "sys_page_host.h"
 #include "widgets/message_box.h"
@@ -105,5 +111,42 @@ inline void saveShot(QWidget* w, const QString& name) {
   QDir().mkpath(dir);
   w->grab().save(dir + "/" + name);
 }
+
+// What the NVR does with a page's save in a test.
+enum class Nvr { Takes, Refuses, Silent };
+
+// The NVR's answer to a request of the page, handed on as the window does:
+// Takes answers result 0, Refuses -1, Silent nothing.
+inline void answerSave(NvrConfigPage* page, int code, Nvr nvr) {
+  if (nvr == Nvr::Silent) return;
+  page->onNvrResult(code, nvr == Nvr::Takes ? 0 : -1, "<RESPONSE_PARAM/>");
+}
+
+// Polls the event loop until pred holds or ms have passed.
+inline bool waitFor(const std::function<bool()>& pred, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred() && t.elapsed() < ms) {
+    QCoreApplication::processEvents();
+    QThread::msleep(2);
+  }
+  return pred();
+}
+
+// A short answer deadline for the cases in which the NVR stays silent.
+struct ShortDeadline {
+  explicit ShortDeadline(int ms = 40) { NvrAnswerWatch::setDeadline(ms); }
+  ~ShortDeadline() { NvrAnswerWatch::setDeadline(0); }
+};
+
+// The page's message once the NVR's answer (or its absence) has been
+// taken: a silent NVR's deadline is waited for.
+inline QString outcome(FakeHost& host, Nvr nvr) {
+  if (nvr == Nvr::Silent) waitFor([&] { return host.box->isVisible(); }, 3000);
+  return host.takeMessage();
+}
+
+// The text shown when the NVR did not answer a save whose failure text is t.
+inline QString silentFailure(const QString& t) { return t + "\nThe NVR did not answer."; }
 
 }  // namespace nvrsys

@@ -174,20 +174,33 @@ TEST_F(UserPage, DeleteRefusals) {
   }
 }
 
-TEST_F(UserPage, DeleteSendsTheAccountAndRenumbers) {
-  page.parseUserConfig(
-      "<U><A Username=\"admin\"/><A Username=\"b&amp;&quot;q\" LoginStat=\"0\"/><A Username=\"c\"/></U>");
-  select(1);
-  click(&page, "m_btnDeleteUser");
-  EXPECT_EQ(host.takeMessage(), "");
-  ASSERT_EQ(requests.sent.size(), 1u);
-  EXPECT_EQ(requests.sent[0].kind, "set");
-  EXPECT_EQ(requests.sent[0].code, 2530);
-  EXPECT_EQ(requests.sent[0].channel, -1);
-  EXPECT_EQ(requests.sent[0].text, lines({"<UserConfig>", "<Account", "OperationType=\"2\"",
-                                          "Username=\"b&amp;&quot;q\"", "/>", "</UserConfig>"}));
-  ASSERT_EQ(table()->rowCount(), 2);
-  EXPECT_EQ(cell(1, 0) + " " + cell(1, 1), "2 c");
+TEST_F(UserPage, DeleteSendsTheAccountAndTheNvrsAnswerDecides) {
+  ShortDeadline deadline;
+  struct Case {
+    Nvr nvr;
+    QString message;
+    int rows;
+  } cases[] = {{Nvr::Refuses, "Delete User Fail", 3},
+               {Nvr::Silent, silentFailure("Delete User Fail"), 3},
+               {Nvr::Takes, "", 2}};
+  for (const Case& c : cases) {
+    requests.sent.clear();
+    page.parseUserConfig(
+        "<U><A Username=\"admin\"/><A Username=\"b&amp;&quot;q\" LoginStat=\"0\"/><A Username=\"c\"/></U>");
+    select(1);
+    click(&page, "m_btnDeleteUser");
+    ASSERT_EQ(requests.sent.size(), 1u);
+    EXPECT_EQ(requests.sent[0].kind, "set");
+    EXPECT_EQ(requests.sent[0].code, 2530);
+    EXPECT_EQ(requests.sent[0].channel, -1);
+    EXPECT_EQ(requests.sent[0].text, lines({"<UserConfig>", "<Account", "OperationType=\"2\"",
+                                            "Username=\"b&amp;&quot;q\"", "/>", "</UserConfig>"}));
+    EXPECT_EQ(table()->rowCount(), 3) << "the row stays until the NVR has deleted the account";
+    answerSave(&page, 2530, c.nvr);
+    EXPECT_EQ(outcome(host, c.nvr), c.message);
+    ASSERT_EQ(table()->rowCount(), c.rows);
+    EXPECT_EQ(cell(c.rows - 1, 0) + " " + cell(c.rows - 1, 1), QString::number(c.rows) + " c");
+  }
 }
 
 TEST_F(UserPage, ChangeRequestEscapesEveryValue) {
@@ -236,6 +249,7 @@ TEST_F(UserPage, ModifyAndAddChangeTheList) {
   // Delete acts on the first of the two, edit opens the dialog for each.
   select(3);
   click(&page, "m_btnDeleteUser");
+  answerSave(&page, 2530, Nvr::Takes);
   ASSERT_EQ(page.userList().size(), 3u);
   EXPECT_EQ(userField(page.userList()[2]->Email), "second@x.org");
 }

@@ -89,10 +89,16 @@ TEST_F(SystemPagesInWindow, AnswersReachThePagesOfTheWindowsNvr) {
 
 TEST_F(SystemPagesInWindow, PagesUseTheWindowsMessageBoxAndCloudPassword) {
   window->setDevice(dev.get(), 1);
+  window->onDeviceResponse(dev.get(), "<G Transparency=\"2\"/>", 2500);
   click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
-  EXPECT_EQ(window->messageBox()->text(), "Config Success");
   ASSERT_FALSE(requests.sent.empty());
   EXPECT_EQ(requests.sent.back().code, 2520);
+  // The NVR's answer, routed by the window with its result, decides.
+  window->onDeviceResponse(dev.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2520));
+  EXPECT_EQ(window->messageBox()->text(), "Config Fail");
+  click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
+  window->onDeviceResponse(dev.get(), "<RESPONSE_PARAM Result=\"0\"/>", 2520);
+  EXPECT_EQ(window->messageBox()->text(), "Config Success");
   window->messageBox()->hide();
 
   QSysCnfSystemInfo* info = pageAs<QSysCnfSystemInfo>(NVR_PAGE_SYSTEM_INFO);
