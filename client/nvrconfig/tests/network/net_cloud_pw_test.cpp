@@ -93,6 +93,13 @@ TEST_F(NvrCloudPassword, OkSendsThePasswordAndReports) {
   dlg->m_btnOK->click();
   EXPECT_EQ(sent.lines, QStringList({"set 2535 ch-1"}));
   EXPECT_EQ(sent.texts.value(0), "<CloudConfig\r\nPasswd=\"newpass12\"\r\n/>");
+  EXPECT_EQ(shownBox(), "") << "nothing is told before the NVR answers";
+  w.nvrAnswers(2535, -1);
+  EXPECT_EQ(shownBox(), "Hint|Config Fail");
+  EXPECT_TRUE(dlg->isVisible()) << "a refusal keeps the dialog open";
+  dlg->messageBox()->hide();
+  dlg->m_btnOK->click();
+  w.nvrAnswers(2535, 0);
   EXPECT_EQ(shownBox(), "Hint|Config Success");
   EXPECT_FALSE(dlg->isVisible()) << "closed on success";
   EXPECT_EQ(dlg->m_lineEditPassword->text(), "newpass12") << "the fields are not cleared";

@@ -124,8 +124,8 @@ TEST_F(NvrNetworkDevsim, LanSettingsAreSaved) {
   shot(lan, "nvr_lan_devsim.png");
   const size_t before = count(2025);
   lan->m_btnSave->click();
-  EXPECT_EQ(w->box(), "Hint|Config Success");
   EXPECT_EQ(deliver(2025, before), 0);
+  EXPECT_EQ(w->box(), "Hint|Config Success");
   EXPECT_TRUE(stored(2005, "Gateway=\\\"127.0.0.254\\\"")) << sim->control("param NVRN 2005");
   EXPECT_TRUE(stored(2005, "MTU=\\\"1400\\\""));
   EXPECT_TRUE(stored(2005, "DNS2=\\\"127.0.0.53\\\""));
@@ -167,8 +167,8 @@ TEST_F(NvrNetworkDevsim, Gb28181AccessIsSaved) {
   shot(gb, "nvr_gb28181_devsim.png");
   const size_t setBefore = count(2035);
   gb->m_btnSave->click();
-  EXPECT_EQ(w->box(), "Hint|Config Success") << gb->m_lblTextInfo->text().toStdString();
   EXPECT_EQ(deliver(2035, setBefore), 0);
+  EXPECT_EQ(w->box(), "Hint|Config Success") << gb->m_lblTextInfo->text().toStdString();
   EXPECT_TRUE(stored(2015, "Enable=\\\"1\\\"")) << sim->control("param NVRN 2015");
   EXPECT_TRUE(stored(2015, "ch4_SipDeviceID=\\\"34020000001310000044\\\""));
   EXPECT_TRUE(stored(2015, "SipUserPassword=\\\"sip&amp;pass\\\""));

@@ -42,9 +42,11 @@ class NvrLanPage : public ::testing::Test {
     e->setText(text);
     emit e->editingFinished();
   }
-  QString apply() {
+  // Apply, and the NVR's answer to the SET when one was sent (0: taken).
+  QString apply(int nvrResult = 0) {
     w.hideBox();
     lan->m_btnSave->click();
+    if (lan->guard()->saving()) w.nvrAnswers(2025, nvrResult);
     return w.box();
   }
   DevInfoPtr dev;
@@ -143,6 +145,9 @@ TEST_F(NvrLanPage, ApplySendsTheThreeElements) {
   lan->m_lineEditFirstDNS->clear();
   lan->m_lineEditSecondDNS->clear();
   sent.clear();
+  EXPECT_EQ(apply(-1), "Hint|Config Fail") << "the NVR refused";
+  EXPECT_TRUE(lan->m_AutoGetIPChkBox->isChecked()) << "the input stays";
+  sent.clear();
   sent.result = -1;
   EXPECT_EQ(apply(), "Hint|Config Fail");
   EXPECT_TRUE(sent.texts.value(0).contains("DHCP=\"1\"\r\nIPAddress=\"192.168.1.10\""));
@@ -198,7 +203,9 @@ TEST_F(NvrLanPage, ApplyRefusals) {
   EXPECT_EQ(lan->m_lblTextInfo->text(), "The LAN1 IP address is the same as LAN2 IP address");
   EXPECT_TRUE(sent.lines.isEmpty());
   // In multiple-IP mode the second LAN is held to the subnet rule too.
-  answer(R"(<NetworkLanMode Mode="1"/><LAN1Config IPAddress="10.0.0.20" Netmask="255.0.0.0" Gateway="11.0.0.1"/>)");
+  answer(R"(<LANConfig DHCP="0" IPAddress="192.168.1.10" Netmask="255.255.255.0" Gateway="192.168.1.1" )"
+         R"(DNS1="8.8.8.8" DNS2="8.8.4.4" MTU="1500"/><NetworkLanMode Mode="1"/>)"
+         R"(<LAN1Config IPAddress="10.0.0.20" Netmask="255.0.0.0" Gateway="11.0.0.1"/>)");
   apply();
   EXPECT_EQ(lan->m_lblTextInfo->text(), "LAN2 IP and Subnet mask is inconsistent,now use old settings!");
 }

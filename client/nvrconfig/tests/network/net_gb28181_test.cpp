@@ -51,9 +51,11 @@ class NvrGbPage : public ::testing::Test {
     gb->afterPageRequests(dev.get(), 0);
     w.window->onDeviceResponse(dev.get(), xml.constData(), 2015);
   }
-  QString apply() {
+  // Apply, and the NVR's answer to the SET when one was sent (0: taken).
+  QString apply(int nvrResult = 0) {
     w.hideBox();
     gb->m_btnSave->click();
+    if (gb->guard()->saving()) w.nvrAnswers(2035, nvrResult);
     return w.box();
   }
   QStringList column(QTableWidget* t, int c) const {

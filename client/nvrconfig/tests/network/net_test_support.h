@@ -71,6 +71,12 @@ struct Window {
     return b->isVisible() ? b->windowTitle() + "|" + b->text() : QString();
   }
   void hideBox() { window->getMessageBox()->hide(); }
+  // The NVR's answer to a request, routed by the window as the main window
+  // hands it on: result 0 taken, negative refused (in the packed code).
+  void nvrAnswers(int code, int result) {
+    const int packed = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+    window->onDeviceResponse(window->getDevice(), "<RESPONSE_PARAM/>", packed);
+  }
   std::unique_ptr<CNVRConfig> window;
   QSysCnfEthernetSetting* lan = nullptr;
   QSysCnfGB28181Setting* gb = nullptr;
