@@ -69,7 +69,7 @@ std::string AnswerFaults::stateJson() const {
 }
 
 bool AnswerFaults::familyKnown(const std::string &family) {
-    return family == "get" || family == "set" || family == "iot" || family == "hw";
+    return family == "get" || family == "set" || family == "iot" || family == "hw" || family == "cmd";
 }
 
 bool AnswerFaults::parseKind(const std::string &word, Kind &out) {

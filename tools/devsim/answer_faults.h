@@ -16,7 +16,9 @@ class AnswerFaults {
 public:
     enum Kind { None = 0, Refuse, Garble, Silent };
 
-    // The family is "get", "set", "iot" or "hw"; None clears that one code.
+    // The family is "get", "set", "iot", "hw" or "cmd" (an NVR's commands:
+    // its system information, reboot schedule, disks); None clears that one
+    // code.
     void set(const std::string &family, int code, Kind kind);
     void clear();
     Kind fault(const std::string &family, int code) const;

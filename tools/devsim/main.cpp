@@ -58,7 +58,7 @@
 //   code refused with STATUS, or never answered) | config-fail DEV
 //   STATUS|stall|off (configuration uploads and downloads refused with
 //   STATUS, or never answered) | answer-fail DEV FAMILY CODE
-//   refuse|garble|silent|off (FAMILY get, set, iot or hw: that code's
+//   refuse|garble|silent|off (FAMILY get, set, iot, hw or cmd: that code's
 //   command is not carried out and is answered with result -1, with a text
 //   that does not parse (result 0), or not at all) | answer-fail DEV clear |
 //   answer-fail DEV (the faults set, and the GETs and SETs received by code) |
@@ -148,7 +148,7 @@ Control port (one command a line, one JSON line back):
   connection kept; 0 off) | download-fail DEV STATUS [MS] (refused at its
   start, or ended with STATUS after MS of media; 0 off) | download-state DEV |
   disks DEV N (the hard disks the disk check reports) | answer-fail DEV
-  FAMILY CODE refuse|garble|silent|off (FAMILY get, set, iot or hw: that
+  FAMILY CODE refuse|garble|silent|off (FAMILY get, set, iot, hw or cmd: that
   code's command is not carried out and is answered with result -1, with a
   text that does not parse (result 0), or not at all) | answer-fail DEV clear
   | answer-fail DEV (the faults set, and the GETs and SETs received by code)
@@ -565,7 +565,7 @@ std::string handleControl(const std::string &line) {
         AnswerFaults::Kind kind = AnswerFaults::None;
         if (!AnswerFaults::familyKnown(v) || codeText.empty() || *end || code < 0 || code > 0xFFFFFF ||
             !AnswerFaults::parseKind(kindText, kind) || !extra.empty())
-            return err("usage: answer-fail DEV [clear | get|set|iot|hw CODE refuse|garble|silent|off]");
+            return err("usage: answer-fail DEV [clear | get|set|iot|hw|cmd CODE refuse|garble|silent|off]");
         d->answerFaults.set(v, static_cast<int>(code), kind);
         return ok();
     }
