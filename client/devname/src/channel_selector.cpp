@@ -79,6 +79,8 @@ QSysCnfChannelSel::QSysCnfChannelSel(QWidget* owner) : DropShadowWidget(owner), 
       auto* target = dynamic_cast<ChannelCopyTarget*>(m_owner);
       if (on && target && (m_mode == 3 || m_mode == 4)) target->requestChannelSettings(i);
     });
+    // "All" follows the boxes: ticked exactly while every shown box is.
+    connect(box, &QCheckBox::toggled, this, &QSysCnfChannelSel::syncAllBox);
     m_boxes.push_back(box);
     m_labels.push_back(label);
   }
@@ -116,8 +118,14 @@ void QSysCnfChannelSel::setChannelCount(int count, int checkedIndex) {
     m_labels[i]->setVisible(i < m_count);
     m_boxes[i]->setChecked(i == checkedIndex);
   }
+  syncAllBox();
+}
+
+void QSysCnfChannelSel::syncAllBox() {
+  bool every = m_count > 0;
+  for (int i = 0; i < m_count && every; ++i) every = m_boxes[i]->isChecked();
   m_all->blockSignals(true);
-  m_all->setChecked(false);
+  m_all->setChecked(every);
   m_all->blockSignals(false);
 }
 

@@ -1,6 +1,8 @@
 // The NVR window's channel OSD page.
 #include "video_preview_setting.h"
 
+#include <QSignalBlocker>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -118,6 +120,7 @@ QSysCnfPreviewSetting::QSysCnfPreviewSetting(int pageIndex, CNVRConfig* parent)
   connect(m_btnChannelNameCopy, SIGNAL(clicked()), this, SLOT(onbtnChannelNameCopyClicked()));
   connect(m_btnChannelAllCopy, SIGNAL(clicked()), this, SLOT(onbtnChannelAllCopyClicked()));
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onbtnSaveClicked()));
+  m_saveWatch = new NvrAnswerWatch(this);
   connect(m_cbxIPChannel, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxIPChannelChanged()));
   connect(m_cbxOsdDisplay, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxOsdDisplayChanged()));
 
@@ -226,6 +229,34 @@ void QSysCnfPreviewSetting::onNvrAnswer(int code, const char* xml) {
   if (code == 2550 || code == 501) onOsdConfigResponse(xml);
 }
 
+void QSysCnfPreviewSetting::onNvrResult(int code, int result, const char*) {
+  if (m_saveWatch->take(code, result)) return;
+  // A refused read of the channel on screen leaves nothing to save.
+  if ((code == 2550 || code == 501) && result != 0 && !m_bCopyMode && m_bWaitResponse)
+    m_lblTextInfo->setText(NvrPageGuard::notReadText());
+}
+
+void QSysCnfPreviewSetting::resetForDevice() {
+  m_saveWatch->cancel();
+  if (m_pChannelSelDlg) m_pChannelSelDlg->hide();
+  m_pDevice = nullptr;
+  m_bCopyMode = false;
+  m_bWaitResponse = false;
+  {
+    const QSignalBlocker block(m_cbxIPChannel);
+    m_cbxIPChannel->clear();
+  }
+  qDeleteAll(m_osdInfoMap);
+  m_osdInfoMap.clear();
+  m_filled.clear();
+  m_nChannelCount = 0;
+  m_strDefaultTitle.clear();
+  clearOsdControls();
+  m_bCopyMode = false;
+  m_lineEditChannelName->clear();
+  m_lblTextInfo->clear();
+}
+
 int QSysCnfPreviewSetting::getOsdInfoMap(QMap<int, OsdOverlayInfo*>& out) {
   out = m_osdInfoMap;
   return 0;
@@ -311,7 +342,10 @@ void QSysCnfPreviewSetting::resetOverlayRecords() {
 int QSysCnfPreviewSetting::onOsdConfigResponse(const char* xml) {
   if (!xml || !m_bWaitResponse) return 0;
   const int channel = parseOverlayConfig(xml, nullptr);
-  if (channel < 0) return channel;
+  if (channel < 0) {
+    if (!m_bCopyMode) m_lblTextInfo->setText(NvrPageGuard::notReadText());
+    return channel;
+  }
   OsdOverlayInfo* r = m_osdInfoMap.value(channel);
   if (!r) return 0;
   parseOverlayConfig(xml, r);
@@ -370,7 +404,19 @@ void QSysCnfPreviewSetting::onbtnChannelNameCopyClicked() { openCopyDialog(1); }
 void QSysCnfPreviewSetting::onbtnChannelAllCopyClicked() { openCopyDialog(2); }
 
 void QSysCnfPreviewSetting::onbtnSaveClicked() {
-  if (!m_pDevice) return;
+  if (!m_pDevice || m_saveWatch->pending()) return;
+  QNvrWebMessageBox* box = m_pNvrConfig ? m_pNvrConfig->messageBox() : nullptr;
+  auto hint = [box](const QString& text) {
+    if (!box) return;
+    box->setTitle(tr("Hint"));
+    box->setText(text);
+    box->show();
+  };
+  // Only a channel whose overlay was read from this NVR is saved.
+  if (!m_filled.contains(m_cbxIPChannel->currentIndex())) {
+    hint(NvrPageGuard::notReadYetText());
+    return;
+  }
   const int timePos = m_cbxTimePosition->currentIndex();
   const int titlePos = m_cbxTitlePosition->currentIndex();
   auto row = [](int pos) { return pos >= 0 && pos < 4 ? kPositions[pos][1] : -1; };
@@ -418,6 +464,8 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
                 QString::fromUtf8(fieldBytes(r->timeFormat)), r->weekDisplay, r->titlePosX, r->titlePosY, hexTitle};
       titles.insert(r->channelId, title);
     } else if (settingsCopy && !titleCopy) {
+      // Its own title is kept: one never read would be written empty.
+      if (!m_filled.contains(r->channelId)) continue;
       b.hexTitle = QString::fromUtf8(fieldBytes(r->title));
     } else if (titleCopy && settingsCopy) {
       titles.insert(r->channelId, title);
@@ -439,22 +487,23 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
   } else {
     rc = rq->setConfig(m_pDevice, 2555, full.toUtf8().constData(), -1);
   }
-  QNvrWebMessageBox* box = m_pNvrConfig ? m_pNvrConfig->messageBox() : nullptr;
   if (rc < 0) {
-    if (box) {
-      box->setTitle(tr("Hint"));
-      box->setText(tr("Config Fail"));
-      box->show();
-    }
+    hint(tr("Config Fail"));
     return;
   }
+  // The channel names become the client's only when the NVR took them.
   const int key = m_pDevice->type == DEV_KIND_CLOUD_NVR ? QByteArray(m_pDevice->devId).toInt() : m_pDevice->loginHandle;
-  DevNameManagement::getInstance()->setNVRChannelTitles(key, titles);
-  if (box) {
-    box->setTitle(tr("Hint"));
-    box->setText(tr("Config Success"));
-    box->show();
-  }
-  resetOverlayRecords();
-  m_lblTextInfo->setText(QString());
+  m_btnSave->setEnabled(false);
+  m_saveWatch->start(isCloudDevice(m_pDevice) ? 525 : 2555, [this, hint, key, titles, current](int result) {
+    m_btnSave->setEnabled(true);
+    if (result != 0) {
+      hint(NvrPageGuard::failureText(tr("Config Fail"), result));
+      return;
+    }
+    DevNameManagement::getInstance()->setNVRChannelTitles(key, titles);
+    hint(tr("Config Success"));
+    resetOverlayRecords();
+    m_filled.insert(current);  // the shown values are the NVR's now
+    m_lblTextInfo->setText(QString());
+  });
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "devname/channel_selector.h"
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 class QCheckBox;
@@ -31,6 +32,10 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   QWidget* pageWidget() override { return this; }
   void afterPageRequests(ORV_DEV_INFO* device, int channel) override { setDeviceChannel(device, channel); }
   void onNvrAnswer(int code, const char* xml) override;
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
+  bool channelRead(int channel) const { return m_filled.contains(channel); }
+  bool saving() const { return m_saveWatch && m_saveWatch->pending(); }
   void setDeviceChannel(ORV_DEV_INFO* nvr, int channel);
   void initPage() {}
   int onOsdConfigResponse(const char* xml);
@@ -103,4 +108,5 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   // Channels whose record an answer filled since the records were reset: a
   // title copy keeps a target's other settings, which only an answer gives.
   QSet<int> m_filled;
+  NvrAnswerWatch* m_saveWatch = nullptr;
 };

@@ -28,6 +28,12 @@ QSysCnfRecordPlan::QSysCnfRecordPlan(int pageIndex, CNVRConfig* parent) : QWidge
   const int current = m_cbxIPChannel->currentIndex();
   if (current >= 0 && current < 48) m_channelCheckBoxes[current]->setChecked(true);
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
+  // Nothing on the page reaches the NVR: no choice or Apply is offered
+  // that would look like a saved plan.
+  for (QWidget* w : std::initializer_list<QWidget*>{m_cbxIPChannel, m_radioBtnNoRecord, m_radioBtnTimeRecord,
+                                                    m_checkBoxAllChannel, m_btnSave})
+    w->setEnabled(false);
+  for (QCheckBox* box : m_channelCheckBoxes) box->setEnabled(false);
 }
 
 void QSysCnfRecordPlan::setupForm() {
@@ -83,6 +89,10 @@ void QSysCnfRecordPlan::setupForm() {
   m_cbxIPChannel = new QComboBox(this);
   m_cbxIPChannel->setObjectName(QStringLiteral("m_cbxIPChannel"));
   gridLayout->addWidget(m_cbxIPChannel, 1, 4, 1, 4);
+  m_labelNotSupported = new QLabel(this);
+  m_labelNotSupported->setObjectName(QStringLiteral("m_labelNotSupported"));
+  m_labelNotSupported->setWordWrap(true);
+  gridLayout->addWidget(m_labelNotSupported, 0, 1, 1, 16);
   retranslateForm();
 }
 
@@ -96,4 +106,7 @@ void QSysCnfRecordPlan::retranslateForm() {
   // The channel numbers as two-digit captions, "01" to "48".
   for (int n = 1; n <= 48; ++n) m_channelCheckBoxes[n - 1]->setText(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
   m_btnSave->setText(tr("Apply"));
+  m_labelNotSupported->setText(
+      tr("This client does not read or change an NVR's recording plan. Set the plan in the NVR's own menu "
+         "(Record Config on the NVR's screen or web page)."));
 }

@@ -3,7 +3,8 @@
 // offers no recording or timed recording for a channel and a row of channel
 // boxes to copy the setting to. The record configuration of an NVR is not
 // read or written by this client: the page shows its fixed initial state
-// and Apply does nothing; the window asks the NVR for 3600 when the page is
+// with its choices and Apply disabled, and a note that the recording plan is
+// set on the NVR itself; the window asks the NVR for 3600 when the page is
 // shown, and the answer reaches no page.
 #include <QWidget>
 
@@ -34,6 +35,7 @@ class QSysCnfRecordPlan : public QWidget, public NvrConfigPage {
   QCheckBox* m_channelCheckBoxes[48] = {};
   QHBoxLayout* horizontalLayout = nullptr;
   QPushButton* m_btnSave = nullptr;
+  QLabel* m_labelNotSupported = nullptr;
 
  private slots:
   void onSaveBtnClicked() {}

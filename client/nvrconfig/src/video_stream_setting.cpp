@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 
 #include <cstdlib>
@@ -105,6 +106,7 @@ QSysCnfStreamSetting::QSysCnfStreamSetting(int pageIndex, CNVRConfig* parent) : 
   connect(m_btnDefault, SIGNAL(clicked()), this, SLOT(onbtnDefaultClicked()));
   connect(m_btnLockDefault, SIGNAL(clicked()), this, SLOT(onbtnLockDefaultClicked()));
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onbtnSaveClicked()));
+  m_saveWatch = new NvrAnswerWatch(this);
   const QRegularExpression iq(QStringLiteral("[0-9]{1,3}"));
   const QRegularExpression br(QStringLiteral("[0-9]{3,4}"));
   m_lineEditMainInitquant->setValidator(new QRegularExpressionValidator(iq, this));
@@ -265,6 +267,41 @@ QSysCnfStreamSetting::StreamControls QSysCnfStreamSetting::streamControls(int st
           &m_nSubBitRateMax};
 }
 
+void QSysCnfStreamSetting::hint(const QString& text) {
+  QNvrWebMessageBox* box = m_pNvrConfig ? m_pNvrConfig->messageBox() : nullptr;
+  if (!box) return;
+  box->setTitle(tr("Hint"));
+  box->setText(text);
+  box->show();
+}
+
+void QSysCnfStreamSetting::onNvrResult(int code, int result, const char*) {
+  if (m_saveWatch->take(code, result)) return;
+  // A refused read of the channel on screen leaves nothing to save.
+  if ((code == 2560 || code == 2561) && result != 0 && !m_bCopying) m_lblTextInfo->setText(NvrPageGuard::notReadText());
+}
+
+void QSysCnfStreamSetting::resetForDevice() {
+  // Nothing of the previous NVR's channels stays: records, lists, fields.
+  m_saveWatch->cancel();
+  if (m_pChannelSel) m_pChannelSel->hide();
+  m_bCopying = false;
+  m_pDevInfo = nullptr;
+  {
+    const QSignalBlocker block(m_cbxIPChannel);
+    m_cbxIPChannel->clear();
+  }
+  qDeleteAll(m_mapChannelEncode);
+  m_mapChannelEncode.clear();
+  m_filled.clear();
+  clearCaps();
+  m_capsChannel = -1;
+  m_strBestParameter.clear();
+  m_nMainBitRateMin = m_nMainBitRateMax = m_nSubBitRateMin = m_nSubBitRateMax = 0;
+  clearStreamControls();
+  m_lblTextInfo->clear();
+}
+
 void QSysCnfStreamSetting::onNvrAnswer(int code, const char* xml) {
   if (code == 2561)
     parseChannelInfo(xml);
@@ -281,6 +318,7 @@ void QSysCnfStreamSetting::resetChannelRecords() {
   const int count = m_pDevInfo ? m_pDevInfo->channelCount : 0;
   for (int i = 0; i < count; ++i)
     if (ChannelEncodeInfo* r = m_mapChannelEncode.value(i)) r->reset(i);
+  m_filled.clear();
 }
 
 void QSysCnfStreamSetting::markChannelCopy(int channelIndex, int mode) {
@@ -390,7 +428,8 @@ int QSysCnfStreamSetting::parseChannelInfo(const char* answer) {
   if (root.firstChild().isNull()) return -2;
   // Until a text child names the channel, the answer is taken for the
   // channel on screen.
-  int channel = m_cbxIPChannel->currentIndex();
+  const int shown = m_cbxIPChannel->currentIndex();
+  int channel = shown;
   for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
     const QString value = n.nodeValue();
     if (!value.isEmpty()) {
@@ -403,6 +442,9 @@ int QSysCnfStreamSetting::parseChannelInfo(const char* answer) {
       }
       continue;
     }
+    // Another channel's lists (showing channel N also asks for the first
+    // channel, whose answer can come last) never fill the one on screen.
+    if (channel != shown) return -3;
     const QDomElement e = n.toElement();
     if (e.tagName() == QLatin1String("VideoCap")) {
       qCDebug(lcNvrConfig) << "VideoCap";
@@ -426,6 +468,7 @@ void QSysCnfStreamSetting::fillFrameRates(QComboBox* box, int min, int max) {
 void QSysCnfStreamSetting::loadCapabilityList(const QString& list, int channel) {
   if (list.isEmpty()) return;
   clearCaps();
+  m_capsChannel = -1;
   const QStringList parts = list.split(QLatin1Char(';'));
   for (int i = 0; i < parts.size() && i < kMaxCaps; ++i) {
     qCDebug(lcNvrConfig) << "list_video =" << parts.at(i);
@@ -460,6 +503,7 @@ void QSysCnfStreamSetting::loadCapabilityList(const QString& list, int channel) 
     *s.min = c->minBitRate;
     *s.max = c->maxBitRate;
   }
+  m_capsChannel = channel;
   GetMediaCodeEncode(channel);
 }
 
@@ -488,13 +532,18 @@ void QSysCnfStreamSetting::CmbBoxSubResolutionChanged() { applyDependency(1); }
 void QSysCnfStreamSetting::parseEncodeConfig(const char* answer) {
   if (!answer) return;
   QDomDocument doc;
-  doc.setContent(QStringLiteral("<MESSAGE_BODY>") + QString::fromUtf8(answer) + QStringLiteral("</MESSAGE_BODY>"));
+  // A garbled answer is no channel's settings.
+  if (!doc.setContent(QStringLiteral("<MESSAGE_BODY>") + QString::fromUtf8(answer) + QStringLiteral("</MESSAGE_BODY>"))) {
+    if (!m_bCopying) m_lblTextInfo->setText(NvrPageGuard::notReadText());
+    return;
+  }
   const QDomElement root = doc.documentElement();
   for (QDomElement e = root.firstChildElement(QStringLiteral("Encode")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("Encode"))) {
     const int channel = intAttr(e, "ChannelId");
     ChannelEncodeInfo* r = m_mapChannelEncode.value(channel);
     if (!r) return;
+    m_filled.insert(channel);
     r->lockPara = intAttr(e, "LockPara");
     // Only the channel on screen is shown: showing a channel asks for the
     // first channel's encoding too (the list's first item), whose answer can
@@ -599,6 +648,15 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
     const int br = v.br.toInt();
     return iq >= 1 && iq <= 200 && br >= min && br <= max;
   };
+  if (!m_pDevInfo || m_saveWatch->pending()) return;
+  const int shownChannel = m_cbxIPChannel->currentIndex();
+  // Only a channel whose lists and encoding were read from this NVR is
+  // saved: the bounds and fields would otherwise be defaults or another
+  // channel's.
+  if (!m_filled.contains(shownChannel) || m_capsChannel != shownChannel) {
+    hint(NvrPageGuard::notReadYetText());
+    return;
+  }
   const Shown mainV = read(0);
   const Shown subV = read(1);
   if (!legal(mainV, m_nMainBitRateMin, m_nMainBitRateMax) || !legal(subV, m_nSubBitRateMin, m_nSubBitRateMax)) {
@@ -616,6 +674,9 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
     if (!r || !m_pDevInfo) continue;
     if (!channelRefusal(r->channel).isEmpty()) continue;
     if (r->channel == current) continue;
+    // A channel that never answered has no settings of its own to keep:
+    // a copy that takes some of them is left out.
+    if (!m_filled.contains(r->channel) && !(r->settingsCopy == 1 && r->lockCopy == 1)) continue;
     QString block;
     if (r->settingsCopy == 1 && r->lockCopy == 0)
       block = encodeBlock(r->channel, r->lockPara, mainEl, subEl);
@@ -630,13 +691,21 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
   }
   const QString body = QStringLiteral("ChannelCount=%1").arg(count) + blocks + QStringLiteral("\r\n");
   const int rc = RemoteCfgRequest::getInstance()->setConfig(m_pDevInfo, 2565, body.toUtf8().constData(), -1);
-  QNvrWebMessageBox* box = m_pNvrConfig ? m_pNvrConfig->messageBox() : nullptr;
-  if (box) {
-    box->setTitle(tr("Hint"));
-    box->setText(rc < 0 ? tr("Config Fail") : tr("Config Success"));
-    box->show();
+  if (rc < 0) {
+    hint(tr("Config Fail"));
+    return;
   }
-  if (rc < 0) return;
-  resetChannelRecords();
-  m_lblTextInfo->setText(QString());
+  // The NVR's answer decides; a refusal keeps the input and the copy marks.
+  m_btnSave->setEnabled(false);
+  m_saveWatch->start(2565, [this, current](int result) {
+    m_btnSave->setEnabled(true);
+    if (result != 0) {
+      hint(NvrPageGuard::failureText(tr("Config Fail"), result));
+      return;
+    }
+    hint(tr("Config Success"));
+    resetChannelRecords();
+    m_filled.insert(current);  // the shown values are the NVR's now
+    m_lblTextInfo->setText(QString());
+  });
 }

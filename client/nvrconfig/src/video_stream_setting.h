@@ -7,12 +7,14 @@
 // in the channel selection dialog, and saves the shown channel with its
 // copies as one SET 2565.
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 #include "devname/channel_selector.h"
+#include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 
 class QComboBox;
@@ -70,6 +72,8 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   QWidget* pageWidget() override { return this; }
   void afterPageRequests(ORV_DEV_INFO* device, int channel) override { setDevice(device, channel); }
   void onNvrAnswer(int code, const char* xml) override;
+  void onNvrResult(int code, int result, const char* xml) override;
+  void resetForDevice() override;
   void setDevice(ORV_DEV_INFO* device, int channel);
   int GetMediaCodeCapability(int channel);
   int GetMediaCodeEncode(int channel);
@@ -85,6 +89,11 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
 
   // ---- state, for tests ----
   bool copying() const { return m_bCopying; }
+  // Whether a channel's encoding was read from the NVR, the channel whose
+  // capability lists are loaded (-1: none), and whether a save waits.
+  bool channelRead(int channel) const { return m_filled.contains(channel); }
+  int capabilityChannel() const { return m_capsChannel; }
+  bool saving() const { return m_saveWatch && m_saveWatch->pending(); }
   const EncodeCapability* capability(int slot) const;
   QString bestParameter() const { return m_strBestParameter; }
   int mainBitRateMin() const { return m_nMainBitRateMin; }
@@ -168,6 +177,7 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   void openCopyDialog(int mode);
   QString channelRefusal(int channelIndex) const;
   void clearCaps();
+  void hint(const QString& text);
 
   CNVRConfig* m_pNvrConfig = nullptr;
   ORV_DEV_INFO* m_pDevInfo = nullptr;
@@ -180,4 +190,7 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   int m_nSubBitRateMin = 0;
   int m_nSubBitRateMax = 0;
   bool m_bCopying = false;
+  QSet<int> m_filled;      // channels whose encoding answer was read
+  int m_capsChannel = -1;  // the channel whose capability lists are loaded
+  NvrAnswerWatch* m_saveWatch = nullptr;
 };

@@ -73,6 +73,9 @@ class QSysCnfChannelSel : public DropShadowWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // "All" ticked exactly while every shown channel box is.
+  void syncAllBox();
+
   QWidget* m_owner = nullptr;
   int m_count = 0;
   int m_mode = 0;

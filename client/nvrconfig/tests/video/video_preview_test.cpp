@@ -171,6 +171,8 @@ TEST_F(PreviewPageTest, ApplyWritesTheChannelOnScreenAsOneSet) {
       "\r\n<TitleOverlay\r\nPosX=\"0\"\r\nPosY=\"0\"\r\nOsdTitle=\"" + gbk + "\"\r\n/>\r\n</Overlay>\r\n";
   ASSERT_EQ(log.lines, (QStringList{"set 2555 ch-1"}));
   EXPECT_EQ(log.first(), expected);
+  EXPECT_FALSE(window->messageBox()->isVisible()) << "nothing is told before the NVR answers";
+  page->onNvrResult(2555, 0, "<RESPONSE_PARAM/>");
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   window->messageBox()->hide();
 
@@ -190,6 +192,7 @@ TEST_F(PreviewPageTest, ApplyWritesTheChannelOnScreenAsOneSet) {
 
 TEST_F(PreviewPageTest, ApplyRefusesOverlaysOnOneRowAndTitlesOverTheirByteLimit) {
   open(1);
+  feed(answer(0, 1, 0, 0, 0, "yyyy-mm-dd hh:mm:ss", 0, 1, 1, "Front"));
   struct Case {
     int timePos, titlePos;
     QString title;
@@ -217,6 +220,7 @@ TEST_F(PreviewPageTest, ApplyRefusesOverlaysOnOneRowAndTitlesOverTheirByteLimit)
     page->m_btnSave->click();
     EXPECT_EQ(page->m_lblTextInfo->text(), c.message) << c.timePos << "/" << c.titlePos;
     EXPECT_EQ(log.lines.size(), c.message.isEmpty() ? 1 : 0) << c.timePos << "/" << c.titlePos;
+    if (page->saving()) page->onNvrResult(2555, 0, "<RESPONSE_PARAM/>");
     window->messageBox()->hide();
   }
 }
@@ -251,27 +255,33 @@ TEST_F(PreviewPageTest, CopiesGoInTheSameSetAndAreClearedOnlyBySuccess) {
   page->m_btnSave->click();
   ASSERT_EQ(log.texts.size(), 1);
   const QString failed = log.first();
-  EXPECT_TRUE(failed.startsWith("ChannelCount=4\r\n")) << failed.toStdString();
-  // Blocks in the order 0, 1, 2, 3: the channel on screen, then the copies.
+  // Channel 4 never answered: a settings copy would write its title empty,
+  // so it is left out.
+  EXPECT_TRUE(failed.startsWith("ChannelCount=3\r\n")) << failed.toStdString();
+  // Blocks in the order 0, 1, 2: the channel on screen, then the copies.
   QList<int> order;
   for (const QString& part : failed.split("<Overlay\r\nChannelId=\"").mid(1)) order << part.left(1).toInt();
-  EXPECT_EQ(order, (QList<int>{0, 1, 2, 3}));
+  EXPECT_EQ(order, (QList<int>{0, 1, 2}));
   // Title copy: the target keeps its own settings and takes the title.
   const QString block2 = failed.split("<Overlay").at(3);
   EXPECT_TRUE(block2.contains("Enable=\"0\"\r\nTransparency=\"1\"")) << block2.toStdString();
   EXPECT_TRUE(block2.contains("OsdTitle=\"" + toGbkHexString("Front") + "\"")) << block2.toStdString();
-  // Settings copy: the page's settings with the target's own title (none read).
-  const QString block3 = failed.split("<Overlay").at(4);
-  EXPECT_TRUE(block3.contains("Enable=\"1\"\r\nTransparency=\"3\"")) << block3.toStdString();
-  EXPECT_TRUE(block3.contains("OsdTitle=\"\"")) << block3.toStdString();
   EXPECT_EQ(window->messageBox()->text(), "Config Fail");
   EXPECT_EQ(record(1)->copyMark, 1);
 
-  // A failed Apply keeps the copies; a successful one sends them again and clears them.
+  // Neither a send that failed nor one the NVR refused clears the copies;
+  // the one the NVR took does.
   log.result = 0;
   log.texts.clear();
   page->m_btnSave->click();
   EXPECT_EQ(log.first(), failed);
+  page->onNvrResult(2555, -1, "<RESPONSE_PARAM Result=\"-1\"/>");
+  EXPECT_EQ(window->messageBox()->text(), "Config Fail");
+  EXPECT_EQ(record(1)->copyMark, 1);
+  log.texts.clear();
+  page->m_btnSave->click();
+  EXPECT_EQ(log.first(), failed);
+  page->onNvrResult(2555, 0, "<RESPONSE_PARAM Result=\"0\"/>");
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   EXPECT_EQ(record(1)->copyMark, 0);
   EXPECT_EQ(record(3)->copyMark2, 0);
@@ -314,12 +324,14 @@ TEST_F(PreviewPageTest, ChannelsThatCannotBeSetAreRefusedAndLeftOutOfCopies) {
     EXPECT_TRUE(page->m_cbxIPChannel->isEnabled());
     // Back on channel 1, a settings copy to channel 2 leaves it out.
     page->m_cbxIPChannel->setCurrentIndex(0);
+    feed(answer(0, 1, 0, 0, 0, "yyyy-mm-dd hh:mm:ss", 0, 1, 1, "Front"));
     EXPECT_TRUE(page->m_btnSave->isEnabled());
     record(1)->copyMark2 = 1;
     page->m_cbxTitlePosition->setCurrentIndex(3);
     log.texts.clear();
     page->m_btnSave->click();
     EXPECT_TRUE(log.first().startsWith("ChannelCount=1\r\n"));
+    page->onNvrResult(2555, 0, "<RESPONSE_PARAM/>");
     window->messageBox()->hide();
   }
   // Online, ZEL: requested as usual.

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -35,10 +36,25 @@ TEST(RecordPlanPage, StartsWithChannelOneAndNoRecordingAndApplySendsNothing) {
   EXPECT_EQ(QPoint(col, row), QPoint(1, 7));
   page.gridLayout->getItemPosition(page.gridLayout->indexOf(page.m_channelCheckBoxes[47]), &row, &col, &rs, &cs);
   EXPECT_EQ(QPoint(col, row), QPoint(16, 8));
+}
+
+// The page cannot read or write the NVR's plan: it offers no choice and no
+// Apply that would look like a saved plan, and says where the plan is set.
+TEST(RecordPlanPage, OffersNoApplyThatDoesNothingAndSaysWhereThePlanIsSet) {
+  QStringList log;
+  Requests requests(&log);
+  CNVRConfig window(nullptr);
+  QSysCnfRecordPlan page(NVR_PAGE_RECORD_PLAN, &window);
+  EXPECT_FALSE(page.m_btnSave->isEnabled());
+  for (QWidget* w : std::initializer_list<QWidget*>{page.m_radioBtnNoRecord, page.m_radioBtnTimeRecord,
+                                                    page.m_checkBoxAllChannel, page.m_cbxIPChannel,
+                                                    page.m_channelCheckBoxes[5]})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   page.m_radioBtnTimeRecord->click();
-  EXPECT_FALSE(page.m_radioBtnNoRecord->isChecked());
   page.m_btnSave->click();
+  EXPECT_TRUE(page.m_radioBtnNoRecord->isChecked());
   EXPECT_TRUE(log.isEmpty());
+  EXPECT_TRUE(page.m_labelNotSupported->text().contains("NVR's own menu"));
 }
 
 TEST(RecordPlanPage, TheWindowAsksFor3600AndTheAnswerReachesNoPage) {

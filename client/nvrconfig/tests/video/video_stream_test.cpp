@@ -202,13 +202,17 @@ TEST_F(StreamPageTest, DefaultUsesTheBestParametersOrElseTheDefaultEntries) {
 
 TEST_F(StreamPageTest, ApplyChecksTheIntervalsAndBitRates) {
   page->setDevice(nvr.get(), 1);
-  // Before any capability every non-zero bit rate is refused.
+  // Before the channel's capability and encoding were read nothing is sent
+  // (the bounds would still be 0 and the fields defaults).
   page->m_lineEditMainInitquant->setText("50");
   page->m_lineEditSubInitquant->setText("50");
   page->m_lineEditMainBitRate->setText("1000");
   page->m_lineEditSubBitRate->setText("500");
+  log.lines.clear();
   page->m_btnSave->click();
-  EXPECT_EQ(page->m_lblTextInfo->text(), "Input data is not legal!");
+  EXPECT_EQ(window->messageBox()->text(), NvrPageGuard::notReadYetText());
+  EXPECT_TRUE(log.lines.isEmpty());
+  window->messageBox()->hide();
 
   showChannel(0, encode(0, 0, "1280x720", "H.264", "VBR", 60, 2048, 30));
   struct Case {
@@ -230,6 +234,7 @@ TEST_F(StreamPageTest, ApplyChecksTheIntervalsAndBitRates) {
     page->m_btnSave->click();
     EXPECT_EQ(log.lines.size(), c.sent ? 1 : 0) << c.mainIq.toStdString() << "/" << c.mainBr.toStdString();
     EXPECT_EQ(page->m_lblTextInfo->text().isEmpty(), c.sent);
+    if (page->saving()) page->onNvrResult(2565, 0, "<RESPONSE_PARAM/>");
     window->messageBox()->hide();
   }
 }
@@ -269,20 +274,52 @@ TEST_F(StreamPageTest, ApplySendsTheShownChannelAndItsCopiesAsOneSet) {
            "\r\n</Encode>";
   };
   // Index 1 (settings copy) keeps its own lock 1; index 2 (lock copy, never
-  // answered) takes the shown lock with its zero-filled streams; index 3
+  // answered) is left out, as its streams would go out empty; index 3
   // (both) takes everything shown.
-  const QString withLock = "ChannelCount=4" + block(0, 0, shownMain, shownSub) + block(1, 1, shownMain, shownSub) +
-                           block(2, 0, zeroMain, zeroSub) + block(3, 0, shownMain, shownSub) + "\r\n";
+  const QString withLock = "ChannelCount=3" + block(0, 0, shownMain, shownSub) + block(1, 1, shownMain, shownSub) +
+                           block(3, 0, shownMain, shownSub) + "\r\n";
   EXPECT_EQ(log.last(), withLock);
+  EXPECT_FALSE(log.last().contains(zeroMain));
+  EXPECT_FALSE(log.last().contains(zeroSub));
   EXPECT_EQ(log.lines.last(), "set 2565 ch-1");
   EXPECT_EQ(window->messageBox()->text(), "Config Fail");
-  // Success clears the marks: the next Apply carries the shown channel only.
+  // The NVR's refusal keeps the marks; the NVR taking it clears them: the
+  // next Apply carries the shown channel only.
   log.result = 0;
   page->m_btnSave->click();
   EXPECT_EQ(log.last(), withLock);
+  page->onNvrResult(2565, -1, "<RESPONSE_PARAM Result=\"-1\"/>");
+  EXPECT_EQ(window->messageBox()->text(), "Config Fail");
+  page->m_btnSave->click();
+  EXPECT_EQ(log.last(), withLock);
+  EXPECT_FALSE(page->m_btnSave->isEnabled()) << "no second Apply while one waits";
+  page->onNvrResult(2565, 0, "<RESPONSE_PARAM Result=\"0\"/>");
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   page->m_btnSave->click();
   EXPECT_EQ(log.last(), "ChannelCount=1" + block(0, 0, shownMain, shownSub) + "\r\n");
+  window->messageBox()->hide();
+}
+
+// Showing channel 2 also asks for channel 1 (the list's first entry): its
+// capability answer arriving last never fills channel 2's lists.
+TEST_F(StreamPageTest, ACapabilityAnswerFillsOnlyItsOwnChannel) {
+  page->setDevice(nvr.get(), 2);
+  const QString other = "3840x2160,H.265,0,8192,1024,16384,25,1,25,0,1;640x360,H.265,1,256,64,512,25,1,25,0,1";
+  answer(2561, channelInfo(1, kCaps));
+  answer(2560, encode(1, 0, "1280x720", "H.264", "VBR", 60, 2048, 30));
+  answer(2561, channelInfo(0, other));
+  QStringList resolutions;
+  for (int i = 0; i < page->m_cbxMainResolution->count(); ++i) resolutions << page->m_cbxMainResolution->itemText(i);
+  EXPECT_EQ(resolutions, (QStringList{"1920x1080", "1280x720"}));
+  EXPECT_EQ(page->capabilityChannel(), 1);
+  EXPECT_EQ(page->mainBitRateMax(), 4096);  // its 720P H.264 entry
+  // An unchanged Apply writes channel 2's own resolution.
+  log.texts.clear();
+  page->m_btnSave->click();
+  EXPECT_TRUE(log.last().contains("ChannelId=\"1\"\r\nLockPara=\"0\"\r\n>\r\n<EncodeConfig\r\nStream=\"1\"\r\n"
+                                  "Resolution=\"1280x720\""))
+      << log.last().toStdString();
+  EXPECT_FALSE(log.last().contains("3840x2160"));
   window->messageBox()->hide();
 }
 
@@ -347,6 +384,31 @@ TEST_F(StreamPageTest, TheSelectorFetchesTickedChannelsAndCancelWipesTheRecords)
   dlg->onbtnCancleClicked();
   EXPECT_EQ(record(2)->settingsCopy, 0);
   EXPECT_EQ(record(0)->mainStream.bitRate, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// "All" follows the channel boxes: ticking every shown box ticks it, taking
+// one away clears it (and leaves the other boxes as they are).
+TEST_F(StreamPageTest, TheSelectorsAllBoxFollowsTheChannelBoxes) {
+  page->setDevice(nvr.get(), 1);
+  page->m_btnChannelAllCopy->click();
+  QSysCnfChannelSel* dlg = page->channelSelDlg();
+  EXPECT_FALSE(dlg->allBox()->isChecked());
+  for (int i = 1; i < 4; ++i) dlg->channelBox(i)->click();
+  EXPECT_TRUE(dlg->allBox()->isChecked());
+  dlg->channelBox(2)->click();
+  EXPECT_FALSE(dlg->allBox()->isChecked());
+  int ticked = 0;
+  for (int i = 0; i < 4; ++i) ticked += dlg->channelBox(i)->isChecked() ? 1 : 0;
+  EXPECT_EQ(ticked, 3);
+  dlg->channelBox(2)->click();
+  EXPECT_TRUE(dlg->allBox()->isChecked());
+  dlg->allBox()->click();
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(dlg->channelBox(i)->isChecked()) << i;
+  dlg->onbtnCloseclicked();
 }
 
 }  // namespace
