@@ -283,6 +283,8 @@ void QSysCnfGB28181Setting::onNvrResult(int code, int result, const char*) {
 void QSysCnfGB28181Setting::resetForDevice() {
   m_guard->reset();
   clearPage();
+  m_TableWidgetChn->setRowCount(0);
+  m_TableWidgetInput->setRowCount(0);
   m_lblTextInfo->clear();
   m_chnNum = 0;
   m_alarmInNum = 0;

@@ -167,6 +167,18 @@ void QSysCnfSystemInfo::initPage() {
   connect(m_btnTelnetPort, SIGNAL(clicked()), this, SLOT(onBtnTelnetPortClicked()));
 }
 
+void QSysCnfSystemInfo::resetForDevice() {
+  // The previous NVR's identity and its QR code (which carries its
+  // password) are not shown for the next one.
+  for (QLineEdit* e : {m_lineEditProductModel, m_lineEditCloudIDNum, m_lineEditProductSerialNum, m_lineEditSoftVersion,
+                       m_lineEditHardVersion, m_lineEditTelnetPort})
+    e->clear();
+  m_labelQRcodeTip->hide();
+  label->hide();
+  label->clear();
+  m_lastQrText.clear();
+}
+
 void QSysCnfSystemInfo::onNvrAnswer(int code, const char* xml) {
   if (code == 3000)
     onSystemInfoResponse(xml);

@@ -43,6 +43,7 @@ class QSysCnfSystemInfo : public QWidget, public NvrConfigPage {
   // NvrConfigPage
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
+  void resetForDevice() override;
   void updatePageLayout() override { initPage(); }
 
  public slots:

@@ -99,6 +99,8 @@ TEST_F(NvrVideoDevsim, AChannelTitleIsReadChangedAndWrittenBack) {
   page->m_cbxTimePosition->setCurrentIndex(0);
   page->m_cbxTitlePosition->setCurrentIndex(3);
   page->m_btnSave->click();
+  // The NVR's answer to the SET decides.
+  EXPECT_TRUE(pump([&] { return window->messageBox()->isVisible(); }));
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   window->messageBox()->hide();
   const std::string hex = toGbkHexString(QString::fromUtf8("Gate 东")).toStdString();
@@ -123,6 +125,8 @@ TEST_F(NvrVideoDevsim, AChannelsEncodingIsReadChangedAndWrittenBack) {
   page->m_lineEditMainBitRate->setText("3000");
   page->m_lineEditMainInitquant->setText("75");
   page->m_btnSave->click();
+  // The NVR's answer to the SET decides.
+  EXPECT_TRUE(pump([&] { return window->messageBox()->isVisible(); }));
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   window->messageBox()->hide();
   // Read again: devsim answers what it stored.

@@ -1,0 +1,157 @@
+#pragma once
+// The NVR window against devsim: two remote-config NVRs (A and B) logged in
+// as the client logs in, the window with every page as the program builds
+// it, and the NVRs' answers handed to the window as the main window hands
+// them on (each to the record of the NVR that sent it).
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/dev_info.h"
+#include "core/kalmora_event.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_config.h"
+#include "orvalink/orvalink.h"
+#include "remotecfg/remote_cfg_request.h"
+#include "widgets/message_box.h"
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace nvrf {
+
+// The time an NVR has to answer in these tests: the silent cases wait it out.
+constexpr int kDeadlineMs = 2500;
+
+class NvrDevsim : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pw = new std::string(oltest::passwordFile("Nvr2026pw"));
+    sim = new oltest::Devsim();
+    const std::string common = ",type=nvr,channels=4,remote-config=1,disks=1,main=320x180,sub=256x144,audio=none,"
+                               "password-file=" + *pw;
+    ASSERT_TRUE(sim->start({"--device", "id=NVRA,serial=SN-A,cloud-id=CLDA" + common, "--device",
+                            "id=NVRB,serial=SN-B,cloud-id=CLDB" + common}));
+    oltest::Recorder::instance().install();
+  }
+  static void TearDownTestSuite() {
+    OL_SetDevMessageCallBack(nullptr, nullptr);
+    delete sim;
+    sim = nullptr;
+    delete pw;
+    pw = nullptr;
+  }
+  void SetUp() override {
+    RemoteCfgRequest::resetSdk();
+    NvrAnswerWatch::setDeadline(kDeadlineMs);
+    CNVRConfig::clearPageFactories();
+    registerNvrConfigPages();
+    CNVRConfig::setPause([](int) {});
+    window = std::make_unique<CNVRConfig>(nullptr);
+    window->updateLayout();
+    for (const char* id : {"NVRA", "NVRB"}) {
+      ASSERT_TRUE(sim->clearAnswerFaults(id));
+      ASSERT_TRUE(sim->clearReceived(id));
+    }
+    a = login("NVRA");
+    b = login("NVRB");
+    ASSERT_TRUE(a && b);
+  }
+  void TearDown() override {
+    window.reset();
+    for (const DevInfoPtr& d : {a, b})
+      if (d && d->loginHandle > 0) OL_Loc_Logout(d->loginHandle);
+    CNVRConfig::clearPageFactories();
+    CNVRConfig::setPause(nullptr);
+    NvrAnswerWatch::setDeadline(0);
+    for (const char* id : {"NVRA", "NVRB"}) sim->clearAnswerFaults(id);
+  }
+
+  DevInfoPtr login(const std::string& id) {
+    const int handle = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "Nvr2026pw", 0, "", -1);
+    EXPECT_GT(handle, 0) << id;
+    if (handle <= 0) return nullptr;
+    EXPECT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(handle) == 1; }, 10000)) << id;
+    DevInfoPtr d = makeDevInfo();
+    d->type = DEV_KIND_LOCAL_NVR;
+    d->loginHandle = handle;
+    d->channelCount = 4;
+    d->GB28181_NVR = true;
+    fitText(d->key, ("127.0.0.1:" + std::to_string(sim->port(id))).c_str());
+    fitText(d->devId, id.c_str());
+    fitText(d->user, "admin");
+    fitText(d->password, "Nvr2026pw");
+    return d;
+  }
+  ORV_DEV_INFO* recordOf(int handle) const {
+    if (a && a->loginHandle == handle) return a.get();
+    if (b && b->loginHandle == handle) return b.get();
+    return nullptr;
+  }
+
+  // Hands every answer of both NVRs to the window until pred holds or ms
+  // have passed; pred's last value.
+  bool pump(const std::function<bool()>& pred, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+      handOn();
+      QCoreApplication::processEvents();
+      if (pred()) return true;
+      if (t.elapsed() > ms) return pred();
+      QThread::msleep(5);
+    }
+  }
+  // Lets time pass with answers handed on (for what must not happen).
+  void settle(int ms) {
+    pump([] { return false; }, ms);
+  }
+  void handOn() {
+    for (const DevInfoPtr& d : {a, b}) {
+      if (!d) continue;
+      const std::vector<oltest::Message> m = oltest::Recorder::instance().messages(d->loginHandle);
+      size_t& done = d.get() == a.get() ? handedA : handedB;
+      for (size_t i = done; i < m.size(); ++i) window->onDeviceResponse(d.get(), m[i].text.c_str(), m[i].packed);
+      done = m.size();
+    }
+  }
+
+  // Opens the window on an NVR as the device list does, then shows an item
+  // as the mouse does.
+  void open(ORV_DEV_INFO* nvr, int group, int item) {
+    window->prepareOpen(nvr, 1, group);
+    if (item) {
+      QCoreApplication::postEvent(window.get(), new KalmoraEvent(1013, item, 0));
+      QCoreApplication::processEvents();
+    }
+  }
+  template <typename P>
+  P* page(int id) {
+    NvrConfigPage* p = window->page(id);
+    return p ? dynamic_cast<P*>(p->pageWidget()) : nullptr;
+  }
+  QString box() const {
+    QNvrWebMessageBox* m = window->messageBox();
+    return m->isVisible() ? m->text() : QString();
+  }
+  void hideBox() { window->messageBox()->hide(); }
+
+  inline static std::string* pw = nullptr;
+  inline static oltest::Devsim* sim = nullptr;
+  std::unique_ptr<CNVRConfig> window;
+  DevInfoPtr a, b;
+  size_t handedA = 0, handedB = 0;
+};
+
+}  // namespace nvrf

@@ -1,0 +1,235 @@
+// Each NVR page family against devsim when the NVR refuses the page's save,
+// garbles or withholds the page's read, or never answers the save: the page
+// shows the failure in its own words, keeps what the user typed, sends no
+// save built from values it did not read, and the NVR's stored settings are
+// unchanged afterwards.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "faults_support.h"
+#include "net_ethernet_setting.h"
+#include "net_gb28181_setting.h"
+#include "sys_add_user_dlg.h"
+#include "sys_general_setting.h"
+#include "sys_maintain_setting.h"
+#include "sys_peripheral_setting.h"
+#include "sys_time_setting.h"
+#include "sys_user_setting.h"
+#include "video_preview_setting.h"
+#include "video_stream_setting.h"
+
+using namespace nvrf;
+
+namespace {
+
+template <typename W>
+W* find(QWidget* page, const char* name) {
+  return page ? page->findChild<W*>(QLatin1String(name)) : nullptr;
+}
+
+// One page of a family: how it is reached, which of its requests devsim is
+// made to fail, what the user changes and how the page saves.
+struct PageCase {
+  const char* family;  // the family the page belongs to
+  const char* name;
+  int group, item;
+  const char* readFamily;  // devsim's family of the page's read (get, set, cmd)
+  int readCode;
+  const char* saveFamily;  // and of its save
+  int saveCode;
+  int storeCode;                            // the stored text that must not change
+  std::function<bool(CNVRConfig*)> read;    // the page shows the NVR's settings
+  std::function<void(CNVRConfig*)> change;  // the user's change
+  std::function<bool(CNVRConfig*)> kept;    // the change is still on the page
+  std::function<void(CNVRConfig*)> save;    // the user's save
+  QString failure;                          // the page's own failure text
+  // Where the page tells the user (the window's box unless said otherwise).
+  std::function<QString(CNVRConfig*)> told;
+};
+
+// devsim's store key of a group kept per channel (channel from 0).
+int channelKey(int code, int channel) { return (channel + 1) * 100000 + code; }
+
+QWidget* pageOf(CNVRConfig* w, int id) { return w->page(id) ? w->page(id)->pageWidget() : nullptr; }
+
+QString boxOf(CNVRConfig* w) { return w->messageBox()->isVisible() ? w->messageBox()->text() : QString(); }
+
+QString userDialogBox(CNVRConfig* w) {
+  auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(w, NVR_PAGE_USER));
+  QNvrWebMessageBox* b = users ? users->addUserDialog()->messageBox() : nullptr;
+  if (b && b->isVisible()) return b->text();
+  return boxOf(w);
+}
+
+// A channel page tells a failed read on its own line, and a refused save in
+// the window's box.
+QString lineOrBox(CNVRConfig* w, int id) {
+  const QString shown = boxOf(w);
+  if (!shown.isEmpty()) return shown;
+  auto* line = find<QLabel>(pageOf(w, id), "m_lblTextInfo");
+  return line ? line->text() : QString();
+}
+
+std::vector<PageCase> pageCases() {
+  std::vector<PageCase> c;
+  // ---- network ----
+  c.push_back({"network", "LAN", NVR_GROUP_NETWORK, 0, "get", 2005, "set", 2025, 2005,
+               [](CNVRConfig* w) { return !find<QLineEdit>(pageOf(w, 8), "m_lineEditIPAddress")->text().isEmpty(); },
+               [](CNVRConfig* w) {
+                 auto* p = pageOf(w, 8);
+                 auto* gw = find<QLineEdit>(p, "m_lineEditGateway");
+                 gw->setText("127.0.0.254");
+                 emit gw->editingFinished();
+                 find<QLineEdit>(p, "m_lineEditSecondDNS")->setText("127.0.0.53");
+                 find<QLineEdit>(p, "m_lineEditMTUSet")->setText("1400");
+               },
+               [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 8), "m_lineEditMTUSet")->text() == "1400"; },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 8), "m_btnSave")->click(); }, "Config Fail", boxOf});
+  c.push_back({"network", "GB28181", NVR_GROUP_NETWORK, NVR_PAGE_GB28181, "get", 2015, "set", 2035, 2015,
+               [](CNVRConfig* w) { return find<QTableWidget>(pageOf(w, 9), "m_TableWidgetChn")->rowCount() == 4; },
+               [](CNVRConfig* w) {
+                 find<QCheckBox>(pageOf(w, 9), "m_EnableChkBox")->click();
+                 find<QLineEdit>(pageOf(w, 9), "m_lineEditAuthPass")->setText("sip&pass");
+               },
+               [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 9), "m_lineEditAuthPass")->text() == "sip&pass"; },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 9), "m_btnSave")->click(); }, "Config Fail", boxOf});
+  // ---- users ----
+  c.push_back({"users", "add user", NVR_GROUP_GENERAL, NVR_PAGE_USER, "get", 2510, "set", 2530, 2510,
+               [](CNVRConfig* w) { return find<QTableWidget>(pageOf(w, 2), "m_TableWidget")->rowCount() == 2; },
+               [](CNVRConfig* w) {
+                 auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(w, 2));
+                 find<QPushButton>(users, "m_btnAddUser")->click();
+                 QAddUserDlg* d = users->addUserDialog();
+                 if (!d->isVisible()) return;  // not offered
+                 find<QLineEdit>(d, "m_lineEditUserName")->setText("keeper");
+                 find<QLineEdit>(d, "m_lineEditPassword")->setText("Keep1234");
+                 find<QLineEdit>(d, "m_lineEditPswConfim")->setText("Keep1234");
+               },
+               [](CNVRConfig* w) {
+                 auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(w, 2));
+                 QAddUserDlg* d = users->addUserDialog();
+                 return d->isVisible() && find<QLineEdit>(d, "m_lineEditUserName")->text() == "keeper" &&
+                        find<QTableWidget>(users, "m_TableWidget")->rowCount() == 2;
+               },
+               [](CNVRConfig* w) {
+                 auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(w, 2));
+                 find<QPushButton>(users->addUserDialog(), "m_btnOK")->click();
+               },
+               "Add User Fail", userDialogBox});
+  // ---- system ----
+  c.push_back({"system", "general", NVR_GROUP_GENERAL, 0, "get", 2500, "set", 2520, 2500,
+               [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 1), "m_lineEditDeviceID")->text() != "0"; },
+               [](CNVRConfig* w) { find<QComboBox>(pageOf(w, 1), "m_cbxTransparency")->setCurrentIndex(2); },
+               [](CNVRConfig* w) { return find<QComboBox>(pageOf(w, 1), "m_cbxTransparency")->currentIndex() == 2; },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 1), "m_btnSave")->click(); }, "Config Fail", boxOf});
+  c.push_back({"system", "time", NVR_GROUP_GENERAL, NVR_PAGE_TIME, "get", 2505, "set", 2525, 2505,
+               [](CNVRConfig* w) { return find<QComboBox>(pageOf(w, 3), "m_cbxTimezoneSet")->currentIndex() == 13; },
+               [](CNVRConfig* w) { find<QCheckBox>(pageOf(w, 3), "m_checkBoxDST")->setChecked(true); },
+               [](CNVRConfig* w) { return find<QCheckBox>(pageOf(w, 3), "m_checkBoxDST")->isChecked(); },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 3), "m_btnSave")->click(); }, "Config Fail", boxOf});
+  c.push_back({"system", "reboot schedule", NVR_GROUP_SYSTEM, NVR_PAGE_MAINTAIN, "cmd", 3020, "cmd", 3025, 3020,
+               [](CNVRConfig* w) {
+                 return find<QComboBox>(pageOf(w, 14), "m_cbxSetTimeReboot")->currentText() == "Sunday";
+               },
+               [](CNVRConfig* w) { find<QComboBox>(pageOf(w, 14), "m_cbxSetTimeReboot")->setCurrentIndex(1); },
+               [](CNVRConfig* w) { return find<QComboBox>(pageOf(w, 14), "m_cbxSetTimeReboot")->currentIndex() == 1; },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 14), "m_btnSave")->click(); }, "Config fail", boxOf});
+  c.push_back({"system", "storage policy", NVR_GROUP_PERIPHERALS, 0, "get", 3502, "set", 3503, 3502,
+               [](CNVRConfig* w) {
+                 auto* disk = dynamic_cast<QSysCnfPeripheralSetting*>(pageOf(w, 16));
+                 return disk->guard()->isRead() && find<QComboBox>(disk, "m_cbxHardDiskFull")->count() == 3;
+               },
+               [](CNVRConfig*) {},
+               // A policy the NVR did not take is not shown as its policy.
+               [](CNVRConfig* w) { return find<QComboBox>(pageOf(w, 16), "m_cbxHardDiskFull")->currentIndex() <= 0; },
+               [](CNVRConfig* w) { find<QComboBox>(pageOf(w, 16), "m_cbxHardDiskFull")->setCurrentIndex(2); },
+               "Config Fail", boxOf});
+  // ---- channels (stream and on-screen title pages) ----
+  c.push_back({"channels", "stream", NVR_GROUP_CHANNEL, 0, "set", 2560, "set", 2565, channelKey(2560, 0),
+               [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 5), "m_lineEditMainBitRate")->text() == "2048"; },
+               [](CNVRConfig* w) { find<QLineEdit>(pageOf(w, 5), "m_lineEditMainBitRate")->setText("3000"); },
+               [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 5), "m_lineEditMainBitRate")->text() == "3000"; },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 5), "m_btnSave")->click(); }, "Config Fail",
+               [](CNVRConfig* w) { return lineOrBox(w, 5); }});
+  c.push_back({"channels", "on-screen title", NVR_GROUP_CHANNEL, NVR_PAGE_PREVIEW, "set", 2550, "set", 2555, 0,
+               [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 6), "m_lineEditChannelName")->text() == "CH1"; },
+               [](CNVRConfig* w) { find<QLineEdit>(pageOf(w, 6), "m_lineEditChannelName")->setText("Gate"); },
+               [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 6), "m_lineEditChannelName")->text() == "Gate"; },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 6), "m_btnSave")->click(); }, "Config Fail",
+               [](CNVRConfig* w) { return lineOrBox(w, 6); }});
+  return c;
+}
+
+class NvrPageFaults : public NvrDevsim {
+ protected:
+  // What devsim holds for the page: its stored text, or the channel titles.
+  std::string stored(const PageCase& c) {
+    return c.storeCode ? sim->param("NVRA", c.storeCode) : sim->control("titles NVRA");
+  }
+};
+
+}  // namespace
+
+// The NVR refuses the save, or never answers it: the page's failure in its
+// own words, the input kept, the NVR's settings unchanged.
+TEST_F(NvrPageFaults, ARefusedOrUnansweredSaveShowsTheFailureAndKeepsTheInput) {
+  for (oltest::Devsim::Answer how : {oltest::Devsim::Answer::Refuse, oltest::Devsim::Answer::Silent}) {
+    const bool silent = how == oltest::Devsim::Answer::Silent;
+    for (const PageCase& c : pageCases()) {
+      SCOPED_TRACE(std::string(c.family) + " / " + c.name + (silent ? " / no answer" : " / refused"));
+      ASSERT_TRUE(sim->clearAnswerFaults("NVRA"));
+      open(a.get(), c.group, c.item);
+      ASSERT_TRUE(pump([&] { return c.read(window.get()); })) << "the page did not show the NVR's settings";
+      hideBox();
+      const std::string before = stored(c);
+      ASSERT_TRUE(sim->failAnswer("NVRA", c.saveFamily, c.saveCode, how));
+      const long long sent = sim->received("NVRA", c.saveFamily, c.saveCode);
+      c.change(window.get());
+      c.save(window.get());
+      EXPECT_TRUE(oltest::waitUntil([&] { return sim->received("NVRA", c.saveFamily, c.saveCode) > sent; }))
+          << "the save never left";
+      const QString expected = silent ? c.failure + "\n" + NvrPageGuard::noAnswerText() : c.failure;
+      EXPECT_TRUE(pump([&] { return c.told(window.get()) == expected; }, silent ? kDeadlineMs + 5000 : 10000))
+          << "told: " << c.told(window.get()).toStdString();
+      EXPECT_TRUE(c.kept(window.get()));
+      EXPECT_EQ(stored(c), before);
+      hideBox();
+      if (auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(window.get(), NVR_PAGE_USER)))
+        users->addUserDialog()->hide();
+    }
+  }
+}
+
+// The page's read is refused, garbled or never answered: the page says it
+// could not read the NVR's settings, sends no save, and the NVR's settings
+// stay as they are.
+TEST_F(NvrPageFaults, AFailedReadOffersNoSave) {
+  for (oltest::Devsim::Answer how :
+       {oltest::Devsim::Answer::Refuse, oltest::Devsim::Answer::Garble, oltest::Devsim::Answer::Silent}) {
+    for (const PageCase& c : pageCases()) {
+      SCOPED_TRACE(std::string(c.family) + " / " + c.name + " / read " +
+                   (how == oltest::Devsim::Answer::Refuse   ? "refused"
+                    : how == oltest::Devsim::Answer::Garble ? "garbled"
+                                                            : "unanswered"));
+      ASSERT_TRUE(sim->clearAnswerFaults("NVRA"));
+      ASSERT_TRUE(sim->failAnswer("NVRA", c.readFamily, c.readCode, how));
+      const std::string before = stored(c);
+      const long long sent = sim->received("NVRA", c.saveFamily, c.saveCode);
+      open(a.get(), c.group, c.item);
+      // Told at once for a refused or garbled read, at the deadline for a
+      // silent one (the channel pages when the user tries to save).
+      settle(how == oltest::Devsim::Answer::Silent ? kDeadlineMs + 500 : 500);
+      c.change(window.get());
+      c.save(window.get());
+      settle(300);
+      const QString told = c.told(window.get());
+      EXPECT_TRUE(told.startsWith(NvrPageGuard::notReadText()) || told == NvrPageGuard::notReadYetText())
+          << "told: " << told.toStdString();
+      EXPECT_EQ(sim->received("NVRA", c.saveFamily, c.saveCode), sent) << "a save built from values never read";
+      EXPECT_EQ(stored(c), before);
+      hideBox();
+    }
+  }
+  sim->clearAnswerFaults("NVRA");
+}
