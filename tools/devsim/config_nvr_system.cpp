@@ -177,7 +177,7 @@ int formatDisk(Device &dev, const std::string &text) {
 // the information of no other element.
 std::string systemInfo(Device &dev) {
     const DeviceConfig &cfg = dev.config();
-    return "<SystemInfo ProductModel=\"" + q(cfg.model.empty() ? "NVR-sim" : cfg.model) + "\" CloudID=\"" +
+    return "<SystemInfo ProductModel=\"" + q(dev.upload.model()) + "\" CloudID=\"" +
            q(cfg.cloudId) + "\" SerialNumber=\"" + q(cfg.serial.empty() ? cfg.id : cfg.serial) +
            "\" SoftwareVersion=\"" + q(dev.upload.version()) + "\" HardwareVersion=\"HW-NVR-sim\" TelnetPort=\"23\" "
            "ChannelCount=\"" + std::to_string(dev.channelCount()) + "\" DeviceId=\"" + q(cfg.id) + "\"/>";
