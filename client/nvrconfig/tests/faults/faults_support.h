@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,8 +45,13 @@ class NvrDevsim : public ::testing::Test {
     ASSERT_TRUE(sim->start({"--device", "id=NVRA,serial=SN-A,cloud-id=CLDA" + common, "--device",
                             "id=NVRB,serial=SN-B,cloud-id=CLDB" + common}));
     oltest::Recorder::instance().install();
+    seeds = new std::map<std::string, std::string>();
+    for (const char* id : {"NVRA", "NVRB"})
+      for (int code : kSeeded) (*seeds)[std::string(id) + " " + std::to_string(code)] = sim->param(id, code);
   }
   static void TearDownTestSuite() {
+    delete seeds;
+    seeds = nullptr;
     OL_SetDevMessageCallBack(nullptr, nullptr);
     delete sim;
     sim = nullptr;
@@ -63,6 +69,12 @@ class NvrDevsim : public ::testing::Test {
     for (const char* id : {"NVRA", "NVRB"}) {
       ASSERT_TRUE(sim->clearAnswerFaults(id));
       ASSERT_TRUE(sim->clearReceived(id));
+      // Each case starts from the NVRs' first settings, whatever ran before.
+      for (int code : kSeeded) {
+        const std::string& text = seeds->at(std::string(id) + " " + std::to_string(code));
+        ASSERT_NE(sim->control("set-param " + std::string(id) + " " + std::to_string(code) + " " + text).find("true"),
+                  std::string::npos);
+      }
     }
     a = login("NVRA");
     b = login("NVRB");
@@ -147,6 +159,9 @@ class NvrDevsim : public ::testing::Test {
   }
   void hideBox() { window->messageBox()->hide(); }
 
+  // The settings the cases change, as the NVRs started with them.
+  static constexpr int kSeeded[] = {2005, 2500, 2505, 2510, 3020, 3502};
+  inline static std::map<std::string, std::string>* seeds = nullptr;
   inline static std::string* pw = nullptr;
   inline static oltest::Devsim* sim = nullptr;
   std::unique_ptr<CNVRConfig> window;
