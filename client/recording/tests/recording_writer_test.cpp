@@ -13,6 +13,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "orvalink/orvalink_record.h"
+#include "recording_test_support.h"
 #include "quillmp4/mp4_reader.h"
 #include "vidaplay/test_source.h"
 
@@ -279,4 +285,52 @@ TEST_F(RecordWriterTest, BrokenFramesAreRefusedAndStopReturns) {
                                                  std::numeric_limits<double>::infinity()));
   EXPECT_EQ(OL_Loc_StopRecordStream(w), 0);
   EXPECT_EQ(files(), QStringList{});
+}
+
+// A write that does not come back (here: the file-name callback of a new file
+// blocks; a stuck disk or muxer looks the same to the caller) never keeps
+// stop() waiting: it returns within seconds, and the write's own thread
+// finishes the file when it comes back.
+TEST_F(RecordWriterTest, StopReturnsWhileAWriteIsStuck) {
+  struct Blocking {
+    std::mutex m;
+    std::condition_variable cv;
+    bool entered = false, released = false;
+    static int cb(int, char *name, int, void *user) {
+      auto *b = static_cast<Blocking *>(user);
+      std::snprintf(name, OL_RECORD_NAME_SIZE, "%s", "100000-vv-0");
+      std::unique_lock<std::mutex> l(b->m);
+      b->entered = true;
+      b->cv.notify_all();
+      b->cv.wait_for(l, std::chrono::seconds(30), [b] { return b->released; });
+      return 0;
+    }
+    void release() {
+      std::lock_guard<std::mutex> l(m);
+      released = true;
+      cv.notify_all();
+    }
+  } blocking;
+  const OL_MEDIA_HEADER h = header();
+  const int w = OL_Loc_StartRecordStream(&h, folder.c_str(), 600, -1, 0, &Blocking::cb, &blocking);
+  ASSERT_GT(w, 0);
+  vidaplay::testsrc::EncodedFrame key;
+  ASSERT_TRUE(enc.encodeNext(&key));
+  ASSERT_TRUE(key.key);
+  std::thread writer([&] {
+    OL_Loc_InputRecordStream(w, key.data.data(), static_cast<int>(key.data.size()), 1, 1, 0.0);
+  });
+  {
+    std::unique_lock<std::mutex> l(blocking.m);
+    ASSERT_TRUE(blocking.cv.wait_for(l, std::chrono::seconds(10), [&] { return blocking.entered; }));
+  }
+  auto stopped = std::async(std::launch::async, [w] { return OL_Loc_StopRecordStream(w); });
+  const bool returned = stopped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  blocking.release();
+  writer.join();
+  ASSERT_TRUE(returned) << "stop() waited for the stuck write";
+  EXPECT_EQ(stopped.get(), 0);
+  // The write finished the file it began once it came back.
+  ASSERT_TRUE(rt::waitFor([&] { return files() == QStringList{"100000-vv-0.mp4"}; }, 10000));
+  EXPECT_GE(durationMs("100000-vv-0.mp4"), 0);
 }
