@@ -42,7 +42,9 @@ namespace {
 
 QSpacerItem* hspace(int w = 40, int h = 20) { return new QSpacerItem(w, h, QSizePolicy::Expanding, QSizePolicy::Minimum); }
 
-QString loginSkin(const QString& file) { return g_appDirPath + QStringLiteral("/Skin/Default/Login/") + file; }
+// The skin pictures are installed beside the program (the data root holds
+// only what the program writes).
+QString loginSkin(const QString& file) { return installDirPath() + QStringLiteral("/Skin/Default/Login/") + file; }
 
 }  // namespace
 

@@ -32,7 +32,9 @@
 #include "widgets/view_help_dlg.h"
 
 namespace {
-QString loginSkin(const QString& file) { return g_appDirPath + QStringLiteral("/Skin/Default/Login/") + file; }
+// The skin pictures are installed beside the program (the data root holds
+// only what the program writes).
+QString loginSkin(const QString& file) { return installDirPath() + QStringLiteral("/Skin/Default/Login/") + file; }
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QStackedWidget>
@@ -10,6 +11,7 @@
 #include <QValidator>
 
 #include "app/client_config.h"
+#include "core/globals.h"
 #include "login/login_config.h"
 #include "login/login_widget.h"
 #include "login/qr_code_widget.h"
@@ -52,6 +54,22 @@ TEST_F(LoginDialog, FirstRunAdminLogsInWithThePrefilledPassword) {
   EXPECT_STREQ(g_localUserName, "admin");
   EXPECT_STREQ(g_localUserPassword, "907315");
   EXPECT_FALSE(databaseHolds("907315"));
+}
+
+// The logo above the modes comes from the skin installed beside the
+// program, not from the data root (the dialog showed an empty band).
+TEST_F(LoginDialog, ShowsTheLogoFromTheInstalledSkin) {
+  g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  {
+    LoginWidget w;
+    auto* title = child<QLabel>(&w, "m_lblTextTitle");
+    ASSERT_NE(title, nullptr);
+    const QPixmap* logo = title->pixmap();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->isNull());
+    EXPECT_GT(logo->width(), 100);
+  }
+  g_installDirPath.clear();
 }
 
 TEST_F(LoginDialog, AWrongLocalPasswordOrLetterCaseFailsAndTheChoicesAreStored) {

@@ -20,7 +20,6 @@ namespace {
 using skin::canvas;
 using skin::kGreen;
 
-const QColor kDark(70, 70, 70);
 
 skin::Writer g_writer("mw_skin_gen");
 
@@ -36,26 +35,6 @@ QImage titleBand() {
   g.setColorAt(1, QColor(218, 228, 222));
   p.fillRect(img.rect(), g);
   p.fillRect(QRect(0, 77, 400, 3), kGreen);
-  return img;
-}
-
-QImage logo() {
-  QImage img = canvas(230, 80);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setRenderHint(QPainter::TextAntialiasing, true);
-  skin::drawCamera(p, QRectF(14, 14, 52, 52));
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(30);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(kDark);
-  p.drawText(QRectF(76, 10, 150, 44), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kalmora"));
-  f.setPixelSize(12);
-  f.setBold(false);
-  p.setFont(f);
-  p.setPen(kGreen.darker(120));
-  p.drawText(QRectF(78, 48, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Video surveillance"));
   return img;
 }
 
@@ -127,7 +106,7 @@ int main(int argc, char* argv[]) {
   g_writer.setOut(QString::fromLocal8Bit(argv[1]));
   bool ok = true;
   ok &= save(titleBand(), QStringLiteral("mw_title.png"));
-  ok &= save(logo(), QStringLiteral("login_logo.png"));
+  ok &= save(skin::logoPicture(), QStringLiteral("login_logo.png"));
   ok &= save(windowButton('c', true), QStringLiteral("mw_closA.png"));
   ok &= save(windowButton('x', false), QStringLiteral("mw_maxsize.png"));
   ok &= save(windowButton('x', true), QStringLiteral("mw_maxsizeA.png"));

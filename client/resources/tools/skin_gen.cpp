@@ -743,6 +743,14 @@ bool generate() {
   ok &= save(eyePicture(false, true), login + QStringLiteral("lg_eye_closeA.png"));
   ok &= save(helpPicture(false), login + QStringLiteral("help2.png"));
   ok &= save(helpPicture(true), login + QStringLiteral("help2-1.png"));
+  // The login dialog's logo, named without an extension as the dialog asks
+  // for it (the reader goes by the content).
+  {
+    QImageWriter logo(g_writer.out() + QLatin1Char('/') + login + QStringLiteral("login_logo"), "png");
+    QDir().mkpath(g_writer.out() + QLatin1Char('/') + login);
+    ok &= logo.write(skin::logoPicture());
+    g_writer.add(login + QStringLiteral("login_logo"));
+  }
 
   ok &= save(appIcon(64), QStringLiteral("kalmora.ico"));
   ok &= generatePtz();

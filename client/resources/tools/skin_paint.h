@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -94,5 +95,27 @@ class Writer {
   QString out_;
   QStringList written_;
 };
+
+// The program's logo: the camera mark, the name and the line under it (the
+// main window's title and the login dialog show it).
+inline QImage logoPicture() {
+  QImage img = canvas(230, 80);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  drawCamera(p, QRectF(14, 14, 52, 52));
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(30);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(70, 70, 70));
+  p.drawText(QRectF(76, 10, 150, 44), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kalmora"));
+  f.setPixelSize(12);
+  f.setBold(false);
+  p.setFont(f);
+  p.setPen(kGreen.darker(120));
+  p.drawText(QRectF(78, 48, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Video surveillance"));
+  return img;
+}
 
 }  // namespace skin
