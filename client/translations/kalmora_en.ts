@@ -94,6 +94,13 @@
     </message>
 </context>
 <context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Please enter the cloud platform registration account</source>
+        <translation>Your cloud platform account</translation>
+    </message>
+</context>
+<context>
     <name>MD_FillLight_Widget</name>
     <message>
         <source>Intelligent dougle light</source>

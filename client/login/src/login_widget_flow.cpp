@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -212,6 +215,7 @@ void LoginWidget::onLoginTypeLocalBtnClicked() {
   m_lblPassword->setText(tr("Password"));
   m_UserNameCmbBox->lineEdit()->setPlaceholderText(QString());
   m_PasswordlineEdit->setPlaceholderText(QString());
+  fitFieldsToPlaceholders();
   m_UserNameCmbBox->setEnabled(true);
   refreshUserCombo(m_settings.localLastUser);
   if (!m_switchAccountMode) {
@@ -227,6 +231,7 @@ void LoginWidget::onLoginTypeCloudBtnClicked() {
   m_UserNameCmbBox->lineEdit()->setPlaceholderText(tr("Please enter the cloud platform registration account"));
   m_PasswordlineEdit->setPlaceholderText(tr("Please enter your password"));
   m_btnViewHelp->show();
+  fitFieldsToPlaceholders();
   const int page = m_accountPage ? 1 : 0;
   if (stackedWidget->currentIndex() != page || qrCodeWt->status() == 2)
     stackedWidget->setCurrentIndex(page);
@@ -664,4 +669,25 @@ void LoginWidget::resizeEvent(QResizeEvent* event) {
   setFixedSize(size());
   const int side = stackedWidget->height();
   if (side > 0) qrCodeWt->setFixedSize(side, side);
+}
+
+// The cloud mode's hints fill their fields: each field is as wide as its hint
+// needs (the combo box's arrow and the password's eye button beside it), up to
+// what the dialog's fixed width leaves beside the captions.
+void LoginWidget::fitFieldsToPlaceholders() {
+  const int caption = std::max(m_lblUserName->sizeHint().width(), m_lblPassword->sizeHint().width());
+  const int room = std::max(160, width() - 2 * 48 - caption - m_btnViewHelp->width() - 3 * 6);
+  auto need = [](QLineEdit* e, int beside) {
+    const QString hint = e->placeholderText();
+    if (hint.isEmpty()) return 160;
+    const QMargins m = e->textMargins();
+    return e->fontMetrics().horizontalAdvance(hint) + m.left() + m.right() + 12 + beside;
+  };
+  const int arrow = m_UserNameCmbBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+  const int width = std::min(room, std::max({160, need(m_UserNameCmbBox->lineEdit(), arrow), need(m_PasswordlineEdit, 0)}));
+  m_UserNameCmbBox->setMinimumWidth(width);
+  m_PasswordlineEdit->setMinimumWidth(width);
+  // A hint still longer than its field is there in full as the tool tip.
+  m_UserNameCmbBox->setToolTip(need(m_UserNameCmbBox->lineEdit(), arrow) > width ? m_UserNameCmbBox->lineEdit()->placeholderText()
+                                                                                  : QString());
 }

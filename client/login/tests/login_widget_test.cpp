@@ -1,13 +1,16 @@
 // The login dialog's modes, the local login (first run included), the stored
 // choices of a Login press, one login at a time, and the automatic logins.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 #include <QValidator>
 
 #include "app/client_config.h"
@@ -70,6 +73,43 @@ TEST_F(LoginDialog, ShowsTheLogoFromTheInstalledSkin) {
     EXPECT_GT(logo->width(), 100);
   }
   g_installDirPath.clear();
+}
+
+// The cloud mode's hints show whole in their fields (they were cut at the
+// fields' narrow width); the local mode has no hints and narrow fields.
+TEST_F(LoginDialog, CloudHintsShowWholeInTheirFields) {
+  // In English, through the English catalogue the English choice installs.
+  QTranslator english;
+  ASSERT_TRUE(english.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_en.qm")));
+  QCoreApplication::installTranslator(&english);
+  LoginWidget w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  QApplication::processEvents();
+  auto* name = child<QComboBox>(&w, "m_UserNameCmbBox");
+  auto* password = child<QLineEditPassword>(&w, "m_PasswordlineEdit");
+  ASSERT_TRUE(name && password);
+  for (QLineEdit* e : {name->lineEdit(), static_cast<QLineEdit*>(password)}) {
+    SCOPED_TRACE(e->placeholderText().toStdString());
+    ASSERT_FALSE(e->placeholderText().isEmpty());
+    const QMargins m = e->textMargins();
+    const int shown = e->width() - m.left() - m.right() - 4;
+    EXPECT_GE(shown, e->fontMetrics().horizontalAdvance(e->placeholderText()))
+        << "field " << e->width() << " px";
+    EXPECT_LE(e->mapTo(&w, QPoint(e->width(), 0)).x(), w.width()) << "inside the dialog";
+  }
+  QCoreApplication::removeTranslator(&english);
+  // The source text is longer than the dialog leaves: the field stays inside
+  // the dialog and the whole hint is its tool tip.
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(name->toolTip(), "Please enter the cloud platform registration account");
+  EXPECT_LE(password->mapTo(&w, QPoint(password->width(), 0)).x(), w.width());
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(name->lineEdit()->placeholderText().isEmpty());
 }
 
 TEST_F(LoginDialog, AWrongLocalPasswordOrLetterCaseFailsAndTheChoicesAreStored) {

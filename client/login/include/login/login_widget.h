@@ -93,6 +93,7 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void fitFieldsToPlaceholders();
   friend class LoginWidgetTestPeer;
   void setupForm();
   void initAccounts();
