@@ -5,6 +5,7 @@
 // them on (each to the record of the NVR that sent it).
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -158,6 +159,23 @@ class NvrDevsim : public ::testing::Test {
     return m->isVisible() ? m->text() : QString();
   }
   void hideBox() { window->messageBox()->hide(); }
+  // The window as the user sees it on a 1920 x 1080 screen, saved under
+  // KALMORA_SCREENSHOT_DIR when that is set.
+  void shot(const QString& name) {
+    const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    CNVRConfig::setScreenReader([](QRect* full, QRect* available) {
+      *full = QRect(0, 0, 1920, 1080);
+      *available = QRect(0, 0, 1920, 1040);
+    });
+    window->setFixedSize(window->ruleSize());
+    window->show();
+    QCoreApplication::processEvents();
+    window->grab().save(dir + "/" + name);
+    window->hide();
+    CNVRConfig::setScreenReader(nullptr);
+  }
 
   // The settings the cases change, as the NVRs started with them.
   static constexpr int kSeeded[] = {2005, 2500, 2505, 2510, 3020, 3502};

@@ -191,12 +191,14 @@ TEST_F(NvrSwitch, InformationAndOnScreenTitlesReadAsFromARealNvr) {
   const auto answers = oltest::Recorder::instance().messages(a->loginHandle, 3000);
   ASSERT_FALSE(answers.empty());
   EXPECT_EQ(answers.back().text.rfind("<SystemInfo ", 0), 0u) << answers.back().text;
+  shot("nvr_system_information.png");
 
   open(a.get(), NVR_GROUP_CHANNEL, NVR_PAGE_PREVIEW);
   auto* osd = dynamic_cast<QSysCnfPreviewSetting*>(pageW(NVR_PAGE_PREVIEW));
   ASSERT_TRUE(pump([&] { return osd->m_lineEditChannelName->text() == "CH1"; }));
   EXPECT_EQ(osd->m_cbxTimePosition->currentText(), "Left-Top");
   EXPECT_EQ(osd->m_cbxTitlePosition->currentText(), "Right-Bott");
+  shot("nvr_preview_config.png");
   osd->m_cbxTitlePosition->setCurrentIndex(1);  // Left-Bott
   osd->m_btnSave->click();
   EXPECT_EQ(find<QLabel>(osd, "m_lblTextInfo")->text(), "");
