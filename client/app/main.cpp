@@ -95,6 +95,10 @@ int main(int argc, char* argv[]) {
   if (!dataRoot.empty()) {
     setLogFolder(dataRoot);
     g_appDir = QString::fromStdString(dataRoot);
+    // Read now (the render mode is needed before the application object),
+    // written only once the data root's single instance is this process: a
+    // start that is turned away leaves the data root as it was.
+    if (ClientConfig* early = ClientConfig::getInstance()) early->holdWrites();
     initClientConfig(dataRoot);
   }
   const RenderModeChoice render = applyRenderModeFromConfig();
@@ -112,6 +116,7 @@ int main(int argc, char* argv[]) {
   {
     // Returns only in the single running instance.
     SingleApplication app(argc, argv);
+    if (config) config->releaseWrites();
 
     // The crash handlers, then the report of crashes of earlier runs (unless
     // the watchdog reported that run already), then this run's start values.

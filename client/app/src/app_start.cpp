@@ -1,6 +1,8 @@
 #include "app/app_start.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QRegExp>
 
@@ -31,6 +33,13 @@ QString instanceKey(const QString& organization, const QString& application) {
   QString key = organization + application;
   key.replace(QRegExp(QStringLiteral("[^\\w\\-. ]"), Qt::CaseSensitive, QRegExp::RegExp), QString());
   return key;
+}
+
+QString instanceKey(const QString& organization, const QString& application, const QString& dataRoot) {
+  const QString key = instanceKey(organization, application);
+  if (dataRoot.isEmpty()) return key;
+  const QString canonical = QFileInfo(dataRoot).canonicalFilePath();
+  return key + QLatin1Char('@') + (canonical.isEmpty() ? QDir::cleanPath(dataRoot) : canonical);
 }
 
 QFont applicationFont(int primaryScreenWidth) {

@@ -115,7 +115,14 @@ int ClientConfig::init(const std::string& dataDir) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_dataDir = dataDir;
     m_iniPath = QString::fromStdString(dataDir) + QStringLiteral("/kalmora.ini");
-    cms_db_init((dataDir + "/Kalmora.db").c_str(), CMS_DB_MODE_CREATE);
+    const std::string dbPath = dataDir + "/Kalmora.db";
+    if (!m_writesHeld) {
+      cms_db_init(dbPath.c_str(), CMS_DB_MODE_CREATE);
+    } else if (cms_db_init(dbPath.c_str(), CMS_DB_MODE_ATTACH) == CMS_DB_ERR_OTHER_OPEN) {
+      // Another file's rows are not this root's.
+      cms_db_uninit();
+      cms_db_init(dbPath.c_str(), CMS_DB_MODE_ATTACH);
+    }
 
     // The stored record is read before anything is written, so factory mode
     // and the first-run defaults apply to what was stored.
@@ -128,9 +135,12 @@ int ClientConfig::init(const std::string& dataDir) {
       if (ret != 0) {
         // Nothing stored here, whatever an earlier data root held: this root
         // starts from the defaults (its own folders, not the earlier ones).
+        // A record that is there but could not be read (the file busy or
+        // damaged) is not overwritten with them.
+        const bool nothingStored = ret == CMS_DB_ERR_NOT_FOUND || ret == CMS_DB_ERR_NOT_OPEN;
         resetLocked();
         m_config.basic.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
-        setBasicLocked(&m_config.basic, true);
+        setBasicLocked(&m_config.basic, nothingStored);
       } else {
         m_record = *buffer;
         // Texts of a stored record are used as terminated texts from here on.
@@ -197,7 +207,35 @@ int ClientConfig::init(const std::string& dataDir) {
   return ret;
 }
 
-int ClientConfig::saveRecordLocked() { return cms_db_saveSystemConfig(kAdmin, &m_record); }
+int ClientConfig::saveRecordLocked() {
+  if (m_writesHeld) {
+    m_recordPending = true;
+    return 0;
+  }
+  return cms_db_saveSystemConfig(kAdmin, &m_record);
+}
+
+void ClientConfig::holdWrites() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_writesHeld = true;
+}
+
+int ClientConfig::releaseWrites() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (!m_writesHeld) return 0;
+  m_writesHeld = false;
+  int ret = 0;
+  if (!m_dataDir.empty()) ret = cms_db_init((m_dataDir + "/Kalmora.db").c_str(), CMS_DB_MODE_CREATE);
+  if (m_recordPending) {
+    m_recordPending = false;
+    const int saved = saveRecordLocked();
+    if (ret == 0) ret = saved;
+  }
+  const QJsonObject pending = m_pendingDefaults;
+  m_pendingDefaults = QJsonObject();
+  for (auto it = pending.begin(); it != pending.end(); ++it) writeDefaultConfigLocked(it.key(), it.value());
+  return ret;
+}
 
 void ClientConfig::fillDefaultPathsLocked() {
   struct {
@@ -421,6 +459,10 @@ void ClientConfig::writeDefaultConfig(const QString& key, const QJsonValue& valu
 }
 
 bool ClientConfig::readDefaultConfigLocked(const QString& key, QJsonValue* out) {
+  if (m_pendingDefaults.contains(key)) {
+    if (out) *out = m_pendingDefaults.value(key);
+    return true;
+  }
   std::string text;
   if (cms_db_loadJsonData(kDefaultConfigDoc, text) != 0 || text.empty()) return false;
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text));
@@ -432,6 +474,10 @@ bool ClientConfig::readDefaultConfigLocked(const QString& key, QJsonValue* out) 
 }
 
 void ClientConfig::writeDefaultConfigLocked(const QString& key, const QJsonValue& value) {
+  if (m_writesHeld) {
+    m_pendingDefaults.insert(key, value);
+    return;
+  }
   std::string text;
   QByteArray newText;
   if (cms_db_loadJsonData(kDefaultConfigDoc, text) != 0 || text.empty()) {

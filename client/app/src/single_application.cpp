@@ -79,7 +79,8 @@ struct SingleApplicationPrivate {
 
 SingleApplication::SingleApplication(int& argc, char** argv)
     : QApplication(argc, argv), d(new SingleApplicationPrivate) {
-  const QString key = instanceKey(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+  const QString key = instanceKey(QCoreApplication::organizationName(), QCoreApplication::applicationName(),
+                                  QString::fromStdString(os::dataRoot()));
   d->guard.reset(new InstanceGuard(key));
   QElapsedTimer started;
   started.start();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_start.h"
+#include "app/instance_guard.h"
 #include "app/mini_dumper.h"
 #include "os/crash_dump.h"
 #include "test_util.h"
@@ -47,6 +48,21 @@ TEST(AppStart, InstanceKeyKeepsWordCharactersHyphensDotsAndSpaces) {
   for (const auto& c : cases) {
     EXPECT_EQ(instanceKey(QString::fromUtf8(c.org), QString::fromUtf8(c.app)), QString::fromUtf8(c.key)) << c.app;
   }
+}
+
+// One instance per data root: the same folder however it is written gives one
+// key, another folder another key.
+TEST(AppStart, InstanceKeyOfADataRootNamesTheFolder) {
+  TempDir a, b;
+  const QString link = b.qpath() + "/to-a";
+  ASSERT_TRUE(QFile::link(a.qpath(), link));
+  const QString key = instanceKey("Ondrix", "Kalmora", a.qpath());
+  EXPECT_TRUE(key.startsWith("OndrixKalmora@")) << key.toStdString();
+  EXPECT_EQ(instanceKey("Ondrix", "Kalmora", a.qpath() + "/"), key);
+  EXPECT_EQ(instanceKey("Ondrix", "Kalmora", link), key);
+  EXPECT_NE(instanceKey("Ondrix", "Kalmora", b.qpath()), key);
+  EXPECT_NE(InstanceGuard::fileStem(instanceKey("Ondrix", "Kalmora", b.qpath())), InstanceGuard::fileStem(key));
+  EXPECT_EQ(instanceKey("Ondrix", "Kalmora", QString()), "OndrixKalmora");
 }
 
 TEST(AppStart, FontIsTwelvePixelsOrTwelvePointsOnWideScreens) {

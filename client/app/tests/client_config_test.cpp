@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstring>
+
+#include <QFile>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -146,6 +148,40 @@ TEST_F(ClientConfigTest, FreshInstallStoresTheDefaults) {
   TimeSyncConfig t{};
   ASSERT_EQ(getConfigItem(CFG_ITEM_TIME_SYNC, &t), 0);
   EXPECT_TRUE(sameTime(t, TimeSyncConfig{true, 60, 10}));
+}
+
+// Held writes (a start before its single instance is known to be its own):
+// the data root is read, nothing is written into it until the release.
+TEST_F(ClientConfigTest, HeldWritesReachTheDataRootOnlyAfterTheRelease) {
+  // A fresh root: no database is made, the defaults are stored at the release.
+  cms_db_uninit();
+  cfg->holdWrites();
+  EXPECT_NE(start(), 0);
+  EXPECT_FALSE(QFile::exists(dir.qpath() + "/Kalmora.db"));
+  EXPECT_EQ(cfg->releaseWrites(), 0);
+  EXPECT_EQ(stored().renderMode, 2);
+  EXPECT_EQ(defaultConfig().keys(), QStringList{"DevNameSyn_OSD"});
+
+  // A stored root whose start would write (factory mode, the DefaultConfig
+  // document without its key): the file stays as it was while held.
+  ASSERT_EQ(cms_db_saveJsonData("DefaultConfig", "{}"), 0);
+  setIni("UI_CONFIG/FacMode", 1);
+  const DbSystemConfig before = stored();
+  cms_db_uninit();
+  cfg->reset();
+  cfg->holdWrites();
+  EXPECT_EQ(start(), 0);
+  EXPECT_TRUE(isConfigLoadedFromDatabase());
+  const DbSystemConfig held = stored();
+  EXPECT_EQ(std::memcmp(&before, &held, sizeof before), 0) << "the record was written while held";
+  EXPECT_TRUE(defaultConfig().isEmpty());
+  int mode = 0;
+  ASSERT_EQ(getConfigItem(CFG_ITEM_RUN_MODE, &mode), 0);
+  EXPECT_EQ(mode & kRunModeFactoryMask, kRunModeFactoryMask) << "in memory at once";
+  EXPECT_EQ(cfg->releaseWrites(), 0);
+  EXPECT_EQ(stored().runModeFlags & kRunModeFactoryMask, kRunModeFactoryMask);
+  EXPECT_TRUE(defaultConfig().contains("DevNameSyn_OSD"));
+  EXPECT_EQ(cfg->releaseWrites(), 0) << "a second release has nothing to do";
 }
 
 TEST_F(ClientConfigTest, FreshInstallTakesDevNameSynFromTheIni) {

@@ -3,7 +3,13 @@
 // (KALMORA_LOCK_DIR), so cases may run side by side.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QThread>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -99,10 +105,10 @@ class KalmoraProcessTest : public ::testing::Test {
   void terminate(QProcess* p) { ::kill(static_cast<pid_t>(p->processId()), SIGTERM); }
 
   pid_t holder(const QString& appName = "Kalmora") {
-    return InstanceGuard(instanceKey("Ondrix", appName), locks.qpath()).holderPid();
+    return InstanceGuard(instanceKey("Ondrix", appName, home.qpath()), locks.qpath()).holderPid();
   }
   QString serverPath(const QString& appName = "Kalmora") {
-    return InstanceGuard(instanceKey("Ondrix", appName), locks.qpath()).serverPath();
+    return InstanceGuard(instanceKey("Ondrix", appName, home.qpath()), locks.qpath()).serverPath();
   }
 
   QString ini() const { return home.qpath() + "/kalmora.ini"; }
@@ -193,6 +199,65 @@ TEST_F(KalmoraProcessTest, SecondStartIsRefusedWhenTheUserDeclines) {
   EXPECT_EQ(first->state(), QProcess::Running);
   EXPECT_EQ(holder(), static_cast<pid_t>(first->processId()));
   terminate(first);
+  EXPECT_EQ(waitExit(first), 0);
+}
+
+// What a data root holds: every file with its size, time and content.
+QMap<QString, QByteArray> snapshot(const QString& root) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QFileInfo info(path);
+    out[path] = QByteArray::number(info.size()) + ' ' +
+                QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
+                QCryptographicHash::hash(readFileBytes(path), QCryptographicHash::Sha1).toHex();
+  }
+  return out;
+}
+
+// A start that the running instance's question turns away leaves the data
+// root as it was: the remembered login, the database and its key untouched.
+// The running instance is stopped meanwhile so that it writes nothing itself.
+TEST_F(KalmoraProcessTest, ARefusedStartWritesNothingInTheDataRoot) {
+  QProcess* first = start(env());
+  ASSERT_TRUE(waitRunning(first));
+  const pid_t firstPid = static_cast<pid_t>(first->processId());
+  QThread::msleep(500);  // the start-up's own writes are done
+  ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
+  const QMap<QString, QByteArray> before = snapshot(home.qpath());
+  ASSERT_FALSE(before.isEmpty());
+  QThread::msleep(20);  // a write would show in the times
+  QProcess* second = start(env("no", 200));
+  const int code = waitExit(second, 20000);
+  const QMap<QString, QByteArray> after = snapshot(home.qpath());
+  ::kill(firstPid, SIGCONT);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(second->readAllStandardOutput().contains("running"));
+  for (auto it = after.begin(); it != after.end(); ++it)
+    EXPECT_EQ(before.value(it.key()), it.value()) << it.key().toStdString() << " was written by the refused start";
+  for (auto it = before.begin(); it != before.end(); ++it)
+    EXPECT_TRUE(after.contains(it.key())) << it.key().toStdString() << " was removed by the refused start";
+  terminate(first);
+  EXPECT_EQ(waitExit(first), 0);
+}
+
+// Clients on two data roots run side by side: neither is asked about the
+// other (the demo and a test run, or two checkouts, on one display).
+TEST_F(KalmoraProcessTest, InstancesOfTwoDataRootsRunSideBySide) {
+  QProcess* first = start(env());
+  ASSERT_TRUE(waitRunning(first));
+  TempDir otherHome;
+  QProcessEnvironment e = env("no", 200);
+  e.insert("KALMORA_HOME", otherHome.qpath());
+  QProcess* second = start(e);
+  EXPECT_TRUE(waitRunning(second)) << output[second].toStdString();
+  EXPECT_EQ(holder(), static_cast<pid_t>(first->processId()));
+  EXPECT_EQ(InstanceGuard(instanceKey("Ondrix", "Kalmora", otherHome.qpath()), locks.qpath()).holderPid(),
+            static_cast<pid_t>(second->processId()));
+  terminate(second);
+  terminate(first);
+  EXPECT_EQ(waitExit(second), 0);
   EXPECT_EQ(waitExit(first), 0);
 }
 

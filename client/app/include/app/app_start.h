@@ -35,6 +35,11 @@ RenderModeChoice applyRenderModeFromConfig();
 // The instance key: organisation name then application name, every character
 // outside word characters, '-', '.' and ' ' removed.
 QString instanceKey(const QString& organization, const QString& application);
+// The key of the single instance of a data root: instanceKey() and the data
+// root's canonical path. One client runs per data root (its database, ini and
+// logs); clients on other data roots (another checkout's demo, a test run)
+// neither hold it nor are asked about it. An empty root gives instanceKey().
+QString instanceKey(const QString& organization, const QString& application, const QString& dataRoot);
 
 // The application font: "Arial", 12 pixels, or 12 points on a primary screen
 // at least 2560 pixels wide.

@@ -17,6 +17,7 @@
 //   write reaches the file at once and every read sees the file as it is; the
 //   watchdog reads the same file.
 #include <QDateTime>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
@@ -128,6 +129,15 @@ class ClientConfig {
   // stored record. -1 for an empty folder; otherwise the result of reading the
   // stored record (0 when one was found).
   int init(const std::string& dataDir);
+  // Writes held: until releaseWrites(), init opens only a database that is
+  // already there (it creates none) and every save of the record and of the
+  // DefaultConfig document is kept in memory instead of written. The program
+  // holds them until the data root's single instance is its own, so that a
+  // start that is turned away leaves the data root as it was.
+  void holdWrites();
+  // Creates the database when init found none and writes what was kept; 0, or
+  // the first failure.
+  int releaseWrites();
   // Restores every default in memory; 0.
   int reset();
 
@@ -212,6 +222,9 @@ class ClientConfig {
   void resetLocked();
 
   std::recursive_mutex m_mutex;
+  bool m_writesHeld = false;
+  bool m_recordPending = false;
+  QJsonObject m_pendingDefaults;
   std::string m_dataDir;
   QString m_iniPath;
   DbSystemConfig m_record;

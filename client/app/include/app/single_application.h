@@ -4,7 +4,8 @@
 // Its constructor, in this order: builds the QApplication, points g_appDir at
 // the data root, installs the translators of the configured language, and
 // takes the single-instance guard (InstanceGuard, keyed by instanceKey() of
-// the organisation and application names, which the caller must have set).
+// the organisation and application names, which the caller must have set,
+// and the data root: one instance per data root).
 // A start that cannot take the guard waits up to five seconds for it (the
 // previous instance may still be ending), then contacts the running instance
 // (which emits showUp()) and asks the user whether to end it and start anew.
