@@ -29,6 +29,14 @@ function(kalmora_add_test name)
     target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest Threads::Threads)
+  # Every test program runs on its own (tools/testenv): its own data root and
+  # lock folder, no LAN search target and no cloud but what it starts; widget
+  # programs fail a test on a modal window that waits for a person.
+  target_link_libraries(${name} PRIVATE kalmora_test_env)
+  file(RELATIVE_PATH _where ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(KALMORA_GUI AND (T_GUI OR T_XVFB OR _where MATCHES "^(client|clipvane)/"))
+    target_link_libraries(${name} PRIVATE kalmora_test_modal_guard)
+  endif()
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gmock_main)
   endif()
