@@ -18,10 +18,13 @@
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_config_setting.h"
+#include "testenv/modal_guard.h"
 
 namespace rcwalk {
 
 inline bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step, int stepMs) {
+  // The dialog is walked step by step for up to stepMs.
+  testenv::ModalAllowed walking;
   bool done = false, ok = false;
   QElapsedTimer clock;
   clock.start();

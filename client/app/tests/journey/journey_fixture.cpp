@@ -37,6 +37,7 @@
 #include "devicelist/mainview_device_list.h"
 #include "function/kalmora_client_function.h"
 #include "journey_screen.h"
+#include "testenv/modal_guard.h"
 #include "liveview/grid_pane.h"
 #include "liveview/main_view.h"
 #include "liveview/main_view_console_form.h"
@@ -240,6 +241,8 @@ void FirstHourJourney::TearDown() {
   translators.clear();
   MainWindow::setSearchWait(nullptr);
   OL_Cleanup();
+  OL_SetSetting("search.targets", "");
+  OL_SetSetting("search.duration_ms", "10000");
   cms_db_uninit();
   if (wm) {
     wm->terminate();
@@ -460,8 +463,12 @@ void FirstHourJourney::whenModal(const char* className, std::function<void(QWidg
   auto* timer = new QTimer;
   auto since = std::make_shared<QElapsedTimer>();
   since->start();
+  // The step drives the window it waits for, however long that takes (the
+  // batch dialog runs its operations): the shared modal guard leaves it be
+  // while the timer lives.
+  auto allowed = std::make_shared<testenv::ModalAllowed>();
   const QByteArray wanted = className ? QByteArray(className) : QByteArray();
-  QObject::connect(timer, &QTimer::timeout, [this, timer, since, wanted, action, ms]() {
+  QObject::connect(timer, &QTimer::timeout, [this, timer, since, wanted, action, ms, allowed]() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && (wanted.isEmpty() || modal->inherits(wanted.constData()))) {
       timer->stop();
