@@ -83,6 +83,7 @@ class PageDevsim : public PageFixture {
     if (page && page->isSearching()) page->onSearchDevBtnClicked();
     OL_StopLanSearch();
     OL_SetSearchCallBack(nullptr, nullptr);
+    OL_SetSetting("search.targets", "");  // these ports are free for another run after the stop
     a.stop();
     b.stop();
     c.stop();

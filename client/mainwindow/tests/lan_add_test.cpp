@@ -36,6 +36,9 @@ class LanAdd : public HubTest {
   }
   void TearDown() override {
     setDefaultDeviceCredentials("admin", "907315");
+    // A later case must not search this case's devsim port (another run's
+    // devsim may have it by then).
+    OL_SetSetting("search.targets", "");
     HubTest::TearDown();
   }
   void answer(const char* id, const char* model, const char* ip, const char* mask = "255.255.255.0",

@@ -5,6 +5,7 @@
 
 namespace orvalink {
 void lanSearchShutdown();
+void lanSearchForgetResults();
 void recordFilesShutdown();
 void cloudShutdown();
 }  // namespace orvalink
@@ -23,6 +24,8 @@ int OL_Init(void) {
 int OL_Cleanup(void) {
     OL_Loc_Exit();
     lanSearchShutdown();
+    // The answers of this run's searches go with it.
+    lanSearchForgetResults();
     recordFilesShutdown();
     cloudShutdown();
     return OL_OK;

@@ -287,6 +287,12 @@ std::string fieldText(const char *p, size_t size) { return std::string(p, strnle
 }  // namespace
 
 namespace orvalink {
+void lanSearchForgetResults() {
+    SearchState &st = state();
+    std::lock_guard<std::mutex> l(st.m);
+    if (!st.searching) st.results.clear();
+}
+
 void lanSearchShutdown() {
     SearchState &st = state();
     {

@@ -48,6 +48,11 @@ protected:
     void TearDown() override {
         OL_SetReplayDataCallBack(nullptr, nullptr);
         OL_Cleanup();
+        // The search settings of a case do not reach the next one (its
+        // devsim's port may belong to another run by then).
+        OL_SetSetting("search.targets", "");
+        OL_SetSetting("search.interval_ms", "1000");
+        OL_SetSetting("search.duration_ms", "10000");
         sim.stop();
     }
     int login(const std::string &dev) {
@@ -558,6 +563,12 @@ TEST_F(ServicesTest, LanSearchFindsEveryDeviceAndChangesAnAddress) {
     EXPECT_EQ(OL_IsSearching(), 0);
     EXPECT_EQ(OL_ModifyNetParam(99, &rec, rec.paramBlock), OL_ERR_ARG);
     OL_SetSearchCallBack(nullptr, nullptr);
+    // A stopped search keeps its answers; the end of the layer's run forgets
+    // them (a later run must not add this run's devices).
+    EXPECT_EQ(OL_GetSearchCount(), 3);
+    OL_Cleanup();
+    EXPECT_EQ(OL_GetSearchCount(), 0);
+    EXPECT_EQ(OL_GetSearchResult(0, &after), OL_ERR_ARG);
 }
 
 TEST_F(ServicesTest, LiveStreamRecordedToMp4AndReadBack) {

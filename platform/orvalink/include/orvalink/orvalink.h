@@ -248,8 +248,9 @@ typedef int (*OL_WatchDataCallBack)(const char *devId, int dataType, const void 
 /* ---- start-up, settings, callbacks ---------------------------------------- */
 /* Starts the layer (idempotent); every other call starts it on first use too. */
 int OL_Init(void);
-/* Logs every device out, stops every stream, replay, search and file; the
- * callbacks stay registered. */
+/* Logs every device out, stops every stream, replay, search and file and
+ * forgets the search results (OL_GetSearchCount is 0 after it); the
+ * callbacks and settings stay. */
 int OL_Cleanup(void);
 /* Settings (also read from the environment as ORVALINK_<KEY> with '.' as '_',
  * upper case, at start-up):
