@@ -18,6 +18,9 @@ class RegistryTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     g = Global::getInstance();
+    // The registry is the process's: each case starts with none of the
+    // entries an earlier one stored (before the pages hear of anything).
+    emptyRegistry();
     g->setAppDir(dir.path().toStdString());
     g->setRecordWnd(&page);
     g->setLocalVideoReplayWnd(&localPage);
@@ -26,6 +29,13 @@ class RegistryTest : public ::testing::Test {
     g->shutdown();
     g->setRecordWnd(nullptr);
     g->setLocalVideoReplayWnd(nullptr);
+    emptyRegistry();
+  }
+  void emptyRegistry() {
+    for (bool cloud : {true, false}) {
+      for (auto& kv : g->getDevices(cloud)) g->removeDevice(kv.second);
+      for (auto& kv : g->getLocalDevices(cloud)) g->removeLocalDevice(kv.second);
+    }
   }
   PlayerDevicePtr entry(const char *id, int type) {
     PlayerDevicePtr d = PlayerDevice::create();
