@@ -166,8 +166,7 @@ void loadSchemes() {
   QList<RecordScheme> loaded;
   list.getRecordSchemeList(loaded);
   ORV_DEV_INFO dev;
-  std::memset(&dev, 0, sizeof dev);
-  std::strcpy(dev.devId, "DV_1");
+  std::strncpy(dev.devId, "DV_1", sizeof dev.devId - 1);
   for (const RecordScheme& s : loaded) {
     for (int day = 0; day < 7; ++day)
       for (int minute = 0; minute <= 1440; minute += 97) recscheme::schemeCovers(s, day, minute);

@@ -25,14 +25,14 @@ namespace {
 const int kDeviceCodes[] = {207,  300,  501,  1001, 1009, 1012, 1019, 1020, 1022, 1030, 1112, 1205, 1206,
                             1428, 1529, 1549, 1700, 1800, 2550, 3000, 3801, 3803, 3804, 3805, 3809, 3810,
                             3811, 3902, 4,    5,    6};
-// The answer types of the cloud half.
+// The answer types of the cloud half (8240, the session's end, asks the user
+// and is left out: it reads nothing from the answer).
 const int kCloudTypes[] = {AUX_CLOUD_DEVICE_LIST, AUX_WATCH_ANSWER, AUX_4G_SERVICE, AUX_SHARE_PERMISSION,
                            AUX_TOKEN_ANSWER,      AUX_IOT_TOKEN,    300,            501,
                            1012,                  1020,             1112,           1529,
                            2550,                  8197,             8198,           8199,
                            8202,                  8205,             8206,           8207,
-                           8208,                  8209,             8215,           8240,
-                           8280};
+                           8208,                  8209,             8215,           8280};
 // Login handles of the records made below.
 const int kHandles[] = {70, 71, 72, 0};
 
@@ -74,7 +74,7 @@ void setUp() {
 
 char* copyText(const std::vector<uint8_t>& bytes) {
   char* text = new char[bytes.size() + 1];
-  std::memcpy(text, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(text, bytes.data(), bytes.size());
   text[bytes.size()] = 0;
   return text;
 }

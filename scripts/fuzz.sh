@@ -54,6 +54,7 @@ run_one() {
   [ -z "$scratch" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
   TMPDIR=${scratch:-/tmp} \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
+  LSAN_OPTIONS=suppressions="$PWD/cmake/lsan.supp":print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/bin/fuzz_$t" "$work/corpus" $seeds -max_total_time="$seconds" -max_len="$(max_len "$t")" \
       -timeout=25 -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \

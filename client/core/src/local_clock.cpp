@@ -5,7 +5,9 @@
 #include <limits>
 
 namespace {
-std::atomic<qint64> g_zoneReadAt{std::numeric_limits<qint64>::min()};
+// 0: the first call (any time after 1970) reads the zone; the lowest value
+// would overflow the subtraction below.
+std::atomic<qint64> g_zoneReadAt{0};
 }
 
 QDateTime localNow() {
