@@ -625,7 +625,12 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
       break;
     case 15:
       setRowStatus(h, tr("Upload failed"));
-      if (!upgrading) uploading = false;
+      if (!upgrading) {
+        uploading = false;
+      } else {
+        markUploadFailed(h);
+        endRunWhenSettled();
+      }
       break;
     case 16:
       setRowStatus(h, tr("Download finish"));
@@ -1113,9 +1118,12 @@ void BatchOperationDlg::pollUpgradeProgress() {
       cell->setText(uploading);
     else if (p > 0)
       cell->setText(uploading + QString::asprintf("(%d%%)", p));
-    else if (p == -1)
+    else if (p == -1) {
       cell->setText(tr("Upload failed!"));
+      markUploadFailed(d->loginHandle);
+    }
   }
+  endRunWhenSettled();
 }
 
 void BatchOperationDlg::checkUpgradeTimeouts() {
@@ -1130,6 +1138,23 @@ void BatchOperationDlg::checkUpgradeTimeouts() {
       setRowStatus(e.loginHandle, tr("Checking file") + QString::asprintf("%d(s)", static_cast<int>(elapsed / 1000)));
     }
   }
+  endRunWhenSettled();
+}
+
+void BatchOperationDlg::markUploadFailed(int loginHandle) {
+  for (UpgradeStateInfo &e : upgradeStates)
+    if (e.loginHandle == loginHandle && e.state == UPGRADE_UPLOADING) {
+      e.state = UPGRADE_UPLOAD_FAILED;
+      return;
+    }
+}
+
+void BatchOperationDlg::endRunWhenSettled() {
+  if (!upgrading) return;
+  for (const UpgradeStateInfo &e : upgradeStates)
+    if (e.state == UPGRADE_UPLOADING || e.state == UPGRADE_CHECKING) return;
+  upgrading = false;
+  stopUpgradeTimers();
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,10 @@ class BatchDialogTest : public ::testing::Test {
     addDevice("10.0.0.1", 0, 11, "IPC_M1_A");
     addDevice("10.0.0.2", 0, 12, "IPC_M2_A");
     addDevice("10.0.0.3", 1, 13, "");
+    makeDialog();
+  }
+  // A fresh dialog over the same devices and layer.
+  void makeDialog() {
     dlg = std::make_unique<BatchOperationDlg>();
     dlg->setMessageHandlers([this](const QString &t) { informed << t; },
                             [this](const QString &t) {
@@ -285,6 +289,79 @@ TEST_F(BatchDialogTest, RefusalsBusyStatesAndConfirmation) {
   upgradeWith(zelPackage("IPC_M1_A"));
   EXPECT_EQ(informed.value(0), QString("Upgrading..."));
   EXPECT_EQ(dlg->upgradeStateList().size(), entries);
+}
+
+// A run ends with its last device: after a broken upload or a check that
+// timed out the dialog takes the next operation instead of answering
+// "Upgrading..." until it is reopened.
+TEST_F(BatchDialogTest, AFailedUpgradeRunEndsItsState) {
+  enum End { ProgressFailed, UploadFailedEvent, CheckTimedOut };
+  const struct {
+    const char *name;
+    End end;
+  } cases[] = {{"progress -1", ProgressFailed}, {"upload-failed event", UploadFailedEvent}, {"check time-out", CheckTimedOut}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    makeDialog();
+    layer.progress.clear();
+    dlg->setRowChecked(0, true);  // a camera
+    dlg->setRowChecked(2, true);  // an NVR, still uploading while the camera fails
+    upgradeWith(zelPackage("IPC_M1_A"));
+    ASSERT_TRUE(dlg->isUpgrading());
+    const auto endOf = [&](int handle) {
+      switch (c.end) {
+        case ProgressFailed:
+          layer.progress[handle] = -1;
+          dlg->pollUpgradeProgress();
+          break;
+        case UploadFailedEvent: event(handle, 15); break;
+        case CheckTimedOut:
+          event(handle, 14);
+          tick += 260000;
+          dlg->checkUpgradeTimeouts();
+          break;
+      }
+    };
+    endOf(11);
+    EXPECT_TRUE(dlg->isUpgrading()) << "the NVR's upload still runs";
+    endOf(13);
+    EXPECT_FALSE(dlg->isUpgrading());
+    EXPECT_FALSE(dlg->progressTimerRunning());
+    informed.clear();
+    layer.commands.clear();
+    QMetaObject::invokeMethod(dlg.get(), "OnbtnRestartClicked");
+    EXPECT_FALSE(informed.contains("Upgrading..."));
+    EXPECT_EQ(layer.commands.size(), 2);
+    // And the next upgrade starts (the NVR takes the file unchecked).
+    layer.uploads.clear();
+    upgradeWith(zelPackage("IPC_M1_A"));
+    EXPECT_EQ(status("10.0.0.3"), QString("Firmware Uploading..."));
+    EXPECT_FALSE(layer.uploads.isEmpty());
+    EXPECT_TRUE(dlg->isUpgrading());
+  }
+}
+
+// A package whose body is cut short never reaches the device: its row says
+// the file does not match, with the check's code.
+TEST_F(BatchDialogTest, ACutPackageIsRefusedAndNotSent) {
+  dlg->setRowChecked(0, true);
+  const struct {
+    const char *name;
+    QByteArray bytes;
+    const char *status;
+  } cases[] = {
+      {"FIRMWARE88", firmware88("IPC_M1_A").left(kFirmwarePackHeaderSize + 1),
+       "Upgrade file match failed(-9), Stop upgrad"},
+      {"maker's package", zelPackage("IPC_M1_A").left(zelPackage("IPC_M1_A").size() * 6 / 10),
+       "Upgrade file match failed(-3), Stop upgrad"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    upgradeWith(c.bytes);
+    EXPECT_EQ(status("10.0.0.1"), QString(c.status));
+    EXPECT_TRUE(layer.uploads.isEmpty());
+    EXPECT_FALSE(dlg->isUpgrading());
+  }
 }
 
 TEST_F(BatchDialogTest, FolderUpgradeMatchesFilesAndSkipsNvrs) {

@@ -33,6 +33,14 @@ QByteArray flipped(QByteArray b, int offset) {
   return b;
 }
 
+QByteArray cut(const QByteArray &b, int percent) { return b.left(b.size() * percent / 100); }
+
+int zelHeaderSize(const QByteArray &b) {
+  int size = 0;
+  for (int i = 3; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(b[24 + i]);
+  return size;
+}
+
 TEST(FirmwareFiles, ThroughTheChecks) {
   const QByteArray pkg = zelPackage("IPC_M1_A,IPC_M7_B");
   // Offsets of the areas the package reader checks.
@@ -50,7 +58,14 @@ TEST(FirmwareFiles, ThroughTheChecks) {
       {"FIRMWARE88 for another model", [] { return firmware88("IPC_M9_Z"); }, 0},
       {"FIRMWARE88 with a damaged header", [] { return flipped(firmware88("IPC_M1_A"), 300); },
        kFirmware88HeaderInvalid},
-      {"FIRMWARE88 cut short", [] { return firmware88("IPC_M1_A").left(1000); }, kFirmware88HeaderInvalid},
+      {"FIRMWARE88 cut inside its header", [] { return firmware88("IPC_M1_A").left(1000); }, kFirmware88HeaderInvalid},
+      {"FIRMWARE88 cut to 60 %", [] { return cut(firmware88("IPC_M1_A"), 60); }, kFirmware88HeaderInvalid},
+      {"FIRMWARE88 cut to its header and one byte",
+       [] { return firmware88("IPC_M1_A").left(kFirmwarePackHeaderSize + 1); }, kFirmware88HeaderInvalid},
+      {"FIRMWARE88 with a byte added", [] { return firmware88("IPC_M1_A") + 'x'; }, kFirmware88HeaderInvalid},
+      {"package cut to 60 %", [&] { return cut(pkg, 60); }, -3},
+      {"package cut to its header and one byte", [&] { return pkg.left(zelHeaderSize(pkg) + 1); }, -3},
+      {"package with a byte added", [&] { return pkg + 'x'; }, -3},
       {"7-byte file", [] { return QByteArray("ZELFMW2"); }, -3},
   };
   QTemporaryDir dir;

@@ -40,8 +40,11 @@ int checkFirmwarePackHeader(const void* data, int total_size, int* image1Size, i
     writeLog(0, "crc error\n");
     return -1;
   }
-  if (h->file_size != total_size)
+  // A package cut short (or with bytes added) is not what its header describes.
+  if (h->file_size != total_size) {
     writeLog(0, "size error(header->file_size = %d, total_size = %d\n", h->file_size, total_size);
+    return -1;
+  }
   if (std::memcmp(h->magic, "FIRMWARE88", 8) != 0) {
     writeLog(0, "magic number error\n");
     return -1;

@@ -304,14 +304,17 @@ std::vector<char> pack88(uint8_t flags, int s1, int s2, int s3, int fileSize, co
 TEST(FirmwarePack, Checks) {
   struct Case { const char* what; uint8_t flags; int s1, s2, s3, fileSize, total; const char* magic; int result, o1, o2, o3; };
   const Case cases[] = {
-      {"no images", 0, 0, 0, 0, 1556, 8192, "FIRMWARE88", 0, 0, 0, 0},
-      {"one byte too many", 0, 0, 0, 0, 1557, 8192, "FIRMWARE88", -1, 0, 0, 0},
-      {"flags 5", 5, 100, 999, 300, 1956, 8192, "FIRMWARE88", 0, 100, 0, 300},
+      {"no images", 0, 0, 0, 0, 1556, 1556, "FIRMWARE88", 0, 0, 0, 0},
+      {"one byte too many", 0, 0, 0, 0, 1557, 1557, "FIRMWARE88", -1, 0, 0, 0},
+      {"flags 5", 5, 100, 999, 300, 1956, 1956, "FIRMWARE88", 0, 100, 0, 300},
       {"all three", 7, 1, 2, 3, 1562, 1562, "FIRMWARE88", 0, 1, 2, 3},
-      {"eight characters only", 0, 0, 0, 0, 1556, 8192, "FIRMWAREzz", 0, 0, 0, 0},
-      {"wrong magic", 0, 0, 0, 0, 1556, 8192, "FIRMWAR_88", -1, 0, 0, 0},
-      {"negative sizes that sum right", 3, -100, 100, 0, 1556, 8192, "FIRMWARE88", -1, 0, 0, 0},
-      {"32-bit overflow of the sum", 3, 0x7FFFFFFF, 0x7FFFFFFF, 0, 1554, 8192, "FIRMWARE88", -1, 0x7FFFFFFF, 0, 0},
+      {"eight characters only", 0, 0, 0, 0, 1556, 1556, "FIRMWAREzz", 0, 0, 0, 0},
+      {"wrong magic", 0, 0, 0, 0, 1556, 1556, "FIRMWAR_88", -1, 0, 0, 0},
+      {"negative sizes that sum right", 3, -100, 100, 0, 1556, 1556, "FIRMWARE88", -1, 0, 0, 0},
+      {"32-bit overflow of the sum", 3, 0x7FFFFFFF, 0x7FFFFFFF, 0, 1554, 1554, "FIRMWARE88", -1, 0x7FFFFFFF, 0, 0},
+      {"file cut in the image", 1, 2000, 0, 0, 3556, 3556 * 6 / 10, "FIRMWARE88", -1, 0, 0, 0},
+      {"file cut to the header and one byte", 1, 2000, 0, 0, 3556, 1557, "FIRMWARE88", -1, 0, 0, 0},
+      {"file longer than its header says", 1, 2000, 0, 0, 3556, 3557, "FIRMWARE88", -1, 0, 0, 0},
       {"buffer shorter than the header", 0, 0, 0, 0, 1556, 1000, "FIRMWARE88", -1, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -331,7 +334,7 @@ TEST(FirmwarePack, WrongCrcStillFillsTheCopy) {
   auto buf = pack88(0, 0, 0, 0, 1556);
   buf[100] ^= 1;
   FirmwarePackHeader copy{};
-  EXPECT_EQ(checkFirmwarePackHeader(buf.data(), 8192, nullptr, nullptr, nullptr, &copy), -1);
+  EXPECT_EQ(checkFirmwarePackHeader(buf.data(), 1556, nullptr, nullptr, nullptr, &copy), -1);
   EXPECT_EQ(std::memcmp(&copy, buf.data(), 1556), 0);
   // The model text is read within its field even without a terminator.
   EXPECT_EQ(firmwarePackModels(copy).size(), 268u);

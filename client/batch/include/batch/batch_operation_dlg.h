@@ -51,7 +51,15 @@ namespace Hestq {
 class HttpClient;
 }
 
-enum UpgradeState { UPGRADE_UPLOADING = 0, UPGRADE_CHECKING = 1, UPGRADE_REBOOTING = 2, UPGRADE_CHECK_TIMEOUT = 3 };
+// UPGRADE_UPLOAD_FAILED: the upload broke off (progress -1 or the device's
+// upload-failed event); like a time-out it ends that device's part of the run.
+enum UpgradeState {
+  UPGRADE_UPLOADING = 0,
+  UPGRADE_CHECKING = 1,
+  UPGRADE_REBOOTING = 2,
+  UPGRADE_CHECK_TIMEOUT = 3,
+  UPGRADE_UPLOAD_FAILED = 4
+};
 
 struct UpgradeStateInfo {
   int state = UPGRADE_UPLOADING;
@@ -188,6 +196,12 @@ class BatchOperationDlg : public DropShadowWidget {
                    const QString &failed);
   void startUpgradeTimers();
   void stopUpgradeTimers();
+  // Marks the first uploading entry of the device as failed.
+  void markUploadFailed(int loginHandle);
+  // Ends the run (upgrading off, timers stopped) once none of its entries is
+  // still uploading or being checked, so a failed upgrade does not hold the
+  // dialog busy until it is reopened.
+  void endRunWhenSettled();
   void requestNetworkCheck();
   void runUpgrade(bool fromFolder);
   void runRestartOrReset(bool reset);

@@ -35,8 +35,10 @@ static_assert(offsetof(FirmwarePackHeader, image3Size) == 564, "image3Size");
 
 constexpr int kFirmwarePackHeaderSize = 1556;
 
-// 0 when the header at the start of data is valid, else -1. The header is
-// copied into *headerCopy (when given and total_size covers it) before the checks.
+// 0 when the header at the start of data is valid and describes a file of
+// exactly total_size bytes (the size of the whole file, of which data holds at
+// least the header), else -1. The header is copied into *headerCopy (when
+// given and total_size covers it) before the checks.
 int checkFirmwarePackHeader(const void* data, int total_size, int* image1Size, int* image2Size,
                             int* image3Size, FirmwarePackHeader* headerCopy);
 unsigned calcFirmwarePackHeaderCrc(const FirmwarePackHeader* header);
