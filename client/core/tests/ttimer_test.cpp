@@ -1,7 +1,7 @@
 #include "core/module_signal_ctrl.h"
 #include "core/ttimer.h"
 
-#include "wait_util.h"
+#include "testenv/wait_until.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>

@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "test_util.h"
+#include "testenv/wait_until.h"
 #include "widgets/action_widget.h"
 #include "widgets/split_screen_console_widget.h"
 
@@ -81,7 +82,8 @@ TEST(SplitScreenConsoleWidget, SizesFollowTheScreenWidth) {
     EXPECT_EQ(popup.getPopupWidth(), c.popup.width());
     EXPECT_EQ(popup.getPopupHeight(), c.popup.height());
     popup.show();
-    QTRY_COMPARE_WITH_TIMEOUT(popup.size(), c.popup, 2000);
+    EXPECT_TRUE(waitUntil([&] { return popup.size() == c.popup; }, 2000)) << c.screenWidth;
+    EXPECT_EQ(popup.size(), c.popup);
     for (QPushButton* b : popup.findChildren<QPushButton*>()) EXPECT_EQ(b->size(), QSize(c.button, c.button));
     auto* grid = popup.findChild<QGridLayout*>("gridLayout_2");
     ASSERT_NE(grid, nullptr);

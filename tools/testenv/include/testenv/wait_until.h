@@ -1,5 +1,9 @@
 #pragma once
-// Polls a condition with a deadline, letting the event loop run meanwhile.
+// The one wait of the tests: polls a condition with a deadline, letting the
+// event loop run meanwhile. It returns whether the condition came true, so a
+// test states what it needs: ASSERT_TRUE(waitUntil(...)) or EXPECT_TRUE(...).
+// (QtTest's QTRY_* macros only return from the function on failure, which a
+// GoogleTest body does not see.)
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
