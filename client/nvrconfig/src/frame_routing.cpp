@@ -1,6 +1,7 @@
 // The NVR configuration window's answer routing: an answer of the NVR being
 // configured goes, by its whole packed code, to the one page that handles it.
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include "core/dev_info.h"
 #include "core/device_registry.h"
@@ -93,5 +94,16 @@ void CNVRConfig::onCloudDeviceResponse(QString text, int code) {
   const int end = text.indexOf(QStringLiteral("</DevId>"));
   if (end < 0) return;
   const QByteArray rest = text.mid(end + 8).toUtf8();
-  onDeviceResponse(dev, rest.constData(), code);
+  // The cloud road carries no result byte: the answer to a save says in its
+  // own Result whether the NVR took it, and that decides as the result byte
+  // does on the other road.
+  int packed = code;
+  if (!routedPage(code)) {
+    static const QRegularExpression result(QStringLiteral("^\\s*<RESPONSE_PARAM\\b[^>]*\\bResult=\"(-?\\d+)\""));
+    const QRegularExpressionMatch m = result.match(QString::fromUtf8(rest));
+    bool ok = false;
+    const int r = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
+    if (ok && r < 0 && r >= -128) packed = static_cast<int>((static_cast<unsigned>(r) & 0xFFu) << 24 | static_cast<unsigned>(code));
+  }
+  onDeviceResponse(dev, rest.constData(), packed);
 }

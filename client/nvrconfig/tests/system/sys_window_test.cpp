@@ -168,3 +168,29 @@ TEST_F(SystemPagesInWindow, CloudNvrInformationArrivesBehindItsDevId) {
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductModel")->text(), "NVR8");
   CNVRConfig::setCloudDeviceLookup(nullptr);
 }
+
+// A cloud-reached NVR's answer carries no result byte: the Result of the
+// answer to a save decides.
+TEST_F(SystemPagesInWindow, ACloudNvrsRefusalInItsAnswerIsAFailure) {
+  dev->type = DEV_KIND_CLOUD_NVR;
+  fitText(dev->key, "CLOUDNVR7");
+  window->setDevice(dev.get(), 1);
+  CNVRConfig::setCloudDeviceLookup([this](const QString& id) -> ORV_DEV_INFO* {
+    return id == "CLOUDNVR7" ? dev.get() : nullptr;
+  });
+  window->onCloudDeviceResponse("<DevId>CLOUDNVR7</DevId><GeneralConfig Transparency=\"1\"/>", 2500);
+  struct Case {
+    const char* answer;
+    QString message;
+  } cases[] = {{"<RESPONSE_PARAM Result=\"-1\"/>", "Config Fail"},
+               {"<RESPONSE_PARAM Result=\"0\"/>", "Config Success"},
+               {"<RESPONSE_PARAM/>", "Config Success"}};
+  for (const Case& c : cases) {
+    window->messageBox()->hide();
+    click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
+    EXPECT_FALSE(window->messageBox()->isVisible()) << c.answer;
+    window->onCloudDeviceResponse(QString("<DevId>CLOUDNVR7</DevId>") + c.answer, 2520);
+    EXPECT_EQ(window->messageBox()->isVisible() ? window->messageBox()->text() : QString(), c.message) << c.answer;
+  }
+  CNVRConfig::setCloudDeviceLookup(nullptr);
+}
