@@ -192,6 +192,16 @@ void TimeRangeCtrl::paintEvent(QPaintEvent*) {
   }
 
   const QFontMetrics fm = painter.fontMetrics();
+  // Ticks and labels stand out from what lies under them: light over a dark
+  // range, the text colour elsewhere (black labels vanished in dark bars).
+  const QColor text = palette().color(QPalette::WindowText);
+  auto inkAt = [&](double x) -> QColor {
+    for (const TimeRangePtr& r : m_ranges) {
+      if (!isValidRange(*r)) continue;
+      if (x >= xOfSecs(r->start) && x <= xOfSecs(r->end)) return qGray(r->fillColor) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    }
+    return text;
+  };
   if (W > 2 * kAxisMargin) {
     const double step = (W - 2.0 * kAxisMargin) / 24.0;
     for (int i = 0;; ++i) {
@@ -199,6 +209,7 @@ void TimeRangeCtrl::paintEvent(QPaintEvent*) {
       if (xi > W - 15.5) break;
       if (xi < 0 || xi > W) continue;
       const int x = static_cast<int>(xi);
+      painter.setPen(inkAt(xi));
       painter.drawLine(x, 0, x, (i % 2 == 0) ? 12 : 9);
       if (i % 4 == 0) {
         const QString label = (xi + step > W - 15.5) ? QStringLiteral("24:00")
@@ -212,6 +223,7 @@ void TimeRangeCtrl::paintEvent(QPaintEvent*) {
   const QString label = editLabelText();
   if (!label.isEmpty()) {
     const int w = fm.horizontalAdvance(label);
+    painter.setPen(inkAt(W / 2.0));
     painter.drawText(static_cast<int>(W / 2 - w / 2.0), H - 11, label);
   }
 }

@@ -302,3 +302,24 @@ TEST_F(TimeRangeFixture, RulerLabelsAndBars) {
   EXPECT_NE(tick, img.pixelColor(17, 5));
   EXPECT_NE(img.pixelColor(16, 11), img.pixelColor(16, 13));
 }
+
+// The hour labels stay readable over a dark range (light ink there) and
+// elsewhere (the text colour).
+TEST_F(TimeRangeFixture, HourLabelsStandOutFromTheBarsUnderThem) {
+  add({hms(6, 0), hms(10, 0)}, qRgb(20, 40, 120));  // dark, under the 08:00 label
+  add({hms(14, 0), hms(18, 0)}, qRgb(185, 204, 136));  // light, under 16:00
+  const QImage img = ctrl.grab().toImage();
+  auto count = [&](int hour, bool light) {
+    const int x = int(ctrl.xOfSecs(uint64_t(ds() + hms(hour, 0))));
+    int n = 0;
+    for (int y = 13; y <= 24; ++y)
+      for (int dx = -14; dx <= 14; ++dx) {
+        const int g = qGray(img.pixel(x + dx, y));
+        n += light ? g > 200 : g < 60;
+      }
+    return n;
+  };
+  EXPECT_GT(count(8, true), 8) << "light ink on the dark bar";
+  EXPECT_GT(count(16, false), 8) << "dark ink on the light bar";
+  EXPECT_GT(count(20, false), 8) << "the text colour off the bars";
+}
