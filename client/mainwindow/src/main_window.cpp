@@ -518,9 +518,18 @@ void MainWindow::buildMainMenu() {
   if (m_newVersionAvailable) showNewVersionMark();
 }
 
+namespace {
+// A title bar button's menu opens just below the button, its right edge at
+// the button's (at the pointer it lay over the account name it belongs to).
+QPoint belowButton(QWidget* button, QMenu* menu) {
+  const QSize size = menu->sizeHint();
+  return button->mapToGlobal(QPoint(button->width() - size.width(), button->height()));
+}
+}  // namespace
+
 void MainWindow::onBtnMenuClicked() {
   buildMainMenu();
-  if (m_mainMenu) m_mainMenu->popup(QCursor::pos());
+  if (m_mainMenu) m_mainMenu->popup(belowButton(ui->m_btnMenu, m_mainMenu));
 }
 
 void MainWindow::onBtnCloudUserClicked() {
@@ -529,7 +538,7 @@ void MainWindow::onBtnCloudUserClicked() {
       m_cloudUserMenu = new QMenu(this);
       addMenuEntry(m_cloudUserMenu, tr("Log Out"), this, SLOT(onActLogoutCloud()));
     }
-    m_cloudUserMenu->popup(QCursor::pos());
+    m_cloudUserMenu->popup(belowButton(ui->m_btnCloudUser, m_cloudUserMenu));
   } else {
     onLoginAnother();
   }

@@ -1,5 +1,7 @@
 // The main window's construction, its wiring to the client core and the hub,
 // its event handling and its close handling.
+#include <QApplication>
+#include <QMenu>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/login_state.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
@@ -69,6 +72,32 @@ TEST_F(MainWindowTest, ConstructionBuildsTheFormAndTheCore) {
   EXPECT_EQ(w.palette().color(QPalette::Window), QColor(235, 235, 235));
   EXPECT_NE(w.watchdogTimerId(), 0);
   EXPECT_EQ(w.upgradeTimerId(), 0);
+}
+
+// The title bar's menus open below their buttons and leave the account name
+// and the buttons in sight (the Log Out menu came up over the name).
+TEST_F(MainWindowTest, TitleBarMenusOpenBelowTheirButtons) {
+  MainWindow w;
+  w.resize(1200, 700);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const bool cloud = g_isCloudLogin;
+  g_isCloudLogin = true;
+  Ui::MainWindowClass* ui = w.form();
+  ui->m_btnCloudUser->setText("first@kalmora.test");
+  QApplication::processEvents();
+  for (QPushButton* b : {ui->m_btnCloudUser, ui->m_btnMenu}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 2000));
+    const QRect button(b->mapToGlobal(QPoint(0, 0)), b->size());
+    EXPECT_GE(menu->geometry().top(), button.bottom()) << "below the button";
+    EXPECT_FALSE(menu->geometry().intersects(button));
+    menu->close();
+    QApplication::processEvents();
+  }
+  g_isCloudLogin = cloud;
 }
 
 TEST_F(MainWindowTest, AnExistingCoreIsReusedAndItsAnswersReachTheWindow) {
