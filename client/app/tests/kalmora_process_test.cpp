@@ -202,12 +202,15 @@ TEST_F(KalmoraProcessTest, SecondStartIsRefusedWhenTheUserDeclines) {
   EXPECT_EQ(waitExit(first), 0);
 }
 
-// What a data root holds: every file with its size, time and content.
+// What a data root holds: every file with its size, time and content. The
+// log is left out: it takes the lines of every start, a refused one too (why
+// it ended is worth a line).
 QMap<QString, QByteArray> snapshot(const QString& root) {
   QMap<QString, QByteArray> out;
   QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
+    if (path.endsWith(QLatin1String(".log"))) continue;
     const QFileInfo info(path);
     out[path] = QByteArray::number(info.size()) + ' ' +
                 QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
