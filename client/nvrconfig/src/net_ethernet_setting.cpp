@@ -413,8 +413,10 @@ void QSysCnfEthernetSetting::onSaveBtnClicked() {
   if (!dhcp) {
     if (m_lineEditFirstDNS->text().isEmpty()) return refuse(tr("The Primary DNS can not be empty"));
     if (!isValidIP(m_lineEditFirstDNS->text())) return;
-    if (m_lineEditSecondDNS->text().isEmpty()) return refuse(tr("The Secondary DNS can not be empty"));
-    if (!isValidIP(m_lineEditSecondDNS->text())) return;
+    // Many NVRs have no second DNS server: an empty field means none and is
+    // sent empty (refusing it left such an NVR's LAN settings unsavable).
+    const QString dns2 = m_lineEditSecondDNS->text();
+    if (!dns2.isEmpty() && !isValidIP(dns2)) return;
   }
   switch (subnetFault(m_lanInfo[0])) {
     case 1: return refuse(tr("LAN1  IP and Subnet mask is inconsistent,now use old settings!"));

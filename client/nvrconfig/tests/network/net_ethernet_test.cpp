@@ -173,7 +173,7 @@ TEST_F(NvrLanPage, ApplyRefusals) {
        "The IP address is the same as the gateway"},
       {"bad mask", [](NvrLanPage* t) { t->lan->m_lineEditSubnetMask->setText("255.255.255.256"); }, "Input is not legal"},
       {"dns1 empty", [](NvrLanPage* t) { t->lan->m_lineEditFirstDNS->clear(); }, "The Primary DNS can not be empty"},
-      {"dns2 empty", [](NvrLanPage* t) { t->lan->m_lineEditSecondDNS->clear(); }, "The Secondary DNS can not be empty"},
+      {"dns2 empty is none", [](NvrLanPage* t) { t->lan->m_lineEditSecondDNS->clear(); }, nullptr},
       {"dns2 bad", [](NvrLanPage* t) { t->lan->m_lineEditSecondDNS->setText("8.8.4"); }, "Input is not legal"},
       {"gateway outside", [](NvrLanPage* t) { t->type(t->lan->m_lineEditGateway, "192.168.2.1"); },
        "LAN1  IP and Subnet mask is inconsistent,now use old settings!"},
@@ -193,6 +193,7 @@ TEST_F(NvrLanPage, ApplyRefusals) {
       EXPECT_EQ(box, "") << c.what;
     } else {
       EXPECT_EQ(box, "Hint|Config Success") << c.what;
+      EXPECT_EQ(sent.texts.value(0).contains("DNS2=\"\"\r\n"), lan->m_lineEditSecondDNS->text().isEmpty()) << c.what;
     }
   }
   // The two LANs may not share an address, whatever the mode.
