@@ -215,7 +215,10 @@ void TimeRangeCtrl::paintEvent(QPaintEvent*) {
         const QString label = (xi + step > W - 15.5) ? QStringLiteral("24:00")
                                                      : QTime(0, 0).addSecs(3600 * i).toString(QStringLiteral("HH:mm"));
         const int w = fm.horizontalAdvance(label);
-        painter.drawText(static_cast<int>(xi - w / 2.0), 24, label);
+        // Centred on its tick, but whole: the first and last labels stay inside.
+        const int left = std::max(0, std::min(W - w, static_cast<int>(xi - w / 2.0)));
+        painter.setPen(inkAt(left + w / 2.0));
+        painter.drawText(left, 24, label);
       }
     }
   }

@@ -322,4 +322,20 @@ TEST_F(TimeRangeFixture, HourLabelsStandOutFromTheBarsUnderThem) {
   EXPECT_GT(count(8, true), 8) << "light ink on the dark bar";
   EXPECT_GT(count(16, false), 8) << "dark ink on the light bar";
   EXPECT_GT(count(20, false), 8) << "the text colour off the bars";
+  // "00:00" and "24:00" are whole: ink near both ends, none cut at the edge.
+  const QImage bare = [&] {
+    TimeRangeCtrl c;
+    c.resize(kWidth, kHeight);
+    return c.grab().toImage();
+  }();
+  auto inkColumns = [&](int from, int to) {
+    int n = 0;
+    for (int x = from; x < to; ++x)
+      for (int y = 13; y <= 24; ++y) n += qGray(bare.pixel(x, y)) < 100;
+    return n;
+  };
+  const int w = QFontMetrics(ctrl.font()).horizontalAdvance("00:00");
+  EXPECT_GT(inkColumns(0, w), 8);
+  EXPECT_GT(inkColumns(kWidth - w, kWidth), 8);
+  EXPECT_EQ(inkColumns(0, 1), 0) << "nothing of 00:00 left of the edge";
 }
