@@ -138,6 +138,8 @@ void MainWindow::registerBuiltInPages() {
   setAboutBox([](MainWindow* window, const TUpgradeInfo& pending) {
     AboutWidget box(window);
     box.setUpgradeInfo(pending);
+    QObject::connect(&box, &AboutWidget::signalDownloadStarted, window, &MainWindow::slotUpgradeDownloadStarted);
+    QObject::connect(&box, &AboutWidget::signalDownloadEnded, window, &MainWindow::slotUpgradeDownloadEnded);
     box.exec();
   });
   setUpgradePrompt([](MainWindow* window, QWidget* parent, const TUpgradeInfo& offer) {
@@ -148,6 +150,8 @@ void MainWindow::registerBuiltInPages() {
     dlg.setUpgradeInfo(offer);
     QObject::connect(&dlg, &UpgradeDlg::signalIgnoreBtnBtnClicked, window, &MainWindow::slotIgnoreUpgrateNewVer);
     QObject::connect(&dlg, &UpgradeDlg::signalCancleBtnBtnClicked, window, &MainWindow::slotCancleUpgrateNewVer);
+    QObject::connect(&dlg, &UpgradeDlg::signalDownloadStarted, window, &MainWindow::slotUpgradeDownloadStarted);
+    QObject::connect(&dlg, &UpgradeDlg::signalDownloadEnded, window, &MainWindow::slotUpgradeDownloadEnded);
     dlg.exec();
   });
   // The remote configuration dialog (a test's factory is kept).

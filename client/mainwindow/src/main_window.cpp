@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -37,6 +38,7 @@
 #include "device/live/play_management.h"
 #include "function/data_acquision_ctrl.h"
 #include "function/installer_check.h"
+#include "upgrade/upgrade_files.h"
 #include "function/kalmora_client_function.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
@@ -593,12 +595,23 @@ void MainWindow::showNewVersionMark() {
 // version is kept and marked on the menu button, which is what postponing it
 // does.
 void MainWindow::offerUpgrade(const TUpgradeInfo& info) {
+  // One pending offer: the one being downloaded stays until its download ends.
+  if (m_upgradeDownloadRunning) return;
   if (info.downloadUrl.isEmpty() || info.versionCode == ClientConfig::getInstance()->getIgnoreVersion()) {
     clearNewVersionMark();
     return;
   }
   // After the start-up only strategy 2 prompts; otherwise the offer is kept and marked.
   if ((m_versionAnswered && info.upgradeStrategy != 2) || !factories().upgradePrompt) {
+    slotCancleUpgrateNewVer(info);
+    return;
+  }
+  // An installer of this offer that was downloaded and verified before but
+  // cannot run here is not fetched again at every start (a forced offer
+  // would otherwise bring the prompt back each time): the offer stays marked.
+  QString why;
+  const QString downloaded = installerPath(info);
+  if (verifyInstaller(downloaded, info, &why) && !downloadedInstallerRunsHere(downloaded)) {
     slotCancleUpgrateNewVer(info);
     return;
   }
@@ -629,6 +642,14 @@ void MainWindow::slotIgnoreUpgrateNewVer(TUpgradeInfo upgradeVerInfo) {
   clearNewVersionMark();
 }
 
+void MainWindow::slotUpgradeDownloadStarted(TUpgradeInfo offer) {
+  m_upgradeDownloadRunning = false;
+  slotCancleUpgrateNewVer(offer);
+  m_upgradeDownloadRunning = true;
+}
+
+void MainWindow::slotUpgradeDownloadEnded() { m_upgradeDownloadRunning = false; }
+
 void MainWindow::slotCancleUpgrateNewVer(TUpgradeInfo upgradeVerInfo) {
   m_newVersionAvailable = true;
   m_pendingUpgradeInfo = upgradeVerInfo;
@@ -640,23 +661,41 @@ void MainWindow::slotCancleUpgrateNewVer(TUpgradeInfo upgradeVerInfo) {
 
 void MainWindow::slotCloseApp(bool bRestartApp, QString upgradeFile) {
   if (m_closeRequested) return;
+  if (!upgradeFile.isEmpty() && !startDownloadedInstaller(upgradeFile)) return;
   m_closeRequested = true;
   endWatchdog();
   shutdown();
   QCoreApplication::exit(bRestartApp ? kRestartExitCode : 0);
-  if (!upgradeFile.isEmpty()) {
-    QString why;
-    if (verifyInstaller(upgradeFile, m_pendingUpgradeInfo, &why)) {
-      // Only the digest of the same answer vouches for the file: it is started
-      // only where the user allowed it (UI_CONFIG/RunDownloadedInstaller 1).
-      qCWarning(lcMainWindow, "the downloaded installer is %s", qPrintable(upgradeFile));
-      if (ClientConfig::getInstance()->value(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), 0).toInt() == 1)
-        QProcess::startDetached(upgradeFile, QStringList());
-      else
-        qCWarning(lcMainWindow, "it is not started (UI_CONFIG/RunDownloadedInstaller is not 1); run it yourself to upgrade");
-    } else {
-      qCWarning(lcMainWindow, "the installer %s is not started: %s", qPrintable(upgradeFile), qPrintable(why));
-      QFile::remove(upgradeFile);
-    }
+}
+
+bool MainWindow::startDownloadedInstaller(const QString& file) {
+  QString why;
+  // Only the digest of the same answer vouches for the file.
+  if (!verifyInstaller(file, m_pendingUpgradeInfo, &why)) {
+    qCWarning(lcMainWindow, "the installer %s is not started: %s", qPrintable(file), qPrintable(why));
+    QFile::remove(file);
+    infoBox(tr("Upgrade"), tr("The downloaded installer failed its check and was deleted (%1). The client keeps running.")
+                               .arg(why));
+    return false;
   }
+  qCWarning(lcMainWindow, "the downloaded installer is %s", qPrintable(file));
+  const QString where = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+  // Started only where the user allowed it (UI_CONFIG/RunDownloadedInstaller
+  // 1) and where it is a program of this system; with an argument list, never
+  // through a shell.
+  if (!downloadedInstallerRunsHere(file, &why)) {
+    qCWarning(lcMainWindow, "it is not started (%s); run it yourself to upgrade", qPrintable(why));
+    infoBox(tr("Upgrade"), tr("The new version was downloaded and checked, but its installer cannot be started here "
+                              "(%1). The client keeps running. The checked installer is:\n%2")
+                               .arg(why, where));
+    return false;
+  }
+  if (!QProcess::startDetached(QFileInfo(file).absoluteFilePath(), QStringList())) {
+    qCWarning(lcMainWindow, "the installer %s did not start", qPrintable(file));
+    infoBox(tr("Upgrade"), tr("The installer could not be started. The client keeps running. The checked installer "
+                              "is:\n%1")
+                               .arg(where));
+    return false;
+  }
+  return true;
 }

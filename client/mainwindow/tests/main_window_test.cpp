@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/client_config.h"
 #include "core/login_state.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "function/kalmora_client_function.h"
 #include "mainwindow/main_window.h"
+#include "testenv/wait_until.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -173,43 +176,74 @@ TEST_F(MainWindowTest, ChannelNamesRenameOnlyCloudRecordsWithinTheField) {
   EXPECT_EQ(fieldText(local->devName), "Mine");
 }
 
-TEST_F(MainWindowTest, CloseRunsOnlyAnInstallerThatMatchesTheOffer) {
+// What "Upgrade now" leads to once the download is checked: the client quits
+// only for an installer that passes the check against the offer and really
+// starts; otherwise it keeps running and tells the user (with the path of a
+// checked file that cannot run here).
+TEST_F(MainWindowTest, ADownloadedInstallerQuitsTheClientOnlyWhenItStarts) {
   QTemporaryDir dir;
   const QString marker = dir.path() + "/ran";
-  const QString good = dir.path() + "/good.sh";
   const QByteArray script = "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n";
-  for (const QString& path : {good, dir.path() + "/bad.sh"}) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(script);
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
   TUpgradeInfo offer;
   offer.versionCode = 7;
   offer.downloadUrl = "http://127.0.0.1:1/setup";
   offer.fileSize = script.size();
   offer.fileMd5 = QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Md5).toHex());
-
-  {
-    MainWindow w;
-    QMetaObject::invokeMethod(&w, "slotCancleUpgrateNewVer", Q_ARG(TUpgradeInfo, offer));
-    QFile bad(dir.path() + "/bad.sh");
-    ASSERT_TRUE(bad.open(QIODevice::Append));
-    bad.write("# changed\n");
-    bad.close();
-    emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, dir.path() + "/bad.sh");
-    EXPECT_TRUE(w.isClosing());
-    EXPECT_EQ(g_clientFunction, nullptr);
-    EXPECT_FALSE(QFile::exists(dir.path() + "/bad.sh")) << "a file that fails the check is deleted";
+  const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  const QFile::Permissions plain = QFile::ReadOwner | QFile::WriteOwner;
+  enum Outcome { Deleted, KeptAndShown, Started };
+  const struct {
+    const char* name;
+    const char* file;
+    QFile::Permissions mode;
+    bool allowed;  // UI_CONFIG/RunDownloadedInstaller
+    bool changed;  // the file no longer matches the offer
+    Outcome outcome;
+  } cases[] = {
+      {"changed after the check", "setup.sh", runnable, true, true, Deleted},
+      {"starting installers is off (the default)", "setup.sh", runnable, false, false, KeptAndShown},
+      {"a Windows installer with mode 0644", "setup.exe", plain, true, false, KeptAndShown},
+      {"a Windows installer even when executable", "setup.exe", runnable, true, false, KeptAndShown},
+      {"not executable", "setup.sh", plain, true, false, KeptAndShown},
+      {"allowed and executable", "setup.sh", runnable, true, false, Started},
+  };
+  ClientConfig* config = ClientConfig::getInstance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.path() + "/" + c.file;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(script);
+    if (c.changed) f.write("# changed\n");
+    f.close();
+    f.setPermissions(c.mode);
+    config->setValue(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), c.allowed ? 1 : 0);
+    QStringList told;
+    MainWindow::setInfoBox([&](QWidget*, const QString&, const QString& text) { told << text; });
+    {
+      MainWindow w;
+      QMetaObject::invokeMethod(&w, "slotCancleUpgrateNewVer", Q_ARG(TUpgradeInfo, offer));
+      emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, path);
+      if (c.outcome == Started) {
+        EXPECT_TRUE(w.isClosing());
+        EXPECT_EQ(g_clientFunction, nullptr);
+        EXPECT_TRUE(told.isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); }, 5000)) << "the installer ran";
+      } else {
+        EXPECT_FALSE(w.isClosing()) << "the client keeps running";
+        EXPECT_NE(g_clientFunction, nullptr);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains("keeps running")) << told[0].toStdString();
+        EXPECT_EQ(QFile::exists(path), c.outcome == KeptAndShown);
+        if (c.outcome == KeptAndShown)
+          EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(path))) << told[0].toStdString();
+        EXPECT_TRUE(w.newVersionAvailable()) << "the offer stays pending";
+      }
+    }
+    delete g_clientFunction;
+    g_clientFunction = nullptr;
   }
-  {
-    MainWindow w;
-    QMetaObject::invokeMethod(&w, "slotCancleUpgrateNewVer", Q_ARG(TUpgradeInfo, offer));
-    emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, good);
-    EXPECT_EQ(g_clientFunction, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
-  }
+  config->setValue(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), QVariant());
   EXPECT_FALSE(MainWindow::endWatchdog()) << "no watchdog runs here";
 }
 

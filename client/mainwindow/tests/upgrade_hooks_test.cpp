@@ -3,9 +3,16 @@
 // version), what the prompt's answers leave behind, and the About entry of
 // the menu with the pending offer. The prompt and the box are fakes.
 #include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 #include "hub_fixture.h"
+#include "upgrade/upgrade_dlg.h"
+#include "upgrade/upgrade_files.h"
 #include "widgets/action_widget.h"
 
 namespace {
@@ -111,6 +118,82 @@ TEST_F(UpgradeHooks, AboutEntryShowsTheMarkAndOpensTheBoxWithThePendingOffer) {
   EXPECT_EQ(opened[1], 0);
   EXPECT_EQ(aboutText(w_.get(), &shown), QStringLiteral("About"));
   EXPECT_EQ(shown, QStringLiteral("About"));
+}
+
+// A forced offer whose installer (a Windows program) cannot run here: the
+// real prompt offers only "Upgrade now"; after the checked download it closes,
+// the client keeps running with the offer pending and says where the file
+// is, and the next answer with the same offer does not bring the prompt back.
+TEST_F(UpgradeHooks, AForcedOfferThatCannotInstallHereNeverLocksTheClient) {
+  const QByteArray installer = "MZ installer";
+  TUpgradeInfo forced = offer(7, 2);
+  forced.isForceUpgrade = true;
+  forced.fileSize = installer.size();
+  forced.fileMd5 = QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex());
+  const QString path = installerPath(forced);
+  QFile::remove(path);
+  QStringList told;
+  MainWindow::setInfoBox([&](QWidget*, const QString&, const QString& text) { told << text; });
+  UpgradeDlg::setDownloadRunner([&](UpgradeDlg* owner, const TUpgradeInfo& info) {
+    QDir().mkpath(upgradeFilesDir());
+    QFile f(installerPath(info));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(installer);
+    f.close();
+    owner->slotDownloadResult(true, installerPath(info));
+  });
+  bool promptClosed = false;
+  MainWindow::setUpgradePrompt([&](MainWindow* window, QWidget* parent, const TUpgradeInfo& info) {
+    prompts.push_back({parent, info.versionCode});
+    // Wired as the program's own prompt is.
+    QMetaObject::invokeMethod(window, "slotCancleUpgrateNewVer", Q_ARG(TUpgradeInfo, info));
+    UpgradeDlg dlg(parent);
+    dlg.setUpgradeInfo(info);
+    QObject::connect(&dlg, SIGNAL(signalCancleBtnBtnClicked(TUpgradeInfo)), window,
+                     SLOT(slotCancleUpgrateNewVer(TUpgradeInfo)));
+    QObject::connect(&dlg, SIGNAL(signalDownloadStarted(TUpgradeInfo)), window,
+                     SLOT(slotUpgradeDownloadStarted(TUpgradeInfo)));
+    QObject::connect(&dlg, SIGNAL(signalDownloadEnded()), window, SLOT(slotUpgradeDownloadEnded()));
+    EXPECT_TRUE(dlg.cancleBtn->isHidden()) << "forced: no way out but the download";
+    QTimer::singleShot(0, &dlg, [&dlg] { dlg.upgradeNowBtn->click(); });
+    dlg.exec();
+    promptClosed = true;
+  });
+  answer(w_.get(), forced);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_TRUE(promptClosed);
+  EXPECT_FALSE(w_->isClosing()) << "the client keeps running";
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(path))) << told[0].toStdString();
+  EXPECT_TRUE(QFile::exists(path)) << "the checked file stays";
+  EXPECT_TRUE(w_->newVersionAvailable());
+  EXPECT_EQ(w_->lastUpgradeOffer().versionCode, 7);
+  // The next start's answer (or the next check) only marks it.
+  answer(w_.get(), forced);
+  EXPECT_EQ(prompts.size(), 1u);
+  EXPECT_TRUE(w_->newVersionAvailable());
+  UpgradeDlg::setDownloadRunner(nullptr);
+  QFile::remove(path);
+}
+
+// The offer being downloaded stays the pending one: a version check in the
+// meantime (here one naming a version the user ignored) neither replaces nor
+// clears it, so the installer is checked against the offer it came from.
+TEST_F(UpgradeHooks, TheOfferBeingDownloadedStaysPendingUntilTheDownloadEnds) {
+  ClientConfig::getInstance()->setIgnoreVersion(6);
+  answer(w_.get(), offer(5, 0));  // start-up answer: prompt, later
+  const TUpgradeInfo downloading = offer(8, 0);
+  QMetaObject::invokeMethod(w_.get(), "slotUpgradeDownloadStarted", Q_ARG(TUpgradeInfo, downloading));
+  EXPECT_EQ(w_->lastUpgradeOffer().versionCode, 8);
+  answer(w_.get(), offer(6, 0));  // ignored version
+  answer(w_.get(), offer(9, 2));  // a newer one that would prompt
+  EXPECT_EQ(w_->lastUpgradeOffer().versionCode, 8);
+  EXPECT_TRUE(w_->newVersionAvailable());
+  EXPECT_EQ(prompts.size(), 1u) << "no prompt over a running download";
+  QMetaObject::invokeMethod(w_.get(), "slotUpgradeDownloadEnded");
+  answer(w_.get(), offer(9, 2));
+  EXPECT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(w_->lastUpgradeOffer().versionCode, 9);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "app/client_config.h"
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "core/screen_utils.h"
@@ -164,10 +165,15 @@ void AboutWidget::updateVersionView() {
   m_updateContentWt->show();
   QString version = processorWord() + QStringLiteral("_") + m_upgradeInfo.version;
   version.remove(QLatin1Char('v')).remove(QLatin1Char('V'));
-  hintLb->setText(tr("Download and install a new version"));
-  upgradeBtn->setText(tr("new version:%1").arg(version));
+  // A version the user chose to ignore is still there to download, but not
+  // announced as new.
+  const bool ignored =
+      m_upgradeInfo.versionCode != 0 && m_upgradeInfo.versionCode == ClientConfig::getInstance()->getIgnoreVersion();
+  hintLb->setText(ignored ? tr("You chose to ignore this version; it can still be downloaded")
+                          : tr("Download and install a new version"));
+  upgradeBtn->setText(ignored ? tr("version:%1").arg(version) : tr("new version:%1").arg(version));
   m_lblRedDot->move(upgradeBtn->width() - 2 * m_lblRedDot->width(), m_lblRedDot->height());
-  m_lblRedDot->show();
+  m_lblRedDot->setVisible(!ignored);
 }
 
 void AboutWidget::slotCheckUpgradeVersionResult(int code, const QString& msg, const TUpgradeInfo& upgradeVerInfo) {
@@ -186,14 +192,17 @@ void AboutWidget::slotUpgradeBtnClicked() {
     if (g_clientFunction) g_clientFunction->requestCheckUpgradeVersion();
     return;
   }
+  const TUpgradeInfo offer = m_upgradeInfo;
+  emit signalDownloadStarted(offer);
   if (downloadRunner()) {
-    downloadRunner()(this, m_upgradeInfo);
-    return;
+    downloadRunner()(this, offer);
+  } else {
+    DownloadDlg dlg(this);
+    connect(&dlg, &DownloadDlg::signalDownloadResult, this, &AboutWidget::slotDownloadResult);
+    dlg.startDownload(offer);
+    dlg.exec();
   }
-  DownloadDlg dlg(this);
-  connect(&dlg, &DownloadDlg::signalDownloadResult, this, &AboutWidget::slotDownloadResult);
-  dlg.startDownload(m_upgradeInfo);
-  dlg.exec();
+  emit signalDownloadEnded();
 }
 
 void AboutWidget::slotDownloadResult(bool bSuccess, const QString& downloadFile) {

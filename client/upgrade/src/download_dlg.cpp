@@ -142,7 +142,8 @@ void DownloadDlg::checkDownloadMd5(const QString& md5) {
     setFailed(tr("File corruption"), tr("File corruption"));
     return;
   }
-  errorHintLb->setText(tr("Starting installation program, please wait..."));
+  errorHintLb->setText(downloadedInstallerRunsHere(m_downloadFile) ? tr("Starting installation program, please wait...")
+                                                                    : tr("Download complete"));
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   emit signalDownloadResult(true, m_downloadFile);
   accept();

@@ -117,19 +117,25 @@ void UpgradeDlg::slotCancleBtnBtnClicked() {
 }
 
 void UpgradeDlg::slotUpgradeNowBtnClicked() {
+  emit signalDownloadStarted(m_info);
   if (downloadRunner()) {
     downloadRunner()(this, m_info);
-    return;
+  } else {
+    DownloadDlg dlg(this);
+    connect(&dlg, &DownloadDlg::signalDownloadResult, this, &UpgradeDlg::slotDownloadResult);
+    dlg.startDownload(m_info);
+    dlg.exec();
   }
-  DownloadDlg dlg(this);
-  connect(&dlg, &DownloadDlg::signalDownloadResult, this, &UpgradeDlg::slotDownloadResult);
-  dlg.startDownload(m_info);
-  dlg.exec();
+  emit signalDownloadEnded();
 }
 
 void UpgradeDlg::slotDownloadResult(bool bSuccess, QString downloadFile) {
   if (bSuccess && !downloadFile.isEmpty()) {
+    // The window installs it and quits, or, where it cannot run here, keeps
+    // running and says so: the prompt closes either way (a forced offer too),
+    // its offer stays pending.
     emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, downloadFile);
+    accept();
     return;
   }
   emit signalCancleBtnBtnClicked(m_info);

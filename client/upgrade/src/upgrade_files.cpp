@@ -1,6 +1,8 @@
 #include "upgrade/upgrade_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/client_config.h"
 #include "core/globals.h"
@@ -27,4 +29,21 @@ QString installerPath(const TUpgradeInfo& info) { return QDir(upgradeFilesDir())
 
 bool mayStartDownloadedInstaller() {
   return ClientConfig::getInstance()->value(QStringLiteral("UI_CONFIG/RunDownloadedInstaller"), 0).toInt() == 1;
+}
+
+bool downloadedInstallerRunsHere(const QString& path, QString* why) {
+  const auto refuse = [why](const QString& text) {
+    if (why) *why = text;
+    return false;
+  };
+  const QFileInfo file(path);
+  if (!file.isFile()) return refuse(QCoreApplication::translate("UpgradeFiles", "the file is missing"));
+#ifndef Q_OS_WIN
+  if (file.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0)
+    return refuse(QCoreApplication::translate("UpgradeFiles", "it is a Windows installer"));
+#endif
+  if (!mayStartDownloadedInstaller())
+    return refuse(QCoreApplication::translate("UpgradeFiles", "starting downloaded installers is turned off"));
+  if (!file.isExecutable()) return refuse(QCoreApplication::translate("UpgradeFiles", "the file is not executable"));
+  return true;
 }

@@ -28,20 +28,10 @@
 #include "upgrade/download_dlg.h"
 #include "upgrade/update_content_wt.h"
 #include "upgrade/upgrade_dlg.h"
+#include "testenv/wait_until.h"
 #include "upgrade/upgrade_files.h"
 
 namespace {
-
-bool waitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 TUpgradeInfo offer(bool forced) {
   TUpgradeInfo i;
@@ -70,7 +60,7 @@ TEST_F(Prompt, EachAnswerEndsWithItsOwnSignal) {
   } cases[] = {
       {IgnoreLabel, 1, 0, 0, true},   {IgnoreRightButton, 1, 0, 0, true}, {CancelButton, 0, 1, 0, true},
       {CloseButton, 0, 1, 0, true},   {Escape, 0, 1, 0, true},            {DownloadFails, 0, 1, 0, true},
-      {DownloadSucceeds, 0, 0, 1, false},
+      {DownloadSucceeds, 0, 0, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.action));
@@ -129,6 +119,22 @@ TEST_F(Prompt, ForcedUpgradeOffersNoWayOutButItsDownload) {
   QTest::mouseClick(dlg.upgradeNowBtn, Qt::LeftButton);
   EXPECT_EQ(cancel.count(), 1);
   EXPECT_FALSE(dlg.isVisible());
+  // So does one that was handed over: where it cannot be installed the client
+  // keeps running, and the prompt must not stay in its way.
+  UpgradeDlg handed;
+  handed.setUpgradeInfo(offer(true));
+  QSignalSpy started(&handed, &UpgradeDlg::signalDownloadStarted);
+  QSignalSpy ended(&handed, &UpgradeDlg::signalDownloadEnded);
+  handed.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&handed));
+  UpgradeDlg::setDownloadRunner([&](UpgradeDlg* owner, const TUpgradeInfo&) {
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(ended.count(), 0);
+    owner->slotDownloadResult(true, QStringLiteral("/tmp/kalmora-pc-x64_1.0.13.0_7.exe"));
+  });
+  QTest::mouseClick(handed.upgradeNowBtn, Qt::LeftButton);
+  EXPECT_FALSE(handed.isVisible());
+  EXPECT_EQ(ended.count(), 1);
 }
 
 TEST_F(Prompt, NotesAreTrimmedAndVersionShown) {
@@ -218,7 +224,7 @@ class CloudUpgrade : public ::testing::Test {
     auto* core = new KalmoraClientFunction(&sink);
     QSignalSpy result(core, &KalmoraClientFunction::signalCheckUpgradeVersionResult);
     core->requestCheckUpgradeVersion();
-    EXPECT_TRUE(waitFor([&] { return result.count() >= 1; }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return result.count() >= 1; }, 15000));
     TUpgradeInfo info;
     if (result.count()) {
       EXPECT_EQ(result.at(0).at(0).toInt(), 0);
@@ -241,7 +247,7 @@ TEST_F(CloudUpgrade, DownloadWithTheAnnouncedDigestHandsTheInstallerOver) {
   dlg.show();
   dlg.startDownload(info);
   EXPECT_TRUE(dlg.isBusy());
-  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }, 20000));
   EXPECT_TRUE(done.at(0).at(0).toBool());
   const QString path = done.at(0).at(1).toString();
   EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("kalmora-pc-") + processorWord() + QStringLiteral("_1.0.13.0_7.exe"));
@@ -249,6 +255,7 @@ TEST_F(CloudUpgrade, DownloadWithTheAnnouncedDigestHandsTheInstallerOver) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), kInstaller);
   EXPECT_EQ(dlg.progressBar->value(), 100);
+  EXPECT_EQ(dlg.errorHintLb->text(), QStringLiteral("Download complete")) << "a Windows installer does not start here";
   EXPECT_FALSE(dlg.isVisible());
   QFile::remove(path);
 }
@@ -261,7 +268,7 @@ TEST_F(CloudUpgrade, DownloadWithAnotherDigestIsRefusedAndDeleted) {
   QSignalSpy done(&dlg, &DownloadDlg::signalDownloadResult);
   dlg.show();
   dlg.startDownload(info);
-  ASSERT_TRUE(waitFor([&] { return !dlg.isBusy(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return !dlg.isBusy(); }, 20000));
   EXPECT_EQ(dlg.errorHintLb->text(), QStringLiteral("File corruption"));
   EXPECT_TRUE(dlg.retryBtn->isVisible());
   EXPECT_TRUE(dlg.cancelBtn->isVisible());
@@ -289,7 +296,7 @@ TEST_F(CloudUpgrade, UnreachableOrMissingFileOffersRetry) {
     DownloadDlg dlg;
     dlg.show();
     dlg.startDownload(info);
-    ASSERT_TRUE(waitFor([&] { return !dlg.isBusy(); }, 20000)) << c.url.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !dlg.isBusy(); }, 20000)) << c.url.toStdString();
     EXPECT_EQ(dlg.errorHintLb->text(), QStringLiteral("Download failed, Please check network"));
     EXPECT_FALSE(dlg.errorHintLb->toolTip().isEmpty());
     // While failed, Esc reports giving up but keeps the dialog; a close closes.
@@ -313,7 +320,7 @@ TEST_F(CloudUpgrade, AStalledTransferTimesOut) {
   dlg.startDownload(info);
   EXPECT_TRUE(dlg.isBusy());
   EXPECT_FALSE(dlg.close());  // no way out while a transfer runs
-  ASSERT_TRUE(waitFor([&] { return !dlg.isBusy(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !dlg.isBusy(); }, 10000));
   EXPECT_EQ(dlg.errorHintLb->text(), QStringLiteral("Download failed, Please check network"));
   EXPECT_EQ(dlg.errorHintLb->toolTip(), QStringLiteral("time out"));
   cloud->Delete("/_control/script");
@@ -337,7 +344,7 @@ TEST_F(CloudUpgrade, AboutBoxShowsTheOfferOfARealCheck) {
 
     // "Version Detection" asks the core; cloudsim's answer switches to the upgrade view.
     QTest::mouseClick(about.upgradeBtn, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return about.redDot()->isVisible(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return about.redDot()->isVisible(); }, 15000));
     EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:") + processorWord() + QStringLiteral("_1.0.13.0"));
     EXPECT_EQ(about.redDot()->pos(), QPoint(228, 6));
     EXPECT_EQ(about.hintLb->text(), QStringLiteral("Download and install a new version"));
@@ -381,6 +388,22 @@ TEST(AboutBox, CheckResultsWithoutAnOfferSetTheHint) {
   about.slotCheckUpgradeVersionResult(0, QString(), offer(false));
   EXPECT_TRUE(about.redDot()->isVisible());
   EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:") + processorWord() + QStringLiteral("_1.0.13.0"));
+  // A version the user ignored is still there to download, not as a new one;
+  // the download still tells the window which offer it fetches.
+  ClientConfig::getInstance()->setIgnoreVersion(7);
+  about.slotCheckUpgradeVersionResult(0, QString(), offer(false));
+  EXPECT_FALSE(about.redDot()->isVisible());
+  EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("version:") + processorWord() + QStringLiteral("_1.0.13.0"));
+  EXPECT_EQ(about.hintLb->text(), QStringLiteral("You chose to ignore this version; it can still be downloaded"));
+  ClientConfig::getInstance()->setIgnoreVersion(0);
+  QSignalSpy started(&about, &AboutWidget::signalDownloadStarted);
+  QSignalSpy ended(&about, &AboutWidget::signalDownloadEnded);
+  AboutWidget::setDownloadRunner([&](AboutWidget*, const TUpgradeInfo&) { EXPECT_EQ(ended.count(), 0); });
+  QTest::mouseClick(about.upgradeBtn, Qt::LeftButton);
+  AboutWidget::setDownloadRunner(nullptr);
+  ASSERT_EQ(started.count(), 1);
+  EXPECT_EQ(started.at(0).at(0).value<TUpgradeInfo>().versionCode, 7);
+  EXPECT_EQ(ended.count(), 1);
 }
 
 }  // namespace

@@ -342,7 +342,13 @@ class MainWindow : public QMainWindow {
   void slotCheckUpgradeVersionResult(int code, QString msg, TUpgradeInfo upgradeVerInfo);
   void slotIgnoreUpgrateNewVer(TUpgradeInfo upgradeVerInfo);
   void slotCancleUpgrateNewVer(TUpgradeInfo upgradeVerInfo);
+  // With an upgradeFile: quits only when the verified installer started; where
+  // it cannot run here the client keeps running and tells where the file is.
   void slotCloseApp(bool bRestartApp, QString upgradeFile);
+  // The upgrade prompt or the about box downloads offer: it is the pending
+  // offer, and no version-check answer replaces or clears it until the end.
+  void slotUpgradeDownloadStarted(TUpgradeInfo offer);
+  void slotUpgradeDownloadEnded();
   void slotGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList);
 
  protected:
@@ -401,6 +407,10 @@ class MainWindow : public QMainWindow {
   bool m_versionAnswered = false;
   bool m_newVersionAvailable = false;
   TUpgradeInfo m_pendingUpgradeInfo;
+  bool m_upgradeDownloadRunning = false;
+  // Verifies and starts a downloaded installer; false (the user told why)
+  // when it failed its check, cannot run here or did not start.
+  bool startDownloadedInstaller(const QString& file);
   bool m_maximized = true;
   bool m_mousePressed = false;
   int m_resizeRegion = 8;

@@ -42,6 +42,12 @@ class AboutWidget : public DropShadowWidget {
   QPushButton* upgradeBtn = nullptr;
   QLabel* hintLb = nullptr;
 
+ signals:
+  // Around the installer download: the offer being downloaded, which stays
+  // the window's pending offer until the download has ended.
+  void signalDownloadStarted(TUpgradeInfo upgradeInfo);
+  void signalDownloadEnded();
+
  public slots:
   void onbtnCloseclicked();
   void slotUpgradeBtnClicked();

@@ -40,6 +40,10 @@ class UpgradeDlg : public QDialog {
  signals:
   void signalIgnoreBtnBtnClicked(TUpgradeInfo upgradeInfo);
   void signalCancleBtnBtnClicked(TUpgradeInfo upgradeInfo);
+  // Around the installer download of "Upgrade now": the offer being
+  // downloaded, which stays the pending one until the download has ended.
+  void signalDownloadStarted(TUpgradeInfo upgradeInfo);
+  void signalDownloadEnded();
 
  public slots:
   void slotIgnoreBtnClicked();

@@ -26,3 +26,8 @@ QString upgradeFilesDir();
 QString installerFileName(const TUpgradeInfo& info);
 QString installerPath(const TUpgradeInfo& info);
 bool mayStartDownloadedInstaller();
+// Whether the client can start the downloaded installer at path here: the ini
+// key above allows it, the file is executable, and it is not a Windows
+// program on another system. When not, *why (if given) says why. The client
+// quits for an installer only when this holds and the installer started.
+bool downloadedInstallerRunsHere(const QString& path, QString* why = nullptr);
