@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QFile>
 
-#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "globals.h"
 #include "log.h"
@@ -48,9 +50,127 @@ void post(int type, int param2) {
   if (g_mainWindow) QCoreApplication::postEvent(g_mainWindow, new MyEvent(type, 0, param2), 0);
 }
 
-// Ends the export with one event; the window stops it in answer.
+// Frames travel from the reader's delivery thread to the writer thread through
+// a bounded queue, so reading (with its CRC checks) runs alongside the MP4
+// write and the audio encode instead of taking turns with them.
+struct QueuedFrame {
+  int status = ZELREC_CB_FRAME;
+  bool hasFrame = false;
+  RecFrameInfo info{};
+  std::vector<uint8_t> data;
+};
+
+class FrameQueue {
+ public:
+  // The reader waits while this many frames, or this many bytes, are queued
+  // (a single larger frame still passes when the queue is empty).
+  static constexpr size_t kMaxFrames = 256;
+  static constexpr size_t kMaxBytes = 32u << 20;
+
+  // Accepting frames again, nothing queued.
+  void reset() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    recycleAllLocked();
+    m_open = true;
+    m_quit = false;
+  }
+
+  // Refuses further frames and drops what is queued; a reader waiting for room
+  // returns at once.
+  void refuse() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open = false;
+    recycleAllLocked();
+    m_room.notify_all();
+  }
+
+  // Ends the writer's wait for good (the queue refuses frames as well).
+  void quit() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open = false;
+    m_quit = true;
+    recycleAllLocked();
+    m_room.notify_all();
+    m_ready.notify_all();
+  }
+
+  // Reader side: copies the frame in, waiting for room. False when the queue
+  // refuses frames.
+  bool push(const RecFrameInfo* f, int status) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const size_t length = f && f->pFrameData && f->iFrameLen > 0 ? size_t(f->iFrameLen) : 0;
+    ++m_readersWaiting;
+    m_room.wait(lock, [&] {
+      return !m_open || m_items.empty() || (m_items.size() < kMaxFrames && m_bytes + length <= kMaxBytes);
+    });
+    --m_readersWaiting;
+    if (!m_open) return false;
+    QueuedFrame item;
+    item.status = status;
+    if (f) {
+      item.hasFrame = true;
+      item.info = *f;
+      if (!m_spare.empty()) {
+        item.data = std::move(m_spare.back());
+        m_spare.pop_back();
+      }
+      // The copy runs under the lock only against other queue calls, which
+      // never wait on the writer's work.
+      item.data.assign(f->pFrameData, f->pFrameData + length);
+      item.info.pFrameData = item.data.data();
+      item.info.iFrameLen = int32_t(length);
+    }
+    m_bytes += length;
+    const bool wasEmpty = m_items.empty();
+    m_items.push_back(std::move(item));
+    if (wasEmpty) m_ready.notify_one();  // the writer waits only on an empty queue
+    return true;
+  }
+
+  // Writer side: the next frame, or false once the queue quits.
+  bool pop(QueuedFrame* out) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ready.wait(lock, [&] { return m_quit || !m_items.empty(); });
+    if (m_quit) return false;
+    recycleLocked(std::move(out->data));
+    *out = std::move(m_items.front());
+    m_items.pop_front();
+    m_bytes -= out->data.size();
+    if (m_readersWaiting) m_room.notify_all();
+    return true;
+  }
+
+ private:
+  void recycleLocked(std::vector<uint8_t>&& buffer) {
+    if (buffer.capacity() && m_spare.size() < kMaxFrames + 2) {
+      buffer.clear();
+      m_spare.push_back(std::move(buffer));
+    }
+  }
+  void recycleAllLocked() {
+    for (QueuedFrame& item : m_items) recycleLocked(std::move(item.data));
+    m_items.clear();
+    m_bytes = 0;
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_room;   // the reader waits for room
+  std::condition_variable m_ready;  // the writer waits for a frame
+  int m_readersWaiting = 0;
+  std::deque<QueuedFrame> m_items;
+  std::vector<std::vector<uint8_t>> m_spare;
+  size_t m_bytes = 0;
+  bool m_open = false;
+  bool m_quit = false;
+};
+
+FrameQueue g_queue;
+
+// Ends the export with one event; the window stops it in answer. Frames the
+// reader still delivers are refused from here on.
 void finish(int type) {
   g_state.finished = true;
+  g_queue.refuse();
   post(type, 0);
 }
 
@@ -61,16 +181,7 @@ void SetMp4ApiForTest(const Mp4Api* api) { g_mp4 = api ? api : &kRealMp4; }
 ClipvaneThreadWorkFunc::ClipvaneThreadWorkFunc() = default;
 
 ClipvaneThreadWorkFunc::~ClipvaneThreadWorkFunc() {
-  if (m_exporHandle) {
-    {
-      std::lock_guard<std::mutex> lock(g_stateMutex);
-      g_state.active = false;
-    }
-    RecLibReleaseReader(m_exporHandle);
-    m_exporHandle = nullptr;
-    std::lock_guard<std::mutex> lock(g_stateMutex);
-    g_mp4->close();
-  }
+  if (m_exporHandle || m_writer.joinable()) OnStopExpor();
 }
 
 bool ClipvaneThreadWorkFunc::IsKeyFrame(const RecFrameInfo* f) {
@@ -131,16 +242,33 @@ int ClipvaneThreadWorkFunc::ExporCallBackFunc(RecReaderHandle hDataPopper, const
     LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), hDataPopper is NULL");
     return 0;
   }
+  // A refused frame means the export has ended or is stopping: the reader
+  // rests until it is released (pausing from its own callback does not wait).
+  if (!g_queue.push(status == ZELREC_CB_FRAME ? f : nullptr, status)) RecLibPause(hDataPopper);
+  return 0;
+}
+
+void ClipvaneThreadWorkFunc::WriterLoop() {
+  QueuedFrame item;
+  while (g_queue.pop(&item)) WriteFrame(item.hasFrame ? &item.info : nullptr, item.status);
+}
+
+void ClipvaneThreadWorkFunc::StopWriter() {
+  g_queue.quit();
+  if (m_writer.joinable()) m_writer.join();
+}
+
+void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status) {
   std::unique_lock<std::mutex> lock(g_stateMutex);
   ExportState& s = g_state;
-  if (!s.active || s.finished) return 0;
+  if (!s.active || s.finished) return;
   if (status == ZELREC_CB_END) {
     // While a split waits for its seek the reader may run to the range's end
     // first; the seek delivers the rest again.
-    if (s.awaitingSeek) return 0;
+    if (s.awaitingSeek) return;
     LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), Spit frame end");
     finish(s.anyFile ? MYEVENT_END : MYEVENT_NO_DATA);
-    return 0;
+    return;
   }
   if (status != ZELREC_CB_FRAME || !f) {
     if (!s.anyFile) {
@@ -150,9 +278,9 @@ int ClipvaneThreadWorkFunc::ExporCallBackFunc(RecReaderHandle hDataPopper, const
       LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), Spit frame error");
       finish(MYEVENT_DATA_ERROR);
     }
-    return 0;
+    return;
   }
-  if (f->iFrameChnid != s.channel) return 0;
+  if (f->iFrameChnid != s.channel) return;
   const bool isVideo = f->iFrameType == 1 || f->iFrameType == 2;
   const bool key = IsKeyFrame(f);
 
@@ -162,7 +290,7 @@ int ClipvaneThreadWorkFunc::ExporCallBackFunc(RecReaderHandle hDataPopper, const
     // is never reopened, so every split moves on.
     const bool atOrBeforeSplit = f->iShowTime < s.splitShowTime ||
                                  (f->iShowTime == s.splitShowTime && f->iTimeStamp <= s.splitTimestamp);
-    if (!(isVideo && key && atOrBeforeSplit && f->iShowTime > s.previousFileStart)) return 0;
+    if (!(isVideo && key && atOrBeforeSplit && f->iShowTime > s.previousFileStart)) return;
     s.awaitingSeek = false;
   }
 
@@ -195,9 +323,7 @@ int ClipvaneThreadWorkFunc::ExporCallBackFunc(RecReaderHandle hDataPopper, const
       if (g_mp4->create(path.toUtf8().constData(), video, audio) < 0) {
         LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), MP4 create failed");
         finish(MYEVENT_CREATE_FAILED);
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return 0;
+        return;
       }
       s.mp4Created = true;
       s.anyFile = true;
@@ -211,10 +337,9 @@ int ClipvaneThreadWorkFunc::ExporCallBackFunc(RecReaderHandle hDataPopper, const
     s.splitShowTime = f->iShowTime;
     s.splitTimestamp = f->iTimeStamp;
     s.previousFileStart = s.splitStartTime;
+    // Until the window's seek lands, the frames read on from here are dropped.
     post(MYEVENT_SPLIT, f->iShowTime - 3);
-    lock.unlock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return 0;
+    return;
   }
 
   if (write && s.mp4Created && (isVideo || f->iFrameType == 3)) {
@@ -227,9 +352,7 @@ int ClipvaneThreadWorkFunc::ExporCallBackFunc(RecReaderHandle hDataPopper, const
                "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), MP4 write failed, s_writeFailedCount = %d",
                s.writeFailedCount);
       finish(MYEVENT_WRITE_FAILED);
-      lock.unlock();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      return 0;
+      return;
     }
   }
 
@@ -237,7 +360,7 @@ int ClipvaneThreadWorkFunc::ExporCallBackFunc(RecReaderHandle hDataPopper, const
     s.lastProgressTime = f->iShowTime;
     post(MYEVENT_PROGRESS, f->iShowTime);
   }
-  return 0;
+  return;
 }
 
 void ClipvaneThreadWorkFunc::OnStartExpor(QString strPath, long start, long end, long splitTime, int channel,
@@ -259,6 +382,8 @@ void ClipvaneThreadWorkFunc::OnStartExpor(QString strPath, long start, long end,
     post(MYEVENT_NO_DATA, 0);
     return;
   }
+  g_queue.reset();
+  m_writer = std::thread(&ClipvaneThreadWorkFunc::WriterLoop);
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_state.active = true;
@@ -291,9 +416,14 @@ void ClipvaneThreadWorkFunc::OnStopExpor() {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_state.active = false;
   }
-  // Once the pause returns no frame callback runs, so the close below never
-  // meets a write in progress.
+  // The queue refuses frames first, so a reader waiting for room returns and
+  // the pause cannot hang. Once the pause returns no frame callback runs; the
+  // writer then ends after the frame it may be writing (it writes nothing once
+  // the export is inactive) and drops the rest, so the close below never meets
+  // a write in progress.
+  g_queue.refuse();
   if (m_exporHandle) RecLibPause(m_exporHandle);
+  StopWriter();
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_mp4->close();

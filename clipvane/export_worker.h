@@ -12,14 +12,21 @@
 //    arrives: the first key frame at or before the splitting frame that lies
 //    after the previous file's start. Time therefore never runs backwards in
 //    a file, and every split makes progress.
-//  - Stop pauses the reader (which returns only when no frame callback runs),
-//    then closes the file under the worker's lock, then releases the reader.
+//  - Reading and writing overlap: the reader's callback copies each frame into
+//    a bounded queue and a writer thread of the export turns the queue into
+//    files, progress and the end or failure events, in the reader's order.
+//  - Stop makes the queue refuse frames, pauses the reader (which returns only
+//    when no frame callback runs), joins the writer (after at most the frame
+//    it is writing), then closes the file and releases the reader. A failure
+//    refuses further frames at once and the reader rests until the stop.
 //  - One failure event per export; an end of range without any file written
 //    reports "no data" (1005), never success.
 //  - A reader that cannot be opened reports 1005, so the window leaves its
 //    exporting state.
 #include <QObject>
 #include <QString>
+
+#include <thread>
 
 #include "quillmp4/quillmp4.h"
 #include "zelrecord/zelrecord.h"
@@ -53,6 +60,11 @@ class ClipvaneThreadWorkFunc : public QObject {
  private:
   int CreateExporHandle(long start, long end, int channel);
   void ReleaseExporHandle();
+  // The writer thread: takes queued frames until StopWriter.
+  static void WriterLoop();
+  static void WriteFrame(const RecFrameInfo* frame, int status);
+  void StopWriter();
 
   RecReaderHandle m_exporHandle = nullptr;
+  std::thread m_writer;
 };

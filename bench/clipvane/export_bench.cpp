@@ -1,7 +1,9 @@
-// Export throughput: writes a 30-minute 4 Mbit/s H.264 card with G.711 audio
-// into tmpfs, exports it with the tool's worker (record reader + MP4 writer)
-// into tmpfs, and remuxes the same frames with `ffmpeg -c copy` in the same
-// run. Prints MB/s of frame data for both.
+// Export throughput: writes two 30-minute 4 Mbit/s H.264 cards into tmpfs, one
+// with G.711 audio and one without, exports each with the tool's worker
+// (record reader and MP4 writer overlapped) into tmpfs, and measures the
+// anchors on the same frames in the same run: `ffmpeg -c:v copy -c:a aac` for
+// the card with audio, `ffmpeg -c copy` of the video alone for the card
+// without. Prints MB/s of frame data and the ratio to each anchor.
 //
 //   clipvane_export_bench [minutes] [bit/s] [folder]   (defaults 30, 4000000, /dev/shm)
 #include <QCoreApplication>
@@ -74,6 +76,94 @@ double runFfmpeg(const QStringList& args) {
   return seconds(t);
 }
 
+
+struct Measured {
+  double mb = 0;        // frame data of channel 0
+  double ours = -1;     // seconds of the tool's export
+  double outMb = 0;     // MP4 written
+  double anchor = -1;   // seconds of ffmpeg on the same frames
+};
+
+bool measureCard(const QString& root, bool audio, int minutes, int bitrate, Measured* m) {
+  const QString tag = audio ? "audio" : "silent";
+  const QString card = root + "/card-" + tag, out = root + "/out-" + tag + "/";
+  QDir().mkpath(out);
+  zelrecord::TestCardSpec cardSpec;
+  cardSpec.width = 1280;
+  cardSpec.height = 720;
+  cardSpec.fps = 25;
+  cardSpec.gopSeconds = 2;
+  cardSpec.bitrate = bitrate;
+  cardSpec.distinctGops = 4;
+  cardSpec.noise = true;
+  zelrecord::TestSegment seg;
+  seg.start = zelrecord::localTime(2026, 1, 15, 8, 0, 0);
+  seg.seconds = minutes * 60;
+  seg.audio = audio;
+  cardSpec.segments.push_back(seg);
+  QElapsedTimer t;
+  t.start();
+  std::string err;
+  if (!zelrecord::makeTestCard(card.toStdString(), cardSpec, &err)) {
+    std::fprintf(stderr, "card: %s\n", err.c_str());
+    return false;
+  }
+  std::printf("card %s: %d min, %d bit/s target, written in %.1f s\n", audio ? "with audio" : "without audio",
+              minutes, bitrate, seconds(t));
+  if (RecLibInit(card.toUtf8().constData(), 0) != 0) return false;
+
+  // The same frames as elementary streams for ffmpeg (and the byte count).
+  const QString v = root + "/frames-" + tag + ".h264", a = root + "/frames-" + tag + ".ulaw";
+  g_dump = Dump();
+  g_dumpDone = false;
+  g_dump.video = std::fopen(v.toUtf8().constData(), "wb");
+  g_dump.audio = std::fopen(a.toUtf8().constData(), "wb");
+  RecReaderHandle h = RecLibOpenReader(seg.start, seg.start + seg.seconds, 0, &dumpCallback);
+  RecLibSeek(h, seg.start);
+  while (!g_dumpDone) QThread::msleep(5);
+  RecLibReleaseReader(h);
+  std::fclose(g_dump.video);
+  std::fclose(g_dump.audio);
+  m->mb = g_dump.bytes / 1e6;
+  std::printf("  frame data: %.1f MB (%.2f Mbit/s)\n", m->mb, g_dump.bytes * 8.0 / seg.seconds / 1e6);
+
+  // The tool's export: one file per 30 minutes, as the default setting.
+  {
+    ClipvaneThreadWorkFunc worker;
+    Receiver receiver;
+    receiver.worker = &worker;
+    g_mainWindow = &receiver;
+    t.restart();
+    worker.OnStartExpor(out, seg.start, seg.start + seg.seconds - 1, 1800, 0, false);
+    receiver.loop.exec();
+    worker.OnStopExpor();
+    m->ours = seconds(t);
+    g_mainWindow = nullptr;
+    if (receiver.result != MYEVENT_END) {
+      std::fprintf(stderr, "export ended with event %d\n", receiver.result);
+      return false;
+    }
+  }
+  qint64 outBytes = 0;
+  for (const QFileInfo& fi : QDir(out).entryInfoList({"*.mp4"})) outBytes += fi.size();
+  m->outMb = outBytes / 1e6;
+  RecLibUninit();
+
+  if (audio)
+    m->anchor = runFfmpeg({"-v", "error", "-y", "-framerate", "25", "-f", "h264", "-i", v, "-f", "mulaw", "-ar",
+                           "8000", "-ac", "1", "-i", a, "-c:v", "copy", "-c:a", "aac", root + "/ff-" + tag + ".mp4"});
+  else
+    m->anchor =
+        runFfmpeg({"-v", "error", "-y", "-framerate", "25", "-f", "h264", "-i", v, "-c", "copy", root + "/ff-" + tag + ".mp4"});
+  // Only this card's files stay while the next one is measured.
+  QFile::remove(v);
+  QFile::remove(a);
+  QDir(card).removeRecursively();
+  QDir(out).removeRecursively();
+  QFile::remove(root + "/ff-" + tag + ".mp4");
+  return m->anchor > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,73 +176,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create a folder under %s\n", base.toUtf8().constData());
     return 1;
   }
-  const QString card = tmp.path() + "/card", out = tmp.path() + "/out/";
-  QDir().mkpath(out);
+  Measured withAudio, silent;
+  if (!measureCard(tmp.path(), true, minutes, bitrate, &withAudio)) return 1;
+  if (!measureCard(tmp.path(), false, minutes, bitrate, &silent)) return 1;
 
-  zelrecord::TestCardSpec cardSpec;
-  cardSpec.width = 1280;
-  cardSpec.height = 720;
-  cardSpec.fps = 25;
-  cardSpec.gopSeconds = 2;
-  cardSpec.bitrate = bitrate;
-  cardSpec.distinctGops = 4;
-  cardSpec.noise = true;
-  zelrecord::TestSegment seg;
-  seg.start = zelrecord::localTime(2026, 1, 15, 8, 0, 0);
-  seg.seconds = minutes * 60;
-  cardSpec.segments.push_back(seg);
-  QElapsedTimer t;
-  t.start();
-  std::string err;
-  if (!zelrecord::makeTestCard(card.toStdString(), cardSpec, &err)) {
-    std::fprintf(stderr, "card: %s\n", err.c_str());
-    return 1;
-  }
-  std::printf("card: %d min, %d bit/s target, written in %.1f s\n", minutes, bitrate, seconds(t));
-  if (RecLibInit(card.toUtf8().constData(), 0) != 0) return 1;
-
-  // The same frames as elementary streams for ffmpeg (and the byte count).
-  g_dump.video = std::fopen((tmp.path() + "/frames.h264").toUtf8().constData(), "wb");
-  g_dump.audio = std::fopen((tmp.path() + "/frames.ulaw").toUtf8().constData(), "wb");
-  RecReaderHandle h = RecLibOpenReader(seg.start, seg.start + seg.seconds, 0, &dumpCallback);
-  RecLibSeek(h, seg.start);
-  while (!g_dumpDone) QThread::msleep(5);
-  RecLibReleaseReader(h);
-  std::fclose(g_dump.video);
-  std::fclose(g_dump.audio);
-  const double mb = g_dump.bytes / 1e6;
-  std::printf("frame data: %.1f MB (%.2f Mbit/s)\n", mb, g_dump.bytes * 8.0 / seg.seconds / 1e6);
-
-  // The tool's export: one file per 30 minutes, as the default setting.
-  ClipvaneThreadWorkFunc worker;
-  Receiver receiver;
-  receiver.worker = &worker;
-  g_mainWindow = &receiver;
-  t.restart();
-  worker.OnStartExpor(out, seg.start, seg.start + seg.seconds - 1, 1800, 0, false);
-  receiver.loop.exec();
-  worker.OnStopExpor();
-  const double ours = seconds(t);
-  if (receiver.result != MYEVENT_END) {
-    std::fprintf(stderr, "export ended with event %d\n", receiver.result);
-    return 1;
-  }
-  qint64 outBytes = 0;
-  for (const QFileInfo& fi : QDir(out).entryInfoList({"*.mp4"})) outBytes += fi.size();
-
-  const QString v = tmp.path() + "/frames.h264", a = tmp.path() + "/frames.ulaw";
-  const double copyVideo =
-      runFfmpeg({"-v", "error", "-y", "-framerate", "25", "-f", "h264", "-i", v, "-c", "copy", tmp.path() + "/ff1.mp4"});
-  const double copyBoth = runFfmpeg({"-v", "error", "-y", "-framerate", "25", "-f", "h264", "-i", v, "-f", "mulaw",
-                                     "-ar", "8000", "-ac", "1", "-i", a, "-c:v", "copy", "-c:a", "aac",
-                                     tmp.path() + "/ff2.mp4"});
-  std::printf("\n%-44s %8s %10s\n", "", "seconds", "MB/s");
-  std::printf("%-44s %8.2f %10.1f   (%.1f MB of MP4)\n", "clipvane export (reader + writer, AAC audio)", ours,
-              mb / ours, outBytes / 1e6);
-  if (copyBoth > 0)
-    std::printf("%-44s %8.2f %10.1f\n", "ffmpeg -c:v copy -c:a aac (same frames)", copyBoth, mb / copyBoth);
-  if (copyVideo > 0) std::printf("%-44s %8.2f %10.1f\n", "ffmpeg -c copy, video only", copyVideo, mb / copyVideo);
-  RecLibUninit();
-  g_mainWindow = nullptr;
+  std::printf("\n%-46s %8s %10s %8s\n", "", "seconds", "MB/s", "ratio");
+  auto row = [](const char* what, double mb, double secs, double ratio) {
+    if (ratio > 0)
+      std::printf("%-46s %8.2f %10.1f %7.2fx\n", what, secs, mb / secs, ratio);
+    else
+      std::printf("%-46s %8.2f %10.1f %8s\n", what, secs, mb / secs, "anchor");
+  };
+  std::printf("card with audio (G.711 -> AAC)\n");
+  row("  clipvane export", withAudio.mb, withAudio.ours, withAudio.anchor / withAudio.ours);
+  row("  ffmpeg -c:v copy -c:a aac (same frames)", withAudio.mb, withAudio.anchor, 0);
+  std::printf("card without audio\n");
+  row("  clipvane export", silent.mb, silent.ours, silent.anchor / silent.ours);
+  row("  ffmpeg -c copy, video only (same frames)", silent.mb, silent.anchor, 0);
+  std::printf("goals: at least 0.80x of the video copy without audio (%s), ahead of copy + AAC with audio (%s)\n",
+              silent.anchor / silent.ours >= 0.8 ? "met" : "NOT met",
+              withAudio.anchor / withAudio.ours > 1.0 ? "met" : "NOT met");
   return 0;
 }
