@@ -355,3 +355,100 @@ TEST_F(ExportWorker, StopNeverClosesTheFileUnderARunningWrite) {
   }
   stop();  // a second stop only resets
 }
+
+// The real writer behind counters: a fault can be put into creates or writes
+// part of the way through an export, and every file written stays checkable.
+namespace {
+std::atomic<int> g_realCreates{0}, g_realWrites{0}, g_failCreateFrom{1 << 30}, g_failWriteFrom{1 << 30};
+std::atomic<int> g_writeDelayUs{0};
+std::atomic<bool> g_realOpen{false}, g_realWriteWhileClosed{false};
+int countedCreate(const char* path, VideoMediaHeader v, AudioMediaHeader a) {
+  if (++g_realCreates >= g_failCreateFrom) return -2;
+  const int r = Mp4WriterCreate(path, v, a);
+  g_realOpen = r >= 0;
+  return r;
+}
+int countedWrite(const unsigned char* data, int length, int isVideo, long long ms, int key) {
+  if (!g_realOpen) g_realWriteWhileClosed = true;
+  if (g_writeDelayUs) std::this_thread::sleep_for(std::chrono::microseconds(g_writeDelayUs.load()));
+  if (++g_realWrites >= g_failWriteFrom) return 0;
+  return Mp4WriterWriteFrame(data, length, isVideo, ms, key);
+}
+int countedClose() {
+  g_realOpen = false;
+  return Mp4WriterClose();
+}
+void resetCounted() {
+  g_realCreates = g_realWrites = 0;
+  g_failCreateFrom = g_failWriteFrom = 1 << 30;
+  g_writeDelayUs = 0;
+  g_realOpen = false;
+  g_realWriteWhileClosed = false;
+}
+const Mp4Api kCountedApi = {&countedCreate, &countedWrite, &countedClose};
+}  // namespace
+
+// The reader runs ahead of a slow writer and waits on a full queue; a stop
+// then still returns, nothing is written after it, the file is closed whole
+// and neither success nor failure is reported.
+TEST_F(ExportWorker, StopMidwayWithTheReaderAheadLeavesAWholeFile) {
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 120));
+  card(s);
+  resetCounted();
+  g_writeDelayUs = 500;
+  SetMp4ApiForTest(&kCountedApi);
+  start(kT0, kT0 + 119, 1800);
+  ASSERT_TRUE(waitUntil([] { return g_realWrites > 400; }));
+  stop();
+  const int writes = g_realWrites;
+  QThread::msleep(20);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(g_realWrites.load(), writes);
+  EXPECT_FALSE(g_realWriteWhileClosed.load());
+  EXPECT_FALSE(receiver.finished());
+  ASSERT_EQ(files(), QStringList({name(kT0)}));
+  const int frames = videoFrames(files()[0]);
+  EXPECT_GT(frames, 100);
+  EXPECT_LT(frames, 1200);
+  EXPECT_EQ(cvtest::probe(QDir(out).filePath(files()[0]))["streams"].toArray().size(), 2);
+}
+
+// A fault part of the way through: one failure event, no success, nothing
+// written once the failure is reported, and every file written is whole.
+TEST_F(ExportWorker, AFailureMidwayEndsTheExportOnceAndKeepsFilesWhole) {
+  struct Case {
+    const char* what;
+    int failCreateFrom, failWriteFrom, event;
+    int filesLeft;
+  };
+  const Case cases[] = {
+      {"the second file cannot be created", 2, 1 << 30, MYEVENT_CREATE_FAILED, 1},
+      {"writes fail from the 300th on", 1 << 30, 300, MYEVENT_WRITE_FAILED, 1},
+  };
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 70));
+  card(s);
+  SetMp4ApiForTest(&kCountedApi);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    receiver.events.clear();
+    resetCounted();
+    g_failCreateFrom = c.failCreateFrom;
+    g_failWriteFrom = c.failWriteFrom;
+    start(kT0, kT0 + 69, 20);
+    ASSERT_TRUE(waitUntil([this] { return receiver.finished(); }, 60000));
+    const int writes = g_realWrites;
+    QThread::msleep(50);  // frames the reader still holds are refused, not written
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(g_realWrites.load(), writes);
+    stop();
+    EXPECT_EQ(receiver.count(c.event), 1);
+    EXPECT_FALSE(receiver.has(MYEVENT_END));
+    EXPECT_FALSE(g_realWriteWhileClosed.load());
+    ASSERT_EQ(files().size(), c.filesLeft);
+    for (const QString& f : files()) EXPECT_GT(videoFrames(f), 0) << f.toStdString();
+  }
+}
