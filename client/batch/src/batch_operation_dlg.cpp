@@ -32,6 +32,7 @@
 
 #include "app/client_config.h"
 #include "batch/check_box_header.h"
+#include "batch/config_file_kind.h"
 #include "batch/firmware_check.h"
 #include "batch/path_history.h"
 #include "core/dev_info.h"
@@ -816,14 +817,35 @@ void BatchOperationDlg::onUploadBtnClicked() {
   }
   if (refuseWhenBusy(true)) return;
   const QList<int> rows = checkedRows();
+  if (rows.isEmpty()) {
+    inform(tr("Please select the device for this operation"));
+    return;
+  }
+  // Replacing the settings of many devices at once is asked first, as a
+  // restart, reset or upgrade is.
+  if (!confirm(tr("Upload the configuration file to the %1 selected device(s)? Their settings are replaced by the "
+                  "file's.")
+                   .arg(rows.size())))
+    return;
   const QByteArray native = sdkPath(path);
   const bool withLock = m_cbxFileType->currentIndex() == 1;
+  // A file that names another device kind never reaches the device.
+  const ConfigFileKind kind = configFileKind(path, withLock);
+  QList<int> fitting;
+  for (int r : rows) {
+    ORV_DEV_INFO *d = deviceOfRow(r);
+    if (d && !configFileFitsDevice(kind, d->type))
+      setRowStatus(d->loginHandle, tr("The configuration file is for another kind of device"));
+    else
+      fitting.append(r);
+  }
+  if (fitting.isEmpty()) return;
   const auto upload = [&](ORV_DEV_INFO *d) {
     if (native.isEmpty()) return -1;
     return withLock ? ol().locUploadConfigFileEx(d->loginHandle, native.constData(), lockParameter ? 1 : 0)
                     : ol().locUploadConfigFile(d->loginHandle, native.constData());
   };
-  if (startOnRows(rows, upload, tr("Config file upload..."), tr("Upload config file failed"))) uploading = true;
+  if (startOnRows(fitting, upload, tr("Config file upload..."), tr("Upload config file failed"))) uploading = true;
 }
 
 bool BatchOperationDlg::startOnRows(const QList<int> &rows, const std::function<int(ORV_DEV_INFO *)> &start,

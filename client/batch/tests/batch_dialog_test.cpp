@@ -16,6 +16,8 @@
 #include "device/device_host.h"
 #include "device/sdk/sdk_calls.h"
 #include "firmware_fixtures.h"
+
+#include <zlib.h>
 #include "function/client_types.h"
 
 using namespace batchtest;
@@ -35,6 +37,15 @@ struct FakeLayer {
     return 0;
   }
   static int getProgress(int h) { return self->progress.value(h, -2); }
+  static int uploadConfig(int h, const char *) {
+    self->configs << h;
+    return 0;
+  }
+  static int uploadConfigEx(int h, const char *, int) {
+    self->configs << h;
+    return 0;
+  }
+  QList<int> configs;
   static int command(int h, int code, int, const char *, int) {
     self->commands.append({h, code});
     return h == self->refuseHandle ? -5 : 0;
@@ -50,6 +61,8 @@ class BatchDialogTest : public ::testing::Test {
     calls.locUpgradeFirmware = &FakeLayer::upgrade;
     calls.locGetUpgradeProgress = &FakeLayer::getProgress;
     calls.locSendCommand = &FakeLayer::command;
+    calls.locUploadConfigFile = &FakeLayer::uploadConfig;
+    calls.locUploadConfigFileEx = &FakeLayer::uploadConfigEx;
     setOrvalinkCalls(calls);
     DeviceHost::instance().setRegistry(&registry);
     addDevice("10.0.0.1", 0, 11, "IPC_M1_A");
@@ -339,6 +352,63 @@ TEST_F(BatchDialogTest, AFailedUpgradeRunEndsItsState) {
     EXPECT_FALSE(layer.uploads.isEmpty());
     EXPECT_TRUE(dlg->isUpgrading());
   }
+}
+
+QByteArray gzipped(const QByteArray &plain) {
+  z_stream z{};
+  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  QByteArray out(static_cast<int>(deflateBound(&z, static_cast<uLong>(plain.size()))) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+  z.avail_in = static_cast<uInt>(plain.size());
+  z.next_out = reinterpret_cast<Bytef *>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.truncate(static_cast<int>(z.total_out));
+  deflateEnd(&z);
+  return out;
+}
+
+// A configuration upload replaces the settings of every ticked device: it is
+// asked first, and a file that names its device kind goes only to devices of
+// that kind (cameras 10.0.0.1 and .2, handles 11 and 12; the NVR .3, 13).
+TEST_F(BatchDialogTest, ConfigurationUploadAsksFirstAndKeepsToTheFilesKind) {
+  const QByteArray body = "<Param code=\"700\">&lt;RESPONSE_PARAM A=\"7\"/&gt;</Param>\n</DeviceConfig>\n";
+  const struct {
+    const char *name;
+    bool compressed;
+    QByteArray bytes;
+    bool answer;
+    QList<int> sent;
+  } cases[] = {
+      {"declined", false, "<DeviceConfig>\n" + body, false, {}},
+      {"no kind named", false, "<DeviceConfig>\n" + body, true, {11, 12, 13}},
+      {"a recorder's file", false, "<DeviceConfig DeviceType=\"NVR\">\n" + body, true, {13}},
+      {"a camera's file", false, "<?xml version=\"1.0\"?>\n<DeviceConfig DeviceType=\"ipc\">\n" + body, true, {11, 12}},
+      {"a compressed recorder's file", true, gzipped("<DeviceConfig DeviceType=\"NVR\">\n" + body), true, {13}},
+      {"not XML at all", false, "garbage", true, {11, 12, 13}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    makeDialog();
+    layer.configs.clear();
+    asked.clear();
+    answer = c.answer;
+    tickAll();
+    dlg->fileTypeBox()->setCurrentIndex(c.compressed ? 1 : 0);
+    dlg->uploadFileBox()->setEditText(writeFile(dir.filePath(c.compressed ? "cfg.tgz" : "cfg.xml"), c.bytes));
+    QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("3")) << asked[0].toStdString();
+    EXPECT_EQ(layer.configs, c.sent);
+    EXPECT_EQ(dlg->isUploading(), !c.sent.isEmpty());
+    for (const auto &[key, handle] : {std::pair<const char *, int>{"10.0.0.1", 11}, {"10.0.0.2", 12}, {"10.0.0.3", 13}}) {
+      if (!c.answer) break;
+      EXPECT_EQ(status(key), c.sent.contains(handle) ? QString("Config file upload...")
+                                                     : QString("The configuration file is for another kind of device"))
+          << key;
+    }
+  }
+  answer = true;
 }
 
 // A package whose body is cut short never reaches the device: its row says

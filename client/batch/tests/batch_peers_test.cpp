@@ -213,6 +213,15 @@ TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
   ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
   EXPECT_TRUE(xml.readAll().contains("A=&quot;7&quot;"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isDownloading(); }, 10000));
+  // A file that names the recorder kind goes to the NVR only.
+  seen.clear();
+  dlg->uploadFileBox()->setEditText(writeFile(
+      dir.filePath("nvr.xml"),
+      "<DeviceConfig DeviceType=\"NVR\">\n<Param code=\"700\">&lt;RESPONSE_PARAM A=\"8\"/&gt;</Param>\n</DeviceConfig>\n"));
+  QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["NVR1"]].contains("Config file upload success"); }, 10000));
+  EXPECT_EQ(seen[keys["CAM1"]], QStringList{"The configuration file is for another kind of device"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isUploading(); }, 10000));
   // The compressed form.
   dlg->fileTypeBox()->setCurrentIndex(1);
   QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
