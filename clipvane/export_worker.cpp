@@ -136,7 +136,10 @@ class FrameQueue {
     *out = std::move(m_items.front());
     m_items.pop_front();
     m_bytes -= out->data.size();
-    if (m_readersWaiting) m_room.notify_all();
+    // A waiting reader is woken once the queue is down to half, not for every
+    // frame taken, so a full queue does not turn into a wake-up per frame.
+    if (m_readersWaiting && (m_items.empty() || (m_items.size() <= kMaxFrames / 2 && m_bytes <= kMaxBytes / 2)))
+      m_room.notify_all();
     return true;
   }
 
