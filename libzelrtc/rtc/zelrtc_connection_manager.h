@@ -162,6 +162,8 @@ class RtcConnectionManager : public SignalingSink {
 
   // Multicast connections (the live connection module registers them).
   void* AddMulticast(LiveConnectionBase* connection);
+  // Host threads: a send pump run for what was just queued on a live connection.
+  void RequestMulticastPump(void* handle, LiveConnectionBase* connection);
   // Multicast operations (zelrtc_connection_manager_multicast.cpp).
   void* OpenMulticast(const char* host, unsigned short port, const char* token, int keyIndex,
                       ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb, void* user, bool alwaysTcp,

@@ -133,6 +133,23 @@ int RtcConnectionManager::IsPNP(void* handle) {
   return c && c->IsUsingP2P() ? c->IsPNP() : 0;
 }
 
+// A host call queued an entry on a live connection: one send pump run on
+// the engine thread takes it (and whatever follows it before the run), so
+// it does not wait for the connection's loop tick. The connection is looked
+// up again there: it may have been closed in between.
+void RtcConnectionManager::RequestMulticastPump(void* handle, LiveConnectionBase* connection) {
+  if (!connection->RequestPump()) return;
+  RunOnEngine([this, handle] {
+    LiveConnectionBase* c = nullptr;
+    {
+      MutexLock g(connMutex_);
+      auto it = multicasts_.find(handle);
+      if (it != multicasts_.end()) c = it->second;
+    }
+    if (c) c->PumpQueued();
+  });
+}
+
 int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
                                           const unsigned char* packet, unsigned int length,
                                           unsigned short headerLength,
@@ -147,6 +164,7 @@ int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
     g.Unlock();
     const int r = m->SendMediaPacket(streamId, packet, length, headerLength, trailerLength,
                                      frameType, timestamp);
+    if (r == 0) RequestMulticastPump(handle, m);
     m->LeaveHostCall();
     return r;
   }
@@ -175,6 +193,7 @@ int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
     g.Unlock();
     const int r = m->SendMediaPacket(streamId, payload, payloadLength, header, headerLength,
                                      trailer, trailerLength, frameType, timestamp);
+    if (r == 0) RequestMulticastPump(handle, m);
     m->LeaveHostCall();
     return r;
   }
@@ -230,6 +249,7 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
     m->EnterHostCall();
     g.Unlock();
     const int r = m->SendData(data, length, sendClass, channelName);
+    if (r == 0) RequestMulticastPump(handle, m);
     m->LeaveHostCall();
     return r;
   }

@@ -257,6 +257,16 @@ void LiveConnection::EventLoopHandler(void* arg) {
     tmr_start(&self->loopTimer_, 10, &LiveConnection::EventLoopHandler, self, "EventLoopHandler");
 }
 
+void LiveConnection::PumpQueued() {
+  // Cleared first: an entry queued while this run drains asks for another.
+  pumpRequested_ = false;
+  if (!readyNotified_ || ZelrtcFsm::GetCurrent(&fsm_) == &LiveConnection::ShutdownState) return;
+  // What the host queued leaves at once, as far as TCP and the pacers take
+  // it; the rest waits for the loop tick, which keeps its own pace.
+  for (int i = 0; i < kPumpRunsPerRequest && ring_.IsReadPending(); ++i)
+    if (WriteableHandler() != 0) break;
+}
+
 // ---- login and TCP link -----------------------------------------------------------
 
 int LiveConnection::PreConnect() {

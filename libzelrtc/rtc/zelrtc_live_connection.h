@@ -78,8 +78,16 @@ class LiveConnectionBase {
     while (hostCalls_.load() != 0) std::this_thread::yield();
   }
 
+  // A host call that queued something asks for a send pump run on the engine
+  // thread, so that the entry leaves now instead of at the next loop tick.
+  // True when the caller is to post that run (none is pending yet).
+  bool RequestPump() { return !pumpRequested_.exchange(true); }
+  // Engine thread: the posted run.
+  virtual void PumpQueued() { pumpRequested_ = false; }
+
  protected:
   std::mutex putLock_;  // one writer of the send queue at a time
+  std::atomic<bool> pumpRequested_{false};
 
  private:
   std::atomic<int> hostCalls_{0};
@@ -118,6 +126,8 @@ class LiveConnection : public ConnectionContext,
   // Bounds of the RTP pre-cache (beyond the per-stream packet count).
   static constexpr size_t kPreCacheMaxLists = 16;
   static constexpr size_t kPreCacheMaxBytes = 8u * 1024u * 1024u;
+  // Send pump runs of one host request (PumpQueued).
+  static constexpr int kPumpRunsPerRequest = 64;
   static constexpr uint64_t kPreCacheLifetimeMs = 30000;
   // Longest message name carried in an extension item.
   static constexpr size_t kMaxMessageName = 64;
@@ -193,6 +203,7 @@ class LiveConnection : public ConnectionContext,
 
   // Media path and transport switching (engine thread).
   int WriteableHandler();
+  void PumpQueued() override;
   int SendPacket(int kind, unsigned char messageType, const std::string& name,
                  const unsigned char* data, unsigned int length, uint16_t headerLength,
                  uint16_t tailLength, uint32_t timestamp, const std::string& streamId);
