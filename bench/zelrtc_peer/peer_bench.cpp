@@ -240,8 +240,7 @@ struct Lab {
     // per-packet loss rule would drop a whole window's worth at a time and
     // hardly ever; one wire-sized packet per skb keeps the loss per packet,
     // as it is for the UDP datagrams of the tunnel.
-    for (const auto& e : ends)
-      if (Ip(e.first, {"link", "set", e.second, "gso_max_segs", "1"}) != 0) return false;
+    if (!Segments(1)) return false;
     l.Route(a, "192.168.10.1");
     l.Route(b, "192.168.20.1");
     l.Forwarding(na);
@@ -260,6 +259,16 @@ struct Lab {
     s.ns = pub;
     return s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "203.0.113.1", {"--token", "t"}) &&
            s.StartNat("203.0.113.1", "203.0.113.2", "203.0.113.3") && s.StartBroker("203.0.113.1");
+  }
+  // Segments per GSO skb on every link end: 1 for the lossy figures (above),
+  // kUnthrottled (the kernel's default) for the loss-free anchor that TCP
+  // reaches with its offloads.
+  static constexpr int kUnthrottled = 65535;
+  bool Segments(int n) {
+    for (const auto& e : ends)
+      if (Ip(e.first, {"link", "set", e.second, "gso_max_segs", std::to_string(n)}) != 0)
+        return false;
+    return true;
   }
   // All traffic between the two routers (the tunnel and the TCP reference),
   // both ways, lossy; signalling to the public host stays clean.
@@ -520,12 +529,31 @@ int main(int argc, char** argv) {
             continue;
           }
           for (const Size& z : kSizes) {
+            const long long bytes = z.count * (z.mib << 20);
             const double r = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
             const double t = TcpReference(self, lab.a, lab.b, "192.168.20.2", Lab::kTcpPort,
-                                          "203.0.113.20", Lab::kTcpPort, z.count * (z.mib << 20));
+                                          "203.0.113.20", Lab::kTcpPort, bytes);
             printf("reliable data over P2P through NATs, %d%% loss, %2lld MiB messages x %d: "
-                   "%.1f Mbit/s; plain TCP same path and loss: %.1f Mbit/s (%.2fx)\n",
+                   "%.1f Mbit/s; plain TCP same path and loss, one packet per skb: %.1f Mbit/s "
+                   "(%.2fx)\n",
                    loss, z.mib, z.count, r, t, t > 0 ? r / t : 0.0);
+            if (loss == 0) {
+              // The same without the one-packet-per-skb limit, which holds TCP
+              // far below what the lab carries: both anchors, and the tunnel
+              // on the same unthrottled links.
+              if (lab.Segments(Lab::kUnthrottled)) {
+                const double ru = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
+                const double tu = TcpReference(self, lab.a, lab.b, "192.168.20.2", Lab::kTcpPort,
+                                               "203.0.113.20", Lab::kTcpPort, bytes);
+                printf("  unthrottled links (GSO as the kernel sets it): P2P %.1f Mbit/s, plain "
+                       "TCP %.1f Mbit/s; P2P to unthrottled TCP: %.2fx (one packet per skb: "
+                       "%.2fx); target at least 0.5x\n",
+                       ru, tu, tu > 0 ? ru / tu : 0.0, tu > 0 ? r / tu : 0.0);
+              } else {
+                printf("  unthrottled links: gso_max_segs could not be set\n");
+              }
+              lab.Segments(1);
+            }
             fflush(stdout);
           }
         }

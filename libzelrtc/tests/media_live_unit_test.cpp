@@ -1,5 +1,6 @@
 // A live connection without its server: publish / subscribe bookkeeping,
-// unsubscribing, the bounded RTP pre-cache and the masking of logged JSON.
+// unsubscribing, the bounded RTP pre-cache, the masking of logged JSON and
+// the send pump requests of host calls.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -178,4 +179,18 @@ TEST(LiveMask, SecretsAreMaskedInLoggedJson) {
   EXPECT_EQ(out.find("pw\""), std::string::npos) << out;
   EXPECT_NE(out.find("\"keyVersion\":3"), std::string::npos) << out;
   EXPECT_EQ(MaskJsonValues("token=abc", {"token"}).find("abc"), std::string::npos);
+}
+
+// Host calls ask for a send pump run once until it has run; a run that finds
+// the connection not logged in yet must still take the request back, or no
+// later entry would ever ask again and each would wait for the loop tick.
+TEST_F(LiveUnit, PumpRequestsCoalesceUntilTheRunEvenBeforeTheLogin) {
+  EXPECT_TRUE(c->RequestPump());
+  EXPECT_FALSE(c->RequestPump());
+  c->PumpQueued();
+  EXPECT_TRUE(c->RequestPump());
+  Ready();
+  EXPECT_FALSE(c->RequestPump());
+  c->PumpQueued();
+  EXPECT_TRUE(c->RequestPump());
 }
