@@ -197,7 +197,10 @@ void NW_Ethernet_Widget::onSaveBtnClicked() {
   if (isSubnetInconsistent(m_lineEditIp->text(), m_lineEditGateway->text(), m_lineEditMask->text()))
     return void(refuse(tr("IP, Gateway and Subnet mask is inconsistent")));
   if (!isValidIp(take(m_lineEditDns1, m_dns1), false)) return void(refuse(tr("Illegal dns1")));
-  if (!isValidIp(take(m_lineEditDns2, m_dns2), false)) return void(refuse(tr("Illegal dns2")));
+  // The second DNS is optional: empty or 0.0.0.0 means none, as the device reports it.
+  take(m_lineEditDns2, m_dns2);
+  const bool noDns2 = m_dns2.empty() || m_dns2 == "0.0.0.0";
+  if (!noDns2 && !isValidIp(m_dns2.c_str(), false)) return void(refuse(tr("Illegal dns2")));
   m_dhcp = m_cbxDhcp->currentIndex() != 0 ? "1" : "0";
   const bool allNet = m_capability->ALL_NET_CONNECT && m_cbxAllNet;
   if (allNet) m_allNet = m_cbxAllNet->currentIndex() != 0 ? "1" : "0";
@@ -212,7 +215,8 @@ void NW_Ethernet_Widget::onSaveBtnClicked() {
   if (mtu) lines << attr("MTU", m_mtu);
   lines << attr("IPAddress", m_ip) << attr("Netmask", m_mask) << attr("Gateway", m_gateway) << attr("DNS1", m_dns1)
         << attr("DNS2", m_dns2) << "/>";
-  RemoteCfgRequest::getInstance()->setConfig(m_device, 325, lines.join('\n').toUtf8().constData(), m_channel);
+  // A save the device takes is followed by the network restart; a failure is reported here.
+  sendSave(325, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), QString(), QString()});
 }
 
 bool NW_Ethernet_Widget::isValidMac(const char* text) {

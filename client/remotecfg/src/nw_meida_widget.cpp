@@ -169,12 +169,9 @@ void NW_Meida_Widget::onSaveBtnClicked() {
                        attr("RTPOverRTSP", m_rtpOverRtsp), attr("PTZPort", m_ptzPort), attr("WEBPort", m_webPort)};
   if (rtp) lines << attr("RTPPacketSize", m_rtpSize);
   lines << "/></MediaStreamConfig>";
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 620, lines.join('\n').toUtf8().constData(), m_channel);
-  if (ret < 0)
-    inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    inform(this, tr("Successe"), tr("Configuration successe"));
+  // The device's answer decides; a save it takes is followed by the network restart.
+  sendSave(620, lines.join('\n').toUtf8(),
+           {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 void NW_Meida_Widget::resizeEvent(QResizeEvent* e) {

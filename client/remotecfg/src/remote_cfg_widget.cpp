@@ -1,11 +1,84 @@
 #include "remotecfg/remote_cfg_widget.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/screen_utils.h"
+#include "remotecfg/remote_cfg_request.h"
+
+namespace {
+int g_answerDeadlineMs = 15000;
+RemoteCfg_Widget::Notifier& notifier() {
+  static RemoteCfg_Widget::Notifier n;
+  return n;
+}
+}  // namespace
 
 RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget(parent), m_device(dev) {}
+
+void RemoteCfg_Widget::setAnswerDeadline(int ms) { g_answerDeadlineMs = ms > 0 ? ms : 15000; }
+
+int RemoteCfg_Widget::answerDeadline() { return g_answerDeadlineMs; }
+
+void RemoteCfg_Widget::setNotifier(Notifier n) { notifier() = std::move(n); }
+
+void RemoteCfg_Widget::notify(QWidget* page, const QString& title, const QString& text) {
+  if (notifier())
+    notifier()(page, title, text);
+  else
+    QMessageBox::information(page, title, text, QMessageBox::Ok);
+}
+
+int RemoteCfg_Widget::sendSave(int code, const QByteArray& text, const SaveTexts& texts) {
+  return sendSave(code, text, texts, m_channel);
+}
+
+int RemoteCfg_Widget::sendSave(int code, const QByteArray& text, const SaveTexts& texts, int channel) {
+  m_saveTexts = texts;
+  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, code, text.constData(), channel);
+  if (ret < 0) {
+    m_pendingSave = 0;
+    finishSave(code, false, texts.failed);
+    return ret;
+  }
+  m_pendingSave = code;
+  if (!m_saveTimer) {
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    connect(m_saveTimer, &QTimer::timeout, this, [this] {
+      const int pending = m_pendingSave;
+      if (!pending) return;
+      m_pendingSave = 0;
+      finishSave(pending, false, m_saveTexts.failed + QLatin1Char('\n') +
+                            tr("The device did not answer; its settings may not have changed."));
+    });
+  }
+  m_saveTimer->start(answerDeadline());
+  return ret;
+}
+
+bool RemoteCfg_Widget::takeSaveAnswer(int code, int result) {
+  if (!m_pendingSave || code != m_pendingSave) return false;
+  m_pendingSave = 0;
+  if (m_saveTimer) m_saveTimer->stop();
+  if (result < 0)
+    finishSave(code, false, m_saveTexts.failed + QLatin1Char('\n') +
+                                tr("The device refused the settings (error %1).").arg(result));
+  else
+    finishSave(code, true, QString());
+  return true;
+}
+
+void RemoteCfg_Widget::finishSave(int code, bool succeeded, const QString& failure) {
+  if (succeeded) {
+    if (!m_saveTexts.succeeded.isEmpty()) notify(this, m_saveTexts.successTitle, m_saveTexts.succeeded);
+  } else
+    notify(this, m_saveTexts.errorTitle, failure);
+  if (onSaveOutcome) onSaveOutcome(code, succeeded);
+}
 
 RemoteCfg_Widget::~RemoteCfg_Widget() = default;
 
@@ -22,17 +95,37 @@ void RemoteCfg_Widget::setButtonFixedSize(QWidget* button) {
 ZEL_Wait_Widge::ZEL_Wait_Widge(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) { createControls(); }
 
 void ZEL_Wait_Widge::createControls() {
-  if (!m_lblText) m_lblText = new QLabel(tr("Get System Config Information..."), this);
+  if (!m_lblText) {
+    m_lblText = new QLabel(tr("Get System Config Information..."), this);
+    m_lblText->setWordWrap(true);
+  }
+  if (!m_btnRetry) {
+    m_btnRetry = new QPushButton(tr("Retry"), this);
+    m_btnRetry->setFixedWidth(100);
+    m_btnRetry->hide();
+    connect(m_btnRetry, &QPushButton::clicked, this, &ZEL_Wait_Widge::retryRequested);
+  }
   if (!m_layout) {
     m_layout = new QVBoxLayout();
     m_layout->setContentsMargins(25, 25, 25, 0);
     m_layout->setAlignment(Qt::AlignTop);
     m_layout->addWidget(m_lblText);
+    m_layout->addWidget(m_btnRetry);
     setLayout(m_layout);
   }
 }
 
-void ZEL_Wait_Widge::setWaitText(const QString& text) { m_lblText->setText(text); }
+void ZEL_Wait_Widge::setWaitText(const QString& text) {
+  m_lblText->setText(text);
+  m_btnRetry->hide();
+}
+
+void ZEL_Wait_Widge::showFailure(const QString& text) {
+  m_lblText->setText(text);
+  m_btnRetry->show();
+}
+
+bool ZEL_Wait_Widge::failureShown() const { return !m_btnRetry->isHidden(); }
 
 QString ZEL_Wait_Widge::waitText() const { return m_lblText->text(); }
 

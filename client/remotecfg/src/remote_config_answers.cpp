@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QXmlStreamReader>
 
 #include <string>
 
@@ -19,10 +20,25 @@
 
 void RemoteConfigSetting::startNetworkRestart() {
   if (!m_waitPage || !m_currentPage) return;
-  m_waitPage->setWaitText(tr("Restarting the network, please wait..."));
-  m_stackedWidget->setCurrentWidget(m_waitPage);
+  waitForAnswer(tr("Restarting the network, please wait..."));
   m_currentPage->restartNetwork();
 }
+
+namespace {
+
+// True for a text that is one well-formed XML element (read as the store
+// reads answers: UTF-8, else one character per byte).
+bool isXmlDocument(const QString& text) {
+  QXmlStreamReader reader(text);
+  bool element = false;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.isStartElement()) element = true;
+  }
+  return element && !reader.hasError();
+}
+
+}  // namespace
 
 void RemoteConfigSetting::showFactoryResetResult(int result) {
   RemoteCfg_Widget* maintain = m_pages.value(504);
@@ -39,30 +55,49 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
   const int code = packedCode & 0xFFFFFF;
   const int result = static_cast<signed char>((static_cast<unsigned>(packedCode) >> 24) & 0xFF);
   RemoteCfgData* store = RemoteCfgData::getInstance();
-  auto parse = [&]() { return store->parseResponse(xml, code); };
+  // A save's answer goes to the page that sent it, which reports the outcome.
+  for (RemoteCfg_Widget* p : m_pages)
+    if (p->takeSaveAnswer(code, result)) break;
+  // An answer with an error result, or one that does not parse, is never
+  // taken into the store nor shown as the device's settings.
+  const QString decoded = RemoteCfgData::decodeAnswer(xml);
+  const bool readable = result >= 0 && xml && isXmlDocument(decoded);
+  int parsed = 0;
+  auto parse = [&]() { return parsed = readable ? store->parseResponse(xml, code) : -1; };
   auto pageIf = [&](int id) -> RemoteCfg_Widget* { return isCurrent(id) ? m_pages.value(id) : nullptr; };
+  // The current page id when this answer is its read settings; after an
+  // answer that is not, the read failure is shown instead (null).
+  auto readPage = [&](int id) -> RemoteCfg_Widget* {
+    RemoteCfg_Widget* p = pageIf(id);
+    if (!p) return nullptr;
+    if (readable && parsed >= 0 && p->acceptsAnswer(decoded, code)) return p;
+    showReadFailure(result < 0 ? tr("it answered with error %1.").arg(result)
+                               : tr("its answer could not be understood."));
+    return nullptr;
+  };
   auto refreshShow = [&](int id) {
-    if (RemoteCfg_Widget* p = pageIf(id)) {
+    if (RemoteCfg_Widget* p = readPage(id)) {
       p->onRefreshUI();
       showPage(id);
     }
   };
   auto refreshText = [&](int id, int passedCode) {
-    if (RemoteCfg_Widget* p = pageIf(id)) {
-      p->onRefreshUI(RemoteCfgData::decodeAnswer(xml), passedCode);
+    if (RemoteCfg_Widget* p = readPage(id)) {
+      p->onRefreshUI(decoded, passedCode);
       showPage(id);
     }
   };
   auto refreshPreview = [&](int id) {
-    if (RemoteCfg_Widget* p = pageIf(id)) {
+    if (RemoteCfg_Widget* p = readPage(id)) {
       p->onRefreshUI();
       showPage(id);
       p->startPreview();
       update();
     }
   };
+  // The network restart follows a save the device took, never a refusal.
   auto restartIf = [&](int id) {
-    if (pageIf(id) && m_waitPage) startNetworkRestart();
+    if (result >= 0 && pageIf(id) && m_waitPage) startNetworkRestart();
   };
 
   switch (code) {
@@ -81,7 +116,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 326: qCDebug(lcRemoteCfg) << "RemoteConfigSetting: answer 326, result" << result; break;
     case 335:
       if (RemoteCfg_Widget* p = pageIf(105)) {
-        if (m_waitPage) {
+        if (m_waitPage && result >= 0) {
           std::string password;
           p->copyPasswordText(password);
           store->p2pConfig.Passwd = password;
@@ -91,8 +126,13 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     case 336: restartIf(111); break;
     case 500: {
-      if (store->dealMediaPrivateHideConfigXml(xml, &m_mediaConfig) != 0) break;
-      if (RemoteCfg_Widget* p = pageIf(307)) {
+      static const int mediaPages[] = {307, 308, 304, 303, 305, 301};
+      if (!readable || store->dealMediaPrivateHideConfigXml(xml, &m_mediaConfig) != 0) {
+        parsed = -1;
+        for (int id : mediaPages) readPage(id);
+        break;
+      }
+      if (RemoteCfg_Widget* p = readPage(307)) {
         p->onRefreshUI(&m_mediaConfig);
         showPage(307);
         p->startPreview();
@@ -100,7 +140,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
         QCoreApplication::postEvent(p, new KalmoraEvent(EVENT_RMCFG_CHECK_MASK, 0, 0));
       }
       for (int id : {308, 304, 303, 305, 301})
-        if (RemoteCfg_Widget* p = pageIf(id)) {
+        if (RemoteCfg_Widget* p = readPage(id)) {
           p->onRefreshUI(&m_mediaConfig);
           showPage(id);
         }
@@ -111,7 +151,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 620: restartIf(108); break;
     case 700: parse(); break;
     case 800:
-      if (parse() < 0) break;
+      parse();
       refreshShow(200);
       if (!m_capability.iot_humanoid_alarm) refreshPreview(201);
       break;
@@ -141,14 +181,14 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     }
     case 1031:
-      parse();
+      if (parse() < 0) break;
       if (RemoteCfg_Widget* p = pageIf(302)) p->onRefreshCapability();
       break;
     case 1201:
       parse();
       if (pageIf(700))
         refreshShow(700);
-      else
+      else if (readable && pageIf(506))  // a part of the device information only
         refreshText(506, 1201);
       break;
     case 1206:
@@ -157,7 +197,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 1300: parse(); refreshShow(306); break;
     case 1402:
       parse();
-      if (RemoteCfg_Widget* p = pageIf(252)) {
+      if (RemoteCfg_Widget* p = readPage(252)) {
         p->onRefreshUI(0);
         p->onRefreshUI(1);
         showPage(252);
@@ -169,7 +209,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 1407: parse(); refreshPreview(253); break;
     case 1412:
       parse();
-      if (RemoteCfg_Widget* p = pageIf(258)) {
+      if (RemoteCfg_Widget* p = readPage(258)) {
         p->onRefreshUI(10);
         p->onRefreshUI(11);
         showPage(258);
@@ -179,7 +219,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     case 1417:
       parse();
-      if (RemoteCfg_Widget* p = pageIf(255)) {
+      if (RemoteCfg_Widget* p = readPage(255)) {
         p->onRefreshUI();
         showPage(255);
         update();
@@ -187,7 +227,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     case 1429:
       parse();
-      if (RemoteCfg_Widget* p = pageIf(257)) {
+      if (RemoteCfg_Widget* p = readPage(257)) {
         if (m_capability.parabolaAvailable()) p->onRefreshUI();
         showPage(257);
         p->startPreview();
@@ -196,7 +236,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     case 1520:
       parse();
-      if (RemoteCfg_Widget* p = pageIf(306)) {
+      if (RemoteCfg_Widget* p = readPage(306)) {
         p->onRefreshCapability();
         showPage(306);
       }
@@ -207,7 +247,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       refreshShow(256);
       const DeviceCapability& c = m_capability;
       RemoteCfg_Widget* region = m_pages.value(252);
-      if (region && (c.iot_ptz_track || c.SUPPORT_IOALARM || c.OfflinePushMsg) && (c.RegionDet_V1 || c.CrossDet_V1)) {
+      if (region && parsed >= 0 && (c.iot_ptz_track || c.SUPPORT_IOALARM || c.OfflinePushMsg) && (c.RegionDet_V1 || c.CrossDet_V1)) {
         region->onRefreshUI(0);
         region->onRefreshUI(1);
       }
@@ -215,6 +255,8 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     }
     case 1700:
+      // Parts of the device information and of the maintenance page.
+      if (!readable) break;
       refreshText(506, 1700);
       refreshText(504, 1700);
       break;

@@ -199,6 +199,8 @@ void RemoteConfigSetting::createControls() {
   m_treeView = new QTreeView(m_navPane);
   m_treeModel = new QStandardItemModel(this);
   m_stackedWidget = new QStackedWidget(this);
+  m_answerTimer = new QTimer(this);
+  m_answerTimer->setSingleShot(true);
   m_lblTitle = new QLabel(titleText(), this);
   m_btnClose = new PushButton(this);
   m_btnClose->setImageName(skinBase("mw_close"));
@@ -217,6 +219,11 @@ void RemoteConfigSetting::createConnections() {
   connect(m_treeView, &QTreeView::clicked, this, &RemoteConfigSetting::onTreeViewTreeClicked);
   connect(m_treeView, &QTreeView::expanded, this, &RemoteConfigSetting::onTreeViewTreeExpanded);
   connect(m_btnClose, &QPushButton::clicked, this, &RemoteConfigSetting::onCloseBtnClick);
+  connect(m_answerTimer, &QTimer::timeout, this, &RemoteConfigSetting::onAnswerDeadline);
+  // Whatever else is shown ends the wait for an answer.
+  connect(m_stackedWidget, &QStackedWidget::currentChanged, this, [this] {
+    if (m_stackedWidget->currentWidget() != m_waitPage) m_answerTimer->stop();
+  });
 }
 
 void RemoteConfigSetting::createTitleBar() {
@@ -291,6 +298,7 @@ void RemoteConfigSetting::createPages() {
     if (d.id == 700) {
       m_waitPage = new ZEL_Wait_Widge(m_device, this);
       m_waitPage->hide();
+      connect(m_waitPage, &ZEL_Wait_Widge::retryRequested, this, &RemoteConfigSetting::retryCurrentPage);
     }
     if (d.whenFiled && !pageCondition(d.id)) continue;
     makePage(d.id);
@@ -306,6 +314,37 @@ void RemoteConfigSetting::createPages() {
   m_currentPage = status;
   m_waitPage->setWaitText(tr("Get System Config Information..."));
   showCurrentWhenReady();
+}
+
+void RemoteConfigSetting::waitForAnswer(const QString& text) {
+  if (!m_stackedWidget || !m_waitPage) return;
+  m_waitPage->setWaitText(text);
+  m_stackedWidget->setCurrentWidget(m_waitPage);
+  if (m_answerTimer) m_answerTimer->start(RemoteCfg_Widget::answerDeadline());
+}
+
+void RemoteConfigSetting::showReadFailure(const QString& reason) {
+  if (!m_stackedWidget || !m_waitPage) return;
+  if (m_answerTimer) m_answerTimer->stop();
+  m_waitPage->showFailure(tr("The settings could not be read from the device: %1").arg(reason));
+  m_stackedWidget->setCurrentWidget(m_waitPage);
+}
+
+void RemoteConfigSetting::onAnswerDeadline() {
+  if (!m_stackedWidget || m_stackedWidget->currentWidget() != m_waitPage || m_waitPage->failureShown()) return;
+  showReadFailure(tr("the device did not answer."));
+}
+
+void RemoteConfigSetting::activatePage(int id, RemoteCfg_Widget* p) {
+  if (takesCapability(id)) p->setDeviceInfo(&m_capability);
+  p->setChannel(m_channel);
+  p->setDevice(m_device);
+}
+
+void RemoteConfigSetting::retryCurrentPage() {
+  if (!m_currentPage) return;
+  activatePage(m_pages.key(m_currentPage, -1), m_currentPage);
+  waitForAnswer(tr("Get System Config Information..."));
 }
 
 void RemoteConfigSetting::filePages() {
@@ -373,7 +412,7 @@ void RemoteConfigSetting::showPage(int id) {
 void RemoteConfigSetting::showCurrentWhenReady() {
   if (!m_stackedWidget || !m_currentPage) return;
   if (m_currentPage->waitsForAnswer())
-    m_stackedWidget->setCurrentWidget(m_waitPage);
+    waitForAnswer(m_waitPage->waitText());
   else
     m_stackedWidget->setCurrentWidget(m_currentPage);
 }
@@ -427,17 +466,13 @@ void RemoteConfigSetting::onTreeViewTreeClicked(const QModelIndex& index) {
   static const int previews[] = {300, 302, 307, 252, 253, 254, 257, 258, 201};
   stopPreviews(previews, 9, entry->id);
   RemoteCfg_Widget* p = entry->page;
-  if (takesCapability(entry->id)) p->setDeviceInfo(&m_capability);
-  p->setChannel(m_channel);
-  p->setDevice(m_device);
+  activatePage(entry->id, p);
   m_currentPage = p;
   if (!m_stackedWidget) return;
-  if (entry->id == 504 || !p->waitsForAnswer()) {
+  if (entry->id == 504 || !p->waitsForAnswer())
     m_stackedWidget->setCurrentWidget(p);
-  } else {
-    m_waitPage->setWaitText(tr("Get System Config Information..."));
-    m_stackedWidget->setCurrentWidget(m_waitPage);
-  }
+  else
+    waitForAnswer(tr("Get System Config Information..."));
 }
 
 void RemoteConfigSetting::onTreeViewDoubleClicked(const QModelIndex&) {}

@@ -2,6 +2,7 @@
 // its opening requests, page switching, and the answer routing (with
 // recording pages in place of the configuration pages).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -242,8 +243,13 @@ TEST_F(Dialog, AnswersRefreshOnlyTheCurrentPage) {
   dlg->onDeviceResponse(nullptr, "<LANConfig MacAddress=\"m\" Gateway=\"g\" IPAddress=\"6.6.6.6\"/>", packed(305));
   EXPECT_TRUE(RemoteCfgData::getInstance()->lanConfig.IPAddress.empty());
   EXPECT_TRUE(pages.log.isEmpty());
+  // A refusal is not the device's settings: nothing is stored or shown.
   dlg->onDeviceResponse(d.get(), "<LANConfig MacAddress=\"m\" Gateway=\"g\" IPAddress=\"7.7.7.7\"/>", packed(305, -1));
-  EXPECT_EQ(RemoteCfgData::getInstance()->lanConfig.IPAddress, "7.7.7.7") << "routed whatever the result byte";
+  EXPECT_TRUE(RemoteCfgData::getInstance()->lanConfig.IPAddress.empty());
+  EXPECT_TRUE(pages.log.isEmpty());
+  EXPECT_TRUE(dlg->waitPage()->failureShown());
+  dlg->onDeviceResponse(d.get(), "<LANConfig MacAddress=\"m\" Gateway=\"g\" IPAddress=\"7.7.7.7\"/>", packed(305));
+  EXPECT_EQ(RemoteCfgData::getInstance()->lanConfig.IPAddress, "7.7.7.7");
   EXPECT_EQ(pages.log, QStringList({"101:refresh"}));
   // Device type values reach their pages whether current or not.
   pages.log.clear();
@@ -291,7 +297,12 @@ TEST_F(Dialog, NetworkRestartAndItsEnd) {
   dlg->onDeviceResponse(d.get(), "<P2PConfig Enable=\"1\" SyncTime=\"1\" Passwd=\"old\"/>", packed(315));
   static_cast<RecordingPage*>(dlg->page(105))->password = "new-pass1";
   pages.log.clear();
-  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(335, -1));
+  // A refused save restarts nothing and keeps the password the device has.
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"-1\"/>", packed(335, -1));
+  EXPECT_TRUE(pages.log.isEmpty());
+  EXPECT_EQ(RemoteCfgData::getInstance()->p2pConfig.Passwd, "old");
+  EXPECT_EQ(dlg->shownPage(), dlg->page(105));
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(335));
   EXPECT_EQ(RemoteCfgData::getInstance()->p2pConfig.Passwd, "new-pass1");
   EXPECT_EQ(pages.log, QStringList({"105:restartNetwork"}));
   EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
@@ -306,6 +317,96 @@ TEST_F(Dialog, NetworkRestartAndItsEnd) {
   // 325 restarts only when Ethernet Setup is the current page.
   dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(325));
   EXPECT_TRUE(pages.log.isEmpty());
+}
+
+// The current page after an answer that is not its settings: the wait page
+// says they could not be read and offers Retry, which asks again; a good
+// answer then shows the page. The other network saves restart only when taken.
+TEST_F(Dialog, AnUnreadAnswerShowsTheFailureAndRetryAsksAgain) {
+  Requests rq;
+  RecordingPages pages{101, 108, 111, 307};
+  DevInfoPtr d = record(0, 5750, "CAM");
+  open(d.get(), "SUPPORT_GB28181;video_mask");
+  const struct {
+    int page;
+    const char* text;
+    int packedCode;
+    const char* says;
+  } cases[] = {
+      {101, "<LANConfig MacAddress=\"m\" Gateway=\"g\"/>", packed(305, -1), "error -1"},
+      {101, "<LANConfig MacAddress=\"m\" Gat\xff\xfe<&", packed(305), "could not be understood"},
+      {101, "<RESPONSE_PARAM Result=\"0\"/>", packed(305), "could not be understood"},  // not a LANConfig
+      {108, "", packed(600), "could not be understood"},
+      {111, "<GB28181 Enable=\"1\"", packed(316), "could not be understood"},
+      {307, "<MediaConfig><Video>", packed(500), "could not be understood"},
+      {307, "<MediaConfig><Video><Mask/></Video></MediaConfig>", packed(500, -5), "error -5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(dlg->selectPage(c.page) || dlg->currentPage() == dlg->page(c.page));
+    pages.log.clear();
+    rq.lines.clear();
+    dlg->onDeviceResponse(d.get(), c.text, c.packedCode);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+    EXPECT_TRUE(dlg->waitPage()->failureShown());
+    EXPECT_TRUE(dlg->waitPage()->waitText().contains("could not be read")) << dlg->waitPage()->waitText().toStdString();
+    EXPECT_TRUE(dlg->waitPage()->waitText().contains(c.says)) << dlg->waitPage()->waitText().toStdString();
+    EXPECT_FALSE(pages.log.join(",").contains("refresh")) << pages.log.join(",").toStdString();
+    // Retry asks the page's device again and waits.
+    dlg->waitPage()->retryButton()->click();
+    EXPECT_TRUE(pages.log.contains(QString::number(c.page) + ":setDevice ch-1")) << pages.log.join(",").toStdString();
+    EXPECT_FALSE(dlg->waitPage()->failureShown());
+    EXPECT_EQ(dlg->waitPage()->waitText(), "Get System Config Information...");
+  }
+  // The good answer after a Retry shows the page.
+  pages.log.clear();
+  dlg->onDeviceResponse(d.get(), "<MediaConfig><Video><Mask><MainStream/></Mask></Video></MediaConfig>", packed(500));
+  EXPECT_EQ(dlg->shownPage(), dlg->page(307));
+  // Network saves the device refused restart nothing; taken ones restart.
+  for (int page : {101, 108, 111}) {
+    dlg->selectPage(page);
+    const int set = page == 101 ? 325 : page == 108 ? 620 : 336;
+    pages.log.clear();
+    dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"-1\"/>", packed(set, -1));
+    EXPECT_FALSE(pages.log.contains(QString::number(page) + ":restartNetwork")) << set;
+    dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(set));
+    EXPECT_TRUE(pages.log.contains(QString::number(page) + ":restartNetwork")) << set;
+    EXPECT_EQ(dlg->waitPage()->waitText(), "Restarting the network, please wait...");
+  }
+}
+
+// No answer within the deadline: the wait page says so and offers Retry; an
+// answer in time ends the wait.
+TEST_F(Dialog, AnAnswerThatNeverComesEndsInRetry) {
+  RemoteCfg_Widget::setAnswerDeadline(60);
+  Requests rq;
+  RecordingPages pages{100, 101};
+  DevInfoPtr d = record(0, 5760, "CAM");
+  open(d.get(), "");
+  auto failed = [&] {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && !dlg->waitPage()->failureShown()) QTest::qWait(10);
+    return dlg->waitPage()->failureShown();
+  };
+  // The first page never answered.
+  ASSERT_TRUE(failed());
+  EXPECT_TRUE(dlg->waitPage()->waitText().contains("did not answer"));
+  EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+  dlg->waitPage()->retryButton()->click();
+  EXPECT_FALSE(dlg->waitPage()->failureShown());
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM><CLOUD LoginStatus=\"1\" ID=\"X\"/></RESPONSE_PARAM>", packed(1026));
+  EXPECT_EQ(dlg->shownPage(), dlg->page(100));
+  QTest::qWait(150);  // past the deadline: the page stays
+  EXPECT_EQ(dlg->shownPage(), dlg->page(100));
+  // A network restart that never ends gives the same failure.
+  dlg->selectPage(101);
+  dlg->onDeviceResponse(d.get(), "<LANConfig MacAddress=\"m\" Gateway=\"g\"/>", packed(305));
+  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(325));
+  EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+  EXPECT_TRUE(failed());
+  RemoteCfg_Widget::setAnswerDeadline(0);
 }
 
 TEST_F(Dialog, FactoryResetResultThenReboot) {

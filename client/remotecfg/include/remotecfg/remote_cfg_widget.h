@@ -11,17 +11,29 @@
 // dialog's answer routing calls on the pages that have them; the base does
 // nothing in each, so a page overrides only what it offers.
 //
+// A page never shows or saves what it did not read: the dialog shows the
+// page only once its answer has been read; an answer with an error result,
+// one that does not parse, one the page does not accept (acceptsAnswer) or
+// none in time leaves the wait page up saying that the settings could not be
+// read, with Retry. A page's save goes through sendSave: the device's answer
+// to the SET, not the send call, decides what the page reports.
+//
 // ZEL_Wait_Widge: the wait page shown while a page's answer is outstanding
-// and while the device restarts its network.
+// and while the device restarts its network; after a failed read it says so
+// and offers Retry.
 //
 // RemoteCfg_UnavailableWidget: the page shown for an entry whose page this
 // client does not offer yet; it sends nothing and says so.
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include <string>
 
 class QLabel;
+class QPushButton;
+class QTimer;
 class QVBoxLayout;
 struct DeviceCapability;
 struct MediaConfigInfo;
@@ -55,6 +67,39 @@ class RemoteCfg_Widget : public QWidget {
   virtual void onRebootBtnClicked() {}
   // False for a page that sends no request, which the dialog shows at once.
   virtual bool waitsForAnswer() const { return true; }
+  // False for an answer that parsed but is not the page's settings (the
+  // dialog then shows the read failure instead of the page).
+  virtual bool acceptsAnswer(const QString& xml, int code) const { return true; }
+
+  // The page's own texts for the outcome of a save.
+  struct SaveTexts {
+    QString errorTitle, failed, successTitle, succeeded;
+  };
+  // Sends SET code with text on the page's channel (or the one given). A
+  // send that fails at once reports the failure; otherwise the outcome is
+  // reported when the device answers the SET: a negative result is a
+  // failure, and no answer within the answer deadline is one too. The send
+  // call's result.
+  int sendSave(int code, const QByteArray& text, const SaveTexts& texts);
+  int sendSave(int code, const QByteArray& text, const SaveTexts& texts, int channel);
+  // The dialog hands every answer here first: true when it answered this
+  // page's pending save (the outcome is then reported), with the result.
+  bool takeSaveAnswer(int code, int result);
+  bool savePending() const { return m_pendingSave != 0; }
+  int pendingSaveCode() const { return m_pendingSave; }
+  // Called after a save's outcome was reported (succeeded: the device took
+  // it); pages use it for what follows a save (the network restart).
+  std::function<void(int code, bool succeeded)> onSaveOutcome;
+
+  // How long an answer may take (ms): the dialog's wait and a save both
+  // give up after it. Tests shorten it.
+  static void setAnswerDeadline(int ms);
+  static int answerDeadline();
+  // How a page reports a message (an information box over the page); tests
+  // may replace it (an empty function restores the box).
+  using Notifier = std::function<void(QWidget* page, const QString& title, const QString& text)>;
+  static void setNotifier(Notifier notifier);
+  static void notify(QWidget* page, const QString& title, const QString& text);
 
   void setChannel(int channel) { m_channel = channel; }
   int channel() const { return m_channel; }
@@ -67,18 +112,33 @@ class RemoteCfg_Widget : public QWidget {
  protected:
   int m_channel = -1;
   ORV_DEV_INFO* m_device = nullptr;
+
+ private:
+  void finishSave(int code, bool succeeded, const QString& failure);
+  int m_pendingSave = 0;
+  SaveTexts m_saveTexts;
+  QTimer* m_saveTimer = nullptr;
 };
 
 class ZEL_Wait_Widge : public RemoteCfg_Widget {
   Q_OBJECT
  public:
   ZEL_Wait_Widge(ORV_DEV_INFO* dev, QWidget* parent);
+  // A wait text; the Retry button goes.
   void setWaitText(const QString& text);
   QString waitText() const;
+  // A failure text with the Retry button.
+  void showFailure(const QString& text);
+  bool failureShown() const;
+  QPushButton* retryButton() const { return m_btnRetry; }
+
+ signals:
+  void retryRequested();
 
  private:
   void createControls();
   QLabel* m_lblText = nullptr;
+  QPushButton* m_btnRetry = nullptr;
   QVBoxLayout* m_layout = nullptr;
 };
 

@@ -16,7 +16,12 @@
 // 1020) and its tree is filed again when the record arrives.
 //
 // The dialog empties the data store when it opens, so that its pages never
-// show or save the values of a device configured before.
+// show or save the values of a device configured before. A page is shown
+// only after its answer was read: an error result, a text that does not
+// parse or no answer within the answer deadline (RemoteCfg_Widget::
+// setAnswerDeadline) leaves the wait page saying so, with Retry. A save's
+// answer goes to the page that sent it (RemoteCfg_Widget::sendSave); the
+// network restart follows only a save the device took.
 #include <QDialog>
 #include <QIcon>
 #include <QMap>
@@ -36,6 +41,7 @@ class QModelIndex;
 class QStackedWidget;
 class QStandardItem;
 class QStandardItemModel;
+class QTimer;
 class QTreeView;
 class QVBoxLayout;
 class PushButton;
@@ -136,6 +142,16 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   void showCurrentWhenReady();
   void startNetworkRestart();
   void showFactoryResetResult(int result);
+  // The wait page with text, given the answer deadline; any other page
+  // shown ends the wait.
+  void waitForAnswer(const QString& text);
+  // The wait page says the current page's settings could not be read (the
+  // result of its answer, or 0 when the answer did not parse or never
+  // came) and offers Retry.
+  void showReadFailure(const QString& reason);
+  void retryCurrentPage();
+  void onAnswerDeadline();
+  void activatePage(int id, RemoteCfg_Widget* p);
   void stopPreviews(const int* ids, int count, int except);
   bool sameDevice(ORV_DEV_INFO* dev) const;
 
@@ -151,6 +167,7 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   QMap<int, RemoteCfg_Widget*> m_pageMap;  // the filed pages, by id
   RemoteCfg_Widget* m_currentPage = nullptr;
   ZEL_Wait_Widge* m_waitPage = nullptr;
+  QTimer* m_answerTimer = nullptr;
   MediaConfigInfo m_mediaConfig;
   std::vector<PageEntry*> m_entries;
 

@@ -83,7 +83,22 @@ TEST_F(NetworkDialog, SaveThenRestartTheNetwork) {
   page->saveButton()->click();
   ASSERT_EQ(sent.lines.size(), 2);
   EXPECT_EQ(sent.lines[1], "set 325 ch-1");
-  answer("<RESPONSE_PARAM/>", 325, -1);  // whatever the result
+  // A refusal is reported on the page, which stays with what was typed; no restart.
+  QStringList told;
+  RemoteCfg_Widget::setNotifier([&](QWidget*, const QString& title, const QString& text) { told << title + "|" + text; });
+  answer("<RESPONSE_PARAM Result=\"-1\"/>", 325, -1);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith("Error|Configuration failure")) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains("refused")) << told[0].toStdString();
+  EXPECT_EQ(sent.lines.size(), 2) << "no restart after a refusal";
+  EXPECT_EQ(dlg->shownPage(), page);
+  // Saved again and taken: the restart follows, with no box of its own.
+  page->saveButton()->click();
+  ASSERT_EQ(sent.lines.size(), 3);
+  sent.lines.removeLast();
+  answer("<RESPONSE_PARAM Result=\"0\"/>", 325);
+  RemoteCfg_Widget::setNotifier(nullptr);
+  EXPECT_EQ(told.size(), 1);
   EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
   EXPECT_EQ(dlg->waitPage()->waitText(), "Restarting the network, please wait...");
   EXPECT_EQ(sent.lines.value(2), "cmd 1027 ch-1");

@@ -177,6 +177,14 @@ TEST_F(EthernetPage, RefusalsSendNothing) {
     EXPECT_TRUE(sent.lines.isEmpty()) << c.value;
     EXPECT_EQ((page.get()->*c.field)()->text(), c.value) << "the input is kept";
   }
+  // No second DNS (empty, or 0.0.0.0 as many cameras report it) is saved as it stands.
+  for (const char* none : {"", "0.0.0.0"}) {
+    open("");
+    page->dns2Edit()->setText(none);
+    Sent sent;
+    EXPECT_EQ(save(), "") << none;
+    EXPECT_TRUE(sent.texts.value(0).contains(QString("DNS2=\"%1\"").arg(none))) << sent.texts.value(0).toStdString();
+  }
   // The MTU bounds themselves pass.
   for (const char* mtu : {"576", "1500"}) {
     open("NETWORK_MTU_ADD");
