@@ -118,11 +118,15 @@ void AL_AnalysisPage::stopPreview() {
     if (p && p->previewView() && p->isPreviewPlaying()) p->stopPreviewPlay(m_device, 1);
 }
 
-void AL_AnalysisPage::showSaveResult(int result) {
+RemoteCfg_Widget::SaveTexts AL_AnalysisPage::saveTexts() const {
+  return {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")};
+}
+
+void AL_AnalysisPage::showSaveResult(int result, int code) {
   if (result < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
+    reportSaveFailure(saveTexts());
   else
-    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+    awaitSaveAnswer(code, saveTexts());
 }
 
 void AL_AnalysisPage::resizeEvent(QResizeEvent* e) {

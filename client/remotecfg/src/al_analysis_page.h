@@ -111,7 +111,10 @@ class AL_AnalysisPage : public RemoteCfg_Widget {
   // slots) in a row with a stretch after them; the row is returned.
   QHBoxLayout* makeButtonRow();
   // The save result message box.
-  void showSaveResult(int result);
+  // A negative send result is reported at once; otherwise the device's
+  // answer to code decides (RemoteCfg_Widget::awaitSaveAnswer).
+  void showSaveResult(int result, int code);
+  SaveTexts saveTexts() const;
 
   void resizeEvent(QResizeEvent* e) override;
   void timerEvent(QTimerEvent* e) override;

@@ -391,11 +391,8 @@ void AL_IOInput_Widget::onSaveBtnClicked() {
   const QString text = buildRequestText();
   qCDebug(lcRemoteCfg).noquote() << "IOInputAlarm req = " + text;
   const QByteArray bytes = text.toUtf8();
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 826, bytes.constData(), m_channel);
-  if (ret < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
-  else
-    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+  // The device's answer to the SET decides what is reported.
+  sendSave(826, bytes, {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 void AL_IOInput_Widget::resizeEvent(QResizeEvent* e) {

@@ -678,11 +678,8 @@ void AL_MoveDetect_Widget::onSaveBtnClicked() {
     return;
   }
   const QByteArray text = buildRequestText().toUtf8();
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 822, text.constData(), m_channel);
-  if (ret < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
-  else
-    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+  // The device's answer to the SET decides what is reported.
+  sendSave(822, text, {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 // ---------------------------------------------------------------------------

@@ -86,5 +86,5 @@ void AL_HighParabola_Widget::onSaveBtnClicked() {
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
   const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1430, text.toUtf8().constData(), m_channel);
   if (ret >= 0) view->clearParabolaArea();
-  showSaveResult(ret);
+  showSaveResult(ret, 1430);
 }

@@ -109,5 +109,5 @@ void AL_HumanDetection_Widget::onSaveBtnClicked() {
     text = "<SmartConfig>" + text + an::joinLines(an::elementLines(b), crlf, true) + "</SmartConfig>";
   }
   const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1416, text.toUtf8().constData(), m_channel);
-  showSaveResult(ret);
+  showSaveResult(ret, 1416);
 }

@@ -213,5 +213,5 @@ void AL_HumanoidAlarm_Widget::onSaveBtnClicked() {
   }
   const QString doc = an::humanAlarmDocument(elements);
   const int ret = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, 1523, 0, doc.toUtf8().constData(), m_channel);
-  showSaveResult(ret);
+  showSaveResult(ret, 1523);
 }

@@ -113,5 +113,5 @@ void AL_LicensePlate_Widget::onSaveBtnClicked() {
   const QString text = an::joinLines(an::elementLines(e), QStringLiteral("\r\n"), true);
   const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1405, text.toUtf8().constData(), m_channel);
   if (ret >= 0) view->clearPlateArea();
-  showSaveResult(ret);
+  showSaveResult(ret, 1405);
 }

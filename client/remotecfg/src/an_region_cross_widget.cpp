@@ -249,9 +249,10 @@ void AL_HumanDetRegionCross_Widget::onSaveBtnClicked() {
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
   const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1403, text.toUtf8().constData(), m_channel);
   if (ret < 0) {
-    showSaveResult(ret);
+    showSaveResult(ret, 1403);
     return;
   }
+  awaitSaveAnswer(1403, saveTexts());
   OverlayEditors* regionView = m_regionPanel->previewOverlay();
   OverlayEditors* lineView = m_crossPanel->previewOverlay();
   if (saved) {
@@ -262,7 +263,7 @@ void AL_HumanDetRegionCross_Widget::onSaveBtnClicked() {
   }
   if (regionView) regionView->clearRegion();
   if (lineView) lineView->clearCrossLine();
-  showSaveResult(ret);
+  showSaveResult(ret, 1403);
 }
 
 void AL_HumanDetRegionCross_Widget::writeIot(AL_ItemWidgetFactory* p) {
@@ -295,7 +296,7 @@ void AL_HumanDetRegionCross_Widget::writeIot(AL_ItemWidgetFactory* p) {
   }
   const QString doc = an::humanAlarmDocument(elements);
   const int ret = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, 1523, 0, doc.toUtf8().constData(), m_channel);
-  showSaveResult(ret);
+  showSaveResult(ret, 1523);
 }
 
 void AL_HumanDetRegionCross_Widget::setDefaults(AL_ItemWidgetFactory* p, const SmartDetectionConfig& c, bool region,

@@ -158,7 +158,7 @@ void AL_VehicleDetRegionCoss_Widget::onSaveBtnClicked() {
         view->clearCrossLine();
     }
   }
-  showSaveResult(ret);
+  showSaveResult(ret, 1413);
 }
 
 void AL_VehicleDetRegionCoss_Widget::onDefaultBtnClicked() {

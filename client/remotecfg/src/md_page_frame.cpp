@@ -170,12 +170,33 @@ void MD_MediaPage::showResult(int result, ResultStyle style) {
   }
 }
 
-void MD_MediaPage::showMessage(const QString& title, const QString& text) {
-  if (sink()) {
-    sink()(this, title, text);
-    return;
+RemoteCfg_Widget::SaveTexts MD_MediaPage::saveTexts(ResultStyle style) const {
+  const char* const cls = metaObject()->className();
+  auto text = [cls](const char* source) {
+    const QString own = QCoreApplication::translate(cls, source);
+    return own != QLatin1String(source) ? own : QCoreApplication::translate("MD_MediaPage", source);
+  };
+  switch (style) {
+    case ResultStyle::Capture: return {text(kError), text(kFailure), text(kSuccess), text(kSuccessText)};
+    case ResultStyle::Common: return {text(kError), text(kFailure), text(kSuccesse), text(kSuccesseText)};
+    case ResultStyle::FailureOnly: return {text(kError), text(kFailure), QString(), QString()};
+    case ResultStyle::Storage: return {text(kError), text(kFailed), QString(), text(kSuccessful)};
   }
-  QMessageBox::information(this, title, text, QMessageBox::Ok);
+  return {};
+}
+
+void MD_MediaPage::showResult(int result, ResultStyle style, int code) {
+  if (result < 0)
+    reportSaveFailure(saveTexts(style));
+  else
+    awaitSaveAnswer(code, saveTexts(style));
+}
+
+void MD_MediaPage::showMessage(const QString& title, const QString& text) {
+  if (sink())
+    sink()(this, title, text);
+  else
+    notify(this, title, text);
 }
 
 void MD_MediaPage::resizeEvent(QResizeEvent* e) {

@@ -134,6 +134,13 @@ class MD_MediaPage : public RemoteCfg_Widget {
 
   // The result of a save: negative is a failure, anything else success.
   void showResult(int result, ResultStyle style);
+  // A save whose outcome is the device's answer to code: a negative send
+  // result is reported at once, else the answer decides (and no answer in
+  // time is a failure).
+  void showResult(int result, ResultStyle style, int code);
+  void saveSet(int code, const QByteArray& text, ResultStyle style) { showResult(sendSet(code, text), style, code); }
+  SaveTexts saveTexts(ResultStyle style) const;
+  void showSaveMessage(const QString& title, const QString& text) override { showMessage(title, text); }
   // An information box (or the sink) with the page as parent.
   void showMessage(const QString& title, const QString& text);
 

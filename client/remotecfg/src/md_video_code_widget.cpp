@@ -571,7 +571,7 @@ void MD_VideoCode_Widget::onSaveBtnClicked() {
   if (cap.Ivp_Low_Bitrate) t.attr("IvpLowBitrate", c.zzip->currentIndex() == 0 ? "1" : "0");
   if (cap.Ivp_Advance_Isp) t.attr("IvpAdvanceIsp", c.zpic->currentIndex() == 0 ? "1" : "0");
   t.close().line("</Encode>");
-  showResult(sendSet(523, t), ResultStyle::Common);
+  saveSet(523, t.bytes(), ResultStyle::Common);
 }
 
 // ---------------------------------------------------------------------------

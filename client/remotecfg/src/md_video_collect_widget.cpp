@@ -793,7 +793,7 @@ QByteArray MD_VideoCollect_Widget::captureText() const {
 void MD_VideoCollect_Widget::saveCaptureConfig() {
   const QByteArray text = captureText();
   if (text.isEmpty()) return;
-  showResult(sendSet(524, text), ResultStyle::Capture);
+  saveSet(524, text, ResultStyle::Capture);
 }
 
 void MD_VideoCollect_Widget::onSaveBtnClicked() { saveCaptureConfig(); }
@@ -805,7 +805,7 @@ void MD_VideoCollect_Widget::onDefualtParBtnClicked() {
     for (int i = 0; i < 4; ++i) c.production[i]->setValue(128);
     c.xOffset->setCurrentIndex(0);
     c.yOffset->setCurrentIndex(0);
-    showResult(sendSet(524, productionText()), ResultStyle::Capture);
+    saveSet(524, productionText(), ResultStyle::Capture);
     return;
   }
   const DeviceCapability& cap = *capabilityCopy();
@@ -873,12 +873,12 @@ void MD_VideoCollect_Widget::onDefualtParBtnClicked() {
     writeAdvanced(t, false);
   else
     t.line("</Video>");
-  showResult(sendSet(524, t), ResultStyle::Capture);
+  saveSet(524, t.bytes(), ResultStyle::Capture);
 }
 
 void MD_VideoCollect_Widget::sendDayNight(const char* mode) {
   const QByteArray text = QByteArray("<REQUEST_PARAM Mode=\"") + mode + "\" />";
-  showResult(sendCommand(1046, text), ResultStyle::Capture);
+  showResult(sendCommand(1046, text), ResultStyle::Capture, 1046);
 }
 
 void MD_VideoCollect_Widget::onBtnDayModelClicked() { sendDayNight("DayMode"); }

@@ -4,6 +4,8 @@
 #include "core/text_utils.h"
 #include "rc_xml.h"
 
+#include <QTextCodec>
+
 using namespace rcxml;
 
 namespace {
@@ -240,8 +242,12 @@ int RemoteCfgData::parseP2pConfig(const char* xml) {
 int RemoteCfgData::parseSipPlatformConfig(const char* xml) {
   // The camera writes this answer's values without escaping; a bare & or <
   // inside a value is escaped first so that the document loads.
+  // Its texts are in GBK, the code page the page writes them in (a device
+  // name such as "大门口" comes back as it was saved).
+  QTextCodec* gbk = QTextCodec::codecForName("GBK");
+  const QString text = gbk && xml ? gbk->toUnicode(xml) : decodeAnswer(xml);
   QDomDocument doc;
-  if (!doc.setContent(escapeXmlAttributeValues(decodeAnswer(xml)))) doc = QDomDocument();
+  if (!doc.setContent(escapeXmlAttributeValues(text))) doc = QDomDocument();
   const QDomElement root = doc.documentElement();
   if (!isRoot(root, "GB28181")) return -1;
   if (!has(root, "Enable")) return 0;

@@ -37,46 +37,61 @@ int RemoteCfg_Widget::sendSave(int code, const QByteArray& text, const SaveTexts
 }
 
 int RemoteCfg_Widget::sendSave(int code, const QByteArray& text, const SaveTexts& texts, int channel) {
-  m_saveTexts = texts;
   const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, code, text.constData(), channel);
-  if (ret < 0) {
-    m_pendingSave = 0;
-    finishSave(code, false, texts.failed);
-    return ret;
-  }
-  m_pendingSave = code;
+  if (ret < 0)
+    reportSaveFailure(texts);
+  else
+    awaitSaveAnswer(code, texts);
+  return ret;
+}
+
+void RemoteCfg_Widget::reportSaveFailure(const SaveTexts& texts) {
+  m_pendingSaves.clear();
+  if (m_saveTimer) m_saveTimer->stop();
+  m_saveTexts = texts;
+  finishSave(0, false, texts.failed);
+}
+
+void RemoteCfg_Widget::awaitSaveAnswer(int code, const SaveTexts& texts) {
+  m_saveTexts = texts;
+  if (!m_pendingSaves.contains(code)) m_pendingSaves.append(code);
   if (!m_saveTimer) {
     m_saveTimer = new QTimer(this);
     m_saveTimer->setSingleShot(true);
     connect(m_saveTimer, &QTimer::timeout, this, [this] {
-      const int pending = m_pendingSave;
-      if (!pending) return;
-      m_pendingSave = 0;
+      if (m_pendingSaves.isEmpty()) return;
+      const int pending = m_pendingSaves.first();
+      m_pendingSaves.clear();
       finishSave(pending, false, m_saveTexts.failed + QLatin1Char('\n') +
-                            tr("The device did not answer; its settings may not have changed."));
+                                     tr("The device did not answer; its settings may not have changed."));
     });
   }
   m_saveTimer->start(answerDeadline());
-  return ret;
 }
 
 bool RemoteCfg_Widget::takeSaveAnswer(int code, int result) {
-  if (!m_pendingSave || code != m_pendingSave) return false;
-  m_pendingSave = 0;
-  if (m_saveTimer) m_saveTimer->stop();
-  if (result < 0)
+  if (!m_pendingSaves.contains(code)) return false;
+  if (result < 0) {
+    m_pendingSaves.clear();
+    if (m_saveTimer) m_saveTimer->stop();
     finishSave(code, false, m_saveTexts.failed + QLatin1Char('\n') +
                                 tr("The device refused the settings (error %1).").arg(result));
-  else
+    return true;
+  }
+  m_pendingSaves.removeAll(code);
+  if (m_pendingSaves.isEmpty()) {
+    if (m_saveTimer) m_saveTimer->stop();
     finishSave(code, true, QString());
+  }
   return true;
 }
 
 void RemoteCfg_Widget::finishSave(int code, bool succeeded, const QString& failure) {
   if (succeeded) {
-    if (!m_saveTexts.succeeded.isEmpty()) notify(this, m_saveTexts.successTitle, m_saveTexts.succeeded);
-  } else
-    notify(this, m_saveTexts.errorTitle, failure);
+    if (!m_saveTexts.succeeded.isEmpty()) showSaveMessage(m_saveTexts.successTitle, m_saveTexts.succeeded);
+  } else {
+    showSaveMessage(m_saveTexts.errorTitle, failure);
+  }
   if (onSaveOutcome) onSaveOutcome(code, succeeded);
 }
 

@@ -55,22 +55,29 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
   const int code = packedCode & 0xFFFFFF;
   const int result = static_cast<signed char>((static_cast<unsigned>(packedCode) >> 24) & 0xFF);
   RemoteCfgData* store = RemoteCfgData::getInstance();
-  // A save's answer goes to the page that sent it, which reports the outcome.
-  for (RemoteCfg_Widget* p : m_pages)
+  // A save's answer goes to the page that sent it (one of the dialog's pages
+  // or a page inside one), which reports the outcome.
+  for (RemoteCfg_Widget* p : findChildren<RemoteCfg_Widget*>())
     if (p->takeSaveAnswer(code, result)) break;
   // An answer with an error result, or one that does not parse, is never
   // taken into the store nor shown as the device's settings.
   const QString decoded = RemoteCfgData::decodeAnswer(xml);
-  const bool readable = result >= 0 && xml && isXmlDocument(decoded);
+  // Parsed answers are judged by their parser (which also takes the raw
+  // texts some cameras send); the others must be well-formed XML.
+  const bool readable = result >= 0 && xml && *xml;
+  bool parseRan = false;
   int parsed = 0;
-  auto parse = [&]() { return parsed = readable ? store->parseResponse(xml, code) : -1; };
+  auto parse = [&]() {
+    parseRan = true;
+    return parsed = readable ? store->parseResponse(xml, code) : -1;
+  };
   auto pageIf = [&](int id) -> RemoteCfg_Widget* { return isCurrent(id) ? m_pages.value(id) : nullptr; };
   // The current page id when this answer is its read settings; after an
   // answer that is not, the read failure is shown instead (null).
   auto readPage = [&](int id) -> RemoteCfg_Widget* {
     RemoteCfg_Widget* p = pageIf(id);
     if (!p) return nullptr;
-    if (readable && parsed >= 0 && p->acceptsAnswer(decoded, code)) return p;
+    if (readable && (parseRan ? parsed >= 0 : isXmlDocument(decoded)) && p->acceptsAnswer(decoded, code)) return p;
     showReadFailure(result < 0 ? tr("it answered with error %1.").arg(result)
                                : tr("its answer could not be understood."));
     return nullptr;
@@ -128,6 +135,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 500: {
       static const int mediaPages[] = {307, 308, 304, 303, 305, 301};
       if (!readable || store->dealMediaPrivateHideConfigXml(xml, &m_mediaConfig) != 0) {
+        parseRan = true;
         parsed = -1;
         for (int id : mediaPages) readPage(id);
         break;
@@ -188,7 +196,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       parse();
       if (pageIf(700))
         refreshShow(700);
-      else if (readable && pageIf(506))  // a part of the device information only
+      else if (readable && parsed >= 0 && pageIf(506))  // a part of the device information only
         refreshText(506, 1201);
       break;
     case 1206:
@@ -256,7 +264,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     }
     case 1700:
       // Parts of the device information and of the maintenance page.
-      if (!readable) break;
+      if (!readable || !isXmlDocument(decoded)) break;
       refreshText(506, 1700);
       refreshText(504, 1700);
       break;

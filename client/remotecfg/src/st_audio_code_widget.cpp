@@ -146,5 +146,5 @@ QString MD_AudioCode_Widget::audioText() const {
 
 void MD_AudioCode_Widget::onSaveBtnClicked() {
   if (!controlsBuilt()) return;
-  showResult(sendSet(522, audioText().toUtf8()), ResultStyle::Common);
+  saveSet(522, audioText().toUtf8(), ResultStyle::Common);
 }

@@ -112,5 +112,5 @@ void MD_AudioCollect_Widget::onSaveAudioCollectBtnClicked() {
     showMessage(tr("Error"), tr("The volume value must be between 1-100 integers"));
     return;
   }
-  showResult(sendSet(527, volumeText().toUtf8()), ResultStyle::Common);
+  saveSet(527, volumeText().toUtf8(), ResultStyle::Common);
 }

@@ -281,12 +281,12 @@ QString MD_FillLight_Widget::iotLightText() const {
 
 void MD_FillLight_Widget::onSaveBtnClicked() {
   if (!controlsBuilt()) return;
-  int ret = sendSet(1301, lightConfigText().toUtf8());
+  // Both writes are awaited: the save succeeded when the device took both.
+  showResult(sendSet(1301, lightConfigText().toUtf8()), ResultStyle::Common, 1301);
   if (has(&DeviceCapability::iot_light_control) && m_grpIot) {
-    ret = sendIotCommand(1521, iotLightText().toUtf8());  // its result is the one shown
+    showResult(sendIotCommand(1521, iotLightText().toUtf8()), ResultStyle::Common, 1521);
     m_defaultsPending = false;
   }
-  showResult(ret, ResultStyle::Common);
 }
 
 void MD_FillLight_Widget::resizeEvent(QResizeEvent* e) {

@@ -119,5 +119,5 @@ void MD_PicCapture_Widget::onSaveBtnClicked() {
     showMessage(tr("Error"), tr("The value of the snap speed must be between the integers of [1-2]"));
     return;
   }
-  showResult(sendSet(526, jpegText().toUtf8()), ResultStyle::Common);
+  saveSet(526, jpegText().toUtf8(), ResultStyle::Common);
 }

@@ -1,5 +1,6 @@
 #include "st_privacy_hide_widget.h"
 
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -119,6 +120,7 @@ void MD_PrivacyHide_Widget::onRefreshUI(MediaConfigInfo* media) {
 void MD_PrivacyHide_Widget::onRefreshUI(const MediaConfigInfo& info) {
   if (!takeAnswer()) return;
   m_settings = info;
+  m_settingsRead = true;
   initUI();
   m_checkCount = 0;
   m_checkTimer.stop();
@@ -250,15 +252,32 @@ void MD_PrivacyHide_Widget::onSaveBtnClicked() {
   int values[kSlots] = {};
   const bool running = previewRunning();
   if (running) {
+    // The areas on the picture: those read and those drawn.
     char buffer[128] = {};
     const ViewAccess& a = viewAccess();
     const int r = a.readMasks ? a.readMasks(view(), buffer, sizeof buffer) : rendererMasks(view(), buffer, sizeof buffer);
-    if (r != 0) return;  // no finished rectangle: nothing to save
+    if (r != 0) {
+      showMessage(tr("Error"), tr("No mask area is drawn on the picture, so nothing was saved. Draw an area first; "
+                                  "Clear removes every mask."));
+      return;
+    }
     const QStringList parts = splitMaskText(QString::fromLatin1(buffer));
     for (int i = 0; i < parts.size(); ++i) values[i] = st::leadingInt(parts[i]);
+  } else {
+    // No picture to draw on: the areas as read, never zeros in their place.
+    if (!m_settingsRead) {
+      showMessage(tr("Error"), tr("The mask areas have not been read from the device, so nothing was saved."));
+      return;
+    }
+    const MediaConfigInfo& m = m_settings;
+    const int read[kSlots] = {m.m_mArea1PosX, m.m_mArea1PosY, m.m_mArea1Width, m.m_mArea1Height,
+                              m.m_mArea2PosX, m.m_mArea2PosY, m.m_mArea2Width, m.m_mArea2Height,
+                              m.m_mArea3PosX, m.m_mArea3PosY, m.m_mArea3Width, m.m_mArea3Height,
+                              m.m_mArea4PosX, m.m_mArea4PosY, m.m_mArea4Width, m.m_mArea4Height};
+    std::copy(read, read + kSlots, values);
   }
   const int ret = sendSet(529, maskText(values).toUtf8());
-  showResult(ret, ResultStyle::FailureOnly);
+  showResult(ret, ResultStyle::FailureOnly, 529);
   if (ret < 0) return;
   if (!running) return;
   QThread::msleep(20);

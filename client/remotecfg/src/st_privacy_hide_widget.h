@@ -76,6 +76,7 @@ class MD_PrivacyHide_Widget : public MD_MediaPage {
   bool frameSize(int* w, int* h) const;
 
   MediaConfigInfo m_settings;
+  bool m_settingsRead = false;  // an answer 500 filled m_settings
   char m_maskSlots[kSlots][8] = {};
   QTimer m_checkTimer;
   int m_checkCount = 0;

@@ -7,6 +7,7 @@
 
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_request.h"
+#include "remotecfg/remote_cfg_widget.h"
 #include "st_record_config.h"
 #include "st_support.h"
 #include "widgets/push_button.h"
@@ -37,14 +38,10 @@ bool checkRecordConfigRead(QWidget* page, const QString& title, const QString& t
   return false;
 }
 
-int sendRecordConfig(QWidget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts) {
+int sendRecordConfig(RemoteCfg_Widget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts) {
   const QString text = recordConfigText(RemoteCfgData::getInstance()->recordConfig);
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(dev, 720, text.toUtf8().constData(), channel);
-  if (ret < 0)
-    inform(page, texts.errorTitle, texts.failed);
-  else
-    inform(page, QString(), texts.succeeded);
-  return ret;
+  (void)dev;  // the page's own device
+  return page->sendSave(720, text.toUtf8(), {texts.errorTitle, texts.failed, QString(), texts.succeeded}, channel);
 }
 
 }  // namespace st

@@ -9,6 +9,7 @@
 class PushButton;
 class QBoxLayout;
 class QWidget;
+class RemoteCfg_Widget;
 struct ORV_DEV_INFO;
 
 namespace st {
@@ -25,6 +26,7 @@ bool checkRecordConfigRead(QWidget* page, const QString& title, const QString& t
 struct ResultTexts {
   QString errorTitle, failed, succeeded;
 };
-int sendRecordConfig(QWidget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts);
+// The device's answer to the SET decides the outcome (RemoteCfg_Widget::sendSave).
+int sendRecordConfig(RemoteCfg_Widget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts);
 
 }  // namespace st

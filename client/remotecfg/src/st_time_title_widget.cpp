@@ -230,5 +230,5 @@ void MD_TimeTitle_Widget::onSaveBtnClicked() {
     const int key = m_device->type == 2 ? fieldBytes(m_device->devId).toInt() : m_device->loginHandle;
     DevNameManagement::getInstance()->setChannelTitle(key, m_editTitle->text(), m_channel);
   }
-  showResult(ret, ResultStyle::Common);
+  showResult(ret, ResultStyle::Common, 525);
 }

@@ -143,10 +143,12 @@ void SY_Account_Widget::onRefreshUI(const QString& xml, int /*code*/) {
   initUI();
   m_model->removeRows(0, m_model->rowCount());
   m_accounts.clear();
+  m_listRead = false;
   QDomDocument doc;
   if (!doc.setContent(xml)) return;
   const QDomElement root = doc.documentElement();
   if (root.tagName() != QLatin1String("UserConfig")) return;
+  m_listRead = true;
   for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
     if (e.tagName() != QLatin1String("Account")) continue;
     Account a{e.attribute("Username"), e.attribute("Password"), e.attribute("Group"), e.attribute("Status")};
@@ -218,20 +220,26 @@ void SY_Account_Widget::refuse(const QString& text) {
   QMessageBox::information(this, tr("Error"), text, QMessageBox::Ok);
 }
 
-int SY_Account_Widget::send(const QList<Account>& accounts) {
-  return RemoteCfgRequest::getInstance()->setConfig(m_device, 223, userConfigText(accounts).toUtf8().constData(),
-                                                    m_channel);
+bool SY_Account_Widget::acceptsAnswer(const QString& xml, int) const {
+  QDomDocument doc;
+  return doc.setContent(xml) && doc.documentElement().tagName() == QLatin1String("UserConfig");
 }
 
-void SY_Account_Widget::report(int ret) {
-  if (ret < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
-  else
-    QMessageBox::information(this, tr("Success"), tr("Configuration successe"), QMessageBox::Ok);
+// The list is sent whole; the device's answer decides, and a list it took
+// is read again (the dialog asks for it after answer 223).
+int SY_Account_Widget::send(const QList<Account>& accounts) {
+  return sendSave(223, userConfigText(accounts).toUtf8(),
+                  {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration successe")});
+}
+
+bool SY_Account_Widget::checkListRead() {
+  if (m_listRead) return true;
+  refuse(tr("The account list has not been read from the device, so nothing was changed."));
+  return false;
 }
 
 void SY_Account_Widget::onSaveBtnClicked() {
-  if (!m_built) return;
+  if (!m_built || !checkListRead()) return;
   switch (m_buttonGroup->checkedId()) {
     case 0: addUser(); break;
     case 1: deleteUser(); break;
@@ -253,9 +261,7 @@ void SY_Account_Widget::addUser() {
   qCDebug(lcRemoteCfg) << "SY_Account_Widget: adding a user";
   QList<Account> list = m_accounts.values();
   list << added;
-  const int ret = send(list);
-  if (ret >= 0) m_accounts.insert(name, added);
-  report(ret);
+  send(list);
 }
 
 void SY_Account_Widget::deleteUser() {
@@ -266,7 +272,7 @@ void SY_Account_Widget::deleteUser() {
   QList<Account> list;
   for (const Account& a : m_accounts)
     if (a.userName != name) list << a;
-  report(send(list));
+  send(list);
 }
 
 void SY_Account_Widget::modifyUser() {
@@ -284,8 +290,9 @@ void SY_Account_Widget::modifyUser() {
     return refuse(tr("Can't modify user [User Group] and [User Status], please confirm!"));
   if (!fits(password)) return refuse(tr("The user name or password is too long, please confirm!"));
   qCDebug(lcRemoteCfg) << "SY_Account_Widget: modifying a user";
-  *it = Account{name, password, group, status};
-  report(send(m_accounts.values()));
+  QMap<QString, Account> changed = m_accounts;
+  changed[name] = Account{name, password, group, status};
+  send(changed.values());
 }
 
 void SY_Account_Widget::resizeEvent(QResizeEvent* e) {

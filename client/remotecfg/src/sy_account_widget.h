@@ -32,6 +32,11 @@ class SY_Account_Widget : public RemoteCfg_Widget {
 
   void setDevice(ORV_DEV_INFO* dev) override;
   void onRefreshUI(const QString& xml, int code) override;
+  // Only a UserConfig list is the device's accounts.
+  bool acceptsAnswer(const QString& xml, int code) const override;
+  // True once a UserConfig list was read: Add, Edit and Delete send the
+  // whole list, so none is sent without one.
+  bool listRead() const { return m_listRead; }
 
   const QMap<QString, Account>& accounts() const { return m_accounts; }
   // The UserConfig text for a list of accounts, in the order given.
@@ -66,9 +71,10 @@ class SY_Account_Widget : public RemoteCfg_Widget {
   void modifyUser();
   void refuse(const QString& text);
   int send(const QList<Account>& accounts);
-  void report(int ret);
+  bool checkListRead();
 
   bool m_built = false;
+  bool m_listRead = false;
   QMap<QString, Account> m_accounts;
   QGroupBox* m_grpAccount = nullptr;
   QTableView* m_tableView = nullptr;

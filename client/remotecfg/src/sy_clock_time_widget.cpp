@@ -330,9 +330,6 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
     text += QStringLiteral("<DST") + attr("Enable", QString::number(m_cbxDst->currentIndex())) +
             attr("StartTime", start) + attr("EndTime", end) + attr("Delta", QString::number(delta)) + kCrLf + "/>";
   text += QString::fromLatin1(kCrLf) + "</TimeConfig>";
-  const int ret = rq->setConfig(m_device, 222, text.toUtf8().constData(), m_channel);
-  if (ret < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
-  else
-    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+  // The device's answer to the SET decides what is reported.
+  sendSave(222, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }

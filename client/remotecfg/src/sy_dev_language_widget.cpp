@@ -83,11 +83,8 @@ void SY_DevLanguage_Widget::onLanguageSetBtnClicked() {
   const int index = m_cbxLanguage->currentIndex();
   if (index < 0 || index > 2) return;
   const QString text = QStringLiteral("<MiscConfig\r\nLanguage=\"") + QLatin1String(kCodes[index]) + "\"\r\n/>";
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 227, text.toUtf8().constData(), m_channel);
-  if (ret < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
-  else
-    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+  // The device's answer to the SET decides what is reported.
+  sendSave(227, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 void SY_DevLanguage_Widget::resizeEvent(QResizeEvent* e) {

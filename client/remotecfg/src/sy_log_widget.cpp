@@ -199,11 +199,8 @@ void SY_Log_Widget::onSaveBtnClicked() {
       line("AutoBackup", QString::number(m_cbxAutoBackup->currentIndex())) +
       line("BackupWay", m_cbxBackupType->currentIndex() == 1 ? QStringLiteral("EMAIL") : QStringLiteral("FTP")) + crlf +
       "/>";
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 224, text.toUtf8().constData(), m_channel);
-  if (ret < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failed"), QMessageBox::Ok);
-  else
-    QMessageBox::information(this, QString(), tr("Configuration successful"), QMessageBox::Ok);
+  // The device's answer to the SET decides what is reported.
+  sendSave(224, text.toUtf8(), {tr("Error"), tr("Configuration failed"), QString(), tr("Configuration successful")});
 }
 
 void SY_Log_Widget::resizeEvent(QResizeEvent* e) {

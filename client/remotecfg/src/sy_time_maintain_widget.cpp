@@ -129,11 +129,8 @@ void SY_TimeMaintain_Widget::onSaveBtnClicked() {
                        QString::number(m_cbxEnable->currentIndex()) + "\"" + crlf + "Day=\"" +
                        QString::number(m_cbxDay->currentIndex()) + "\"" + crlf + "Time=\"" +
                        m_timeEdit->time().toString("hh:mm:ss") + "\"" + crlf + "/>";
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 228, text.toUtf8().constData(), m_channel);
-  if (ret < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
-  else
-    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+  // The device's answer to the SET decides what is reported.
+  sendSave(228, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 void SY_TimeMaintain_Widget::resizeEvent(QResizeEvent* e) {

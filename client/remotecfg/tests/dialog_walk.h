@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <functional>
 
 #include "devsim_process.h"  // platform/orvalink/tests
@@ -17,23 +19,38 @@
 #include "orvalink/orvalink.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_request.h"
+#include "remotecfg/remote_cfg_widget.h"
 #include "remotecfg/remote_config_setting.h"
 #include "testenv/modal_guard.h"
 
 namespace rcwalk {
 
+// The save outcomes the pages reported during the last walk ("title|text"):
+// they come with the device's answer, while the dialog runs.
+inline QStringList& outcomes() {
+  static QStringList list;
+  return list;
+}
+
 inline bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step, int stepMs) {
   // The dialog is walked step by step for up to stepMs.
   testenv::ModalAllowed walking;
-  bool done = false, ok = false;
+  outcomes().clear();
+  RemoteCfg_Widget::setNotifier([](QWidget*, const QString& t, const QString& x) { outcomes() << t + "|" + x; });
+  struct Restore {
+    ~Restore() { RemoteCfg_Widget::setNotifier(nullptr); }
+  } restore;
+  bool done = false, ok = false, busy = false;
   QElapsedTimer clock;
   clock.start();
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* dlg = qobject_cast<RemoteConfigSetting*>(QApplication::activeModalWidget());
-    if (!dlg || done) return;
+    if (!dlg || done || busy) return;
+    busy = true;  // a step that waits for an answer runs the event loop
     ok = step(dlg);
+    busy = false;
     if (ok || clock.elapsed() > stepMs) {
       done = true;
       dlg->onCloseBtnClick();

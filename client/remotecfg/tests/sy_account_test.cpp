@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "dialog_support.h"
@@ -47,16 +49,15 @@ class AccountPage : public ::testing::Test {
     page->onRefreshUI(kList, 206);
   }
   void TearDown() override { RemoteCfgRequest::resetSdk(); }
-  QString save() {
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown = box->windowTitle() + "|" + box->text();
-        box->accept();
-      }
-    });
-    page->saveButton()->click();
-    return shown;
+  // Clicks Save, answers the save as the device would (result), and returns
+  // what the page showed.
+  QString save(int result = 0) {
+    return rcsave::messagesOf([this] { page->saveButton()->click(); }, page.get(), result);
+  }
+  int rowOf(const QString& user) const {
+    for (int r = 0; r < page->model()->rowCount(); ++r)
+      if (page->model()->item(r, 0)->text() == user) return r;
+    return -1;
   }
   void clickRow(int row) { page->on_DevtableView_Clicked(page->model()->index(row, 1)); }
   void fill(const char* user, const char* pw, const char* confirm, int group, int status) {
@@ -171,26 +172,33 @@ TEST_F(AccountPage, ChangesSendTheWholeList) {
   EXPECT_EQ(texts.value(0), head + acc("Bob", "b1", "Guest", "enable") + acc("admin", "a1", "Administrator", "Enable") +
                                 acc("op", "o1", "Operator", "Disable") +
                                 acc("ADMIN", "p&quot;w&amp;&lt;", "Viewer", "Enable") + tail);
-  EXPECT_TRUE(page->accounts().contains("ADMIN"));
+  EXPECT_FALSE(page->accounts().contains("ADMIN")) << "the list is the device's: read again after the save";
+  page->onRefreshUI(texts.value(0), 206);  // the list the device now holds
+  ASSERT_TRUE(page->accounts().contains("ADMIN"));
   // Delete: the list without the account; the table waits for the device.
   page->deleteButton()->click();
-  clickRow(1);
+  clickRow(rowOf("op"));
   EXPECT_EQ(save(), "Success|Configuration successe");
   EXPECT_EQ(texts.value(1), head + acc("ADMIN", "p&quot;w&amp;&lt;", "Viewer", "Enable") + acc("Bob", "b1", "Guest", "enable") +
                                 acc("admin", "a1", "Administrator", "Enable") + tail);
-  EXPECT_EQ(page->model()->rowCount(), 3);
-  // Modify admin with its own group, enabled: accepted, changed in place.
+  EXPECT_EQ(page->model()->rowCount(), 4);
+  // Modify admin with its own group, enabled: the whole list with the change.
   page->modifyButton()->click();
-  clickRow(0);
+  clickRow(rowOf("admin"));
   page->passwordField()->setText("n2");
   page->confirmField()->setText("n2");
-  result = -1;
+  result = -1;  // not sent
   EXPECT_EQ(save(), "Error|Configuration failure");
   EXPECT_TRUE(texts.value(2).contains(acc("admin", "n2", "Administrator", "Enable"))) << texts.value(2).toStdString();
-  EXPECT_EQ(page->accounts().value("admin").password, "n2") << "kept in place whatever the result";
+  EXPECT_EQ(page->accounts().value("admin").password, "a1") << "a failed change leaves the list as read";
+  // Sent, but refused by the device: reported as its refusal, nothing changes.
+  result = 0;
+  EXPECT_EQ(save(-1), "Error|Configuration failure\nThe device refused the settings (error -1).");
+  EXPECT_EQ(page->accounts().value("admin").password, "a1");
   // An add that fails does not extend the list.
   page->addButton()->click();
   fill("late", "l1", "l1", 1, 1);
+  result = -1;
   EXPECT_EQ(save(), "Error|Configuration failure");
   EXPECT_FALSE(page->accounts().contains("late"));
   // An empty list: an add sends the new account alone.
@@ -199,6 +207,24 @@ TEST_F(AccountPage, ChangesSendTheWholeList) {
   fill("solo", "s1", "s1", 0, 1);
   EXPECT_EQ(save(), "Success|Configuration successe");
   EXPECT_EQ(texts.last(), head + acc("solo", "s1", "Administrator", "Enable") + tail);
+}
+
+// An answer that is no UserConfig list (a refusal, a damaged text) is no
+// list: Add, Edit and Delete send nothing, so the device keeps its accounts.
+TEST_F(AccountPage, NoChangeWithoutAListRead) {
+  for (const char* answer : {"<RESPONSE_PARAM Result=\"-1\"/>", "<UserConfig><Account Username=\"adm", ""}) {
+    page->onRefreshUI(answer, 206);
+    EXPECT_FALSE(page->listRead()) << answer;
+    EXPECT_FALSE(page->acceptsAnswer(answer, 206)) << answer;
+    for (QRadioButton* mode : {page->addButton(), page->deleteButton(), page->modifyButton()}) {
+      mode->click();
+      fill("guest2", "g2", "g2", 1, 1);
+      sent.clear();
+      EXPECT_EQ(save(), "Error|The account list has not been read from the device, so nothing was changed.");
+      EXPECT_TRUE(sent.isEmpty()) << answer;
+    }
+  }
+  EXPECT_TRUE(page->acceptsAnswer(kList, 206));
 }
 
 // In the dialog: the 223 answer makes it ask for the list again.

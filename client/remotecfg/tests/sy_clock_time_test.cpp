@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "dialog_support.h"
@@ -60,16 +62,10 @@ class ClockPage : public ::testing::Test {
     return page.get();
   }
   // Clicks Save and returns the box it showed as "title|text".
-  QString save() {
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown = box->windowTitle() + "|" + box->text();
-        box->accept();
-      }
-    });
-    page->saveButton()->click();
-    return shown;
+  // Clicks Save, answers the save as the device would (result), and returns
+  // what the page showed.
+  QString save(int result = 0) {
+    return rcsave::messagesOf([this] { page->saveButton()->click(); }, page.get(), result);
   }
   static bool shown(QWidget* w) { return !w->isHidden(); }
   DevInfoPtr dev;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "dialog_support.h"
@@ -53,21 +55,13 @@ TEST(DevLanguagePage, SaveSendsTheLanguageEveryTime) {
   SY_DevLanguage_Widget page(dev.get(), nullptr);
   page.onRefreshUI(R"(<MiscConfig Language="en_us"/>)", 205);
   page.languageBox()->setCurrentIndex(1);
-  auto save = [&] {
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown = box->windowTitle() + "|" + box->text();
-        box->accept();
-      }
-    });
-    page.saveButton()->click();
-    return shown;
-  };
-  EXPECT_EQ(save(), "Successe|Configuration successe");
+  // The device's answer decides: taken, refused, or the send failed.
+  auto save = [&](int answer) { return rcsave::messagesOf([&] { page.saveButton()->click(); }, &page, answer); };
+  EXPECT_EQ(save(0), "Successe|Configuration successe");
+  EXPECT_EQ(save(-1), "Error|Configuration failure\nThe device refused the settings (error -1).");
   result = -1;
-  EXPECT_EQ(save(), "Error|Configuration failure");
+  EXPECT_EQ(save(0), "Error|Configuration failure");
   const QString sent = "227 ch-1 <MiscConfig\r\nLanguage=\"zh_tw\"\r\n/>";
-  EXPECT_EQ(texts, QStringList({sent, sent}));
+  EXPECT_EQ(texts, QStringList({sent, sent, sent}));
   RemoteCfgRequest::resetSdk();
 }

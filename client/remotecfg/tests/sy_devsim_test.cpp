@@ -166,7 +166,7 @@ TEST_F(SystemPagesDevsim, TimeSetupSavesIntoTheCamerasStore) {
   bool selected = false, saved = false;
   QString box, shownZone;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (saved) return true;
+    if (saved) return !rcwalk::outcomes().isEmpty();  // the device answered the save
     if (!selectOnce(dlg, 501, &selected)) return false;
     auto* page = qobject_cast<SY_ClockTime_Widget*>(dlg->page(501));
     if (!page || dlg->shownPage() != page || !page->serverEdit() || page->serverEdit()->text().isEmpty())
@@ -196,7 +196,7 @@ TEST_F(SystemPagesDevsim, TimeSetupSavesIntoTheCamerasStore) {
   g_appDirPath = appDir;
   EXPECT_TRUE(ok);
   EXPECT_EQ(shownZone, "(GMT+08:00)Beijing, Kuala Lumpur, Singapore");
-  EXPECT_EQ(box, "Successe|Configuration successe");
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   // The SET reached the camera's store, and its next GET 202 answers it.
   std::string stored;
   ASSERT_TRUE(oltest::waitUntil([&] {
@@ -255,7 +255,7 @@ TEST_F(SystemPagesDevsim, RegularMaintenanceSavesIntoTheCamerasStore) {
   bool selected = false, saved = false;
   QString box, shown;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (saved) return true;
+    if (saved) return !rcwalk::outcomes().isEmpty();  // the device answered the save
     if (!selectOnce(dlg, 505, &selected)) return false;
     auto* page = qobject_cast<SY_TimeMaintain_Widget*>(dlg->page(505));
     if (!page || dlg->shownPage() != page || !page->enableBox()) return false;
@@ -279,7 +279,7 @@ TEST_F(SystemPagesDevsim, RegularMaintenanceSavesIntoTheCamerasStore) {
   g_appDirPath = appDir;
   EXPECT_TRUE(ok);
   EXPECT_EQ(shown, "Disable|Everyday|03:00:00") << "devsim's seed";
-  EXPECT_EQ(box, "Successe|Configuration successe");
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
   EXPECT_TRUE(oltest::waitUntil([&] {
     stored = param("CAMSY", 206);
@@ -327,7 +327,7 @@ TEST_F(SystemPagesDevsim, AccountAddedShowsInTheListTheCameraSendsBack) {
   g_appDirPath = appDir;
   EXPECT_TRUE(ok);
   EXPECT_EQ(rowsBefore, 2) << "devsim's admin and guest";
-  EXPECT_EQ(box, "Success|Configuration successe");
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Success|Configuration successe"}));
   const std::string stored = param("CAMSY", 203);
   EXPECT_NE(stored.find("Username=\\\"kim\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("Group=\\\"Operator\\\""), std::string::npos) << stored;
@@ -340,7 +340,7 @@ TEST_F(SystemPagesDevsim, LogSetupSavesIntoTheCamerasStore) {
   bool selected = false, saved = false;
   QString box, shown;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (saved) return true;
+    if (saved) return !rcwalk::outcomes().isEmpty();  // the device answered the save
     if (!selectOnce(dlg, 503, &selected)) return false;
     auto* page = qobject_cast<SY_Log_Widget*>(dlg->page(503));
     if (!page || dlg->shownPage() != page || !page->saveDaysField()) return false;
@@ -365,7 +365,7 @@ TEST_F(SystemPagesDevsim, LogSetupSavesIntoTheCamerasStore) {
   g_appDirPath = appDir;
   EXPECT_TRUE(ok);
   EXPECT_EQ(shown, "0011100|30") << "devsim's seed";
-  EXPECT_EQ(box, "|Configuration successful");
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"|Configuration successful"}));
   std::string stored;
   EXPECT_TRUE(oltest::waitUntil([&] {
     stored = param("CAMSY", 204);
@@ -382,7 +382,7 @@ TEST_F(SystemPagesDevsim, DeviceLanguageSavesIntoTheCamerasStore) {
   bool selected = false, saved = false;
   QString box, shown;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (saved) return true;
+    if (saved) return !rcwalk::outcomes().isEmpty();  // the device answered the save
     if (!selectOnce(dlg, 502, &selected)) return false;
     auto* page = qobject_cast<SY_DevLanguage_Widget*>(dlg->page(502));
     if (!page || dlg->shownPage() != page || !page->languageBox()) return false;
@@ -403,7 +403,7 @@ TEST_F(SystemPagesDevsim, DeviceLanguageSavesIntoTheCamerasStore) {
   g_appDirPath = appDir;
   EXPECT_TRUE(ok);
   EXPECT_EQ(shown, "EngLish") << "devsim's seed";
-  EXPECT_EQ(box, "Successe|Configuration successe");
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
   EXPECT_TRUE(oltest::waitUntil([&] {
     stored = param("CAMSY", 205);

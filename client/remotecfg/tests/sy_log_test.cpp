@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "dialog_support.h"
@@ -37,16 +39,10 @@ class LogPage : public ::testing::Test {
     for (int i = 0; i < 7; ++i) s += page->typeBox(i)->isChecked() ? '1' : '0';
     return s + (page->allTypesBox()->isChecked() ? '1' : '0');
   }
-  QString save() {
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown = box->windowTitle() + "|" + box->text();
-        box->accept();
-      }
-    });
-    page->saveButton()->click();
-    return shown;
+  // Clicks Save, answers the save as the device would (result), and returns
+  // what the page showed.
+  QString save(int result = 0) {
+    return rcsave::messagesOf([this] { page->saveButton()->click(); }, page.get(), result);
   }
   DevInfoPtr dev;
   std::unique_ptr<SY_Log_Widget> page;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "dialog_support.h"
@@ -25,16 +27,10 @@ class TimeMaintainPage : public ::testing::Test {
     page = std::make_unique<SY_TimeMaintain_Widget>(dev.get(), nullptr);
     page->setChannel(0);
   }
-  QString save() {
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown = box->windowTitle() + "|" + box->text();
-        box->accept();
-      }
-    });
-    page->saveButton()->click();
-    return shown;
+  // Clicks Save, answers the save as the device would (result), and returns
+  // what the page showed.
+  QString save(int result = 0) {
+    return rcsave::messagesOf([this] { page->saveButton()->click(); }, page.get(), result);
   }
   DevInfoPtr dev;
   std::unique_ptr<SY_TimeMaintain_Widget> page;

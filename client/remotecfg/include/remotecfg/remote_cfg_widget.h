@@ -24,6 +24,7 @@
 //
 // RemoteCfg_UnavailableWidget: the page shown for an entry whose page this
 // client does not offer yet; it sends nothing and says so.
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -82,11 +83,19 @@ class RemoteCfg_Widget : public QWidget {
   // call's result.
   int sendSave(int code, const QByteArray& text, const SaveTexts& texts);
   int sendSave(int code, const QByteArray& text, const SaveTexts& texts, int channel);
+  // For a save sent another way (a command, or several requests): the
+  // answer to code is awaited as part of the save; the outcome is reported
+  // once every awaited answer came, or at the first refusal.
+  void awaitSaveAnswer(int code, const SaveTexts& texts);
+  // Reports a save that failed at once (a negative send result).
+  void reportSaveFailure(const SaveTexts& texts);
   // The dialog hands every answer here first: true when it answered this
   // page's pending save (the outcome is then reported), with the result.
   bool takeSaveAnswer(int code, int result);
-  bool savePending() const { return m_pendingSave != 0; }
-  int pendingSaveCode() const { return m_pendingSave; }
+  bool savePending() const { return !m_pendingSaves.isEmpty(); }
+  int pendingSaveCode() const { return m_pendingSaves.isEmpty() ? 0 : m_pendingSaves.first(); }
+  // How the page shows a save's outcome (an information box by default).
+  virtual void showSaveMessage(const QString& title, const QString& text) { notify(this, title, text); }
   // Called after a save's outcome was reported (succeeded: the device took
   // it); pages use it for what follows a save (the network restart).
   std::function<void(int code, bool succeeded)> onSaveOutcome;
@@ -115,7 +124,7 @@ class RemoteCfg_Widget : public QWidget {
 
  private:
   void finishSave(int code, bool succeeded, const QString& failure);
-  int m_pendingSave = 0;
+  QList<int> m_pendingSaves;
   SaveTexts m_saveTexts;
   QTimer* m_saveTimer = nullptr;
 };

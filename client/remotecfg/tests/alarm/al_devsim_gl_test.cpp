@@ -42,7 +42,7 @@ TEST_F(MotionPreviewDevsim, TheGridIsDrawnOnTheCameraAndEditedWithTheMouse) {
   int64_t framesAtClick = 0;
   QString cellsAfterClick;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (saved) return !boxes.shown.isEmpty();
+    if (saved) return !rcwalk::outcomes().isEmpty();
     if (!selectOnce(dlg, 201, &selected)) return false;
     auto* page = qobject_cast<AL_MoveDetect_Widget*>(dlg->page(201));
     if (!page || dlg->shownPage() != page || !page->uiBuilt() || !page->m_preview) return false;
@@ -76,7 +76,7 @@ TEST_F(MotionPreviewDevsim, TheGridIsDrawnOnTheCameraAndEditedWithTheMouse) {
   EXPECT_GT(blueBefore, 100) << "the 16 watched blocks are outlined";
   EXPECT_EQ(cellsAfterClick, "0111111111111111");
   EXPECT_LT(blueAfter, blueBefore) << "the block turned off is no longer outlined";
-  EXPECT_EQ(boxes.shown, QStringList({"Successe|Configuration successe"}));
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
   ASSERT_TRUE(oltest::waitUntil([&] {
     stored = stored800();

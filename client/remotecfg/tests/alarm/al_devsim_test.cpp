@@ -45,7 +45,7 @@ TEST_F(AlarmPagesDevsim, MotionAlarmSavesItsPartOfTheAlarmConfiguration) {
   bool selected = false, saved = false;
   QString shown;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (saved) return !boxes.shown.isEmpty();
+    if (saved) return !rcwalk::outcomes().isEmpty();
     if (!selectOnce(dlg, 201, &selected)) return false;
     auto* page = qobject_cast<AL_MoveDetect_Widget*>(dlg->page(201));
     if (!page || dlg->shownPage() != page || !page->uiBuilt()) return false;
@@ -73,7 +73,7 @@ TEST_F(AlarmPagesDevsim, MotionAlarmSavesItsPartOfTheAlarmConfiguration) {
   g_appDirPath = appDir;
   EXPECT_TRUE(ok);
   EXPECT_EQ(shown, "Enable|50|4*4|7|20:00:00|1|10|shown") << "devsim's seed";
-  EXPECT_EQ(boxes.shown, QStringList({"Successe|Configuration successe"}));
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
   ASSERT_TRUE(oltest::waitUntil([&] {
     stored = stored800();
@@ -98,7 +98,7 @@ TEST_F(AlarmPagesDevsim, AlarmInputSavesItsPartAndTheNextAnswerShowsIt) {
   bool selected = false, saved = false;
   QString shown;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
-    if (saved) return !boxes.shown.isEmpty();
+    if (saved) return !rcwalk::outcomes().isEmpty();
     if (!selectOnce(dlg, 200, &selected)) return false;
     auto* page = qobject_cast<AL_IOInput_Widget*>(dlg->page(200));
     if (!page || dlg->shownPage() != page || !page->uiBuilt()) return false;
@@ -120,7 +120,7 @@ TEST_F(AlarmPagesDevsim, AlarmInputSavesItsPartAndTheNextAnswerShowsIt) {
   g_appDirPath = appDir;
   EXPECT_TRUE(ok);
   EXPECT_EQ(shown, "Enable|Normally Closed|2|Enable|High|15") << "devsim's seed";
-  EXPECT_EQ(boxes.shown, QStringList({"Successe|Configuration successe"}));
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
   ASSERT_TRUE(oltest::waitUntil([&] {
     stored = stored800();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "al_io_input_widget.h"
@@ -228,6 +230,7 @@ TEST_F(IoInputPage, SaveSendsTheInputAlarmText) {
   alt::MessageCatcher boxes;
   page->setChannel(0);
   page->m_btnSave->click();
+  rcsave::answer(page.get());  // the device takes it
   ASSERT_EQ(rq.sets, QStringList({"set 826 ch0"}));
   EXPECT_EQ(rq.texts[0],
             "<InputAlarm>\n"

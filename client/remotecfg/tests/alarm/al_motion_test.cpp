@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "al_move_detect_widget.h"
@@ -340,6 +342,7 @@ TEST_F(MotionPage, SaveSendsTheMotionDetectAlarmText) {
   alt::MessageCatcher boxes;
   page->setChannel(0);
   page->m_btnSave->click();
+  rcsave::answer(page.get());  // the device takes it
   ASSERT_EQ(rq.sets, QStringList({"set 822 ch0"}));
   const QString cells = "1" + QString(394, '0') + "1";
   EXPECT_EQ(rq.texts[0],

@@ -185,12 +185,26 @@ TEST_F(Skeleton, TheTimerRepaintsOnlyAPlayingOpenGLView) {
   page.stopPreview();
 }
 
-TEST_F(Skeleton, SaveResultsAreReportedByTheirSign) {
+// A send that failed is reported at once; a sent save waits for the
+// device's answer, whose result decides.
+TEST_F(Skeleton, SaveResultsAreReportedWhenTheDeviceAnswers) {
   alt::MessageCatcher boxes;
   SkeletonPage page(dev.get(), 2, true);
-  for (int result : {-1, -5, 0, 3}) page.showSaveResult(result);
-  EXPECT_EQ(boxes.shown, QStringList({"Error|Configuration failure", "Error|Configuration failure",
-                                      "Successe|Configuration successe", "Successe|Configuration successe"}));
+  page.showSaveResult(-5, 1403);
+  EXPECT_EQ(boxes.shown, QStringList({"Error|Configuration failure"}));
+  const struct {
+    int answer;
+    const char* shown;
+  } cases[] = {{0, "Successe|Configuration successe"}, {3, "Successe|Configuration successe"},
+               {-1, "Error|Configuration failure\nThe device refused the settings (error -1)."}};
+  for (const auto& c : cases) {
+    boxes.shown.clear();
+    page.showSaveResult(0, 1403);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "nothing before the answer";
+    EXPECT_FALSE(page.takeSaveAnswer(1402, 0));
+    EXPECT_TRUE(page.takeSaveAnswer(1403, c.answer));
+    EXPECT_EQ(boxes.shown, QStringList({c.shown}));
+  }
 }
 
 TEST(AlarmShared, ScalePointsIntoTheReferenceFrame) {

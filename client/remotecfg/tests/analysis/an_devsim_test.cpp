@@ -180,7 +180,14 @@ TEST_F(AnalysisPagesDevsim, EachPageSavesIntoTheCamerasStore) {
   bool selected = false;
   QStringList boxes;
   QString state;
+  int waitingFor = -1;  // the outcomes seen before the last save
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (waitingFor >= 0) {
+      // The save's outcome comes with the camera's answer.
+      if (rcwalk::outcomes().size() <= waitingFor) return false;
+      boxes << QString::number(steps[at - 1].id) + " " + rcwalk::outcomes().last();
+      waitingFor = -1;
+    }
     if (at >= steps.size()) return true;
     const Step& s = steps[at];
     state = QString("filed %1 selected %2 HA %3 algorithms %4 shown %5")
@@ -202,12 +209,14 @@ TEST_F(AnalysisPagesDevsim, EachPageSavesIntoTheCamerasStore) {
     s.act(page);
     dlg->resize(1200, 820);
     saveShot(dlg, s.shot);
-    boxes << QString::number(s.id) + " " + ant::answerBox([page] {
+    waitingFor = rcwalk::outcomes().size();
+    const QString box = ant::answerBox([page] {
       QMetaObject::invokeMethod(page, "onSaveBtnClicked", Qt::DirectConnection);
     });
+    if (!box.isEmpty()) boxes << QString::number(s.id) + " " + box;
     ++at;
     selected = false;
-    return at >= steps.size();
+    return false;
   });
   g_appDirPath = appDir;
   EXPECT_TRUE(ok) << "stopped at page " << (at < steps.size() ? steps[at].id : 0) << ": " << state.toStdString();

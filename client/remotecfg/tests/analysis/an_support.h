@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "save_answer.h"
 #include "../dialog_support.h"
 #include "core/globals.h"
 #include "render/live/overlay_editors.h"
@@ -109,7 +110,11 @@ class PageTest : public ::testing::Test {
   }
   // Save pressed: the box's "title|text".
   QString save() {
-    return answerBox([this] { page->onSaveBtnClicked(); });
+    // The save, and the device taking it.
+    return answerBox([this] {
+      page->onSaveBtnClicked();
+      rcsave::answer(page.get());
+    });
   }
   // The last text sent with code.
   QString textOf(const QString& line) const {

@@ -85,7 +85,15 @@ class MediaStoreDevsim : public HubTest {
       }
     });
     t.start();
+    const int before = rcwalk::outcomes().size();
     b->click();
+    // A save's outcome comes with the camera's answer to it.
+    RemoteCfg_Widget* page = nullptr;
+    for (QWidget* w = b; w && !page; w = w->parentWidget()) page = qobject_cast<RemoteCfg_Widget*>(w);
+    QElapsedTimer wait;
+    wait.start();
+    while (page && page->savePending() && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (shown.isEmpty() && rcwalk::outcomes().size() > before) shown = rcwalk::outcomes().last();
     return shown;
   }
   // The camera's stored answer to code once it contains every part.

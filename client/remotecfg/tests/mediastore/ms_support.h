@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "save_answer.h"
 #include "devname/media_config_info.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_request.h"
@@ -63,6 +64,7 @@ inline QString clickShows(QAbstractButton* button) {
   });
   answer.start();
   button->click();
+  rcsave::answerAll();  // the device takes what was sent
   answer.stop();
   return shown;
 }

@@ -147,10 +147,12 @@ TEST_F(PrivacyMask, SaveSendsTheDrawnRectanglesForBothStreamsAndReloads) {
   EXPECT_EQ(sent.last(529).count('\n'), 35);
   EXPECT_EQ(sent.lines, QStringList({"set 529 ch-1", "get 500 ch-1"}));  // reloads from the device
 
-  // Nothing drawn while the preview runs: nothing sent, nothing shown.
+  // Nothing drawn while the preview runs: nothing sent, and the page says why.
   drawn.clear();
   sent.lines.clear();
-  EXPECT_EQ(clickShows(page->saveButton()), "");
+  EXPECT_EQ(clickShows(page->saveButton()),
+            "Error|No mask area is drawn on the picture, so nothing was saved. Draw an area first; Clear removes every "
+            "mask.");
   EXPECT_TRUE(sent.lines.isEmpty());
 
   sent.result = -1;
@@ -158,16 +160,20 @@ TEST_F(PrivacyMask, SaveSendsTheDrawnRectanglesForBothStreamsAndReloads) {
   EXPECT_EQ(clickShows(page->saveButton()), "Error|Configuration failure");
 }
 
-TEST_F(PrivacyMask, WithoutARunningPreviewSaveAndClearSendZeros) {
+// Without a picture to draw on, Save writes the areas read from the device
+// (never zeros in their place, which would wipe every mask); only Clear
+// sends zeros.
+TEST_F(PrivacyMask, WithoutARunningPreviewSaveKeepsTheAreasReadAndClearSendsZeros) {
   answer(areas({100, 100, 200, 100}));
   EXPECT_FALSE(page->previewRunning());
   drawn = "10,20,30,40;";
   const int zeros[16] = {};
+  const int read[16] = {100, 100, 200, 100};
   sent.lines.clear();
   EXPECT_EQ(clickShows(page->saveButton()), "");
-  EXPECT_EQ(sent.last(529), MD_PrivacyHide_Widget::maskText(zeros));
+  EXPECT_EQ(sent.last(529), MD_PrivacyHide_Widget::maskText(read));
   EXPECT_EQ(sent.lines, QStringList({"set 529 ch-1"}));  // no reload without a preview
-  EXPECT_EQ(sent.last(529).count("=\"0\""), 32);
+  EXPECT_EQ(sent.last(529).count("=\"0\""), 24);
   // Clear while the preview runs: zeros, no message (even on failure), a reload.
   page->startPreview();
   sent.lines.clear();

@@ -57,8 +57,12 @@ class NetworkPagesDevsim : public HubTest {
     RemoteCfgData::getInstance()->clear();
     appDir = g_appDirPath;
     g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the program's skin
+    // A save's outcome comes with the device's answer, inside the dialog.
+    RemoteCfg_Widget::setNotifier([this](QWidget*, const QString& t, const QString& x) { told << t + "|" + x; });
   }
   void TearDown() override {
+    RemoteCfg_Widget::setNotifier(nullptr);
+    RemoteCfg_Widget::setAnswerDeadline(0);
     g_appDirPath = appDir;
     for (int h : handles)
       if (h > 0) OL_Loc_Logout(h);
@@ -103,6 +107,7 @@ class NetworkPagesDevsim : public HubTest {
   static oltest::Devsim* sim;
   std::vector<int> handles;
   QString appDir;
+  QStringList told;
 };
 std::string* NetworkPagesDevsim::pw = nullptr;
 oltest::Devsim* NetworkPagesDevsim::sim = nullptr;
@@ -210,7 +215,8 @@ TEST_F(NetworkPagesDevsim, MediaStreamAndGb28181SaveIntoTheStore) {
     return stored(316, "DevID=\\\"34020000001320000007\\\"") && dlg->shownPage() == dlg->page(111);
   });
   EXPECT_TRUE(ok) << state.toStdString();
-  EXPECT_EQ(box, "Successe|Configuration successe");
+  EXPECT_EQ(box, "") << "nothing is reported before the device answers";
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   EXPECT_TRUE(stored(600, "RTPPacketSize=\\\"9000\\\"")) << param(600);
   EXPECT_TRUE(stored(316, "Enable=\\\"1\\\"")) << param(316);
   EXPECT_TRUE(stored(316, "DevName=\\\"cam &quot;north&quot;\\\"")) << param(316);

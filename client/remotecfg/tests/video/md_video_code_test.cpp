@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "md_test_support.h"
@@ -345,9 +347,11 @@ TEST_F(VideoEncodePage, SaveSendsBothStreamsAndTheSwitches) {
   open(kAllTokens);
   EXPECT_EQ(save(), kSaved);
   EXPECT_EQ(sent.lines, QStringList({"set 523 ch-1"}));
+  rcsave::answerAll();  // the device takes the save
   EXPECT_EQ(messages.shown, QStringList({"Successe|Configuration successe"}));
   sent.result = -1;
   save();
+  rcsave::answerAll();  // the device takes the save
   EXPECT_EQ(messages.shown, QStringList({"Error|Configuration failure"}));
   EXPECT_EQ(c().main.bitrate->text(), "3000");
 

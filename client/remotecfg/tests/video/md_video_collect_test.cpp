@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "md_test_support.h"
@@ -327,12 +329,14 @@ TEST_F(VideoCapturePage, SaveTextPerVariant) {
     messages.shown.clear();
     EXPECT_EQ(saved(), k.text) << k.tokens;
     EXPECT_EQ(sent.lines, QStringList({"set 524 ch3"})) << k.tokens;
+    rcsave::answerAll();  // the device takes the save
     EXPECT_EQ(messages.shown, QStringList({"Success|Configuration success"}));
   }
   // A refused SET: the failure box, the controls as they were.
   sent.result = -1;
   messages.shown.clear();
   saved();
+  rcsave::answerAll();  // the device takes the save
   EXPECT_EQ(messages.shown, QStringList({"Error|Configuration failure"}));
   EXPECT_EQ(c().slider[0]->value(), 10);
 }
@@ -367,11 +371,13 @@ TEST_F(VideoCapturePage, EachSliderReleaseSendsTheWholeSet) {
     EXPECT_TRUE(sent.texts[0].startsWith("<Video>\n<Capture\n"));
     EXPECT_TRUE(sent.texts[0].endsWith("</AdvacedMediaConfig>\n</Video>"));
     EXPECT_EQ(page->valueBoxOf(s)->text(), QString::number(s->value()));
+    rcsave::answerAll();  // the device takes the save
     EXPECT_EQ(messages.shown, QStringList({"Success|Configuration success"}));
   }
   sent.result = -5;
   messages.shown.clear();
   emit c().strength->sliderReleased();
+  rcsave::answerAll();  // the device takes the save
   EXPECT_EQ(messages.shown, QStringList({"Error|Configuration failure"}));
 }
 
@@ -486,6 +492,7 @@ DefogValue="0" />
     messages.shown.clear();
     c().defaultButton->click();
     EXPECT_EQ(sent.texts.value(0), k.text) << k.tokens;
+    rcsave::answerAll();  // the device takes the save
     EXPECT_EQ(messages.shown, QStringList({"Success|Configuration success"}));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(c().value[i]->text(), "128");
     EXPECT_EQ(c().tvSystem->currentIndex(), 1);
@@ -512,12 +519,15 @@ TEST_F(VideoCapturePage, ManualDayAndNight) {
   EXPECT_TRUE(page->rowShown(Grid::Ircut, 1));
   sent.clear();
   c().dayModel->click();
+  rcsave::answerAll();  // the device takes each
   c().nightModel->click();
+  rcsave::answerAll();
   EXPECT_EQ(sent.lines, QStringList({"cmd 1046 ch3", "cmd 1046 ch3"}));
   EXPECT_EQ(sent.texts, QStringList({R"(<REQUEST_PARAM Mode="DayMode" />)", R"(<REQUEST_PARAM Mode="NightMode" />)"}));
   EXPECT_EQ(messages.shown, QStringList({"Success|Configuration success", "Success|Configuration success"}));
   sent.result = -2;
   c().nightModel->click();
+  rcsave::answerAll();  // the device takes the save
   EXPECT_EQ(messages.shown.last(), "Error|Configuration failure");
 }
 
