@@ -275,9 +275,9 @@ int ClientConfig::setBasicLocked(const BasicConfig* in, bool save) {
   m_record.synchronousReplay = b.synchronousReplay ? 1 : 0;
   m_record.devNameSynOSD = b.devNameSynOSD ? 1 : 0;
   if (!save) return 0;
-  int ret = saveRecordLocked();
-  writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(b.devNameSynOSD));
-  return ret;
+  const int ret = saveRecordLocked();
+  const int doc = writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(b.devNameSynOSD));
+  return ret != 0 ? ret : doc;
 }
 
 int ClientConfig::setTimeSyncLocked(const TimeSyncConfig* in, bool save) {
@@ -288,9 +288,9 @@ int ClientConfig::setTimeSyncLocked(const TimeSyncConfig* in, bool save) {
   const uint32_t word = (static_cast<uint32_t>(t.maxTimeError) & 0xFFFu) | (static_cast<uint32_t>(t.syncInterval) << 12);
   m_record.timeSyncWord = static_cast<int32_t>(word);
   if (!save) return 0;
-  int ret = saveRecordLocked();
-  writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(t.enable));
-  return ret;
+  const int ret = saveRecordLocked();
+  const int doc = writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(t.enable));
+  return ret != 0 ? ret : doc;
 }
 
 int ClientConfig::setPathsLocked(const ClientConfigPaths* in, bool save) {
@@ -334,10 +334,10 @@ int ClientConfig::setAllConfig(const ClientConfigAll* in, bool save) {
   setBasicLocked(&all.basic, false);
   setTimeSyncLocked(&all.timeSync, false);
   if (!save) return 0;
-  int ret = saveRecordLocked();
-  writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(all.basic.devNameSynOSD));
-  writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(all.timeSync.enable));
-  return ret;
+  const int ret = saveRecordLocked();
+  const int osd = writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(all.basic.devNameSynOSD));
+  const int sync = writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(all.timeSync.enable));
+  return ret != 0 ? ret : osd != 0 ? osd : sync;
 }
 
 int ClientConfig::getItem(int item, void* out) {
@@ -473,10 +473,10 @@ bool ClientConfig::readDefaultConfigLocked(const QString& key, QJsonValue* out) 
   return true;
 }
 
-void ClientConfig::writeDefaultConfigLocked(const QString& key, const QJsonValue& value) {
+int ClientConfig::writeDefaultConfigLocked(const QString& key, const QJsonValue& value) {
   if (m_writesHeld) {
     m_pendingDefaults.insert(key, value);
-    return;
+    return 0;
   }
   std::string text;
   QByteArray newText;
@@ -494,7 +494,7 @@ void ClientConfig::writeDefaultConfigLocked(const QString& key, const QJsonValue
       newText = QByteArray::fromStdString(text);  // not ours to repair: kept as stored
     }
   }
-  cms_db_saveJsonData(kDefaultConfigDoc, newText.toStdString());
+  return static_cast<int>(cms_db_saveJsonData(kDefaultConfigDoc, newText.toStdString()));
 }
 
 QString ClientConfig::iniPath() {

@@ -12,12 +12,13 @@ QVariant ClientConfig::value(const QString& key, const QVariant& defaultValue) {
   return settings.value(key, defaultValue);
 }
 
-void ClientConfig::setValue(const QString& key, const QVariant& value) {
+bool ClientConfig::setValue(const QString& key, const QVariant& value) {
   const QString path = iniPath();
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return false;
   QSettings settings(path, QSettings::IniFormat);
   settings.setValue(key, value);
   settings.sync();
+  return settings.status() == QSettings::NoError;
 }
 
 // ---- UI_CONFIG ---------------------------------------------------------------
@@ -38,7 +39,7 @@ int ClientConfig::getLogLevel() { return value(QStringLiteral("UI_CONFIG/LogLeve
 
 int ClientConfig::getUpdateIntervalTime() { return value(QStringLiteral("UI_CONFIG/UpdateIntervalTime"), 40).toInt(); }
 
-void ClientConfig::setUpdateIntervalTime(int ms) { setValue(QStringLiteral("UI_CONFIG/UpdateIntervalTime"), ms); }
+bool ClientConfig::setUpdateIntervalTime(int ms) { return setValue(QStringLiteral("UI_CONFIG/UpdateIntervalTime"), ms); }
 
 int ClientConfig::getIgnoreVersion() { return value(QStringLiteral("UI_CONFIG/IgnoreVersion"), 0).toInt(); }
 

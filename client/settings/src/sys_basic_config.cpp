@@ -259,10 +259,11 @@ void CSysBasicConfig::OnSaveBtnClicked() {
   cfg.netSegmentAdapt = m_cbxm_lbNetworkAdaption->currentIndex();
   cfg.hangUpReminder = m_cbxHangupReminder->currentData(Qt::UserRole).toBool();
   cfg.devNameSynOSD = m_cbxm_lbDevNameSysDevOSD->currentData(Qt::UserRole).toBool();
-  if (setConfigItem(CFG_ITEM_BASIC, &cfg) != 0) {
+  // Success only when every value reached the disk (the refresh interval
+  // lives in the ini file, which a full data root leaves unwritten).
+  if (setConfigItem(CFG_ITEM_BASIC, &cfg) != 0 || !ClientConfig::getInstance()->setUpdateIntervalTime(interval)) {
     showMessage(tr("Save failure"));
   } else {
-    ClientConfig::getInstance()->setUpdateIntervalTime(interval);
     showMessage(tr("Save successfully"));
     if (m_cbxm_lbDevNameSysDevOSD->isVisibleTo(this))
       emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(cfg.devNameSynOSD);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "settings/sys_path_config.h"
 #include "settings/sys_time_config.h"
 #include "settings/system_config.h"
+#include "testenv/wait_until.h"
 #include "widgets/message_box.h"
 #include "widgets/sys_config_label.h"
 
@@ -49,17 +51,6 @@ ClientConfigPaths storedPaths() {
   std::memset(&p, 0, sizeof p);
   getConfigItem(CFG_ITEM_PATHS, &p);
   return p;
-}
-
-bool waitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
 }
 
 // Every test starts from the defaults and leaves no hook behind.
@@ -119,6 +110,36 @@ TEST_F(SettingsTest, BasicRefreshIntervalDecidesWhetherAnythingIsStored) {
     // A refused interval touches no patrol; a save does restart it.
     EXPECT_EQ(patrolRestarts, c.stored ? 1 : 0);
   }
+}
+
+// A save whose values do not all reach the disk says so. Here the ini file,
+// which holds the refresh interval, cannot be written: a folder stands in its
+// place, which refuses the write as a full or read-only data root does (and
+// also when the tests run as root).
+TEST_F(SettingsTest, BasicSaveThatDoesNotReachTheDiskSaysSo) {
+  const QString ini = ClientConfig::getInstance()->iniPath();
+  const QString aside = ini + QStringLiteral(".aside");
+  ASSERT_TRUE(QFile::exists(ini));
+  ASSERT_TRUE(QFile::rename(ini, aside));
+  ASSERT_TRUE(QDir().mkdir(ini));
+  CSysBasicConfig page;
+  BasicConfig b = storedBasic();
+  page.loadConfig(&b);
+  page.m_edtVideoRefreshInterval->setText(QStringLiteral("25"));
+  page.OnSaveBtnClicked();
+  const QString shown = page.messageBox()->text();
+  EXPECT_TRUE(QDir().rmdir(ini));
+  ASSERT_TRUE(QFile::rename(aside, ini));
+  EXPECT_EQ(shown, QStringLiteral("Save failure"));
+  const auto onDisk = [&ini] {
+    QFile f(ini);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  EXPECT_TRUE(onDisk().contains("UpdateIntervalTime=40")) << "the file keeps the old value";
+  // Written again, the same save succeeds.
+  page.OnSaveBtnClicked();
+  EXPECT_EQ(page.messageBox()->text(), QStringLiteral("Save successfully"));
+  EXPECT_TRUE(onDisk().contains("UpdateIntervalTime=25"));
 }
 
 TEST_F(SettingsTest, BasicSaveStoresTheListsKeepsUneditedFieldsAndAnnouncesTheNameSync) {
@@ -356,7 +377,7 @@ TEST_F(SettingsTest, TimePageSavePushesTheSettingsToADevsimCamera) {
   OL_LOGIN_INFO info{cam->key, cam->devPort, cam->user, cam->password, 0, 0};
   cam->loginHandle = OL_Loc_Login(&info);
   ASSERT_GT(cam->loginHandle, 0);
-  ASSERT_TRUE(waitFor([&] { return sim.stat("CLK1", "logins_ok") >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CLK1", "logins_ok") >= 1; }, 10000));
 
   CSysTimeConfig page;
   TimeSyncConfig t{false, 60, 10};
@@ -366,7 +387,7 @@ TEST_F(SettingsTest, TimePageSavePushesTheSettingsToADevsimCamera) {
   page.m_leMaxTimeError->setText(QStringLiteral("5"));
   page.OnSaveBtnClicked();
   EXPECT_EQ(page.messageBox()->text(), QStringLiteral("Save successfully"));
-  ASSERT_TRUE(waitFor([&] { return sim.stat("CLK1", "time_sync") >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CLK1", "time_sync") >= 1; }, 10000));
   const std::string clock = sim.control("clock CLK1");
   auto j = orvalink::wire::Json::parse(clock.data(), clock.size());
   EXPECT_TRUE(j.getBool("sync_enabled")) << clock;

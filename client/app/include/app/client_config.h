@@ -159,9 +159,10 @@ class ClientConfig {
   bool readDefaultConfig(const QString& key, QJsonValue* out);
   void writeDefaultConfig(const QString& key, const QJsonValue& value);
 
-  // One ini key ("SECTION/Key").
+  // One ini key ("SECTION/Key"). setValue is false when the file could not
+  // be written (a full or read-only data root): the value did not reach the disk.
   QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
-  void setValue(const QString& key, const QVariant& value);
+  bool setValue(const QString& key, const QVariant& value);
 
   QString iniPath();
   std::string dataDir();
@@ -183,7 +184,7 @@ class ClientConfig {
   int getTestMode();
   int getLogLevel();
   int getUpdateIntervalTime();
-  void setUpdateIntervalTime(int ms);
+  bool setUpdateIntervalTime(int ms);
   int getIgnoreVersion();
   void setIgnoreVersion(int version);
   QString getDefaultGroupName();
@@ -218,7 +219,8 @@ class ClientConfig {
   void fillDefaultPathsLocked();
   void copyRecordPathsToConfigLocked();
   bool readDefaultConfigLocked(const QString& key, QJsonValue* out);
-  void writeDefaultConfigLocked(const QString& key, const QJsonValue& value);
+  // 0, or the database's error when the document could not be stored.
+  int writeDefaultConfigLocked(const QString& key, const QJsonValue& value);
   void resetLocked();
 
   std::recursive_mutex m_mutex;
