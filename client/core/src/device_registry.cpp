@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "core/log_categories.h"
@@ -111,7 +112,7 @@ int DeviceRegistry::addDevInfo(const QString& key, DevInfoPtr dev) {
   if (m_valid.contains(dev.get())) return -2;  // the same record under a second key
   map.insert(key, dev);
   m_valid.insert(dev.get(), dev);
-  m_scanDirty = true;
+  indexLocked(dev.get(), key, &map == &m_cloud);
   return 0;
 }
 
@@ -250,49 +251,118 @@ void DeviceRegistry::delDevInfo(const QString& key) {
   for (DevInfoPtrMap* map : {&m_local, &m_cloud}) {
     auto it = map->find(key);
     if (it == map->end()) continue;
-    if (it.value()) m_valid.remove(it.value().get());
+    if (it.value()) {
+      m_valid.remove(it.value().get());
+      unindexLocked(it.value().get());
+    }
     map->erase(it);
-    m_scanDirty = true;
   }
 }
 
 // ---------------------------------------------------------------------------
 // Look-ups
 
-const std::vector<ORV_DEV_INFO*>& DeviceRegistry::scanListLocked() {
-  if (m_scanDirty) {
-    m_scan.clear();
-    m_scan.reserve(static_cast<size_t>(m_local.size() + m_cloud.size()));
-    for (auto it = m_local.cbegin(); it != m_local.cend(); ++it)
-      if (it.value()) m_scan.push_back(it.value().get());
-    for (auto it = m_cloud.cbegin(); it != m_cloud.cend(); ++it)
-      if (it.value()) m_scan.push_back(it.value().get());
-    m_scanDirty = false;
-  }
-  return m_scan;
+namespace {
+
+QByteArray fieldKey(const char* field, size_t size) {
+  return QByteArray(field, static_cast<int>(strnlen(field, size)));
+}
+
+template <class Index>
+void addToBucket(Index* index, const typename Index::key_type& value, ORV_DEV_INFO* dev) {
+  std::vector<ORV_DEV_INFO*>& bucket = (*index)[value];
+  if (std::find(bucket.begin(), bucket.end(), dev) == bucket.end()) bucket.push_back(dev);
+}
+
+template <class Index>
+void removeFromBucket(Index* index, const typename Index::key_type& value, const ORV_DEV_INFO* dev) {
+  auto it = index->find(value);
+  if (it == index->end()) return;
+  std::vector<ORV_DEV_INFO*>& bucket = it.value();
+  bucket.erase(std::remove(bucket.begin(), bucket.end(), dev), bucket.end());
+  if (bucket.empty()) index->erase(it);
+}
+
+}  // namespace
+
+void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool cloud) {
+  IndexEntry e;
+  e.mapKey = mapKey;
+  e.cloud = cloud;
+  e.handles[0] = dev->loginHandle;
+  e.handles[1] = dev->stream[0].iStreamHandle;
+  e.handles[2] = dev->stream[1].iStreamHandle;
+  e.devId = fieldKey(dev->devId, sizeof(dev->devId));
+  e.serial = fieldKey(dev->devSn, sizeof(dev->devSn));
+  e.keyText = fieldKey(dev->key, sizeof(dev->key));
+  for (int h : e.handles)
+    if (h != 0) addToBucket(&m_byHandle, h, dev);
+  addToBucket(&m_byDevId, e.devId, dev);
+  addToBucket(&m_bySerial, e.serial, dev);
+  addToBucket(&m_byKeyText, e.keyText, dev);
+  m_indexed.insert(dev, std::move(e));
+}
+
+void DeviceRegistry::unindexLocked(const ORV_DEV_INFO* dev) {
+  auto it = m_indexed.find(dev);
+  if (it == m_indexed.end()) return;
+  const IndexEntry& e = it.value();
+  for (int h : e.handles)
+    if (h != 0) removeFromBucket(&m_byHandle, h, dev);
+  removeFromBucket(&m_byDevId, e.devId, dev);
+  removeFromBucket(&m_bySerial, e.serial, dev);
+  removeFromBucket(&m_byKeyText, e.keyText, dev);
+  m_indexed.erase(it);
+}
+
+void DeviceRegistry::reindexLocked(ORV_DEV_INFO* dev) {
+  auto it = m_indexed.find(dev);
+  if (it == m_indexed.end()) return;  // not registered: addDevInfo indexes it
+  const QString mapKey = it.value().mapKey;
+  const bool cloud = it.value().cloud;
+  unindexLocked(dev);
+  indexLocked(dev, mapKey, cloud);
 }
 
 DevInfoPtr DeviceRegistry::ptrForLocked(ORV_DEV_INFO* raw) const { return m_valid.value(raw); }
 
+// The first record of the look-up order among the bucket's records that match
+// now. A bucket holds every record that had the value when it was indexed,
+// plus stale ones; pred tests the current fields, so stale ones drop out.
 template <class Pred>
-DevInfoPtr DeviceRegistry::findFirstLocked(Pred pred) {
-  // The records are large and scattered; fetching the fields the tests read a
-  // few records ahead keeps a scan of many thousands of records short.
-  const std::vector<ORV_DEV_INFO*>& scan = scanListLocked();
-  const size_t n = scan.size();
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const ORV_DEV_INFO* next = scan[i + kAhead];
-      __builtin_prefetch(&next->type);
-      __builtin_prefetch(&next->devSn);
-      __builtin_prefetch(&next->channelNo);
-      __builtin_prefetch(&next->loginHandle);
-      __builtin_prefetch(&next->stream[1].iStreamHandle);
+DevInfoPtr DeviceRegistry::firstInBucketLocked(const Bucket* bucket, Pred pred) const {
+  if (!bucket) return DevInfoPtr();
+  ORV_DEV_INFO* best = nullptr;
+  const IndexEntry* bestEntry = nullptr;
+  for (ORV_DEV_INFO* d : *bucket) {
+    if (!pred(d)) continue;
+    auto it = m_indexed.constFind(d);
+    if (it == m_indexed.cend()) continue;
+    const IndexEntry& e = it.value();
+    if (!bestEntry || (e.cloud != bestEntry->cloud ? !e.cloud : e.mapKey < bestEntry->mapKey)) {
+      best = d;
+      bestEntry = &e;
     }
-    if (pred(scan[i])) return ptrForLocked(scan[i]);
   }
+  return best ? ptrForLocked(best) : DevInfoPtr();
+}
+
+// Every record in look-up order; only for queries no index answers soundly
+// (an empty text: a field emptied directly is in no bucket of "").
+template <class Pred>
+DevInfoPtr DeviceRegistry::scanLocked(Pred pred) const {
+  for (const DevInfoPtrMap* map : {&m_local, &m_cloud})
+    for (auto it = map->cbegin(); it != map->cend(); ++it)
+      if (it.value() && pred(it.value().get())) return it.value();
   return DevInfoPtr();
+}
+
+const DeviceRegistry::Bucket* DeviceRegistry::textBucketLocked(const QHash<QByteArray, Bucket>& index,
+                                                              const char* text, size_t fieldSize) const {
+  const size_t n = std::strlen(text);
+  if (n >= fieldSize) return nullptr;  // longer than the field can hold: nothing matches
+  auto it = index.constFind(QByteArray::fromRawData(text, static_cast<int>(n)));
+  return it == index.cend() ? nullptr : &it.value();
 }
 
 DevInfoPtr DeviceRegistry::devInfo(const QString& key) {
@@ -320,7 +390,9 @@ int DeviceRegistry::findDevInfo(const QString& key, ORV_DEV_INFO** out, bool clo
 DevInfoPtr DeviceRegistry::devInfoByKeyAndChannel(const char* key, int channel) {
   if (!key || channel < 0) return DevInfoPtr();
   QMutexLocker lock(&m_mapMutex);
-  return findFirstLocked([&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->key, key); });
+  auto pred = [&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->key, key); };
+  if (key[0] == '\0') return scanLocked(pred);
+  return firstInBucketLocked(textBucketLocked(m_byKeyText, key, sizeof(ORV_DEV_INFO::key)), pred);
 }
 
 int DeviceRegistry::getDevInfoByKeyAndChannel(const char* key, int channel, ORV_DEV_INFO** out) {
@@ -334,10 +406,12 @@ int DeviceRegistry::getDevInfoByKeyAndChannel(const char* key, int channel, ORV_
 DevInfoPtr DeviceRegistry::devInfoByHandle(int handle, bool includeChannels) {
   if (handle == 0) return DevInfoPtr();  // 0 is "no handle"
   QMutexLocker lock(&m_mapMutex);
-  return findFirstLocked([&](const ORV_DEV_INFO* d) {
+  auto hp = [&](const ORV_DEV_INFO* d) {
     if (!includeChannels && isChannelOfMultiDevice(d)) return false;
     return handleMatches(d, handle);
-  });
+  };
+  auto it = m_byHandle.constFind(handle);
+  return it == m_byHandle.cend() ? DevInfoPtr() : firstInBucketLocked(&it.value(), hp);
 }
 
 int DeviceRegistry::getDevInfoByHandle(int handle, ORV_DEV_INFO** out) {
@@ -357,10 +431,12 @@ int DeviceRegistry::getAnyDevInfoByHandle(int handle, ORV_DEV_INFO** out) {
 DevInfoPtr DeviceRegistry::devInfoByDevId(const char* devId) {
   if (!devId) return DevInfoPtr();
   QMutexLocker lock(&m_mapMutex);
-  return findFirstLocked([&](const ORV_DEV_INFO* d) {
+  auto pred = [&](const ORV_DEV_INFO* d) {
     if (isNVRDevice(d) && d->channelNo > 0) return false;
     return fieldEquals(d->devId, devId);
-  });
+  };
+  if (devId[0] == '\0') return scanLocked(pred);
+  return firstInBucketLocked(textBucketLocked(m_byDevId, devId, sizeof(ORV_DEV_INFO::devId)), pred);
 }
 
 int DeviceRegistry::getDevInfoByDevId(const char* devId, ORV_DEV_INFO** out) {
@@ -373,8 +449,9 @@ int DeviceRegistry::getDevInfoByDevId(const char* devId, ORV_DEV_INFO** out) {
 DevInfoPtr DeviceRegistry::devInfoByDevIdAndChannel(const char* devId, int channel) {
   if (!devId || channel < 0) return DevInfoPtr();
   QMutexLocker lock(&m_mapMutex);
-  return findFirstLocked(
-      [&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->devId, devId); });
+  auto pred = [&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->devId, devId); };
+  if (devId[0] == '\0') return scanLocked(pred);
+  return firstInBucketLocked(textBucketLocked(m_byDevId, devId, sizeof(ORV_DEV_INFO::devId)), pred);
 }
 
 int DeviceRegistry::getDevInfoByDevIdAndChannel(const char* devId, int channel, ORV_DEV_INFO** out) {
@@ -388,10 +465,12 @@ int DeviceRegistry::getDevInfoByDevIdAndChannel(const char* devId, int channel, 
 DevInfoPtr DeviceRegistry::devInfoBySerial(const char* serial) {
   if (!serial) return DevInfoPtr();
   QMutexLocker lock(&m_mapMutex);
-  return findFirstLocked([&](const ORV_DEV_INFO* d) {
+  auto pred = [&](const ORV_DEV_INFO* d) {
     if (isNVRDevice(d) && d->channelNo > 0) return false;
     return fieldEquals(d->devSn, serial);
-  });
+  };
+  if (serial[0] == '\0') return scanLocked(pred);
+  return firstInBucketLocked(textBucketLocked(m_bySerial, serial, sizeof(ORV_DEV_INFO::devSn)), pred);
 }
 
 int DeviceRegistry::getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out) {
@@ -445,7 +524,43 @@ int DeviceRegistry::setStreamHandle(const QString& key, ORV_DEV_INFO* dev, int s
   DevInfoPtr target = map.value(key);
   if (!target) return -2;
   target->stream[stream].iStreamHandle = handle;
+  reindexLocked(target.get());
   return 0;
+}
+
+void DeviceRegistry::setLoginHandle(ORV_DEV_INFO* dev, int handle) {
+  if (!dev) return;
+  QMutexLocker lock(&m_mapMutex);
+  dev->loginHandle = handle;
+  reindexLocked(dev);
+}
+
+void DeviceRegistry::setStreamHandle(ORV_DEV_INFO* dev, int stream, int handle) {
+  if (!dev || stream < 0 || stream > 1) return;
+  QMutexLocker lock(&m_mapMutex);
+  dev->stream[stream].iStreamHandle = handle;
+  reindexLocked(dev);
+}
+
+void DeviceRegistry::setDevId(ORV_DEV_INFO* dev, const QByteArray& devId) {
+  if (!dev) return;
+  QMutexLocker lock(&m_mapMutex);
+  fitText(dev->devId, devId);
+  reindexLocked(dev);
+}
+
+void DeviceRegistry::setSerial(ORV_DEV_INFO* dev, const QByteArray& serial) {
+  if (!dev) return;
+  QMutexLocker lock(&m_mapMutex);
+  fitText(dev->devSn, serial);
+  reindexLocked(dev);
+}
+
+void DeviceRegistry::setKeyText(ORV_DEV_INFO* dev, const QByteArray& key) {
+  if (!dev) return;
+  QMutexLocker lock(&m_mapMutex);
+  fitText(dev->key, key);
+  reindexLocked(dev);
 }
 
 QList<int> DeviceRegistry::getLowPowerCloudIds() {

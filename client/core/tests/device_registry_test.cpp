@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -259,6 +260,102 @@ TEST_F(Registry, IdSerialAndKeyLookups) {
   DeviceRegistry::DevInfoMap map;
   reg.getDevInfoMap(&map, true);
   EXPECT_EQ(map.keys(), (QStringList{"3003", "3003-CH-1", "3003-CH-2"}));
+}
+
+// The look-ups by handle, id, serial and key text answer from indexes: a value
+// written through the registry's setter is found under its new value and no
+// longer under its old one, for every indexed field.
+TEST_F(Registry, IndexedFieldsFollowTheirSetters) {
+  struct Case {
+    const char* what;
+    std::function<void(DeviceRegistry&, ORV_DEV_INFO*, int)> set;  // writes value n
+    std::function<DevInfoPtr(DeviceRegistry&, int)> find;          // looks value n up
+  };
+  auto text = [](int n) { return QByteArray("V") + QByteArray::number(n); };
+  const std::vector<Case> cases = {
+      {"login handle", [](DeviceRegistry& r, ORV_DEV_INFO* d, int n) { r.setLoginHandle(d, n); },
+       [](DeviceRegistry& r, int n) { return r.devInfoByHandle(n); }},
+      {"main stream handle", [](DeviceRegistry& r, ORV_DEV_INFO* d, int n) { r.setStreamHandle(d, 0, n); },
+       [](DeviceRegistry& r, int n) { return r.devInfoByHandle(n); }},
+      {"sub stream handle", [](DeviceRegistry& r, ORV_DEV_INFO* d, int n) { r.setStreamHandle(d, 1, n); },
+       [](DeviceRegistry& r, int n) { return r.devInfoByHandle(n); }},
+      {"device id", [&](DeviceRegistry& r, ORV_DEV_INFO* d, int n) { r.setDevId(d, text(n)); },
+       [&](DeviceRegistry& r, int n) { return r.devInfoByDevId(text(n).constData()); }},
+      {"device id and channel", [&](DeviceRegistry& r, ORV_DEV_INFO* d, int n) { r.setDevId(d, text(n)); },
+       [&](DeviceRegistry& r, int n) { return r.devInfoByDevIdAndChannel(text(n).constData(), 0); }},
+      {"serial", [&](DeviceRegistry& r, ORV_DEV_INFO* d, int n) { r.setSerial(d, text(n)); },
+       [&](DeviceRegistry& r, int n) { return r.devInfoBySerial(text(n).constData()); }},
+      {"key text", [&](DeviceRegistry& r, ORV_DEV_INFO* d, int n) { r.setKeyText(d, text(n)); },
+       [&](DeviceRegistry& r, int n) { return r.devInfoByKeyAndChannel(text(n).constData(), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeviceRegistry r;
+    DevInfoPtr other = device(DEV_KIND_LOCAL, "10.0.0.1", "OTHER");
+    ASSERT_EQ(r.addDevInfo("10.0.0.1", other), 0);
+    DevInfoPtr dev = device(DEV_KIND_LOCAL, "10.0.0.2", "ID");
+    c.set(r, dev.get(), 41);  // before registration: indexed when added
+    ASSERT_EQ(r.addDevInfo("10.0.0.2", dev), 0);
+    EXPECT_EQ(c.find(r, 41), dev);
+    c.set(r, dev.get(), 42);
+    EXPECT_EQ(c.find(r, 42), dev);
+    EXPECT_EQ(c.find(r, 41), nullptr);
+    c.set(r, dev.get(), 41);  // and back
+    EXPECT_EQ(c.find(r, 41), dev);
+    EXPECT_EQ(c.find(r, 42), nullptr);
+    r.delDevInfo("10.0.0.2");
+    EXPECT_EQ(c.find(r, 41), nullptr);
+    c.set(r, dev.get(), 43);  // no longer registered: written, not indexed
+    EXPECT_EQ(c.find(r, 43), nullptr);
+  }
+}
+
+// A field cleared or overwritten without the setter is never found under the
+// value it had when the record was indexed.
+TEST_F(Registry, DirectWritesNeverGiveAStaleRecord) {
+  DevInfoPtr dev = device(DEV_KIND_LOCAL, "10.0.0.2", "ID2");
+  fitText(dev->devSn, "SN2");
+  dev->loginHandle = 51;
+  dev->stream[0].iStreamHandle = 52;
+  ASSERT_EQ(reg.addDevInfo("10.0.0.2", dev), 0);
+  dev->loginHandle = 0;
+  dev->stream[0].reset();
+  dev->devId[0] = '\0';
+  fitText(dev->devSn, "SN3");
+  fitText(dev->key, "10.0.0.9");
+  EXPECT_EQ(reg.devInfoByHandle(51), nullptr);
+  EXPECT_EQ(reg.devInfoByHandle(52), nullptr);
+  EXPECT_EQ(reg.devInfoByDevId("ID2"), nullptr);
+  EXPECT_EQ(reg.devInfoBySerial("SN2"), nullptr);
+  EXPECT_EQ(reg.devInfoByKeyAndChannel("10.0.0.2", 0), nullptr);
+  // An emptied id is still found as an empty one, as by a walk over the records.
+  EXPECT_EQ(reg.devInfoByDevId(""), dev);
+  // Texts longer than the field can hold match nothing.
+  EXPECT_EQ(reg.devInfoByDevId(std::string(sizeof(dev->devId), 'I').c_str()), nullptr);
+}
+
+// Where several records share a value the first in look-up order answers:
+// local before cloud, then by map key, whatever the order they were added in.
+TEST_F(Registry, SharedValuesAnswerInLookupOrder) {
+  DevInfoPtr cloudA = device(DEV_KIND_CLOUD, "100", "SAME");
+  DevInfoPtr localC = device(DEV_KIND_LOCAL, "10.0.0.3", "SAME");
+  DevInfoPtr localB = device(DEV_KIND_LOCAL, "10.0.0.2", "SAME");
+  for (ORV_DEV_INFO* d : {cloudA.get(), localC.get(), localB.get()}) {
+    fitText(d->devSn, "SN");
+    d->loginHandle = 9;
+  }
+  ASSERT_EQ(reg.addDevInfo("100", cloudA), 0);
+  ASSERT_EQ(reg.addDevInfo("10.0.0.3", localC), 0);
+  ASSERT_EQ(reg.addDevInfo("10.0.0.2", localB), 0);
+  EXPECT_EQ(reg.devInfoByDevId("SAME"), localB);
+  EXPECT_EQ(reg.devInfoBySerial("SN"), localB);
+  EXPECT_EQ(reg.devInfoByHandle(9), localB);
+  reg.delDevInfo("10.0.0.2");
+  EXPECT_EQ(reg.devInfoByHandle(9), localC);
+  reg.setLoginHandle(localC.get(), 10);
+  EXPECT_EQ(reg.devInfoByHandle(9), cloudA);
+  reg.delDevInfo("10.0.0.3");
+  EXPECT_EQ(reg.devInfoByDevId("SAME"), cloudA);
 }
 
 TEST_F(Registry, AddOnlyOnSuccessAndRemoval) {

@@ -261,13 +261,13 @@ int DeviceManageWidget::updateDeviceId(const char* devId, const char* key) {
     stored.channelMode = rowChannelMode(dev.get());
     for (int j = 1; j <= dev->channelCount && j <= 256; ++j) {
       DevInfoPtr ch = reg->devInfo(QStringLiteral("%1-CH-%2").arg(keyText).arg(j));
-      if (ch) fitText(ch->devId, newId);
+      if (ch) reg->setDevId(ch.get(), newId);
     }
     DbDevInfo changed = stored;
     fitText(changed.devId, newId);
     if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) == 0) {
       Global::getInstance()->updateDeviceId(dev.get(), newId.toStdString());
-      fitText(dev->devId, newId);
+      reg->setDevId(dev.get(), newId);
       if (QStandardItem* sn = m_addedModel->item(r, 2)) {
         sn->setText(QString::fromUtf8(newId));
         sn->setData(QString::fromUtf8(newId), Qt::UserRole);

@@ -101,7 +101,7 @@ TEST_F(AddedTable, NewDeviceIdReachesTheRowTheChannelsAndTheDatabase) {
 TEST_F(AddedTable, TypeAnswerWithAnotherChannelLayoutMakesTheDeviceAgain) {
   addKnownDevice("127.0.0.60", "TWO");
   DevInfoPtr dev = registry->devInfo("127.0.0.60");
-  dev->loginHandle = 77;
+  registry->setLoginHandle(dev.get(), 77);
   makePage();
   char text[] = "<RESPONSE_PARAM Feature=\"1\" IPC_Type=\"3\" DevType=\"9\"/>";
   TDevMessageInfo answer{};

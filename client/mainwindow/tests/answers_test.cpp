@@ -294,7 +294,7 @@ TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswerAndGetsItsDevicesA
 
 TEST_F(Answers, DataPlanAndLowPowerAnswers) {
   DevInfoPtr cam = addRecord("1003", DEV_KIND_CLOUD, 0, 2, DEV_FEATURE_MULTI_CHANNEL);
-  fitText(cam->devSn, "SN1003");
+  reg_->setSerial(cam.get(), "SN1003");
   DevInfoPtr ch1 = addRecord("1003-CH-1", DEV_KIND_CLOUD);
   ch1->channelNo = 1;
   const QByteArray plan = R"({"devSn":"SN1003","vaService":{"comboType":2,"remind":3,"isVrnCard":0,"isLifeFree":true}})";

@@ -96,9 +96,9 @@ TEST_F(HubEvents, CloudOnlineStatusWakesSleepingDevicesOffTheGuiThread) {
     return 0;
   };
   DevInfoPtr bat = addRecord("1003", DEV_KIND_CLOUD);
-  fitText(bat->devSn, "SN1003");
+  reg_->setSerial(bat.get(), "SN1003");
   DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD);
-  fitText(cam->devSn, "SN1001");
+  reg_->setSerial(cam.get(), "SN1001");
   cam->devIsOnline = 0;
   auto* list = new QJsonArray({QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}},
                                QJsonObject{{"devSn", "SN1001"}, {"onlineStatus4g", 1}},

@@ -21,6 +21,17 @@
 // thread; their shared forms (devInfo..., returning DevInfoPtr) are for use
 // across threads.
 //
+// The look-ups by handle, device id, serial and key text go through hash
+// indexes of the registered records, so their cost does not grow with the
+// number of devices. An index entry is only a candidate: the record's current
+// fields decide, so a field cleared or changed behind the registry's back is
+// never found under its old value. A new value of one of those fields on a
+// registered record must be written through the setters below (setLoginHandle,
+// setStreamHandle, setDevId, setSerial, setKeyText), or the record is not
+// found under it. Records not registered yet are written as the caller likes:
+// addDevInfo indexes the values it finds. The channel number is no index key
+// and may be written as is.
+//
 // Differences from the plain table worth knowing:
 // - a record enters the valid set only when addDevInfo stored it (a duplicate
 //   key gives -2 and the record is not registered);
@@ -96,6 +107,14 @@ class DeviceRegistry {
 
   // 0; -1 null record or stream not 0/1; -2 key not in the record's map.
   int setStreamHandle(const QString& key, ORV_DEV_INFO* dev, int stream, int handle);
+
+  // Writes of the indexed fields; the index follows when dev is registered.
+  // Null records and streams other than 0/1 are ignored.
+  void setLoginHandle(ORV_DEV_INFO* dev, int handle);
+  void setStreamHandle(ORV_DEV_INFO* dev, int stream, int handle);
+  void setDevId(ORV_DEV_INFO* dev, const QByteArray& devId);
+  void setSerial(ORV_DEV_INFO* dev, const QByteArray& serial);
+  void setKeyText(ORV_DEV_INFO* dev, const QByteArray& key);
   QList<int> getLowPowerCloudIds();
 
   void loadRecentPlayStatus(ORV_DEV_INFO* dev);
@@ -118,18 +137,37 @@ class DeviceRegistry {
   static constexpr int kMaxChannelNameRows = 128;
 
  private:
-  enum class HandleMatch { SkipChannels, Any };
+  // What a registered record was indexed under, and where it stands in the
+  // look-up order (local before cloud, then map key).
+  struct IndexEntry {
+    QString mapKey;
+    bool cloud = false;
+    int handles[3] = {};
+    QByteArray devId;
+    QByteArray serial;
+    QByteArray keyText;
+  };
+  using Bucket = std::vector<ORV_DEV_INFO*>;
+
   template <class Pred>
-  DevInfoPtr findFirstLocked(Pred pred);
-  const std::vector<ORV_DEV_INFO*>& scanListLocked();
+  DevInfoPtr firstInBucketLocked(const Bucket* bucket, Pred pred) const;
+  template <class Pred>
+  DevInfoPtr scanLocked(Pred pred) const;
+  const Bucket* textBucketLocked(const QHash<QByteArray, Bucket>& index, const char* text, size_t fieldSize) const;
+  void indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool cloud);
+  void unindexLocked(const ORV_DEV_INFO* dev);
+  void reindexLocked(ORV_DEV_INFO* dev);
   DevInfoPtr ptrForLocked(ORV_DEV_INFO* raw) const;
 
   QMutex m_mapMutex;
   DevInfoPtrMap m_local;
   DevInfoPtrMap m_cloud;
   QHash<const ORV_DEV_INFO*, DevInfoPtr> m_valid;
-  std::vector<ORV_DEV_INFO*> m_scan;  // local then cloud, key order; rebuilt after a change
-  bool m_scanDirty = true;
+  QHash<const ORV_DEV_INFO*, IndexEntry> m_indexed;
+  QHash<int, Bucket> m_byHandle;      // login and stream handles, 0 left out
+  QHash<QByteArray, Bucket> m_byDevId;
+  QHash<QByteArray, Bucket> m_bySerial;
+  QHash<QByteArray, Bucket> m_byKeyText;
 
   QMutex m_groupMutex;
   QList<DevGroupInfo> m_localGroups;

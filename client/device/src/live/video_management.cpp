@@ -208,7 +208,10 @@ int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
     // The handle first: the start answer and the first frames, which come on
     // other threads, find the slot open.
     QMutexLocker l(slotLock(dev, stream));
-    dev->stream[stream].iStreamHandle = cloudHandleOf(dev);
+    if (DeviceRegistry *reg = DeviceHost::instance().registry())
+      reg->setStreamHandle(dev, stream, cloudHandleOf(dev));
+    else
+      dev->stream[stream].iStreamHandle = cloudHandleOf(dev);
   }
   dev->eWatchError = ol().addWatch(dev->key, stream, 0, 1);
   qCDebug(lcDevice, "OL_AddWatch, devID=%s, stream=%ld, pDevInfo->eWatchError=%d", dev->key,
@@ -242,8 +245,13 @@ int VideoManagement::startVideo(ORV_DEV_INFO *dev, void *wnd, int stream) {
         QMutexLocker l(slotLock(dev, stream));
         handle = ol().locRealPlayEx(dev->loginHandle, t.url.constData(), dev->user, dev->password,
                                     &VideoManagement::funRealDataCallBack, &p, "");
-        s.iStreamHandle = handle;
+        // Through the registry, so that a look-up by this handle finds the record.
+        if (DeviceRegistry *reg = DeviceHost::instance().registry())
+          reg->setStreamHandle(dev, stream, handle);
+        else
+          s.iStreamHandle = handle;
       }
+      // The registered record of that key too, when dev is a copy of it.
       if (DeviceRegistry *reg = DeviceHost::instance().registry())
         reg->setStreamHandle(fieldText(dev->key), dev, stream, handle);
       qCDebug(lcDevice, "startVideo: loginHandle=%d, url=%s, user=%s, stream=%d, handle=%d", dev->loginHandle,
@@ -407,7 +415,10 @@ int VideoManagement::login(ORV_DEV_INFO *dev) {
   if (isCloudDevice(dev)) return 0;
   OL_LOGIN_INFO info{dev->key, dev->devPort, dev->user, dev->password, isOnvifOrRtspDevice(dev) ? 1 : 0, 0};
   const int h = ol().locLogin(&info);
-  dev->loginHandle = h > 0 ? h : 0;
+  if (DeviceRegistry *reg = DeviceHost::instance().registry())
+    reg->setLoginHandle(dev, h > 0 ? h : 0);
+  else
+    dev->loginHandle = h > 0 ? h : 0;
   auto *rec = new DeviceEventRecord{dev->loginHandle, 2, nullptr, 0};
   if (!DeviceHost::instance().postToMainWindow(kEventNvrChannels, reinterpret_cast<qint64>(rec), 0)) delete rec;
   return 0;
