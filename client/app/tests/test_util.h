@@ -22,23 +22,5 @@ class TempDir {
 QByteArray readFileBytes(const QString& path);
 bool writeFileBytes(const QString& path, const QByteArray& data);
 
-// Polls pred every few milliseconds (running the event loop) until it holds or
-// timeoutMs have passed.
-template <class Pred>
-bool waitUntil(Pred pred, int timeoutMs);
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
-template <class Pred>
-bool waitUntil(Pred pred, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(5);
-  }
-  return true;
-}
+// waitUntil(pred, timeoutMs): the shared polling wait of every test program.
+#include "testenv/wait_until.h"

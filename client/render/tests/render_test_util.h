@@ -15,21 +15,13 @@
 #include <vector>
 
 #include "render/audio/audio_backend.h"
+#include "testenv/wait_until.h"
 #include "vidaplay/vidaplay.h"
 
 namespace rt {
 
-template <class Pred>
-bool waitUntil(Pred pred, int timeoutMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
+// The shared polling wait, also as rt::waitUntil.
+using ::waitUntil;
 
 struct Yuv {
   int y, u, v;
