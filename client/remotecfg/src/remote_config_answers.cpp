@@ -166,7 +166,9 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 1002:
     case 1096:
     case 1801:
-      if (RemoteCfg_Widget* p = pageIf(504)) p->onRebootBtnClicked();
+      // A recovery the device took is followed by its restart; a refusal is not.
+      if (RemoteCfg_Widget* p = pageIf(504))
+        if (result >= 0) p->onRebootBtnClicked();
       break;
     case 1012:
     case 1019: refreshText(506, code); break;

@@ -69,7 +69,7 @@ void SY_SystemMaintain_Widget::initUI() {
   connect(m_btnFull, &QPushButton::clicked, this, &SY_SystemMaintain_Widget::onFullRecoveryBtnClicked);
   m_lblFull = new QLabel(tr("Completely restore device parameters to factory settings"), this);
   m_btnReboot = button(tr("Reboot"));
-  connect(m_btnReboot, &QPushButton::clicked, this, &SY_SystemMaintain_Widget::onRebootBtnClicked);
+  connect(m_btnReboot, &QPushButton::clicked, this, &SY_SystemMaintain_Widget::onRebootAsked);
   m_btnHardware = button(tr("HWDefRecovery"));
   connect(m_btnHardware, &QPushButton::clicked, this, &SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked);
   m_lblHardware = new QLabel(tr("Hardware default values recovery"), this);
@@ -158,13 +158,35 @@ void SY_SystemMaintain_Widget::reportResult(int ret) {
     QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
 }
 
+bool SY_SystemMaintain_Widget::confirm(const QString& text) {
+  return confirmHook() ? confirmHook()(this, text)
+                       : QMessageBox::question(this, tr("Hint"), text, QMessageBox::Yes | QMessageBox::No,
+                                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+// A recovery resets the device's settings: asked first; its outcome is the
+// device's answer (the dialog reboots the device only after one it took).
+void SY_SystemMaintain_Widget::sendRecovery(int code) {
+  const SaveTexts texts{tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")};
+  if (RemoteCfgRequest::getInstance()->sendCommand(m_device, code, 0, "", m_channel) < 0)
+    reportSaveFailure(texts);
+  else
+    awaitSaveAnswer(code, texts);
+}
+
 void SY_SystemMaintain_Widget::onSimpleRecoveryBtnClicked() {
-  const int code = distributorSimpleRestore(m_device) ? 1801 : 1096;
-  reportResult(RemoteCfgRequest::getInstance()->sendCommand(m_device, code, 0, "", m_channel));
+  if (!confirm(tr("Restore the device's settings (network and accounts kept) and restart it?"))) return;
+  sendRecovery(distributorSimpleRestore(m_device) ? 1801 : 1096);
 }
 
 void SY_SystemMaintain_Widget::onFullRecoveryBtnClicked() {
-  reportResult(RemoteCfgRequest::getInstance()->sendCommand(m_device, 1002, 0, "", m_channel));
+  if (!confirm(tr("Restore every setting of the device to its factory values and restart it?"))) return;
+  sendRecovery(1002);
+}
+
+void SY_SystemMaintain_Widget::onRebootAsked() {
+  if (!confirm(tr("Restart the device now?"))) return;
+  if (reboot() < 0) reportResult(-1);
 }
 
 int SY_SystemMaintain_Widget::reboot() {

@@ -56,6 +56,8 @@ class SY_SystemMaintain_Widget : public RemoteCfg_Widget {
 
  public slots:
   void onSimpleRecoveryBtnClicked();
+  // The Reboot button: asks first, then sends the reboot.
+  void onRebootAsked();
   void onFullRecoveryBtnClicked();
   // Sends 1007 (the dialog calls it after a recovery answer too).
   void onRebootBtnClicked() override { reboot(); }
@@ -68,6 +70,8 @@ class SY_SystemMaintain_Widget : public RemoteCfg_Widget {
   void initUI();
   bool oneStepHardwareRestore() const;
   void reportResult(int ret);
+  bool confirm(const QString& text);
+  void sendRecovery(int code);
 
   std::unique_ptr<DeviceCapability> m_capability;
   QStringList m_funcCodes;

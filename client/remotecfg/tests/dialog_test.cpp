@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTest>
+#include <QTextCodec>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -555,4 +556,32 @@ TEST(PageBase, StartValuesWaitTextAndButtonSize) {
   EXPECT_EQ(wait.waitText(), "Get System Config Information...");
   wait.setWaitText("Restarting the network, please wait...");
   EXPECT_EQ(wait.waitText(), "Restarting the network, please wait...");
+}
+
+// A recovery the device refused is not followed by the reboot.
+TEST_F(Dialog, ARefusedRecoveryIsNotFollowedByAReboot) {
+  Requests rq;
+  RecordingPages pages{504};
+  DevInfoPtr d = record(0, 5770, "CAM");
+  open(d.get(), "");
+  ASSERT_TRUE(dlg->selectPage(504));
+  for (int code : {1002, 1096, 1801}) {
+    pages.log.clear();
+    dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"-1\"/>", packed(code, -1));
+    EXPECT_FALSE(pages.log.contains("504:reboot")) << code;
+    dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(code));
+    EXPECT_TRUE(pages.log.contains("504:reboot")) << code;
+  }
+}
+
+// The GB28181 answer is read in GBK, the code page its page writes.
+TEST(SipPlatformAnswer, TextsAreReadAsGbk) {
+  QTextCodec* gbk = QTextCodec::codecForName("GBK");
+  ASSERT_NE(gbk, nullptr);
+  const QString name = QString::fromUtf8("大门口");
+  const QByteArray xml = gbk->fromUnicode("<GB28181 Enable=\"1\" DevName=\"" + name + "\" DevID=\"7\"/>");
+  RemoteCfgData::getInstance()->clear();
+  ASSERT_EQ(RemoteCfgData::getInstance()->parseResponse(xml.constData(), 316), 0);
+  EXPECT_EQ(RemoteCfgData::getInstance()->sipPlatformConfig.DevName, name);
+  RemoteCfgData::getInstance()->clear();
 }

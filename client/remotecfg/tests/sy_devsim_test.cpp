@@ -220,7 +220,6 @@ TEST_F(SystemPagesDevsim, SimpleRecoveryRestoresAndRebootsTheCamera) {
   const QString appDir = g_appDirPath;
   g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
   bool selected = false, clicked = false;
-  QString box;
   const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
     if (!selectOnce(dlg, 504, &selected)) return false;
     auto* page = qobject_cast<SY_SystemMaintain_Widget*>(dlg->page(504));
@@ -229,13 +228,9 @@ TEST_F(SystemPagesDevsim, SimpleRecoveryRestoresAndRebootsTheCamera) {
       clicked = true;
       dlg->resize(1100, 760);
       saveShot(dlg, "remote_config_system_maintain.png");
-      QTimer::singleShot(0, [&box] {
-        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-          box = b->windowTitle() + "|" + b->text();
-          b->accept();
-        }
-      });
+      SY_SystemMaintain_Widget::setConfirm([](QWidget*, const QString&) { return true; });  // the user says yes
       page->simpleButton()->click();
+      SY_SystemMaintain_Widget::setConfirm(nullptr);
       return false;
     }
     // The 1096 answer made the dialog reboot the camera.
@@ -243,7 +238,7 @@ TEST_F(SystemPagesDevsim, SimpleRecoveryRestoresAndRebootsTheCamera) {
   });
   g_appDirPath = appDir;
   EXPECT_TRUE(ok);
-  EXPECT_EQ(box, "Successe|Configuration successe");
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   EXPECT_EQ(sim->stat("CAMMT", "restores"), restores + 1);
   EXPECT_NE(param("CAMMT", 202).find("pool.ntp.org"), std::string::npos) << "the seed is back";
 }

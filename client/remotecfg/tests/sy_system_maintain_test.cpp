@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "core/login_state.h"
@@ -132,15 +134,34 @@ TEST_F(MaintainPage, RecoveryCommandsAndTheirResults) {
       rq.note("cmd", code, ch);
       return c.result;
     };
-    EXPECT_EQ(boxDuring([&] { page->simpleButton()->click(); }), c.box);
+    // Each asks first; declined, nothing is sent.
+    QStringList asked;
+    bool yes = false;
+    SY_SystemMaintain_Widget::setConfirm([&](QWidget*, const QString& text) {
+      asked << text;
+      return yes;
+    });
+    page->simpleButton()->click();
+    page->fullButton()->click();
+    page->rebootButton()->click();
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_TRUE(rq.lines.isEmpty());
+    // Confirmed: the device's answer to the recovery is what the page reports.
+    yes = true;
+    EXPECT_EQ(rcsave::messagesOf([&] { page->simpleButton()->click(); }, page.get()), c.box);
     EXPECT_EQ(rq.lines, QStringList({c.sent}));
     rq.lines.clear();
-    EXPECT_EQ(boxDuring([&] { page->fullButton()->click(); }), c.box);
+    EXPECT_EQ(rcsave::messagesOf([&] { page->fullButton()->click(); }, page.get()), c.box);
     EXPECT_EQ(rq.lines, QStringList({"cmd 1002 ch1"}));
-    // Reboot asks nothing and says nothing.
+    if (c.result == 0)
+      EXPECT_EQ(rcsave::messagesOf([&] { page->fullButton()->click(); }, page.get(), -1),
+                "Error|Configuration failure\nThe device refused the settings (error -1).");
+    // Reboot: a failure to send it is said.
     rq.lines.clear();
-    EXPECT_EQ(boxDuring([&] { page->rebootButton()->click(); }), "");
+    EXPECT_EQ(rcsave::messagesOf([&] { page->rebootButton()->click(); }, page.get()),
+              c.result < 0 ? "Error|Configuration failure" : "");
     EXPECT_EQ(rq.lines, QStringList({"cmd 1007 ch1"}));
+    SY_SystemMaintain_Widget::setConfirm(nullptr);
   }
 }
 
