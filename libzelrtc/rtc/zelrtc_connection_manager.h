@@ -164,6 +164,8 @@ class RtcConnectionManager : public SignalingSink {
   void* AddMulticast(LiveConnectionBase* connection);
   // Host threads: a send pump run for what was just queued on a live connection.
   void RequestMulticastPump(void* handle, LiveConnectionBase* connection);
+  // Host threads: the same for a peer connection.
+  void RequestPeerPump(void* handle, RtcConnection* connection);
   // Multicast operations (zelrtc_connection_manager_multicast.cpp).
   void* OpenMulticast(const char* host, unsigned short port, const char* token, int keyIndex,
                       ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb, void* user, bool alwaysTcp,

@@ -133,6 +133,19 @@ int RtcConnectionManager::IsPNP(void* handle) {
   return c && c->IsUsingP2P() ? c->IsPNP() : 0;
 }
 
+// The same for a peer connection.
+void RtcConnectionManager::RequestPeerPump(void* handle, RtcConnection* connection) {
+  if (!connection->RequestPump()) return;
+  RunOnEngine([this, handle] {
+    RtcConnection* c = nullptr;
+    {
+      MutexLock g(connMutex_);
+      c = Lookup(handle);
+    }
+    if (c) c->PumpQueued();
+  });
+}
+
 // A host call queued an entry on a live connection: one send pump run on
 // the engine thread takes it (and whatever follows it before the run), so
 // it does not wait for the connection's loop tick. The connection is looked
@@ -174,6 +187,7 @@ int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
   g.Unlock();
   const int r = c->SendMediaPacket(streamId, packet, length, headerLength, trailerLength,
                                    frameType, timestamp);
+  if (r == 0) RequestPeerPump(handle, c);
   c->LeaveHostCall();
   return r;
 }
@@ -203,6 +217,7 @@ int RtcConnectionManager::SendMediaPacket(void* handle, const char* streamId,
   g.Unlock();
   const int r = c->SendMediaPacket(streamId, payload, payloadLength, header, headerLength,
                                    trailer, trailerLength, frameType, timestamp);
+  if (r == 0) RequestPeerPump(handle, c);
   c->LeaveHostCall();
   return r;
 }
@@ -258,6 +273,7 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
   c->EnterHostCall();
   g.Unlock();
   const int r = c->SendData(data, length, sendClass, channelName);
+  if (r == 0) RequestPeerPump(handle, c);
   c->LeaveHostCall();
   return r;
 }

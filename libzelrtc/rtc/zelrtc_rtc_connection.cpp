@@ -335,6 +335,19 @@ void RtcConnection::EventLoopHandler(void* arg) {
     tmr_start(&self->loopTimer_, 10, &RtcConnection::EventLoopHandler, self, "EventLoopHandler");
 }
 
+void RtcConnection::PumpQueued() {
+  // Cleared first: an entry queued while this run drains asks for another.
+  pumpRequested_ = false;
+  if (!connectedReported_ || flushing_ || ZelrtcFsm::InOrEntering(&fsm_, &ShutdownState)) return;
+  // What the host queued leaves at once, as far as the legs take it; the
+  // periodic work and what is left stay with the loop tick.
+  for (int i = 0; i < kDrainPerTick; ++i) {
+    tookItem_ = false;
+    if (SendingStep() != 0 || !tookItem_) break;
+    if (ZelrtcFsm::InOrEntering(&fsm_, &ShutdownState)) return;
+  }
+}
+
 int RtcConnection::WriteableHandler() {
   const uint64_t now = tmr_jiffies();
   if (ZelrtcFsm::GetCurrent(&fsm_) == &InitState &&

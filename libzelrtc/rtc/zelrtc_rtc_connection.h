@@ -258,6 +258,14 @@ class RtcConnection : public RtpStream::StreamChannel,
   void WaitForHostCalls() const {
     while (hostCalls_.load() != 0) std::this_thread::yield();
   }
+  // A host call that queued something asks for a sending run on the engine
+  // thread, so that the entry leaves now instead of at the next loop tick.
+  // True when the caller is to post that run (none is pending yet).
+  bool RequestPump() { return !pumpRequested_.exchange(true); }
+  // Engine thread: the posted run.
+  void PumpQueued();
+  // Tests: bytes waiting in the send queue.
+  unsigned QueuedBytesForTests() { return ring_.GetPendingLength(); }
   // The reliable sender finished a message: the next one starts at once.
   void OnReliableIdle();
   // A reliable message was given up without a relay.
@@ -346,6 +354,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   std::atomic<int> dataState_{0};
   std::atomic<int> prioritySlots_{0};
   std::atomic<int> hostCalls_{0};
+  std::atomic<bool> pumpRequested_{false};
   std::mutex putLock_;  // one writer of ring_ at a time
   bool flushing_ = false;
   std::map<std::string, RtpStream*> channels_;

@@ -893,3 +893,19 @@ TEST(PeerPreCache, StreamIdsFromTheWireAreBounded) {
 }
 
 }  // namespace
+
+// Host calls ask for a sending run once until it has run; a run that finds
+// the connection not connected yet must still take the request back, or no
+// later entry would ever ask again and each would wait for the loop tick.
+// What was queued stays queued for the connection's own sending.
+TEST_F(PeerMedia, PumpRequestsCoalesceUntilTheRunAndKeepWhatWasQueued) {
+  const ZELRTC_MediaMetadata a = Video("cam0", 1);
+  TapConnection alice(1, &a, 1);
+  const unsigned char data[] = {1, 2, 3, 4};
+  ASSERT_EQ(alice.SendData(data, sizeof data, 0, nullptr), 0);
+  EXPECT_TRUE(alice.RequestPump());
+  EXPECT_FALSE(alice.RequestPump());
+  alice.PumpQueued();
+  EXPECT_TRUE(alice.RequestPump());
+  EXPECT_GT(alice.QueuedBytesForTests(), 0u);
+}
