@@ -649,6 +649,14 @@ corners of the target area in the line drawing area</source>
         <source>unknown error(%1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>You chose to ignore this version; it can still be downloaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>version:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AddChannelDevDlg</name>
@@ -1268,6 +1276,22 @@ corners of the target area in the line drawing area</source>
         <source>Latest Version</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Restart success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload the configuration file to the %1 selected device(s)? Their settings are replaced by the file&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The configuration file is for another kind of device</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>
@@ -1397,6 +1421,18 @@ corners of the target area in the line drawing area</source>
     </message>
     <message>
         <source>GB28181</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The NVR&apos;s settings could not be read, so nothing can be applied. Open the page again to retry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The NVR&apos;s settings have not been read yet, so nothing can be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The NVR did not answer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2181,6 +2217,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
     <message>
         <source>Starting installation program, please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download complete</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3083,6 +3123,18 @@ one chinese character is two bytes.</source>
 Left-click the selected area to cancel the area and reselect</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No mask area is drawn on the picture, so nothing was saved. Draw an area first; Clear removes every mask.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The mask areas have not been read from the device, so nothing was saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MD_TimeTitle_Widget</name>
@@ -3922,6 +3974,24 @@ Current scheme:</source>
         <source>modify conflict ip devices</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The downloaded installer failed its check and was deleted (%1). The client keeps running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new version was downloaded and checked, but its installer cannot be started here (%1). The client keeps running. The checked installer is:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer could not be started. The client keeps running. The checked installer is:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>
@@ -4680,6 +4750,10 @@ will stop playing after %1 seconds</source>
         <source>MTU can only be between 576 and 1500</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NW_GB28181_Widget</name>
@@ -4809,6 +4883,10 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5132,6 +5210,14 @@ Must contain numbers, letters
     <message>
         <source>The secret of the 
 two inputs is inconsistent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6604,6 +6690,34 @@ ShellExecute return: %3</source>
         <source>time out</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No cloud server is set up, please check the server address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cloud server could not be reached, please check the network and try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cloud server did not answer in time, please check the network and try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s certificate was refused, so no secure connection was made. Please check the server address and the computer&apos;s date and time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cloud server sent an empty answer, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s answer was too large to be accepted, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s answer could not be read, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QRCodeWidget</name>
@@ -6720,6 +6834,30 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>Config success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore the NVR&apos;s system configuration to factory settings? Its network settings and cloud password settings are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore all of the NVR&apos;s configuration to factory settings? Its network settings and cloud password are reset too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simple recovery failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simple recovery done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full recovery failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full recovery sent: the NVR restores its factory settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6862,10 +7000,6 @@ ShellExecute return: %3</source>
     </message>
     <message>
         <source>The Primary DNS can not be empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Secondary DNS can not be empty</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -7438,6 +7572,10 @@ Must contain numbers, letters (can not use special symbols)</source>
     </message>
     <message>
         <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This client does not read or change an NVR&apos;s recording plan. Set the plan in the NVR&apos;s own menu (Record Config on the NVR&apos;s screen or web page).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8881,6 +9019,10 @@ get the device ID</source>
         <source>Please select the device you want to delete!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; is not available. Its recording stops until the path is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>
@@ -9237,6 +9379,17 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>RemoteCfg_Widget</name>
+    <message>
+        <source>The device did not answer; its settings may not have changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device refused the settings (error %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RemoteConfigSetting</name>
     <message>
         <source>Restarting the network, please wait...</source>
@@ -9412,6 +9565,22 @@ get the device ID</source>
     </message>
     <message>
         <source>Get System Config Information...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it answered with error %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its answer could not be understood.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings could not be read from the device: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device did not answer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10016,6 +10185,10 @@ get the device ID</source>
         <source>Can&apos;t modify user [User Group] and [User Status], please confirm!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The account list has not been read from the device, so nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SY_ClockTime_Widget</name>
@@ -10278,6 +10451,18 @@ get the device ID</source>
     </message>
     <message>
         <source>Hint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore the device&apos;s settings (network and accounts kept) and restart it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore every setting of the device to its factory values and restart it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart the device now?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10690,6 +10875,25 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>UpgradeFiles</name>
+    <message>
+        <source>the file is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a Windows installer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>starting downloaded installers is turned off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is not executable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VideoForm</name>
     <message>
         <source>Hint</source>
@@ -10926,6 +11130,10 @@ get the device ID</source>
     <name>ZEL_Wait_Widge</name>
     <message>
         <source>Get System Config Information...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -651,6 +651,14 @@ corners of the target area in the line drawing area</source>
         <source>unknown error(%1)</source>
         <translation>未知错误(%1)</translation>
     </message>
+    <message>
+        <source>You chose to ignore this version; it can still be downloaded</source>
+        <translation>您已选择忽略此版本，仍可下载</translation>
+    </message>
+    <message>
+        <source>version:%1</source>
+        <translation>版本：%1</translation>
+    </message>
 </context>
 <context>
     <name>AddChannelDevDlg</name>
@@ -1270,6 +1278,22 @@ corners of the target area in the line drawing area</source>
         <source>Latest Version</source>
         <translation>最新版本</translation>
     </message>
+    <message>
+        <source>Restart success</source>
+        <translation>重启成功</translation>
+    </message>
+    <message>
+        <source>Upgrade success</source>
+        <translation>升级成功</translation>
+    </message>
+    <message>
+        <source>Upload the configuration file to the %1 selected device(s)? Their settings are replaced by the file&apos;s.</source>
+        <translation>将配置文件上传到选中的 %1 台设备？设备的设置将被该文件替换。</translation>
+    </message>
+    <message>
+        <source>The configuration file is for another kind of device</source>
+        <translation>该配置文件适用于其他类型的设备</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>
@@ -1400,6 +1424,18 @@ corners of the target area in the line drawing area</source>
     <message>
         <source>GB28181</source>
         <translation>GB28181</translation>
+    </message>
+    <message>
+        <source>The NVR&apos;s settings could not be read, so nothing can be applied. Open the page again to retry.</source>
+        <translation>无法读取NVR的设置，因此无法应用。请重新打开页面重试。</translation>
+    </message>
+    <message>
+        <source>The NVR&apos;s settings have not been read yet, so nothing can be applied.</source>
+        <translation>尚未读取NVR的设置，因此无法应用。</translation>
+    </message>
+    <message>
+        <source>The NVR did not answer.</source>
+        <translation>NVR没有应答。</translation>
     </message>
 </context>
 <context>
@@ -2186,6 +2222,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     <message>
         <source>Starting installation program, please wait...</source>
         <translation>正在启动安装程序，请稍候...</translation>
+    </message>
+    <message>
+        <source>Download complete</source>
+        <translation>下载完成</translation>
     </message>
 </context>
 <context>
@@ -3089,6 +3129,18 @@ Left-click the selected area to cancel the area and reselect</source>
         <translation>按住左键拖动绘制遮挡区域（最多4个区域）
 左键单击已选区域可取消该区域并重新选择</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>No mask area is drawn on the picture, so nothing was saved. Draw an area first; Clear removes every mask.</source>
+        <translation>画面上没有绘制遮挡区域，因此未保存。请先绘制区域；“清除”会删除所有遮挡。</translation>
+    </message>
+    <message>
+        <source>The mask areas have not been read from the device, so nothing was saved.</source>
+        <translation>尚未从设备读取遮挡区域，因此未保存。</translation>
+    </message>
 </context>
 <context>
     <name>MD_TimeTitle_Widget</name>
@@ -3930,6 +3982,26 @@ Current scheme:</source>
         <source>modify conflict ip devices</source>
         <translation>修改IP冲突设备</translation>
     </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>The downloaded installer failed its check and was deleted (%1). The client keeps running.</source>
+        <translation>下载的安装程序未通过校验，已被删除（%1）。客户端继续运行。</translation>
+    </message>
+    <message>
+        <source>The new version was downloaded and checked, but its installer cannot be started here (%1). The client keeps running. The checked installer is:
+%2</source>
+        <translation>新版本已下载并通过校验，但其安装程序无法在此启动（%1）。客户端继续运行。已校验的安装程序位于：
+%2</translation>
+    </message>
+    <message>
+        <source>The installer could not be started. The client keeps running. The checked installer is:
+%1</source>
+        <translation>无法启动安装程序。客户端继续运行。已校验的安装程序位于：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>
@@ -4693,6 +4765,10 @@ will stop playing after %1 seconds</source>
         <source>MTU can only be between 576 and 1500</source>
         <translation>MTU只能在576到1500之间</translation>
     </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
+    </message>
 </context>
 <context>
     <name>NW_GB28181_Widget</name>
@@ -4823,6 +4899,10 @@ will stop playing after %1 seconds</source>
     <message>
         <source>Error</source>
         <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
     </message>
 </context>
 <context>
@@ -5150,6 +5230,14 @@ Must contain numbers, letters
 two inputs is inconsistent</source>
         <translation>两次输入的
 密码不一致</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>配置失败</translation>
     </message>
 </context>
 <context>
@@ -6769,6 +6857,30 @@ ShellExecute返回值：%3</translation>
         <source>Config success</source>
         <translation>配置成功</translation>
     </message>
+    <message>
+        <source>Restore the NVR&apos;s system configuration to factory settings? Its network settings and cloud password settings are kept.</source>
+        <translation>将NVR的系统配置恢复为出厂设置？网络设置和云密码设置将保留。</translation>
+    </message>
+    <message>
+        <source>Restore all of the NVR&apos;s configuration to factory settings? Its network settings and cloud password are reset too.</source>
+        <translation>将NVR的全部配置恢复为出厂设置？网络设置和云密码也将被重置。</translation>
+    </message>
+    <message>
+        <source>Simple recovery failed</source>
+        <translation>简单恢复失败</translation>
+    </message>
+    <message>
+        <source>Simple recovery done</source>
+        <translation>简单恢复完成</translation>
+    </message>
+    <message>
+        <source>Full recovery failed</source>
+        <translation>完全恢复失败</translation>
+    </message>
+    <message>
+        <source>Full recovery sent: the NVR restores its factory settings.</source>
+        <translation>已发送完全恢复：NVR正在恢复出厂设置。</translation>
+    </message>
 </context>
 <context>
     <name>QSysCnfChannelSel</name>
@@ -6910,10 +7022,6 @@ ShellExecute返回值：%3</translation>
     <message>
         <source>The Primary DNS can not be empty</source>
         <translation>首选DNS不能为空</translation>
-    </message>
-    <message>
-        <source>The Secondary DNS can not be empty</source>
-        <translation>备用DNS不能为空</translation>
     </message>
     <message>
         <source>LAN1  IP and Subnet mask is inconsistent,now use old settings!</source>
@@ -7487,6 +7595,10 @@ Must contain numbers, letters (can not use special symbols)</source>
     <message>
         <source>Apply</source>
         <translation>应用</translation>
+    </message>
+    <message>
+        <source>This client does not read or change an NVR&apos;s recording plan. Set the plan in the NVR&apos;s own menu (Record Config on the NVR&apos;s screen or web page).</source>
+        <translation>本客户端不读取也不修改NVR的录像计划。请在NVR自身的菜单中设置（NVR屏幕或网页上的“录像配置”）。</translation>
     </message>
 </context>
 <context>
@@ -9290,6 +9402,17 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>RemoteCfg_Widget</name>
+    <message>
+        <source>The device did not answer; its settings may not have changed.</source>
+        <translation>设备没有应答，其设置可能未更改。</translation>
+    </message>
+    <message>
+        <source>The device refused the settings (error %1).</source>
+        <translation>设备拒绝了该设置（错误 %1）。</translation>
+    </message>
+</context>
+<context>
     <name>RemoteConfigSetting</name>
     <message>
         <source>Restarting the network, please wait...</source>
@@ -9466,6 +9589,22 @@ get the device ID</source>
     <message>
         <source>Get System Config Information...</source>
         <translation>正在获取系统配置信息...</translation>
+    </message>
+    <message>
+        <source>it answered with error %1.</source>
+        <translation>设备返回错误 %1。</translation>
+    </message>
+    <message>
+        <source>its answer could not be understood.</source>
+        <translation>无法解析设备的应答。</translation>
+    </message>
+    <message>
+        <source>The settings could not be read from the device: %1</source>
+        <translation>无法从设备读取设置：%1</translation>
+    </message>
+    <message>
+        <source>the device did not answer.</source>
+        <translation>设备没有应答。</translation>
     </message>
 </context>
 <context>
@@ -10069,6 +10208,10 @@ get the device ID</source>
         <source>Can&apos;t modify user [User Group] and [User Status], please confirm!</source>
         <translation>不能修改用户的[用户组]和[用户状态]，请确认！</translation>
     </message>
+    <message>
+        <source>The account list has not been read from the device, so nothing was changed.</source>
+        <translation>尚未从设备读取账户列表，因此未做任何更改。</translation>
+    </message>
 </context>
 <context>
     <name>SY_ClockTime_Widget</name>
@@ -10332,6 +10475,18 @@ get the device ID</source>
     <message>
         <source>Hint</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>Restore the device&apos;s settings (network and accounts kept) and restart it?</source>
+        <translation>恢复设备的设置（保留网络和账户）并重启设备？</translation>
+    </message>
+    <message>
+        <source>Restore every setting of the device to its factory values and restart it?</source>
+        <translation>将设备的所有设置恢复为出厂值并重启设备？</translation>
+    </message>
+    <message>
+        <source>Restart the device now?</source>
+        <translation>立即重启设备？</translation>
     </message>
 </context>
 <context>
@@ -10743,6 +10898,25 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>UpgradeFiles</name>
+    <message>
+        <source>the file is missing</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>it is a Windows installer</source>
+        <translation>这是Windows安装程序</translation>
+    </message>
+    <message>
+        <source>starting downloaded installers is turned off</source>
+        <translation>已关闭启动下载的安装程序</translation>
+    </message>
+    <message>
+        <source>the file is not executable</source>
+        <translation>文件不可执行</translation>
+    </message>
+</context>
+<context>
     <name>VideoForm</name>
     <message>
         <source>Hint</source>
@@ -10980,6 +11154,10 @@ get the device ID</source>
     <message>
         <source>Get System Config Information...</source>
         <translation>正在获取系统配置信息...</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
     </message>
 </context>
 <context>
