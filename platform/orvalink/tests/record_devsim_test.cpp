@@ -23,6 +23,7 @@
 
 #include "devsim_process.h"
 #include "orvalink/orvalink.h"
+#include "../../quillmp4/tests/mp4_test_support.h"
 #include "quillmp4/mp4_reader.h"
 
 extern "C" {
@@ -44,96 +45,11 @@ struct FrameCounter {
     std::atomic<int> video{0};
 };
 
-// Runs a program with an argument list: its standard output and error, and
-// whether it exited with 0.
-std::string run(const std::vector<std::string> &args, bool *ok) {
-    int fds[2];
-    *ok = false;
-    if (pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    if (r == 0) {
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-        int st = 0;
-        waitpid(pid, &st, 0);
-        *ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
-    }
-    close(fds[0]);
-    return out;
-}
+using mp4test::decodeComplaints;
+using mp4test::MuxerLog;
+using mp4test::Packet;
 
-struct Packet {
-    long long pts, dts;  // ms
-};
-
-bool probeVideo(const std::string &path, std::vector<Packet> &out) {
-    bool ok = false;
-    const std::string text = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                                  "packet=pts_time,dts_time", "-of", "csv=p=0", path},
-                                 &ok);
-    if (!ok) return false;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t comma = line.find(',');
-        if (comma == std::string::npos) continue;
-        out.push_back({std::llround(std::stod(line.substr(0, comma)) * 1000),
-                       std::llround(std::stod(line.substr(comma + 1)) * 1000)});
-    }
-    return true;
-}
-
-// What ffmpeg says when it decodes the whole file (empty: nothing).
-std::string decodeComplaints(const std::string &path) {
-    bool ok = false;
-    const std::string out = run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"}, &ok);
-    return ok || !out.empty() ? out : "ffmpeg missing";
-}
-
-// The muxer's warnings and errors (it runs in this process) while alive.
-class MuxerLog {
-public:
-    MuxerLog() {
-        std::lock_guard<std::mutex> l(mutex());
-        text().clear();
-        av_log_set_callback(&MuxerLog::collect);
-    }
-    ~MuxerLog() { av_log_set_callback(av_log_default_callback); }
-    std::string lines() const {
-        std::lock_guard<std::mutex> l(mutex());
-        return text();
-    }
-
-private:
-    static std::mutex &mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static std::string &text() {
-        static std::string t;
-        return t;
-    }
-    static void collect(void *, int level, const char *fmt, va_list args) {
-        if (level > AV_LOG_WARNING) return;
-        char buf[1024];
-        vsnprintf(buf, sizeof buf, fmt, args);
-        std::lock_guard<std::mutex> l(mutex());
-        text() += buf;
-    }
-};
+bool probeVideo(const std::string &path, std::vector<Packet> &out) { return mp4test::probePackets(path, "v:0", out); }
 
 class RecordDevsimTest : public ::testing::Test {
 protected:

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "media.h"  // tools/devsim: the camera-like encoder
+#include "mp4_test_support.h"
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
 #include "quillmp4/quillmp4.h"
@@ -43,119 +44,12 @@ using vidaplay::VideoCodec;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/quillmp4-hostile-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    if (auto* d = opendir(path_.c_str())) {
-      while (auto* e = readdir(d))
-        if (e->d_name[0] != '.') unlink((path_ + "/" + e->d_name).c_str());
-      closedir(d);
-    }
-    rmdir(path_.c_str());
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-// Runs a program with an argument list (no shell): its standard output and
-// error together, and whether it ran and exited with 0.
-std::string run(const std::vector<std::string>& args, bool* ran) {
-  int fds[2];
-  *ran = false;
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  const int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string out;
-  if (r == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
-    int st = 0;
-    waitpid(pid, &st, 0);
-    *ran = WIFEXITED(st) && WEXITSTATUS(st) == 0;
-  }
-  close(fds[0]);
-  return out;
-}
-
-struct Packet {
-  long long pts, dts;  // ms
-};
-
-// One stream's packets as ffprobe reads them, in file order; false without ffprobe.
-bool probePackets(const std::string& path, const char* stream, std::vector<Packet>& out) {
-  bool ran = false;
-  const std::string text = run({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
-                                "packet=pts_time,dts_time", "-of", "csv=p=0", path},
-                               &ran);
-  if (!ran) return false;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t comma = line.find(',');
-    if (comma == std::string::npos) continue;
-    out.push_back({std::llround(std::stod(line.substr(0, comma)) * 1000),
-                   std::llround(std::stod(line.substr(comma + 1)) * 1000)});
-  }
-  return true;
-}
-
-// Every complaint ffmpeg has when it decodes the whole file (empty: none);
-// "ffmpeg missing" when it cannot run.
-std::string decodeComplaints(const std::string& path) {
-  bool ran = false;
-  const std::string out = run({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"}, &ran);
-  if (!ran && out.empty()) return "ffmpeg missing";
-  return out;
-}
-
-// The muxer's own warnings and errors while a test writes.
-class MuxerLog {
- public:
-  MuxerLog() {
-    std::lock_guard<std::mutex> l(mutex());
-    text().clear();
-    av_log_set_callback(&MuxerLog::collect);
-  }
-  ~MuxerLog() { av_log_set_callback(av_log_default_callback); }
-  std::string lines() const {
-    std::lock_guard<std::mutex> l(mutex());
-    return text();
-  }
-
- private:
-  static std::mutex& mutex() {
-    static std::mutex m;
-    return m;
-  }
-  static std::string& text() {
-    static std::string t;
-    return t;
-  }
-  static void collect(void*, int level, const char* fmt, va_list args) {
-    if (level > AV_LOG_WARNING) return;
-    char buf[1024];
-    vsnprintf(buf, sizeof buf, fmt, args);
-    std::lock_guard<std::mutex> l(mutex());
-    text() += buf;
-  }
-};
+using mp4test::decodeComplaints;
+using mp4test::MuxerLog;
+using mp4test::Packet;
+using mp4test::probePackets;
+using mp4test::run;
+using mp4test::TempDir;
 
 vidaplay::VideoParams videoParams(VideoCodec codec) {
   vidaplay::VideoParams p;

@@ -17,6 +17,7 @@
 
 #include "media.h"  // tools/devsim: the camera-like encoder and the picture stamps
 #include "quillmp4/mp4_reader.h"
+#include "mp4_test_support.h"
 #include "quillmp4/mp4_writer.h"
 
 extern char** environ;
@@ -25,77 +26,12 @@ using namespace quillmp4;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/quillmp4-reorder-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    if (auto* d = opendir(path_.c_str())) {
-      while (auto* e = readdir(d))
-        if (e->d_name[0] != '.') unlink((path_ + "/" + e->d_name).c_str());
-      closedir(d);
-    }
-    rmdir(path_.c_str());
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-// Runs a program with an argument list (no shell); its standard output, or
-// nothing when it could not run.
-std::string run(const std::vector<std::string>& args, bool* ran) {
-  int fds[2];
-  *ran = false;
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  const int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string out;
-  if (r == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
-    int st = 0;
-    waitpid(pid, &st, 0);
-    *ran = WIFEXITED(st) && WEXITSTATUS(st) == 0;
-  }
-  close(fds[0]);
-  return out;
-}
-
-struct Packet {
-  long long pts, dts;  // ms
-};
+using mp4test::Packet;
+using mp4test::TempDir;
 
 // The video packets as ffprobe reads them, in file (decoding) order.
 bool probePackets(const std::string& path, std::vector<Packet>& out) {
-  bool ran = false;
-  const std::string text = run({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                                "packet=pts_time,dts_time", "-of", "csv=p=0", path},
-                               &ran);
-  if (!ran) return false;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t comma = line.find(',');
-    if (comma == std::string::npos) continue;
-    out.push_back({std::llround(std::stod(line.substr(0, comma)) * 1000),
-                   std::llround(std::stod(line.substr(comma + 1)) * 1000)});
-  }
-  return true;
+  return mp4test::probePackets(path, "v:0", out);
 }
 
 struct Profile {

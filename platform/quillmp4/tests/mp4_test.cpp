@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "mp4_test_support.h"
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
 #include "quillmp4/quillmp4.h"
@@ -35,27 +36,7 @@ using vidaplay::testsrc::TestVideoEncoder;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/quillmp4-test-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::string cmd;
-    // Remove the files this test made (flat folder).
-    if (auto *d = opendir(path_.c_str())) {
-      while (auto *e = readdir(d))
-        if (e->d_name[0] != '.') unlink((path_ + "/" + e->d_name).c_str());
-      closedir(d);
-    }
-    rmdir(path_.c_str());
-  }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using mp4test::TempDir;
 
 // Runs a program with an argument list (no shell) and returns its standard output.
 std::string run(const std::vector<std::string> &args, int *status = nullptr) {
