@@ -167,19 +167,26 @@ void HW_Audio_Board_Input_Widget::onSaveBtnClicked() {
   if (takesPart(m_lineEditBrightness)) text += crlf + attr("LightVal", m_lineEditBrightness->text());
   text += crlf + "/>";
   if (!m_device) return;
-  const int ret = RemoteCfgRequest::getInstance()->sendHardwareCommand(m_device, 1200, 0, text.toUtf8().constData());
-  if (ret < 0)
-    inform(this, tr("Error"), tr("Configuration failure"));
+  // The device's answer to the hardware command decides what the page
+  // reports; only a board the device took changes what it can do.
+  const SaveTexts texts{tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")};
+  onSaveOutcome = [this](int, bool succeeded) {
+    if (succeeded) boardSaved();
+  };
+  if (RemoteCfgRequest::getInstance()->sendHardwareCommand(m_device, 1200, 0, text.toUtf8().constData()) < 0)
+    reportSaveFailure(texts);
   else
-    inform(this, tr("Successe"), tr("Configuration successe"));
-  if (m_capability && m_capability->device) {
-    emit signalRefreshAudioBoard();
-    // The board just saved changes what the device reports it can do.
-    const int handle = m_capability->device->loginHandle;
-    auto& sdk = RemoteCfgRequest::sdk();
-    if (sdk.localCommand) {
-      sdk.localCommand(handle, 1020, 0, "", -1);
-      sdk.localCommand(handle, 1800, 0, "", -1);
-    }
+    awaitSaveAnswer(1200, texts);
+}
+
+void HW_Audio_Board_Input_Widget::boardSaved() {
+  if (!m_capability || !m_capability->device) return;
+  emit signalRefreshAudioBoard();
+  // The board just saved changes what the device reports it can do.
+  const int handle = m_capability->device->loginHandle;
+  auto& sdk = RemoteCfgRequest::sdk();
+  if (sdk.localCommand) {
+    sdk.localCommand(handle, 1020, 0, "", -1);
+    sdk.localCommand(handle, 1800, 0, "", -1);
   }
 }

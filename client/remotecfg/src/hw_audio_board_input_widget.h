@@ -44,6 +44,9 @@ class HW_Audio_Board_Input_Widget : public RemoteCfg_Widget {
   void onSaveBtnClicked();
 
  private:
+  // What follows a board the device took: the dialog rebuilds the light
+  // page and the capabilities are asked again.
+  void boardSaved();
   void initUI();
 
   std::unique_ptr<DeviceCapability> m_capability;

@@ -104,12 +104,8 @@ void NW_ADSL_Widget::onSaveBtnClicked() {
   m_enable = m_cbxStart->currentIndex() == 1 ? "1" : "0";
   const QStringList lines = {"<ADSLConfig", attr("Enable", m_enable), attr("Username", m_lineEditAccount->text()),
                              attr("Password", m_lineEditPassword->text()), "/>"};
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 330, lines.join('\n').toUtf8().constData(), m_channel);
-  if (ret < 0)
-    inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    inform(this, tr("Success"), tr("Configuration success"));
+  // The device's answer to the SET decides what the page reports.
+  sendSave(330, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration success")});
 }
 
 namespace {

@@ -185,10 +185,6 @@ void NW_DDNS_Widget::onSaveBtnClicked() {
                              attr("FreshInterval", interval),
                              attr("DdnsTypeList", RemoteCfgData::getInstance()->ddnsConfig.DdnsTypeList),
                              "/>"};
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 331, lines.join('\n').toUtf8().constData(), m_channel);
-  if (ret < 0)
-    inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    inform(this, tr("success"), tr("Configuration success"));
+  // The device's answer to the SET decides what the page reports.
+  sendSave(331, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("success"), tr("Configuration success")});
 }

@@ -104,10 +104,6 @@ void NW_PlatformJoin_Widget::onSaveBtnClicked() {
   const QStringList lines = {"<PlatformConfig>",     "<OndrixConfig",          attr("Enable", m_enable),
                              attr("Server", m_server), attr("Port", m_port),     attr("Username", m_user),
                              attr("Password", m_password), "/></PlatformConfig>"};
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 670, lines.join('\n').toUtf8().constData(), m_channel);
-  if (ret < 0)
-    inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    inform(this, tr("Successe"), tr("Configuration successe"));
+  // The device's answer to the SET decides what the page reports.
+  sendSave(670, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }

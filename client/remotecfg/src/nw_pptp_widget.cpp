@@ -101,10 +101,6 @@ void NW_PPTP_Widget::onSaveBtnClicked() {
   const QStringList lines = {"<PPTPConfig",           attr("Enable", m_enable),     attr("Server", m_server),
                              attr("Username", m_user), attr("Password", m_password), attr("MTU", m_mtu),
                              "/>"};
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 314, lines.join('\n').toUtf8().constData(), m_channel);
-  if (ret < 0)
-    inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    inform(this, tr("Successe"), tr("Configuration successe"));
+  // The device's answer to the SET decides what the page reports.
+  sendSave(314, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }

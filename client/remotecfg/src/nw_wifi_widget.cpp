@@ -385,12 +385,8 @@ void NW_WiFi_Widget::onSaveBtnClicked() {
   QString logged = text;
   logged.replace(QRegExp(QStringLiteral("KeyValue=\"[^\"]*\"")), QStringLiteral("KeyValue=\"***\""));
   qCDebug(lcRemoteCfg) << "wifiConfig req = " << logged;
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_device, 326, text.toUtf8().constData(), m_channel);
-  if (ret < 0)
-    inform(this, tr("Error"), tr("Configuration failure"));
-  else
-    inform(this, tr("Success"), tr("Configuration success"));
+  // The device's answer to the SET decides what the page reports.
+  sendSave(326, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration success")});
 }
 
 // ---------------------------------------------------------------------------

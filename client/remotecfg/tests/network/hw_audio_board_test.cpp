@@ -11,6 +11,7 @@
 
 #include "hw_audio_board_input_widget.h"
 #include "nw_test_support.h"
+#include "save_answer.h"
 #include "widgets/push_button.h"
 
 using namespace nwt;
@@ -38,7 +39,12 @@ class AudioBoardPage : public ::testing::Test {
       out << page->typeBox()->itemText(i) + "=" + page->typeBox()->itemData(i).toString();
     return out;
   }
-  QString save(Sent& sent) { return boxOf([&] { page->saveButton()->click(); }); }
+  QString save(Sent& sent) {
+    return boxOf([&] {
+      page->saveButton()->click();
+      rcsave::answer(page.get());
+    });
+  }
   DevInfoPtr dev;
   DeviceCapability cap;
   std::unique_ptr<HW_Audio_Board_Input_Widget> page;
@@ -122,6 +128,23 @@ TEST_F(AudioBoardPage, SaveAsksTheDialogToRebuildTheLightPage) {
   open("HWCFG_INFO_IPC", R"(<HardwareConfig AudioInputType="0" LightSwitch="0" LightMode="0" LightVal="50"/>)");
   QSignalSpy rebuilt(page.get(), &HW_Audio_Board_Input_Widget::signalRefreshAudioBoard);
   Sent sent;
+  save(sent);
+  EXPECT_EQ(rebuilt.count(), 1);
+  // Only a board the device took is rebuilt and asked for again; the
+  // outcome waits for the device's answer.
+  for (const SaveEnd& e : kSaveEnds) {
+    rebuilt.clear();
+    sent.clear();
+    EXPECT_EQ(saveEnding(page.get(), page->saveButton(), sent, 1200, e),
+              e.failure ? QString("Error|") + e.failure : QString("Successe|Configuration successe"))
+        << e.name;
+    EXPECT_EQ(rebuilt.count(), e.failure ? 0 : 1) << e.name;
+    EXPECT_EQ(sent.lines, e.failure ? QStringList({"hw 1200 ch-1"})
+                                    : QStringList({"hw 1200 ch-1", "cmd 1020 ch-1", "cmd 1800 ch-1"}))
+        << e.name;
+  }
+  rebuilt.clear();
+  sent.result = 0;
   save(sent);
   EXPECT_EQ(rebuilt.count(), 1);
   // Without a device record in the capability copy: no signal, no 1020/1800.

@@ -73,6 +73,13 @@ class HostedPagesDevsim : public ::testing::Test {
     page->onRefreshUI(QString::fromStdString(text), code);
     page->onRefreshUI();
   }
+  // The host's part for a save: the SET's answer handed to the page.
+  void settle(int code, size_t before, RemoteCfg_Widget* page) {
+    answer(code, before);
+    const auto m = oltest::Recorder::instance().messages(handle, code);
+    if (m.size() > before)
+      page->takeSaveAnswer(code, static_cast<signed char>((static_cast<unsigned>(m.back().packed) >> 24) & 0xFF));
+  }
   static bool stored(int code, const std::string& piece) {
     return oltest::waitUntil(
         [&] { return sim->control("param CAMH " + std::to_string(code)).find(piece) != std::string::npos; }, 5000);
@@ -107,8 +114,11 @@ TEST_F(HostedPagesDevsim, WifiSearchAndSave) {
   page.combo(NW_WiFi_Widget::KeyType)->setCurrentText("AES");
   page.edit(NW_WiFi_Widget::SecretKey)->setText("office-key-9");
   before = count(326);
-  EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "Success|Configuration success");
-  answer(326, before);
+  EXPECT_EQ(boxOf([&] {
+    page.saveButton()->click();
+    settle(326, before, &page);
+  }),
+            "Success|Configuration success");
   EXPECT_TRUE(stored(306, "ESSID=\\\"sim-office\\\"")) << sim->control("param CAMH 306");
   EXPECT_TRUE(stored(306, "KeyValue=\\\"office-key-9\\\""));
   EXPECT_TRUE(stored(306, "MacMode=\\\"9\\\""));
@@ -125,8 +135,11 @@ TEST_F(HostedPagesDevsim, DdnsPptpAndPlatformSave) {
     EXPECT_EQ(page.startBox()->currentIndex(), 1);
     page.domainEdit()->setText("cam.sim.test");
     const size_t setBefore = count(331);
-    EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "success|Configuration success");
-    answer(331, setBefore);
+    EXPECT_EQ(boxOf([&] {
+      page.saveButton()->click();
+      settle(331, setBefore, &page);
+    }),
+              "success|Configuration success");
     EXPECT_TRUE(stored(311, "Domain=\\\"cam.sim.test\\\""));
     EXPECT_TRUE(stored(311, "Server=\\\"other.sim.test\\\""));
     EXPECT_TRUE(stored(311, "Enable=\\\"1\\\""));
@@ -141,7 +154,12 @@ TEST_F(HostedPagesDevsim, DdnsPptpAndPlatformSave) {
     page.accountEdit()->setText("dsl-user");
     page.passwordEdit()->setText("dsl-pw");
     page.confirmEdit()->setText("dsl-pw");
-    EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "Success|Configuration success");
+    const size_t setBefore = count(330);
+    EXPECT_EQ(boxOf([&] {
+      page.saveButton()->click();
+      settle(330, setBefore, &page);
+    }),
+              "Success|Configuration success");
     EXPECT_TRUE(stored(310, "Username=\\\"dsl-user\\\""));
   }
   {
@@ -152,7 +170,12 @@ TEST_F(HostedPagesDevsim, DdnsPptpAndPlatformSave) {
     EXPECT_EQ(page.mtuEdit()->text(), "1460");
     page.loginBox()->setCurrentIndex(1);
     page.serverEdit()->setText("vpn.sim.test");
-    boxOf([&] { page.saveButton()->click(); });
+    const size_t setBefore = count(314);
+    EXPECT_EQ(boxOf([&] {
+      page.saveButton()->click();
+      settle(314, setBefore, &page);
+    }),
+              "Successe|Configuration successe");
     EXPECT_TRUE(stored(314, "Server=\\\"vpn.sim.test\\\""));
   }
   {
@@ -163,10 +186,66 @@ TEST_F(HostedPagesDevsim, DdnsPptpAndPlatformSave) {
     EXPECT_EQ(page.serverEdit()->text(), "127.0.0.1");
     page.loginBox()->setCurrentIndex(1);
     page.portEdit()->setText("10099");
-    boxOf([&] { page.saveButton()->click(); });
+    const size_t setBefore = count(670);
+    EXPECT_EQ(boxOf([&] {
+      page.saveButton()->click();
+      settle(670, setBefore, &page);
+    }),
+              "Successe|Configuration successe");
     EXPECT_TRUE(stored(650, "Port=\\\"10099\\\""));
     EXPECT_TRUE(stored(650, "Enable=\\\"1\\\""));
   }
+}
+
+// A SET the camera refuses, or leaves unanswered, is reported as a failure
+// and changes nothing the camera keeps.
+TEST_F(HostedPagesDevsim, ARefusedOrUnansweredSaveIsAFailure) {
+  using Answer = oltest::Devsim::Answer;
+  NW_WiFi_Widget wifi(dev.get(), nullptr);
+  NW_DDNS_Widget ddns(dev.get(), nullptr);
+  NW_ADSL_Widget adsl(dev.get(), nullptr);
+  NW_PPTP_Widget pptp(dev.get(), nullptr);
+  NW_PlatformJoin_Widget platform(dev.get(), nullptr);
+  const struct {
+    RemoteCfg_Widget* page;
+    QAbstractButton* save;
+    int get, set;
+  } pages[] = {{&wifi, wifi.saveButton(), 306, 326}, {&ddns, ddns.saveButton(), 311, 331},
+               {&adsl, adsl.saveButton(), 310, 330}, {&pptp, pptp.saveButton(), 314, 314},
+               {&platform, platform.saveButton(), 650, 670}};
+  const struct {
+    Answer how;
+    const char* shown;
+  } faults[] = {{Answer::Refuse, "Error|Configuration failure\nThe device refused the settings (error -1)."},
+                {Answer::Silent, "Error|Configuration failure\nThe device did not answer; its settings may not have changed."}};
+  RemoteCfg_Widget::setAnswerDeadline(1500);
+  for (const auto& p : pages) {
+    const size_t before = count(p.get);
+    p.page->setDevice(dev.get());
+    deliver(p.get, before, p.page);
+    if (p.page == &wifi) {  // Wi-Fi on, unencrypted: nothing the page itself refuses
+      wifi.combo(NW_WiFi_Widget::StartUp)->setCurrentIndex(1);
+      wifi.combo(NW_WiFi_Widget::Encryption)->setCurrentIndex(0);
+    }
+    const std::string kept = sim->control("param CAMH " + std::to_string(p.get));
+    for (const auto& f : faults) {
+      ASSERT_TRUE(sim->failAnswer("CAMH", "set", p.set, f.how));
+      QStringList shown;
+      RemoteCfg_Widget::setNotifier([&shown](QWidget*, const QString& t, const QString& x) { shown << t + "|" + x; });
+      const size_t setBefore = count(p.set);
+      p.save->click();
+      if (f.how == Answer::Refuse) settle(p.set, setBefore, p.page);
+      QElapsedTimer t;
+      t.start();
+      while (p.page->savePending() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      EXPECT_FALSE(p.page->savePending()) << p.set;
+      RemoteCfg_Widget::setNotifier(nullptr);
+      EXPECT_EQ(shown.join(";"), f.shown) << p.set;
+      EXPECT_EQ(sim->control("param CAMH " + std::to_string(p.get)), kept) << p.set;
+    }
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMH"));
+  }
+  RemoteCfg_Widget::setAnswerDeadline(0);
 }
 
 TEST_F(HostedPagesDevsim, PtzPagesShowTheCamerasConfiguration) {

@@ -15,6 +15,7 @@
 #include "nw_platform_join_widget.h"
 #include "nw_pptp_widget.h"
 #include "nw_test_support.h"
+#include "save_answer.h"
 #include "widgets/push_button.h"
 
 using namespace nwt;
@@ -95,7 +96,11 @@ TEST_F(MorePages, DdnsSave) {
   page.confirmEdit()->setText("other");  // not compared
   Sent sent;
   page.setDevice(dev.get());
-  EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "success|Configuration success");
+  EXPECT_EQ(boxOf([&] {
+    page.saveButton()->click();
+    rcsave::answer(&page);
+  }),
+            "success|Configuration success");
   EXPECT_EQ(sent.lines, QStringList({"get 311 ch-1", "set 331 ch-1"}));
   EXPECT_EQ(sent.texts.value(1),
             "<DDNSConfig\nEnable=\"1\"\nServer=\"one.example\"\nDomain=\"cam.example\"\nUsername=\"a&quot;b\"\n"
@@ -125,7 +130,11 @@ TEST_F(MorePages, AdslFromTheNetworkAnswerAndSave) {
   EXPECT_EQ(sent.lines, QStringList({"get 310 ch-1"})) << "nothing sent";
   page.passwordEdit()->clear();
   page.confirmEdit()->clear();
-  EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "Success|Configuration success");
+  EXPECT_EQ(boxOf([&] {
+    page.saveButton()->click();
+    rcsave::answer(&page);
+  }),
+            "Success|Configuration success");
   EXPECT_EQ(sent.texts.value(1), "<ADSLConfig\nEnable=\"1\"\nUsername=\"dsl\"\nPassword=\"\"\n/>");
   // The page's own answer (310) fills the store as the network answer does;
   // another root changes nothing.
@@ -170,7 +179,11 @@ TEST_F(MorePages, PptpFromTheStoreAndSave) {
   Sent sent;
   page.setDevice(dev.get());
   page.mtuEdit()->setText("abc");  // goes out as typed, even from a disabled edit
-  EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "Successe|Configuration successe");
+  EXPECT_EQ(boxOf([&] {
+    page.saveButton()->click();
+    rcsave::answer(&page);
+  }),
+            "Successe|Configuration successe");
   EXPECT_EQ(sent.lines, QStringList({"get 314 ch-1", "set 314 ch-1"}));
   EXPECT_EQ(sent.texts.value(1),
             "<PPTPConfig\nEnable=\"0\"\nServer=\"vpn.example\"\nUsername=\"v\"\nPassword=\"w\"\nMTU=\"abc\"\n/>");
@@ -185,7 +198,11 @@ TEST_F(MorePages, PlatformAccess) {
   EXPECT_EQ(page.passwordEdit()->echoMode(), QLineEdit::Password);
   Sent sent;
   page.setDevice(dev.get());
-  EXPECT_EQ(boxOf([&] { page.saveButton()->click(); }), "Successe|Configuration successe");
+  EXPECT_EQ(boxOf([&] {
+    page.saveButton()->click();
+    rcsave::answer(&page);
+  }),
+            "Successe|Configuration successe");
   EXPECT_EQ(sent.lines, QStringList({"get 650 ch-1", "set 670 ch-1"}));
   EXPECT_EQ(sent.texts.value(1),
             QString("<PlatformConfig>\n<OndrixConfig\nEnable=\"0\"\nServer=\"192.168.0.1\"\nPort=\"10001\"\n"
@@ -218,4 +235,34 @@ TEST_F(MorePages, PlatformAccess) {
   page.onRefreshUI();
   EXPECT_EQ(page.loginBox()->currentIndex(), 0);
   EXPECT_FALSE(page.portEdit()->isEnabled());
+}
+
+// Each page's save is judged by the device's answer to its SET: success
+// only once the device took it, a refusal or no answer is a failure.
+TEST_F(MorePages, TheDevicesAnswerDecidesTheSave) {
+  parse(kDdns, 311);
+  NW_DDNS_Widget ddns(dev.get(), nullptr);
+  NW_ADSL_Widget adsl(dev.get(), nullptr);
+  NW_PPTP_Widget pptp(dev.get(), nullptr);
+  NW_PlatformJoin_Widget platform(dev.get(), nullptr);
+  const struct {
+    RemoteCfg_Widget* page;
+    QAbstractButton* save;
+    int code;
+    const char* success;
+  } pages[] = {{&ddns, ddns.saveButton(), 331, "success|Configuration success"},
+               {&adsl, adsl.saveButton(), 330, "Success|Configuration success"},
+               {&pptp, pptp.saveButton(), 314, "Successe|Configuration successe"},
+               {&platform, platform.saveButton(), 670, "Successe|Configuration successe"}};
+  for (const auto& p : pages) {
+    Sent sent;
+    p.page->setDevice(dev.get());
+    for (const SaveEnd& e : kSaveEnds) {
+      sent.clear();
+      EXPECT_EQ(saveEnding(p.page, p.save, sent, p.code, e),
+                e.failure ? QString("Error|") + e.failure : QString(p.success))
+          << p.code << " " << e.name;
+      EXPECT_EQ(sent.lines, QStringList({QString("set %1 ch-1").arg(p.code)})) << p.code << " " << e.name;
+    }
+  }
 }

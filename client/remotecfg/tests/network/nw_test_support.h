@@ -7,7 +7,13 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "core/dev_info.h"
 #include "core/text_utils.h"
@@ -15,6 +21,7 @@
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_request.h"
+#include "remotecfg/remote_cfg_widget.h"
 
 namespace nwt {
 
@@ -71,6 +78,50 @@ inline QString boxOf(const std::function<void()>& action) {
   action();
   closer.stop();
   return shown;
+}
+
+// How a save ends: the send's result, then the device's answer to the SET
+// (kNoAnswer: none comes, the page gives up after a short deadline).
+constexpr int kNoAnswer = 1000;
+struct SaveEnd {
+  const char* name;
+  int sendResult;
+  int answer;
+  const char* failure;  // the message after "Error|"; null: the page's success message
+};
+inline const SaveEnd kSaveEnds[] = {
+    {"taken", 0, 0, nullptr},
+    {"refused", 0, -1, "Configuration failure\nThe device refused the settings (error -1)."},
+    {"refused, other error", 0, -7, "Configuration failure\nThe device refused the settings (error -7)."},
+    {"unanswered", 0, kNoAnswer, "Configuration failure\nThe device did not answer; its settings may not have changed."},
+    {"not sent", -1, kNoAnswer, "Configuration failure"},
+};
+
+// Clicks save with the send returning e.sendResult, checks that nothing is
+// reported before the device answers, hands the page the answer to code and
+// returns every message shown as "title|text", joined by ';'.
+inline QString saveEnding(RemoteCfg_Widget* page, QAbstractButton* save, Sent& sent, int code, const SaveEnd& e) {
+  QStringList shown;
+  RemoteCfg_Widget::setNotifier([&shown](QWidget*, const QString& t, const QString& x) { shown << t + "|" + x; });
+  RemoteCfg_Widget::setAnswerDeadline(50);
+  sent.result = e.sendResult;
+  save->click();
+  if (e.sendResult >= 0) {
+    EXPECT_TRUE(shown.isEmpty()) << e.name << ": reported before the answer: " << shown.join(";").toStdString();
+    EXPECT_EQ(page->pendingSaveCode(), code) << e.name;
+    EXPECT_FALSE(page->takeSaveAnswer(code + 1, 0)) << e.name << ": another code's answer is not this save's";
+  }
+  if (e.answer != kNoAnswer) {
+    EXPECT_TRUE(page->takeSaveAnswer(code, e.answer)) << e.name;
+  } else {
+    QElapsedTimer t;
+    t.start();
+    while (page->savePending() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_FALSE(page->savePending()) << e.name;
+  RemoteCfg_Widget::setAnswerDeadline(0);
+  RemoteCfg_Widget::setNotifier(nullptr);
+  return shown.join(";");
 }
 
 inline void parse(const char* xml, int code) { RemoteCfgData::getInstance()->parseResponse(xml, code); }

@@ -15,6 +15,7 @@
 
 #include "core/log_categories.h"
 #include "nw_test_support.h"
+#include "save_answer.h"
 #include "nw_wifi_widget.h"
 #include "widgets/push_button.h"
 
@@ -49,7 +50,12 @@ class WifiPage : public ::testing::Test {
     parse(xml, 306);
     page->onRefreshUI(306);
   }
-  QString save(Sent& sent) { return boxOf([&] { page->saveButton()->click(); }); }
+  QString save(Sent& sent) {
+    return boxOf([&] {
+      page->saveButton()->click();
+      rcsave::answer(page.get());
+    });
+  }
   DevInfoPtr dev;
   std::unique_ptr<W> page;
 };
@@ -188,6 +194,18 @@ TEST_F(WifiPage, SaveWithWifiOffSendsTheStoredValues) {
   EXPECT_TRUE(t.contains("ESSID=\"home\"")) << "the controls are not read";
   EXPECT_TRUE(t.contains("KeyValue=\"wpa-secret\""));
   EXPECT_EQ(page->edit(W::Essid)->text(), "changed");
+}
+
+TEST_F(WifiPage, TheDevicesAnswerDecidesTheSave) {
+  reload();
+  Sent sent;
+  for (const SaveEnd& e : kSaveEnds) {
+    sent.clear();
+    EXPECT_EQ(saveEnding(page.get(), page->saveButton(), sent, 326, e),
+              e.failure ? QString("Error|") + e.failure : QString("Success|Configuration success"))
+        << e.name;
+    EXPECT_EQ(sent.lines, QStringList({"set 326 ch-1"})) << e.name;
+  }
 }
 
 TEST_F(WifiPage, KeysAreNotLogged) {
