@@ -249,11 +249,14 @@ TEST_F(NetworkPagesDevsim, CloudPasswordAndAudioBoard) {
       page->audioBox()->setCurrentIndex(1);
       shot(dlg, "remote_config_audio_board.png");
       savedBoard = true;
-      box = boxOf([&] { page->saveButton()->click(); });
+      // The outcome is reported once the device answered the command.
+      RemoteCfg_Widget::setNotifier([&box](QWidget*, const QString& t, const QString& x) { box = t + "|" + x; });
+      page->saveButton()->click();
       return false;
     }
-    return stored(1201, "LightVal=\\\"80\\\"");
+    return !box.isEmpty() && stored(1201, "LightVal=\\\"80\\\"");
   });
+  RemoteCfg_Widget::setNotifier(nullptr);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(stored(315, "Passwd=\\\"cloudpw12\\\"")) << param(315);
   EXPECT_EQ(box, "Successe|Configuration successe");
