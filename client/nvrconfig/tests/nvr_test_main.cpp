@@ -1,5 +1,5 @@
-// The test program: a QApplication (offscreen), a throw-away data root with
-// its configuration, then GoogleTest.
+// The NVR configuration test programs' main: a QApplication (offscreen), a
+// throw-away data root with its configuration and database, then GoogleTest.
 #include <QApplication>
 #include <QTemporaryDir>
 
