@@ -62,6 +62,10 @@ class FakeMainWindow : public QWidget {
   std::vector<Sent> events;
   DeviceRegistry* registerInto = nullptr;  // 1007 records are registered here (as the main window does)
 
+  // Events still posted when a case ends are taken now: their record arrays
+  // belong to the receiver and would be lost with the events.
+  ~FakeMainWindow() override { QCoreApplication::sendPostedEvents(this); }
+
   int count(int type) const {
     int n = 0;
     for (const auto& e : events)

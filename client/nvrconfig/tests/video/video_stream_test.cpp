@@ -394,8 +394,12 @@ namespace {
 // one away clears it (and leaves the other boxes as they are).
 TEST_F(StreamPageTest, TheSelectorsAllBoxFollowsTheChannelBoxes) {
   page->setDevice(nvr.get(), 1);
+  // Copy is offered only once the shown channel was read.
+  showChannel(0, encode(0, 0, "1280x720", "H.264", "VBR", 60, 2048, 30));
+  ASSERT_TRUE(page->m_btnChannelAllCopy->isEnabled());
   page->m_btnChannelAllCopy->click();
   QSysCnfChannelSel* dlg = page->channelSelDlg();
+  ASSERT_TRUE(page->copying());
   EXPECT_FALSE(dlg->allBox()->isChecked());
   for (int i = 1; i < 4; ++i) dlg->channelBox(i)->click();
   EXPECT_TRUE(dlg->allBox()->isChecked());
