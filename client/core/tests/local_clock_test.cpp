@@ -7,28 +7,12 @@
 
 #include <ctime>
 
+#include "testenv/clock_zone.h"
 #include "core/local_clock.h"
 
 namespace {
 
-class ClockZone {
- public:
-  explicit ClockZone(const char *zone) : had(qEnvironmentVariableIsSet("TZ")), old(qgetenv("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ClockZone() {
-    if (had)
-      qputenv("TZ", old);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had;
-  QByteArray old;
-};
+using testenv::ClockZone;
 
 }  // namespace
 

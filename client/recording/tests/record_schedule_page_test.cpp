@@ -16,6 +16,7 @@
 #include <ctime>
 #include <thread>
 
+#include "testenv/clock_zone.h"
 #include "recording/add_strategy_dlg.h"
 #include "recording/record_add_devices_dlg.h"
 #include "recording/record_advance_config_dlg.h"
@@ -129,25 +130,7 @@ TEST_F(SchedulePage, SavingTheWeekTableStoresWhatItShows) {
   EXPECT_EQ(spans(back, 0), (QStringList{"600-660", "720-726", "1380-1440"}));
 }
 
-// The clock zone of the process for one scope (TZ set, then put back).
-class ClockZone {
- public:
-  explicit ClockZone(const char *zone) : had(qEnvironmentVariableIsSet("TZ")), old(qgetenv("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ClockZone() {
-    if (had)
-      qputenv("TZ", old);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had;
-  QByteArray old;
-};
+using testenv::ClockZone;
 
 // The week table is minutes of the wall clock: the same on the days the clock
 // zone moves the clock as on any other (a table built on such a day lost or
