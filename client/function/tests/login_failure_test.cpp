@@ -26,18 +26,9 @@ class LoginFailureTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(cert.make(&error)) << error;
-    ASSERT_TRUE(home.isValid());
-    const QString seed = home.filePath("seed.json");
-    QFile f(seed);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(demoSeed()).toJson());
-    f.close();
-    ASSERT_TRUE(cloud.Start(&error, {"--seed", seed.toStdString(), "--tls-cert", cert.cert, "--tls-key", cert.key}))
-        << error;
-    ASSERT_GT(cloud.tlsPort(), 0);
-    const char* previous = std::getenv("KALMORA_CLOUD_URL");
-    if (previous) previousUrl = previous;
-    hadUrl = previous != nullptr;
+    env = std::make_unique<CloudEnv>(demoSeed(), std::vector<std::string>{"--tls-cert", cert.cert, "--tls-key", cert.key});
+    ASSERT_TRUE(env->ok()) << env->error();
+    ASSERT_GT(env->sim().tlsPort(), 0);
     KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
   }
   void TearDown() override {
@@ -46,11 +37,7 @@ class LoginFailureTest : public ::testing::Test {
     KalmoraClientFunction::setPinger(nullptr);
     OL_SetCloudSetting("http.ca_file", "");
     OL_SetCloudSetting("http.timeout_ms", "15000");
-    if (hadUrl)
-      ::setenv("KALMORA_CLOUD_URL", previousUrl.c_str(), 1);
-    else
-      ::unsetenv("KALMORA_CLOUD_URL");
-    cloud.Stop();
+    env.reset();
   }
 
   int login(const std::string& baseUrl, const char* password = kDemoPassword) {
@@ -64,21 +51,18 @@ class LoginFailureTest : public ::testing::Test {
   }
 
   void script(const QJsonObject& entry) {
-    const auto reply = cloud.Post("/_control/script", QJsonDocument(entry).toJson().toStdString());
+    const auto reply = env->sim().Post("/_control/script", QJsonDocument(entry).toJson().toStdString());
     ASSERT_EQ(reply.status, 200) << reply.body;
   }
 
   cloudsim_testing::TestCertificate cert;
-  QTemporaryDir home;
-  cloudsim_testing::CloudSimProcess cloud;
-  std::string previousUrl;
-  bool hadUrl = false;
+  std::unique_ptr<CloudEnv> env;
   EventSink* sink = nullptr;
   KalmoraClientFunction* core = nullptr;
 };
 
 TEST_F(LoginFailureTest, EachFailureHasItsOwnCode) {
-  const std::string https = "https://127.0.0.1:" + std::to_string(cloud.tlsPort());
+  const std::string https = "https://127.0.0.1:" + std::to_string(env->sim().tlsPort());
 
   // The certificate is not trusted (no CA file names it): a TLS failure.
   EXPECT_EQ(login(https), OL_HTTP_ERR_TLS);
@@ -91,18 +75,18 @@ TEST_F(LoginFailureTest, EachFailureHasItsOwnCode) {
   // which is the same cloud here).
   ASSERT_EQ(OL_SetCloudSetting("http.timeout_ms", "400"), 0);
   script({{"method", "POST"}, {"path", kTokenPath}, {"action", "delay"}, {"delayMs", 3000}, {"times", -1}, {"json", QJsonObject{{"code", 200}, {"msg", "late"}}}});
-  EXPECT_EQ(login(cloud.BaseUrl()), OL_HTTP_ERR_TIMEOUT);
+  EXPECT_EQ(login(env->sim().BaseUrl()), OL_HTTP_ERR_TIMEOUT);
   ASSERT_EQ(OL_SetCloudSetting("http.timeout_ms", "15000"), 0);
-  cloud.Delete("/_control/script");
+  env->sim().Delete("/_control/script");
 
   // An answer larger than the layer takes.
   script({{"method", "POST"}, {"path", kTokenPath}, {"times", -1},
           {"body", QString(17 * 1024 * 1024, QLatin1Char('x'))}});
-  EXPECT_EQ(login(cloud.BaseUrl()), OL_HTTP_ERR_TOO_LARGE);
-  cloud.Delete("/_control/script");
+  EXPECT_EQ(login(env->sim().BaseUrl()), OL_HTTP_ERR_TOO_LARGE);
+  env->sim().Delete("/_control/script");
 
   // A wrong password: the token service's refusal.
-  EXPECT_EQ(login(cloud.BaseUrl(), "wrong"), 10040101);
+  EXPECT_EQ(login(env->sim().BaseUrl(), "wrong"), 10040101);
 }
 
 }  // namespace

@@ -40,20 +40,10 @@ class PushWireTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(cert.make(&error)) << error;
     ASSERT_TRUE(other.make(&error)) << error;
-    ASSERT_TRUE(home.isValid());
-    const QString seed = home.filePath("seed.json");
-    QFile f(seed);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(demoSeed()).toJson());
-    f.close();
-    ASSERT_TRUE(cloud.Start(&error, {"--seed", seed.toStdString(), "--tls-cert", cert.cert, "--tls-key", cert.key}))
-        << error;
-    ASSERT_GT(cloud.wssPort(), 0);
-    const char* previous = std::getenv("KALMORA_CLOUD_URL");
-    if (previous) previousUrl = previous;
-    hadUrl = previous != nullptr;
-    ::setenv("KALMORA_CLOUD_URL", cloud.BaseUrl().c_str(), 1);
-    cloud.Post("/_control/push/config", R"({"autoAnswer":true,"modifyCode":200})");
+    env = std::make_unique<CloudEnv>(demoSeed(), std::vector<std::string>{"--tls-cert", cert.cert, "--tls-key", cert.key});
+    ASSERT_TRUE(env->ok()) << env->error();
+    ASSERT_GT(env->sim().wssPort(), 0);
+    env->sim().Post("/_control/push/config", R"({"autoAnswer":true,"modifyCode":200})");
 
     KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
     sink = new EventSink();
@@ -70,11 +60,7 @@ class PushWireTest : public ::testing::Test {
     KalmoraClientFunction::setPinger(nullptr);
     OL_SetCloudSetting("http.ca_file", "");
     OL_SetCloudSetting("push.plain_ws", "1");
-    if (hadUrl)
-      ::setenv("KALMORA_CLOUD_URL", previousUrl.c_str(), 1);
-    else
-      ::unsetenv("KALMORA_CLOUD_URL");
-    cloud.Stop();
+    env.reset();
   }
 
   // Opens the link through the push-server answer; true once it is up, false
@@ -100,14 +86,11 @@ class PushWireTest : public ::testing::Test {
     return link->isValid();
   }
 
-  QJsonObject controlGet(const std::string& path) { return toObject(cloud.Get(path).body); }
+  QJsonObject controlGet(const std::string& path) { return toObject(env->sim().Get(path).body); }
   int pushClients() { return controlGet("/_control/push/clients").value("clients").toArray().size(); }
 
   cloudsim_testing::TestCertificate cert, other;
-  QTemporaryDir home;
-  cloudsim_testing::CloudSimProcess cloud;
-  std::string previousUrl;
-  bool hadUrl = false;
+  std::unique_ptr<CloudEnv> env;
   EventSink* sink = nullptr;
   KalmoraClientFunction* core = nullptr;
   WebSocketClient* link = nullptr;
@@ -133,7 +116,7 @@ TEST_F(PushWireTest, WssIsRefusedUntilTheCaFileNamesTheServersCertificate) {
     bool sslFailure = false;
     EXPECT_EQ(open(&sslFailure), c.connects);
     EXPECT_EQ(sslFailure, !c.connects);
-    EXPECT_TRUE(link->lastUrl().toString().startsWith(QStringLiteral("wss://127.0.0.1:%1?").arg(cloud.wssPort())))
+    EXPECT_TRUE(link->lastUrl().toString().startsWith(QStringLiteral("wss://127.0.0.1:%1?").arg(env->sim().wssPort())))
         << link->lastUrl().toString().toStdString();
     // A refused handshake never reaches the push server.
     if (c.connects) {

@@ -116,7 +116,11 @@ QJsonObject toObject(const std::string& text) {
 
 QJsonArray toArray(const std::string& text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array(); }
 
-CloudEnv::CloudEnv(const QJsonObject& seed) {
+CloudEnv::CloudEnv(const QJsonObject& seed, const std::vector<std::string>& extraArgs) {
+  if (const char* previous = std::getenv("KALMORA_CLOUD_URL")) {
+    hadUrl_ = true;
+    previousUrl_ = previous;
+  }
   const QString dir = qEnvironmentVariable("KALMORA_HOME");
   seedPath_ = dir + QStringLiteral("/cloud-seed-%1.json").arg(reinterpret_cast<quintptr>(this));
   QFile f(seedPath_);
@@ -126,13 +130,18 @@ CloudEnv::CloudEnv(const QJsonObject& seed) {
   }
   f.write(QJsonDocument(seed).toJson());
   f.close();
-  ok_ = sim_.Start(&error_, {"--seed", seedPath_.toStdString()});
+  std::vector<std::string> args{"--seed", seedPath_.toStdString()};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  ok_ = sim_.Start(&error_, args);
   if (ok_) ::setenv("KALMORA_CLOUD_URL", sim_.BaseUrl().c_str(), 1);
 }
 
 CloudEnv::~CloudEnv() {
   sim_.Stop();
-  ::unsetenv("KALMORA_CLOUD_URL");
+  if (hadUrl_)
+    ::setenv("KALMORA_CLOUD_URL", previousUrl_.c_str(), 1);
+  else
+    ::unsetenv("KALMORA_CLOUD_URL");
   QFile::remove(seedPath_);
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cloudsim/testing/cloudsim_process.h"
 
@@ -67,10 +68,12 @@ QJsonObject demoSeed();
 extern const char kDemoUser[];
 extern const char kDemoPassword[];
 
-// A cloudsim child process started with a seed, and KALMORA_CLOUD_URL pointed at it.
+// A cloudsim child process started with a seed (and any further arguments,
+// such as its TLS certificate), and KALMORA_CLOUD_URL pointed at it until the
+// environment goes (then put back as it was).
 class CloudEnv {
  public:
-  explicit CloudEnv(const QJsonObject& seed = demoSeed());
+  explicit CloudEnv(const QJsonObject& seed = demoSeed(), const std::vector<std::string>& extraArgs = {});
   ~CloudEnv();
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
@@ -93,6 +96,8 @@ class CloudEnv {
   bool ok_ = false;
   std::string error_;
   QString seedPath_;
+  bool hadUrl_ = false;
+  std::string previousUrl_;
 };
 
 // One cloudsim (the demo seed) for the whole suite; startCore() makes the
