@@ -193,20 +193,23 @@ class Walker {
   }
 
   // stsd: the count of sample entries, then each entry's boxes after its
-  // fixed part (decoder configuration, esds descriptors).
+  // fixed part (decoder configuration, esds descriptors). The demuxer reads
+  // each of the stated entries by its own size, even where that runs past the
+  // end of the stsd box (it seeks back to that end afterwards), so the
+  // entries are walked as far as the file holds them, not only to the box's end.
   bool sampleDescriptions(uint64_t begin, uint64_t end, bool cut, int depth) {
     const uint64_t room = held(begin, end);
     const std::vector<uint8_t> b = read(begin, 8);
     if (b.size() < 8) return true;
-    if (!checkCount(fourcc("stsd"), be32(b.data() + 4), 64, room - 8, cut)) return false;
+    const uint32_t count = be32(b.data() + 4);
+    if (!checkCount(fourcc("stsd"), count, 64, room - 8, cut)) return false;
     uint64_t pos = begin + 8;
-    const uint64_t stop = begin + room;
-    while (stop - pos >= 8) {
+    for (uint32_t n = 0; n < count && pos < fileSize_ && fileSize_ - pos >= 8; ++n) {
       const std::vector<uint8_t> h = read(pos, 8);
       if (h.size() < 8) break;
       uint64_t size = be32(h.data());
-      if (size < 8) break;
-      if (size > stop - pos) size = stop - pos;
+      if (size < 8) break;  // the demuxer refuses the entry
+      if (size > fileSize_ - pos) size = fileSize_ - pos;
       // Video sample entries have 78 bytes before their boxes, audio ones 28
       // (36 or 52 in QuickTime versions 1 and 2; their extra fields are walked
       // as boxes that fail to parse and stop the walk, which is harmless).

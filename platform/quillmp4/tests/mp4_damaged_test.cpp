@@ -140,7 +140,9 @@ TEST_F(Mp4Damaged, CountsBeyondTheirBoxesAreRefused) {
 }
 
 // A 1.5 KB file whose HEVC configuration states 65535 NAL units in a
-// 100-byte box kept the Annex B filter growing a buffer for seconds.
+// 100-byte box kept the Annex B filter growing a buffer for seconds (and to
+// 2 GB). The demuxer reads a sample entry by its own size even where it runs
+// past the end of its stsd box, so the check must follow it there too.
 TEST_F(Mp4Damaged, AnHevcConfigurationStatingMoreUnitsThanItHoldsIsRefused) {
   vidaplay::testsrc::TestVideoEncoder enc(VideoCodec::H265, 176, 144, 25, 25);
   if (!enc.ok()) GTEST_SKIP() << "no H.265 encoder in libavcodec";
@@ -154,21 +156,39 @@ TEST_F(Mp4Damaged, AnHevcConfigurationStatingMoreUnitsThanItHoldsIsRefused) {
   for (const auto &f : enc.encode(5)) w.writeVideo(f.data.data(), f.data.size(), f.ptsMs, f.key);
   ASSERT_TRUE(w.close());
   std::ifstream in(made_.back(), std::ios::binary);
-  Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const Bytes good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   {
     Mp4Reader r;
     ASSERT_TRUE(r.open(made_.back())) << r.lastError();
   }
-  size_t at = 0;
-  for (size_t i = 4; i + 30 <= bytes.size() && !at; ++i)
-    if (std::string(reinterpret_cast<const char *>(&bytes[i]), 4) == "hvcC") at = i + 4;
-  ASSERT_NE(at, 0u);
-  ASSERT_GE(bytes[at + 22], 1);  // at least one array
-  bytes[at + 24] = 0xFF;         // its unit count: 65535
-  bytes[at + 25] = 0xFF;
-  Mp4Reader r;
-  EXPECT_FALSE(r.open(write("hvcc.mp4", bytes)));
-  EXPECT_NE(r.lastError().find("hvcC"), std::string::npos) << r.lastError();
+  auto find = [&](const char *type) {
+    for (size_t i = 4; i + 30 <= good.size(); ++i)
+      if (std::string(reinterpret_cast<const char *>(&good[i]), 4) == type) return i;
+    return size_t(0);
+  };
+  const size_t hvcc = find("hvcC"), stsd = find("stsd");
+  ASSERT_NE(hvcc, 0u);
+  ASSERT_NE(stsd, 0u);
+  ASSERT_LT(stsd, hvcc);
+  const size_t at = hvcc + 4;    // the configuration's body
+  ASSERT_GE(good[at + 22], 1);  // at least one array
+  struct Case {
+    const char *name;
+    bool shortStsd;
+  };
+  for (const Case &c : {Case{"inside its sample entry", false}, Case{"in an entry that runs past its stsd", true}}) {
+    Bytes bytes = good;
+    bytes[at + 24] = 0xFF;  // the first array's unit count: 65535
+    bytes[at + 25] = 0xFF;
+    if (c.shortStsd) {
+      // The stsd box now ends where the hvcC box begins.
+      const uint32_t size = uint32_t(hvcc - 4 - (stsd - 4));
+      for (int k = 0; k < 4; ++k) bytes[stsd - 4 + size_t(k)] = uint8_t(size >> (8 * (3 - k)));
+    }
+    Mp4Reader r;
+    EXPECT_FALSE(r.open(write("hvcc.mp4", bytes))) << c.name;
+    EXPECT_NE(r.lastError().find("hvcC"), std::string::npos) << c.name << ": " << r.lastError();
+  }
 }
 
 }  // namespace
