@@ -252,22 +252,8 @@ class Walker {
     const uint64_t room = held(begin, end);
     if (room < 23 || room > (1u << 20)) return true;  // too short for arrays (read as Annex B), or huge but in the file
     const std::vector<uint8_t> b = read(begin, size_t(room));
-    if (b.size() < 23 || be32(b.data()) == 1 || (b[0] == 0 && b[1] == 0 && b[2] == 1)) return true;
-    size_t i = 22;
-    const unsigned arrays = b[i++];
-    for (unsigned a = 0; a < arrays; ++a) {
-      if (b.size() - i < 3) return refuse("hvcC states more NAL unit arrays than it holds");
-      const unsigned count = (unsigned(b[i + 1]) << 8) | b[i + 2];
-      i += 3;
-      for (unsigned k = 0; k < count; ++k) {
-        if (b.size() - i < 2) return refuse("hvcC states more NAL units than it holds");
-        const size_t len = (size_t(b[i]) << 8) | b[i + 1];
-        i += 2;
-        if (len > b.size() - i) return refuse("hvcC NAL unit runs past its box");
-        i += len;
-      }
-    }
-    return true;
+    std::string why;
+    return hevcConfigHolds(b.data(), b.size(), &why) || refuse(why);
   }
 
   // MPEG-4 descriptors: tag, a length in up to four 7-bit groups, then the
@@ -308,6 +294,34 @@ class Walker {
 };
 
 }  // namespace
+
+bool hevcConfigHolds(const uint8_t *b, size_t n, std::string *why) {
+  if (n < 23 || (n >= 4 && b[0] == 0 && b[1] == 0 && (b[2] == 1 || (b[2] == 0 && b[3] == 1)))) return true;
+  size_t i = 22;
+  const unsigned arrays = b[i++];
+  for (unsigned a = 0; a < arrays; ++a) {
+    if (n - i < 3) {
+      *why = "hvcC states more NAL unit arrays than it holds";
+      return false;
+    }
+    const unsigned count = (unsigned(b[i + 1]) << 8) | b[i + 2];
+    i += 3;
+    for (unsigned k = 0; k < count; ++k) {
+      if (n - i < 2) {
+        *why = "hvcC states more NAL units than it holds";
+        return false;
+      }
+      const size_t len = (size_t(b[i]) << 8) | b[i + 1];
+      i += 2;
+      if (len > n - i) {
+        *why = "hvcC NAL unit runs past its box";
+        return false;
+      }
+      i += len;
+    }
+  }
+  return true;
+}
 
 bool checkMp4Boxes(const std::string &path, std::string *error) {
   std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "rb"), std::fclose);

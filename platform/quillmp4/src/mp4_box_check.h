@@ -19,6 +19,7 @@
 // Boxes that run past their parent are cut to it, as the demuxer does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,5 +28,11 @@ namespace quillmp4 {
 // True when the file may be handed to the demuxer; else false with *error
 // naming the box at fault.
 bool checkMp4Boxes(const std::string &path, std::string *error);
+
+// True when an HEVC decoder configuration (hvcC body, or Annex B parameter
+// sets, which pass) holds every NAL unit its arrays state; else false with
+// *why. The reader also checks the configuration the demuxer hands over,
+// whatever box it came from.
+bool hevcConfigHolds(const uint8_t *config, size_t size, std::string *why);
 
 }  // namespace quillmp4

@@ -106,6 +106,11 @@ struct Mp4Reader::Impl {
   bool setupVideo() {
     AVStream *st = fmt->streams[videoIndex];
     const bool hevc = st->codecpar->codec_id == AV_CODEC_ID_HEVC;
+    std::string fault;
+    if (hevc && !hevcConfigHolds(st->codecpar->extradata, size_t(std::max(0, st->codecpar->extradata_size)), &fault)) {
+      error = "damaged MP4 file (" + fault + ")";
+      return false;
+    }
     const AVBitStreamFilter *f = av_bsf_get_by_name(hevc ? "hevc_mp4toannexb" : "h264_mp4toannexb");
     int r = f ? av_bsf_alloc(f, &bsf) : AVERROR_BSF_NOT_FOUND;
     if (r >= 0) r = avcodec_parameters_copy(bsf->par_in, st->codecpar);
