@@ -64,6 +64,7 @@ class Walker {
     b.resize(fread(b.data(), 1, n, f_));
     return b;
   }
+  static uint64_t less(uint64_t a, uint64_t b) { return a > b ? a - b : 0; }
   static uint32_t be32(const uint8_t *p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
   }
@@ -139,28 +140,28 @@ class Walker {
     static const Simple simple[] = {{"stts", 64}, {"ctts", 64}, {"stss", 32}, {"stps", 32},
                                     {"stco", 32}, {"co64", 64}, {"stsc", 96}, {"dref", 64}};
     const uint64_t room = held(begin, end);
-    const std::vector<uint8_t> b = read(begin, size_t(room < 64 ? room : 64));
-    if (b.size() < 8) return true;  // too short to state a count: the demuxer fails on it itself
+    // The demuxer reads a table's fields and count even where its box is too
+    // short to hold them: from the bytes after it, and as zeros past the end
+    // of the file. So does the check, which then finds no room for the entries.
+    std::vector<uint8_t> b = read(begin, 64);
+    b.resize(64, 0);
     const uint8_t version = b[0];
     const uint32_t flags = be32(b.data()) & 0xFFFFFF;
     const uint8_t *p = b.data() + 4;
-    const uint64_t left = room - 4;
+    const uint64_t left = less(room, 4);
     for (const Simple &s : simple)
-      if (type == fourcc(s.type)) return checkCount(type, be32(p), s.bits, left - 4, cut);
+      if (type == fourcc(s.type)) return checkCount(type, be32(p), s.bits, less(left, 4), cut);
     if (type == fourcc("stsz")) {
-      if (b.size() < 12) return true;
       if (be32(p) != 0) return true;  // one size for every sample: no table
-      return checkCount(type, be32(p + 4), 32, left - 8, cut);
+      return checkCount(type, be32(p + 4), 32, less(left, 8), cut);
     }
     if (type == fourcc("stz2")) {
-      if (b.size() < 12) return true;
-      return checkCount(type, be32(p + 4), p[3], left - 8, cut);
+      return checkCount(type, be32(p + 4), p[3], less(left, 8), cut);
     }
-    if (type == fourcc("elst")) return checkCount(type, be32(p), version == 1 ? 160 : 96, left - 4, cut);
+    if (type == fourcc("elst")) return checkCount(type, be32(p), version == 1 ? 160 : 96, less(left, 4), cut);
     if (type == fourcc("sbgp")) {
       const uint64_t at = version == 1 ? 8 : 4;
-      if (b.size() < 4 + at + 4) return true;
-      return checkCount(type, be32(p + at), 64, left - at - 4, cut);
+      return checkCount(type, be32(p + at), 64, less(left, at + 4), cut);
     }
     if (type == fourcc("trun")) {
       uint64_t fixed = 4;
@@ -170,24 +171,21 @@ class Walker {
       for (uint32_t f : {0x100u, 0x200u, 0x400u, 0x800u})
         if (flags & f) entryBits += 32;
       const uint64_t count = be32(p);
-      if (left < fixed) return true;
       runSamples_ += count;
       if (runSamples_ > fileSize_ + kSampleAllowance)
         return refuse("track runs state " + std::to_string(runSamples_) + " samples, more than the file can hold");
-      return entryBits == 0 || checkCount(type, count, entryBits, left - fixed, cut);
+      return entryBits == 0 || checkCount(type, count, entryBits, less(left, fixed), cut);
     }
     if (type == fourcc("tfra")) {
-      if (b.size() < 16) return true;
       const uint32_t lengths = be32(p + 4);
       const unsigned entryBytes = (version == 1 ? 16 : 8) + ((lengths >> 4) & 3) + 1 + ((lengths >> 2) & 3) + 1 +
                                   (lengths & 3) + 1;
-      return checkCount(type, be32(p + 8), entryBytes * 8, left - 12, cut);
+      return checkCount(type, be32(p + 8), entryBytes * 8, less(left, 12), cut);
     }
     if (type == fourcc("sidx")) {
       const uint64_t at = version == 0 ? 20 : 28;
-      if (b.size() < 4 + at + 2) return true;
       const uint64_t count = (uint64_t(p[at]) << 8) | p[at + 1];
-      return checkCount(type, count, 96, left - at - 2, cut);
+      return checkCount(type, count, 96, less(left, at + 2), cut);
     }
     return true;
   }
@@ -202,7 +200,7 @@ class Walker {
     const std::vector<uint8_t> b = read(begin, 8);
     if (b.size() < 8) return true;
     const uint32_t count = be32(b.data() + 4);
-    if (!checkCount(fourcc("stsd"), count, 64, room - 8, cut)) return false;
+    if (!checkCount(fourcc("stsd"), count, 64, less(room, 8), cut)) return false;
     uint64_t pos = begin + 8;
     for (uint32_t n = 0; n < count && pos < fileSize_ && fileSize_ - pos >= 8; ++n) {
       const std::vector<uint8_t> h = read(pos, 8);

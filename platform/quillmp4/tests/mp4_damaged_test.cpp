@@ -120,7 +120,17 @@ TEST_F(Mp4Damaged, CountsBeyondTheirBoxesAreRefused) {
       bigStco[i + 8] = 0x10;  // entry count 0x10000000 in an empty table
       break;
     }
+  // The same table one byte too short for its count: the demuxer reads the
+  // count from the byte after the box and sized the table from it.
+  Bytes shortStco = bigStco;
+  for (size_t i = 4; i + 12 <= shortStco.size(); ++i)
+    if (std::string(reinterpret_cast<const char *>(&shortStco[i]), 4) == "stco") {
+      ASSERT_EQ(be32(&shortStco[i - 4]), 16u);  // an empty table
+      shortStco[i - 1] = 15;
+      break;
+    }
   const Case cases[] = {
+      {"chunk offsets table whose count lies past its box", shortStco},
       {"track run of 80M samples without per-sample fields", cat({header_, fragment(0, 0x05000000)})},
       {"track run of 8M sizes in 8 bytes", cat({header_, fragment(0x200, 0x00800000)})},
       {"chunk offsets table of 256M entries", bigStco},
