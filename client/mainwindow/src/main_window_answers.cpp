@@ -64,6 +64,7 @@ void MainWindow::requestConfig(ORV_DEV_INFO* dev, int code, const char* request)
 
 void MainWindow::refreshDeviceStatusViews(ORV_DEV_INFO* dev) {
   if (!dev) return;
+  if (m_statusViewBatch && deferStatusView(dev)) return;
   if (LiveViewPageIf* lv = liveView()) lv->updateDeviceStatus(dev);
   // The playback trees follow the playback registry's entry.
   Global::getInstance()->updateDeviceInfo(dev);

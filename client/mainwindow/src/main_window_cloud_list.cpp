@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QSet>
 
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "mainwindow/main_window.h"
 #include "ostradb/cms_db.h"
 #include "core/log_categories.h"
+#include "cloud_list_reader.h"
 
 using hub::keyOf;
 using hub::registry;
@@ -26,12 +28,15 @@ namespace {
 
 QString defaultGroupName() { return ClientConfig::getInstance()->getDefaultGroupName(); }
 
-QString groupNameOf(const QJsonObject& o) {
-  const qint64 groupId = o.value(QStringLiteral("groupId")).toInt();
-  return groupId != 0 ? o.value(QStringLiteral("groupName")).toString() : defaultGroupName();
+using cloudlist::Entry;
+using F = cloudlist::Field;
+
+QString groupNameOf(const Entry& o) {
+  const qint64 groupId = o.value(F::GroupId).toInt();
+  return groupId != 0 ? o.value(F::GroupName).toString() : defaultGroupName();
 }
 
-QString idText(const QJsonObject& o) { return QString::number(o.value(QStringLiteral("devId")).toInt()); }
+QString idText(const Entry& o) { return QString::number(o.value(F::DevId).toInt()); }
 
 // The array of a list answer; false when the text is not a JSON array.
 bool parseArray(const QByteArray& text, QJsonArray* out) {
@@ -70,38 +75,40 @@ void flushCloudRows(PendingRows* pending, DeviceRegistry* reg) {
 
 }  // namespace
 
-ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) {
+ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) { return createCloudDevInfo(Entry::fromObject(o)); }
+
+ORV_DEV_INFO* MainWindow::createCloudDevInfo(const Entry& o) {
   auto* dev = new ORV_DEV_INFO();
   DeviceRegistry::initDevInfo(dev);
   const QByteArray id = idText(o).toUtf8();
   fitText(dev->key, id);
   fitText(dev->devId, id);
-  fitText(dev->devSn, o.value(QStringLiteral("devSn")).toString());
-  dev->seq = o.value(QStringLiteral("seq")).toInt();
-  dev->isTop = o.value(QStringLiteral("isTop")).toInt() != 0;
-  dev->groupId = o.value(QStringLiteral("groupId")).toInt();
+  fitText(dev->devSn, o.value(F::DevSn).toString());
+  dev->seq = o.value(F::Seq).toInt();
+  dev->isTop = o.value(F::IsTop).toInt() != 0;
+  dev->groupId = o.value(F::GroupId).toInt();
   fitText(dev->groupName, groupNameOf(o));
-  dev->isBinder = o.value(QStringLiteral("isBinder")).toInt();
-  dev->devIsOnline = o.value(QStringLiteral("devIsOnline")).toInt() == 1 ? 1 : 0;
+  dev->isBinder = o.value(F::IsBinder).toInt();
+  dev->devIsOnline = o.value(F::DevIsOnline).toInt() == 1 ? 1 : 0;
   dev->onlineByPush = false;
   dev->onlineStatus4g = 0;
-  dev->isCorrectPassword = o.value(QStringLiteral("isCorrectPassword")).toInt() != 0;
+  dev->isCorrectPassword = o.value(F::IsCorrectPassword).toInt() != 0;
   if (dev->devIsOnline == 1 && !dev->isCorrectPassword) dev->devIsOnline = 2;
-  dev->supportPlatform = o.value(QStringLiteral("supportPlatform")).toInt();
-  fitText(dev->user, o.value(QStringLiteral("devLoginUser")).toString());
-  fitText(dev->password, o.value(QStringLiteral("devLoginPassword")).toString());
-  dev->feature = json::integer<uint64_t>(o.value(QStringLiteral("feature")));
-  dev->lastHeartTime = json::integer<int64_t>(o.value(QStringLiteral("lastHeartTime")));
-  dev->devSubType = o.value(QStringLiteral("devSubType")).toInt();
-  dev->isBindVersion = o.value(QStringLiteral("isBindVersion")).toInt() != 0;
-  const int devType = o.value(QStringLiteral("devType")).toInt();
+  dev->supportPlatform = o.value(F::SupportPlatform).toInt();
+  fitText(dev->user, o.value(F::DevLoginUser).toString());
+  fitText(dev->password, o.value(F::DevLoginPassword).toString());
+  dev->feature = o.value(F::Feature).integer<uint64_t>();
+  dev->lastHeartTime = o.value(F::LastHeartTime).integer<int64_t>();
+  dev->devSubType = o.value(F::DevSubType).toInt();
+  dev->isBindVersion = o.value(F::IsBindVersion).toInt() != 0;
+  const int devType = o.value(F::DevType).toInt();
   dev->type = (devType == 200 || devType == 201) ? DEV_KIND_CLOUD_NVR : DEV_KIND_CLOUD;
   dev->devType = devType;
-  const QString name = o.value(QStringLiteral("devName")).toString();
+  const QString name = o.value(F::DevName).toString();
   fitText(dev->devName, name.isEmpty() ? QString::fromUtf8(id) : name.left(256));
   if (dev->type == DEV_KIND_CLOUD_NVR) {
-    dev->channelCount = hub::boundedChannelCount(o.value(QStringLiteral("devChannelCount")).toInt(), kMaxChannels);
-    std::string states = o.value(QStringLiteral("devChannelStates")).toString().left(kMaxChannels).toStdString();
+    dev->channelCount = hub::boundedChannelCount(o.value(F::DevChannelCount).toInt(), kMaxChannels);
+    std::string states = o.value(F::DevChannelStates).toString().left(kMaxChannels).toStdString();
     if (dev->devIsOnline != 1)
       for (char& c : states)
         if (c == '1') c = '0';
@@ -143,15 +150,18 @@ void MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringL
 
 void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   const QByteArray text = (answer && answer->data) ? QByteArray(answer->data) : m_pendingCloudDevList.toUtf8();
-  QJsonArray list;
+  std::vector<Entry> list;
   // A text that is not a list is no list: the devices we know stay as they are.
-  if (!parseArray(text, &list)) return;
+  if (!cloudlist::read(text, &list)) return;
   DeviceRegistry* reg = registry();
   if (!reg) return;
   const Global::DeviceMap known = Global::getInstance()->getDevices(true);
   LiveViewPageIf* lv = liveView();
-  const QByteArray compact = QJsonDocument(list).toJson(QJsonDocument::Compact);
-  qCInfo(lcMainWindow, "MainWindow: cloud device list of %d devices (%s)", list.size(), known.empty() ? "first" : "merge");
+  // The SDK takes the list as the cloud sent it: the text was read above and
+  // is a JSON array.
+  const QByteArray& sdkText = text;
+  qCInfo(lcMainWindow, "MainWindow: cloud device list of %d devices (%s)", static_cast<int>(list.size()),
+         known.empty() ? "first" : "merge");
   PendingRows pending;
   g_pendingRows = &pending;
   struct Flush {
@@ -164,8 +174,8 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   } flush{&pending, reg};
   if (known.empty()) {
     QStringList nvrKeys, serials;
-    for (const QJsonValue& v : list) {
-      ORV_DEV_INFO* dev = createCloudDevInfo(v.toObject());
+    for (const Entry& v : list) {
+      ORV_DEV_INFO* dev = createCloudDevInfo(v);
       if (isNVRDevice(dev) || isMultiChannelDevice(dev)) nvrKeys.append(keyOf(dev));
       // The registry keeps the records of an account that logged out; left
       // there, they would refuse the new ones and the devices would never
@@ -177,7 +187,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     if (lv) lv->sortGroupItems(true);
     if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
     reg->releaseDbDeviceCache();
-    hubSdk().setCloudDeviceList(compact.constData());
+    hubSdk().setCloudDeviceList(sdkText.constData());
     if (g_clientFunction) {
       if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
       // With the name-to-title synchronisation on, the channel-name manager
@@ -201,19 +211,68 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     Global::getInstance()->delGroup(g.toUtf8().constData(), true);
   }
   m_staleCloudGroups.clear();
-  hubSdk().setCloudDeviceList(compact.constData());
+  hubSdk().setCloudDeviceList(sdkText.constData());
 }
 
-void MainWindow::parseCloudDeviceList(const QJsonArray& list, const QStringList& knownIds) {
+// The status views of the devices a merge touches: each refreshed once, at
+// the end of the merge's walk over the list. A record whose playback entry
+// the walk brought up to date after its change needs only the live view.
+struct MainWindow::StatusViewBatch {
+  struct Item {
+    DevInfoPtr dev;
+    bool playbackEntry;
+  };
+  std::vector<Item> items;
+  QHash<const ORV_DEV_INFO*, size_t> index;
+  void playbackEntryDone(const ORV_DEV_INFO* dev) {
+    auto it = index.constFind(dev);
+    if (it != index.constEnd()) items[*it].playbackEntry = false;
+  }
+};
+
+bool MainWindow::deferStatusView(ORV_DEV_INFO* dev) {
+  StatusViewBatch* b = m_statusViewBatch;
+  auto it = b->index.constFind(dev);
+  if (it != b->index.constEnd()) {
+    b->items[*it].playbackEntry = true;
+    return true;
+  }
+  DeviceRegistry* reg = registry();
+  DevInfoPtr keep = reg ? reg->acquireDevInfo(dev) : nullptr;
+  if (!keep) return false;  // not a registered record: refreshed at once
+  b->index.insert(dev, b->items.size());
+  b->items.push_back({std::move(keep), true});
+  return true;
+}
+
+void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStringList& knownIds) {
   DeviceRegistry* reg = registry();
   if (!reg) return;
   LiveViewPageIf* lv = liveView();
   auto global = Global::getInstance();
   QSet<QString> seen;
+  seen.reserve(static_cast<int>(list.size()));
   QStringList nvrKeys, serials;
   bool added = false, removed = false, renamed = false;
-  for (const QJsonValue& v : list) {
-    const QJsonObject o = v.toObject();
+  StatusViewBatch batch;
+  m_statusViewBatch = &batch;
+  struct EndBatch {
+    MainWindow* w;
+    StatusViewBatch* b;
+    ~EndBatch() { end(); }
+    void end() {
+      if (w->m_statusViewBatch != b) return;
+      w->m_statusViewBatch = nullptr;
+      LiveViewPageIf* lv = w->liveView();
+      auto global = Global::getInstance();
+      for (const StatusViewBatch::Item& i : b->items) {
+        if (lv) lv->updateDeviceStatus(i.dev.get());
+        if (i.playbackEntry) global->updateDeviceInfo(i.dev.get());
+      }
+      b->items.clear();
+    }
+  } endBatch{this, &batch};
+  for (const Entry& o : list) {
     const QString id = idText(o);
     seen.insert(id);
     DevInfoPtr dev = reg->devInfoByDevId(id.toUtf8().constData());
@@ -227,17 +286,20 @@ void MainWindow::parseCloudDeviceList(const QJsonArray& list, const QStringList&
     }
     const bool parent = hub::isParent(dev.get());
     if (parent) nvrKeys.append(keyOf(dev.get()));
-    dev->isBinder = o.value(QStringLiteral("isBinder")).toInt();
-    dev->seq = o.value(QStringLiteral("seq")).toInt();
-    dev->isTop = o.value(QStringLiteral("isTop")).toInt() != 0;
-    dev->groupId = o.value(QStringLiteral("groupId")).toInt();
-    dev->isCorrectPassword = o.value(QStringLiteral("isCorrectPassword")).toInt() != 0;
-    int state = dev->onlineByPush ? dev->devIsOnline : (o.value(QStringLiteral("devIsOnline")).toInt() == 1 ? 1 : 0);
+    dev->isBinder = o.value(F::IsBinder).toInt();
+    dev->seq = o.value(F::Seq).toInt();
+    dev->isTop = o.value(F::IsTop).toInt() != 0;
+    dev->groupId = o.value(F::GroupId).toInt();
+    dev->isCorrectPassword = o.value(F::IsCorrectPassword).toInt() != 0;
+    int state = dev->onlineByPush ? dev->devIsOnline : (o.value(F::DevIsOnline).toInt() == 1 ? 1 : 0);
     // Online with a wrong password is state 2, as for a new device.
     if (!dev->onlineByPush && state == 1 && !dev->isCorrectPassword) state = 2;
-    setDevOnlineStatus(id.toUtf8().constData(), state, false);
+    if (keyOf(dev.get()) == id)
+      setRecordOnlineStatus(dev, id, state, false);
+    else
+      setDevOnlineStatus(id.toUtf8().constData(), state, false);
     if (dev->type == DEV_KIND_CLOUD_NVR && dev->devIsOnline == 1) {
-      const QString states = o.value(QStringLiteral("devChannelStates")).toString();
+      const QString states = o.value(F::DevChannelStates).toString();
       const int n = std::min<int>(states.size(), hub::boundedChannelCount(dev->channelCount, kMaxChannels));
       for (int i = 0; i < n; ++i) {
         const QString chKey = DeviceRegistry::channelMapKey(id, i + 1);
@@ -250,16 +312,16 @@ void MainWindow::parseCloudDeviceList(const QJsonArray& list, const QStringList&
     }
     const QString group = groupNameOf(o);
     const bool groupChanged = group != QString::fromUtf8(fieldBytes(dev->groupName));
-    fitText(dev->user, o.value(QStringLiteral("devLoginUser")).toString());
-    fitText(dev->password, o.value(QStringLiteral("devLoginPassword")).toString());
-    const QString name = o.value(QStringLiteral("devName")).toString();
+    fitText(dev->user, o.value(F::DevLoginUser).toString());
+    fitText(dev->password, o.value(F::DevLoginPassword).toString());
+    const QString name = o.value(F::DevName).toString();
     if (!name.isEmpty() && !m_devNameSynOsd && name != QString::fromUtf8(fieldBytes(dev->devName))) {
       fitText(dev->devName, name);
       renamed = true;
     }
-    dev->isBindVersion = o.value(QStringLiteral("isBindVersion")).toInt() != 0;
-    dev->feature = json::integer<uint64_t>(o.value(QStringLiteral("feature")));
-    dev->lastHeartTime = json::integer<int64_t>(o.value(QStringLiteral("lastHeartTime")));
+    dev->isBindVersion = o.value(F::IsBindVersion).toInt() != 0;
+    dev->feature = o.value(F::Feature).integer<uint64_t>();
+    dev->lastHeartTime = o.value(F::LastHeartTime).integer<int64_t>();
     if (isMultiChannelDevice(dev.get()) && dev->channelCount > 0) {
       const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
       for (int c = 1; c <= n; ++c)
@@ -291,7 +353,9 @@ void MainWindow::parseCloudDeviceList(const QJsonArray& list, const QStringList&
       }
     }
     global->updateDeviceInfo(dev.get());
+    batch.playbackEntryDone(dev.get());
   }
+  endBatch.end();
   if (g_clientFunction) {
     if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
     if (!m_devNameSynOsd && !nvrKeys.isEmpty()) g_clientFunction->requestNVRChannelNames(nvrKeys);
@@ -334,7 +398,7 @@ void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {
     auto global = Global::getInstance();
     for (const QJsonValue& v : list) {
       const QJsonObject o = v.toObject();
-      const QByteArray id = idText(o).toUtf8();
+      const QByteArray id = QByteArray::number(o.value(QStringLiteral("devId")).toInt());
       DevInfoPtr dev = reg->devInfoByDevId(id.constData());
       if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromUtf8(id));
       if (!dev) continue;

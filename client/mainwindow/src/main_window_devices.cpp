@@ -590,26 +590,13 @@ int MainWindow::onPlayerEvent(TPlayerEventInfo* event) {
 void MainWindow::setDevOnlineStatus(const char* key, int state, bool fromDevice) {
   if (!key) return;
   const QString k = QString::fromUtf8(key);
-  const int channelIndex = k.contains(QLatin1String("-CH-")) ? channelOfKey(k) - 1 : -1;
   DeviceRegistry* reg = registry();
   DevInfoPtr dev = reg ? reg->devInfo(k) : nullptr;
   if (dev) {
-    if (!dev->onlineByPush) dev->onlineByPush = fromDevice;
-    const int previous = dev->devIsOnline;
-    if (isNVRDevice(dev.get()) && channelIndex == -1)
-      applyNvrOnlineStatus(key, state);
-    else
-      applyDevOnlineStatus(key, state);
-    if (state == 1 && dev->type == DEV_KIND_CLOUD_NVR && dev->channelNo == 0)
-      requestConfig(dev.get(), 3803, "<REQUEST_PARAM\r\nDivideResponse=\"16\"\r\n/>");
-    if (previous == 1 && state == 0 && dev->onlineStatus4g == 1 && !(dev->feature & DEV_FEATURE_SUPER_LOW_POWER) &&
-        isLowPowerDevice(dev.get())) {
-      qCDebug(lcMainWindow, "[%s]MainWindow::setDevOnlineStatus,devId=%s,emit signalLowPowerDeviceSleep",
-             qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss.zzz"))), key);
-      emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep(k);
-    }
+    setRecordOnlineStatus(dev, k, state, fromDevice);
     return;
   }
+  const int channelIndex = k.contains(QLatin1String("-CH-")) ? channelOfKey(k) - 1 : -1;
   if (PlayerDevicePtr entry = Global::getInstance()->findDevice(key)) {
     if (entry->isNvr() && channelIndex == -1)
       applyNvrOnlineStatus(key, state);
@@ -618,16 +605,42 @@ void MainWindow::setDevOnlineStatus(const char* key, int state, bool fromDevice)
   }
 }
 
+// setDevOnlineStatus for the registered record of key k, found by the caller.
+void MainWindow::setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, int state, bool fromDevice) {
+  const QByteArray keyBytes = k.toUtf8();
+  const char* key = keyBytes.constData();
+  const int channelIndex = k.contains(QLatin1String("-CH-")) ? channelOfKey(k) - 1 : -1;
+  {
+    if (!dev->onlineByPush) dev->onlineByPush = fromDevice;
+    const int previous = dev->devIsOnline;
+    if (isNVRDevice(dev.get()) && channelIndex == -1)
+      applyNvrOnlineStatus(dev, key, state);
+    else
+      applyDevOnlineStatus(dev, k, state);
+    if (state == 1 && dev->type == DEV_KIND_CLOUD_NVR && dev->channelNo == 0)
+      requestConfig(dev.get(), 3803, "<REQUEST_PARAM\r\nDivideResponse=\"16\"\r\n/>");
+    if (previous == 1 && state == 0 && dev->onlineStatus4g == 1 && !(dev->feature & DEV_FEATURE_SUPER_LOW_POWER) &&
+        isLowPowerDevice(dev.get())) {
+      qCDebug(lcMainWindow, "[%s]MainWindow::setDevOnlineStatus,devId=%s,emit signalLowPowerDeviceSleep",
+             qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss.zzz"))), key);
+      emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep(k);
+    }
+  }
+}
+
 void MainWindow::applyDevOnlineStatus(const char* key, int state) {
   const QString k = QString::fromUtf8(key);
-  const QStringList parts = k.split(QStringLiteral("-CH-"));
-  int channel = 0;
-  if (parts.size() == 2) channel = parts[1].toInt();
   DeviceRegistry* reg = registry();
-  DevInfoPtr dev = reg ? reg->devInfo(k) : nullptr;
+  applyDevOnlineStatus(reg ? reg->devInfo(k) : nullptr, k, state);
+}
+
+void MainWindow::applyDevOnlineStatus(const DevInfoPtr& dev, const QString& k, int state) {
+  DeviceRegistry* reg = registry();
   if (dev) {
     dev->devIsOnline = state;
     if (isNVRDevice(dev.get())) {
+      const QStringList parts = k.split(QStringLiteral("-CH-"));
+      const int channel = parts.size() == 2 ? parts[1].toInt() : 0;
       DevInfoPtr parent = reg->devInfo(parts[0]);
       // A channel number beyond the NVR's own count is not applied.
       if (parent && channel > 0 && channel <= hub::boundedChannelCount(parent->channelCount, kMaxChannels)) {
@@ -644,7 +657,7 @@ void MainWindow::applyDevOnlineStatus(const char* key, int state) {
       dev->devChannelStates = state == 1 ? "1" : "0";
     }
   }
-  if (PlayerDevicePtr entry = Global::getInstance()->findDevice(key)) {
+  if (PlayerDevicePtr entry = Global::getInstance()->findDevice(k.toUtf8().constData())) {
     entry->online = state == 1;
     if (entry->isMultiChannelDevice()) {
       entry->channelStates = state == 1 ? "11" : "00";
@@ -657,9 +670,12 @@ void MainWindow::applyDevOnlineStatus(const char* key, int state) {
 }
 
 void MainWindow::applyNvrOnlineStatus(const char* key, int state) {
-  const char c = state == 1 ? '1' : '0';
   DeviceRegistry* reg = registry();
-  DevInfoPtr dev = reg ? reg->devInfo(QString::fromUtf8(key)) : nullptr;
+  applyNvrOnlineStatus(reg ? reg->devInfo(QString::fromUtf8(key)) : nullptr, key, state);
+}
+
+void MainWindow::applyNvrOnlineStatus(const DevInfoPtr& dev, const char* key, int state) {
+  const char c = state == 1 ? '1' : '0';
   const int n = dev ? hub::boundedChannelCount(dev->channelCount, kMaxChannels) : 0;
   if (dev) {
     dev->devIsOnline = state;

@@ -132,6 +132,41 @@ TEST_F(CloudList, LaterListsMergeMoveAndRemove) {
   EXPECT_TRUE(w_->staleCloudGroups().isEmpty());
 }
 
+// A merge shows each changed device's status once, after the change, in the
+// live view and in the playback registry; the SDK gets the list as the cloud
+// sent it.
+TEST_F(CloudList, AMergeShowsEachChangedStatusOnceAndHandsTheListOn) {
+  QStringList handed;
+  hubSdk().setCloudDeviceList = [&handed](const char* json) {
+    handed.append(QString::fromUtf8(json));
+    return 0;
+  };
+  QJsonObject nvr = device(1002, "NVR", 7, "Home");
+  nvr["devType"] = 200;
+  nvr["devChannelCount"] = 2;
+  nvr["devChannelStates"] = "11";
+  apply({device(1001, "Cam", 7, "Home"), nvr, device(1003, "Back", 7, "Home")});
+  log_.calls.clear();
+
+  nvr["devChannelStates"] = "10";
+  const QByteArray later = QJsonDocument(QJsonArray{device(1001, "Cam", 7, "Home", 0), nvr,
+                                                    device(1003, "Back", 8, "Garden")})
+                               .toJson(QJsonDocument::Indented);
+  applyText(later);
+  ASSERT_EQ(handed.size(), 2);
+  EXPECT_EQ(handed.last(), QString::fromUtf8(later)) << "the text itself, not written again";
+
+  EXPECT_EQ(reg_->devInfo("1001")->devIsOnline, 0);
+  EXPECT_EQ(log_.count("updateDeviceStatus:1001"), 1);
+  PlayerDevicePtr cam = Global::getInstance()->findDevice("1001");
+  ASSERT_NE(cam, nullptr);
+  EXPECT_FALSE(cam->online) << "the playback registry follows the listed state";
+  EXPECT_EQ(reg_->devInfo("1002-CH-2")->devIsOnline, 0) << "an NVR channel the list shows offline";
+  EXPECT_EQ(log_.count("updateDeviceStatus:1002-CH-2"), 1);
+  EXPECT_LT(log_.indexOf("addDeviceItem:1003"), log_.calls.lastIndexOf("updateDeviceStatus:1003"))
+      << "a moved device's status is shown under its new group";
+}
+
 // With the names following the devices' titles the cloud's names are the
 // first names only: the devices are asked for their titles 10 s after the
 // first list (once they had time to log in) and at once after a later list,

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QWriteLocker>
 
+#include <cstring>
+
 #include "core/dev_info.h"
 #include "core/globals.h"
 #include "device/playback/orvalink_impl.h"
@@ -25,12 +27,19 @@ std::string recDevId(const ORV_DEV_INFO *rec) { return fieldBytes(rec->devId).to
 bool isCloudType(int t) { return t == 2 || t == 3; }
 
 // Fields of a device-playback entry from a record (new entry).
+// A record's char[N] text into a string, without a copy in between (a cloud
+// list refreshes every entry of tens of thousands).
+template <size_t N>
+void assignField(std::string &out, const char (&field)[N]) {
+  out.assign(field, strnlen(field, N));
+}
+
 void fillCommon(PlayerDevice &e, const ORV_DEV_INFO *rec) {
-  e.name = fieldBytes(rec->devName).toStdString();
-  e.serial = fieldBytes(rec->devSn).toStdString();
-  e.groupName = fieldBytes(rec->groupName).toStdString();
-  e.user = fieldBytes(rec->user).toStdString();
-  e.password = fieldBytes(rec->password).toStdString();
+  assignField(e.name, rec->devName);
+  assignField(e.serial, rec->devSn);
+  assignField(e.groupName, rec->groupName);
+  assignField(e.user, rec->user);
+  assignField(e.password, rec->password);
   e.loginInfo.setUser(e.user);
   e.loginInfo.setPassword(e.password);
   e.online = rec->devIsOnline != 0;

@@ -69,6 +69,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/client_config.h"
 #include "core/local_ip_info.h"
@@ -85,6 +86,9 @@ class QMenu;
 class TWidgetAction;
 class ToolPage;
 class PlayerDevice;
+namespace cloudlist {
+struct Entry;
+}
 
 // The process-wide flags the constructor sets.
 extern bool g_autoStartFlag;
@@ -204,6 +208,10 @@ class MainWindow : public QMainWindow {
   void setDevOnlineStatus(const char* key, int state, bool fromDevice);
   void applyDevOnlineStatus(const char* key, int state);
   void applyNvrOnlineStatus(const char* key, int state);
+  // The same for a record the caller already found by its key k.
+  void setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, int state, bool fromDevice);
+  void applyDevOnlineStatus(const DevInfoPtr& dev, const QString& k, int state);
+  void applyNvrOnlineStatus(const DevInfoPtr& dev, const char* key, int state);
 
   // ---- answers ----
   int onDeviceAuxResponse(TDevMessageInfo* answer);
@@ -383,7 +391,12 @@ class MainWindow : public QMainWindow {
   void requestChannelListAgain(ORV_DEV_INFO* dev);
   void requestChannelListAgainCloud(const QString& devId);
   void requestConfig(ORV_DEV_INFO* dev, int code, const char* request);
-  void parseCloudDeviceList(const QJsonArray& list, const QStringList& knownIds);
+  ORV_DEV_INFO* createCloudDevInfo(const cloudlist::Entry& entry);
+  void parseCloudDeviceList(const std::vector<cloudlist::Entry>& list, const QStringList& knownIds);
+  // While a later list is merged, the status views of the devices it
+  // touches are refreshed once at its end instead of at every change.
+  struct StatusViewBatch;
+  bool deferStatusView(ORV_DEV_INFO* dev);
   void removeDeviceByKey(const QString& key, bool cloud);
   ORV_DEV_INFO* remoteConfigRecordFor(ORV_DEV_INFO* dev);
   void infoBox(const QString& title, const QString& text);
@@ -427,6 +440,7 @@ class MainWindow : public QMainWindow {
   QJsonArray m_cloudGroups;
   QStringList m_staleCloudGroups;
   QString m_pendingCloudDevList;
+  StatusViewBatch* m_statusViewBatch = nullptr;
   QString m_pendingSharePermission;
   QString m_groupPreviewName;
   QList<SearchedAnswer> m_otherSegmentDevices;
