@@ -428,7 +428,9 @@ void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {
       global->updateDeviceInfo(dev.get());
     }
   }
-  if (!m_liveViewRestored) {
+  // Known permissions start the restore, unless it waits for the local
+  // devices' login answers (it starts once they are in).
+  if (!m_liveViewRestored && m_restoreWait.isEmpty()) {
     killTimerId(&m_restoreTimerId);
     m_restoreTimerId = startTimer(10, Qt::CoarseTimer);
   }

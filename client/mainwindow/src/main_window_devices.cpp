@@ -367,11 +367,13 @@ void MainWindow::onLoginTimer(bool autoPlay) {
   }
   const TimeSyncConfig t = readTimeSync();
   LiveViewPageIf* lv = liveView();
+  QHash<int, int> waitFor;
   for (const DevInfoPtr& d : map) {
     ORV_DEV_INFO* dev = d.get();
     if (isNVRDevice(dev) && dev->channelNo != 0) continue;
     if (isMultiChannelDevice(dev) && dev->channelNo != 0) continue;
     loginAndRegister(dev, t);
+    if (!isCloudDevice(dev) && dev->loginHandle > 0) waitFor.insert(dev->loginHandle, 0);
     if (isMultiChannelDevice(dev) && dev->channelNo == 0) {
       addChannelRecords(dev);
       Global::getInstance()->postDeviceEvent(dev->loginHandle, 50, "2");
@@ -379,10 +381,33 @@ void MainWindow::onLoginTimer(bool autoPlay) {
     }
   }
   if (autoPlay) {
+    // The last session's panes come back once every device logged in here
+    // has answered its login (or at the deadline, for one that never does):
+    // a pane started before its device is logged in stays black.
     if (lv) lv->setTreeEnabled(false);
     killTimerId(&m_restoreTimerId);
-    m_restoreTimerId = startTimer(2500, Qt::CoarseTimer);
+    m_restoreWait = waitFor;
+    m_restoreTimerId = startTimer(m_restoreWait.isEmpty() ? 0 : m_restoreDeadlineMs, Qt::CoarseTimer);
   }
+}
+
+// A device event for a login the restore waits for: logged in (4), refused
+// (31), logged out (5), disconnected (3) or offline (2) answer the login.
+// The device layer posts one offline report of its own as it starts a login,
+// before the device was asked; the device's own offline report (it could not
+// be reached) is the second.
+void MainWindow::noteLoginAnswer(int loginHandle, int code) {
+  auto it = m_restoreWait.find(loginHandle);
+  if (it == m_restoreWait.end()) return;
+  if (code == 2) {
+    if (++it.value() < 2) return;
+  } else if (code != 4 && code != 31 && code != 5 && code != 3) {
+    return;
+  }
+  m_restoreWait.erase(it);
+  if (!m_restoreWait.isEmpty() || m_liveViewRestored || m_restoreTimerId == 0) return;
+  killTimerId(&m_restoreTimerId);
+  m_restoreTimerId = startTimer(0, Qt::CoarseTimer);
 }
 
 // ---------------------------------------------------------------------------
@@ -394,6 +419,8 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
   DeviceRegistry* reg = registry();
   if (!event || !reg) return -1;
   const int code = event->eventCode;
+  // Noted first; the restore it may start runs after this event was handled.
+  noteLoginAnswer(event->loginHandle, code);
   ORV_DEV_INFO* raw = nullptr;
   if (code == 24 || code == 76)
     reg->getAnyDevInfoByHandle(event->loginHandle, &raw);

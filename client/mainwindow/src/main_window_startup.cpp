@@ -453,6 +453,7 @@ void MainWindow::restoreLiveView() {
   }
   m_liveViewRestored = true;
   killTimerId(&m_restoreTimerId);
+  m_restoreWait.clear();
   qCInfo(lcMainWindow, "MainWindow: live view restored (%d registered records)", hub::registry() ? hub::registry()->count() : 0);
   LiveViewPageIf* lv = liveView();
   if (!lv) return;

@@ -55,6 +55,7 @@
 //    bounded by kMaxChannels;
 //  - the channel-list re-requests after 3805/3811 wait on a timer, and the
 //    battery wake calls run off the GUI thread.
+#include <QHash>
 #include <QJsonArray>
 #include <QMainWindow>
 #include <QMutex>
@@ -163,6 +164,10 @@ class MainWindow : public QMainWindow {
   static constexpr int kPageCount = 6;
   static constexpr int kMaxChannels = 256;
   static constexpr int kMaxRestoreRearms = 20;
+  // The longest the restore after the login pass waits for the devices'
+  // login answers (a device that never answers holds it no longer).
+  static constexpr int kRestoreDeadlineMs = 2500;
+  void setRestoreDeadlineMs(int ms) { m_restoreDeadlineMs = ms; }
   static constexpr int kLoginFallbackMs = 15000;
   static constexpr int kTitleHeight = 80;
 
@@ -208,6 +213,7 @@ class MainWindow : public QMainWindow {
   void setDevOnlineStatus(const char* key, int state, bool fromDevice);
   void applyDevOnlineStatus(const char* key, int state);
   void applyNvrOnlineStatus(const char* key, int state);
+  void noteLoginAnswer(int loginHandle, int code);
   // The same for a record the caller already found by its key k.
   void setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, int state, bool fromDevice);
   void applyDevOnlineStatus(const DevInfoPtr& dev, const QString& k, int state);
@@ -291,6 +297,7 @@ class MainWindow : public QMainWindow {
   int upgradeTimerId() const { return m_upgradeCheckTimerId; }
   int loginTimerId() const { return m_loginTimerId; }
   int restoreTimerId() const { return m_restoreTimerId; }
+  int restoreWaitCount() const { return m_restoreWait.size(); }
   int dataPlanTimerId() const { return m_dataPlanTimerId; }
   int loginFallbackTimerId() const { return m_loginFallbackTimerId; }
   int devNameSyncTimerId() const { return m_devNameSyncTimerId; }
@@ -433,6 +440,9 @@ class MainWindow : public QMainWindow {
   bool m_liveViewSuspended = false;
   bool m_liveViewRestored = false;
   int m_restoreRearms = 0;
+  // Login handles the restore waits for, each with the offline reports seen.
+  QHash<int, int> m_restoreWait;
+  int m_restoreDeadlineMs = kRestoreDeadlineMs;
   bool m_autoPatrol = false;
   int m_remoteConfigChannel = -1;
   RemoteConfigDialogIf* m_remoteConfigDlg = nullptr;
