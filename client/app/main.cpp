@@ -23,6 +23,7 @@
 
 #include "app/app_start.h"
 #include "app/client_config.h"
+#include "app/instance_guard.h"
 #include "app/mini_dumper.h"
 #include "app/single_application.h"
 #include "batch/batch_install.h"
@@ -92,31 +93,42 @@ int main(int argc, char* argv[]) {
   // root 0700, every file written 0600 and every folder made 0700 (also on a
   // storage root elsewhere).
   os::makeDataRootPrivate(dataRoot);
+  ClientConfig* config = ClientConfig::getInstance();
   if (!dataRoot.empty()) {
     setLogFolder(dataRoot);
     g_appDir = QString::fromStdString(dataRoot);
-    // Read now (the render mode is needed before the application object),
-    // written only once the data root's single instance is this process: a
-    // start that is turned away leaves the data root as it was.
-    if (ClientConfig* early = ClientConfig::getInstance()) early->holdWrites();
-    initClientConfig(dataRoot);
+    // Until the data root's single instance is known to be this process,
+    // only its ini is read (the program's name, the installer's language).
+    if (config) config->setIniFolder(dataRoot);
   }
-  const RenderModeChoice render = applyRenderModeFromConfig();
-  if (render.shareOpenGLContexts) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-  ClientConfig* config = ClientConfig::getInstance();
-  if (config) setLogLevel(config->getLogLevel());
-
   loadAppTitle();
   QCoreApplication::setApplicationName(g_productName);
   QCoreApplication::setOrganizationName(QStringLiteral("Ondrix"));
+
+  // The single instance first: the database is opened (and made) only by the
+  // instance that owns the data root, so a start that is turned away leaves
+  // the data root as it was.
+  std::unique_ptr<InstanceGuard> guard = SingleApplication::claimInstance();
+  const bool owned = guard->isHeld();
+  if (owned && !dataRoot.empty()) initClientConfig(dataRoot);
+  // The render mode is needed before the application object. A start that
+  // must ask first reads it only after the answer, and shares the OpenGL
+  // contexts as the modes that need it do.
+  const RenderModeChoice render = applyRenderModeFromConfig();
+  if (render.shareOpenGLContexts || !owned) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+  if (config) setLogLevel(config->getLogLevel());
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
 
   QString restartPath;
   int result = 0;
   {
     // Returns only in the single running instance.
-    SingleApplication app(argc, argv);
-    if (config) config->releaseWrites();
+    SingleApplication app(argc, argv, std::move(guard));
+    if (!owned && !dataRoot.empty()) {
+      // The running instance gave way: this one owns the data root now.
+      initClientConfig(dataRoot);
+      applyRenderModeFromConfig();
+    }
 
     // The crash handlers, then the report of crashes of earlier runs (unless
     // the watchdog reported that run already), then this run's start values.
@@ -132,7 +144,8 @@ int main(int argc, char* argv[]) {
     restartPath = QCoreApplication::applicationFilePath();
     QApplication::setFont(applicationFont(getPrimaryScreenWidth()));
 
-    installTranslators(0);
+    // A later start asks its question in this language.
+    app.guard()->setLanguage(installTranslators(0));
     // The replays' sound goes to the playback module's shared player.
     DeviceHost::instance().setPlaybackAudio(AudioPlayerSink::playback());
 

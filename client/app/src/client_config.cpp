@@ -105,6 +105,11 @@ void ClientConfig::resetLocked() {
   m_loadedFromDatabase = false;
 }
 
+void ClientConfig::setIniFolder(const std::string& dataDir) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_iniPath = dataDir.empty() ? QString() : QString::fromStdString(dataDir) + QStringLiteral("/kalmora.ini");
+}
+
 int ClientConfig::init(const std::string& dataDir) {
   if (dataDir.empty()) return -1;
   bool handPaths = false;

@@ -15,6 +15,29 @@ namespace {
 
 constexpr int kRequestWaitMs = 2000;  // how long a connection may stay silent
 const char kQuitRequest[] = "quit\n";
+const char kLanguageRequest[] = "language\n";
+const char kLanguageAnswer[] = "language ";
+
+// Sends request on a new connection to path and reads one answer line (at
+// most 64 bytes) within timeoutMs; empty when none came.
+QByteArray exchange(const QString& path, const char* request, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  QLocalSocket socket;
+  socket.connectToServer(path, QIODevice::ReadWrite);
+  if (!socket.waitForConnected(timeoutMs)) return QByteArray();
+  socket.write(request);
+  if (!socket.waitForBytesWritten(timeoutMs)) return QByteArray();
+  QByteArray answer;
+  while (!answer.contains('\n') && answer.size() < 64) {
+    const int left = timeoutMs - static_cast<int>(timer.elapsed());
+    if (left <= 0) break;
+    if (!socket.bytesAvailable() && !socket.waitForReadyRead(left)) break;
+    answer += socket.read(64 - answer.size());
+  }
+  socket.disconnectFromServer();
+  return answer.contains('\n') ? answer.left(answer.indexOf('\n')) : QByteArray();
+}
 
 }  // namespace
 
@@ -94,32 +117,37 @@ void InstanceGuard::onNewConnection() {
 }
 
 void InstanceGuard::handleSocket(QLocalSocket* socket) {
-  // A connection either asks the holder to quit or only says that another
-  // start happened; which one is known once it sends a line or goes away.
+  // A connection asks the holder to quit, asks for its language, or only
+  // says that another start happened; which one is known once it sends a
+  // line or goes away.
+  enum class Request { Contact, Quit, Language };
   auto done = std::make_shared<bool>(false);
-  auto finish = [this, socket, done](bool quit) {
+  auto finish = [this, socket, done](Request request) {
     if (*done) return;
     *done = true;
-    if (quit) {
-      socket->write(QByteArray("ok ") + QByteArray::number(static_cast<qint64>(::getpid())) + "\n");
+    if (request == Request::Quit || request == Request::Language) {
+      const QByteArray answer = request == Request::Quit
+                                    ? QByteArray("ok ") + QByteArray::number(static_cast<qint64>(::getpid())) + "\n"
+                                    : QByteArray(kLanguageAnswer) + QByteArray::number(m_language) + "\n";
+      socket->write(answer);
       socket->flush();
       socket->waitForBytesWritten(200);
     }
     socket->disconnectFromServer();
     socket->deleteLater();
-    if (quit)
+    if (request == Request::Quit)
       emit quitRequested();
-    else
+    else if (request == Request::Contact)
       emit showUp();
   };
   connect(socket, &QLocalSocket::readyRead, this, [socket, finish]() {
     if (!socket->canReadLine() && socket->bytesAvailable() < 64) return;
     const QByteArray line = socket->readLine(64);
-    finish(line == kQuitRequest);
+    finish(line == kQuitRequest ? Request::Quit : line == kLanguageRequest ? Request::Language : Request::Contact);
   });
-  connect(socket, &QLocalSocket::disconnected, this, [finish]() { finish(false); });
-  QTimer::singleShot(kRequestWaitMs, socket, [finish]() { finish(false); });
-  if (socket->state() != QLocalSocket::ConnectedState) finish(false);
+  connect(socket, &QLocalSocket::disconnected, this, [finish]() { finish(Request::Contact); });
+  QTimer::singleShot(kRequestWaitMs, socket, [finish]() { finish(Request::Contact); });
+  if (socket->state() != QLocalSocket::ConnectedState) finish(Request::Contact);
 }
 
 bool InstanceGuard::contactRunning(int timeoutMs) {
@@ -138,22 +166,18 @@ bool InstanceGuard::contactRunning(int timeoutMs) {
 bool InstanceGuard::requestQuit(int timeoutMs, pid_t* answerPid) {
   const QString path = serverPath();
   if (path.isEmpty()) return false;
-  QElapsedTimer timer;
-  timer.start();
-  QLocalSocket socket;
-  socket.connectToServer(path, QIODevice::ReadWrite);
-  if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(kQuitRequest);
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
-  QByteArray answer;
-  while (!answer.contains('\n') && answer.size() < 64) {
-    const int left = timeoutMs - static_cast<int>(timer.elapsed());
-    if (left <= 0) break;
-    if (!socket.bytesAvailable() && !socket.waitForReadyRead(left)) break;
-    answer += socket.read(64 - answer.size());
-  }
-  socket.disconnectFromServer();
+  const QByteArray answer = exchange(path, kQuitRequest, timeoutMs);
   if (!answer.startsWith("ok ")) return false;
   if (answerPid) *answerPid = static_cast<pid_t>(answer.mid(3).trimmed().toLongLong());
   return true;
+}
+
+int InstanceGuard::askLanguage(int timeoutMs) {
+  const QString path = serverPath();
+  if (path.isEmpty()) return -1;
+  const QByteArray answer = exchange(path, kLanguageRequest, timeoutMs);
+  if (!answer.startsWith(kLanguageAnswer)) return -1;
+  bool ok = false;
+  const int language = answer.mid(static_cast<int>(sizeof kLanguageAnswer) - 1).trimmed().toInt(&ok);
+  return ok && language >= 0 ? language : -1;
 }

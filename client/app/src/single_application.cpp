@@ -77,19 +77,27 @@ struct SingleApplicationPrivate {
   QSocketNotifier* signalNotifier = nullptr;
 };
 
-SingleApplication::SingleApplication(int& argc, char** argv)
-    : QApplication(argc, argv), d(new SingleApplicationPrivate) {
+std::unique_ptr<InstanceGuard> SingleApplication::claimInstance() {
   const QString key = instanceKey(QCoreApplication::organizationName(), QCoreApplication::applicationName(),
                                   QString::fromStdString(os::dataRoot()));
-  d->guard.reset(new InstanceGuard(key));
+  std::unique_ptr<InstanceGuard> guard(new InstanceGuard(key));
   QElapsedTimer started;
   started.start();
+  bool held = guard->tryAcquire();
+  const int wait = guardWaitMs();
+  while (!held && started.elapsed() <= wait) {
+    QThread::msleep(50);
+    held = guard->tryAcquire();
+  }
+  return guard;
+}
+
+SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<InstanceGuard> guard)
+    : QApplication(argc, argv), d(new SingleApplicationPrivate) {
+  d->guard = guard ? std::move(guard) : claimInstance();
 
   // The application folder: where the ini, the database, the logs and the crash folder live.
   g_appDir = QDir::fromNativeSeparators(QString::fromStdString(os::dataRoot()));
-
-  // Before the guard, so that the questions below come in the configured language.
-  loadTranslators(0);
 
   const TestAnswer answer = testAnswer();
   auto warn = [answer](const QString& title, const QString& text) {
@@ -100,17 +108,20 @@ SingleApplication::SingleApplication(int& argc, char** argv)
     QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
   };
 
-  bool held = d->guard->tryAcquire();
-  if (!held) {
-    const int wait = guardWaitMs();
-    while (!held && started.elapsed() <= wait) {
-      QThread::msleep(50);
-      held = d->guard->tryAcquire();
-    }
+  bool held = d->guard->isHeld();
+  // Before the questions below, so that they come in the configured language:
+  // the running instance's, as it tells it (the data root's database is not
+  // this start's to open while another instance owns the data root).
+  const bool contacted = !held && d->guard->contactRunning(100);
+  if (contacted) {
+    const int theirs = d->guard->askLanguage(500);
+    loadTranslators(theirs >= 0 ? theirs : 0);
+  } else if (held) {
+    loadTranslators(0);
   }
 
   if (!held) {
-    if (!d->guard->contactRunning(100)) leave(0);  // no answer: nothing to ask about
+    if (!contacted) leave(0);  // no answer: nothing to ask about
 
     bool replace = answer == TestAnswer::Yes;
     if (answer == TestAnswer::Ask) {

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -77,11 +78,32 @@ TEST_F(InstanceGuardPair, QuitRequestIsAnsweredWithThePid) {
   EXPECT_EQ(shown.count(), 0);
 }
 
+// The holder tells the language it shows, or -1 before it named one; asking
+// neither makes it show up nor quit.
+TEST_F(InstanceGuardPair, TheHolderTellsItsLanguageAndNothingElseHappens) {
+  ASSERT_TRUE(first.tryAcquire());
+  ASSERT_TRUE(first.listen());
+  QSignalSpy quit(&first, &InstanceGuard::quitRequested);
+  QSignalSpy shown(&first, &InstanceGuard::showUp);
+  for (const int language : {-1, 0, 3}) {
+    if (language >= 0) first.setLanguage(language);
+    std::atomic<int> told{-2};
+    std::thread asker([&] { told = second.askLanguage(3000); });
+    waitUntil([&] { return told != -2; }, 3000);
+    asker.join();
+    EXPECT_EQ(told.load(), language);
+  }
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(shown.count(), 0);
+  EXPECT_EQ(quit.count(), 0);
+}
+
 TEST_F(InstanceGuardPair, NothingToContactWithoutAHolder) {
   EXPECT_FALSE(second.contactRunning(100));
   pid_t pid = 1;
   EXPECT_FALSE(second.requestQuit(200, &pid));
   EXPECT_EQ(pid, 1);
+  EXPECT_EQ(second.askLanguage(200), -1);
   // Holding the guard but not listening: a contact finds no one either.
   ASSERT_TRUE(first.tryAcquire());
   EXPECT_FALSE(second.contactRunning(100));

@@ -202,45 +202,114 @@ TEST_F(KalmoraProcessTest, SecondStartIsRefusedWhenTheUserDeclines) {
   EXPECT_EQ(waitExit(first), 0);
 }
 
-// What a data root holds: every file with its size, time and content. The
-// log is left out: it takes the lines of every start, a refused one too (why
-// it ended is worth a line).
+// What a data root holds: every file and folder (the data root too) with its
+// inode, size, change and modification times (to the nanosecond) and a file's
+// content; a file made and removed again shows in its folder's times. The log
+// is left out: it takes the lines of every start, a refused one too (why it
+// ended is worth a line).
 QMap<QString, QByteArray> snapshot(const QString& root) {
   QMap<QString, QByteArray> out;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  const auto entry = [](const QString& path, bool file) {
+    struct stat st {};
+    if (::lstat(path.toUtf8().constData(), &st) != 0) return QByteArray("gone");
+    QByteArray e = QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ' ' +
+                   QByteArray::number(static_cast<qlonglong>(st.st_size)) + ' ' +
+                   QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
+                   QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec)) + ' ' +
+                   QByteArray::number(static_cast<qlonglong>(st.st_ctim.tv_sec)) + '.' +
+                   QByteArray::number(static_cast<qlonglong>(st.st_ctim.tv_nsec));
+    if (file) e += ' ' + QCryptographicHash::hash(readFileBytes(path), QCryptographicHash::Sha1).toHex();
+    return e;
+  };
+  out[root] = entry(root, false);
+  QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     if (path.endsWith(QLatin1String(".log"))) continue;
-    const QFileInfo info(path);
-    out[path] = QByteArray::number(info.size()) + ' ' +
-                QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
-                QCryptographicHash::hash(readFileBytes(path), QCryptographicHash::Sha1).toHex();
+    out[path] = entry(path, it.fileInfo().isFile());
   }
   return out;
 }
 
-// A start that the running instance's question turns away leaves the data
-// root as it was: the remembered login, the database and its key untouched.
-// The running instance is stopped meanwhile so that it writes nothing itself.
+// True once the process is stopped (state T in /proc/<pid>/stat): it can
+// write nothing more until SIGCONT.
+bool waitStopped(pid_t pid) {
+  const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
+  return waitUntil(
+      [&] {
+        const QByteArray text = readFileBytes(stat);
+        const int close = text.lastIndexOf(')');
+        return close > 0 && text.mid(close + 2, 1) == "T";
+      },
+      5000);
+}
+
+// A start that is turned away leaves the data root as it was: the remembered
+// login, the database and its key untouched, and no database file opened or
+// made (the single instance is asked before the database is opened). The
+// owner of the data root is a running instance, stopped meanwhile so that it
+// writes nothing itself, or a holder of the guard with the database closed
+// (where opening it would make its -wal and -shm files).
 TEST_F(KalmoraProcessTest, ARefusedStartWritesNothingInTheDataRoot) {
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "the owner is a running instance" : "the owner holds the guard, the database closed");
+    TempDir root;
+    TempDir lockDir;
+    ::chmod(lockDir.path().c_str(), 0700);
+    QProcessEnvironment e = env("no", 200);
+    e.insert("KALMORA_HOME", root.qpath());
+    e.insert("KALMORA_LOCK_DIR", lockDir.qpath());
+    QProcessEnvironment owner = env();
+    owner.insert("KALMORA_HOME", root.qpath());
+    owner.insert("KALMORA_LOCK_DIR", lockDir.qpath());
+    QProcess* first = start(owner);
+    ASSERT_TRUE(waitRunning(first));
+    const pid_t firstPid = static_cast<pid_t>(first->processId());
+    std::unique_ptr<InstanceGuard> guard;
+    if (running) {
+      ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
+      ASSERT_TRUE(waitStopped(firstPid));
+    } else {
+      terminate(first);
+      ASSERT_EQ(waitExit(first), 0);
+      ASSERT_TRUE(QFile::exists(root.qpath() + "/Kalmora.db"));
+      guard.reset(new InstanceGuard(instanceKey("Ondrix", "Kalmora", root.qpath()), lockDir.qpath()));
+      ASSERT_TRUE(guard->tryAcquire());
+      ASSERT_TRUE(guard->listen());
+    }
+    const QMap<QString, QByteArray> before = snapshot(root.qpath());
+    QProcess* second = start(e);
+    const int code = waitExit(second, 20000);
+    const QMap<QString, QByteArray> after = snapshot(root.qpath());
+    if (running) ::kill(firstPid, SIGCONT);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(second->readAllStandardOutput().contains("running"));
+    for (auto it = after.begin(); it != after.end(); ++it)
+      EXPECT_EQ(before.value(it.key()).toStdString(), it.value().toStdString())
+          << it.key().toStdString() << " was written by the refused start (inode, size, times, content)";
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_TRUE(after.contains(it.key())) << it.key().toStdString() << " was removed by the refused start";
+    if (running) {
+      terminate(first);
+      EXPECT_EQ(waitExit(first), 0);
+    }
+  }
+}
+
+// A start that asks about the running instance asks in that instance's
+// language, which the instance tells over its link: the question is the
+// same whether or not the data root's database could be read.
+TEST_F(KalmoraProcessTest, TheRunningInstanceTellsItsLanguage) {
+  {
+    QSettings s(ini(), QSettings::IniFormat);
+    s.setValue("UI_CONFIG/Install", true);
+    s.setValue("UI_CONFIG/LanguageType", 1);
+  }
   QProcess* first = start(env());
   ASSERT_TRUE(waitRunning(first));
-  const pid_t firstPid = static_cast<pid_t>(first->processId());
-  QThread::msleep(500);  // the start-up's own writes are done
-  ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
-  const QMap<QString, QByteArray> before = snapshot(home.qpath());
-  ASSERT_FALSE(before.isEmpty());
-  QThread::msleep(20);  // a write would show in the times
-  QProcess* second = start(env("no", 200));
-  const int code = waitExit(second, 20000);
-  const QMap<QString, QByteArray> after = snapshot(home.qpath());
-  ::kill(firstPid, SIGCONT);
-  EXPECT_EQ(code, 0);
-  EXPECT_FALSE(second->readAllStandardOutput().contains("running"));
-  for (auto it = after.begin(); it != after.end(); ++it)
-    EXPECT_EQ(before.value(it.key()), it.value()) << it.key().toStdString() << " was written by the refused start";
-  for (auto it = before.begin(); it != before.end(); ++it)
-    EXPECT_TRUE(after.contains(it.key())) << it.key().toStdString() << " was removed by the refused start";
+  InstanceGuard asking(instanceKey("Ondrix", "Kalmora", home.qpath()), locks.qpath());
+  EXPECT_EQ(asking.askLanguage(3000), 1);
+  EXPECT_EQ(first->state(), QProcess::Running) << "asking changes nothing";
   terminate(first);
   EXPECT_EQ(waitExit(first), 0);
 }

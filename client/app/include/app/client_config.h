@@ -129,11 +129,14 @@ class ClientConfig {
   // stored record. -1 for an empty folder; otherwise the result of reading the
   // stored record (0 when one was found).
   int init(const std::string& dataDir);
+  // Names dataDir's kalmora.ini for the ini values (value(), the product name,
+  // the installer's language) without opening the database; init() does both.
+  void setIniFolder(const std::string& dataDir);
   // Writes held: until releaseWrites(), init opens only a database that is
   // already there (it creates none) and every save of the record and of the
-  // DefaultConfig document is kept in memory instead of written. The program
-  // holds them until the data root's single instance is its own, so that a
-  // start that is turned away leaves the data root as it was.
+  // DefaultConfig document is kept in memory instead of written. (The
+  // program itself opens the data root's database only once its single
+  // instance is its own, see main() and SingleApplication::claimInstance.)
   void holdWrites();
   // Creates the database when init found none and writes what was kept; 0, or
   // the first failure.

@@ -9,7 +9,11 @@
 //   same user's programs can connect. A connection that ends without a
 //   request makes the holder emit showUp(); a connection that sends the line
 //   "quit" is answered with "ok <pid>" and makes the holder emit
-//   quitRequested(), after which it is expected to close itself cleanly.
+//   quitRequested(), after which it is expected to close itself cleanly. A
+//   connection that sends "language" is answered with "language <n>" (the
+//   language the holder shows, -1 when it named none) and changes nothing
+//   else: a start that asks the user about the holder asks in that language,
+//   read from the holder instead of from the data root's database.
 // - <name> is the instance key reduced to a plain file name: characters other
 //   than ASCII letters, digits, '_' and '-' become '_', followed by '-' and
 //   eight hexadecimal digits of the key's SHA-1, so two keys never share a lock.
@@ -62,6 +66,12 @@ class InstanceGuard : public QObject {
   // Another start: asks the holder to quit. True when it answered "ok";
   // *answerPid gets the PID it named.
   bool requestQuit(int timeoutMs, pid_t* answerPid = nullptr);
+  // Holder: the language it shows (a value of item 15), told to a start that
+  // asks; -1 (the default) tells none.
+  void setLanguage(int language) { m_language = language; }
+  // Another start: the holder's language, or -1 when it told none within
+  // timeoutMs (no holder, a holder that named none, an older program).
+  int askLanguage(int timeoutMs);
 
  signals:
   void showUp();
@@ -77,4 +87,5 @@ class InstanceGuard : public QObject {
   QString m_folder;
   std::unique_ptr<os::InstanceLock> m_lock;
   QLocalServer* m_server = nullptr;
+  int m_language = -1;
 };

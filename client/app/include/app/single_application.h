@@ -1,14 +1,20 @@
 #pragma once
 // The client's application object.
 //
-// Its constructor, in this order: builds the QApplication, points g_appDir at
-// the data root, installs the translators of the configured language, and
-// takes the single-instance guard (InstanceGuard, keyed by instanceKey() of
-// the organisation and application names, which the caller must have set,
-// and the data root: one instance per data root).
-// A start that cannot take the guard waits up to five seconds for it (the
-// previous instance may still be ending), then contacts the running instance
-// (which emits showUp()) and asks the user whether to end it and start anew.
+// The single-instance guard (InstanceGuard, keyed by instanceKey() of the
+// organisation and application names, which the caller must have set, and
+// the data root: one instance per data root) is taken first, by
+// claimInstance(), before anything of the data root but its ini is opened:
+// main() opens the database only once the guard is its own, so a start that
+// is turned away leaves the data root as it was. claimInstance() waits up to
+// five seconds for a guard that is held (the previous instance may still be
+// ending).
+// The constructor builds the QApplication, points g_appDir at the data root
+// and, holding the guard, installs the translators of the configured
+// language. A start that does not hold it contacts the running instance
+// (which emits showUp()), installs the translators of the language that
+// instance tells (InstanceGuard::askLanguage) and asks the user whether to
+// end it and start anew.
 // "Yes" asks the running instance over the link to close itself cleanly and
 // waits for the guard; only when it is still held after that does it end the
 // holder of the guard by its PID (SIGTERM, then SIGKILL), and only when that
@@ -24,19 +30,25 @@
 //   KALMORA_TEST_INSTANCE_ANSWER  "yes" or "no": answers the "already running"
 //                                 question without showing it; warnings go to
 //                                 standard error instead of a message box.
-//   KALMORA_TEST_GUARD_WAIT_MS    the wait for the guard before the running
-//                                 instance is contacted (default 5000).
+//   KALMORA_TEST_GUARD_WAIT_MS    claimInstance()'s wait for a held guard
+//                                 (default 5000).
 #include <QApplication>
 
 #include <memory>
 
-class InstanceGuard;
+#include "app/instance_guard.h"
+
 struct SingleApplicationPrivate;
 
 class SingleApplication : public QApplication {
   Q_OBJECT
  public:
-  SingleApplication(int& argc, char** argv);
+  // The guard of the data root, held when it could be taken (within the
+  // wait), else not held: another instance owns the data root.
+  static std::unique_ptr<InstanceGuard> claimInstance();
+
+  // guard: claimInstance()'s result; null claims it here.
+  SingleApplication(int& argc, char** argv, std::unique_ptr<InstanceGuard> guard = nullptr);
   ~SingleApplication() override;
 
   bool notify(QObject* receiver, QEvent* event) override;
