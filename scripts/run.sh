@@ -5,10 +5,10 @@
 # Kalmora pointed at both, with a throw-away data root. The simulators are
 # stopped when Kalmora exits.
 #
-#   scripts/run.sh [--language en|zh|tr] [kalmora arguments]
+#   scripts/run.sh [--language en|zh|tr|ru] [kalmora arguments]
 #
 # --language starts the client in English, Simplified Chinese (the default of
-# a new data root) or Turkish, as an installer's choice in kalmora.ini.
+# a new data root), Turkish or Russian, as an installer's choice in kalmora.ini.
 #
 # Environment: KALMORA_HOME (the data root; default a new folder under /tmp),
 # KALMORA_BUILD_DIR (default build), KALMORA_DEMO_SKIP_BUILD=1 (use what the
@@ -33,7 +33,8 @@ case "${1:-}" in
       zh) LANGUAGE_TYPE=0 ;;
       en) LANGUAGE_TYPE=1 ;;
       tr) LANGUAGE_TYPE=2 ;;
-      *) echo "run.sh: --language takes en, zh or tr" >&2; exit 2 ;;
+      ru) LANGUAGE_TYPE=3 ;;
+      *) echo "run.sh: --language takes en, zh, tr or ru" >&2; exit 2 ;;
     esac
     ;;
 esac

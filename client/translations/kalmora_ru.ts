@@ -5,3634 +5,3692 @@
     <name>AL_AnalysisPage</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>AL_FaceRec_Widget</name>
     <message>
         <source>Face recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Распознавание лиц</translation>
     </message>
 </context>
 <context>
     <name>AL_HighParabola_Widget</name>
     <message>
         <source>High altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>Выброс предметов с высоты</translation>
     </message>
 </context>
 <context>
     <name>AL_HumanDetRegionCross_Widget</name>
     <message>
         <source>hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss</translation>
     </message>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Обнаружение людей</translation>
     </message>
 </context>
 <context>
     <name>AL_HumanDetection_Widget</name>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Обнаружение людей</translation>
     </message>
 </context>
 <context>
     <name>AL_HumanoidAlarm_Widget</name>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Обнаружение людей</translation>
     </message>
 </context>
 <context>
     <name>AL_IOInput_Widget</name>
     <message>
         <source>IO Input Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога IO-входа</translation>
     </message>
     <message>
         <source>Input Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревожный вход</translation>
     </message>
     <message>
         <source>Alarm Input Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт тревожного входа</translation>
     </message>
     <message>
         <source>Trigger Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип срабатывания</translation>
     </message>
     <message>
         <source>Alarm Input Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время тревожного входа</translation>
     </message>
     <message>
         <source>Period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>С</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>По</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время начала</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время окончания</translation>
     </message>
     <message>
         <source>Alarm Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Alarm Output Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт тревожного выхода</translation>
     </message>
     <message>
         <source>Alarm Output Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип тревожного выхода</translation>
     </message>
     <message>
         <source>Alarm Duration(0-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Длит. тревоги(0-60)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Воскресенье</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Понедельник</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Вторник</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Среда</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Четверг</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Пятница</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Суббота</translation>
     </message>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>Ежедневно</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Time entry must not exceed 24</source>
-        <translation type="unfinished"></translation>
+        <translation>Не более 24 интервалов времени</translation>
     </message>
     <message>
         <source>Add failure, please confirm whether the time conflicts!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось добавить, проверьте, не пересекается ли время!</translation>
     </message>
     <message>
         <source>Please select a period of time</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите интервал времени</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>AL_ItemWidgetFactory</name>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Область</translation>
     </message>
     <message>
         <source>CrossBroundary</source>
-        <translation type="unfinished"></translation>
+        <translation>Пересечение линии</translation>
     </message>
     <message>
         <source>Face recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Распознавание лиц</translation>
     </message>
     <message>
         <source>License Plate Recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Распознавание номеров</translation>
     </message>
     <message>
         <source>Human</source>
-        <translation type="unfinished"></translation>
+        <translation>Человек</translation>
     </message>
     <message>
         <source>humanoid alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>тревога по человеку</translation>
     </message>
     <message>
         <source>High altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>Выброс предметов с высоты</translation>
     </message>
     <message>
         <source>Forbidden</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>All day arming</source>
-        <translation type="unfinished"></translation>
+        <translation>Охрана весь день</translation>
     </message>
     <message>
         <source>Night arming</source>
-        <translation type="unfinished"></translation>
+        <translation>Охрана ночью</translation>
     </message>
     <message>
         <source>Custom arming</source>
-        <translation type="unfinished"></translation>
+        <translation>Своя охрана</translation>
     </message>
     <message>
         <source>Detection mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим обнаружения</translation>
     </message>
     <message>
         <source>Real-time mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим реального времени</translation>
     </message>
     <message>
         <source>Coil mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим петли</translation>
     </message>
     <message>
         <source>Direction</source>
-        <translation type="unfinished"></translation>
+        <translation>Направление</translation>
     </message>
     <message>
         <source>Bothway</source>
-        <translation type="unfinished"></translation>
+        <translation>В обе стороны</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>Выход</translation>
     </message>
     <message>
         <source>One way</source>
-        <translation type="unfinished"></translation>
+        <translation>В одну сторону</translation>
     </message>
     <message>
         <source>AlarmTime</source>
-        <translation type="unfinished"></translation>
+        <translation>Время тревоги</translation>
     </message>
     <message>
         <source>hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss</translation>
     </message>
     <message>
         <source>LightAlarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Световая тревога</translation>
     </message>
     <message>
         <source>AudioAlarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Звуковая тревога</translation>
     </message>
     <message>
         <source>AlarmDuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Длительность тревоги</translation>
     </message>
     <message>
         <source>%1 s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 с</translation>
     </message>
     <message>
         <source>Light Alarm Duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Длит. световой тревоги</translation>
     </message>
     <message>
         <source>LightAlarmArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим охраны: свет</translation>
     </message>
     <message>
         <source>AudioAlarmTimes</source>
-        <translation type="unfinished"></translation>
+        <translation>Число звуковых сигналов</translation>
     </message>
     <message>
         <source>AudioAlarmArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим охраны: звук</translation>
     </message>
     <message>
         <source>AlarmPushArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим охраны: оповещения</translation>
     </message>
     <message>
         <source>Strong light suppression</source>
-        <translation type="unfinished"></translation>
+        <translation>Подавление засветки</translation>
     </message>
     <message>
         <source>RedBlueLightAlarmArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим охраны: красно-синий свет</translation>
     </message>
     <message>
         <source>TrackAlarmArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим охраны: слежение</translation>
     </message>
     <message>
         <source>humanoid track</source>
-        <translation type="unfinished"></translation>
+        <translation>слежение за человеком</translation>
     </message>
     <message>
         <source>humanoid trace</source>
-        <translation type="unfinished"></translation>
+        <translation>траектория человека</translation>
     </message>
     <message>
         <source>red and blue lights alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>красно-синяя световая тревога</translation>
     </message>
     <message>
         <source>alarm push</source>
-        <translation type="unfinished"></translation>
+        <translation>оповещение о тревоге</translation>
     </message>
     <message>
         <source>forbidden</source>
-        <translation type="unfinished"></translation>
+        <translation>отключено</translation>
     </message>
     <message>
         <source>enable</source>
-        <translation type="unfinished"></translation>
+        <translation>включено</translation>
     </message>
     <message>
         <source>ShowTrackLine</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать траекторию</translation>
     </message>
     <message>
         <source>ShowIdentifyBox</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать рамку</translation>
     </message>
     <message>
         <source>ShowWarningLine</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать линию</translation>
     </message>
     <message>
         <source>humanoid center</source>
-        <translation type="unfinished"></translation>
+        <translation>человек по центру</translation>
     </message>
     <message>
         <source>Sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Чувствительность</translation>
     </message>
     <message>
         <source>low</source>
-        <translation type="unfinished"></translation>
+        <translation>низкая</translation>
     </message>
     <message>
         <source>standard-</source>
-        <translation type="unfinished"></translation>
+        <translation>стандартная-</translation>
     </message>
     <message>
         <source>standard</source>
-        <translation type="unfinished"></translation>
+        <translation>стандартная</translation>
     </message>
     <message>
         <source>standard+</source>
-        <translation type="unfinished"></translation>
+        <translation>стандартная+</translation>
     </message>
     <message>
         <source>high</source>
-        <translation type="unfinished"></translation>
+        <translation>высокая</translation>
     </message>
     <message>
         <source>Time slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал времени</translation>
     </message>
     <message>
         <source>Face recognition period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период распознавания лиц</translation>
     </message>
     <message>
         <source>License plate recognition period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период распознавания номеров</translation>
     </message>
     <message>
         <source>Light alarm period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период световой тревоги</translation>
     </message>
     <message>
         <source>Audible alarm period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период звуковой тревоги</translation>
     </message>
     <message>
         <source>Alarm push peroid</source>
-        <translation type="unfinished"></translation>
+        <translation>Период оповещений</translation>
     </message>
     <message>
         <source>IO alarm period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период тревоги IO</translation>
     </message>
     <message>
         <source>Track alram period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период тревоги слежения</translation>
     </message>
     <message>
         <source>DrawLine Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Область рисования</translation>
     </message>
     <message>
         <source>ReDrawLine</source>
-        <translation type="unfinished"></translation>
+        <translation>Перерисовать</translation>
     </message>
     <message>
         <source>After clicking &quot;ReDrawLine&quot;, Click the start and end 
 of the boundary in the line drawing area</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажав «Перерисовать», щёлкните в области рисования
+начало и конец границы</translation>
     </message>
     <message>
         <source>After clicking &quot;ReDrawLine&quot;, click the four 
 corners of the target area in the line drawing area</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажав «Перерисовать», щёлкните в области рисования
+четыре угла целевой области</translation>
     </message>
 </context>
 <context>
     <name>AL_LicensePlate_Widget</name>
     <message>
         <source>License Plate Recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Распознавание номеров</translation>
     </message>
 </context>
 <context>
     <name>AL_MoveDetect_Widget</name>
     <message>
         <source>Motion Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога движения</translation>
     </message>
     <message>
         <source>Sensitivity(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Чувствительность(1-100)</translation>
     </message>
     <message>
         <source>Alarm Threshold(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Порог тревоги(1-100)</translation>
     </message>
     <message>
         <source>Block Count</source>
-        <translation type="unfinished"></translation>
+        <translation>Число блоков</translation>
     </message>
     <message>
         <source>Enable Night Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить ночное время</translation>
     </message>
     <message>
         <source>Night Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало ночи</translation>
     </message>
     <message>
         <source>Night End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Конец ночи</translation>
     </message>
     <message>
         <source>Night Sensitivity(1-100) </source>
-        <translation type="unfinished"></translation>
+        <translation>Ночная чувствительность(1-100) </translation>
     </message>
     <message>
         <source>Night Alarm Threshold(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ночной порог тревоги(1-100)</translation>
     </message>
     <message>
         <source>Motion Detection Alarm Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Расписание тревоги движения</translation>
     </message>
     <message>
         <source>Period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>С</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>По</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время начала</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время окончания</translation>
     </message>
     <message>
         <source>Alarm Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Alarm Output Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт тревожного выхода</translation>
     </message>
     <message>
         <source>Alarm Output Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип тревожного выхода</translation>
     </message>
     <message>
         <source>Alarm Duration(0-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Длит. тревоги(0-60)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Add failed, please confirm if the time conflicts!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось добавить, проверьте, не пересекается ли время!</translation>
     </message>
     <message>
         <source>No more than 24 time slots!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не более 24 интервалов времени!</translation>
     </message>
     <message>
         <source>please input ouput duration value!</source>
-        <translation type="unfinished"></translation>
+        <translation>введите длительность выхода!</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>AL_VehicleDetRegionCoss_Widget</name>
     <message>
         <source>Vehicle detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Обнаружение транспорта</translation>
     </message>
 </context>
 <context>
     <name>AN_TwoPanelPage</name>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Область</translation>
     </message>
     <message>
         <source>CrossBoundary</source>
-        <translation type="unfinished"></translation>
+        <translation>Пересечение линии</translation>
     </message>
 </context>
 <context>
     <name>AboutWidget</name>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе</translation>
     </message>
     <message>
         <source>current Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>текущая версия:</translation>
     </message>
     <message>
         <source>Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Время:</translation>
     </message>
     <message>
         <source>64bit</source>
-        <translation type="unfinished"></translation>
+        <translation>64 бит</translation>
     </message>
     <message>
         <source>32bit</source>
-        <translation type="unfinished"></translation>
+        <translation>32 бит</translation>
     </message>
     <message>
         <source>Version Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка версии</translation>
     </message>
     <message>
         <source>Download and install a new version</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать и установить новую версию</translation>
     </message>
     <message>
         <source>new version:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>новая версия:%1</translation>
     </message>
     <message>
         <source>(It is already the latest version)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Уже последняя версия)</translation>
     </message>
     <message>
         <source>unknown error(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>неизвестная ошибка(%1)</translation>
+    </message>
+    <message>
+        <source>You chose to ignore this version; it can still be downloaded</source>
+        <translation>Вы решили пропустить эту версию; её всё ещё можно скачать</translation>
+    </message>
+    <message>
+        <source>version:%1</source>
+        <translation>версия:%1</translation>
     </message>
 </context>
 <context>
     <name>AddChannelDevDlg</name>
     <message>
         <source>AddChannelDevDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>AddChannelDevDlg</translation>
     </message>
     <message>
         <source>Designated DeviceLogin Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки входа на устройство</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт</translation>
     </message>
     <message>
         <source>main stream path</source>
-        <translation type="unfinished"></translation>
+        <translation>путь основного потока</translation>
     </message>
     <message>
         <source>sub stream port</source>
-        <translation type="unfinished"></translation>
+        <translation>порт доп. потока</translation>
     </message>
     <message>
         <source>sub stream path</source>
-        <translation type="unfinished"></translation>
+        <translation>путь доп. потока</translation>
     </message>
     <message>
         <source>set IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>введите IP-адрес</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>main stream port</source>
-        <translation type="unfinished"></translation>
+        <translation>порт основного потока</translation>
     </message>
     <message>
         <source>device Address</source>
-        <translation type="unfinished"></translation>
+        <translation>адрес устройства</translation>
     </message>
     <message>
         <source>set IP address or domain name</source>
-        <translation type="unfinished"></translation>
+        <translation>введите IP-адрес или домен</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес не может быть пустым</translation>
     </message>
     <message>
         <source>The username cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя не может быть пустым</translation>
     </message>
     <message>
         <source>The password cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль не может быть пустым</translation>
     </message>
     <message>
         <source>The port cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт не может быть пустым</translation>
     </message>
     <message>
         <source>The main stream path cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь основного потока не может быть пустым</translation>
     </message>
     <message>
         <source>The sub stream config of rtsp should be all empty or all not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры доп. потока RTSP должны быть все пустыми или все заполненными</translation>
     </message>
     <message>
         <source>IP address is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый IP-адрес</translation>
     </message>
     <message>
         <source>The device has already existed</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство уже существует</translation>
     </message>
 </context>
 <context>
     <name>AddClientDevDlg</name>
     <message>
         <source>AddClientDevDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>AddClientDevDlg</translation>
     </message>
     <message>
         <source>Add Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить устройство</translation>
     </message>
     <message>
         <source>Device name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя устройства</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>Video Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Видеопорт</translation>
     </message>
     <message>
         <source>Device Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип устройства</translation>
     </message>
     <message>
         <source>protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>протокол</translation>
     </message>
     <message>
         <source>Channel Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип канала</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Группа</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>IPC</source>
-        <translation type="unfinished"></translation>
+        <translation>IPC</translation>
     </message>
     <message>
         <source>NVR</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR</translation>
     </message>
     <message>
         <source>Single Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Один канал</translation>
     </message>
     <message>
         <source>Dual channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Два канала</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт</translation>
     </message>
     <message>
         <source>The Device information is incomplete, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Данные устройства неполные, проверьте</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый ввод</translation>
     </message>
     <message>
         <source>The device has been added!</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство уже добавлено!</translation>
     </message>
     <message>
         <source>The device could not be saved, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить устройство, повторите попытку</translation>
     </message>
 </context>
 <context>
     <name>AddPresetDlg</name>
     <message>
         <source>Add Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить предустановку</translation>
     </message>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>The Preset point can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка не может быть пустой</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Whether to overwrite the previous preset point position</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезаписать положение прежней предустановки</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Да</translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>Preset point:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка:%1</translation>
     </message>
 </context>
 <context>
     <name>AddstrategyDlg</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Диалог</translation>
     </message>
     <message>
         <source>Add strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить стратегию</translation>
     </message>
     <message>
         <source>Strategy Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя стратегии</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
     <name>BatchOperationDlg</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>The upgrade takes about 3 minutes.Do not power off during the process.After loading is successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление занимает около 3 минут. Не отключайте питание во время процесса. После успешной загрузки</translation>
     </message>
     <message>
         <source>check whether the device version is updated</source>
-        <translation type="unfinished"></translation>
+        <translation>проверьте, обновилась ли версия устройства</translation>
     </message>
     <message>
         <source>Configuration file</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл конфигурации</translation>
     </message>
     <message>
         <source>Configuring compressed files</source>
-        <translation type="unfinished"></translation>
+        <translation>Сжатые файлы конфигурации</translation>
     </message>
     <message>
         <source>BatchOperationDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>BatchOperationDlg</translation>
     </message>
     <message>
         <source>Batch Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Пакетные операции</translation>
     </message>
     <message>
         <source>Only supports ZEL protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Только протокол ZEL</translation>
     </message>
     <message>
         <source>Device Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление устройства</translation>
     </message>
     <message>
         <source>Cloud Version Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка версии в облаке</translation>
     </message>
     <message>
         <source>Cloud Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление из облака</translation>
     </message>
     <message>
         <source>Upgrade File</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл обновления</translation>
     </message>
     <message>
         <source>Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Обзор</translation>
     </message>
     <message>
         <source>File Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление из файла</translation>
     </message>
     <message>
         <source>Upgrade Catalog</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка обновлений</translation>
     </message>
     <message>
         <source>Batch Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Пакетное обновление</translation>
     </message>
     <message>
         <source>File Upload And Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка и выгрузка файлов</translation>
     </message>
     <message>
         <source>Lock parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Блокировать параметры</translation>
     </message>
     <message>
         <source>Uplode File</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить файл</translation>
     </message>
     <message>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
     <message>
         <source>Downlode File</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать файл</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать</translation>
     </message>
     <message>
         <source>Restart and recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузка и сброс</translation>
     </message>
     <message>
         <source>Restart</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузка</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Synchronization system time</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизировать время</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Device Names</source>
-        <translation type="unfinished"></translation>
+        <translation>Имена устройств</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>Device Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип устройства</translation>
     </message>
     <message>
         <source>protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>протокол</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия ФС</translation>
     </message>
     <message>
         <source>Connect State</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние связи</translation>
     </message>
     <message>
         <source>Cloud New Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Новая версия в облаке</translation>
     </message>
     <message>
         <source>NVR</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR</translation>
     </message>
     <message>
         <source>IPC</source>
-        <translation type="unfinished"></translation>
+        <translation>IPC</translation>
     </message>
     <message>
         <source>connection succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>подключено</translation>
     </message>
     <message>
         <source>Connection failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка подключения</translation>
     </message>
     <message>
         <source>Undetected</source>
-        <translation type="unfinished"></translation>
+        <translation>Не проверено</translation>
     </message>
     <message>
         <source>Upload finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка завершена</translation>
     </message>
     <message>
         <source>Upload failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка отправки</translation>
     </message>
     <message>
         <source>Download finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачивание завершено</translation>
     </message>
     <message>
         <source>Download failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка скачивания</translation>
     </message>
     <message>
         <source>Upgrading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление...</translation>
     </message>
     <message>
         <source>Config file upload...</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка файла конфигурации...</translation>
     </message>
     <message>
         <source>Device restart...</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузка устройства...</translation>
     </message>
     <message>
         <source>Config file download...</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачивание файла конфигурации...</translation>
     </message>
     <message>
         <source>Please select the device for this operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите устройства для операции</translation>
     </message>
     <message>
         <source>Reset the %1 selected device(s) to their recovery settings and restart them?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить %1 выбранных устройств и перезагрузить их?</translation>
     </message>
     <message>
         <source>Restart the %1 selected device(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузить %1 выбранных устройств?</translation>
     </message>
     <message>
         <source>Device restart failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось перезагрузить устройство</translation>
     </message>
     <message>
         <source>Device reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сбросить устройство</translation>
     </message>
     <message>
         <source>Device reset..</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс устройства..</translation>
     </message>
     <message>
         <source>Synchronization system time failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось синхронизировать время</translation>
     </message>
     <message>
         <source>Successful synchronization time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время синхронизировано</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>The configuration file path is abnormal, Please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный путь к файлу конфигурации, проверьте!</translation>
     </message>
     <message>
         <source>Upload config file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить файл конфигурации</translation>
     </message>
     <message>
         <source>Disable selection of hard disk root directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Нельзя выбрать корень диска</translation>
     </message>
     <message>
         <source>The path of the saved directory is abnormal, Please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный путь к папке сохранения, проверьте!</translation>
     </message>
     <message>
         <source>Download config file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось скачать файл конфигурации</translation>
     </message>
     <message>
         <source>Config file upload success</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл конфигурации отправлен</translation>
     </message>
     <message>
         <source>Config file upload failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить файл конфигурации</translation>
     </message>
     <message>
         <source>Rebooting devices......</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузка устройств......</translation>
     </message>
     <message>
         <source>The file can not upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Этим файлом нельзя обновить</translation>
     </message>
     <message>
         <source>This directory does not upgrade firmware, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>В папке нет прошивки, проверьте</translation>
     </message>
     <message>
         <source>Upgrade file match failed(%1), Stop upgrad</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл обновления не подошёл(%1), обновление остановлено</translation>
     </message>
     <message>
         <source>Firmware Uploading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка прошивки...</translation>
     </message>
     <message>
         <source>Failure to match firmware files with devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы прошивки не подходят к устройствам</translation>
     </message>
     <message>
         <source>The upgrade file path is abnormal, Please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный путь к файлу обновления, проверьте!</translation>
     </message>
     <message>
         <source>The upgrade directory is abnormal, Please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверная папка обновления, проверьте!</translation>
     </message>
     <message>
         <source>Upgrade the firmware of the %1 selected device(s)? Do not power them off during the upgrade.</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить прошивку %1 выбранных устройств? Не отключайте их питание во время обновления.</translation>
     </message>
     <message>
         <source>NVR does not support batch upgrades</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR не поддерживает пакетное обновление</translation>
     </message>
     <message>
         <source>Firmware Uploading</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка прошивки</translation>
     </message>
     <message>
         <source>Upload failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка отправки!</translation>
     </message>
     <message>
         <source>Checking file timeout, upgrade failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Тайм-аут проверки файла, обновление не удалось</translation>
     </message>
     <message>
         <source>Checking file</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка файла</translation>
     </message>
     <message>
         <source>No Internet connection, cannot be used</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет подключения к Интернету, недоступно</translation>
     </message>
     <message>
         <source>Cloud firmware upgrade in progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Идёт обновление прошивки из облака</translation>
     </message>
     <message>
         <source>Query Timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Тайм-аут запроса</translation>
     </message>
     <message>
         <source>Upgrade the firmware of the %1 selected device(s) from the cloud? Do not power them off during the upgrade.</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить прошивку %1 выбранных устройств из облака? Не отключайте их питание во время обновления.</translation>
     </message>
     <message>
         <source>Cloud firmware download</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачивание прошивки из облака</translation>
     </message>
     <message>
         <source>unsupported address</source>
-        <translation type="unfinished"></translation>
+        <translation>неподдерживаемый адрес</translation>
     </message>
     <message>
         <source>Cloud firmware download(%1%)</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачивание прошивки из облака(%1%)</translation>
     </message>
     <message>
         <source>MD5 verification failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка проверки MD5</translation>
     </message>
     <message>
         <source>Download File Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось скачать файл</translation>
     </message>
     <message>
         <source>Download File Error(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка скачивания файла(%1)</translation>
     </message>
     <message>
         <source>Download File Time Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Тайм-аут скачивания файла</translation>
     </message>
     <message>
         <source>Data parsing error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка разбора данных</translation>
     </message>
     <message>
         <source>Latest Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Последняя версия</translation>
+    </message>
+    <message>
+        <source>Restart success</source>
+        <translation>Перезагрузка выполнена</translation>
+    </message>
+    <message>
+        <source>Upgrade success</source>
+        <translation>Обновление выполнено</translation>
+    </message>
+    <message>
+        <source>Upload the configuration file to the %1 selected device(s)? Their settings are replaced by the file&apos;s.</source>
+        <translation>Отправить файл конфигурации на %1 выбранных устройств? Их настройки заменятся настройками из файла.</translation>
+    </message>
+    <message>
+        <source>The configuration file is for another kind of device</source>
+        <translation>Файл конфигурации для устройства другого типа</translation>
     </message>
 </context>
 <context>
     <name>BatchPathDlg</name>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть папку</translation>
     </message>
     <message>
         <source>screenshot</source>
-        <translation type="unfinished"></translation>
+        <translation>снимок</translation>
     </message>
     <message>
         <source>video record</source>
-        <translation type="unfinished"></translation>
+        <translation>видеозапись</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>неизвестно</translation>
     </message>
     <message>
         <source>Save Path:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь сохранения:%1</translation>
     </message>
 </context>
 <context>
     <name>CAutoModifyIPDlg</name>
     <message>
         <source>CAutoModifyIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>CAutoModifyIPDlg</translation>
     </message>
     <message>
         <source>Modifying device&apos;s IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменение IP устройства</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished"></translation>
+        <translation>Всего</translation>
     </message>
     <message>
         <source>Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Готово</translation>
     </message>
 </context>
 <context>
     <name>CCountDownDlg</name>
     <message>
         <source>CCountDownDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>CCountDownDlg</translation>
     </message>
     <message>
         <source>Searching devices, please wait.....</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск устройств, подождите.....</translation>
     </message>
 </context>
 <context>
     <name>CDeviceManagement</name>
     <message>
         <source>CDeviceManagement</source>
-        <translation type="unfinished"></translation>
+        <translation>CDeviceManagement</translation>
     </message>
 </context>
 <context>
     <name>CNVRConfig</name>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Общие</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал</translation>
     </message>
     <message>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеть</translation>
     </message>
     <message>
         <source>System</source>
-        <translation type="unfinished"></translation>
+        <translation>Система</translation>
     </message>
     <message>
         <source>Peripherals</source>
-        <translation type="unfinished"></translation>
+        <translation>Периферия</translation>
     </message>
     <message>
         <source>User</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользователь</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время</translation>
     </message>
     <message>
         <source>Stream Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка потоков</translation>
     </message>
     <message>
         <source>Preview Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка просмотра</translation>
     </message>
     <message>
         <source>Network Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка сети</translation>
     </message>
     <message>
         <source>Record Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка записи</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Информация</translation>
     </message>
     <message>
         <source>Maintain</source>
-        <translation type="unfinished"></translation>
+        <translation>Обслуживание</translation>
     </message>
     <message>
         <source>Disk Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Обзор дисков</translation>
     </message>
     <message>
         <source>This page is not available in this version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Эта страница недоступна в данной версии.</translation>
     </message>
     <message>
         <source>Remote Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённая настройка</translation>
     </message>
     <message>
         <source>GB28181</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181</translation>
+    </message>
+    <message>
+        <source>The NVR&apos;s settings could not be read, so nothing can be applied. Open the page again to retry.</source>
+        <translation>Не удалось прочитать настройки NVR, применить ничего нельзя. Откройте страницу снова, чтобы повторить.</translation>
+    </message>
+    <message>
+        <source>The NVR&apos;s settings have not been read yet, so nothing can be applied.</source>
+        <translation>Настройки NVR ещё не прочитаны, применить ничего нельзя.</translation>
+    </message>
+    <message>
+        <source>The NVR did not answer.</source>
+        <translation>NVR не ответил.</translation>
     </message>
 </context>
 <context>
     <name>CSysBasicConfig</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>OpenGL GPU Render</source>
-        <translation type="unfinished"></translation>
+        <translation>Рендеринг OpenGL (GPU)</translation>
     </message>
     <message>
         <source>Direct3D9 GPU Render</source>
-        <translation type="unfinished"></translation>
+        <translation>Рендеринг Direct3D9 (GPU)</translation>
     </message>
     <message>
         <source>Frame Image Render</source>
-        <translation type="unfinished"></translation>
+        <translation>Рендеринг кадров</translation>
     </message>
     <message>
         <source>Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>С задержкой</translation>
     </message>
     <message>
         <source>A Little Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>Малая задержка</translation>
     </message>
     <message>
         <source>Real Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Реальное время</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>All Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Все кадры</translation>
     </message>
     <message>
         <source>Only I Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Только I-кадры</translation>
     </message>
     <message>
         <source>Only valid for ZEL protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Только для протокола ZEL</translation>
     </message>
     <message>
         <source>CSysBasicConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>CSysBasicConfig</translation>
     </message>
     <message>
         <source>System Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Язык системы</translation>
     </message>
     <message>
         <source>【Restart to take effect】</source>
-        <translation type="unfinished"></translation>
+        <translation>【После перезапуска】</translation>
     </message>
     <message>
         <source>Video Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Видеовыход</translation>
     </message>
     <message>
         <source>Play Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим воспроизведения</translation>
     </message>
     <message>
         <source>【Replay takes effect】</source>
-        <translation type="unfinished"></translation>
+        <translation>【При повторном запуске видео】</translation>
     </message>
     <message>
         <source>Hwaccel Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Аппаратное ускорение</translation>
     </message>
     <message>
         <source>MultiThread Decode</source>
-        <translation type="unfinished"></translation>
+        <translation>Многопоточное декодирование</translation>
     </message>
     <message>
         <source>Video refresh time(ms)</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление видео(мс)</translation>
     </message>
     <message>
         <source>Hang up reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Напоминание о простое</translation>
     </message>
     <message>
         <source>Long hang up preview alerts for 4G devices and low power devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Напоминание о долгом просмотре для 4G и маломощных устройств</translation>
     </message>
     <message>
         <source>When enabled, an on-hook detection prompt will be performed on low-power or 4G devices, 
 to avoid 4G traffic consumption and shortened device life,Only effective for cloud devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Если включено, для маломощных и 4G устройств выводится напоминание о простое,
+чтобы не тратить 4G-трафик и ресурс устройства. Только для облачных устройств</translation>
     </message>
     <message>
         <source>NVR Fast Frame Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип кадров ускор. NVR</translation>
     </message>
     <message>
         <source>Network segment adaptation</source>
-        <translation type="unfinished"></translation>
+        <translation>Адаптация подсети</translation>
     </message>
     <message>
         <source>When you add a device after you start, the device IP is automatically modified</source>
-        <translation type="unfinished"></translation>
+        <translation>Если включено, IP добавляемого устройства меняется автоматически</translation>
     </message>
     <message>
         <source>Device name synchronization OSD</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхр. имени с OSD</translation>
     </message>
     <message>
         <source>After activating this feature, when you modify the device name, it will synchronize to the video OSD. When you modify the video OSD, it will synchronize to the device name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Если включено, изменение имени устройства передаётся в OSD видео, а изменение OSD — в имя устройства.</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Save failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сохранения</translation>
     </message>
     <message>
         <source>Save successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранено</translation>
     </message>
     <message>
         <source>After shutting down,4G devices and low-power devices will no longer receive preview hang up reminders,                 
 which may lead to a lot of 4G traffic consumption and reduced device life. Are you sure to shut down?</source>
-        <translation type="unfinished"></translation>
+        <translation>После отключения 4G и маломощные устройства не будут получать напоминания о простое,
+что может привести к большому расходу 4G-трафика и сокращению срока службы. Отключить?</translation>
     </message>
 </context>
 <context>
     <name>CSysPathConfig</name>
     <message>
         <source>CSysPathConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>CSysPathConfig</translation>
     </message>
     <message>
         <source>Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Обзор</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>Manual Record Path</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь ручной записи</translation>
     </message>
     <message>
         <source>Screenshot Path</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь снимков</translation>
     </message>
     <message>
         <source>Playback Backup Path</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь резерв. копий</translation>
     </message>
     <message>
         <source>【Restart to take effect】</source>
-        <translation type="unfinished"></translation>
+        <translation>【После перезапуска】</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>The path address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь не может быть пустым</translation>
     </message>
     <message>
         <source>The path is too long (at most 299 bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь слишком длинный (не более 299 байт)</translation>
     </message>
     <message>
         <source>Save failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сохранения</translation>
     </message>
     <message>
         <source>Save successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранено</translation>
     </message>
 </context>
 <context>
     <name>CSysTimeConfig</name>
     <message>
         <source>CSysTimeConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>CSysTimeConfig</translation>
     </message>
     <message>
         <source>Synchronization interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал синхронизации</translation>
     </message>
     <message>
         <source>(2-86400)s</source>
-        <translation type="unfinished"></translation>
+        <translation>(2-86400)с</translation>
     </message>
     <message>
         <source>Maximum time error permitted</source>
-        <translation type="unfinished"></translation>
+        <translation>Допустимое расхождение времени</translation>
     </message>
     <message>
         <source>(2-300)s</source>
-        <translation type="unfinished"></translation>
+        <translation>(2-300)с</translation>
     </message>
     <message>
         <source>Synchronization system time</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизировать время</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>The sync interval input is incorrect. Please enter a correct value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный интервал синхронизации. Введите правильное значение.</translation>
     </message>
     <message>
         <source>The Maximum time error permitted input is incorrect. Please enter a correct value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверное допустимое расхождение времени. Введите правильное значение.</translation>
     </message>
     <message>
         <source>Save failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сохранения</translation>
     </message>
     <message>
         <source>Save successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранено</translation>
     </message>
 </context>
 <context>
     <name>CSystemConfig</name>
     <message>
         <source>CSystemConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>CSystemConfig</translation>
     </message>
     <message>
         <source>Basic setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Основные</translation>
     </message>
     <message>
         <source>Path setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Пути</translation>
     </message>
     <message>
         <source>Time setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Время</translation>
     </message>
 </context>
 <context>
     <name>ChannelEditDevDlg</name>
     <message>
         <source>ChannelEditDevDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ChannelEditDevDlg</translation>
     </message>
     <message>
         <source>Login Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки входа</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт</translation>
     </message>
     <message>
         <source>main stream path</source>
-        <translation type="unfinished"></translation>
+        <translation>путь основного потока</translation>
     </message>
     <message>
         <source>sub stream port</source>
-        <translation type="unfinished"></translation>
+        <translation>порт доп. потока</translation>
     </message>
     <message>
         <source>sub stream path</source>
-        <translation type="unfinished"></translation>
+        <translation>путь доп. потока</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>-Login Set</source>
-        <translation type="unfinished"></translation>
+        <translation>-Настройки входа</translation>
     </message>
     <message>
         <source>main stream port</source>
-        <translation type="unfinished"></translation>
+        <translation>порт основного потока</translation>
     </message>
     <message>
         <source>The username cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя не может быть пустым</translation>
     </message>
     <message>
         <source>The password cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль не может быть пустым</translation>
     </message>
     <message>
         <source>The port cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт не может быть пустым</translation>
     </message>
     <message>
         <source>The main stream path cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь основного потока не может быть пустым</translation>
     </message>
     <message>
         <source>The sub stream config of rtsp should be all empty or all not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры доп. потока RTSP должны быть все пустыми или все заполненными</translation>
     </message>
 </context>
 <context>
     <name>ChannelModifyAllIPDlg</name>
     <message>
         <source>ChannelModifyAllIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ChannelModifyAllIPDlg</translation>
     </message>
     <message>
         <source>Batch Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Пакетная смена IP</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Выход</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый ввод</translation>
     </message>
     <message>
         <source>The IP address can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес не может быть пустым</translation>
     </message>
     <message>
         <source>The Subnet mask can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети не может быть пустой</translation>
     </message>
     <message>
         <source>The Gateway can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз не может быть пустым</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес совпадает со шлюзом</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP и маска подсети не согласуются, используются прежние настройки!</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый IP-адрес</translation>
     </message>
     <message>
         <source>The IP address is occupied</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес занят</translation>
     </message>
 </context>
 <context>
     <name>ChannelModifyIPDlg</name>
     <message>
         <source>ChannelModifyIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ChannelModifyIPDlg</translation>
     </message>
     <message>
         <source>Modify IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить IP-адрес</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Modify IP-</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить IP-</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес не может быть пустым</translation>
     </message>
     <message>
         <source>The Subnet mask can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети не может быть пустой</translation>
     </message>
     <message>
         <source>The Gateway can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз не может быть пустым</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес совпадает со шлюзом</translation>
     </message>
     <message>
         <source>The username cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя не может быть пустым</translation>
     </message>
     <message>
         <source>The password cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль не может быть пустым</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый ввод</translation>
     </message>
     <message>
         <source>Modify the IP failure, please re-enter IP!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось изменить IP, введите IP заново!</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP и маска подсети не согласуются, используются прежние настройки!</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый IP-адрес</translation>
     </message>
     <message>
         <source>The IP address is occupied</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес занят</translation>
     </message>
 </context>
 <context>
     <name>ComboRemindWidget</name>
     <message>
         <source>activate now</source>
-        <translation type="unfinished"></translation>
+        <translation>активировать</translation>
     </message>
 </context>
 <context>
     <name>D3DRender</name>
     <message>
         <source>Play failed, the current network is not strong</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка воспроизведения, слабая сеть</translation>
     </message>
 </context>
 <context>
     <name>D3DRender2</name>
     <message>
         <source>Replay failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка воспроизведения, причина неизвестна</translation>
     </message>
 </context>
 <context>
     <name>DelPresetDlg</name>
     <message>
         <source>DelPresetDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>DelPresetDlg</translation>
     </message>
     <message>
         <source>Delete Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить предустановку</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка</translation>
     </message>
 </context>
 <context>
     <name>DeviceManageWidget</name>
     <message>
         <source>The maximum number of device management has been reached</source>
-        <translation type="unfinished"></translation>
+        <translation>Достигнут предел числа устройств</translation>
     </message>
     <message>
         <source>Group Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор группы</translation>
     </message>
     <message>
         <source>Please select a group:</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите группу:</translation>
     </message>
     <message>
         <source>There are different network segment, modify these device&apos;s IP?</source>
-        <translation type="unfinished"></translation>
+        <translation>Есть устройства из другой подсети, изменить их IP?</translation>
     </message>
     <message>
         <source>The device has been added</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство уже добавлено</translation>
     </message>
     <message>
         <source>Only %1 devices can be added, the maximum device allows %2 devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Можно добавить ещё %1 устройств, максимум %2</translation>
     </message>
     <message>
         <source>Add device failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось добавить устройство</translation>
     </message>
     <message>
         <source>Add device success</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство добавлено</translation>
     </message>
     <message>
         <source>connection succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>подключено</translation>
     </message>
     <message>
         <source>Connection failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка подключения</translation>
     </message>
     <message>
         <source>user or password error</source>
-        <translation type="unfinished"></translation>
+        <translation>неверное имя или пароль</translation>
     </message>
     <message>
         <source>DeviceManageWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>DeviceManageWidget</translation>
     </message>
     <message>
         <source>Searched device</source>
-        <translation type="unfinished"></translation>
+        <translation>Найденные устройства</translation>
     </message>
     <message>
         <source>Start SearchDev</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать поиск</translation>
     </message>
     <message>
         <source>Add Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить устройство</translation>
     </message>
     <message>
         <source>Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить IP</translation>
     </message>
     <message>
         <source>Close DCHP</source>
-        <translation type="unfinished"></translation>
+        <translation>Выкл. DHCP</translation>
     </message>
     <message>
         <source>Open Full Netcom</source>
-        <translation type="unfinished"></translation>
+        <translation>Вкл. Full Netcom</translation>
     </message>
     <message>
         <source>Close Full Netcom</source>
-        <translation type="unfinished"></translation>
+        <translation>Выкл. Full Netcom</translation>
     </message>
     <message>
         <source>Restore Factory</source>
-        <translation type="unfinished"></translation>
+        <translation>Заводские настройки</translation>
     </message>
     <message>
         <source>One-Click Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить все</translation>
     </message>
     <message>
         <source>Added device</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавленные устройства</translation>
     </message>
     <message>
         <source>Manual Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Вручную</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Batch Upgrades</source>
-        <translation type="unfinished"></translation>
+        <translation>Пакетное обновление</translation>
     </message>
     <message>
         <source>Batch Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Пакетное изменение</translation>
     </message>
     <message>
         <source>Upload Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить конфигурацию</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>Device Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип устройства</translation>
     </message>
     <message>
         <source>protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>протокол</translation>
     </message>
     <message>
         <source>Device SN</source>
-        <translation type="unfinished"></translation>
+        <translation>SN устройства</translation>
     </message>
     <message>
         <source>Cloud ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный ID</translation>
     </message>
     <message>
         <source>Full Netcom</source>
-        <translation type="unfinished"></translation>
+        <translation>Full Netcom</translation>
     </message>
     <message>
         <source>Channel Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя канала</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия ФС</translation>
     </message>
     <message>
         <source>Device Names</source>
-        <translation type="unfinished"></translation>
+        <translation>Имена устройств</translation>
     </message>
     <message>
         <source>Connect State</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние связи</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Are you sure to delete the selected devices?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить выбранные устройства?</translation>
     </message>
     <message>
         <source>Delete device failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить устройство</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>ONVIF devices do not support restoring factory settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства ONVIF не поддерживают сброс к заводским настройкам</translation>
     </message>
     <message>
         <source>Are you sure to restore the factory settings of the selected devices? They restart.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить выбранные устройства к заводским настройкам? Они перезагрузятся.</translation>
     </message>
     <message>
         <source>Restore success</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс выполнен</translation>
     </message>
     <message>
         <source>Restore failed on %1 of %2 devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс не удался на %1 из %2 устройств</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Not Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Не поддерживается</translation>
     </message>
     <message>
         <source>Stop SearchDev</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить поиск</translation>
     </message>
     <message>
         <source>ONVIF devices do not support modifying IP addresses</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства ONVIF не поддерживают смену IP-адреса</translation>
     </message>
     <message>
         <source>Insufficient available IP addresses, some devices have not been modified!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не хватает свободных IP-адресов, часть устройств не изменена!</translation>
     </message>
 </context>
 <context>
     <name>DeviceTree</name>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальные устройства</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачные устройства</translation>
     </message>
 </context>
 <context>
     <name>DownloadDlg</name>
     <message>
         <source>retry</source>
-        <translation type="unfinished"></translation>
+        <translation>повторить</translation>
     </message>
     <message>
         <source>cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>отмена</translation>
     </message>
     <message>
         <source>File Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка файла</translation>
     </message>
     <message>
         <source>Download failed, Please check network</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки, проверьте сеть</translation>
     </message>
     <message>
         <source>File corruption</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл повреждён</translation>
     </message>
     <message>
         <source>Starting installation program, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Запуск установщика, подождите...</translation>
+    </message>
+    <message>
+        <source>Download complete</source>
+        <translation>Загрузка завершена</translation>
     </message>
 </context>
 <context>
     <name>DriveAwayManager</name>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>driving away</source>
-        <translation type="unfinished"></translation>
+        <translation>отпугивание</translation>
     </message>
 </context>
 <context>
     <name>EditChannelNameDlg</name>
     <message>
         <source>Modify the channel name</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить имя канала</translation>
     </message>
     <message>
         <source>IP Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-канал</translation>
     </message>
     <message>
         <source>Channel Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя канала</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>The device is not online</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не в сети</translation>
     </message>
     <message>
         <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства, подключённые по ONVIF, не поддерживают настройку каналов</translation>
     </message>
     <message>
         <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства, подключённые по RTSP, не поддерживают настройку каналов</translation>
     </message>
     <message>
         <source>Channel Name-Channel options</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя канала-Параметры канала</translation>
     </message>
     <message>
         <source>Maximum support input Two hundred and fifty-five bytes,
 one chinese character is two bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Можно ввести не более 255 байт,
+один китайский иероглиф — два байта.</translation>
     </message>
 </context>
 <context>
     <name>EditClientDevDlg</name>
     <message>
         <source>EditClientDevDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>EditClientDevDlg</translation>
     </message>
     <message>
         <source>Edit Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить устройство</translation>
     </message>
     <message>
         <source>Device name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя устройства</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>протокол</translation>
     </message>
     <message>
         <source>Video Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Видеопорт</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Группа</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт</translation>
     </message>
     <message>
         <source>The Device information is incomplete, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Данные устройства неполные, проверьте</translation>
     </message>
     <message>
         <source>The device has exist, please comfirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство уже существует, проверьте!</translation>
     </message>
     <message>
         <source>The device could not be saved, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить устройство, повторите попытку</translation>
     </message>
 </context>
 <context>
     <name>EditTimeSlotWidget</name>
     <message>
         <source>Time Slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал времени</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Close time slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить интервал</translation>
     </message>
     <message>
         <source>warning</source>
-        <translation type="unfinished"></translation>
+        <translation>предупреждение</translation>
     </message>
     <message>
         <source>Time input error: Start time is later than end time, please re-enter!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка времени: начало позже окончания, введите заново!</translation>
     </message>
     <message>
         <source>Each time period cannot be crossed or included!</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервалы не должны пересекаться или включать друг друга!</translation>
     </message>
 </context>
 <context>
     <name>FloatingWindow</name>
     <message>
         <source>Kalmora - Floating Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora - Плавающее окно</translation>
     </message>
 </context>
 <context>
     <name>GB28181EditVideoChnDlg</name>
     <message>
         <source>GB28181EditVideoChnDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181EditVideoChnDlg</translation>
     </message>
     <message>
         <source>Video channel SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP ID видеоканала</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>-Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>-Канал</translation>
     </message>
     <message>
         <source>Please enter a valid:Video channel SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:SIP ID видеоканала</translation>
     </message>
 </context>
 <context>
     <name>GB28181EditVideoInputDlg</name>
     <message>
         <source>GB28181EditVideoInputDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181EditVideoInputDlg</translation>
     </message>
     <message>
         <source>Alarm Input SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP ID тревожного входа</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>-Input</source>
-        <translation type="unfinished"></translation>
+        <translation>-Вход</translation>
     </message>
     <message>
         <source>Please enter a valid:Alarm input SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:SIP ID тревожного входа</translation>
     </message>
 </context>
 <context>
     <name>HW_Audio_Board_Input_Widget</name>
     <message>
         <source>Normal infraredlight and pwm whitelight</source>
-        <translation type="unfinished"></translation>
+        <translation>Обычная ИК и PWM белая подсветка</translation>
     </message>
     <message>
         <source>Normal infraredlight</source>
-        <translation type="unfinished"></translation>
+        <translation>Обычная ИК-подсветка</translation>
     </message>
     <message>
         <source>PWM white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM белого света</translation>
     </message>
     <message>
         <source>PWM Infrared Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM ИК-подсветки</translation>
     </message>
     <message>
         <source>PWM infrared and white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM ИК и белого света</translation>
     </message>
     <message>
         <source>Audio input type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип аудиовхода</translation>
     </message>
     <message>
         <source>Light board opening control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление включением подсветки</translation>
     </message>
     <message>
         <source>Light board type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип платы подсветки</translation>
     </message>
     <message>
         <source>Light board brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Яркость подсветки</translation>
     </message>
     <message>
         <source>Mic</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон</translation>
     </message>
     <message>
         <source>Line-In</source>
-        <translation type="unfinished"></translation>
+        <translation>Линейный вход</translation>
     </message>
     <message>
         <source>Dual Mic</source>
-        <translation type="unfinished"></translation>
+        <translation>Два микрофона</translation>
     </message>
     <message>
         <source>Low level</source>
-        <translation type="unfinished"></translation>
+        <translation>Низкий уровень</translation>
     </message>
     <message>
         <source>High level</source>
-        <translation type="unfinished"></translation>
+        <translation>Высокий уровень</translation>
     </message>
     <message>
         <source>Passive infrared light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата пассивной ИК-подсветки</translation>
     </message>
     <message>
         <source>BMW Warm Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата BMW тёплого света</translation>
     </message>
     <message>
         <source>BMW white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата BMW белого света</translation>
     </message>
     <message>
         <source>BMW Infrared Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата BMW ИК-подсветки</translation>
     </message>
     <message>
         <source>BMW infrared warm light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата BMW ИК и тёплого света</translation>
     </message>
     <message>
         <source>BMW infrared white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата BMW ИК и белого света</translation>
     </message>
     <message>
         <source>No light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет платы подсветки</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Audio Board Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход аудиоплаты</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
         <source>Current Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущее устройство:</translation>
     </message>
     <message>
         <source>Local video</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальное видео</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>Timed video</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись по расписанию</translation>
     </message>
     <message>
         <source>IO alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога IO</translation>
     </message>
     <message>
         <source>Motion Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Детектор движения</translation>
     </message>
     <message>
         <source>Audio and video</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудио и видео</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>Sub-stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>Inquire</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>Ascending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>По возрастанию</translation>
     </message>
     <message>
         <source>Descending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>По убыванию</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Воспроизвести</translation>
     </message>
     <message>
         <source>Frame skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Пропуск кадров</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Предыдущий</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Следующий</translation>
     </message>
     <message>
         <source>multiple</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок</translation>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Полный экран</translation>
     </message>
     <message>
         <source>Views</source>
-        <translation type="unfinished"></translation>
+        <translation>Окна</translation>
     </message>
     <message>
         <source>1 / 4 views</source>
-        <translation type="unfinished"></translation>
+        <translation>1 / 4 окна</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Громкость</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Пауза</translation>
     </message>
     <message>
         <source>Default group</source>
-        <translation type="unfinished"></translation>
+        <translation>Группа по умолчанию</translation>
     </message>
     <message>
         <source>Full screen display</source>
-        <translation type="unfinished"></translation>
+        <translation>Во весь экран</translation>
     </message>
     <message>
         <source>Standard display</source>
-        <translation type="unfinished"></translation>
+        <translation>Обычный вид</translation>
     </message>
     <message>
         <source>Browse the catalog</source>
-        <translation type="unfinished"></translation>
+        <translation>Обзор папки</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Local video playback failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка воспроизведения локального видео</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать папку</translation>
     </message>
 </context>
 <context>
     <name>LockScreenWidget</name>
     <message>
         <source>Please enter a password</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите пароль</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
 </context>
 <context>
     <name>LoginWidget</name>
     <message>
         <source>View Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Справка</translation>
     </message>
     <message>
         <source>Local user login</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход локального пользователя</translation>
     </message>
     <message>
         <source>Platform user login</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход пользователя платформы</translation>
     </message>
     <message>
         <source>Kalmora App QR code scanning </source>
-        <translation type="unfinished"></translation>
+        <translation>Сканируйте QR-код в Kalmora App </translation>
     </message>
     <message>
         <source>(v8.3.2 and above)</source>
-        <translation type="unfinished"></translation>
+        <translation>(v8.3.2 и выше)</translation>
     </message>
     <message>
         <source>Auto Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Автовход</translation>
     </message>
     <message>
         <source>UserName</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Remember password </source>
-        <translation type="unfinished"></translation>
+        <translation>Запомнить пароль </translation>
     </message>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Scan code to login</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход по QR-коду</translation>
     </message>
     <message>
         <source>Repair mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим ремонта</translation>
     </message>
     <message>
         <source>Factory mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Заводской режим</translation>
     </message>
     <message>
         <source>Kalmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora</translation>
     </message>
     <message>
         <source>Whether to delete the user information?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить данные пользователя?</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Да</translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>Cloud UserName</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный аккаунт</translation>
     </message>
     <message>
         <source>Cloud Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный пароль</translation>
     </message>
     <message>
         <source>Please enter the cloud platform registration account</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваш аккаунт облачной платформы</translation>
     </message>
     <message>
         <source>Please enter your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите пароль</translation>
     </message>
     <message>
         <source>Login failed and the password was incorrect</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка входа: неверный пароль</translation>
     </message>
     <message>
         <source>Logining...</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход...</translation>
     </message>
     <message>
         <source>&lt;u&gt;Rescan QR code&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Сканировать QR-код снова&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Scan the code to log in using the APP&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Вход по QR-коду через приложение&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Login with account and password&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Вход по аккаунту и паролю&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Click to refresh&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Нажмите, чтобы обновить&lt;/u&gt;</translation>
     </message>
 </context>
 <context>
     <name>MD_AudioCode_Widget</name>
     <message>
         <source>Audio Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодирование аудио</translation>
     </message>
     <message>
         <source>Enable Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить кодирование</translation>
     </message>
     <message>
         <source>Encode Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип кодирования</translation>
     </message>
     <message>
         <source>Sample Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота дискретизации</translation>
     </message>
     <message>
         <source>Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
 </context>
 <context>
     <name>MD_AudioCollect_Widget</name>
     <message>
         <source>Audio Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Захват аудио</translation>
     </message>
     <message>
         <source>Capture Volume(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Громкость захвата(1-100)</translation>
     </message>
     <message>
         <source>Play Volume(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Громкость воспроизв.(1-100)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The volume value must be between 1-100 integers</source>
-        <translation type="unfinished"></translation>
+        <translation>Громкость должна быть целым числом от 1 до 100</translation>
     </message>
 </context>
 <context>
     <name>MD_FillLight_Widget</name>
     <message>
         <source>Intelligent dougle light</source>
-        <translation type="unfinished"></translation>
+        <translation>Умная двойная подсветка</translation>
     </message>
     <message>
         <source>infrared mode</source>
-        <translation type="unfinished"></translation>
+        <translation>ИК-режим</translation>
     </message>
     <message>
         <source>White light mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим белого света</translation>
     </message>
     <message>
         <source>FillLight Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка подсветки</translation>
     </message>
     <message>
         <source>LightType</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип подсветки</translation>
     </message>
     <message>
         <source>LightControl</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление подсветкой</translation>
     </message>
     <message>
         <source>Automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматически</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Вручную</translation>
     </message>
     <message>
         <source>LightBrightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Яркость подсветки</translation>
     </message>
     <message>
         <source>LightSwitch</source>
-        <translation type="unfinished"></translation>
+        <translation>Вкл./выкл. подсветки</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Авто</translation>
     </message>
     <message>
         <source>Timing</source>
-        <translation type="unfinished"></translation>
+        <translation>По времени</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Выкл.</translation>
     </message>
     <message>
         <source>On</source>
-        <translation type="unfinished"></translation>
+        <translation>Вкл.</translation>
     </message>
     <message>
         <source>Turn on early</source>
-        <translation type="unfinished"></translation>
+        <translation>Включать раньше</translation>
     </message>
     <message>
         <source>Turn on late</source>
-        <translation type="unfinished"></translation>
+        <translation>Включать позже</translation>
     </message>
     <message>
         <source>Turn off late</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключать позже</translation>
     </message>
     <message>
         <source>Turn off early</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключать раньше</translation>
     </message>
     <message>
         <source>Light-on sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Чувствительность включения</translation>
     </message>
     <message>
         <source>Light-off sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Чувствительность выключения</translation>
     </message>
     <message>
         <source>Turn on time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время включения</translation>
     </message>
     <message>
         <source>Turn off time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время выключения</translation>
     </message>
     <message>
         <source>Light Switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Вкл./выкл. подсветки</translation>
     </message>
     <message>
         <source>Default parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры по умолчанию</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
 </context>
 <context>
     <name>MD_MediaPage</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>MD_MediaStatus_Widget</name>
     <message>
         <source>CBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CBR</translation>
     </message>
     <message>
         <source>VBR</source>
-        <translation type="unfinished"></translation>
+        <translation>VBR</translation>
     </message>
     <message>
         <source>CVBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CVBR</translation>
     </message>
     <message>
         <source>Media Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Медиаинформация</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение</translation>
     </message>
     <message>
         <source>Encode Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат кодирования</translation>
     </message>
     <message>
         <source>Bitrate Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление битрейтом</translation>
     </message>
     <message>
         <source>I Fram Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал I-кадров</translation>
     </message>
     <message>
         <source>Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт</translation>
     </message>
     <message>
         <source>Frame Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота кадров</translation>
     </message>
     <message>
         <source>Main Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>720P</source>
-        <translation type="unfinished"></translation>
+        <translation>720P</translation>
     </message>
     <message>
         <source>H264</source>
-        <translation type="unfinished"></translation>
+        <translation>H264</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <source>Sub Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>640X360</source>
-        <translation type="unfinished"></translation>
+        <translation>640X360</translation>
     </message>
 </context>
 <context>
     <name>MD_PicCapture_Widget</name>
     <message>
         <source>Picture Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Захват снимков</translation>
     </message>
     <message>
         <source>Snap Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок</translation>
     </message>
     <message>
         <source>Picture Source</source>
-        <translation type="unfinished"></translation>
+        <translation>Источник снимка</translation>
     </message>
     <message>
         <source>Picture Quality(20-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Качество снимка(20-100)</translation>
     </message>
     <message>
         <source>Capture Speed(1-2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость съёмки(1-2)</translation>
     </message>
     <message>
         <source>P/S</source>
-        <translation type="unfinished"></translation>
+        <translation>Кадр/с</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The value of the image quality must be between the integers of the [20-100]</source>
-        <translation type="unfinished"></translation>
+        <translation>Качество снимка должно быть целым числом от [20-100]</translation>
     </message>
     <message>
         <source>The value of the snap speed must be between the integers of [1-2]</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость съёмки должна быть целым числом от [1-2]</translation>
     </message>
 </context>
 <context>
     <name>MD_PrivacyHide_Widget</name>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Left-click and drag to draw the occlusion area, (up to 4 areas) 
 Left-click the selected area to cancel the area and reselect</source>
-        <translation type="unfinished"></translation>
+        <translation>Зажмите левую кнопку и тяните, чтобы нарисовать маску (до 4 областей)
+Щёлкните выбранную область, чтобы отменить её и выбрать заново</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>No mask area is drawn on the picture, so nothing was saved. Draw an area first; Clear removes every mask.</source>
+        <translation>На изображении не нарисована маска, ничего не сохранено. Сначала нарисуйте область; «Очистить» удаляет все маски.</translation>
+    </message>
+    <message>
+        <source>The mask areas have not been read from the device, so nothing was saved.</source>
+        <translation>Маски ещё не прочитаны с устройства, ничего не сохранено.</translation>
     </message>
 </context>
 <context>
     <name>MD_TimeTitle_Widget</name>
     <message>
         <source>Time and Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Время и заголовок</translation>
     </message>
     <message>
         <source>Show Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать день недели</translation>
     </message>
     <message>
         <source>The length of a line is limited to 30 characters (15 Chinese characters)</source>
-        <translation type="unfinished"></translation>
+        <translation>Строка не длиннее 30 символов (15 китайских иероглифов)</translation>
     </message>
     <message>
         <source>OSD</source>
-        <translation type="unfinished"></translation>
+        <translation>OSD</translation>
     </message>
     <message>
         <source>Overlap Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Наложение</translation>
     </message>
     <message>
         <source>Time Pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Положение времени</translation>
     </message>
     <message>
         <source>Time Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат времени</translation>
     </message>
     <message>
         <source>Title Pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Положение заголовка</translation>
     </message>
     <message>
         <source>Title Message(^split multi-line)</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст заголовка(^ разделяет строки)</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The time and the title is a must</source>
-        <translation type="unfinished"></translation>
+        <translation>Время и заголовок обязательны</translation>
     </message>
 </context>
 <context>
     <name>MD_VideoCode_Widget</name>
     <message>
         <source>CBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CBR</translation>
     </message>
     <message>
         <source>VBR</source>
-        <translation type="unfinished"></translation>
+        <translation>VBR</translation>
     </message>
     <message>
         <source>CVBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CVBR</translation>
     </message>
     <message>
         <source>(50-2000)kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>(50-2000)kbps</translation>
     </message>
     <message>
         <source>(500-8000)kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>(500-8000)kbps</translation>
     </message>
     <message>
         <source>Video Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодирование видео</translation>
     </message>
     <message>
         <source>Encode Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат кодирования</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение</translation>
     </message>
     <message>
         <source>Bitrate Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление битрейтом</translation>
     </message>
     <message>
         <source>I Frame Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал I-кадров</translation>
     </message>
     <message>
         <source>Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт</translation>
     </message>
     <message>
         <source>Frame Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота кадров</translation>
     </message>
     <message>
         <source>Main Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>Sub Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>(1-200)</source>
-        <translation type="unfinished"></translation>
+        <translation>(1-200)</translation>
     </message>
     <message>
         <source>Video Encode Advanced Parameter Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Расширенные параметры кодирования</translation>
     </message>
     <message>
         <source>WDR Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка WDR</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время начала</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время окончания</translation>
     </message>
     <message>
         <source>Private data</source>
-        <translation type="unfinished"></translation>
+        <translation>Частные данные</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>I frame interval between 1-200</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал I-кадров от 1 до 200</translation>
     </message>
     <message>
         <source>Main stream bitrate between [%1-%2]</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт основного потока в пределах [%1-%2]</translation>
     </message>
     <message>
         <source>Sub stream bitrate between [%1-%2]</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт доп. потока в пределах [%1-%2]</translation>
     </message>
     <message>
         <source>Sub stream framerate can not greater than main stream framerate</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота кадров доп. потока не может превышать основной</translation>
     </message>
 </context>
 <context>
     <name>MD_VideoCollect_Widget</name>
     <message>
         <source>Day Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Дневной режим</translation>
     </message>
     <message>
         <source>Night Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Ночной режим</translation>
     </message>
     <message>
         <source>Longest exposure time</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. выдержка</translation>
     </message>
     <message>
         <source>AE Step</source>
-        <translation type="unfinished"></translation>
+        <translation>Шаг AE</translation>
     </message>
     <message>
         <source>AE Tolerance</source>
-        <translation type="unfinished"></translation>
+        <translation>Допуск AE</translation>
     </message>
     <message>
         <source>Exposure mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим экспозиции</translation>
     </message>
     <message>
         <source>Electronic shutter</source>
-        <translation type="unfinished"></translation>
+        <translation>Электронный затвор</translation>
     </message>
     <message>
         <source>Daytime gain intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Дневное усиление</translation>
     </message>
     <message>
         <source>Night gain intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Ночное усиление</translation>
     </message>
     <message>
         <source>AWB Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим AWB</translation>
     </message>
     <message>
         <source>AWB Red Gain</source>
-        <translation type="unfinished"></translation>
+        <translation>AWB усиление красного</translation>
     </message>
     <message>
         <source>AWB Blue Gain</source>
-        <translation type="unfinished"></translation>
+        <translation>AWB усиление синего</translation>
     </message>
     <message>
         <source>WDR Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим WDR</translation>
     </message>
     <message>
         <source>Strenth Target</source>
-        <translation type="unfinished"></translation>
+        <translation>Целевая сила</translation>
     </message>
     <message>
         <source>DRC Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало DRC</translation>
     </message>
     <message>
         <source>DRC End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Конец DRC</translation>
     </message>
     <message>
         <source>IDC Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC вкл.</translation>
     </message>
     <message>
         <source>IDC CenterX</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC центр X</translation>
     </message>
     <message>
         <source>IDC CenterY</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC центр Y</translation>
     </message>
     <message>
         <source>IDC Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC коэффициент</translation>
     </message>
     <message>
         <source>Super black light</source>
-        <translation type="unfinished"></translation>
+        <translation>Супер черный свет</translation>
     </message>
     <message>
         <source>Star light</source>
-        <translation type="unfinished"></translation>
+        <translation>Звёздный свет</translation>
     </message>
     <message>
         <source>Through Fog Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим антитумана</translation>
     </message>
     <message>
         <source>Advaced config</source>
-        <translation type="unfinished"></translation>
+        <translation>Расширенные настройки</translation>
     </message>
     <message>
         <source>Video production</source>
-        <translation type="unfinished"></translation>
+        <translation>Видеостандарт</translation>
     </message>
     <message>
         <source>Brightness(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Яркость(0-255)</translation>
     </message>
     <message>
         <source>CB Saturation(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Насыщенность CB(0-255)</translation>
     </message>
     <message>
         <source>CR Saturation(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Насыщенность CR(0-255)</translation>
     </message>
     <message>
         <source>Contrast(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Контраст(0-255)</translation>
     </message>
     <message>
         <source>Horizon migration(0-16)</source>
-        <translation type="unfinished"></translation>
+        <translation>Гориз. смещение(0-16)</translation>
     </message>
     <message>
         <source>Vertical migration(0-8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Верт. смещение(0-8)</translation>
     </message>
     <message>
         <source>IRCUT Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим IRCUT</translation>
     </message>
     <message>
         <source>Color to black</source>
-        <translation type="unfinished"></translation>
+        <translation>Цвет в ч/б</translation>
     </message>
     <message>
         <source>Black to color</source>
-        <translation type="unfinished"></translation>
+        <translation>Ч/б в цвет</translation>
     </message>
     <message>
         <source>IRcut Delay(0-15)</source>
-        <translation type="unfinished"></translation>
+        <translation>Задержка IRcut(0-15)</translation>
     </message>
     <message>
         <source>IRcut Delay(1-15)</source>
-        <translation type="unfinished"></translation>
+        <translation>Задержка IRcut(1-15)</translation>
     </message>
     <message>
         <source>Start time of Night</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало ночи</translation>
     </message>
     <message>
         <source>End time of Night</source>
-        <translation type="unfinished"></translation>
+        <translation>Конец ночи</translation>
     </message>
     <message>
         <source>Saturation(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Насыщенность(0-255)</translation>
     </message>
     <message>
         <source>Sharpness(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Резкость(0-255)</translation>
     </message>
     <message>
         <source>Backlight(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсветка(0-255)</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат видео</translation>
     </message>
     <message>
         <source>Night and day</source>
-        <translation type="unfinished"></translation>
+        <translation>День/ночь</translation>
     </message>
     <message>
         <source>White balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Баланс белого</translation>
     </message>
     <message>
         <source>Automatic exposure white balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоэкспозиция и баланс белого</translation>
     </message>
     <message>
         <source>Image acquisition mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим захвата изображения</translation>
     </message>
     <message>
         <source>Horizon Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>Отразить по горизонтали</translation>
     </message>
     <message>
         <source>Vertical Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>Отразить по вертикали</translation>
     </message>
     <message>
         <source>Corridor Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Коридорный режим</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>IRCut Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка IRCut</translation>
     </message>
     <message>
         <source>Video Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Захват видео</translation>
     </message>
 </context>
 <context>
     <name>MainChannelManageWidget</name>
     <message>
         <source>CH.</source>
-        <translation type="unfinished"></translation>
+        <translation>Кан.</translation>
     </message>
     <message>
         <source>device Address</source>
-        <translation type="unfinished"></translation>
+        <translation>адрес устройства</translation>
     </message>
     <message>
         <source>Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол</translation>
     </message>
     <message>
         <source>Channel Names</source>
-        <translation type="unfinished"></translation>
+        <translation>Имена каналов</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия ФС</translation>
     </message>
     <message>
         <source>MainChannelManageWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>MainChannelManageWidget</translation>
     </message>
     <message>
         <source>Video Management</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление видео</translation>
     </message>
     <message>
         <source>Searched device</source>
-        <translation type="unfinished"></translation>
+        <translation>Найденные устройства</translation>
     </message>
     <message>
         <source>Search Dev</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск устройств</translation>
     </message>
     <message>
         <source>Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить IP</translation>
     </message>
     <message>
         <source>Batch Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Пакетное изменение</translation>
     </message>
     <message>
         <source>Add Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить устройство</translation>
     </message>
     <message>
         <source>Add All</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить все</translation>
     </message>
     <message>
         <source>Added device</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавленные устройства</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>NVR Network Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеть NVR</translation>
     </message>
     <message>
         <source>Modify the Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить канал</translation>
     </message>
     <message>
         <source>not connected</source>
-        <translation type="unfinished"></translation>
+        <translation>не подключено</translation>
     </message>
     <message>
         <source>connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>подключение</translation>
     </message>
     <message>
         <source>connection succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>подключено</translation>
     </message>
     <message>
         <source>Connection failed: username or password is error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка подключения: неверное имя или пароль</translation>
     </message>
     <message>
         <source>Connection failure: network limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка подключения: ограничение сети</translation>
     </message>
     <message>
         <source>Connection failed: communication error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка подключения: ошибка связи</translation>
     </message>
     <message>
         <source>Connection failed: other errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка подключения: другие ошибки</translation>
     </message>
     <message>
         <source>Has been disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Get configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить конфигурацию</translation>
     </message>
     <message>
         <source>Disconnected from the network</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеть отключена</translation>
     </message>
     <message>
         <source>IP conflict</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфликт IP</translation>
     </message>
     <message>
         <source>lack of resources</source>
-        <translation type="unfinished"></translation>
+        <translation>недостаточно ресурсов</translation>
     </message>
     <message>
         <source>Bit stream exception</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка потока</translation>
     </message>
     <message>
         <source>main stream disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>основной поток прерван</translation>
     </message>
     <message>
         <source>sub stream disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>доп. поток прерван</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>неизвестно</translation>
     </message>
 </context>
 <context>
     <name>MainView</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>&lt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>The current graphics card performance may be too low, hardware acceleration has been disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Производительность видеокарты может быть недостаточной, аппаратное ускорение отключено</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>No video preview permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет права на просмотр видео</translation>
     </message>
 </context>
 <context>
@@ -3640,843 +3698,868 @@ Left-click the selected area to cancel the area and reselect</source>
     <message>
         <source>
 Current scheme:</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Текущая схема:</translation>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Полный экран</translation>
     </message>
     <message>
         <source>Custom display</source>
-        <translation type="unfinished"></translation>
+        <translation>Своя раскладка</translation>
     </message>
     <message>
         <source>Stop All</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить все</translation>
     </message>
     <message>
         <source>Configure the patrol scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>Настроить схему обхода</translation>
     </message>
     <message>
         <source>Start Patrol</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать обход</translation>
     </message>
     <message>
         <source>Start Elect Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить цифровой зум</translation>
     </message>
     <message>
         <source>One-click Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок всех окон</translation>
     </message>
     <message>
         <source>One click start recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать запись во всех окнах</translation>
     </message>
     <message>
         <source>Patroling...</source>
-        <translation type="unfinished"></translation>
+        <translation>Обход...</translation>
     </message>
     <message>
         <source>call</source>
-        <translation type="unfinished"></translation>
+        <translation>вызвать</translation>
     </message>
     <message>
         <source>Floating Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Плавающее окно</translation>
     </message>
     <message>
         <source>1 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>1 окно</translation>
     </message>
     <message>
         <source>4 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>4 окна</translation>
     </message>
     <message>
         <source>9 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>9 окон</translation>
     </message>
     <message>
         <source>16 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>16 окон</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Ещё</translation>
     </message>
     <message>
         <source>Paved display</source>
-        <translation type="unfinished"></translation>
+        <translation>Мозаика</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись слишком короткая. Остановите её через 10 секунд</translation>
     </message>
     <message>
         <source>One click stop recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить запись во всех окнах</translation>
     </message>
     <message>
         <source>The snap has been executed</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок сделан</translation>
     </message>
     <message>
         <source>Stop Elect Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключить цифровой зум</translation>
     </message>
     <message>
         <source>Stop Patrol</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить обход</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>More features</source>
-        <translation type="unfinished"></translation>
+        <translation>Другие функции</translation>
     </message>
     <message>
         <source>Not Logged In</source>
-        <translation type="unfinished"></translation>
+        <translation>Не выполнен вход</translation>
     </message>
     <message>
         <source>Boot Automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>Автозапуск</translation>
     </message>
     <message>
         <source>Lock screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Блокировка экрана</translation>
     </message>
     <message>
         <source>Change user</source>
-        <translation type="unfinished"></translation>
+        <translation>Сменить пользователя</translation>
     </message>
     <message>
         <source>modify local password</source>
-        <translation type="unfinished"></translation>
+        <translation>изменить локальный пароль</translation>
     </message>
     <message>
         <source>Clipvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Clipvane</translation>
     </message>
     <message>
         <source>login local account</source>
-        <translation type="unfinished"></translation>
+        <translation>войти в локальный аккаунт</translation>
     </message>
     <message>
         <source>Log Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Выйти</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе</translation>
     </message>
     <message>
         <source>(New Version)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Новая версия)</translation>
     </message>
     <message>
         <source>Aging time reset succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>Время старения сброшено</translation>
     </message>
     <message>
         <source>Aging time reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сбросить время старения</translation>
     </message>
     <message>
         <source>Get aging time failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить время старения</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Factory reset succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к заводским выполнен</translation>
     </message>
     <message>
         <source>Factory reset failed(Failed to get the serial number)</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к заводским не удался(не получен серийный номер)</translation>
     </message>
     <message>
         <source>Factory reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к заводским не удался</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Login status is invalid, please login again and use</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеанс недействителен, войдите снова</translation>
     </message>
     <message>
         <source>Login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Войти снова</translation>
     </message>
     <message>
         <source>Clear function code succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>Код функции очищен</translation>
     </message>
     <message>
         <source>Clear function code failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось очистить код функции</translation>
     </message>
     <message>
         <source>The clear function is not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистка не поддерживается</translation>
     </message>
     <message>
         <source>Strategy Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор стратегии</translation>
     </message>
     <message>
         <source>Please select a strategy:</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите стратегию:</translation>
     </message>
     <message>
         <source>%1 devices in the group already exist in other policies. </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 устройств группы уже есть в других стратегиях. </translation>
     </message>
     <message>
         <source>If you continue to enable all videos, conflicting devices in other policies will be removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Если продолжить включение записи, конфликтующие устройства будут удалены из других стратегий</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Продолжить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>The device in the policy has reached the upper limit(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Достигнут предел устройств в стратегии(%1)</translation>
     </message>
     <message>
         <source>Group Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор группы</translation>
     </message>
     <message>
         <source>Please select a group:</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите группу:</translation>
     </message>
     <message>
         <source>Currently downloading, do you want to end the download and jump to the interface?</source>
-        <translation type="unfinished"></translation>
+        <translation>Идёт загрузка. Прервать её и перейти?</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Да</translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>RepairMode
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим ремонта
+%1</translation>
     </message>
     <message>
         <source>Main View</source>
-        <translation type="unfinished"></translation>
+        <translation>Просмотр</translation>
     </message>
     <message>
         <source>Device Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства</translation>
     </message>
     <message>
         <source>Local Video Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальное видео</translation>
     </message>
     <message>
         <source>Device Video Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео устройства</translation>
     </message>
     <message>
         <source>Record Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Расписание записи</translation>
     </message>
     <message>
         <source>Sys.Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки</translation>
     </message>
     <message>
         <source>There are different network segment, modify these device&apos;s IP?</source>
-        <translation type="unfinished"></translation>
+        <translation>Есть устройства из другой подсети, изменить их IP?</translation>
     </message>
     <message>
         <source>modify different network segment devices</source>
-        <translation type="unfinished"></translation>
+        <translation>изменить устройства другой подсети</translation>
     </message>
     <message>
         <source>modify conflict ip devices</source>
-        <translation type="unfinished"></translation>
+        <translation>изменить устройства с конфликтом IP</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>The downloaded installer failed its check and was deleted (%1). The client keeps running.</source>
+        <translation>Скачанный установщик не прошёл проверку и удалён (%1). Клиент продолжает работу.</translation>
+    </message>
+    <message>
+        <source>The new version was downloaded and checked, but its installer cannot be started here (%1). The client keeps running. The checked installer is:
+%2</source>
+        <translation>Новая версия скачана и проверена, но её установщик нельзя запустить здесь (%1). Клиент продолжает работу. Проверенный установщик:
+%2</translation>
+    </message>
+    <message>
+        <source>The installer could not be started. The client keeps running. The checked installer is:
+%1</source>
+        <translation>Не удалось запустить установщик. Клиент продолжает работу. Проверенный установщик:
+%1</translation>
     </message>
 </context>
 <context>
     <name>MainWindowClass</name>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение</translation>
     </message>
 </context>
 <context>
     <name>MainviewDeviceList</name>
     <message>
         <source>Refresh list</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить список</translation>
     </message>
     <message>
         <source>Add group</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить группу</translation>
     </message>
     <message>
         <source>NewGroupName</source>
-        <translation type="unfinished"></translation>
+        <translation>Новая группа</translation>
     </message>
     <message>
         <source>Open all video preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть все видео</translation>
     </message>
     <message>
         <source>Close all video preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрыть все видео</translation>
     </message>
     <message>
         <source>Cloud sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачная сортировка</translation>
     </message>
     <message>
         <source>Ascending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>По возрастанию</translation>
     </message>
     <message>
         <source>Descending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>По убыванию</translation>
     </message>
     <message>
         <source>Open all video record</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить всю запись</translation>
     </message>
     <message>
         <source>Close all video record</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключить всю запись</translation>
     </message>
     <message>
         <source>Rename the group</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать группу</translation>
     </message>
     <message>
         <source>Delete the group</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить группу</translation>
     </message>
     <message>
         <source>Group Switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Сменить группу</translation>
     </message>
     <message>
         <source>Please select a group:</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите группу:</translation>
     </message>
     <message>
         <source>Factory hardware restored</source>
-        <translation type="unfinished"></translation>
+        <translation>Аппаратные параметры сброшены</translation>
     </message>
     <message>
         <source>HWDefRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>HWDefRecovery</translation>
     </message>
     <message>
         <source>Rename device</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать устройство</translation>
     </message>
     <message>
         <source>Rename NVR channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать канал NVR</translation>
     </message>
     <message>
         <source>Remote configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённая настройка</translation>
     </message>
     <message>
         <source>Video Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление записью</translation>
     </message>
     <message>
         <source>Delete device</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить устройство</translation>
     </message>
     <message>
         <source>Switch groups</source>
-        <translation type="unfinished"></translation>
+        <translation>Сменить группу</translation>
     </message>
     <message>
         <source>Reboot device</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузить устройство</translation>
     </message>
     <message>
         <source>Restore factory</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к заводским</translation>
     </message>
     <message>
         <source>Reset the aging time</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить время старения</translation>
     </message>
     <message>
         <source>Clear Function Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить код функции</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>The group has been added!</source>
-        <translation type="unfinished"></translation>
+        <translation>Группа добавлена!</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The group could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить группу.</translation>
     </message>
     <message>
         <source>This group already exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>Такая группа уже есть!</translation>
     </message>
     <message>
         <source>The group could not be renamed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось переименовать группу.</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Delete the group &quot;%1&quot; and all its devices?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить группу «%1» и все её устройства?</translation>
     </message>
     <message>
         <source>The devices of the group could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить устройства группы.</translation>
     </message>
     <message>
         <source>The group could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить группу.</translation>
     </message>
     <message>
         <source>The device could not be moved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось переместить устройство.</translation>
     </message>
     <message>
         <source>The name could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить имя.</translation>
     </message>
     <message>
         <source>No video preview permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет права на просмотр видео</translation>
     </message>
     <message>
         <source>Delete the device &quot;%1&quot;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить устройство «%1»?</translation>
     </message>
     <message>
         <source>The device could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить устройство.</translation>
     </message>
     <message>
         <source>Are you sure to reboot the device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузить устройство?</translation>
     </message>
     <message>
         <source>The reboot command could not be sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить команду перезагрузки.</translation>
     </message>
     <message>
         <source>The reboot command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Команда перезагрузки отправлена.</translation>
     </message>
     <message>
         <source>Are you sure to restore the factory settings? The device restarts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить к заводским настройкам? Устройство перезагрузится.</translation>
     </message>
     <message>
         <source>The factory reset command could not be sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить команду сброса.</translation>
     </message>
     <message>
         <source>The factory reset command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Команда сброса отправлена.</translation>
     </message>
     <message>
         <source>Is the default recovery of hardware parameters?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить аппаратные параметры по умолчанию?</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Reseting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс...</translation>
     </message>
     <message>
         <source>The device has the face recognition function code, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>У устройства есть код функции распознавания лиц, подтвердите</translation>
     </message>
     <message>
         <source>The device has the license plate function code, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>У устройства есть код функции распознавания номеров, подтвердите</translation>
     </message>
     <message>
         <source>The recovery command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Команда сброса отправлена.</translation>
     </message>
     <message>
         <source>Are you sure to reset the aging time?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить время старения?</translation>
     </message>
     <message>
         <source>The device does not support this function.</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не поддерживает эту функцию.</translation>
     </message>
     <message>
         <source>Are you sure to clear fuction code?</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить код функции?</translation>
     </message>
     <message>
         <source>The device did not take the request.</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не приняло запрос.</translation>
     </message>
     <message>
         <source>No PTZ control permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет права на управление PTZ</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>Unable to connect to server</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся подключиться к серверу</translation>
     </message>
     <message>
         <source>PTZ Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление PTZ</translation>
     </message>
     <message>
         <source>Device List</source>
-        <translation type="unfinished"></translation>
+        <translation>Список устройств</translation>
     </message>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальные устройства</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачные устройства</translation>
     </message>
     <message>
         <source>login cloud account
 manage cloud devices</source>
-        <translation type="unfinished"></translation>
+        <translation>войти в облачный аккаунт
+управлять облачными устройствами</translation>
     </message>
     <message>
         <source>login local account
 manage local devices</source>
-        <translation type="unfinished"></translation>
+        <translation>войти в локальный аккаунт
+управлять локальными устройствами</translation>
     </message>
     <message>
         <source>The device is being awakened from sleep mode, 
 Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство выходит из спящего режима,
+подождите.</translation>
     </message>
 </context>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
         <source>Upper left</source>
-        <translation type="unfinished"></translation>
+        <translation>Вверх-влево</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Вверх</translation>
     </message>
     <message>
         <source>Upper right</source>
-        <translation type="unfinished"></translation>
+        <translation>Вверх-вправо</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Влево</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Авто</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Вправо</translation>
     </message>
     <message>
         <source>Left lower</source>
-        <translation type="unfinished"></translation>
+        <translation>Вниз-влево</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Вниз</translation>
     </message>
     <message>
         <source>Low right</source>
-        <translation type="unfinished"></translation>
+        <translation>Вниз-вправо</translation>
     </message>
     <message>
         <source>Exposure+</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспозиция+</translation>
     </message>
     <message>
         <source>Exposure-</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспозиция-</translation>
     </message>
     <message>
         <source>Focus+</source>
-        <translation type="unfinished"></translation>
+        <translation>Фокус+</translation>
     </message>
     <message>
         <source>Focus-</source>
-        <translation type="unfinished"></translation>
+        <translation>Фокус-</translation>
     </message>
     <message>
         <source>Aperture+</source>
-        <translation type="unfinished"></translation>
+        <translation>Диафрагма+</translation>
     </message>
     <message>
         <source>Aperture-</source>
-        <translation type="unfinished"></translation>
+        <translation>Диафрагма-</translation>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка</translation>
     </message>
     <message>
         <source>Orbit</source>
-        <translation type="unfinished"></translation>
+        <translation>Траектория</translation>
     </message>
     <message>
         <source>cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>патруль</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительно</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось включить переговоры!</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось выключить переговоры!</translation>
     </message>
     <message>
         <source>Failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка!</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>ModeTips</name>
     <message>
         <source>The current mode is repair mode. Non-professional operations may cause equipment errors. Please choose the operating mode carefully.(repair mode cannot log in to the cloud platform)</source>
-        <translation type="unfinished"></translation>
+        <translation>Включён режим ремонта. Непрофессиональные действия могут вызвать сбои оборудования. Выбирайте режим работы внимательно.(в режиме ремонта вход в облачную платформу невозможен)</translation>
     </message>
     <message>
         <source>Do not remind again</source>
-        <translation type="unfinished"></translation>
+        <translation>Больше не напоминать</translation>
     </message>
     <message>
         <source>Repair mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим ремонта</translation>
     </message>
     <message>
         <source>Return to normal mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Вернуться в обычный режим</translation>
     </message>
 </context>
 <context>
     <name>ModifyAllIPDlg</name>
     <message>
         <source>ModifyAllIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ModifyAllIPDlg</translation>
     </message>
     <message>
         <source>Batch Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Пакетная смена IP</translation>
     </message>
     <message>
         <source>Start IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Начальный IP</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>The IP address can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес не может быть пустым</translation>
     </message>
     <message>
         <source>The Subnet mask can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети не может быть пустой</translation>
     </message>
     <message>
         <source>The Gateway can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз не может быть пустым</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес совпадает со шлюзом</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP и маска подсети не согласуются, используются прежние настройки!</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый IP-адрес</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый ввод</translation>
     </message>
     <message>
         <source>Modifying device&apos;s IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменение IP устройства</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished"></translation>
+        <translation>Всего</translation>
     </message>
     <message>
         <source>Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Готово</translation>
     </message>
 </context>
 <context>
     <name>ModifyNetInfoDlg</name>
     <message>
         <source>ModifyNetInfoDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ModifyNetInfoDlg</translation>
     </message>
     <message>
         <source>Modify IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить IP-адрес</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>DNS1</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1</translation>
     </message>
     <message>
         <source>DNS2</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Modify IP-</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить IP-</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес не может быть пустым</translation>
     </message>
     <message>
         <source>The Subnet mask can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети не может быть пустой</translation>
     </message>
     <message>
         <source>The Gateway can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз не может быть пустым</translation>
     </message>
     <message>
         <source>The DNS1 can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1 не может быть пустым</translation>
     </message>
     <message>
         <source>The DNS2 can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2 не может быть пустым</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес совпадает со шлюзом</translation>
     </message>
     <message>
         <source>The input IP address has been assigned to the device</source>
-        <translation type="unfinished"></translation>
+        <translation>Введённый IP-адрес уже назначен устройству</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP и маска подсети не согласуются, используются прежние настройки!</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый IP-адрес</translation>
     </message>
     <message>
         <source>The device did not take the new settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не приняло новые настройки</translation>
     </message>
 </context>
 <context>
@@ -4484,596 +4567,606 @@ Please wait.</source>
     <message>
         <source>Currently no operation, in order to save device power or 4G data,
 will stop playing after %1 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет действий. Чтобы сберечь заряд устройства или 4G-трафик,
+воспроизведение остановится через %1 с</translation>
     </message>
     <message>
         <source>No operation.To save device power or 4G traffic,
  stop playing</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет действий. Чтобы сберечь заряд или 4G-трафик,
+воспроизведение остановлено</translation>
     </message>
 </context>
 <context>
     <name>NW_ADSL_Widget</name>
     <message>
         <source>ADSL Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка ADSL</translation>
     </message>
     <message>
         <source>User account</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись</translation>
     </message>
     <message>
         <source>Start-up ADSL</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить ADSL</translation>
     </message>
     <message>
         <source>User password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль пользователя</translation>
     </message>
     <message>
         <source>Confirm the password</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите пароль</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Two cipher inconsistencies</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароли не совпадают</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>NW_DDNS_Widget</name>
     <message>
         <source>DDNS Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка DDNS</translation>
     </message>
     <message>
         <source>Start-up DDNS</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить DDNS</translation>
     </message>
     <message>
         <source>DDNS</source>
-        <translation type="unfinished"></translation>
+        <translation>DDNS</translation>
     </message>
     <message>
         <source>DDNS server</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер DDNS</translation>
     </message>
     <message>
         <source>DDNS domain name</source>
-        <translation type="unfinished"></translation>
+        <translation>Домен DDNS</translation>
     </message>
     <message>
         <source>Update time</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал обновления</translation>
     </message>
     <message>
         <source>User account</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись</translation>
     </message>
     <message>
         <source>User password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль пользователя</translation>
     </message>
     <message>
         <source>Confirm password</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите пароль</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>success</source>
-        <translation type="unfinished"></translation>
+        <translation>успешно</translation>
     </message>
     <message>
         <source>Configuration success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>NW_Ethernet_Widget</name>
     <message>
         <source>MAC Address</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC-адрес</translation>
     </message>
     <message>
         <source>ALL NET Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Все сети</translation>
     </message>
     <message>
         <source>DHCP Function</source>
-        <translation type="unfinished"></translation>
+        <translation>Функция DHCP</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>Net Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>DNS1</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1</translation>
     </message>
     <message>
         <source>DNS2</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2</translation>
     </message>
     <message>
         <source>MTU</source>
-        <translation type="unfinished"></translation>
+        <translation>MTU</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Ethernet Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка Ethernet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Illegal mac address</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый MAC-адрес</translation>
     </message>
     <message>
         <source>Illegal IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый IP-адрес</translation>
     </message>
     <message>
         <source>Illegal subnet mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимая маска подсети</translation>
     </message>
     <message>
         <source>Illegal gateway address</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый адрес шлюза</translation>
     </message>
     <message>
         <source>IP, Gateway and Subnet mask is inconsistent</source>
-        <translation type="unfinished"></translation>
+        <translation>IP, шлюз и маска подсети не согласуются</translation>
     </message>
     <message>
         <source>Illegal dns1</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый DNS1</translation>
     </message>
     <message>
         <source>Illegal dns2</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый DNS2</translation>
     </message>
     <message>
         <source>MTU can only be between 576 and 1500</source>
-        <translation type="unfinished"></translation>
+        <translation>MTU должен быть от 576 до 1500</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>Ошибка настройки</translation>
     </message>
 </context>
 <context>
     <name>NW_GB28181_Widget</name>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>основной поток</translation>
     </message>
     <message>
         <source>sub stream</source>
-        <translation type="unfinished"></translation>
+        <translation>доп. поток</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>GB28181 Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка GB28181</translation>
     </message>
     <message>
         <source>Local Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальный порт</translation>
     </message>
     <message>
         <source>Server ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID сервера</translation>
     </message>
     <message>
         <source>Server Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Домен сервера</translation>
     </message>
     <message>
         <source>Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера</translation>
     </message>
     <message>
         <source>Server Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт сервера</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Password Again</source>
-        <translation type="unfinished"></translation>
+        <translation>Повтор пароля</translation>
     </message>
     <message>
         <source>Registration Period</source>
-        <translation type="unfinished"></translation>
+        <translation>Срок регистрации</translation>
     </message>
     <message>
         <source>Heartbeat Cycle</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал пульса</translation>
     </message>
     <message>
         <source>Max Heartbeat Times</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. пропусков пульса</translation>
     </message>
     <message>
         <source>Code Stream Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Индекс потока</translation>
     </message>
     <message>
         <source>Alarm ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID тревоги</translation>
     </message>
     <message>
         <source>28181Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить 28181</translation>
     </message>
     <message>
         <source>Please enter a valid:Local SIP port</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:локальный порт SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:ID сервера SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:домен сервера SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:IP-адрес сервера SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server port</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:порт сервера SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP User Auth ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:ID аутентификации SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP User Auth Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:пароль аутентификации SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:Two passwords are different</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:пароли не совпадают</translation>
     </message>
     <message>
         <source>Please enter a valid:Regist Expires Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:срок регистрации</translation>
     </message>
     <message>
         <source>Please enter a valid:Heart beating cycle</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:интервал пульса</translation>
     </message>
     <message>
         <source>Please enter a valid:Max heartbeat timeout times</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:макс. число пропусков пульса</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>Ошибка настройки</translation>
     </message>
 </context>
 <context>
     <name>NW_Meida_Widget</name>
     <message>
         <source>Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Аутентификация</translation>
     </message>
     <message>
         <source>Media Access Port(554,1000-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт медиадоступа(554,1000-65535)</translation>
     </message>
     <message>
         <source>Media Access Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол медиадоступа</translation>
     </message>
     <message>
         <source>PTZ Control Port(801,1000-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт управления PTZ(801,1000-65535)</translation>
     </message>
     <message>
         <source>Web Access Port(80,1000-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт веб-доступа(80,1000-65535)</translation>
     </message>
     <message>
         <source>RTP pack size</source>
-        <translation type="unfinished"></translation>
+        <translation>Размер пакета RTP</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>MediaStream Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка медиапотока</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>NW_NetWorkStatus_Widget</name>
     <message>
         <source>MAC Address</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC-адрес</translation>
     </message>
     <message>
         <source>IP Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип IP</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>Net Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>DNS1</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1</translation>
     </message>
     <message>
         <source>DNS2</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2</translation>
     </message>
     <message>
         <source>MTU</source>
-        <translation type="unfinished"></translation>
+        <translation>MTU</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Login Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние входа</translation>
     </message>
     <message>
         <source>Device Cloud ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный ID устройства</translation>
     </message>
     <message>
         <source>Wired Net</source>
-        <translation type="unfinished"></translation>
+        <translation>Проводная сеть</translation>
     </message>
     <message>
         <source>Cloud Login Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход в облако</translation>
     </message>
     <message>
         <source>Wireless Net</source>
-        <translation type="unfinished"></translation>
+        <translation>Беспроводная сеть</translation>
     </message>
     <message>
         <source>ESSID</source>
-        <translation type="unfinished"></translation>
+        <translation>ESSID</translation>
     </message>
     <message>
         <source>Connection Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим подключения</translation>
     </message>
     <message>
         <source>Bit Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость</translation>
     </message>
     <message>
         <source>Frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота</translation>
     </message>
     <message>
         <source>Access Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Точка доступа</translation>
     </message>
     <message>
         <source>Encryption Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип шифрования</translation>
     </message>
     <message>
         <source>Connection Quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Качество связи</translation>
     </message>
     <message>
         <source>Signal Intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Уровень сигнала</translation>
     </message>
     <message>
         <source>Signal Noise</source>
-        <translation type="unfinished"></translation>
+        <translation>Шум сигнала</translation>
     </message>
     <message>
         <source>Static IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Статический IP</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>В сети</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Не в сети</translation>
     </message>
     <message>
         <source>Cloud ID has been copied to clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный ID скопирован в буфер обмена.</translation>
     </message>
 </context>
 <context>
     <name>NW_PPTP_Widget</name>
     <message>
         <source>PPTP Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка PPTP</translation>
     </message>
     <message>
         <source>Login Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер входа</translation>
     </message>
     <message>
         <source>Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера</translation>
     </message>
     <message>
         <source>Server Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Аккаунт сервера</translation>
     </message>
     <message>
         <source>Server Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль сервера</translation>
     </message>
     <message>
         <source>Maximum Transmission Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. блок передачи</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>NW_PlatformJoin_Widget</name>
     <message>
         <source>Platform Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка платформы</translation>
     </message>
     <message>
         <source>Login Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер входа</translation>
     </message>
     <message>
         <source>Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера</translation>
     </message>
     <message>
         <source>Server Access Port(1-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт доступа к серверу(1-65535)</translation>
     </message>
     <message>
         <source>Server Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Аккаунт сервера</translation>
     </message>
     <message>
         <source>Server Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль сервера</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
@@ -5082,1198 +5175,1210 @@ will stop playing after %1 seconds</source>
         <source>The length is 8-16 characters,
 Must contain numbers, letters
 (can not use special symbols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Длина 8-16 символов,
+должны быть цифры и буквы
+(без спецсимволов)</translation>
     </message>
     <message>
         <source>The device does not support cloud platform Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не поддерживает настройки облачной платформы</translation>
     </message>
     <message>
         <source>Login Cloudhost</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход на облачный хост</translation>
     </message>
     <message>
         <source>Syn. Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхр. время</translation>
     </message>
     <message>
         <source>Cloudhost Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка облачного хоста</translation>
     </message>
     <message>
         <source>CloudPassword Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка облачного пароля</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Password Confim</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтверждение пароля</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Please enter your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите пароль</translation>
     </message>
     <message>
         <source>The length is 8-16 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Длина 8-16 символов</translation>
     </message>
     <message>
         <source>Must contain numbers, letters 
 (can not use special symbols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Должны быть цифры и буквы
+(без спецсимволов)</translation>
     </message>
     <message>
         <source>The secret of the 
 two inputs is inconsistent</source>
-        <translation type="unfinished"></translation>
+        <translation>Введённые
+пароли не совпадают</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Configuration failure</source>
+        <translation>Ошибка настройки</translation>
     </message>
 </context>
 <context>
     <name>NW_WiFi_Widget</name>
     <message>
         <source>Start-up wifi</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить WiFi</translation>
     </message>
     <message>
         <source>Working mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим работы</translation>
     </message>
     <message>
         <source>ESSID</source>
-        <translation type="unfinished"></translation>
+        <translation>ESSID</translation>
     </message>
     <message>
         <source>Mac Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим MAC</translation>
     </message>
     <message>
         <source>Channel region</source>
-        <translation type="unfinished"></translation>
+        <translation>Регион каналов</translation>
     </message>
     <message>
         <source>Communication rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость связи</translation>
     </message>
     <message>
         <source>Encryption method</source>
-        <translation type="unfinished"></translation>
+        <translation>Метод шифрования</translation>
     </message>
     <message>
         <source>Key type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип ключа</translation>
     </message>
     <message>
         <source>Authentication mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим аутентификации</translation>
     </message>
     <message>
         <source>Secret key</source>
-        <translation type="unfinished"></translation>
+        <translation>Ключ</translation>
     </message>
     <message>
         <source>Key index</source>
-        <translation type="unfinished"></translation>
+        <translation>Индекс ключа</translation>
     </message>
     <message>
         <source>DHCP Function</source>
-        <translation type="unfinished"></translation>
+        <translation>Функция DHCP</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>Net Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>Start-up ping monitor dogs</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить Ping-сторож</translation>
     </message>
     <message>
         <source>The IP address of Ping</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес для Ping</translation>
     </message>
     <message>
         <source>Ping time interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал Ping</translation>
     </message>
     <message>
         <source>Maximum timeout times</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. число тайм-аутов</translation>
     </message>
     <message>
         <source>Click the search available WiFi access point, double click the list for automatic filling</source>
-        <translation type="unfinished"></translation>
+        <translation>Нажмите для поиска точек доступа WiFi, дважды щёлкните по списку для автозаполнения</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>WiFi Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка WiFi</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>The password can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль не может быть пустым</translation>
     </message>
     <message>
         <source>The WEP password can only be 5, 13, 16 ASCII characters, or 10, 26, 32 sixteen characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль WEP: только 5, 13, 16 символов ASCII или 10, 26, 32 шестнадцатеричных символа.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>SSID</source>
-        <translation type="unfinished"></translation>
+        <translation>SSID</translation>
     </message>
     <message>
         <source>Signal quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Качество сигнала</translation>
     </message>
     <message>
         <source>Encryption type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип шифрования</translation>
     </message>
     <message>
         <source>Signal intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Уровень сигнала</translation>
     </message>
 </context>
 <context>
     <name>NetworkReply</name>
     <message>
         <source>File creation failure:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать файл:%1</translation>
     </message>
     <message>
         <source>File write failure:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось записать файл:%1</translation>
     </message>
 </context>
 <context>
     <name>OpenglRender</name>
     <message>
         <source>Play failed, the current network is not strong</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка воспроизведения, слабая сеть</translation>
     </message>
 </context>
 <context>
     <name>OpenglRender2</name>
     <message>
         <source>Replay failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка воспроизведения, причина неизвестна</translation>
     </message>
 </context>
 <context>
     <name>PTZCruiseEditWidget</name>
     <message>
         <source>AddOrbitDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>AddOrbitDlg</translation>
     </message>
     <message>
         <source>Edit Cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить патруль</translation>
     </message>
     <message>
         <source>Cruise Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка патруля</translation>
     </message>
     <message>
         <source>AddPreset</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить предустановку</translation>
     </message>
     <message>
         <source>StayTime</source>
-        <translation type="unfinished"></translation>
+        <translation>Время остановки</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Маршрут патруля</translation>
     </message>
     <message>
         <source>Tracking cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>Патруль со слежением</translation>
     </message>
     <message>
         <source>Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка</translation>
     </message>
     <message>
         <source>Stay Time(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Время остановки(с)</translation>
     </message>
     <message>
         <source>Stay Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время остановки</translation>
     </message>
     <message>
         <source>No patrol route to choose from</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет маршрутов для выбора</translation>
     </message>
     <message>
         <source>No preset points are available</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет доступных предустановок</translation>
     </message>
     <message>
         <source>Please enter a correct stay time</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите правильное время остановки</translation>
     </message>
     <message>
         <source>Added preset points to the upper limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Достигнут предел предустановок</translation>
     </message>
     <message>
         <source>Please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите предустановку</translation>
     </message>
 </context>
 <context>
     <name>PTZCruiseWidget</name>
     <message>
         <source>PTZCruiseWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZCruiseWidget</translation>
     </message>
     <message>
         <source>Call cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Вызвать маршрут</translation>
     </message>
     <message>
         <source>Stop cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить маршрут</translation>
     </message>
     <message>
         <source>Edit cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить маршрут</translation>
     </message>
     <message>
         <source>Cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Маршрут патруля</translation>
     </message>
     <message>
         <source>Tracking cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>Патруль со слежением</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please select a cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите маршрут патруля</translation>
     </message>
 </context>
 <context>
     <name>PTZLocateWidget</name>
     <message>
         <source>PTZLocateWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZLocateWidget</translation>
     </message>
     <message>
         <source>3D Locate Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние 3D-позиционирования</translation>
     </message>
     <message>
         <source>Track Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время слежения</translation>
     </message>
     <message>
         <source>save</source>
-        <translation type="unfinished"></translation>
+        <translation>сохранить</translation>
     </message>
     <message>
         <source>close </source>
-        <translation type="unfinished"></translation>
+        <translation>выкл. </translation>
     </message>
     <message>
         <source>open</source>
-        <translation type="unfinished"></translation>
+        <translation>вкл.</translation>
     </message>
     <message>
         <source>Successfully saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранено</translation>
     </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>
     <message>
         <source>Edit Orbit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить траекторию</translation>
     </message>
     <message>
         <source>Humanoid tracking</source>
-        <translation type="unfinished"></translation>
+        <translation>Слежение за человеком</translation>
     </message>
     <message>
         <source>Start record</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать запись</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Траектория</translation>
     </message>
     <message>
         <source>No optional track lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет траекторий для выбора</translation>
     </message>
     <message>
         <source>Stop record</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить запись</translation>
     </message>
     <message>
         <source>Please finish recording track first</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала завершите запись траектории</translation>
     </message>
 </context>
 <context>
     <name>PTZOrbitWidget</name>
     <message>
         <source>PTZOrbitWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZOrbitWidget</translation>
     </message>
     <message>
         <source>Call orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Вызвать траекторию</translation>
     </message>
     <message>
         <source>Stop orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить траекторию</translation>
     </message>
     <message>
         <source>Edit orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить траекторию</translation>
     </message>
     <message>
         <source>Orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Траектория</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please select a orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите траекторию</translation>
     </message>
 </context>
 <context>
     <name>PTZPresetWidget</name>
     <message>
         <source>Call preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Вызвать предустановку</translation>
     </message>
     <message>
         <source>Add a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить предустановку</translation>
     </message>
     <message>
         <source>Delete preset points</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить предустановки</translation>
     </message>
     <message>
         <source>set watch points</source>
-        <translation type="unfinished"></translation>
+        <translation>задать позицию ожидания</translation>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите предустановку</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>
     <name>PTZ_ADV_Widget</name>
     <message>
         <source>Scan Begin</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало сканирования</translation>
     </message>
     <message>
         <source>Scan End</source>
-        <translation type="unfinished"></translation>
+        <translation>Конец сканирования</translation>
     </message>
     <message>
         <source>Scan On</source>
-        <translation type="unfinished"></translation>
+        <translation>Сканирование вкл.</translation>
     </message>
     <message>
         <source>Scan Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Сканирование выкл.</translation>
     </message>
     <message>
         <source>Orbit</source>
-        <translation type="unfinished"></translation>
+        <translation>Траектория</translation>
     </message>
     <message>
         <source>Black/White</source>
-        <translation type="unfinished"></translation>
+        <translation>Ч/б</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Цвет</translation>
     </message>
     <message>
         <source>B/W color auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Ч/б и цвет авто</translation>
     </message>
     <message>
         <source>Mirror Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Зеркало выкл.</translation>
     </message>
     <message>
         <source>Mirror On</source>
-        <translation type="unfinished"></translation>
+        <translation>Зеркало вкл.</translation>
     </message>
     <message>
         <source>Freeze Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп-кадр выкл.</translation>
     </message>
     <message>
         <source>Freeze On</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп-кадр вкл.</translation>
     </message>
     <message>
         <source>Steps Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Шаги выкл.</translation>
     </message>
     <message>
         <source>Steps On</source>
-        <translation type="unfinished"></translation>
+        <translation>Шаги вкл.</translation>
     </message>
     <message>
         <source>Screen Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Экран выкл.</translation>
     </message>
     <message>
         <source>Screen On</source>
-        <translation type="unfinished"></translation>
+        <translation>Экран вкл.</translation>
     </message>
     <message>
         <source>Lumen Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Слабый свет выкл.</translation>
     </message>
     <message>
         <source>Lumen On</source>
-        <translation type="unfinished"></translation>
+        <translation>Слабый свет вкл.</translation>
     </message>
     <message>
         <source>Illumination Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Освещение выкл.</translation>
     </message>
     <message>
         <source>Illumination On</source>
-        <translation type="unfinished"></translation>
+        <translation>Освещение вкл.</translation>
     </message>
     <message>
         <source>White Balance Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Баланс белого вручную</translation>
     </message>
     <message>
         <source>White Balance Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Баланс белого авто</translation>
     </message>
     <message>
         <source>Camer Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс камеры</translation>
     </message>
     <message>
         <source>Auto Focus Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Автофокус</translation>
     </message>
     <message>
         <source>Auto Focus Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Ручной фокус</translation>
     </message>
     <message>
         <source>Iris Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Диафрагма авто</translation>
     </message>
     <message>
         <source>Iris Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Диафрагма вручную</translation>
     </message>
     <message>
         <source>Menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Меню</translation>
     </message>
     <message>
         <source>Track On</source>
-        <translation type="unfinished"></translation>
+        <translation>Трек вкл.</translation>
     </message>
     <message>
         <source>Track Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Трек выкл.</translation>
     </message>
     <message>
         <source>Path On</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь вкл.</translation>
     </message>
     <message>
         <source>Path Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь выкл.</translation>
     </message>
     <message>
         <source>WDR off</source>
-        <translation type="unfinished"></translation>
+        <translation>WDR выкл.</translation>
     </message>
     <message>
         <source>WDR on</source>
-        <translation type="unfinished"></translation>
+        <translation>WDR вкл.</translation>
     </message>
     <message>
         <source>PTZ Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ: дополнительно</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Command</source>
-        <translation type="unfinished"></translation>
+        <translation>Команда</translation>
     </message>
     <message>
         <source>Preset Number(1-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер предустановки(1-255)</translation>
     </message>
     <message>
         <source>Set/Call Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Задать/вызвать предустановку</translation>
     </message>
     <message>
         <source>Set Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Задать предустановку</translation>
     </message>
     <message>
         <source>Call Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Вызвать предустановку</translation>
     </message>
 </context>
 <context>
     <name>PTZ_CFG_Widget</name>
     <message>
         <source>PTZ Basic</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ: основные</translation>
     </message>
     <message>
         <source>PTZ Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол PTZ</translation>
     </message>
     <message>
         <source>Address Port(1-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес(1-255)</translation>
     </message>
     <message>
         <source>Baudrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость (бод)</translation>
     </message>
     <message>
         <source>Databits</source>
-        <translation type="unfinished"></translation>
+        <translation>Биты данных</translation>
     </message>
     <message>
         <source>Stopbits</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп-биты</translation>
     </message>
     <message>
         <source>Verify</source>
-        <translation type="unfinished"></translation>
+        <translation>Чётность</translation>
     </message>
     <message>
         <source>Data Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление потоком</translation>
     </message>
     <message>
         <source>Boot action</source>
-        <translation type="unfinished"></translation>
+        <translation>Действие при запуске</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
 </context>
 <context>
     <name>PasswordModifyDlg</name>
     <message>
         <source>User Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя:</translation>
     </message>
     <message>
         <source>Old Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Старый пароль:</translation>
     </message>
     <message>
         <source>New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Новый пароль:</translation>
     </message>
     <message>
         <source>Confirm New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите пароль:</translation>
     </message>
     <message>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>old password input error</source>
-        <translation type="unfinished"></translation>
+        <translation>неверный старый пароль</translation>
     </message>
     <message>
         <source>new password can&apos;t is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>новый пароль не может быть пустым</translation>
     </message>
     <message>
         <source>The new password is the same as the old one</source>
-        <translation type="unfinished"></translation>
+        <translation>Новый пароль совпадает со старым</translation>
     </message>
     <message>
         <source>twice new password is different</source>
-        <translation type="unfinished"></translation>
+        <translation>новые пароли не совпадают</translation>
     </message>
     <message>
         <source>modify password failed</source>
-        <translation type="unfinished"></translation>
+        <translation>не удалось изменить пароль</translation>
     </message>
     <message>
         <source>error</source>
-        <translation type="unfinished"></translation>
+        <translation>ошибка</translation>
     </message>
     <message>
         <source>tips</source>
-        <translation type="unfinished"></translation>
+        <translation>подсказка</translation>
     </message>
     <message>
         <source>modify password succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>пароль изменён</translation>
     </message>
 </context>
 <context>
     <name>PatrolConfigDlg</name>
     <message>
         <source>PatrolConfigDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>PatrolConfigDlg</translation>
     </message>
     <message>
         <source>Patrol Scheme Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка схем обхода</translation>
     </message>
     <message>
         <source>Patrol Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>Схема обхода</translation>
     </message>
     <message>
         <source>Details of the Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о схеме</translation>
     </message>
     <message>
         <source>Scheme Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя схемы:</translation>
     </message>
     <message>
         <source>Split Screen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Раскладка:</translation>
     </message>
     <message>
         <source>Use the actual split screen number when patrol starts</source>
-        <translation type="unfinished"></translation>
+        <translation>Использовать текущую раскладку при запуске обхода</translation>
     </message>
     <message>
         <source>Follow Current Split:</source>
-        <translation type="unfinished"></translation>
+        <translation>Как сейчас:</translation>
     </message>
     <message>
         <source>Patrol Devices:</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства обхода:</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Patrol Interval Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал обхода:</translation>
     </message>
     <message>
         <source>seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>секунд</translation>
     </message>
     <message>
         <source>Save Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить схему</translation>
     </message>
     <message>
         <source>Scheme Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя схемы</translation>
     </message>
     <message>
         <source>Enabled Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>Patrol Devices:The system preset plan will patrol all devices in rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства обхода:системная схема обходит все устройства по очереди</translation>
     </message>
     <message>
         <source>Please check the scheme you want to delete first</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала отметьте схему для удаления</translation>
     </message>
     <message>
         <source>Patrol devices saved successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства обхода сохранены</translation>
     </message>
     <message>
         <source>Please select the device you want to delete first</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала выберите устройство для удаления</translation>
     </message>
     <message>
         <source>Please enter the name of the scheme!</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите имя схемы!</translation>
     </message>
     <message>
         <source>The scheme name already exists, please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Схема с таким именем уже есть, проверьте!</translation>
     </message>
     <message>
         <source>Please enter the patrol interval time (More than 10 seconds)</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите интервал обхода (более 10 секунд)</translation>
     </message>
     <message>
         <source>Please enter a patrol interval time of at most 3600 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал обхода не более 3600 секунд</translation>
     </message>
     <message>
         <source>Saved successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранено</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>
     <message>
         <source>default</source>
-        <translation type="unfinished"></translation>
+        <translation>по умолчанию</translation>
     </message>
     <message>
         <source>scheme-%1</source>
-        <translation type="unfinished"></translation>
+        <translation>схема-%1</translation>
     </message>
 </context>
 <context>
     <name>PlaybackRemindWidget</name>
     <message>
         <source>Purchase</source>
-        <translation type="unfinished"></translation>
+        <translation>Купить</translation>
     </message>
 </context>
 <context>
     <name>PromptWaiting_Dlg</name>
     <message>
         <source>Waiting window</source>
-        <translation type="unfinished"></translation>
+        <translation>Окно ожидания</translation>
     </message>
     <message>
         <source>Uploading data, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка данных, подождите...</translation>
     </message>
 </context>
 <context>
     <name>PurchaseGuidanceDlg</name>
     <message>
         <source>PurchaseGuidanceDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>PurchaseGuidanceDlg</translation>
     </message>
     <message>
         <source>Scan WeChat QR Code - Purchase Package</source>
-        <translation type="unfinished"></translation>
+        <translation>Сканируйте QR-код WeChat - покупка пакета</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>device SN:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>SN устройства:%1</translation>
     </message>
     <message>
         <source>device name:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>имя устройства:%1</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
 </context>
 <context>
     <name>QAddUserDlg</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Confirm Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите пароль</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
     <message>
         <source>Usable</source>
-        <translation type="unfinished"></translation>
+        <translation>Активен</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>QAddUserDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>QAddUserDlg</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>The password length is 8-16 digits, and contains at least two of uppercase, lowercase, and numbers. It cannot be k9081726 or K9081726, which is similar to consecutive numbers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль: 8-16 символов, минимум два типа из заглавных, строчных букв и цифр. Нельзя k9081726 или K9081726, похожие на последовательные цифры.</translation>
     </message>
     <message>
         <source>Failed to create a new user, has been to the maximum number of users!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать пользователя: достигнут предел числа пользователей!</translation>
     </message>
     <message>
         <source>The username cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя не может быть пустым</translation>
     </message>
     <message>
         <source>Failed to create a new user, the user has been in existence!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать пользователя: он уже существует!</translation>
     </message>
     <message>
         <source>The Password cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль не может быть пустым</translation>
     </message>
     <message>
         <source>Two input password is not the same!</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароли не совпадают!</translation>
     </message>
     <message>
         <source>Current password is as default</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущий пароль — пароль по умолчанию</translation>
     </message>
     <message>
         <source>The username is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя слишком длинное</translation>
     </message>
     <message>
         <source>Please enter a legitimate Email address, </source>
-        <translation type="unfinished"></translation>
+        <translation>Введите правильный адрес эл. почты, </translation>
     </message>
     <message>
         <source>The Email address is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес эл. почты слишком длинный</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>Add User Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось добавить пользователя</translation>
     </message>
     <message>
         <source>Edit User Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось изменить пользователя</translation>
     </message>
 </context>
 <context>
     <name>QAuthorityUserDlg</name>
     <message>
         <source>System Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка системы</translation>
     </message>
     <message>
         <source>Record Contrl</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление записью</translation>
     </message>
     <message>
         <source>Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Воспроизведение</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Просмотр</translation>
     </message>
     <message>
         <source>PTZ Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление PTZ</translation>
     </message>
     <message>
         <source>File Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы</translation>
     </message>
     <message>
         <source>Record Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Резерв. записей</translation>
     </message>
     <message>
         <source>Shutdown</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключение</translation>
     </message>
     <message>
         <source>Email Notify</source>
-        <translation type="unfinished"></translation>
+        <translation>Уведомл. по почте</translation>
     </message>
     <message>
         <source>Voice Talk</source>
-        <translation type="unfinished"></translation>
+        <translation>Переговоры</translation>
     </message>
     <message>
         <source>RS422 Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Выход RS422</translation>
     </message>
     <message>
         <source>Alarm Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>PTZContrl</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление PTZ</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Local Authority</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальные права</translation>
     </message>
     <message>
         <source>Remote Authority</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённые права</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>QAuthorityUserDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>QAuthorityUserDlg</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please Load Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>Authority change failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось изменить права!</translation>
     </message>
 </context>
 <context>
     <name>QCtmIPAddressEdit</name>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить</translation>
     </message>
 </context>
 <context>
     <name>QEthernetCloudPwSet</name>
     <message>
         <source>QEthernetCloudPwSet</source>
-        <translation type="unfinished"></translation>
+        <translation>QEthernetCloudPwSet</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>PasswordComfirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтверждение пароля</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>TextTip</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст подсказки</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Please enter your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите пароль</translation>
     </message>
     <message>
         <source>The length is 8-16 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Длина 8-16 символов</translation>
     </message>
     <message>
         <source>Must contain numbers, letters(can not use special symbols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Должны быть цифры и буквы(без спецсимволов)</translation>
     </message>
     <message>
         <source>The secret of the two inputs is inconsistent</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароли не совпадают</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>QNvrWebMessageBox</name>
     <message>
         <source>QNvrWebMessageBox</source>
-        <translation type="unfinished"></translation>
+        <translation>QNvrWebMessageBox</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -6284,4278 +6389,4381 @@ two inputs is inconsistent</source>
     </message>
     <message>
         <source>The device has been restored from the factory. Please rebind it using the mobile client</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство сброшено к заводским настройкам. Привяжите его заново в мобильном приложении</translation>
     </message>
     <message>
         <source>The camera has entered a low power state at %1, and cannot be operated temporarily. Please wait for charging</source>
-        <translation type="unfinished"></translation>
+        <translation>Камера перешла в режим низкого заряда в %1 и временно недоступна. Дождитесь зарядки</translation>
     </message>
     <message>
         <source>Device busy, unable login</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство занято, вход невозможен</translation>
     </message>
     <message>
         <source>Device Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не в сети</translation>
     </message>
     <message>
         <source>User or password error</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверное имя пользователя или пароль</translation>
     </message>
     <message>
         <source>Preview failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка просмотра, причина неизвестна</translation>
     </message>
     <message>
         <source>Response timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Тайм-аут ответа</translation>
     </message>
     <message>
         <source>Unknown error please play again</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестная ошибка, запустите снова</translation>
     </message>
     <message>
         <source>The UPNP device authentication fails</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка аутентификации устройства UPNP</translation>
     </message>
     <message>
         <source>The UPNP device fails to be connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось подключиться к устройству UPNP</translation>
     </message>
     <message>
         <source>The P2P device authentication fails</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка аутентификации устройства P2P</translation>
     </message>
     <message>
         <source>Failed to log in to the P2P server</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось войти на сервер P2P</translation>
     </message>
     <message>
         <source>XML data error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка данных XML</translation>
     </message>
     <message>
         <source>Device locked</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство заблокировано</translation>
     </message>
     <message>
         <source>This device was not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не найдено</translation>
     </message>
     <message>
         <source>Network exception</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбой сети</translation>
     </message>
     <message>
         <source>The current number of previews is full</source>
-        <translation type="unfinished"></translation>
+        <translation>Достигнут предел числа просмотров</translation>
     </message>
     <message>
         <source>Other errors[%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>Другие ошибки[%1]</translation>
     </message>
     <message>
         <source>Not activated for computer data plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Тариф для ПК не подключён</translation>
     </message>
     <message>
         <source>The current package does not support kalmora client usage</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущий пакет не поддерживает клиент Kalmora</translation>
     </message>
     <message>
         <source>The traffic package is not activated. Activate the traffic package first</source>
-        <translation type="unfinished"></translation>
+        <translation>Пакет трафика не активирован. Сначала активируйте его</translation>
     </message>
     <message>
         <source>The device is not activated. Contact the administrator to activate the device</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не активировано. Обратитесь к администратору</translation>
     </message>
     <message>
         <source>Insufficient remaining data of package (less than 300M)</source>
-        <translation type="unfinished"></translation>
+        <translation>Мало трафика в пакете (менее 300M)</translation>
     </message>
     <message>
         <source>Less than 7 days left in package (less than 7 days)</source>
-        <translation type="unfinished"></translation>
+        <translation>До конца пакета меньше 7 дней (менее 7 дней)</translation>
     </message>
     <message>
         <source>No in use data plan, please recharge before use</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет действующего тарифа, пополните перед использованием</translation>
     </message>
     <message>
         <source>The camera battery is low and driving is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Низкий заряд камеры, отпугивание отключено. Зарядите и повторите</translation>
     </message>
     <message>
         <source>Device restriction driving function</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство ограничивает отпугивание</translation>
     </message>
     <message>
         <source>The camera battery is low and ptz is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Низкий заряд камеры, PTZ отключено. Зарядите и повторите</translation>
     </message>
     <message>
         <source>Device restriction ptz function</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство ограничивает PTZ</translation>
     </message>
     <message>
         <source>The camera battery is low and intercom is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Низкий заряд камеры, переговоры отключены. Зарядите и повторите</translation>
     </message>
     <message>
         <source>Device restriction intercom function</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство ограничивает переговоры</translation>
     </message>
     <message>
         <source>failure</source>
-        <translation type="unfinished"></translation>
+        <translation>ошибка</translation>
     </message>
     <message>
         <source>Path is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь пуст</translation>
     </message>
     <message>
         <source>Path does not exist:</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь не существует:</translation>
     </message>
     <message>
         <source>The system cannot find the specified file</source>
-        <translation type="unfinished"></translation>
+        <translation>Системе не удаётся найти указанный файл</translation>
     </message>
     <message>
         <source>The system cannot find the specified path</source>
-        <translation type="unfinished"></translation>
+        <translation>Системе не удаётся найти указанный путь</translation>
     </message>
     <message>
         <source>Access denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступ запрещён</translation>
     </message>
     <message>
         <source>Insufficient storage space, unable to process this command</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно места, команду выполнить нельзя</translation>
     </message>
     <message>
         <source>Parameter error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка параметра</translation>
     </message>
     <message>
         <source>Unknown error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестная ошибка: %1</translation>
     </message>
     <message>
         <source>Unable to open File Explorer
 Error code: %1 (%2)
 ShellExecute return: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся открыть Проводник
+Код ошибки: %1 (%2)
+ShellExecute вернул: %3</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
-        <translation type="unfinished"></translation>
+        <translation>Поддержка этой версии прекращена. Скачайте последнюю версию на &lt;a href=%1&gt;официальном сайте&lt;/a&gt;</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=&quot;https://www.kalmora.test/cient-software.html&quot;&gt;the official website&lt;/a&gt; to download the latest version</source>
-        <translation type="unfinished"></translation>
+        <translation>Поддержка этой версии прекращена. Скачайте последнюю версию на &lt;a href=&quot;https://www.kalmora.test/cient-software.html&quot;&gt;официальном сайте&lt;/a&gt;</translation>
     </message>
     <message>
         <source>ipc_err_user_not_find</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_user_not_find</translation>
     </message>
     <message>
         <source>ipc_err_rsp_timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_rsp_timeout</translation>
     </message>
     <message>
         <source>ipc_err_invalid_random_data</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_random_data</translation>
     </message>
     <message>
         <source>ipc_err_invalid_session</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_session</translation>
     </message>
     <message>
         <source>ipc_err_auth_code_null</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_auth_code_null</translation>
     </message>
     <message>
         <source>ipc_err_login_server_timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_login_server_timeout</translation>
     </message>
     <message>
         <source>ipc_err_user_password</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_user_password</translation>
     </message>
     <message>
         <source>ipc_err_dev_lock</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_dev_lock</translation>
     </message>
     <message>
         <source>ipc_err_not_find_dev</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_not_find_dev</translation>
     </message>
     <message>
         <source>ipc_err_socket</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_socket</translation>
     </message>
     <message>
         <source>ipc_err_invalid_addr</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_addr</translation>
     </message>
     <message>
         <source>ipc_err_outoff_memory</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_outoff_memory</translation>
     </message>
     <message>
         <source>Parameter verification exception, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка проверки параметров, повторите позже</translation>
     </message>
     <message>
         <source>Login has expired,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеанс истёк, войдите снова</translation>
     </message>
     <message>
         <source>Long time unused, please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Долго не использовалось, войдите снова</translation>
     </message>
     <message>
         <source>Your password has been changed. To confirm account security,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваш пароль изменён. Для безопасности аккаунта войдите снова</translation>
     </message>
     <message>
         <source>Account cancelled, please reapply</source>
-        <translation type="unfinished"></translation>
+        <translation>Аккаунт удалён, зарегистрируйтесь заново</translation>
     </message>
     <message>
         <source>Service unavailable, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Служба недоступна, повторите позже</translation>
     </message>
     <message>
         <source>Access is too frequent, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Слишком частые запросы, повторите позже</translation>
     </message>
     <message>
         <source>Wrong request, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный запрос, повторите позже</translation>
     </message>
     <message>
         <source>Method not allowed, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Метод не разрешён, повторите позже</translation>
     </message>
     <message>
         <source>Request cannot be accepted, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Запрос не может быть принят, повторите позже</translation>
     </message>
     <message>
         <source>Status has changed,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние изменилось, войдите снова</translation>
     </message>
     <message>
         <source>Server error,please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сервера, повторите позже</translation>
     </message>
     <message>
         <source>Account or password error, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный аккаунт или пароль, повторите</translation>
     </message>
     <message>
         <source>Account locked, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Аккаунт заблокирован, повторите позже</translation>
     </message>
     <message>
         <source>Account frozen, please handle through mobile app</source>
-        <translation type="unfinished"></translation>
+        <translation>Аккаунт заморожен, решите вопрос в мобильном приложении</translation>
     </message>
     <message>
         <source>Too many incorrect account or password attempts, please try again another day</source>
-        <translation type="unfinished"></translation>
+        <translation>Слишком много неверных попыток, повторите в другой день</translation>
     </message>
     <message>
         <source>ipc_err_unkown</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_unkown</translation>
     </message>
     <message>
         <source>Kalmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora</translation>
     </message>
     <message>
         <source>Searching devices, please wait.....</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск устройств, подождите.....</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось разбудить устройство</translation>
     </message>
     <message>
         <source>Drag up the time period for removal</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетащите интервал вверх, чтобы удалить</translation>
     </message>
     <message>
         <source>Lock screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Блокировка экрана</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Да</translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>time out</source>
-        <translation type="unfinished"></translation>
+        <translation>тайм-аут</translation>
+    </message>
+    <message>
+        <source>No cloud server is set up, please check the server address</source>
+        <translation>Облачный сервер не задан, проверьте адрес сервера</translation>
+    </message>
+    <message>
+        <source>The cloud server could not be reached, please check the network and try again</source>
+        <translation>Облачный сервер недоступен, проверьте сеть и повторите</translation>
+    </message>
+    <message>
+        <source>The cloud server did not answer in time, please check the network and try again later</source>
+        <translation>Облачный сервер не ответил вовремя, проверьте сеть и повторите позже</translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s certificate was refused, so no secure connection was made. Please check the server address and the computer&apos;s date and time</source>
+        <translation>Сертификат облачного сервера отклонён, защищённое соединение не установлено. Проверьте адрес сервера, дату и время компьютера</translation>
+    </message>
+    <message>
+        <source>The cloud server sent an empty answer, please try again later</source>
+        <translation>Облачный сервер прислал пустой ответ, повторите позже</translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s answer was too large to be accepted, please try again later</source>
+        <translation>Ответ облачного сервера слишком велик, повторите позже</translation>
+    </message>
+    <message>
+        <source>The cloud server&apos;s answer could not be read, please try again later</source>
+        <translation>Не удалось прочитать ответ облачного сервера, повторите позже</translation>
     </message>
 </context>
 <context>
     <name>QRCodeWidget</name>
     <message>
         <source>Scan code successfully, please confirm login in the app</source>
-        <translation type="unfinished"></translation>
+        <translation>Код отсканирован, подтвердите вход в приложении</translation>
     </message>
     <message>
         <source>Logining...</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход...</translation>
     </message>
     <message>
         <source>QR code loading failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось загрузить QR-код</translation>
     </message>
     <message>
         <source>The QR code has expired</source>
-        <translation type="unfinished"></translation>
+        <translation>Срок действия QR-кода истёк</translation>
     </message>
     <message>
         <source>User cancels login</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользователь отменил вход</translation>
     </message>
     <message>
         <source>Login failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка входа</translation>
     </message>
 </context>
 <context>
     <name>QSynCnfMaintainSetting</name>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>Ежедневно</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Понедельник</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Вторник</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Среда</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Четверг</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Пятница</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Суббота</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Воскресенье</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Recover system configuration except Network settings and cloud password settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить настройки системы, кроме сети и облачного пароля</translation>
     </message>
     <message>
         <source>Completely restore all system configuration to factory settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Полностью сбросить все настройки к заводским</translation>
     </message>
     <message>
         <source>QSynCnfMaintainSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSynCnfMaintainSetting</translation>
     </message>
     <message>
         <source>System Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление системой</translation>
     </message>
     <message>
         <source>Reboot Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка перезагрузки</translation>
     </message>
     <message>
         <source>HH:MM</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧЧ:ММ</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>Simple Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Простой сброс</translation>
     </message>
     <message>
         <source>Full Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Полный сброс</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>Config fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
+    </message>
+    <message>
+        <source>Restore the NVR&apos;s system configuration to factory settings? Its network settings and cloud password settings are kept.</source>
+        <translation>Сбросить настройки системы NVR к заводским? Настройки сети и облачного пароля сохранятся.</translation>
+    </message>
+    <message>
+        <source>Restore all of the NVR&apos;s configuration to factory settings? Its network settings and cloud password are reset too.</source>
+        <translation>Сбросить все настройки NVR к заводским? Настройки сети и облачный пароль тоже сбросятся.</translation>
+    </message>
+    <message>
+        <source>Simple recovery failed</source>
+        <translation>Простой сброс не удался</translation>
+    </message>
+    <message>
+        <source>Simple recovery done</source>
+        <translation>Простой сброс выполнен</translation>
+    </message>
+    <message>
+        <source>Full recovery failed</source>
+        <translation>Полный сброс не удался</translation>
+    </message>
+    <message>
+        <source>Full recovery sent: the NVR restores its factory settings.</source>
+        <translation>Полный сброс отправлен: NVR восстанавливает заводские настройки.</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfChannelSel</name>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>QSysCnfChannelSel</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfChannelSel</translation>
     </message>
     <message>
         <source>Channel Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор каналов</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfEthernetSetting</name>
     <message>
         <source>Multiple IP Address Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Несколько IP-адресов</translation>
     </message>
     <message>
         <source>DHCP</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP</translation>
     </message>
     <message>
         <source>ConflictSelf-adaption</source>
-        <translation type="unfinished"></translation>
+        <translation>Адаптация при конфликте</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>MAC Address</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC-адрес</translation>
     </message>
     <message>
         <source>Primary DNS</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной DNS</translation>
     </message>
     <message>
         <source>Secondary DNS</source>
-        <translation type="unfinished"></translation>
+        <translation>Резервный DNS</translation>
     </message>
     <message>
         <source>MTU setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка MTU</translation>
     </message>
     <message>
         <source>(600~1500)</source>
-        <translation type="unfinished"></translation>
+        <translation>(600~1500)</translation>
     </message>
     <message>
         <source>Device Cloud ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный ID устройства</translation>
     </message>
     <message>
         <source>Cloud password settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный пароль</translation>
     </message>
     <message>
         <source>Cloud State</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние облака</translation>
     </message>
     <message>
         <source>Default Route</source>
-        <translation type="unfinished"></translation>
+        <translation>Маршрут по умолчанию</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>В сети</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Не в сети</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый ввод</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>The setting value is out of scope</source>
-        <translation type="unfinished"></translation>
+        <translation>Значение вне диапазона</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес не может быть пустым</translation>
     </message>
     <message>
         <source>The Subnet mask can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети не может быть пустой</translation>
     </message>
     <message>
         <source>The Gateway can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз не может быть пустым</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес совпадает со шлюзом</translation>
     </message>
     <message>
         <source>The Primary DNS can not be empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Secondary DNS can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной DNS не может быть пустым</translation>
     </message>
     <message>
         <source>LAN1  IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP и маска LAN1 не согласуются, используются прежние настройки!</translation>
     </message>
     <message>
         <source>LAN1 IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый IP-адрес LAN1</translation>
     </message>
     <message>
         <source>LAN2 IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP и маска LAN2 не согласуются, используются прежние настройки!</translation>
     </message>
     <message>
         <source>LAN2 IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый IP-адрес LAN2</translation>
     </message>
     <message>
         <source>The LAN1 IP address is the same as LAN2 IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес LAN1 совпадает с IP-адресом LAN2</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>The length is 8-16 characters,
 Must contain numbers, letters (can not use special symbols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Длина 8-16 символов,
+должны быть цифры и буквы (без спецсимволов)</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfGB28181Setting</name>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>Substream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал</translation>
     </message>
     <message>
         <source>Video channel SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP ID видеоканала</translation>
     </message>
     <message>
         <source>Alarm input channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал тревожного входа</translation>
     </message>
     <message>
         <source>Alarm input SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP ID тревожного входа</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Default NetWork</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеть по умолчанию</translation>
     </message>
     <message>
         <source>ProtoCol</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол</translation>
     </message>
     <message>
         <source>Stream Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип потока</translation>
     </message>
     <message>
         <source>Local SIP port(1025-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальный порт SIP(1025-65535)</translation>
     </message>
     <message>
         <source>SIP Server ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID сервера SIP</translation>
     </message>
     <message>
         <source>SIP Server Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Домен сервера SIP</translation>
     </message>
     <message>
         <source>SIP User Authentication Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль аутентификации SIP</translation>
     </message>
     <message>
         <source>SIP Server IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес сервера SIP</translation>
     </message>
     <message>
         <source>Regist Expires Date(100-100000)</source>
-        <translation type="unfinished"></translation>
+        <translation>Срок регистрации(100-100000)</translation>
     </message>
     <message>
         <source>SIP User Authentication ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID аутентификации SIP</translation>
     </message>
     <message>
         <source>Heart beating cycle(5-3600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал пульса(5-3600)</translation>
     </message>
     <message>
         <source>SIP Server Port(1-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт сервера SIP(1-65535)</translation>
     </message>
     <message>
         <source>Max hearbeat timeout times(3-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. пропусков пульса(3-255)</translation>
     </message>
     <message>
         <source>Video  channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Видеоканал</translation>
     </message>
     <message>
         <source>Alarm  input</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревожный вход</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Channel report</source>
-        <translation type="unfinished"></translation>
+        <translation>Отчёт каналов</translation>
     </message>
     <message>
         <source>Please enter a valid:Local SIP port</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:локальный порт SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:ID сервера SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:домен сервера SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:IP-адрес сервера SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server port</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:порт сервера SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP User Auth ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:ID аутентификации SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP User Auth Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:пароль аутентификации SIP</translation>
     </message>
     <message>
         <source>Please enter a valid:Regist Expires Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:срок регистрации</translation>
     </message>
     <message>
         <source>Please enter a valid:Heart beating cycle</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:интервал пульса</translation>
     </message>
     <message>
         <source>Please enter a valid:Max heartbeat timeout times</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:макс. число пропусков пульса</translation>
     </message>
     <message>
         <source>Please enter a valid:Video channel SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:SIP ID видеоканала</translation>
     </message>
     <message>
         <source>Please enter a valid:Alarm input SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите допустимое значение:SIP ID тревожного входа</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfGeneralSetting</name>
     <message>
         <source>Opaque</source>
-        <translation type="unfinished"></translation>
+        <translation>Непрозрачный</translation>
     </message>
     <message>
         <source>Translucent</source>
-        <translation type="unfinished"></translation>
+        <translation>Полупрозрачный</translation>
     </message>
     <message>
         <source>Transparent</source>
-        <translation type="unfinished"></translation>
+        <translation>Прозрачный</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Transparency</source>
-        <translation type="unfinished"></translation>
+        <translation>Прозрачность</translation>
     </message>
     <message>
         <source>Device ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID устройства</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение</translation>
     </message>
     <message>
         <source>Wizard For Startup</source>
-        <translation type="unfinished"></translation>
+        <translation>Мастер запуска</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>QSysCnfGeneralSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfGeneralSetting</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfPeripheralSetting</name>
     <message>
         <source>Cover</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезапись</translation>
     </message>
     <message>
         <source>Stop Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить запись</translation>
     </message>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство</translation>
     </message>
     <message>
         <source>Used Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Занято</translation>
     </message>
     <message>
         <source>Capacity</source>
-        <translation type="unfinished"></translation>
+        <translation>Ёмкость</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>QSysCnfPeripheralSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfPeripheralSetting</translation>
     </message>
     <message>
         <source>Disk Full</source>
-        <translation type="unfinished"></translation>
+        <translation>Диск заполнен</translation>
     </message>
     <message>
         <source>Formatting</source>
-        <translation type="unfinished"></translation>
+        <translation>Форматировать</translation>
     </message>
     <message>
         <source>USB Disk</source>
-        <translation type="unfinished"></translation>
+        <translation>USB-диск</translation>
     </message>
     <message>
         <source>HDD</source>
-        <translation type="unfinished"></translation>
+        <translation>HDD</translation>
     </message>
     <message>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Норма</translation>
     </message>
     <message>
         <source>Being Written</source>
-        <translation type="unfinished"></translation>
+        <translation>Идёт запись</translation>
     </message>
     <message>
         <source>Disk partition anomaly</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка раздела диска</translation>
     </message>
     <message>
         <source>Mount point exception</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка точки монтирования</translation>
     </message>
     <message>
         <source>Caveat</source>
-        <translation type="unfinished"></translation>
+        <translation>Предупреждение</translation>
     </message>
     <message>
         <source>Disk Sleep</source>
-        <translation type="unfinished"></translation>
+        <translation>Диск в спящем режиме</translation>
     </message>
     <message>
         <source>Waiting for formatting</source>
-        <translation type="unfinished"></translation>
+        <translation>Ожидание форматирования</translation>
     </message>
     <message>
         <source>Formating</source>
-        <translation type="unfinished"></translation>
+        <translation>Форматирование</translation>
     </message>
     <message>
         <source>Formation finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Форматирование завершено</translation>
     </message>
     <message>
         <source>Formation Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка форматирования</translation>
     </message>
     <message>
         <source>Awaiting repair</source>
-        <translation type="unfinished"></translation>
+        <translation>Ожидание восстановления</translation>
     </message>
     <message>
         <source>Under repair</source>
-        <translation type="unfinished"></translation>
+        <translation>Восстановление</translation>
     </message>
     <message>
         <source>Repaired successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Восстановлено</translation>
     </message>
     <message>
         <source>Repaired failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка восстановления</translation>
     </message>
     <message>
         <source>Abnormal</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбой</translation>
     </message>
     <message>
         <source>locked</source>
-        <translation type="unfinished"></translation>
+        <translation>заблокировано</translation>
     </message>
     <message>
         <source>Unknown(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестно(%1)</translation>
     </message>
     <message>
         <source>Smart Coverage</source>
-        <translation type="unfinished"></translation>
+        <translation>Умная перезапись</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>Please select a device</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите устройство</translation>
     </message>
     <message>
         <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
-        <translation type="unfinished"></translation>
+        <translation>Форматирование сотрёт все данные выбранного раздела. Форматировать?</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfPreviewSetting</name>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>No overlying</source>
-        <translation type="unfinished"></translation>
+        <translation>Без наложения</translation>
     </message>
     <message>
         <source>Overlying Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Наложить разрешение</translation>
     </message>
     <message>
         <source>Overlying Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Наложить битрейт</translation>
     </message>
     <message>
         <source>Overlying Resolution and Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Наложить разрешение и битрейт</translation>
     </message>
     <message>
         <source>Left-Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Слева вверху</translation>
     </message>
     <message>
         <source>Left-Bott</source>
-        <translation type="unfinished"></translation>
+        <translation>Слева внизу</translation>
     </message>
     <message>
         <source>Right-Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Справа вверху</translation>
     </message>
     <message>
         <source>Right-Bott</source>
-        <translation type="unfinished"></translation>
+        <translation>Справа внизу</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>QSysCnfPreviewSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfPreviewSetting</translation>
     </message>
     <message>
         <source>IP Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-канал</translation>
     </message>
     <message>
         <source>OSD Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Показ OSD</translation>
     </message>
     <message>
         <source>Overlying Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Наложение</translation>
     </message>
     <message>
         <source>Title Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Положение заголовка</translation>
     </message>
     <message>
         <source>Channel Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя канала</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Time Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Положение времени</translation>
     </message>
     <message>
         <source>Time Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат времени</translation>
     </message>
     <message>
         <source>hide Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Скрыть день недели</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>The device is not online</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не в сети</translation>
     </message>
     <message>
         <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства, подключённые по ONVIF, не поддерживают настройку каналов</translation>
     </message>
     <message>
         <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства, подключённые по RTSP, не поддерживают настройку каналов</translation>
     </message>
     <message>
         <source>Channel Name-Channel options</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя канала-Параметры канала</translation>
     </message>
     <message>
         <source>Preview-Channel options</source>
-        <translation type="unfinished"></translation>
+        <translation>Просмотр-Выбор каналов</translation>
     </message>
     <message>
         <source>The time and title must be in a different horizontal position!</source>
-        <translation type="unfinished"></translation>
+        <translation>Время и заголовок должны быть на разных позициях по горизонтали!</translation>
     </message>
     <message>
         <source>Maximum support input Two hundred and fifty-five bytes,</source>
-        <translation type="unfinished"></translation>
+        <translation>Можно ввести не более 255 байт,</translation>
     </message>
     <message>
         <source>one chinese character is two bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>один китайский иероглиф — два байта.</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfRecordPlan</name>
     <message>
         <source>QSysCnfRecordPlan</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfRecordPlan</translation>
     </message>
     <message>
         <source>IP Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-канал</translation>
     </message>
     <message>
         <source>NoRecord</source>
-        <translation type="unfinished"></translation>
+        <translation>Без записи</translation>
     </message>
     <message>
         <source>TimeRecord</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись по времени</translation>
     </message>
     <message>
         <source>Copy Setting to</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать на</translation>
     </message>
     <message>
         <source>All Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Все каналы</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>This client does not read or change an NVR&apos;s recording plan. Set the plan in the NVR&apos;s own menu (Record Config on the NVR&apos;s screen or web page).</source>
+        <translation>Клиент не читает и не меняет расписание записи NVR. Задайте его в меню самого NVR (Настройка записи на экране или веб-странице NVR).</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfStreamSetting</name>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>QSysCnfStreamSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfStreamSetting</translation>
     </message>
     <message>
         <source>IP Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-канал</translation>
     </message>
     <message>
         <source>Main Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>Sub Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>Compression</source>
-        <translation type="unfinished"></translation>
+        <translation>Сжатие</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение</translation>
     </message>
     <message>
         <source>Bitrate Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление битрейтом</translation>
     </message>
     <message>
         <source>I frame Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал I-кадров</translation>
     </message>
     <message>
         <source>[1~200]</source>
-        <translation type="unfinished"></translation>
+        <translation>[1~200]</translation>
     </message>
     <message>
         <source>Bit Rate(kbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт(кбит/с)</translation>
     </message>
     <message>
         <source>[200~8000]</source>
-        <translation type="unfinished"></translation>
+        <translation>[200~8000]</translation>
     </message>
     <message>
         <source>Frame Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота кадров</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Locked Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Блокировка настроек</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>The device is not online</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не в сети</translation>
     </message>
     <message>
         <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства, подключённые по ONVIF, не поддерживают настройку каналов</translation>
     </message>
     <message>
         <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства, подключённые по RTSP, не поддерживают настройку каналов</translation>
     </message>
     <message>
         <source>Stream Setting-Channel options</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка потоков-Выбор каналов</translation>
     </message>
     <message>
         <source>Input data is not legal!</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимые данные!</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfSystemInfo</name>
     <message>
         <source>QSysCnfSystemInfo</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfSystemInfo</translation>
     </message>
     <message>
         <source>Basic Infomation</source>
-        <translation type="unfinished"></translation>
+        <translation>Основные сведения</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер</translation>
     </message>
     <message>
         <source>Product Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель</translation>
     </message>
     <message>
         <source>copy</source>
-        <translation type="unfinished"></translation>
+        <translation>копировать</translation>
     </message>
     <message>
         <source>Sofware Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия ПО</translation>
     </message>
     <message>
         <source>Follow the Public WeChat</source>
-        <translation type="unfinished"></translation>
+        <translation>Подпишитесь в WeChat</translation>
     </message>
     <message>
         <source>Get more Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Узнать больше</translation>
     </message>
     <message>
         <source>Phone Monitoring</source>
-        <translation type="unfinished"></translation>
+        <translation>Просмотр с телефона</translation>
     </message>
     <message>
         <source>Telnet Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт Telnet</translation>
     </message>
     <message>
         <source>Hardware Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия оборудования</translation>
     </message>
     <message>
         <source>Cloud ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный ID</translation>
     </message>
     <message>
         <source>QR Tip</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка QR</translation>
     </message>
     <message>
         <source>Scan QR code Download APP,
 get the device ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Сканируйте QR-код, скачайте приложение,
+получите ID устройства</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfTimeSetting</name>
     <message>
         <source>(GMT)Dublin,London,Lisbon,Casablanca</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT)Дублин,Лондон,Лиссабон,Касабланка</translation>
     </message>
     <message>
         <source>(GMT+01:00)Amsterdam,Berlin,Madrid,Paris,Rome</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+01:00)Амстердам,Берлин,Мадрид,Париж,Рим</translation>
     </message>
     <message>
         <source>(GMT+02:00)Athens,Jerusalem,Cairo,South Africa,Warsaw</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+02:00)Афины,Иерусалим,Каир,ЮАР,Варшава</translation>
     </message>
     <message>
         <source>(GMT+03:00)Baghdad,Kuwait,Riyadh,Moscow</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:00)Багдад,Кувейт,Эр-Рияд,Москва</translation>
     </message>
     <message>
         <source>(GMT+03:30)Tehran</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:30)Тегеран</translation>
     </message>
     <message>
         <source>(GMT+04:00)Caucasian standard time,Abu Dhabi,Baku</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+04:00)Кавказское время,Абу-Даби,Баку</translation>
     </message>
     <message>
         <source>(GMT+4:30)Kabul</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+4:30)Кабул</translation>
     </message>
     <message>
         <source>(GMT+05:00)in Fort Ye Catherine,Islamabad,Karachi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:00)Екатеринбург,Исламабад,Карачи</translation>
     </message>
     <message>
         <source>(GMT+05:30)Mumbai,Calcutta,Madras,New Delhi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:30)Мумбаи,Калькутта,Мадрас,Нью-Дели</translation>
     </message>
     <message>
         <source>(GMT+05:45)Kathmandu</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:45)Катманду</translation>
     </message>
     <message>
         <source>(GMT+06:00)Almaty,Colombo Dhaka,Novosibirsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:00)Алматы,Коломбо,Дакка,Новосибирск</translation>
     </message>
     <message>
         <source>(GMT+06:30)Yangon</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:30)Янгон</translation>
     </message>
     <message>
         <source>(GMT+07:00)Bangkok,Hanoi,Jakarta</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+07:00)Бангкок,Ханой,Джакарта</translation>
     </message>
     <message>
         <source>(GMT+08:00)Beijing,Kuala Lumpur,Singapore</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+08:00)Пекин,Куала-Лумпур,Сингапур</translation>
     </message>
     <message>
         <source>(GMT+09:00)Osaka,Sapporo,Seoul,Tokyo,Yakutsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:00)Осака,Саппоро,Сеул,Токио,Якутск</translation>
     </message>
     <message>
         <source>(GMT+09:30)Adelaide,Darwin</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:30)Аделаида,Дарвин</translation>
     </message>
     <message>
         <source>(GMT+10:00)Canberra,Guam,Melbourne,Sydney,Vladivostok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+10:00)Канберра,Гуам,Мельбурн,Сидней,Владивосток</translation>
     </message>
     <message>
         <source>(GMT+11:00)Magadan,New Caledonia,Solomon Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+11:00)Магадан,Новая Каледония,Соломоновы о-ва</translation>
     </message>
     <message>
         <source>(GMT+12:00)Oakland,Wellington,Fiji,Marshall Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+12:00)Окленд,Веллингтон,Фиджи,Маршалловы о-ва</translation>
     </message>
     <message>
         <source>(GMT+13:00)Nukualofa,the Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+13:00)Нукуалофа,Самоа</translation>
     </message>
     <message>
         <source>(GMT-12:00)on the west,Eniwetok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-12:00)Линия перемены дат (запад)</translation>
     </message>
     <message>
         <source>(GMT-11:00)Midway Islands,Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-11:00)Мидуэй,Самоа</translation>
     </message>
     <message>
         <source>(GMT-10:00) Hawaii</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-10:00) Гавайи</translation>
     </message>
     <message>
         <source>(GMT-9:00)Alaska</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-9:00)Аляска</translation>
     </message>
     <message>
         <source>(GMT-8:00)Pacific time(USA and Canada),Warner</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-8:00)Тихоокеанское время(США и Канада),Тихуана</translation>
     </message>
     <message>
         <source>(GMT-7:00)mountain time(USA and Canada) Arizona</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-7:00)Горное время(США и Канада),Аризона</translation>
     </message>
     <message>
         <source>(GMT-6:00)Central time(USA and Canada),Mexico City</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-6:00)Центральное время(США и Канада),Мехико</translation>
     </message>
     <message>
         <source>(GMT-5:00)Eastern time(U.S. and Canada),Bogota</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-5:00)Восточное время(США и Канада),Богота</translation>
     </message>
     <message>
         <source>(GMT-4:30)Caracas</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-4:30)Каракас</translation>
     </message>
     <message>
         <source>(GMT-4:00)The Atlantic time(Canada),La Paz</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-4:00)Атлантическое время(Канада),Ла-Пас</translation>
     </message>
     <message>
         <source>(GMT-3:30)Newfoundland</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-3:30)Ньюфаундленд</translation>
     </message>
     <message>
         <source>(GMT-3:00)Brasilia,Buenos Aires,Georgetown</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-3:00)Бразилиа,Буэнос-Айрес,Джорджтаун</translation>
     </message>
     <message>
         <source>(GMT-2:00)In the Atlantic,ascension islands, the island of St.Helena</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-2:00)Среднеатлантическое,о-в Вознесения,о-в Св. Елены</translation>
     </message>
     <message>
         <source>(GMT-1:00)The fast islands,Cape Verde Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-1:00)Азорские о-ва,Кабо-Верде</translation>
     </message>
     <message>
         <source>January</source>
-        <translation type="unfinished"></translation>
+        <translation>Январь</translation>
     </message>
     <message>
         <source>February</source>
-        <translation type="unfinished"></translation>
+        <translation>Февраль</translation>
     </message>
     <message>
         <source>March</source>
-        <translation type="unfinished"></translation>
+        <translation>Март</translation>
     </message>
     <message>
         <source>April</source>
-        <translation type="unfinished"></translation>
+        <translation>Апрель</translation>
     </message>
     <message>
         <source>May</source>
-        <translation type="unfinished"></translation>
+        <translation>Май</translation>
     </message>
     <message>
         <source>June</source>
-        <translation type="unfinished"></translation>
+        <translation>Июнь</translation>
     </message>
     <message>
         <source>July</source>
-        <translation type="unfinished"></translation>
+        <translation>Июль</translation>
     </message>
     <message>
         <source>August</source>
-        <translation type="unfinished"></translation>
+        <translation>Август</translation>
     </message>
     <message>
         <source>September</source>
-        <translation type="unfinished"></translation>
+        <translation>Сентябрь</translation>
     </message>
     <message>
         <source>October</source>
-        <translation type="unfinished"></translation>
+        <translation>Октябрь</translation>
     </message>
     <message>
         <source>November</source>
-        <translation type="unfinished"></translation>
+        <translation>Ноябрь</translation>
     </message>
     <message>
         <source>December</source>
-        <translation type="unfinished"></translation>
+        <translation>Декабрь</translation>
     </message>
     <message>
         <source>First</source>
-        <translation type="unfinished"></translation>
+        <translation>Первый</translation>
     </message>
     <message>
         <source>Second</source>
-        <translation type="unfinished"></translation>
+        <translation>Второй</translation>
     </message>
     <message>
         <source>Third</source>
-        <translation type="unfinished"></translation>
+        <translation>Третий</translation>
     </message>
     <message>
         <source>fourth</source>
-        <translation type="unfinished"></translation>
+        <translation>четвёртый</translation>
     </message>
     <message>
         <source>Finally</source>
-        <translation type="unfinished"></translation>
+        <translation>Последний</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Воскресенье</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Понедельник</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Вторник</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Среда</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Четверг</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Пятница</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Суббота</translation>
     </message>
     <message>
         <source>Delayed</source>
-        <translation type="unfinished"></translation>
+        <translation>Назад</translation>
     </message>
     <message>
         <source>Advance</source>
-        <translation type="unfinished"></translation>
+        <translation>Вперёд</translation>
     </message>
     <message>
         <source>QSysCnfTimeSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfTimeSetting</translation>
     </message>
     <message>
         <source>Date TimeZone NTP Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата, часовой пояс и NTP</translation>
     </message>
     <message>
         <source>HH:MM</source>
-        <translation type="unfinished"></translation>
+        <translation>ЧЧ:ММ</translation>
     </message>
     <message>
         <source>Date Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат даты</translation>
     </message>
     <message>
         <source>System Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Системное время</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время окончания</translation>
     </message>
     <message>
         <source>Clock Adjust</source>
-        <translation type="unfinished"></translation>
+        <translation>Коррекция часов</translation>
     </message>
     <message>
         <source>MM</source>
-        <translation type="unfinished"></translation>
+        <translation>мин</translation>
     </message>
     <message>
         <source>Usable DST</source>
-        <translation type="unfinished"></translation>
+        <translation>Летнее время</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время начала</translation>
     </message>
     <message>
         <source>Time Zone Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Часовой пояс</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>NVR clock adjustment can not be less than or equal to zero!</source>
-        <translation type="unfinished"></translation>
+        <translation>Коррекция часов NVR не может быть нулевой или отрицательной!</translation>
     </message>
     <message>
         <source>NVR clock adjustment can not be greater than 60 minutes!</source>
-        <translation type="unfinished"></translation>
+        <translation>Коррекция часов NVR не может превышать 60 минут!</translation>
     </message>
     <message>
         <source>Time Config Fail!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки времени!</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfUserSetting</name>
     <message>
         <source>Remote</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённый</translation>
     </message>
     <message>
         <source>NVR Locate</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR локальный</translation>
     </message>
     <message>
         <source>Locate</source>
-        <translation type="unfinished"></translation>
+        <translation>Заблокирован</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>Usable</source>
-        <translation type="unfinished"></translation>
+        <translation>Активен</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Authority</source>
-        <translation type="unfinished"></translation>
+        <translation>Права</translation>
     </message>
     <message>
         <source>QSysCnfUserSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfUserSetting</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please select a user first!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала выберите пользователя!</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала войдите на устройство!</translation>
     </message>
     <message>
         <source>Cannot delete online users!</source>
-        <translation type="unfinished"></translation>
+        <translation>Нельзя удалить пользователя в сети!</translation>
     </message>
     <message>
         <source>Delete User Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить пользователя</translation>
     </message>
 </context>
 <context>
     <name>QSysConfigLabel</name>
     <message>
         <source>QSysConfigLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysConfigLabel</translation>
     </message>
 </context>
 <context>
     <name>QWidget</name>
     <message>
         <source>Administrator</source>
-        <translation type="unfinished"></translation>
+        <translation>Администратор</translation>
     </message>
     <message>
         <source>Operator</source>
-        <translation type="unfinished"></translation>
+        <translation>Оператор</translation>
     </message>
     <message>
         <source>Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>Гость</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Jan.</source>
-        <translation type="unfinished"></translation>
+        <translation>Янв.</translation>
     </message>
     <message>
         <source>Feb.</source>
-        <translation type="unfinished"></translation>
+        <translation>Фев.</translation>
     </message>
     <message>
         <source>Mar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Мар.</translation>
     </message>
     <message>
         <source>Apr.</source>
-        <translation type="unfinished"></translation>
+        <translation>Апр.</translation>
     </message>
     <message>
         <source>May.</source>
-        <translation type="unfinished"></translation>
+        <translation>Май</translation>
     </message>
     <message>
         <source>Jun.</source>
-        <translation type="unfinished"></translation>
+        <translation>Июн.</translation>
     </message>
     <message>
         <source>Jui.</source>
-        <translation type="unfinished"></translation>
+        <translation>Июл.</translation>
     </message>
     <message>
         <source>Aug.</source>
-        <translation type="unfinished"></translation>
+        <translation>Авг.</translation>
     </message>
     <message>
         <source>Sep.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сен.</translation>
     </message>
     <message>
         <source>Oct.</source>
-        <translation type="unfinished"></translation>
+        <translation>Окт.</translation>
     </message>
     <message>
         <source>Nov.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ноя.</translation>
     </message>
     <message>
         <source>Dec.</source>
-        <translation type="unfinished"></translation>
+        <translation>Дек.</translation>
     </message>
     <message>
         <source>First</source>
-        <translation type="unfinished"></translation>
+        <translation>Первый</translation>
     </message>
     <message>
         <source>Second</source>
-        <translation type="unfinished"></translation>
+        <translation>Второй</translation>
     </message>
     <message>
         <source>Third</source>
-        <translation type="unfinished"></translation>
+        <translation>Третий</translation>
     </message>
     <message>
         <source>Fourth</source>
-        <translation type="unfinished"></translation>
+        <translation>Четвёртый</translation>
     </message>
     <message>
         <source>Last</source>
-        <translation type="unfinished"></translation>
+        <translation>Последний</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Воскресенье</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Понедельник</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Вторник</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Среда</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Четверг</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Пятница</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Суббота</translation>
     </message>
     <message>
         <source>30 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>30 минут</translation>
     </message>
     <message>
         <source>60 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>60 минут</translation>
     </message>
     <message>
         <source>90 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>90 минут</translation>
     </message>
     <message>
         <source>120 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>120 минут</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Вручную</translation>
     </message>
     <message>
         <source>NTP Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер NTP</translation>
     </message>
     <message>
         <source>Cloud Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачный сервер</translation>
     </message>
     <message>
         <source>Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation>Китайский</translation>
     </message>
     <message>
         <source>Traditional Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation>Традиционный китайский</translation>
     </message>
     <message>
         <source>EngLish</source>
-        <translation type="unfinished"></translation>
+        <translation>Английский</translation>
     </message>
     <message>
         <source>FLASH</source>
-        <translation type="unfinished"></translation>
+        <translation>FLASH</translation>
     </message>
     <message>
         <source>Stop When Full</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп при заполнении</translation>
     </message>
     <message>
         <source>Overwrite When Full</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезапись при заполнении</translation>
     </message>
     <message>
         <source>Upload to FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на FTP</translation>
     </message>
     <message>
         <source>Send to Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на почту</translation>
     </message>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>Ежедневно</translation>
     </message>
     <message>
         <source>(GMT-12:00)On the west, Eniwetok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-12:00)Линия перемены дат (запад)</translation>
     </message>
     <message>
         <source>(GMT-11:00)Midway Islands, Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-11:00)Мидуэй, Самоа</translation>
     </message>
     <message>
         <source>(GMT-10:00)Hawaii</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-10:00)Гавайи</translation>
     </message>
     <message>
         <source>(GMT-09:00)Alaska</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-09:00)Аляска</translation>
     </message>
     <message>
         <source>(GMT-08:00)Pacific time (USA and Canada), Warner</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-08:00)Тихоокеанское время (США и Канада), Тихуана</translation>
     </message>
     <message>
         <source>(GMT-07:00)mountain time (USA and Canada), Arizona</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-07:00)Горное время (США и Канада), Аризона</translation>
     </message>
     <message>
         <source>(GMT-06:00)Central time (USA and Canada), Mexico City</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-06:00)Центральное время (США и Канада), Мехико</translation>
     </message>
     <message>
         <source>(GMT-05:00)Eastern time (U.S. and Canada), Bogota</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-05:00)Восточное время (США и Канада), Богота</translation>
     </message>
     <message>
         <source>(GMT-04:30)Caracas</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-04:30)Каракас</translation>
     </message>
     <message>
         <source>(GMT-04:00)The Atlantic time (Canada), La Paz</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-04:00)Атлантическое время (Канада), Ла-Пас</translation>
     </message>
     <message>
         <source>(GMT-03:30)Newfoundland</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-03:30)Ньюфаундленд</translation>
     </message>
     <message>
         <source>(GMT-03:00)Brasilia, Buenos Aires, Georgetown</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-03:00)Бразилиа, Буэнос-Айрес, Джорджтаун</translation>
     </message>
     <message>
         <source>(GMT-02:00)In the Atlantic, ascension islands, the island of St. Helena</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-02:00)Среднеатлантическое, о-в Вознесения, о-в Св. Елены</translation>
     </message>
     <message>
         <source>(GMT-01:00)The fast islands, Cape Verde Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-01:00)Азорские о-ва, Кабо-Верде</translation>
     </message>
     <message>
         <source>(GMT)Dublin, London, Lisbon, Casablanca</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT)Дублин, Лондон, Лиссабон, Касабланка</translation>
     </message>
     <message>
         <source>(GMT+01:00)Amsterdam, Berlin, Madrid, Paris, Rome</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+01:00)Амстердам, Берлин, Мадрид, Париж, Рим</translation>
     </message>
     <message>
         <source>(GMT+02:00)Athens, Jerusalem, Cairo, South Africa, Warsaw</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+02:00)Афины, Иерусалим, Каир, ЮАР, Варшава</translation>
     </message>
     <message>
         <source>(GMT+03:00)Baghdad, Kuwait, Riyadh, Moscow</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:00)Багдад, Кувейт, Эр-Рияд, Москва</translation>
     </message>
     <message>
         <source>(GMT+03:30)Tehran</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:30)Тегеран</translation>
     </message>
     <message>
         <source>(GMT+04:00)Caucasian standard time, Abu Dhabi, Baku</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+04:00)Кавказское время, Абу-Даби, Баку</translation>
     </message>
     <message>
         <source>(GMT+04:30)Kabul</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+04:30)Кабул</translation>
     </message>
     <message>
         <source>(GMT+05:00)in Fort Ye Catherine, Islamabad, Karachi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:00)Екатеринбург, Исламабад, Карачи</translation>
     </message>
     <message>
         <source>(GMT+05:30)Mumbai, Calcutta, Madras, New Delhi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:30)Мумбаи, Калькутта, Мадрас, Нью-Дели</translation>
     </message>
     <message>
         <source>(GMT+05:45)Kathmandu</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:45)Катманду</translation>
     </message>
     <message>
         <source>(GMT+06:00)Almaty, Colombo, Dhaka, Novosibirsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:00)Алматы, Коломбо, Дакка, Новосибирск</translation>
     </message>
     <message>
         <source>(GMT+06:30)Yangon</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:30)Янгон</translation>
     </message>
     <message>
         <source>(GMT+07:00)Bangkok, Hanoi, Jakarta</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+07:00)Бангкок, Ханой, Джакарта</translation>
     </message>
     <message>
         <source>(GMT+08:00)Beijing, Kuala Lumpur, Singapore</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+08:00)Пекин, Куала-Лумпур, Сингапур</translation>
     </message>
     <message>
         <source>(GMT+09:00)Osaka, Sapporo, Seoul, Tokyo, Yakutsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:00)Осака, Саппоро, Сеул, Токио, Якутск</translation>
     </message>
     <message>
         <source>(GMT+09:30)Adelaide, Darwin</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:30)Аделаида, Дарвин</translation>
     </message>
     <message>
         <source>(GMT+10:00)Canberra, Guam, Melbourne, Sydney, Vladivostok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+10:00)Канберра, Гуам, Мельбурн, Сидней, Владивосток</translation>
     </message>
     <message>
         <source>(GMT+11:00)Magadan, New Caledonia, Solomon Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+11:00)Магадан, Новая Каледония, Соломоновы о-ва</translation>
     </message>
     <message>
         <source>(GMT+12:00)Oakland, Wellington, Fiji, Marshall Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+12:00)Окленд, Веллингтон, Фиджи, Маршалловы о-ва</translation>
     </message>
     <message>
         <source>(GMT+13:00)Nukualofa, the Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+13:00)Нукуалофа, Самоа</translation>
     </message>
     <message>
         <source>CBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CBR</translation>
     </message>
     <message>
         <source>VBR</source>
-        <translation type="unfinished"></translation>
+        <translation>VBR</translation>
     </message>
     <message>
         <source>CVBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CVBR</translation>
     </message>
     <message>
         <source>Port 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт 1</translation>
     </message>
     <message>
         <source>Normally Closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Нормально замкнутый</translation>
     </message>
     <message>
         <source>Normally Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Нормально разомкнутый</translation>
     </message>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>Высокий</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Низкий</translation>
     </message>
     <message>
         <source>H264</source>
-        <translation type="unfinished"></translation>
+        <translation>H264</translation>
     </message>
     <message>
         <source>CIF</source>
-        <translation type="unfinished"></translation>
+        <translation>CIF</translation>
     </message>
     <message>
         <source>QCIF</source>
-        <translation type="unfinished"></translation>
+        <translation>QCIF</translation>
     </message>
     <message>
         <source>D1</source>
-        <translation type="unfinished"></translation>
+        <translation>D1</translation>
     </message>
     <message>
         <source>25</source>
-        <translation type="unfinished"></translation>
+        <translation>25</translation>
     </message>
     <message>
         <source>Enabled by time</source>
-        <translation type="unfinished"></translation>
+        <translation>Включать по времени</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Авто</translation>
     </message>
     <message>
         <source>passive</source>
-        <translation type="unfinished"></translation>
+        <translation>пассивный</translation>
     </message>
     <message>
         <source>active</source>
-        <translation type="unfinished"></translation>
+        <translation>активный</translation>
     </message>
     <message>
         <source>day and night</source>
-        <translation type="unfinished"></translation>
+        <translation>день и ночь</translation>
     </message>
     <message>
         <source>Manual mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Ручной режим</translation>
     </message>
     <message>
         <source>Inverse passive</source>
-        <translation type="unfinished"></translation>
+        <translation>Обратный пассивный</translation>
     </message>
     <message>
         <source>Soft photosensitive</source>
-        <translation type="unfinished"></translation>
+        <translation>Мягкий фотодатчик</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>Средний</translation>
     </message>
     <message>
         <source>60HZ</source>
-        <translation type="unfinished"></translation>
+        <translation>60HZ</translation>
     </message>
     <message>
         <source>50HZ</source>
-        <translation type="unfinished"></translation>
+        <translation>50HZ</translation>
     </message>
     <message>
         <source>Night</source>
-        <translation type="unfinished"></translation>
+        <translation>Ночь</translation>
     </message>
     <message>
         <source>Day</source>
-        <translation type="unfinished"></translation>
+        <translation>День</translation>
     </message>
     <message>
         <source>Indoor</source>
-        <translation type="unfinished"></translation>
+        <translation>В помещении</translation>
     </message>
     <message>
         <source>outdoor</source>
-        <translation type="unfinished"></translation>
+        <translation>на улице</translation>
     </message>
     <message>
         <source>BINNING</source>
-        <translation type="unfinished"></translation>
+        <translation>BINNING</translation>
     </message>
     <message>
         <source>SKIP</source>
-        <translation type="unfinished"></translation>
+        <translation>SKIP</translation>
     </message>
     <message>
         <source>IDC</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC</translation>
     </message>
     <message>
         <source>Auto White Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Автобаланс белого</translation>
     </message>
     <message>
         <source>Locke White Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Фикс. баланс белого</translation>
     </message>
     <message>
         <source>Incandescent lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Лампа накаливания</translation>
     </message>
     <message>
         <source>Diurnal lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Лампа дневного света</translation>
     </message>
     <message>
         <source>Warm light lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Лампа тёплого света</translation>
     </message>
     <message>
         <source>Tungsten lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Вольфрамовая лампа</translation>
     </message>
     <message>
         <source>Manual White Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Ручной баланс белого</translation>
     </message>
     <message>
         <source>According To Time</source>
-        <translation type="unfinished"></translation>
+        <translation>По времени</translation>
     </message>
     <message>
         <source>PAL</source>
-        <translation type="unfinished"></translation>
+        <translation>PAL</translation>
     </message>
     <message>
         <source>NTSC</source>
-        <translation type="unfinished"></translation>
+        <translation>NTSC</translation>
     </message>
     <message>
         <source>1 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>1 минута</translation>
     </message>
     <message>
         <source>10 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>10 минут</translation>
     </message>
     <message>
         <source>20 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>20 минут</translation>
     </message>
     <message>
         <source>40 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>40 минут</translation>
     </message>
     <message>
         <source>50 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>50 минут</translation>
     </message>
     <message>
         <source>TCP</source>
-        <translation type="unfinished"></translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <source>Station</source>
-        <translation type="unfinished"></translation>
+        <translation>Station</translation>
     </message>
     <message>
         <source>Unencrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>Без шифрования</translation>
     </message>
     <message>
         <source>WPA</source>
-        <translation type="unfinished"></translation>
+        <translation>WPA</translation>
     </message>
     <message>
         <source>WEP</source>
-        <translation type="unfinished"></translation>
+        <translation>WEP</translation>
     </message>
     <message>
         <source>Sub Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Video And Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео и аудио</translation>
     </message>
     <message>
         <source>Main Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>Main Strem</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>SD1,SD2,USB storage</source>
-        <translation type="unfinished"></translation>
+        <translation>SD1,SD2,USB хранилище</translation>
     </message>
     <message>
         <source>SD1,USB,SD2 storage</source>
-        <translation type="unfinished"></translation>
+        <translation>SD1,USB,SD2 хранилище</translation>
     </message>
     <message>
         <source>SD2,SD1,USB storage</source>
-        <translation type="unfinished"></translation>
+        <translation>SD2,SD1,USB хранилище</translation>
     </message>
     <message>
         <source>SD2,USB,SD1 storage</source>
-        <translation type="unfinished"></translation>
+        <translation>SD2,USB,SD1 хранилище</translation>
     </message>
     <message>
         <source>USB,SD1,SD2 storage</source>
-        <translation type="unfinished"></translation>
+        <translation>USB,SD1,SD2 хранилище</translation>
     </message>
     <message>
         <source>USB,SD2,SD1 storage</source>
-        <translation type="unfinished"></translation>
+        <translation>USB,SD2,SD1 хранилище</translation>
     </message>
     <message>
         <source>Stop Recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить запись</translation>
     </message>
     <message>
         <source>Overlay Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезапись</translation>
     </message>
     <message>
         <source>10 Minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>10 минут</translation>
     </message>
     <message>
         <source>20 Minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>20 минут</translation>
     </message>
     <message>
         <source>30 Minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>30 минут</translation>
     </message>
     <message>
         <source>Left Top corner</source>
-        <translation type="unfinished"></translation>
+        <translation>Левый верхний угол</translation>
     </message>
     <message>
         <source>Right Top corner</source>
-        <translation type="unfinished"></translation>
+        <translation>Правый верхний угол</translation>
     </message>
     <message>
         <source>Left Bottom corner</source>
-        <translation type="unfinished"></translation>
+        <translation>Левый нижний угол</translation>
     </message>
     <message>
         <source>Right Buttom corner</source>
-        <translation type="unfinished"></translation>
+        <translation>Правый нижний угол</translation>
     </message>
     <message>
         <source>yyyy-mm-dd hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>yyyy-mm-dd hh:mm:ss</translation>
     </message>
     <message>
         <source>yyyy/mm/dd hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>yyyy/mm/dd hh:mm:ss</translation>
     </message>
     <message>
         <source>yy-mm-dd hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>yy-mm-dd hh:mm:ss</translation>
     </message>
     <message>
         <source>yy/mm/dd hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>yy/mm/dd hh:mm:ss</translation>
     </message>
     <message>
         <source>hh:mm:ss dd/mm/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss dd/mm/yyyy</translation>
     </message>
     <message>
         <source>hh:mm:ss dd-mm-yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss dd-mm-yyyy</translation>
     </message>
     <message>
         <source>hh:mm:ss mm/dd/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss mm/dd/yyyy</translation>
     </message>
     <message>
         <source>hh:mm:ss mm-dd-yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss mm-dd-yyyy</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение</translation>
     </message>
     <message>
         <source>Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт</translation>
     </message>
     <message>
         <source>Resolution and Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение и битрейт</translation>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок</translation>
     </message>
 </context>
 <context>
     <name>RealPlayMenu</name>
     <message>
         <source>Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Поток</translation>
     </message>
     <message>
         <source>Stop preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить просмотр</translation>
     </message>
     <message>
         <source>Stop all preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить все</translation>
     </message>
     <message>
         <source>Manual recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Ручная запись</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок</translation>
     </message>
     <message>
         <source>Intercom</source>
-        <translation type="unfinished"></translation>
+        <translation>Переговоры</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Звук</translation>
     </message>
     <message>
         <source>Drive Away</source>
-        <translation type="unfinished"></translation>
+        <translation>Отпугнуть</translation>
     </message>
     <message>
         <source>Remote Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённая настройка</translation>
     </message>
     <message>
         <source>Sync.time</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхр. время</translation>
     </message>
     <message>
         <source>Video Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление записью</translation>
     </message>
     <message>
         <source>Mainstream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>Substream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
     <name>RecordSchedule</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>  Record Device</source>
-        <translation type="unfinished"></translation>
+        <translation>  Устройства записи</translation>
     </message>
     <message>
         <source>Add Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить стратегию</translation>
     </message>
     <message>
         <source>Delete Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить стратегию</translation>
     </message>
     <message>
         <source>  Record time</source>
-        <translation type="unfinished"></translation>
+        <translation>  Время записи</translation>
     </message>
     <message>
         <source>All day</source>
-        <translation type="unfinished"></translation>
+        <translation>Весь день</translation>
     </message>
     <message>
         <source>Workday</source>
-        <translation type="unfinished"></translation>
+        <translation>Будни</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Своё</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Понедельник</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Вторник</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Среда</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Четверг</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Пятница</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Суббота</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Воскресенье</translation>
     </message>
     <message>
         <source>Drag up the time period for removal</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетащите интервал вверх, чтобы удалить</translation>
     </message>
     <message>
         <source>Record strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Стратегия записи</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Старт</translation>
     </message>
     <message>
         <source>Stop record</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить запись</translation>
     </message>
     <message>
         <source>Start record</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать запись</translation>
     </message>
     <message>
         <source>Please add at least one device</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавьте хотя бы одно устройство</translation>
     </message>
     <message>
         <source>Please add at least one video save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавьте хотя бы один путь сохранения видео</translation>
     </message>
     <message>
         <source>No available disk, please configure the disk</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет доступного диска, настройте диск</translation>
     </message>
     <message>
         <source>There is not enough storage space to save the video file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно места для сохранения видеофайла.</translation>
     </message>
     <message>
         <source>There is not enough disk space, the video will stop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно места на диске, запись остановится.</translation>
     </message>
     <message>
         <source>The strategy name is too long to be stored, please use a shorter one</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя стратегии слишком длинное, используйте более короткое</translation>
     </message>
     <message>
         <source>The strategy is in the record, are you sure you want to delete it?</source>
-        <translation type="unfinished"></translation>
+        <translation>По стратегии идёт запись. Удалить её?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete this strategy?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить эту стратегию?</translation>
     </message>
     <message>
         <source>Please select the device you want to delete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите устройство для удаления!</translation>
+    </message>
+    <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; is not available. Its recording stops until the path is back.</source>
+        <translation>Путь сохранения видео %1 стратегии «%2» недоступен. Запись остановлена, пока путь не появится.</translation>
     </message>
 </context>
 <context>
     <name>RecordWnd</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Search device</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск устройств</translation>
     </message>
     <message>
         <source>Record Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Резерв. копия записи</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время начала</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время окончания</translation>
     </message>
     <message>
         <source>Download Progress:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ход загрузки:</translation>
     </message>
     <message>
         <source>Start Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать загрузку</translation>
     </message>
     <message>
         <source>End Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Закончить загрузку</translation>
     </message>
     <message>
         <source>Open Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть папку загрузок</translation>
     </message>
     <message>
         <source>Current Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущее устройство:</translation>
     </message>
     <message>
         <source>Inquire</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>Front end video</source>
-        <translation type="unfinished"></translation>
+        <translation>Записи устройства</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>Timed video</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись по расписанию</translation>
     </message>
     <message>
         <source>IO alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога IO</translation>
     </message>
     <message>
         <source>Motion Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Детектор движения</translation>
     </message>
     <message>
         <source>Audio and video</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудио и видео</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>Sub-stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Воспроизвести</translation>
     </message>
     <message>
         <source>Frame skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Пропуск кадров</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Предыдущий</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Следующий</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись</translation>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Полный экран</translation>
     </message>
     <message>
         <source>multiple</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Громкость</translation>
     </message>
     <message>
         <source>synchronous replay</source>
-        <translation type="unfinished"></translation>
+        <translation>синхронное воспроизведение</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Пауза</translation>
     </message>
     <message>
         <source>Ordinary</source>
-        <translation type="unfinished"></translation>
+        <translation>Обычная</translation>
     </message>
     <message>
         <source>Move</source>
-        <translation type="unfinished"></translation>
+        <translation>Движение</translation>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога</translation>
     </message>
     <message>
         <source>Vehicle shape</source>
-        <translation type="unfinished"></translation>
+        <translation>Транспорт</translation>
     </message>
     <message>
         <source>Human shape</source>
-        <translation type="unfinished"></translation>
+        <translation>Человек</translation>
     </message>
     <message>
         <source>License plate</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер</translation>
     </message>
     <message>
         <source>Human face</source>
-        <translation type="unfinished"></translation>
+        <translation>Лицо</translation>
     </message>
     <message>
         <source>animal</source>
-        <translation type="unfinished"></translation>
+        <translation>животное</translation>
     </message>
     <message>
         <source>high altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>выброс с высоты</translation>
     </message>
     <message>
         <source>Ascending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>По возрастанию</translation>
     </message>
     <message>
         <source>Descending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>По убыванию</translation>
     </message>
     <message>
         <source>Cloud sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачная сортировка</translation>
     </message>
     <message>
         <source>prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>подсказка</translation>
     </message>
     <message>
         <source>Please select the device to operate</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите устройство для операции</translation>
     </message>
     <message>
         <source>Video is downloading, please wait for the download to finish.</source>
-        <translation type="unfinished"></translation>
+        <translation>Идёт загрузка видео, дождитесь её окончания.</translation>
     </message>
     <message>
         <source>%1,not available for download</source>
-        <translation type="unfinished"></translation>
+        <translation>%1,недоступно для загрузки</translation>
     </message>
     <message>
         <source>This device does not support downloading videos</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не поддерживает загрузку видео</translation>
     </message>
     <message>
         <source>Start time can not be greater than the end time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Время начала не может быть позже окончания.</translation>
     </message>
     <message>
         <source>Cross-day download is not currently supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка через границу суток пока не поддерживается.</translation>
     </message>
     <message>
         <source>Stop playback and start downloading videos?</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить воспроизведение и начать загрузку видео?</translation>
     </message>
     <message>
         <source>Failed to log in to the device, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось войти на устройство, повторите.</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать папку</translation>
     </message>
     <message>
         <source>Preparing download...</source>
-        <translation type="unfinished"></translation>
+        <translation>Подготовка загрузки...</translation>
     </message>
     <message>
         <source>Start download</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать загрузку</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Failed to download the video file![%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось скачать видеофайл![%1]</translation>
     </message>
     <message>
         <source>Failed to download the video file!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось скачать видеофайл!</translation>
     </message>
     <message>
         <source>Download finished...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка завершена...</translation>
     </message>
     <message>
         <source>download is over</source>
-        <translation type="unfinished"></translation>
+        <translation>загрузка окончена</translation>
     </message>
     <message>
         <source>Download success!</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка выполнена!</translation>
     </message>
     <message>
         <source>There is no video in this time period.</source>
-        <translation type="unfinished"></translation>
+        <translation>В этом интервале нет видео.</translation>
     </message>
     <message>
         <source>downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>загрузка...</translation>
     </message>
     <message>
         <source>The download stalled and was stopped. The file holds the video up to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка зависла и остановлена. Файл содержит видео до %1.</translation>
     </message>
     <message>
         <source>invalid device</source>
-        <translation type="unfinished"></translation>
+        <translation>недопустимое устройство</translation>
     </message>
     <message>
         <source>ONVIF devices do not support remote playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства ONVIF не поддерживают удалённое воспроизведение</translation>
     </message>
     <message>
         <source>No video playback permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет права на воспроизведение записей</translation>
     </message>
     <message>
         <source>Waking up the device...</source>
-        <translation type="unfinished"></translation>
+        <translation>Пробуждение устройства...</translation>
     </message>
     <message>
         <source>Failed to wake up the device</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось разбудить устройство</translation>
     </message>
     <message>
         <source>No record!</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет записей!</translation>
     </message>
     <message>
         <source>No remote permissions, the logged in user does not have corresponding remote permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет удалённых прав: у вошедшего пользователя нет нужных прав</translation>
     </message>
     <message>
         <source>The maximum number of connections has been reached</source>
-        <translation type="unfinished"></translation>
+        <translation>Достигнут предел подключений</translation>
     </message>
     <message>
         <source>Download failed, please download again!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки, скачайте снова!</translation>
     </message>
     <message>
         <source>The playback data has ended and the video has been broadcast to the last time / latest time of the video on that day</source>
-        <translation type="unfinished"></translation>
+        <translation>Данные воспроизведения закончились: видео воспроизведено до последней записи этого дня</translation>
     </message>
     <message>
         <source>Failed to get playback data, locate and play a video at a certain time on a certain day, no video at that time and no video at subsequent times.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить данные: в выбранный день и время и позже записей нет.</translation>
     </message>
     <message>
         <source>The total number of playback channels is full. The number of remote playback channels supported by the current NVR model has reached the upper limit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Все каналы воспроизведения заняты. Достигнут предел удалённого воспроизведения для этой модели NVR.</translation>
     </message>
     <message>
         <source>The device support simultaneous playback channels number is full</source>
-        <translation type="unfinished"></translation>
+        <translation>Достигнут предел одновременного воспроизведения устройства</translation>
     </message>
     <message>
         <source>The current number of previews is full</source>
-        <translation type="unfinished"></translation>
+        <translation>Достигнут предел числа просмотров</translation>
     </message>
     <message>
         <source>The device is not connected to a hard disk</source>
-        <translation type="unfinished"></translation>
+        <translation>К устройству не подключён жёсткий диск</translation>
     </message>
     <message>
         <source>Video is downloading, please stop downloading video first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Идёт загрузка видео, сначала остановите её.</translation>
     </message>
     <message>
         <source>Slow playback does not support recording</source>
-        <translation type="unfinished"></translation>
+        <translation>При замедленном воспроизведении запись недоступна</translation>
     </message>
     <message>
         <source>Full screen display</source>
-        <translation type="unfinished"></translation>
+        <translation>Во весь экран</translation>
     </message>
     <message>
         <source>Standard display</source>
-        <translation type="unfinished"></translation>
+        <translation>Обычный вид</translation>
     </message>
     <message>
         <source>Capture failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сделать снимок</translation>
     </message>
     <message>
         <source>Recording failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка записи</translation>
     </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>
     <message>
         <source>%1: this page is not available yet in this client.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: эта страница пока недоступна в клиенте.</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteCfg_Widget</name>
+    <message>
+        <source>The device did not answer; its settings may not have changed.</source>
+        <translation>Устройство не ответило; его настройки могли не измениться.</translation>
+    </message>
+    <message>
+        <source>The device refused the settings (error %1).</source>
+        <translation>Устройство отклонило настройки (ошибка %1).</translation>
     </message>
 </context>
 <context>
     <name>RemoteConfigSetting</name>
     <message>
         <source>Restarting the network, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезапуск сети, подождите...</translation>
     </message>
     <message>
         <source>Factory reset succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к заводским выполнен</translation>
     </message>
     <message>
         <source>Factory reset failed(Failed to get the serial number)</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к заводским не удался(не получен серийный номер)</translation>
     </message>
     <message>
         <source>Factory reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к заводским не удался</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Ethernet Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка Ethernet</translation>
     </message>
     <message>
         <source>Network Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние сети</translation>
     </message>
     <message>
         <source>GB28181 Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка GB28181</translation>
     </message>
     <message>
         <source>Cloudhost Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка облачного хоста</translation>
     </message>
     <message>
         <source>MediaStream Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка медиапотока</translation>
     </message>
     <message>
         <source>Audio Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодирование аудио</translation>
     </message>
     <message>
         <source>Audio Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Захват аудио</translation>
     </message>
     <message>
         <source>Media Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Медиаинформация</translation>
     </message>
     <message>
         <source>Picture Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Захват снимков</translation>
     </message>
     <message>
         <source>Privacy Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска приватности</translation>
     </message>
     <message>
         <source>Time and Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Время и заголовок</translation>
     </message>
     <message>
         <source>Video Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодирование видео</translation>
     </message>
     <message>
         <source>Video Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Захват видео</translation>
     </message>
     <message>
         <source>Light setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка подсветки</translation>
     </message>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Обнаружение людей</translation>
     </message>
     <message>
         <source>Face recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Распознавание лиц</translation>
     </message>
     <message>
         <source>License Plate Recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Распознавание номеров</translation>
     </message>
     <message>
         <source>High altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>Выброс предметов с высоты</translation>
     </message>
     <message>
         <source>Vehicle shape detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Обнаружение транспорта</translation>
     </message>
     <message>
         <source>IO Input Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога IO-входа</translation>
     </message>
     <message>
         <source>Motion Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога движения</translation>
     </message>
     <message>
         <source>Account manage </source>
-        <translation type="unfinished"></translation>
+        <translation>Учётные записи </translation>
     </message>
     <message>
         <source>Time Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка времени</translation>
     </message>
     <message>
         <source>Devices Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Язык устройства</translation>
     </message>
     <message>
         <source>Log Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка журнала</translation>
     </message>
     <message>
         <source>System Maintain</source>
-        <translation type="unfinished"></translation>
+        <translation>Обслуживание системы</translation>
     </message>
     <message>
         <source>Regular Maintain</source>
-        <translation type="unfinished"></translation>
+        <translation>Плановое обслуживание</translation>
     </message>
     <message>
         <source>Device Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Об устройстве</translation>
     </message>
     <message>
         <source>Audio board input</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход аудиоплаты</translation>
     </message>
     <message>
         <source>Network Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка сети</translation>
     </message>
     <message>
         <source>Media Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка медиа</translation>
     </message>
     <message>
         <source>Smart Analyze</source>
-        <translation type="unfinished"></translation>
+        <translation>Интеллект. анализ</translation>
     </message>
     <message>
         <source>System Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка системы</translation>
     </message>
     <message>
         <source>Hardware setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка оборудования</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Remote Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённая настройка</translation>
     </message>
     <message>
         <source>Remote Config [Gun-Channel]</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённая настройка [канал цилиндрической камеры]</translation>
     </message>
     <message>
         <source>Remote Config [Ball-Channel]</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённая настройка [канал купольной камеры]</translation>
     </message>
     <message>
         <source>Get System Config Information...</source>
-        <translation type="unfinished"></translation>
+        <translation>Получение настроек системы...</translation>
+    </message>
+    <message>
+        <source>it answered with error %1.</source>
+        <translation>устройство вернуло ошибку %1.</translation>
+    </message>
+    <message>
+        <source>its answer could not be understood.</source>
+        <translation>ответ устройства не удалось разобрать.</translation>
+    </message>
+    <message>
+        <source>The settings could not be read from the device: %1</source>
+        <translation>Не удалось прочитать настройки с устройства: %1</translation>
+    </message>
+    <message>
+        <source>the device did not answer.</source>
+        <translation>устройство не ответило.</translation>
     </message>
 </context>
 <context>
     <name>RunPresetDlg</name>
     <message>
         <source>RunPresetDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>RunPresetDlg</translation>
     </message>
     <message>
         <source>Call Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Вызвать предустановку</translation>
     </message>
     <message>
         <source>Call</source>
-        <translation type="unfinished"></translation>
+        <translation>Вызвать</translation>
     </message>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка</translation>
     </message>
 </context>
 <context>
     <name>ST_IOAlarmCapture_Widget</name>
     <message>
         <source>IO Alarm Snap</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок по тревоге IO</translation>
     </message>
     <message>
         <source>Capture Time(1-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Время съёмки(1-60)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Предзапись(1-5)</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на FTP</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на почту</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
 </context>
 <context>
     <name>ST_IOAlarmVideo_Widget</name>
     <message>
         <source>IO Alarm Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись по тревоге IO</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат видео</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип медиа</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Предзапись(1-5)</translation>
     </message>
     <message>
         <source>Record Time(10-600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Время записи(10-600)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на FTP</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на почту</translation>
     </message>
 </context>
 <context>
     <name>ST_MotionAlarmCapture_Widget</name>
     <message>
         <source>Motion Alarm Snap</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок по тревоге движения</translation>
     </message>
     <message>
         <source>Capture Time(1-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Время съёмки(1-60)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Предзапись(1-5)</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на FTP</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на почту</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
 </context>
 <context>
     <name>ST_MotionAlarmVideo_Widget</name>
     <message>
         <source>Motion Alarm Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись по тревоге движения</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат видео</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип медиа</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Предзапись(1-5)</translation>
     </message>
     <message>
         <source>Record Time(10-600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Время записи(10-600)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на FTP</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на почту</translation>
     </message>
 </context>
 <context>
     <name>ST_OffNetCapture_Widget</name>
     <message>
         <source>Broken Network Snap</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок при обрыве сети</translation>
     </message>
     <message>
         <source>Capture Time(0-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Время съёмки(0-60)</translation>
     </message>
     <message>
         <source>Second,0 means that the network automatically stops when it recovers</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд, 0 — остановка при восстановлении сети</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Предзапись(1-5)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
 </context>
 <context>
     <name>ST_OffNetVideo_Widget</name>
     <message>
         <source>Broken Network Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись при обрыве сети</translation>
     </message>
     <message>
         <source>Second,0 means that the network automatically stops when it recovers</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд, 0 — остановка при восстановлении сети</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат видео</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип медиа</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Предзапись(1-5)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Record Time(10-600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Время записи(10-600)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
 </context>
 <context>
     <name>ST_StoreSet_Widget</name>
     <message>
         <source>Storage Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка хранения</translation>
     </message>
     <message>
         <source>Local Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальное хранение</translation>
     </message>
     <message>
         <source>Storage Media</source>
-        <translation type="unfinished"></translation>
+        <translation>Носитель</translation>
     </message>
     <message>
         <source>Storage Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Стратегия хранения</translation>
     </message>
     <message>
         <source>Maximum Recording Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. время записи</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>ST_TimeVideo_Widget</name>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Воскресенье</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Понедельник</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Вторник</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Среда</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Четверг</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Пятница</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Суббота</translation>
     </message>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>Ежедневно</translation>
     </message>
     <message>
         <source>Schedule Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись по расписанию</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат видео</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип медиа</translation>
     </message>
     <message>
         <source>Snap frequency(1-3600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота снимков(1-3600)</translation>
     </message>
     <message>
         <source>Seconds per sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд на снимок</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на FTP</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на почту</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Period</source>
-        <translation type="unfinished"></translation>
+        <translation>Период</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>С</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>По</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время начала</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время окончания</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>SY_Account_Widget</name>
     <message>
         <source>Account Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётные записи</translation>
     </message>
     <message>
         <source>Username</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>User Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Группа</translation>
     </message>
     <message>
         <source>User status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>Add User</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Delete User</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Modify User</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Confirm Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите пароль</translation>
     </message>
     <message>
         <source>User Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>The information added to the user is incomplete, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Данные пользователя неполные, проверьте!</translation>
     </message>
     <message>
         <source>The input user password is not consistent, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Введённые пароли не совпадают, проверьте!</translation>
     </message>
     <message>
         <source>The added user has already existed, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Такой пользователь уже есть, проверьте!</translation>
     </message>
     <message>
         <source>The user name or password is too long, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя или пароль слишком длинные, проверьте!</translation>
     </message>
     <message>
         <source>Please select the user to delete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите пользователя для удаления!</translation>
     </message>
     <message>
         <source>Cannot delete your own user, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Нельзя удалить свою учётную запись, проверьте!</translation>
     </message>
     <message>
         <source>Please select the user to edit!</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите пользователя для изменения!</translation>
     </message>
     <message>
         <source>The information modifyed to the user is incomplete, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменённые данные пользователя неполные, проверьте!</translation>
     </message>
     <message>
         <source>User does not exist, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользователь не существует, проверьте!</translation>
     </message>
     <message>
         <source>Can&apos;t modify user [User Group] and [User Status], please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Нельзя изменить [Группа] и [Состояние] пользователя, проверьте!</translation>
+    </message>
+    <message>
+        <source>The account list has not been read from the device, so nothing was changed.</source>
+        <translation>Список учётных записей не прочитан с устройства, ничего не изменено.</translation>
     </message>
 </context>
 <context>
     <name>SY_ClockTime_Widget</name>
     <message>
         <source>Time Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка времени</translation>
     </message>
     <message>
         <source>Update Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Способ обновления</translation>
     </message>
     <message>
         <source>Time Zone</source>
-        <translation type="unfinished"></translation>
+        <translation>Часовой пояс</translation>
     </message>
     <message>
         <source>NTP Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера NTP</translation>
     </message>
     <message>
         <source>NTP Server Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт сервера NTP</translation>
     </message>
     <message>
         <source>Refresh interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал обновления</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время</translation>
     </message>
     <message>
         <source>Synchronize with the local time</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхр. с местным временем</translation>
     </message>
     <message>
         <source>Enable DST</source>
-        <translation type="unfinished"></translation>
+        <translation>Летнее время</translation>
     </message>
     <message>
         <source>DST Start Datetime</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало летнего времени</translation>
     </message>
     <message>
         <source>DST End Datetime</source>
-        <translation type="unfinished"></translation>
+        <translation>Конец летнего времени</translation>
     </message>
     <message>
         <source>DST Offset Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Сдвиг летнего времени</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>SY_DevLanguage_Widget</name>
     <message>
         <source>Device language settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Язык устройства</translation>
     </message>
     <message>
         <source>List of languages</source>
-        <translation type="unfinished"></translation>
+        <translation>Список языков</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>SY_Log_Widget</name>
     <message>
         <source>System Log Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка системного журнала</translation>
     </message>
     <message>
         <source>Debug</source>
-        <translation type="unfinished"></translation>
+        <translation>Отладка</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Работа</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Операции</translation>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога</translation>
     </message>
     <message>
         <source>Statistic</source>
-        <translation type="unfinished"></translation>
+        <translation>Статистика</translation>
     </message>
     <message>
         <source>Common</source>
-        <translation type="unfinished"></translation>
+        <translation>Общие</translation>
     </message>
     <message>
         <source>All Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Все типы</translation>
     </message>
     <message>
         <source>Output Log Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип выводимого журнала</translation>
     </message>
     <message>
         <source>Save Days(7-30)</source>
-        <translation type="unfinished"></translation>
+        <translation>Хранить дней(7-30)</translation>
     </message>
     <message>
         <source>Storage Media</source>
-        <translation type="unfinished"></translation>
+        <translation>Носитель</translation>
     </message>
     <message>
         <source>Storage Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Стратегия хранения</translation>
     </message>
     <message>
         <source>Auto Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Автокопирование</translation>
     </message>
     <message>
         <source>Backup Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Способ копирования</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">По умолчанию</translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>SY_SystemMaintain_Widget</name>
     <message>
         <source>SimpleRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Простой сброс</translation>
     </message>
     <message>
         <source>Simply restore device parameters(Retain the binding relationship, save Ethernet and password config)</source>
-        <translation type="unfinished"></translation>
+        <translation>Простой сброс параметров(сохраняются привязка, Ethernet и пароли)</translation>
     </message>
     <message>
         <source>Simply restore device parameters(save Ethernet and password config)</source>
-        <translation type="unfinished"></translation>
+        <translation>Простой сброс параметров(сохраняются Ethernet и пароли)</translation>
     </message>
     <message>
         <source>FullRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Полный сброс</translation>
     </message>
     <message>
         <source>Completely restore device parameters to factory settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Полностью сбросить параметры к заводским</translation>
     </message>
     <message>
         <source>Reboot</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузка</translation>
     </message>
     <message>
         <source>HWDefRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>HWDefRecovery</translation>
     </message>
     <message>
         <source>Hardware default values recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс аппаратных параметров</translation>
     </message>
     <message>
         <source>(Do not operate without professional)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Только для специалистов)</translation>
     </message>
     <message>
         <source>SystemMaintain</source>
-        <translation type="unfinished"></translation>
+        <translation>Обслуживание системы</translation>
     </message>
     <message>
         <source>Factory hardware restored</source>
-        <translation type="unfinished"></translation>
+        <translation>Аппаратные параметры сброшены</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>Reseting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс...</translation>
     </message>
     <message>
         <source>dev contain humanface and licesplate funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>У устройства есть коды функций лиц и номеров, подтвердите</translation>
     </message>
     <message>
         <source>dev contain humanface funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>У устройства есть код функции распознавания лиц, подтвердите</translation>
     </message>
     <message>
         <source>dev contain licesplate funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>У устройства есть код функции распознавания номеров, подтвердите</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Restore the device&apos;s settings (network and accounts kept) and restart it?</source>
+        <translation>Сбросить настройки устройства (сеть и учётные записи сохранятся) и перезагрузить его?</translation>
+    </message>
+    <message>
+        <source>Restore every setting of the device to its factory values and restart it?</source>
+        <translation>Сбросить все настройки устройства к заводским и перезагрузить его?</translation>
+    </message>
+    <message>
+        <source>Restart the device now?</source>
+        <translation>Перезагрузить устройство сейчас?</translation>
     </message>
 </context>
 <context>
     <name>SY_TimeMaintain_Widget</name>
     <message>
         <source>Regular maintenance</source>
-        <translation type="unfinished"></translation>
+        <translation>Плановое обслуживание</translation>
     </message>
     <message>
         <source>Maintenance Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата обслуживания</translation>
     </message>
     <message>
         <source>Maintenance Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время обслуживания</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Please select the maintenance date</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите дату обслуживания</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Успешно</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>SY_VersionInfor_Widget</name>
     <message>
         <source>Mic</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон</translation>
     </message>
     <message>
         <source>Line-In</source>
-        <translation type="unfinished"></translation>
+        <translation>Линейный вход</translation>
     </message>
     <message>
         <source>Normal infraredlight and pwm whitelight</source>
-        <translation type="unfinished"></translation>
+        <translation>Обычная ИК и PWM белая подсветка</translation>
     </message>
     <message>
         <source>Normal infraredlight</source>
-        <translation type="unfinished"></translation>
+        <translation>Обычная ИК-подсветка</translation>
     </message>
     <message>
         <source>PWM white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM белого света</translation>
     </message>
     <message>
         <source>PWM Infrared Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM ИК-подсветки</translation>
     </message>
     <message>
         <source>PWM infrared and white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM ИК и белого света</translation>
     </message>
     <message>
         <source>No light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет платы подсветки</translation>
     </message>
     <message>
         <source>Passive infrared light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата пассивной ИК-подсветки</translation>
     </message>
     <message>
         <source>PWM Warm Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM тёплого света</translation>
     </message>
     <message>
         <source>PWM infrared warm light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM ИК и тёплого света</translation>
     </message>
     <message>
         <source>PWM infrared white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата PWM ИК и белого света</translation>
     </message>
     <message>
         <source>NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>NULL</translation>
     </message>
     <message>
         <source>PTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ</translation>
     </message>
     <message>
         <source>PUSH</source>
-        <translation type="unfinished"></translation>
+        <translation>PUSH</translation>
     </message>
     <message>
         <source>HUMANFORM</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANFORM</translation>
     </message>
     <message>
         <source>HUMANFACE</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANFACE</translation>
     </message>
     <message>
         <source>LICENSEPLATE</source>
-        <translation type="unfinished"></translation>
+        <translation>LICENSEPLATE</translation>
     </message>
     <message>
         <source>VEHICLETYPE</source>
-        <translation type="unfinished"></translation>
+        <translation>VEHICLETYPE</translation>
     </message>
     <message>
         <source>VIDEOSUMMAEY</source>
-        <translation type="unfinished"></translation>
+        <translation>VIDEOSUMMAEY</translation>
     </message>
     <message>
         <source>CLOUDVIDEOVIP</source>
-        <translation type="unfinished"></translation>
+        <translation>CLOUDVIDEOVIP</translation>
     </message>
     <message>
         <source>AIPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>AIPTZ</translation>
     </message>
     <message>
         <source>WARMLIGHT</source>
-        <translation type="unfinished"></translation>
+        <translation>WARMLIGHT</translation>
     </message>
     <message>
         <source>INFRAREDTINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>INFRAREDTINYPTZ</translation>
     </message>
     <message>
         <source>FLICKERTINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>FLICKERTINYPTZ</translation>
     </message>
     <message>
         <source>400MP</source>
-        <translation type="unfinished"></translation>
+        <translation>400MP</translation>
     </message>
     <message>
         <source>KALMORAEDITION</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAEDITION</translation>
     </message>
     <message>
         <source>DOUBLELIGHT</source>
-        <translation type="unfinished"></translation>
+        <translation>DOUBLELIGHT</translation>
     </message>
     <message>
         <source>HUMANVEHICLE</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANVEHICLE</translation>
     </message>
     <message>
         <source>AITINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>AITINYPTZ</translation>
     </message>
     <message>
         <source>KALMORAPRO</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAPRO</translation>
     </message>
     <message>
         <source>BIGPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>BIGPTZ</translation>
     </message>
     <message>
         <source>KALMORALITE</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORALITE</translation>
     </message>
     <message>
         <source>KALMORAPLUS</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAPLUS</translation>
     </message>
     <message>
         <source>CRUISE</source>
-        <translation type="unfinished"></translation>
+        <translation>CRUISE</translation>
     </message>
     <message>
         <source>BIGSPK</source>
-        <translation type="unfinished"></translation>
+        <translation>BIGSPK</translation>
     </message>
     <message>
         <source>garden light code</source>
-        <translation type="unfinished"></translation>
+        <translation>код садового фонаря</translation>
     </message>
     <message>
         <source>model change code</source>
-        <translation type="unfinished"></translation>
+        <translation>код смены модели</translation>
     </message>
     <message>
         <source>6MP model change code</source>
-        <translation type="unfinished"></translation>
+        <translation>код смены модели 6MP</translation>
     </message>
     <message>
         <source>System Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о системе</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Kernel Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия ядра</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия ФС</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер</translation>
     </message>
     <message>
         <source>Hardware Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения об оборудовании</translation>
     </message>
     <message>
         <source>Audio configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка звука</translation>
     </message>
     <message>
         <source>Light board type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип платы подсветки</translation>
     </message>
     <message>
         <source>Light board brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Яркость подсветки</translation>
     </message>
     <message>
         <source>Version Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о версии</translation>
     </message>
     <message>
         <source>Function code Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Коды функций</translation>
     </message>
     <message>
         <source>Authorized Function code</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешённые коды функций</translation>
     </message>
     <message>
         <source>Support Function Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Поддерживаемые коды функций</translation>
     </message>
     <message>
         <source>function code</source>
-        <translation type="unfinished"></translation>
+        <translation>код функции</translation>
     </message>
     <message>
         <source>File system version has been copied to clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия ФС скопирована в буфер обмена.</translation>
     </message>
     <message>
         <source>Serial number has been copied to clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер скопирован в буфер обмена.</translation>
     </message>
 </context>
 <context>
     <name>SimpleDeviceTree</name>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальные устройства</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Облачные устройства</translation>
     </message>
     <message>
         <source>Channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал %1</translation>
     </message>
 </context>
 <context>
@@ -10603,569 +10811,592 @@ get the device ID</source>
     <name>SplitScreenConsoleWidget</name>
     <message>
         <source>SplitScreenConsoleWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>SplitScreenConsoleWidget</translation>
     </message>
 </context>
 <context>
     <name>TActionWidget</name>
     <message>
         <source>TActionWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>TActionWidget</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
     <name>ToolPage</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение</translation>
     </message>
     <message>
         <source>Control panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Панель управления</translation>
     </message>
 </context>
 <context>
     <name>UniversalListSelectorDialog</name>
     <message>
         <source>Strategy Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор стратегии</translation>
     </message>
     <message>
         <source>Please select a strategy:</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите стратегию:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
     <name>UpdateContentWt</name>
     <message>
         <source>UpdateContentWt</source>
-        <translation type="unfinished"></translation>
+        <translation>UpdateContentWt</translation>
     </message>
     <message>
         <source>Update content:</source>
-        <translation type="unfinished"></translation>
+        <translation>Что нового:</translation>
     </message>
 </context>
 <context>
     <name>UpgradeDlg</name>
     <message>
         <source>UpgradeDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>UpgradeDlg</translation>
     </message>
     <message>
         <source>New version found</source>
-        <translation type="unfinished"></translation>
+        <translation>Найдена новая версия</translation>
     </message>
     <message>
         <source>&lt;u&gt;Ignore this version and do not remind again&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Пропустить эту версию и не напоминать&lt;/u&gt;</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Upgrade now</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить сейчас</translation>
     </message>
     <message>
         <source>version:</source>
-        <translation type="unfinished"></translation>
+        <translation>версия:</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeFiles</name>
+    <message>
+        <source>the file is missing</source>
+        <translation>файл отсутствует</translation>
+    </message>
+    <message>
+        <source>it is a Windows installer</source>
+        <translation>это установщик Windows</translation>
+    </message>
+    <message>
+        <source>starting downloaded installers is turned off</source>
+        <translation>запуск скачанных установщиков отключён</translation>
+    </message>
+    <message>
+        <source>the file is not executable</source>
+        <translation>файл не является исполняемым</translation>
     </message>
 </context>
 <context>
     <name>VideoForm</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The device does not support audio!</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не поддерживает звук!</translation>
     </message>
     <message>
         <source>No intercom permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет права на переговоры</translation>
     </message>
     <message>
         <source>The device does not support intercom!</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не поддерживает переговоры!</translation>
     </message>
     <message>
         <source>Enable talkback failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось включить переговоры!</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось выключить переговоры!</translation>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось включить переговоры!</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать папку</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись слишком короткая. Остановите её через 10 секунд</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось разбудить устройство</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
     <message>
         <source>Drive away</source>
-        <translation type="unfinished"></translation>
+        <translation>Отпугнуть</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись</translation>
     </message>
     <message>
         <source>Intercom</source>
-        <translation type="unfinished"></translation>
+        <translation>Переговоры</translation>
     </message>
     <message>
         <source>sound</source>
-        <translation type="unfinished"></translation>
+        <translation>звук</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>VideoForm_D3D</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The device does not support audio!</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не поддерживает звук!</translation>
     </message>
     <message>
         <source>No intercom permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет права на переговоры</translation>
     </message>
     <message>
         <source>The device does not support intercom!</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не поддерживает переговоры!</translation>
     </message>
     <message>
         <source>Enable talkback failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось включить переговоры!</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось выключить переговоры!</translation>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось включить переговоры!</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать папку</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись слишком короткая. Остановите её через 10 секунд</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось разбудить устройство</translation>
     </message>
 </context>
 <context>
     <name>VideoRecordStatus</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>00:00</source>
-        <translation type="unfinished"></translation>
+        <translation>00:00</translation>
     </message>
 </context>
 <context>
     <name>ViewHelpDlg</name>
     <message>
         <source>1. Mobile phone number registration (enter mobile phone number);</source>
-        <translation type="unfinished"></translation>
+        <translation>1. Регистрация по номеру телефона (введите номер телефона);</translation>
     </message>
     <message>
         <source>2. Email registration (enter email);</source>
-        <translation type="unfinished"></translation>
+        <translation>2. Регистрация по эл. почте (введите адрес почты);</translation>
     </message>
     <message>
         <source>3. WeChat registration (enter the user name, log in to Kalmora APP through WeChat and click [My] to view the user name, enter the account management to set the password);</source>
-        <translation type="unfinished"></translation>
+        <translation>3. Регистрация через WeChat (введите имя пользователя: войдите в Kalmora APP через WeChat, нажмите [Я], чтобы увидеть имя, и задайте пароль в управлении аккаунтом);</translation>
     </message>
     <message>
         <source>ViewHelpDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ViewHelpDlg</translation>
     </message>
     <message>
         <source>Account registered through Kalmora APP:</source>
-        <translation type="unfinished"></translation>
+        <translation>Аккаунт, зарегистрированный в Kalmora APP:</translation>
     </message>
     <message>
         <source>Cloud platform registration account</source>
-        <translation type="unfinished"></translation>
+        <translation>Аккаунт облачной платформы</translation>
     </message>
 </context>
 <context>
     <name>WatchPresetDlg</name>
     <message>
         <source>Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Задать</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Get</source>
-        <translation type="unfinished"></translation>
+        <translation>Получить</translation>
     </message>
     <message>
         <source>Call</source>
-        <translation type="unfinished"></translation>
+        <translation>Вызвать</translation>
     </message>
     <message>
         <source>preset set</source>
-        <translation type="unfinished"></translation>
+        <translation>задать предустановку</translation>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Предустановка</translation>
     </message>
     <message>
         <source>watch postion</source>
-        <translation type="unfinished"></translation>
+        <translation>позиция ожидания</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>выберите предустановку</translation>
     </message>
 </context>
 <context>
     <name>WebSocketClient</name>
     <message>
         <source>websocket disconnected,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>websocket отключён, изменение не удалось</translation>
     </message>
     <message>
         <source>no answer in time,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>нет ответа вовремя, изменение не удалось</translation>
     </message>
     <message>
         <source>websocket invalid,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>websocket недействителен, изменение не удалось</translation>
     </message>
     <message>
         <source>unknown error(%1),modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>неизвестная ошибка(%1), изменение не удалось</translation>
     </message>
 </context>
 <context>
     <name>ZEL_Wait_Widge</name>
     <message>
         <source>Get System Config Information...</source>
-        <translation type="unfinished"></translation>
+        <translation>Получение настроек системы...</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
     </message>
 </context>
 <context>
     <name>ptzui</name>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>The device has been removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство удалено.</translation>
     </message>
 </context>
 <context>
     <name>recordAddDevicesDlg</name>
     <message>
         <source>Add Record Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить устройства записи</translation>
     </message>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Диалог</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Hold down the CTRL key to select more, press CTRL+A to select all.</source>
-        <translation type="unfinished"></translation>
+        <translation>Удерживайте CTRL для выбора нескольких, CTRL+A — выбрать все.</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Only 20 devices are allowed to be added to a single strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>В одну стратегию можно добавить не более 20 устройств</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>The other strategy have been added!</source>
-        <translation type="unfinished"></translation>
+        <translation>Уже добавлено в другую стратегию!</translation>
     </message>
     <message>
         <source>: the device ID is too long to record</source>
-        <translation type="unfinished"></translation>
+        <translation>: ID устройства слишком длинный для записи</translation>
     </message>
     <message>
         <source>Add Patrol Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить устройства обхода</translation>
     </message>
 </context>
 <context>
     <name>recordAdvanceConfigDlg</name>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>Sub stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Диалог</translation>
     </message>
     <message>
         <source>Advanced Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Расширенная настройка</translation>
     </message>
     <message>
         <source>Save Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Политика сохранения</translation>
     </message>
     <message>
         <source>Delete the old video when it&apos;s full</source>
-        <translation type="unfinished"></translation>
+        <translation>При заполнении удалять старое</translation>
     </message>
     <message>
         <source>Stop the video when it&apos;s full</source>
-        <translation type="unfinished"></translation>
+        <translation>При заполнении остановить</translation>
     </message>
     <message>
         <source> File config</source>
-        <translation type="unfinished"></translation>
+        <translation> Настройка файлов</translation>
     </message>
     <message>
         <source>Single File time</source>
-        <translation type="unfinished"></translation>
+        <translation>Длина одного файла</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>мин</translation>
     </message>
     <message>
         <source>Stream type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип потока</translation>
     </message>
     <message>
         <source>Record Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Записывать звук</translation>
     </message>
     <message>
         <source>Save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь сохранения</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Please add at least one video save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавьте хотя бы один путь сохранения видео</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
 </context>
 <context>
     <name>st::AlarmSnapForm</name>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Предзапись(1-5)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на FTP</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на почту</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 <context>
     <name>st::AlarmVideoForm</name>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат видео</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип медиа</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Предзапись(1-5)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Record Time(10-600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Время записи(10-600)</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на FTP</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить на почту</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записи ещё не прочитаны с устройства</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
 </context>
 </TS>

@@ -5,3686 +5,3692 @@
     <name>AL_AnalysisPage</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>AL_FaceRec_Widget</name>
     <message>
         <source>Face recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüz tanıma</translation>
     </message>
 </context>
 <context>
     <name>AL_HighParabola_Widget</name>
     <message>
         <source>High altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüksekten atılan cisim</translation>
     </message>
 </context>
 <context>
     <name>AL_HumanDetRegionCross_Widget</name>
     <message>
         <source>hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss</translation>
     </message>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>İnsan algılama</translation>
     </message>
 </context>
 <context>
     <name>AL_HumanDetection_Widget</name>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>İnsan algılama</translation>
     </message>
 </context>
 <context>
     <name>AL_HumanoidAlarm_Widget</name>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>İnsan algılama</translation>
     </message>
 </context>
 <context>
     <name>AL_IOInput_Widget</name>
     <message>
         <source>IO Input Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>IO giriş alarmı</translation>
     </message>
     <message>
         <source>Input Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş alarmı</translation>
     </message>
     <message>
         <source>Alarm Input Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm giriş portu</translation>
     </message>
     <message>
         <source>Trigger Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tetik türü</translation>
     </message>
     <message>
         <source>Alarm Input Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm giriş zamanı</translation>
     </message>
     <message>
         <source>Period</source>
-        <translation type="unfinished"></translation>
+        <translation>Dönem</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekle</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarih</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç zamanı</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş zamanı</translation>
     </message>
     <message>
         <source>Alarm Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm çıkışı</translation>
     </message>
     <message>
         <source>Alarm Output Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm çıkış portu</translation>
     </message>
     <message>
         <source>Alarm Output Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm çıkış türü</translation>
     </message>
     <message>
         <source>Alarm Duration(0-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm süresi(0-60)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazar</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazartesi</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Salı</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Çarşamba</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Perşembe</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuma</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumartesi</translation>
     </message>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>Her gün</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Time entry must not exceed 24</source>
-        <translation type="unfinished"></translation>
+        <translation>En fazla 24 zaman dilimi girilebilir</translation>
     </message>
     <message>
         <source>Add failure, please confirm whether the time conflicts!</source>
-        <translation type="unfinished"></translation>
+        <translation>Eklenemedi, lütfen zaman çakışmasını kontrol edin!</translation>
     </message>
     <message>
         <source>Please select a period of time</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir zaman dilimi seçin</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>AL_ItemWidgetFactory</name>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Bölge</translation>
     </message>
     <message>
         <source>CrossBroundary</source>
-        <translation type="unfinished"></translation>
+        <translation>Sınır geçişi</translation>
     </message>
     <message>
         <source>Face recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüz tanıma</translation>
     </message>
     <message>
         <source>License Plate Recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Plaka tanıma</translation>
     </message>
     <message>
         <source>Human</source>
-        <translation type="unfinished"></translation>
+        <translation>İnsan</translation>
     </message>
     <message>
         <source>humanoid alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>insan alarmı</translation>
     </message>
     <message>
         <source>High altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüksekten atılan cisim</translation>
     </message>
     <message>
         <source>Forbidden</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>All day arming</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm gün kurulu</translation>
     </message>
     <message>
         <source>Night arming</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece kurulu</translation>
     </message>
     <message>
         <source>Custom arming</source>
-        <translation type="unfinished"></translation>
+        <translation>Özel kurulum</translation>
     </message>
     <message>
         <source>Detection mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Algılama modu</translation>
     </message>
     <message>
         <source>Real-time mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerçek zamanlı mod</translation>
     </message>
     <message>
         <source>Coil mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Bobin modu</translation>
     </message>
     <message>
         <source>Direction</source>
-        <translation type="unfinished"></translation>
+        <translation>Yön</translation>
     </message>
     <message>
         <source>Bothway</source>
-        <translation type="unfinished"></translation>
+        <translation>Çift yönlü</translation>
     </message>
     <message>
         <source>Enter</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>Çıkış</translation>
     </message>
     <message>
         <source>One way</source>
-        <translation type="unfinished"></translation>
+        <translation>Tek yönlü</translation>
     </message>
     <message>
         <source>AlarmTime</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm zamanı</translation>
     </message>
     <message>
         <source>hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss</translation>
     </message>
     <message>
         <source>LightAlarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Işıklı alarm</translation>
     </message>
     <message>
         <source>AudioAlarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Sesli alarm</translation>
     </message>
     <message>
         <source>AlarmDuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm süresi</translation>
     </message>
     <message>
         <source>%1 s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sn</translation>
     </message>
     <message>
         <source>Light Alarm Duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Işıklı alarm süresi</translation>
     </message>
     <message>
         <source>LightAlarmArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Işıklı alarm kurulum modu</translation>
     </message>
     <message>
         <source>AudioAlarmTimes</source>
-        <translation type="unfinished"></translation>
+        <translation>Sesli alarm sayısı</translation>
     </message>
     <message>
         <source>AudioAlarmArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Sesli alarm kurulum modu</translation>
     </message>
     <message>
         <source>AlarmPushArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm bildirimi kurulum modu</translation>
     </message>
     <message>
         <source>Strong light suppression</source>
-        <translation type="unfinished"></translation>
+        <translation>Güçlü ışık bastırma</translation>
     </message>
     <message>
         <source>RedBlueLightAlarmArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Kırmızı-mavi ışık kurulum modu</translation>
     </message>
     <message>
         <source>TrackAlarmArmingMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Takip alarmı kurulum modu</translation>
     </message>
     <message>
         <source>humanoid track</source>
-        <translation type="unfinished"></translation>
+        <translation>insan takibi</translation>
     </message>
     <message>
         <source>humanoid trace</source>
-        <translation type="unfinished"></translation>
+        <translation>insan izi</translation>
     </message>
     <message>
         <source>red and blue lights alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>kırmızı-mavi ışık alarmı</translation>
     </message>
     <message>
         <source>alarm push</source>
-        <translation type="unfinished"></translation>
+        <translation>alarm bildirimi</translation>
     </message>
     <message>
         <source>forbidden</source>
-        <translation type="unfinished"></translation>
+        <translation>devre dışı</translation>
     </message>
     <message>
         <source>enable</source>
-        <translation type="unfinished"></translation>
+        <translation>etkin</translation>
     </message>
     <message>
         <source>ShowTrackLine</source>
-        <translation type="unfinished"></translation>
+        <translation>Takip çizgisini göster</translation>
     </message>
     <message>
         <source>ShowIdentifyBox</source>
-        <translation type="unfinished"></translation>
+        <translation>Tanıma kutusunu göster</translation>
     </message>
     <message>
         <source>ShowWarningLine</source>
-        <translation type="unfinished"></translation>
+        <translation>Uyarı çizgisini göster</translation>
     </message>
     <message>
         <source>humanoid center</source>
-        <translation type="unfinished"></translation>
+        <translation>insanı ortala</translation>
     </message>
     <message>
         <source>Sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Hassasiyet</translation>
     </message>
     <message>
         <source>low</source>
-        <translation type="unfinished"></translation>
+        <translation>düşük</translation>
     </message>
     <message>
         <source>standard-</source>
-        <translation type="unfinished"></translation>
+        <translation>standart-</translation>
     </message>
     <message>
         <source>standard</source>
-        <translation type="unfinished"></translation>
+        <translation>standart</translation>
     </message>
     <message>
         <source>standard+</source>
-        <translation type="unfinished"></translation>
+        <translation>standart+</translation>
     </message>
     <message>
         <source>high</source>
-        <translation type="unfinished"></translation>
+        <translation>yüksek</translation>
     </message>
     <message>
         <source>Time slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman dilimi</translation>
     </message>
     <message>
         <source>Face recognition period</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüz tanıma dönemi</translation>
     </message>
     <message>
         <source>License plate recognition period</source>
-        <translation type="unfinished"></translation>
+        <translation>Plaka tanıma dönemi</translation>
     </message>
     <message>
         <source>Light alarm period</source>
-        <translation type="unfinished"></translation>
+        <translation>Işıklı alarm dönemi</translation>
     </message>
     <message>
         <source>Audible alarm period</source>
-        <translation type="unfinished"></translation>
+        <translation>Sesli alarm dönemi</translation>
     </message>
     <message>
         <source>Alarm push peroid</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm bildirimi dönemi</translation>
     </message>
     <message>
         <source>IO alarm period</source>
-        <translation type="unfinished"></translation>
+        <translation>IO alarm dönemi</translation>
     </message>
     <message>
         <source>Track alram period</source>
-        <translation type="unfinished"></translation>
+        <translation>Takip alarmı dönemi</translation>
     </message>
     <message>
         <source>DrawLine Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Çizgi çizim alanı</translation>
     </message>
     <message>
         <source>ReDrawLine</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden çiz</translation>
     </message>
     <message>
         <source>After clicking &quot;ReDrawLine&quot;, Click the start and end 
 of the boundary in the line drawing area</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;Yeniden çiz&quot;e tıkladıktan sonra çizim alanında
+sınırın başlangıç ve bitişine tıklayın</translation>
     </message>
     <message>
         <source>After clicking &quot;ReDrawLine&quot;, click the four 
 corners of the target area in the line drawing area</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;Yeniden çiz&quot;e tıkladıktan sonra çizim alanında
+hedef alanın dört köşesine tıklayın</translation>
     </message>
 </context>
 <context>
     <name>AL_LicensePlate_Widget</name>
     <message>
         <source>License Plate Recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Plaka tanıma</translation>
     </message>
 </context>
 <context>
     <name>AL_MoveDetect_Widget</name>
     <message>
         <source>Motion Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Hareket alarmı</translation>
     </message>
     <message>
         <source>Sensitivity(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Hassasiyet(1-100)</translation>
     </message>
     <message>
         <source>Alarm Threshold(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm eşiği(1-100)</translation>
     </message>
     <message>
         <source>Block Count</source>
-        <translation type="unfinished"></translation>
+        <translation>Blok sayısı</translation>
     </message>
     <message>
         <source>Enable Night Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece zamanını etkinleştir</translation>
     </message>
     <message>
         <source>Night Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece başlangıç zamanı</translation>
     </message>
     <message>
         <source>Night End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece bitiş zamanı</translation>
     </message>
     <message>
         <source>Night Sensitivity(1-100) </source>
-        <translation type="unfinished"></translation>
+        <translation>Gece hassasiyeti(1-100) </translation>
     </message>
     <message>
         <source>Night Alarm Threshold(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece alarm eşiği(1-100)</translation>
     </message>
     <message>
         <source>Motion Detection Alarm Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Hareket algılama alarm takvimi</translation>
     </message>
     <message>
         <source>Period</source>
-        <translation type="unfinished"></translation>
+        <translation>Dönem</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekle</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarih</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç zamanı</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş zamanı</translation>
     </message>
     <message>
         <source>Alarm Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm çıkışı</translation>
     </message>
     <message>
         <source>Alarm Output Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm çıkış portu</translation>
     </message>
     <message>
         <source>Alarm Output Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm çıkış türü</translation>
     </message>
     <message>
         <source>Alarm Duration(0-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm süresi(0-60)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Add failed, please confirm if the time conflicts!</source>
-        <translation type="unfinished"></translation>
+        <translation>Eklenemedi, lütfen zaman çakışmasını kontrol edin!</translation>
     </message>
     <message>
         <source>No more than 24 time slots!</source>
-        <translation type="unfinished"></translation>
+        <translation>En fazla 24 zaman dilimi!</translation>
     </message>
     <message>
         <source>please input ouput duration value!</source>
-        <translation type="unfinished"></translation>
+        <translation>lütfen çıkış süresini girin!</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>AL_VehicleDetRegionCoss_Widget</name>
     <message>
         <source>Vehicle detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Araç algılama</translation>
     </message>
 </context>
 <context>
     <name>AN_TwoPanelPage</name>
     <message>
         <source>Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Bölge</translation>
     </message>
     <message>
         <source>CrossBoundary</source>
-        <translation type="unfinished"></translation>
+        <translation>Sınır geçişi</translation>
     </message>
 </context>
 <context>
     <name>AboutWidget</name>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Hakkında</translation>
     </message>
     <message>
         <source>current Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>geçerli sürüm:</translation>
     </message>
     <message>
         <source>Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman:</translation>
     </message>
     <message>
         <source>64bit</source>
-        <translation type="unfinished"></translation>
+        <translation>64 bit</translation>
     </message>
     <message>
         <source>32bit</source>
-        <translation type="unfinished"></translation>
+        <translation>32 bit</translation>
     </message>
     <message>
         <source>Version Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Sürüm kontrolü</translation>
     </message>
     <message>
         <source>Download and install a new version</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni sürümü indir ve kur</translation>
     </message>
     <message>
         <source>new version:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>yeni sürüm:%1</translation>
     </message>
     <message>
         <source>(It is already the latest version)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Zaten en son sürüm)</translation>
     </message>
     <message>
         <source>unknown error(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>bilinmeyen hata(%1)</translation>
     </message>
     <message>
         <source>You chose to ignore this version; it can still be downloaded</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu sürümü yok saymayı seçtiniz; yine de indirilebilir</translation>
     </message>
     <message>
         <source>version:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>sürüm:%1</translation>
     </message>
 </context>
 <context>
     <name>AddChannelDevDlg</name>
     <message>
         <source>AddChannelDevDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>AddChannelDevDlg</translation>
     </message>
     <message>
         <source>Designated DeviceLogin Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Belirli cihaz oturum ayarları</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokol</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>main stream path</source>
-        <translation type="unfinished"></translation>
+        <translation>ana akış yolu</translation>
     </message>
     <message>
         <source>sub stream port</source>
-        <translation type="unfinished"></translation>
+        <translation>alt akış portu</translation>
     </message>
     <message>
         <source>sub stream path</source>
-        <translation type="unfinished"></translation>
+        <translation>alt akış yolu</translation>
     </message>
     <message>
         <source>set IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresini girin</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>main stream port</source>
-        <translation type="unfinished"></translation>
+        <translation>ana akış portu</translation>
     </message>
     <message>
         <source>device Address</source>
-        <translation type="unfinished"></translation>
+        <translation>cihaz adresi</translation>
     </message>
     <message>
         <source>set IP address or domain name</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi veya alan adı girin</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi boş olamaz</translation>
     </message>
     <message>
         <source>The username cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı boş olamaz</translation>
     </message>
     <message>
         <source>The password cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre boş olamaz</translation>
     </message>
     <message>
         <source>The port cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Port boş olamaz</translation>
     </message>
     <message>
         <source>The main stream path cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış yolu boş olamaz</translation>
     </message>
     <message>
         <source>The sub stream config of rtsp should be all empty or all not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>RTSP alt akış ayarları ya tamamen boş ya da tamamen dolu olmalı</translation>
     </message>
     <message>
         <source>IP address is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi geçersiz</translation>
     </message>
     <message>
         <source>The device has already existed</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz zaten mevcut</translation>
     </message>
 </context>
 <context>
     <name>AddClientDevDlg</name>
     <message>
         <source>AddClientDevDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>AddClientDevDlg</translation>
     </message>
     <message>
         <source>Add Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz ekle</translation>
     </message>
     <message>
         <source>Device name</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz adı</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>Video Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Video portu</translation>
     </message>
     <message>
         <source>Device Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz türü</translation>
     </message>
     <message>
         <source>protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>protokol</translation>
     </message>
     <message>
         <source>Channel Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal türü</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>IPC</source>
-        <translation type="unfinished"></translation>
+        <translation>IPC</translation>
     </message>
     <message>
         <source>NVR</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR</translation>
     </message>
     <message>
         <source>Single Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Tek kanal</translation>
     </message>
     <message>
         <source>Dual channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Çift kanal</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>The Device information is incomplete, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz bilgileri eksik, lütfen kontrol edin</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz giriş</translation>
     </message>
     <message>
         <source>The device has been added!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz zaten eklendi!</translation>
     </message>
     <message>
         <source>The device could not be saved, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz kaydedilemedi, lütfen tekrar deneyin</translation>
     </message>
 </context>
 <context>
     <name>AddPresetDlg</name>
     <message>
         <source>Add Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası ekle</translation>
     </message>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>The Preset point can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası boş olamaz</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Whether to overwrite the previous preset point position</source>
-        <translation type="unfinished"></translation>
+        <translation>Önceki ön ayar noktası konumunun üzerine yazılsın mı</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Evet</translation>
+        <translation>Evet</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Hayır</translation>
     </message>
     <message>
         <source>Preset point:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası:%1</translation>
     </message>
 </context>
 <context>
     <name>AddstrategyDlg</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>İletişim kutusu</translation>
     </message>
     <message>
         <source>Add strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Strateji ekle</translation>
     </message>
     <message>
         <source>Strategy Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Strateji adı</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
 </context>
 <context>
     <name>BatchOperationDlg</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Kapat</translation>
+        <translation>Kapat</translation>
     </message>
     <message>
         <source>The upgrade takes about 3 minutes.Do not power off during the process.After loading is successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükseltme yaklaşık 3 dakika sürer. İşlem sırasında gücü kesmeyin. Yükleme başarılı olduktan sonra</translation>
     </message>
     <message>
         <source>check whether the device version is updated</source>
-        <translation type="unfinished"></translation>
+        <translation>cihaz sürümünün güncellenip güncellenmediğini kontrol edin</translation>
     </message>
     <message>
         <source>Configuration file</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası</translation>
     </message>
     <message>
         <source>Configuring compressed files</source>
-        <translation type="unfinished"></translation>
+        <translation>Sıkıştırılmış yapılandırma dosyaları</translation>
     </message>
     <message>
         <source>BatchOperationDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>BatchOperationDlg</translation>
     </message>
     <message>
         <source>Batch Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplu işlem</translation>
     </message>
     <message>
         <source>Only supports ZEL protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Yalnızca ZEL protokolü desteklenir</translation>
     </message>
     <message>
         <source>Device Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz yükseltme</translation>
     </message>
     <message>
         <source>Cloud Version Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sürüm kontrolü</translation>
     </message>
     <message>
         <source>Cloud Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut yükseltme</translation>
     </message>
     <message>
         <source>Upgrade File</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükseltme dosyası</translation>
     </message>
     <message>
         <source>Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Gözat</translation>
     </message>
     <message>
         <source>File Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosyadan yükseltme</translation>
     </message>
     <message>
         <source>Upgrade Catalog</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükseltme klasörü</translation>
     </message>
     <message>
         <source>Batch Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplu yükseltme</translation>
     </message>
     <message>
         <source>File Upload And Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya yükleme ve indirme</translation>
     </message>
     <message>
         <source>Lock parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Parametreleri kilitle</translation>
     </message>
     <message>
         <source>Uplode File</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya yükle</translation>
     </message>
     <message>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükle</translation>
     </message>
     <message>
         <source>Downlode File</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya indir</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>İndir</translation>
     </message>
     <message>
         <source>Restart and recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden başlatma ve kurtarma</translation>
     </message>
     <message>
         <source>Restart</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden başlat</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Sıfırla</translation>
     </message>
     <message>
         <source>Synchronization system time</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem saatini eşitle</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Device Names</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz adları</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>Device Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz türü</translation>
     </message>
     <message>
         <source>protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>protokol</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya sistemi sürümü</translation>
     </message>
     <message>
         <source>Connect State</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı durumu</translation>
     </message>
     <message>
         <source>Cloud New Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Buluttaki yeni sürüm</translation>
     </message>
     <message>
         <source>NVR</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR</translation>
     </message>
     <message>
         <source>IPC</source>
-        <translation type="unfinished"></translation>
+        <translation>IPC</translation>
     </message>
     <message>
         <source>connection succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>bağlantı başarılı</translation>
     </message>
     <message>
         <source>Connection failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı başarısız</translation>
     </message>
     <message>
         <source>Undetected</source>
-        <translation type="unfinished"></translation>
+        <translation>Algılanmadı</translation>
     </message>
     <message>
         <source>Upload finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükleme tamamlandı</translation>
     </message>
     <message>
         <source>Upload failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükleme başarısız</translation>
     </message>
     <message>
         <source>Download finish</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme tamamlandı</translation>
     </message>
     <message>
         <source>Download failed</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme başarısız</translation>
     </message>
     <message>
         <source>Upgrading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükseltiliyor...</translation>
     </message>
     <message>
         <source>Config file upload...</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası yükleniyor...</translation>
     </message>
     <message>
         <source>Device restart...</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz yeniden başlatılıyor...</translation>
     </message>
     <message>
         <source>Config file download...</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası indiriliyor...</translation>
     </message>
     <message>
         <source>Please select the device for this operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bu işlem için cihaz seçin</translation>
     </message>
     <message>
         <source>Reset the %1 selected device(s) to their recovery settings and restart them?</source>
-        <translation type="unfinished"></translation>
+        <translation>Seçili %1 cihaz kurtarma ayarlarına sıfırlanıp yeniden başlatılsın mı?</translation>
     </message>
     <message>
         <source>Restart the %1 selected device(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Seçili %1 cihaz yeniden başlatılsın mı?</translation>
     </message>
     <message>
         <source>Device restart failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz yeniden başlatılamadı</translation>
     </message>
     <message>
         <source>Device reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz sıfırlanamadı</translation>
     </message>
     <message>
         <source>Device reset..</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz sıfırlanıyor..</translation>
     </message>
     <message>
         <source>Synchronization system time failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem saati eşitlenemedi</translation>
     </message>
     <message>
         <source>Successful synchronization time</source>
-        <translation type="unfinished"></translation>
+        <translation>Saat eşitleme başarılı</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Aç</translation>
     </message>
     <message>
         <source>The configuration file path is abnormal, Please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası yolu hatalı, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>Upload config file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası yüklenemedi</translation>
     </message>
     <message>
         <source>Disable selection of hard disk root directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk kök dizini seçilemez</translation>
     </message>
     <message>
         <source>The path of the saved directory is abnormal, Please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt dizini yolu hatalı, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>Download config file failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası indirilemedi</translation>
     </message>
     <message>
         <source>Config file upload success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası yüklendi</translation>
     </message>
     <message>
         <source>Config file upload failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası yüklenemedi</translation>
     </message>
     <message>
         <source>Rebooting devices......</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazlar yeniden başlatılıyor......</translation>
     </message>
     <message>
         <source>The file can not upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu dosya ile yükseltme yapılamaz</translation>
     </message>
     <message>
         <source>This directory does not upgrade firmware, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu dizinde yükseltme dosyası yok, lütfen kontrol edin</translation>
     </message>
     <message>
         <source>Upgrade file match failed(%1), Stop upgrad</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükseltme dosyası eşleşmedi(%1), yükseltme durduruldu</translation>
     </message>
     <message>
         <source>Firmware Uploading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım yazılımı yükleniyor...</translation>
     </message>
     <message>
         <source>Failure to match firmware files with devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım yazılımı dosyaları cihazlarla eşleşmedi</translation>
     </message>
     <message>
         <source>The upgrade file path is abnormal, Please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükseltme dosyası yolu hatalı, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>The upgrade directory is abnormal, Please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükseltme dizini hatalı, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>Upgrade the firmware of the %1 selected device(s)? Do not power them off during the upgrade.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seçili %1 cihazın donanım yazılımı yükseltilsin mi? Yükseltme sırasında gücü kesmeyin.</translation>
     </message>
     <message>
         <source>NVR does not support batch upgrades</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR toplu yükseltmeyi desteklemez</translation>
     </message>
     <message>
         <source>Firmware Uploading</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım yazılımı yükleniyor</translation>
     </message>
     <message>
         <source>Upload failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükleme başarısız!</translation>
     </message>
     <message>
         <source>Checking file timeout, upgrade failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya denetimi zaman aşımı, yükseltme başarısız</translation>
     </message>
     <message>
         <source>Checking file</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya denetleniyor</translation>
     </message>
     <message>
         <source>No Internet connection, cannot be used</source>
-        <translation type="unfinished"></translation>
+        <translation>İnternet bağlantısı yok, kullanılamaz</translation>
     </message>
     <message>
         <source>Cloud firmware upgrade in progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut donanım yazılımı yükseltmesi sürüyor</translation>
     </message>
     <message>
         <source>Query Timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorgu zaman aşımı</translation>
     </message>
     <message>
         <source>Upgrade the firmware of the %1 selected device(s) from the cloud? Do not power them off during the upgrade.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seçili %1 cihazın donanım yazılımı buluttan yükseltilsin mi? Yükseltme sırasında gücü kesmeyin.</translation>
     </message>
     <message>
         <source>Cloud firmware download</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut donanım yazılımı indirme</translation>
     </message>
     <message>
         <source>unsupported address</source>
-        <translation type="unfinished"></translation>
+        <translation>desteklenmeyen adres</translation>
     </message>
     <message>
         <source>Cloud firmware download(%1%)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut donanım yazılımı indirme(%1%)</translation>
     </message>
     <message>
         <source>MD5 verification failed</source>
-        <translation type="unfinished"></translation>
+        <translation>MD5 doğrulaması başarısız</translation>
     </message>
     <message>
         <source>Download File Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya indirilemedi</translation>
     </message>
     <message>
         <source>Download File Error(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya indirme hatası(%1)</translation>
     </message>
     <message>
         <source>Download File Time Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya indirme zaman aşımı</translation>
     </message>
     <message>
         <source>Data parsing error</source>
-        <translation type="unfinished"></translation>
+        <translation>Veri ayrıştırma hatası</translation>
     </message>
     <message>
         <source>Latest Version</source>
-        <translation type="unfinished"></translation>
+        <translation>En son sürüm</translation>
     </message>
     <message>
         <source>Restart success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden başlatma başarılı</translation>
     </message>
     <message>
         <source>Upgrade success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükseltme başarılı</translation>
     </message>
     <message>
         <source>Upload the configuration file to the %1 selected device(s)? Their settings are replaced by the file&apos;s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası seçili %1 cihaza yüklensin mi? Ayarları dosyadakilerle değiştirilir.</translation>
     </message>
     <message>
         <source>The configuration file is for another kind of device</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma dosyası başka türde bir cihaz için</translation>
     </message>
 </context>
 <context>
     <name>BatchPathDlg</name>
     <message>
         <source>Open Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dizini aç</translation>
     </message>
     <message>
         <source>screenshot</source>
-        <translation type="unfinished"></translation>
+        <translation>ekran görüntüsü</translation>
     </message>
     <message>
         <source>video record</source>
-        <translation type="unfinished"></translation>
+        <translation>video kaydı</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>bilinmiyor</translation>
     </message>
     <message>
         <source>Save Path:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yolu:%1</translation>
     </message>
 </context>
 <context>
     <name>CAutoModifyIPDlg</name>
     <message>
         <source>CAutoModifyIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>CAutoModifyIPDlg</translation>
     </message>
     <message>
         <source>Modifying device&apos;s IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz IP&apos;si değiştiriliyor</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplam</translation>
     </message>
     <message>
         <source>Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitti</translation>
     </message>
 </context>
 <context>
     <name>CCountDownDlg</name>
     <message>
         <source>CCountDownDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>CCountDownDlg</translation>
     </message>
     <message>
         <source>Searching devices, please wait.....</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazlar aranıyor, lütfen bekleyin.....</translation>
     </message>
 </context>
 <context>
     <name>CDeviceManagement</name>
     <message>
         <source>CDeviceManagement</source>
-        <translation type="unfinished"></translation>
+        <translation>CDeviceManagement</translation>
     </message>
 </context>
 <context>
     <name>CNVRConfig</name>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Genel</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal</translation>
     </message>
     <message>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ</translation>
     </message>
     <message>
         <source>System</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem</translation>
     </message>
     <message>
         <source>Peripherals</source>
-        <translation type="unfinished"></translation>
+        <translation>Çevre birimleri</translation>
     </message>
     <message>
         <source>User</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman</translation>
     </message>
     <message>
         <source>Stream Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Akış ayarları</translation>
     </message>
     <message>
         <source>Preview Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Önizleme ayarları</translation>
     </message>
     <message>
         <source>Network Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ ayarları</translation>
     </message>
     <message>
         <source>Record Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt ayarları</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilgi</translation>
     </message>
     <message>
         <source>Maintain</source>
-        <translation type="unfinished"></translation>
+        <translation>Bakım</translation>
     </message>
     <message>
         <source>Disk Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk görüntüle</translation>
     </message>
     <message>
         <source>This page is not available in this version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu sayfa bu sürümde yok.</translation>
     </message>
     <message>
         <source>Remote Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzaktan yapılandırma</translation>
     </message>
     <message>
         <source>GB28181</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181</translation>
     </message>
     <message>
         <source>The NVR&apos;s settings could not be read, so nothing can be applied. Open the page again to retry.</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR ayarları okunamadı, bu yüzden hiçbir şey uygulanamaz. Yeniden denemek için sayfayı tekrar açın.</translation>
     </message>
     <message>
         <source>The NVR&apos;s settings have not been read yet, so nothing can be applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR ayarları henüz okunmadı, bu yüzden hiçbir şey uygulanamaz.</translation>
     </message>
     <message>
         <source>The NVR did not answer.</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR yanıt vermedi.</translation>
     </message>
 </context>
 <context>
     <name>CSysBasicConfig</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>OpenGL GPU Render</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenGL GPU işleme</translation>
     </message>
     <message>
         <source>Direct3D9 GPU Render</source>
-        <translation type="unfinished"></translation>
+        <translation>Direct3D9 GPU işleme</translation>
     </message>
     <message>
         <source>Frame Image Render</source>
-        <translation type="unfinished"></translation>
+        <translation>Kare görüntü işleme</translation>
     </message>
     <message>
         <source>Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>Gecikmeli</translation>
     </message>
     <message>
         <source>A Little Delay</source>
-        <translation type="unfinished"></translation>
+        <translation>Az gecikmeli</translation>
     </message>
     <message>
         <source>Real Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerçek zamanlı</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>All Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm kareler</translation>
     </message>
     <message>
         <source>Only I Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Yalnızca I kare</translation>
     </message>
     <message>
         <source>Only valid for ZEL protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Yalnızca ZEL protokolü için geçerli</translation>
     </message>
     <message>
         <source>CSysBasicConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>CSysBasicConfig</translation>
     </message>
     <message>
         <source>System Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem dili</translation>
     </message>
     <message>
         <source>【Restart to take effect】</source>
-        <translation type="unfinished"></translation>
+        <translation>【Yeniden başlatınca geçerli】</translation>
     </message>
     <message>
         <source>Video Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Video çıkışı</translation>
     </message>
     <message>
         <source>Play Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma modu</translation>
     </message>
     <message>
         <source>【Replay takes effect】</source>
-        <translation type="unfinished"></translation>
+        <translation>【Yeniden oynatınca geçerli】</translation>
     </message>
     <message>
         <source>Hwaccel Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım hızlandırma</translation>
     </message>
     <message>
         <source>MultiThread Decode</source>
-        <translation type="unfinished"></translation>
+        <translation>Çok iş parçacıklı çözme</translation>
     </message>
     <message>
         <source>Video refresh time(ms)</source>
-        <translation type="unfinished"></translation>
+        <translation>Video yenileme süresi(ms)</translation>
     </message>
     <message>
         <source>Hang up reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Kapatma hatırlatıcısı</translation>
     </message>
     <message>
         <source>Long hang up preview alerts for 4G devices and low power devices</source>
-        <translation type="unfinished"></translation>
+        <translation>4G ve düşük güçlü cihazlarda uzun önizleme hatırlatması</translation>
     </message>
     <message>
         <source>When enabled, an on-hook detection prompt will be performed on low-power or 4G devices, 
 to avoid 4G traffic consumption and shortened device life,Only effective for cloud devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkinleştirildiğinde düşük güçlü veya 4G cihazlarda boşta kalma uyarısı gösterilir;
+böylece 4G trafiği ve cihaz ömrü korunur. Yalnızca bulut cihazları için geçerlidir</translation>
     </message>
     <message>
         <source>NVR Fast Frame Type</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR hızlı oynatma kare türü</translation>
     </message>
     <message>
         <source>Network segment adaptation</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ segmenti uyarlama</translation>
     </message>
     <message>
         <source>When you add a device after you start, the device IP is automatically modified</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkinleştirildiğinde eklenen cihazın IP&apos;si otomatik olarak değiştirilir</translation>
     </message>
     <message>
         <source>Device name synchronization OSD</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz adını OSD ile eşitle</translation>
     </message>
     <message>
         <source>After activating this feature, when you modify the device name, it will synchronize to the video OSD. When you modify the video OSD, it will synchronize to the device name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu özellik açıkken cihaz adını değiştirdiğinizde video OSD&apos;ye, video OSD&apos;yi değiştirdiğinizde cihaz adına eşitlenir.</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Save failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydedilemedi</translation>
     </message>
     <message>
         <source>Save successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydedildi</translation>
     </message>
     <message>
         <source>After shutting down,4G devices and low-power devices will no longer receive preview hang up reminders,                 
 which may lead to a lot of 4G traffic consumption and reduced device life. Are you sure to shut down?</source>
-        <translation type="unfinished"></translation>
+        <translation>Kapatıldığında 4G ve düşük güçlü cihazlar artık önizleme hatırlatması almaz,
+bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kapatmak istediğinizden emin misiniz?</translation>
     </message>
 </context>
 <context>
     <name>CSysPathConfig</name>
     <message>
         <source>CSysPathConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>CSysPathConfig</translation>
     </message>
     <message>
         <source>Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Gözat</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Aç</translation>
     </message>
     <message>
         <source>Manual Record Path</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel kayıt yolu</translation>
     </message>
     <message>
         <source>Screenshot Path</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekran görüntüsü yolu</translation>
     </message>
     <message>
         <source>Playback Backup Path</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma yedek yolu</translation>
     </message>
     <message>
         <source>【Restart to take effect】</source>
-        <translation type="unfinished"></translation>
+        <translation>【Yeniden başlatınca geçerli】</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>The path address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Yol boş olamaz</translation>
     </message>
     <message>
         <source>The path is too long (at most 299 bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yol çok uzun (en fazla 299 bayt)</translation>
     </message>
     <message>
         <source>Save failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydedilemedi</translation>
     </message>
     <message>
         <source>Save successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydedildi</translation>
     </message>
 </context>
 <context>
     <name>CSysTimeConfig</name>
     <message>
         <source>CSysTimeConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>CSysTimeConfig</translation>
     </message>
     <message>
         <source>Synchronization interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Eşitleme aralığı</translation>
     </message>
     <message>
         <source>(2-86400)s</source>
-        <translation type="unfinished"></translation>
+        <translation>(2-86400)sn</translation>
     </message>
     <message>
         <source>Maximum time error permitted</source>
-        <translation type="unfinished"></translation>
+        <translation>İzin verilen en büyük zaman farkı</translation>
     </message>
     <message>
         <source>(2-300)s</source>
-        <translation type="unfinished"></translation>
+        <translation>(2-300)sn</translation>
     </message>
     <message>
         <source>Synchronization system time</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem saatini eşitle</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>The sync interval input is incorrect. Please enter a correct value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eşitleme aralığı hatalı. Lütfen doğru bir değer girin.</translation>
     </message>
     <message>
         <source>The Maximum time error permitted input is incorrect. Please enter a correct value.</source>
-        <translation type="unfinished"></translation>
+        <translation>İzin verilen en büyük zaman farkı hatalı. Lütfen doğru bir değer girin.</translation>
     </message>
     <message>
         <source>Save failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydedilemedi</translation>
     </message>
     <message>
         <source>Save successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydedildi</translation>
     </message>
 </context>
 <context>
     <name>CSystemConfig</name>
     <message>
         <source>CSystemConfig</source>
-        <translation type="unfinished"></translation>
+        <translation>CSystemConfig</translation>
     </message>
     <message>
         <source>Basic setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Temel ayarlar</translation>
     </message>
     <message>
         <source>Path setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Yol ayarları</translation>
     </message>
     <message>
         <source>Time setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman ayarları</translation>
     </message>
 </context>
 <context>
     <name>ChannelEditDevDlg</name>
     <message>
         <source>ChannelEditDevDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ChannelEditDevDlg</translation>
     </message>
     <message>
         <source>Login Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Oturum ayarları</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokol</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>main stream path</source>
-        <translation type="unfinished"></translation>
+        <translation>ana akış yolu</translation>
     </message>
     <message>
         <source>sub stream port</source>
-        <translation type="unfinished"></translation>
+        <translation>alt akış portu</translation>
     </message>
     <message>
         <source>sub stream path</source>
-        <translation type="unfinished"></translation>
+        <translation>alt akış yolu</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>-Login Set</source>
-        <translation type="unfinished"></translation>
+        <translation>-Oturum ayarı</translation>
     </message>
     <message>
         <source>main stream port</source>
-        <translation type="unfinished"></translation>
+        <translation>ana akış portu</translation>
     </message>
     <message>
         <source>The username cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı boş olamaz</translation>
     </message>
     <message>
         <source>The password cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre boş olamaz</translation>
     </message>
     <message>
         <source>The port cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Port boş olamaz</translation>
     </message>
     <message>
         <source>The main stream path cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış yolu boş olamaz</translation>
     </message>
     <message>
         <source>The sub stream config of rtsp should be all empty or all not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>RTSP alt akış ayarları ya tamamen boş ya da tamamen dolu olmalı</translation>
     </message>
 </context>
 <context>
     <name>ChannelModifyAllIPDlg</name>
     <message>
         <source>ChannelModifyAllIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ChannelModifyAllIPDlg</translation>
     </message>
     <message>
         <source>Batch Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplu IP değiştir</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Çık</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz giriş</translation>
     </message>
     <message>
         <source>The IP address can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi boş olamaz</translation>
     </message>
     <message>
         <source>The Subnet mask can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi boş olamaz</translation>
     </message>
     <message>
         <source>The Gateway can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi boş olamaz</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi ağ geçidiyle aynı</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP ile alt ağ maskesi uyumsuz, eski ayarlar kullanılıyor!</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi geçersiz</translation>
     </message>
     <message>
         <source>The IP address is occupied</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi kullanımda</translation>
     </message>
 </context>
 <context>
     <name>ChannelModifyIPDlg</name>
     <message>
         <source>ChannelModifyIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ChannelModifyIPDlg</translation>
     </message>
     <message>
         <source>Modify IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresini değiştir</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Modify IP-</source>
-        <translation type="unfinished"></translation>
+        <translation>IP değiştir-</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi boş olamaz</translation>
     </message>
     <message>
         <source>The Subnet mask can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi boş olamaz</translation>
     </message>
     <message>
         <source>The Gateway can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi boş olamaz</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi ağ geçidiyle aynı</translation>
     </message>
     <message>
         <source>The username cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı boş olamaz</translation>
     </message>
     <message>
         <source>The password cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre boş olamaz</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz giriş</translation>
     </message>
     <message>
         <source>Modify the IP failure, please re-enter IP!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP değiştirilemedi, lütfen IP&apos;yi yeniden girin!</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP ile alt ağ maskesi uyumsuz, eski ayarlar kullanılıyor!</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi geçersiz</translation>
     </message>
     <message>
         <source>The IP address is occupied</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi kullanımda</translation>
     </message>
 </context>
 <context>
     <name>ComboRemindWidget</name>
     <message>
         <source>activate now</source>
-        <translation type="unfinished"></translation>
+        <translation>hemen etkinleştir</translation>
     </message>
 </context>
 <context>
     <name>D3DRender</name>
     <message>
         <source>Play failed, the current network is not strong</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma başarısız, ağ zayıf</translation>
     </message>
 </context>
 <context>
     <name>D3DRender2</name>
     <message>
         <source>Replay failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma başarısız, neden bilinmiyor</translation>
     </message>
 </context>
 <context>
     <name>DelPresetDlg</name>
     <message>
         <source>DelPresetDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>DelPresetDlg</translation>
     </message>
     <message>
         <source>Delete Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktasını sil</translation>
     </message>
     <message>
         <source>Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası</translation>
     </message>
 </context>
 <context>
     <name>DeviceManageWidget</name>
     <message>
         <source>The maximum number of device management has been reached</source>
-        <translation type="unfinished"></translation>
+        <translation>Yönetilebilecek en fazla cihaz sayısına ulaşıldı</translation>
     </message>
     <message>
         <source>Group Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup seçimi</translation>
     </message>
     <message>
         <source>Please select a group:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir grup seçin:</translation>
     </message>
     <message>
         <source>There are different network segment, modify these device&apos;s IP?</source>
-        <translation type="unfinished"></translation>
+        <translation>Farklı ağ segmentinde cihazlar var, IP&apos;leri değiştirilsin mi?</translation>
     </message>
     <message>
         <source>The device has been added</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz zaten eklendi</translation>
     </message>
     <message>
         <source>Only %1 devices can be added, the maximum device allows %2 devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Yalnızca %1 cihaz eklenebilir, en fazla %2 cihaza izin verilir</translation>
     </message>
     <message>
         <source>Add device failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz eklenemedi</translation>
     </message>
     <message>
         <source>Add device success</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz eklendi</translation>
     </message>
     <message>
         <source>connection succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>bağlantı başarılı</translation>
     </message>
     <message>
         <source>Connection failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı başarısız</translation>
     </message>
     <message>
         <source>user or password error</source>
-        <translation type="unfinished"></translation>
+        <translation>kullanıcı adı veya şifre hatalı</translation>
     </message>
     <message>
         <source>DeviceManageWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>DeviceManageWidget</translation>
     </message>
     <message>
         <source>Searched device</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulunan cihazlar</translation>
     </message>
     <message>
         <source>Start SearchDev</source>
-        <translation type="unfinished"></translation>
+        <translation>Aramayı başlat</translation>
     </message>
     <message>
         <source>Add Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz ekle</translation>
     </message>
     <message>
         <source>Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP değiştir</translation>
     </message>
     <message>
         <source>Close DCHP</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP&apos;yi kapat</translation>
     </message>
     <message>
         <source>Open Full Netcom</source>
-        <translation type="unfinished"></translation>
+        <translation>Full Netcom&apos;u aç</translation>
     </message>
     <message>
         <source>Close Full Netcom</source>
-        <translation type="unfinished"></translation>
+        <translation>Full Netcom&apos;u kapat</translation>
     </message>
     <message>
         <source>Restore Factory</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarları</translation>
     </message>
     <message>
         <source>One-Click Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Tek tıkla ekle</translation>
     </message>
     <message>
         <source>Added device</source>
-        <translation type="unfinished"></translation>
+        <translation>Eklenen cihazlar</translation>
     </message>
     <message>
         <source>Manual Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Elle ekle</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Düzenle</translation>
     </message>
     <message>
         <source>Batch Upgrades</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplu yükseltme</translation>
     </message>
     <message>
         <source>Batch Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplu değiştir</translation>
     </message>
     <message>
         <source>Upload Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırmayı yükle</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>Device Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz türü</translation>
     </message>
     <message>
         <source>protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>protokol</translation>
     </message>
     <message>
         <source>Device SN</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz SN</translation>
     </message>
     <message>
         <source>Cloud ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut ID</translation>
     </message>
     <message>
         <source>Full Netcom</source>
-        <translation type="unfinished"></translation>
+        <translation>Full Netcom</translation>
     </message>
     <message>
         <source>Channel Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal adı</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya sistemi sürümü</translation>
     </message>
     <message>
         <source>Device Names</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz adları</translation>
     </message>
     <message>
         <source>Connect State</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı durumu</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Are you sure to delete the selected devices?</source>
-        <translation type="unfinished"></translation>
+        <translation>Seçili cihazları silmek istediğinizden emin misiniz?</translation>
     </message>
     <message>
         <source>Delete device failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz silinemedi</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>ONVIF devices do not support restoring factory settings</source>
-        <translation type="unfinished"></translation>
+        <translation>ONVIF cihazları fabrika ayarlarına dönmeyi desteklemez</translation>
     </message>
     <message>
         <source>Are you sure to restore the factory settings of the selected devices? They restart.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seçili cihazlar fabrika ayarlarına döndürülsün mü? Cihazlar yeniden başlar.</translation>
     </message>
     <message>
         <source>Restore success</source>
-        <translation type="unfinished"></translation>
+        <translation>Geri yükleme başarılı</translation>
     </message>
     <message>
         <source>Restore failed on %1 of %2 devices</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 cihazdan %1 tanesinde geri yükleme başarısız</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Aç</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Kapat</translation>
+        <translation>Kapat</translation>
     </message>
     <message>
         <source>Not Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Desteklenmiyor</translation>
     </message>
     <message>
         <source>Stop SearchDev</source>
-        <translation type="unfinished"></translation>
+        <translation>Aramayı durdur</translation>
     </message>
     <message>
         <source>ONVIF devices do not support modifying IP addresses</source>
-        <translation type="unfinished"></translation>
+        <translation>ONVIF cihazları IP adresi değiştirmeyi desteklemez</translation>
     </message>
     <message>
         <source>Insufficient available IP addresses, some devices have not been modified!</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeterli boş IP adresi yok, bazı cihazlar değiştirilmedi!</translation>
     </message>
 </context>
 <context>
     <name>DeviceTree</name>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel cihaz</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut cihazı</translation>
     </message>
 </context>
 <context>
     <name>DownloadDlg</name>
     <message>
         <source>retry</source>
-        <translation type="unfinished"></translation>
+        <translation>yeniden dene</translation>
     </message>
     <message>
         <source>cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>iptal</translation>
     </message>
     <message>
         <source>File Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya indirme</translation>
     </message>
     <message>
         <source>Download failed, Please check network</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme başarısız, lütfen ağı kontrol edin</translation>
     </message>
     <message>
         <source>File corruption</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya bozuk</translation>
     </message>
     <message>
         <source>Starting installation program, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Kurulum programı başlatılıyor, lütfen bekleyin...</translation>
     </message>
     <message>
         <source>Download complete</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme tamamlandı</translation>
     </message>
 </context>
 <context>
     <name>DriveAwayManager</name>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>driving away</source>
-        <translation type="unfinished"></translation>
+        <translation>uzaklaştırma</translation>
     </message>
 </context>
 <context>
     <name>EditChannelNameDlg</name>
     <message>
         <source>Modify the channel name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal adını değiştir</translation>
     </message>
     <message>
         <source>IP Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>IP kanalı</translation>
     </message>
     <message>
         <source>Channel Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal adı</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopyala</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>The device is not online</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz çevrimdışı</translation>
     </message>
     <message>
         <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>ONVIF protokolüyle bağlı cihazlar kanal ayarlarını desteklemez</translation>
     </message>
     <message>
         <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>RTSP protokolüyle bağlı cihazlar kanal ayarlarını desteklemez</translation>
     </message>
     <message>
         <source>Channel Name-Channel options</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal adı-Kanal seçenekleri</translation>
     </message>
     <message>
         <source>Maximum support input Two hundred and fifty-five bytes,
 one chinese character is two bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>En fazla 255 bayt girilebilir,
+bir Çince karakter iki bayttır.</translation>
     </message>
 </context>
 <context>
     <name>EditClientDevDlg</name>
     <message>
         <source>EditClientDevDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>EditClientDevDlg</translation>
     </message>
     <message>
         <source>Edit Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazı düzenle</translation>
     </message>
     <message>
         <source>Device name</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz adı</translation>
     </message>
     <message>
         <source>IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP</translation>
     </message>
     <message>
         <source>protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>protokol</translation>
     </message>
     <message>
         <source>Video Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Video portu</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>The Device information is incomplete, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz bilgileri eksik, lütfen kontrol edin</translation>
     </message>
     <message>
         <source>The device has exist, please comfirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz zaten mevcut, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>The device could not be saved, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz kaydedilemedi, lütfen tekrar deneyin</translation>
     </message>
 </context>
 <context>
     <name>EditTimeSlotWidget</name>
     <message>
         <source>Time Slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman dilimi</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Close time slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman dilimini temizle</translation>
     </message>
     <message>
         <source>warning</source>
-        <translation type="unfinished"></translation>
+        <translation>uyarı</translation>
     </message>
     <message>
         <source>Time input error: Start time is later than end time, please re-enter!</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman hatası: başlangıç zamanı bitişten sonra, lütfen yeniden girin!</translation>
     </message>
     <message>
         <source>Each time period cannot be crossed or included!</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman dilimleri kesişemez veya birbirini içeremez!</translation>
     </message>
 </context>
 <context>
     <name>FloatingWindow</name>
     <message>
         <source>Kalmora - Floating Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora - Yüzen pencere</translation>
     </message>
 </context>
 <context>
     <name>GB28181EditVideoChnDlg</name>
     <message>
         <source>GB28181EditVideoChnDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181EditVideoChnDlg</translation>
     </message>
     <message>
         <source>Video channel SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Video kanalı SIP ID</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>-Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>-Kanal</translation>
     </message>
     <message>
         <source>Please enter a valid:Video channel SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Video kanalı SIP ID</translation>
     </message>
 </context>
 <context>
     <name>GB28181EditVideoInputDlg</name>
     <message>
         <source>GB28181EditVideoInputDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181EditVideoInputDlg</translation>
     </message>
     <message>
         <source>Alarm Input SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm girişi SIP ID</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>-Input</source>
-        <translation type="unfinished"></translation>
+        <translation>-Giriş</translation>
     </message>
     <message>
         <source>Please enter a valid:Alarm input SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Alarm girişi SIP ID</translation>
     </message>
 </context>
 <context>
     <name>HW_Audio_Board_Input_Widget</name>
     <message>
         <source>Normal infraredlight and pwm whitelight</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal kızılötesi ve PWM beyaz ışık</translation>
     </message>
     <message>
         <source>Normal infraredlight</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal kızılötesi ışık</translation>
     </message>
     <message>
         <source>PWM white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM beyaz ışık kartı</translation>
     </message>
     <message>
         <source>PWM Infrared Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM kızılötesi ışık kartı</translation>
     </message>
     <message>
         <source>PWM infrared and white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM kızılötesi ve beyaz ışık kartı</translation>
     </message>
     <message>
         <source>Audio input type</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses giriş türü</translation>
     </message>
     <message>
         <source>Light board opening control</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık kartı açma denetimi</translation>
     </message>
     <message>
         <source>Light board type</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık kartı türü</translation>
     </message>
     <message>
         <source>Light board brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık kartı parlaklığı</translation>
     </message>
     <message>
         <source>Mic</source>
-        <translation type="unfinished"></translation>
+        <translation>Mikrofon</translation>
     </message>
     <message>
         <source>Line-In</source>
-        <translation type="unfinished"></translation>
+        <translation>Hat girişi</translation>
     </message>
     <message>
         <source>Dual Mic</source>
-        <translation type="unfinished"></translation>
+        <translation>Çift mikrofon</translation>
     </message>
     <message>
         <source>Low level</source>
-        <translation type="unfinished"></translation>
+        <translation>Düşük seviye</translation>
     </message>
     <message>
         <source>High level</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüksek seviye</translation>
     </message>
     <message>
         <source>Passive infrared light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasif kızılötesi ışık kartı</translation>
     </message>
     <message>
         <source>BMW Warm Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>BMW sıcak ışık kartı</translation>
     </message>
     <message>
         <source>BMW white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>BMW beyaz ışık kartı</translation>
     </message>
     <message>
         <source>BMW Infrared Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>BMW kızılötesi ışık kartı</translation>
     </message>
     <message>
         <source>BMW infrared warm light board</source>
-        <translation type="unfinished"></translation>
+        <translation>BMW kızılötesi sıcak ışık kartı</translation>
     </message>
     <message>
         <source>BMW infrared white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>BMW kızılötesi beyaz ışık kartı</translation>
     </message>
     <message>
         <source>No light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık kartı yok</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Audio Board Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses kartı girişi</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
         <source>Current Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçerli cihaz:</translation>
     </message>
     <message>
         <source>Local video</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel video</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tümü</translation>
     </message>
     <message>
         <source>Timed video</source>
-        <translation type="unfinished"></translation>
+        <translation>Zamanlı kayıt</translation>
     </message>
     <message>
         <source>IO alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>IO alarmı</translation>
     </message>
     <message>
         <source>Motion Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Hareket algılama</translation>
     </message>
     <message>
         <source>Audio and video</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses ve video</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>Sub-stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>Inquire</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorgula</translation>
     </message>
     <message>
         <source>Ascending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Artan sıralama</translation>
     </message>
     <message>
         <source>Descending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Azalan sıralama</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynat</translation>
     </message>
     <message>
         <source>Frame skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Kare atla</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Durdur</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Önceki</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Sonraki</translation>
     </message>
     <message>
         <source>multiple</source>
-        <translation type="unfinished"></translation>
+        <translation>Hız</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakala</translation>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam ekran</translation>
     </message>
     <message>
         <source>Views</source>
-        <translation type="unfinished"></translation>
+        <translation>Görünümler</translation>
     </message>
     <message>
         <source>1 / 4 views</source>
-        <translation type="unfinished"></translation>
+        <translation>1 / 4 görünüm</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Duraklat</translation>
     </message>
     <message>
         <source>Default group</source>
-        <translation type="unfinished"></translation>
+        <translation>Varsayılan grup</translation>
     </message>
     <message>
         <source>Full screen display</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam ekran gösterim</translation>
     </message>
     <message>
         <source>Standard display</source>
-        <translation type="unfinished"></translation>
+        <translation>Standart gösterim</translation>
     </message>
     <message>
         <source>Browse the catalog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dizine gözat</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Local video playback failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel video oynatılamadı</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya dizini oluşturulamadı</translation>
     </message>
 </context>
 <context>
     <name>LockScreenWidget</name>
     <message>
         <source>Please enter a password</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen şifre girin</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
 </context>
 <context>
     <name>LoginWidget</name>
     <message>
         <source>View Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Yardım</translation>
     </message>
     <message>
         <source>Local user login</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel kullanıcı girişi</translation>
     </message>
     <message>
         <source>Platform user login</source>
-        <translation type="unfinished"></translation>
+        <translation>Platform kullanıcı girişi</translation>
     </message>
     <message>
         <source>Kalmora App QR code scanning </source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora App ile QR kodu tarayın </translation>
     </message>
     <message>
         <source>(v8.3.2 and above)</source>
-        <translation type="unfinished"></translation>
+        <translation>(v8.3.2 ve üzeri)</translation>
     </message>
     <message>
         <source>Auto Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik giriş</translation>
     </message>
     <message>
         <source>UserName</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>Remember password </source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreyi hatırla </translation>
     </message>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Scan code to login</source>
-        <translation type="unfinished"></translation>
+        <translation>Kodu tarayarak giriş</translation>
     </message>
     <message>
         <source>Repair mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Onarım modu</translation>
     </message>
     <message>
         <source>Factory mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika modu</translation>
     </message>
     <message>
         <source>Kalmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora</translation>
     </message>
     <message>
         <source>Whether to delete the user information?</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı bilgileri silinsin mi?</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Evet</translation>
+        <translation>Evet</translation>
     </message>
     <message>
         <source>Cloud UserName</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut kullanıcı adı</translation>
     </message>
     <message>
         <source>Cloud Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut şifresi</translation>
     </message>
     <message>
         <source>Please enter the cloud platform registration account</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut platformu hesabınız</translation>
     </message>
     <message>
         <source>Please enter your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen şifrenizi girin</translation>
     </message>
     <message>
         <source>Login failed and the password was incorrect</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş başarısız, şifre hatalı</translation>
     </message>
     <message>
         <source>Logining...</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş yapılıyor...</translation>
     </message>
     <message>
         <source>&lt;u&gt;Rescan QR code&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;QR kodu yeniden tara&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Scan the code to log in using the APP&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Uygulama ile kodu tarayarak giriş&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Login with account and password&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Hesap ve şifre ile giriş&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;Click to refresh&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Yenilemek için tıklayın&lt;/u&gt;</translation>
     </message>
 </context>
 <context>
     <name>MD_AudioCode_Widget</name>
     <message>
         <source>Audio Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses kodlama</translation>
     </message>
     <message>
         <source>Enable Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Kodlamayı etkinleştir</translation>
     </message>
     <message>
         <source>Encode Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Kodlama türü</translation>
     </message>
     <message>
         <source>Sample Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Örnekleme hızı</translation>
     </message>
     <message>
         <source>Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
 </context>
 <context>
     <name>MD_AudioCollect_Widget</name>
     <message>
         <source>Audio Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses yakalama</translation>
     </message>
     <message>
         <source>Capture Volume(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakalama ses düzeyi(1-100)</translation>
     </message>
     <message>
         <source>Play Volume(1-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma ses düzeyi(1-100)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The volume value must be between 1-100 integers</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses düzeyi 1-100 arasında bir tam sayı olmalı</translation>
     </message>
 </context>
 <context>
     <name>MD_FillLight_Widget</name>
     <message>
         <source>Intelligent dougle light</source>
-        <translation type="unfinished"></translation>
+        <translation>Akıllı çift ışık</translation>
     </message>
     <message>
         <source>infrared mode</source>
-        <translation type="unfinished"></translation>
+        <translation>kızılötesi mod</translation>
     </message>
     <message>
         <source>White light mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Beyaz ışık modu</translation>
     </message>
     <message>
         <source>FillLight Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Dolgu ışığı ayarı</translation>
     </message>
     <message>
         <source>LightType</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık türü</translation>
     </message>
     <message>
         <source>LightControl</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık denetimi</translation>
     </message>
     <message>
         <source>Automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel</translation>
     </message>
     <message>
         <source>LightBrightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık parlaklığı</translation>
     </message>
     <message>
         <source>LightSwitch</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık anahtarı</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik</translation>
     </message>
     <message>
         <source>Timing</source>
-        <translation type="unfinished"></translation>
+        <translation>Zamanlı</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Kapalı</translation>
     </message>
     <message>
         <source>On</source>
-        <translation type="unfinished"></translation>
+        <translation>Açık</translation>
     </message>
     <message>
         <source>Turn on early</source>
-        <translation type="unfinished"></translation>
+        <translation>Erken aç</translation>
     </message>
     <message>
         <source>Turn on late</source>
-        <translation type="unfinished"></translation>
+        <translation>Geç aç</translation>
     </message>
     <message>
         <source>Turn off late</source>
-        <translation type="unfinished"></translation>
+        <translation>Geç kapat</translation>
     </message>
     <message>
         <source>Turn off early</source>
-        <translation type="unfinished"></translation>
+        <translation>Erken kapat</translation>
     </message>
     <message>
         <source>Light-on sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Açma hassasiyeti</translation>
     </message>
     <message>
         <source>Light-off sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Kapama hassasiyeti</translation>
     </message>
     <message>
         <source>Turn on time</source>
-        <translation type="unfinished"></translation>
+        <translation>Açma zamanı</translation>
     </message>
     <message>
         <source>Turn off time</source>
-        <translation type="unfinished"></translation>
+        <translation>Kapama zamanı</translation>
     </message>
     <message>
         <source>Light Switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık anahtarı</translation>
     </message>
     <message>
         <source>Default parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Varsayılan parametre</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
 </context>
 <context>
     <name>MD_MediaPage</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>MD_MediaStatus_Widget</name>
     <message>
         <source>CBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CBR</translation>
     </message>
     <message>
         <source>VBR</source>
-        <translation type="unfinished"></translation>
+        <translation>VBR</translation>
     </message>
     <message>
         <source>CVBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CVBR</translation>
     </message>
     <message>
         <source>Media Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya bilgisi</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Çözünürlük</translation>
     </message>
     <message>
         <source>Encode Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Kodlama biçimi</translation>
     </message>
     <message>
         <source>Bitrate Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı denetimi</translation>
     </message>
     <message>
         <source>I Fram Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>I kare aralığı</translation>
     </message>
     <message>
         <source>Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı</translation>
     </message>
     <message>
         <source>Frame Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Kare hızı</translation>
     </message>
     <message>
         <source>Main Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>720P</source>
-        <translation type="unfinished"></translation>
+        <translation>720P</translation>
     </message>
     <message>
         <source>H264</source>
-        <translation type="unfinished"></translation>
+        <translation>H264</translation>
     </message>
     <message>
         <source>0</source>
-        <translation type="unfinished"></translation>
+        <translation>0</translation>
     </message>
     <message>
         <source>Sub Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>640X360</source>
-        <translation type="unfinished"></translation>
+        <translation>640X360</translation>
     </message>
 </context>
 <context>
     <name>MD_PicCapture_Widget</name>
     <message>
         <source>Picture Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Resim yakalama</translation>
     </message>
     <message>
         <source>Snap Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Anlık yakalama</translation>
     </message>
     <message>
         <source>Picture Source</source>
-        <translation type="unfinished"></translation>
+        <translation>Resim kaynağı</translation>
     </message>
     <message>
         <source>Picture Quality(20-100)</source>
-        <translation type="unfinished"></translation>
+        <translation>Resim kalitesi(20-100)</translation>
     </message>
     <message>
         <source>Capture Speed(1-2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakalama hızı(1-2)</translation>
     </message>
     <message>
         <source>P/S</source>
-        <translation type="unfinished"></translation>
+        <translation>Kare/sn</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The value of the image quality must be between the integers of the [20-100]</source>
-        <translation type="unfinished"></translation>
+        <translation>Resim kalitesi [20-100] arasında bir tam sayı olmalı</translation>
     </message>
     <message>
         <source>The value of the snap speed must be between the integers of [1-2]</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakalama hızı [1-2] arasında bir tam sayı olmalı</translation>
     </message>
 </context>
 <context>
     <name>MD_PrivacyHide_Widget</name>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Temizle</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Left-click and drag to draw the occlusion area, (up to 4 areas) 
 Left-click the selected area to cancel the area and reselect</source>
-        <translation type="unfinished"></translation>
+        <translation>Maskeleme alanı çizmek için sol tuşla sürükleyin (en fazla 4 alan)
+Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>No mask area is drawn on the picture, so nothing was saved. Draw an area first; Clear removes every mask.</source>
-        <translation type="unfinished"></translation>
+        <translation>Resimde maske alanı çizilmedi, bu yüzden hiçbir şey kaydedilmedi. Önce bir alan çizin; Temizle tüm maskeleri kaldırır.</translation>
     </message>
     <message>
         <source>The mask areas have not been read from the device, so nothing was saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maske alanları cihazdan henüz okunmadı, bu yüzden hiçbir şey kaydedilmedi.</translation>
     </message>
 </context>
 <context>
     <name>MD_TimeTitle_Widget</name>
     <message>
         <source>Time and Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman ve başlık</translation>
     </message>
     <message>
         <source>Show Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Haftanın gününü göster</translation>
     </message>
     <message>
         <source>The length of a line is limited to 30 characters (15 Chinese characters)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bir satır en fazla 30 karakter olabilir (15 Çince karakter)</translation>
     </message>
     <message>
         <source>OSD</source>
-        <translation type="unfinished"></translation>
+        <translation>OSD</translation>
     </message>
     <message>
         <source>Overlap Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Bindirme bilgisi</translation>
     </message>
     <message>
         <source>Time Pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman konumu</translation>
     </message>
     <message>
         <source>Time Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman biçimi</translation>
     </message>
     <message>
         <source>Title Pos</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlık konumu</translation>
     </message>
     <message>
         <source>Title Message(^split multi-line)</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlık metni(^ çok satırı ayırır)</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The time and the title is a must</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman ve başlık zorunludur</translation>
     </message>
 </context>
 <context>
     <name>MD_VideoCode_Widget</name>
     <message>
         <source>CBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CBR</translation>
     </message>
     <message>
         <source>VBR</source>
-        <translation type="unfinished"></translation>
+        <translation>VBR</translation>
     </message>
     <message>
         <source>CVBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CVBR</translation>
     </message>
     <message>
         <source>(50-2000)kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>(50-2000)kbps</translation>
     </message>
     <message>
         <source>(500-8000)kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>(500-8000)kbps</translation>
     </message>
     <message>
         <source>Video Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Video kodlama</translation>
     </message>
     <message>
         <source>Encode Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Kodlama biçimi</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Çözünürlük</translation>
     </message>
     <message>
         <source>Bitrate Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı denetimi</translation>
     </message>
     <message>
         <source>I Frame Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>I kare aralığı</translation>
     </message>
     <message>
         <source>Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı</translation>
     </message>
     <message>
         <source>Frame Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Kare hızı</translation>
     </message>
     <message>
         <source>Main Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>Sub Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>(1-200)</source>
-        <translation type="unfinished"></translation>
+        <translation>(1-200)</translation>
     </message>
     <message>
         <source>Video Encode Advanced Parameter Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Video kodlama gelişmiş parametreleri</translation>
     </message>
     <message>
         <source>WDR Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>WDR ayarı</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç zamanı</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş zamanı</translation>
     </message>
     <message>
         <source>Private data</source>
-        <translation type="unfinished"></translation>
+        <translation>Özel veri</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>I frame interval between 1-200</source>
-        <translation type="unfinished"></translation>
+        <translation>I kare aralığı 1-200 arasında olmalı</translation>
     </message>
     <message>
         <source>Main stream bitrate between [%1-%2]</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış bit hızı [%1-%2] arasında olmalı</translation>
     </message>
     <message>
         <source>Sub stream bitrate between [%1-%2]</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış bit hızı [%1-%2] arasında olmalı</translation>
     </message>
     <message>
         <source>Sub stream framerate can not greater than main stream framerate</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış kare hızı ana akıştan büyük olamaz</translation>
     </message>
 </context>
 <context>
     <name>MD_VideoCollect_Widget</name>
     <message>
         <source>Day Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Gündüz modu</translation>
     </message>
     <message>
         <source>Night Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece modu</translation>
     </message>
     <message>
         <source>Longest exposure time</source>
-        <translation type="unfinished"></translation>
+        <translation>En uzun pozlama süresi</translation>
     </message>
     <message>
         <source>AE Step</source>
-        <translation type="unfinished"></translation>
+        <translation>AE adımı</translation>
     </message>
     <message>
         <source>AE Tolerance</source>
-        <translation type="unfinished"></translation>
+        <translation>AE toleransı</translation>
     </message>
     <message>
         <source>Exposure mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Pozlama modu</translation>
     </message>
     <message>
         <source>Electronic shutter</source>
-        <translation type="unfinished"></translation>
+        <translation>Elektronik deklanşör</translation>
     </message>
     <message>
         <source>Daytime gain intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Gündüz kazanç şiddeti</translation>
     </message>
     <message>
         <source>Night gain intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece kazanç şiddeti</translation>
     </message>
     <message>
         <source>AWB Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>AWB modu</translation>
     </message>
     <message>
         <source>AWB Red Gain</source>
-        <translation type="unfinished"></translation>
+        <translation>AWB kırmızı kazancı</translation>
     </message>
     <message>
         <source>AWB Blue Gain</source>
-        <translation type="unfinished"></translation>
+        <translation>AWB mavi kazancı</translation>
     </message>
     <message>
         <source>WDR Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>WDR modu</translation>
     </message>
     <message>
         <source>Strenth Target</source>
-        <translation type="unfinished"></translation>
+        <translation>Güç hedefi</translation>
     </message>
     <message>
         <source>DRC Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>DRC başlangıç zamanı</translation>
     </message>
     <message>
         <source>DRC End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>DRC bitiş zamanı</translation>
     </message>
     <message>
         <source>IDC Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC etkin</translation>
     </message>
     <message>
         <source>IDC CenterX</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC merkez X</translation>
     </message>
     <message>
         <source>IDC CenterY</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC merkez Y</translation>
     </message>
     <message>
         <source>IDC Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC oranı</translation>
     </message>
     <message>
         <source>Super black light</source>
-        <translation type="unfinished"></translation>
+        <translation>Süper karanlık ışık</translation>
     </message>
     <message>
         <source>Star light</source>
-        <translation type="unfinished"></translation>
+        <translation>Yıldız ışığı</translation>
     </message>
     <message>
         <source>Through Fog Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Sis geçirme modu</translation>
     </message>
     <message>
         <source>Advaced config</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelişmiş ayarlar</translation>
     </message>
     <message>
         <source>Video production</source>
-        <translation type="unfinished"></translation>
+        <translation>Video standardı</translation>
     </message>
     <message>
         <source>Brightness(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Parlaklık(0-255)</translation>
     </message>
     <message>
         <source>CB Saturation(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>CB doygunluğu(0-255)</translation>
     </message>
     <message>
         <source>CR Saturation(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>CR doygunluğu(0-255)</translation>
     </message>
     <message>
         <source>Contrast(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontrast(0-255)</translation>
     </message>
     <message>
         <source>Horizon migration(0-16)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yatay kaydırma(0-16)</translation>
     </message>
     <message>
         <source>Vertical migration(0-8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Dikey kaydırma(0-8)</translation>
     </message>
     <message>
         <source>IRCUT Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>IRCUT modu</translation>
     </message>
     <message>
         <source>Color to black</source>
-        <translation type="unfinished"></translation>
+        <translation>Renkliden siyah-beyaza</translation>
     </message>
     <message>
         <source>Black to color</source>
-        <translation type="unfinished"></translation>
+        <translation>Siyah-beyazdan renkliye</translation>
     </message>
     <message>
         <source>IRcut Delay(0-15)</source>
-        <translation type="unfinished"></translation>
+        <translation>IRcut gecikmesi(0-15)</translation>
     </message>
     <message>
         <source>IRcut Delay(1-15)</source>
-        <translation type="unfinished"></translation>
+        <translation>IRcut gecikmesi(1-15)</translation>
     </message>
     <message>
         <source>Start time of Night</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece başlangıç zamanı</translation>
     </message>
     <message>
         <source>End time of Night</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece bitiş zamanı</translation>
     </message>
     <message>
         <source>Saturation(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Doygunluk(0-255)</translation>
     </message>
     <message>
         <source>Sharpness(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Keskinlik(0-255)</translation>
     </message>
     <message>
         <source>Backlight(0-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Arka ışık(0-255)</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Video biçimi</translation>
     </message>
     <message>
         <source>Night and day</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece ve gündüz</translation>
     </message>
     <message>
         <source>White balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Beyaz dengesi</translation>
     </message>
     <message>
         <source>Automatic exposure white balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik pozlama beyaz dengesi</translation>
     </message>
     <message>
         <source>Image acquisition mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Görüntü alma modu</translation>
     </message>
     <message>
         <source>Horizon Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>Yatay çevir</translation>
     </message>
     <message>
         <source>Vertical Flip</source>
-        <translation type="unfinished"></translation>
+        <translation>Dikey çevir</translation>
     </message>
     <message>
         <source>Corridor Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Koridor modu</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>IRCut Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>IRCut ayarı</translation>
     </message>
     <message>
         <source>Video Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Video yakalama</translation>
     </message>
 </context>
 <context>
     <name>MainChannelManageWidget</name>
     <message>
         <source>CH.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal</translation>
     </message>
     <message>
         <source>device Address</source>
-        <translation type="unfinished"></translation>
+        <translation>cihaz adresi</translation>
     </message>
     <message>
         <source>Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokol</translation>
     </message>
     <message>
         <source>Channel Names</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal adları</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Durum</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya sistemi sürümü</translation>
     </message>
     <message>
         <source>MainChannelManageWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>MainChannelManageWidget</translation>
     </message>
     <message>
         <source>Video Management</source>
-        <translation type="unfinished"></translation>
+        <translation>Video yönetimi</translation>
     </message>
     <message>
         <source>Searched device</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulunan cihazlar</translation>
     </message>
     <message>
         <source>Search Dev</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz ara</translation>
     </message>
     <message>
         <source>Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP değiştir</translation>
     </message>
     <message>
         <source>Batch Modify</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplu değiştir</translation>
     </message>
     <message>
         <source>Add Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz ekle</translation>
     </message>
     <message>
         <source>Add All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tümünü ekle</translation>
     </message>
     <message>
         <source>Added device</source>
-        <translation type="unfinished"></translation>
+        <translation>Eklenen cihazlar</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Düzenle</translation>
     </message>
     <message>
         <source>NVR Network Set</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR ağ ayarı</translation>
     </message>
     <message>
         <source>Modify the Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanalı değiştir</translation>
     </message>
     <message>
         <source>not connected</source>
-        <translation type="unfinished"></translation>
+        <translation>bağlı değil</translation>
     </message>
     <message>
         <source>connecting</source>
-        <translation type="unfinished"></translation>
+        <translation>bağlanıyor</translation>
     </message>
     <message>
         <source>connection succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>bağlantı başarılı</translation>
     </message>
     <message>
         <source>Connection failed: username or password is error</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı başarısız: kullanıcı adı veya şifre hatalı</translation>
     </message>
     <message>
         <source>Connection failure: network limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı başarısız: ağ kısıtlaması</translation>
     </message>
     <message>
         <source>Connection failed: communication error</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı başarısız: iletişim hatası</translation>
     </message>
     <message>
         <source>Connection failed: other errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı başarısız: diğer hatalar</translation>
     </message>
     <message>
         <source>Has been disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı kesildi</translation>
     </message>
     <message>
         <source>Get configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma alınamadı</translation>
     </message>
     <message>
         <source>Disconnected from the network</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ bağlantısı kesildi</translation>
     </message>
     <message>
         <source>IP conflict</source>
-        <translation type="unfinished"></translation>
+        <translation>IP çakışması</translation>
     </message>
     <message>
         <source>lack of resources</source>
-        <translation type="unfinished"></translation>
+        <translation>kaynak yetersiz</translation>
     </message>
     <message>
         <source>Bit stream exception</source>
-        <translation type="unfinished"></translation>
+        <translation>Akış hatası</translation>
     </message>
     <message>
         <source>main stream disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>ana akış kesildi</translation>
     </message>
     <message>
         <source>sub stream disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>alt akış kesildi</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>bilinmiyor</translation>
     </message>
 </context>
 <context>
     <name>MainView</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>&lt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>The current graphics card performance may be too low, hardware acceleration has been disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekran kartı performansı yetersiz olabilir, donanım hızlandırma devre dışı bırakıldı</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>No video preview permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Video önizleme yetkisi yok</translation>
     </message>
 </context>
 <context>
@@ -3692,861 +3698,868 @@ Left-click the selected area to cancel the area and reselect</source>
     <message>
         <source>
 Current scheme:</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Geçerli plan:</translation>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam ekran</translation>
     </message>
     <message>
         <source>Custom display</source>
-        <translation type="unfinished"></translation>
+        <translation>Özel gösterim</translation>
     </message>
     <message>
         <source>Stop All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tümünü durdur</translation>
     </message>
     <message>
         <source>Configure the patrol scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye planını yapılandır</translation>
     </message>
     <message>
         <source>Start Patrol</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriyeyi başlat</translation>
     </message>
     <message>
         <source>Start Elect Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Dijital yakınlaştırmayı başlat</translation>
     </message>
     <message>
         <source>One-click Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Tek tıkla yakala</translation>
     </message>
     <message>
         <source>One click start recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Tek tıkla kaydı başlat</translation>
     </message>
     <message>
         <source>Patroling...</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye sürüyor...</translation>
     </message>
     <message>
         <source>call</source>
-        <translation type="unfinished"></translation>
+        <translation>çağır</translation>
     </message>
     <message>
         <source>Floating Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüzen pencere</translation>
     </message>
     <message>
         <source>1 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>1 ekran</translation>
     </message>
     <message>
         <source>4 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>4 ekran</translation>
     </message>
     <message>
         <source>9 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>9 ekran</translation>
     </message>
     <message>
         <source>16 Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>16 ekran</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Daha fazla</translation>
     </message>
     <message>
         <source>Paved display</source>
-        <translation type="unfinished"></translation>
+        <translation>Döşeli gösterim</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi çok kısa. Lütfen 10 saniye sonra durdurun</translation>
     </message>
     <message>
         <source>One click stop recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Tek tıkla kaydı durdur</translation>
     </message>
     <message>
         <source>The snap has been executed</source>
-        <translation type="unfinished"></translation>
+        <translation>Anlık görüntü alındı</translation>
     </message>
     <message>
         <source>Stop Elect Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Dijital yakınlaştırmayı durdur</translation>
     </message>
     <message>
         <source>Stop Patrol</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriyeyi durdur</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>More features</source>
-        <translation type="unfinished"></translation>
+        <translation>Diğer işlevler</translation>
     </message>
     <message>
         <source>Not Logged In</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş yapılmadı</translation>
     </message>
     <message>
         <source>Boot Automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>Açılışta başlat</translation>
     </message>
     <message>
         <source>Lock screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekranı kilitle</translation>
     </message>
     <message>
         <source>Change user</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı değiştir</translation>
     </message>
     <message>
         <source>modify local password</source>
-        <translation type="unfinished"></translation>
+        <translation>yerel şifreyi değiştir</translation>
     </message>
     <message>
         <source>Clipvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Clipvane</translation>
     </message>
     <message>
         <source>login local account</source>
-        <translation type="unfinished"></translation>
+        <translation>yerel hesapla giriş</translation>
     </message>
     <message>
         <source>Log Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Çıkış yap</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Hakkında</translation>
     </message>
     <message>
         <source>(New Version)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Yeni sürüm)</translation>
     </message>
     <message>
         <source>Aging time reset succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaşlanma süresi sıfırlandı</translation>
     </message>
     <message>
         <source>Aging time reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaşlanma süresi sıfırlanamadı</translation>
     </message>
     <message>
         <source>Get aging time failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaşlanma süresi alınamadı</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Factory reset succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarlarına döndürüldü</translation>
     </message>
     <message>
         <source>Factory reset failed(Failed to get the serial number)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarlarına dönülemedi(seri numarası alınamadı)</translation>
     </message>
     <message>
         <source>Factory reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarlarına dönülemedi</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Login status is invalid, please login again and use</source>
-        <translation type="unfinished"></translation>
+        <translation>Oturum geçersiz, lütfen yeniden giriş yapın</translation>
     </message>
     <message>
         <source>Login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden giriş</translation>
     </message>
     <message>
         <source>Clear function code succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>İşlev kodu temizlendi</translation>
     </message>
     <message>
         <source>Clear function code failed</source>
-        <translation type="unfinished"></translation>
+        <translation>İşlev kodu temizlenemedi</translation>
     </message>
     <message>
         <source>The clear function is not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>Temizleme işlevi desteklenmiyor</translation>
     </message>
     <message>
         <source>Strategy Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>Strateji seçimi</translation>
     </message>
     <message>
         <source>Please select a strategy:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir strateji seçin:</translation>
     </message>
     <message>
         <source>%1 devices in the group already exist in other policies. </source>
-        <translation type="unfinished"></translation>
+        <translation>Gruptaki %1 cihaz başka stratejilerde zaten var. </translation>
     </message>
     <message>
         <source>If you continue to enable all videos, conflicting devices in other policies will be removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm kayıtları başlatmaya devam ederseniz, çakışan cihazlar diğer stratejilerden kaldırılır</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Devam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>The device in the policy has reached the upper limit(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Stratejideki cihaz sayısı üst sınıra ulaştı(%1)</translation>
     </message>
     <message>
         <source>Group Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup seçimi</translation>
     </message>
     <message>
         <source>Please select a group:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir grup seçin:</translation>
     </message>
     <message>
         <source>Currently downloading, do you want to end the download and jump to the interface?</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme sürüyor, indirme sonlandırılıp sayfaya geçilsin mi?</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Evet</translation>
+        <translation>Evet</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Hayır</translation>
     </message>
     <message>
         <source>RepairMode
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Onarım modu
+%1</translation>
     </message>
     <message>
         <source>Main View</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana görünüm</translation>
     </message>
     <message>
         <source>Device Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz yönetimi</translation>
     </message>
     <message>
         <source>Local Video Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel video oynatma</translation>
     </message>
     <message>
         <source>Device Video Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz video oynatma</translation>
     </message>
     <message>
         <source>Record Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt planı</translation>
     </message>
     <message>
         <source>Sys.Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem ayarları</translation>
     </message>
     <message>
         <source>There are different network segment, modify these device&apos;s IP?</source>
-        <translation type="unfinished"></translation>
+        <translation>Farklı ağ segmentinde cihazlar var, IP&apos;leri değiştirilsin mi?</translation>
     </message>
     <message>
         <source>modify different network segment devices</source>
-        <translation type="unfinished"></translation>
+        <translation>farklı ağ segmentindeki cihazları değiştir</translation>
     </message>
     <message>
         <source>modify conflict ip devices</source>
-        <translation type="unfinished"></translation>
+        <translation>IP çakışan cihazları değiştir</translation>
     </message>
     <message>
         <source>Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükselt</translation>
     </message>
     <message>
         <source>The downloaded installer failed its check and was deleted (%1). The client keeps running.</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirilen yükleyici denetimden geçemedi ve silindi (%1). İstemci çalışmaya devam ediyor.</translation>
     </message>
     <message>
         <source>The new version was downloaded and checked, but its installer cannot be started here (%1). The client keeps running. The checked installer is:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni sürüm indirildi ve denetlendi, ancak yükleyicisi burada başlatılamıyor (%1). İstemci çalışmaya devam ediyor. Denetlenen yükleyici:
+%2</translation>
     </message>
     <message>
         <source>The installer could not be started. The client keeps running. The checked installer is:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Yükleyici başlatılamadı. İstemci çalışmaya devam ediyor. Denetlenen yükleyici:
+%1</translation>
     </message>
 </context>
 <context>
     <name>MainWindowClass</name>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Resim</translation>
     </message>
 </context>
 <context>
     <name>MainviewDeviceList</name>
     <message>
         <source>Refresh list</source>
-        <translation type="unfinished"></translation>
+        <translation>Listeyi yenile</translation>
     </message>
     <message>
         <source>Add group</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup ekle</translation>
     </message>
     <message>
         <source>NewGroupName</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni grup</translation>
     </message>
     <message>
         <source>Open all video preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm önizlemeleri aç</translation>
     </message>
     <message>
         <source>Close all video preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm önizlemeleri kapat</translation>
     </message>
     <message>
         <source>Cloud sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sıralaması</translation>
     </message>
     <message>
         <source>Ascending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Artan sıralama</translation>
     </message>
     <message>
         <source>Descending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Azalan sıralama</translation>
     </message>
     <message>
         <source>Open all video record</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm kayıtları başlat</translation>
     </message>
     <message>
         <source>Close all video record</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm kayıtları durdur</translation>
     </message>
     <message>
         <source>Rename the group</source>
-        <translation type="unfinished"></translation>
+        <translation>Grubu yeniden adlandır</translation>
     </message>
     <message>
         <source>Delete the group</source>
-        <translation type="unfinished"></translation>
+        <translation>Grubu sil</translation>
     </message>
     <message>
         <source>Group Switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup değiştir</translation>
     </message>
     <message>
         <source>Please select a group:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir grup seçin:</translation>
     </message>
     <message>
         <source>Factory hardware restored</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım fabrika ayarları geri yüklendi</translation>
     </message>
     <message>
         <source>HWDefRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>HWDefRecovery</translation>
     </message>
     <message>
         <source>Rename device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazı yeniden adlandır</translation>
     </message>
     <message>
         <source>Rename NVR channel</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR kanalını yeniden adlandır</translation>
     </message>
     <message>
         <source>Remote configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzaktan yapılandırma</translation>
     </message>
     <message>
         <source>Video Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yönetimi</translation>
     </message>
     <message>
         <source>Delete device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazı sil</translation>
     </message>
     <message>
         <source>Switch groups</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup değiştir</translation>
     </message>
     <message>
         <source>Reboot device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazı yeniden başlat</translation>
     </message>
     <message>
         <source>Restore factory</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarları</translation>
     </message>
     <message>
         <source>Reset the aging time</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaşlanma süresini sıfırla</translation>
     </message>
     <message>
         <source>Clear Function Code</source>
-        <translation type="unfinished"></translation>
+        <translation>İşlev kodunu temizle</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>The group has been added!</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup eklendi!</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The group could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup kaydedilemedi.</translation>
     </message>
     <message>
         <source>This group already exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu grup zaten mevcut!</translation>
     </message>
     <message>
         <source>The group could not be renamed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup yeniden adlandırılamadı.</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Delete the group &quot;%1&quot; and all its devices?</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; grubu ve tüm cihazları silinsin mi?</translation>
     </message>
     <message>
         <source>The devices of the group could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Grubun cihazları silinemedi.</translation>
     </message>
     <message>
         <source>The group could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Grup silinemedi.</translation>
     </message>
     <message>
         <source>The device could not be moved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz taşınamadı.</translation>
     </message>
     <message>
         <source>The name could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ad kaydedilemedi.</translation>
     </message>
     <message>
         <source>No video preview permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Video önizleme yetkisi yok</translation>
     </message>
     <message>
         <source>Delete the device &quot;%1&quot;?</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; cihazı silinsin mi?</translation>
     </message>
     <message>
         <source>The device could not be deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz silinemedi.</translation>
     </message>
     <message>
         <source>Are you sure to reboot the device?</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazı yeniden başlatmak istediğinizden emin misiniz?</translation>
     </message>
     <message>
         <source>The reboot command could not be sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden başlatma komutu gönderilemedi.</translation>
     </message>
     <message>
         <source>The reboot command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden başlatma komutu gönderildi.</translation>
     </message>
     <message>
         <source>Are you sure to restore the factory settings? The device restarts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarlarına dönmek istediğinizden emin misiniz? Cihaz yeniden başlar.</translation>
     </message>
     <message>
         <source>The factory reset command could not be sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarı komutu gönderilemedi.</translation>
     </message>
     <message>
         <source>The factory reset command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarı komutu gönderildi.</translation>
     </message>
     <message>
         <source>Is the default recovery of hardware parameters?</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım parametreleri varsayılana döndürülsün mü?</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Reseting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Sıfırlanıyor...</translation>
     </message>
     <message>
         <source>The device has the face recognition function code, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazda yüz tanıma işlev kodu var, lütfen onaylayın</translation>
     </message>
     <message>
         <source>The device has the license plate function code, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazda plaka tanıma işlev kodu var, lütfen onaylayın</translation>
     </message>
     <message>
         <source>The recovery command was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geri yükleme komutu gönderildi.</translation>
     </message>
     <message>
         <source>Are you sure to reset the aging time?</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaşlanma süresini sıfırlamak istediğinizden emin misiniz?</translation>
     </message>
     <message>
         <source>The device does not support this function.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz bu işlevi desteklemiyor.</translation>
     </message>
     <message>
         <source>Are you sure to clear fuction code?</source>
-        <translation type="unfinished"></translation>
+        <translation>İşlev kodunu temizlemek istediğinizden emin misiniz?</translation>
     </message>
     <message>
         <source>The device did not take the request.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz isteği kabul etmedi.</translation>
     </message>
     <message>
         <source>No PTZ control permission</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ denetim yetkisi yok</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Ara</translation>
     </message>
     <message>
         <source>Unable to connect to server</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucuya bağlanılamıyor</translation>
     </message>
     <message>
         <source>PTZ Control</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ denetimi</translation>
     </message>
     <message>
         <source>Device List</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz listesi</translation>
     </message>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel cihaz</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut cihazı</translation>
     </message>
     <message>
         <source>login cloud account
 manage cloud devices</source>
-        <translation type="unfinished"></translation>
+        <translation>bulut hesabına giriş
+bulut cihazlarını yönet</translation>
     </message>
     <message>
         <source>login local account
 manage local devices</source>
-        <translation type="unfinished"></translation>
+        <translation>yerel hesaba giriş
+yerel cihazları yönet</translation>
     </message>
     <message>
         <source>The device is being awakened from sleep mode, 
 Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz uyku modundan uyandırılıyor,
+lütfen bekleyin.</translation>
     </message>
 </context>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
         <source>Upper left</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol üst</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Yukarı</translation>
     </message>
     <message>
         <source>Upper right</source>
-        <translation type="unfinished"></translation>
+        <translation>Sağ üst</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Sağ</translation>
     </message>
     <message>
         <source>Left lower</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol alt</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Aşağı</translation>
     </message>
     <message>
         <source>Low right</source>
-        <translation type="unfinished"></translation>
+        <translation>Sağ alt</translation>
     </message>
     <message>
         <source>Exposure+</source>
-        <translation type="unfinished"></translation>
+        <translation>Pozlama+</translation>
     </message>
     <message>
         <source>Exposure-</source>
-        <translation type="unfinished"></translation>
+        <translation>Pozlama-</translation>
     </message>
     <message>
         <source>Focus+</source>
-        <translation type="unfinished"></translation>
+        <translation>Odak+</translation>
     </message>
     <message>
         <source>Focus-</source>
-        <translation type="unfinished"></translation>
+        <translation>Odak-</translation>
     </message>
     <message>
         <source>Aperture+</source>
-        <translation type="unfinished"></translation>
+        <translation>Diyafram+</translation>
     </message>
     <message>
         <source>Aperture-</source>
-        <translation type="unfinished"></translation>
+        <translation>Diyafram-</translation>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası</translation>
     </message>
     <message>
         <source>Orbit</source>
-        <translation type="unfinished"></translation>
+        <translation>Yörünge</translation>
     </message>
     <message>
         <source>cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>devriye</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelişmiş</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
 </context>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>Karşılıklı konuşma açılamadı!</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Karşılıklı konuşma kapatılamadı!</translation>
     </message>
     <message>
         <source>Failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarısız!</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>ModeTips</name>
     <message>
         <source>The current mode is repair mode. Non-professional operations may cause equipment errors. Please choose the operating mode carefully.(repair mode cannot log in to the cloud platform)</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçerli mod onarım modudur. Uzman olmayan işlemler cihaz hatalarına yol açabilir. Lütfen çalışma modunu dikkatle seçin.(onarım modunda bulut platformuna giriş yapılamaz)</translation>
     </message>
     <message>
         <source>Do not remind again</source>
-        <translation type="unfinished"></translation>
+        <translation>Bir daha hatırlatma</translation>
     </message>
     <message>
         <source>Repair mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Onarım modu</translation>
     </message>
     <message>
         <source>Return to normal mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal moda dön</translation>
     </message>
 </context>
 <context>
     <name>ModifyAllIPDlg</name>
     <message>
         <source>ModifyAllIPDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ModifyAllIPDlg</translation>
     </message>
     <message>
         <source>Batch Modify IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplu IP değiştir</translation>
     </message>
     <message>
         <source>Start IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç IP</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>The IP address can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi boş olamaz</translation>
     </message>
     <message>
         <source>The Subnet mask can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi boş olamaz</translation>
     </message>
     <message>
         <source>The Gateway can not be null</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi boş olamaz</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi ağ geçidiyle aynı</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP ile alt ağ maskesi uyumsuz, eski ayarlar kullanılıyor!</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi geçersiz</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz giriş</translation>
     </message>
     <message>
         <source>Modifying device&apos;s IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz IP&apos;si değiştiriliyor</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished"></translation>
+        <translation>Toplam</translation>
     </message>
     <message>
         <source>Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitti</translation>
     </message>
 </context>
 <context>
     <name>ModifyNetInfoDlg</name>
     <message>
         <source>ModifyNetInfoDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ModifyNetInfoDlg</translation>
     </message>
     <message>
         <source>Modify IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresini değiştir</translation>
     </message>
     <message>
         <source>IPAddress</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi</translation>
     </message>
     <message>
         <source>DNS1</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1</translation>
     </message>
     <message>
         <source>DNS2</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Modify IP-</source>
-        <translation type="unfinished"></translation>
+        <translation>IP değiştir-</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi boş olamaz</translation>
     </message>
     <message>
         <source>The Subnet mask can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi boş olamaz</translation>
     </message>
     <message>
         <source>The Gateway can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi boş olamaz</translation>
     </message>
     <message>
         <source>The DNS1 can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1 boş olamaz</translation>
     </message>
     <message>
         <source>The DNS2 can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2 boş olamaz</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi ağ geçidiyle aynı</translation>
     </message>
     <message>
         <source>The input IP address has been assigned to the device</source>
-        <translation type="unfinished"></translation>
+        <translation>Girilen IP adresi zaten bir cihaza atanmış</translation>
     </message>
     <message>
         <source>IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>IP ile alt ağ maskesi uyumsuz, eski ayarlar kullanılıyor!</translation>
     </message>
     <message>
         <source>IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi geçersiz</translation>
     </message>
     <message>
         <source>The device did not take the new settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz yeni ayarları kabul etmedi</translation>
     </message>
 </context>
 <context>
@@ -4554,604 +4567,606 @@ Please wait.</source>
     <message>
         <source>Currently no operation, in order to save device power or 4G data,
 will stop playing after %1 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Şu an işlem yok; cihaz pilini veya 4G verisini korumak için
+oynatma %1 saniye sonra durdurulacak</translation>
     </message>
     <message>
         <source>No operation.To save device power or 4G traffic,
  stop playing</source>
-        <translation type="unfinished"></translation>
+        <translation>İşlem yok. Cihaz pilini veya 4G trafiğini korumak için
+oynatma durduruldu</translation>
     </message>
 </context>
 <context>
     <name>NW_ADSL_Widget</name>
     <message>
         <source>ADSL Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>ADSL ayarı</translation>
     </message>
     <message>
         <source>User account</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı hesabı</translation>
     </message>
     <message>
         <source>Start-up ADSL</source>
-        <translation type="unfinished"></translation>
+        <translation>ADSL&apos;yi etkinleştir</translation>
     </message>
     <message>
         <source>User password</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı şifresi</translation>
     </message>
     <message>
         <source>Confirm the password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreyi onayla</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Two cipher inconsistencies</source>
-        <translation type="unfinished"></translation>
+        <translation>İki şifre uyuşmuyor</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>NW_DDNS_Widget</name>
     <message>
         <source>DDNS Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>DDNS ayarı</translation>
     </message>
     <message>
         <source>Start-up DDNS</source>
-        <translation type="unfinished"></translation>
+        <translation>DDNS&apos;yi etkinleştir</translation>
     </message>
     <message>
         <source>DDNS</source>
-        <translation type="unfinished"></translation>
+        <translation>DDNS</translation>
     </message>
     <message>
         <source>DDNS server</source>
-        <translation type="unfinished"></translation>
+        <translation>DDNS sunucusu</translation>
     </message>
     <message>
         <source>DDNS domain name</source>
-        <translation type="unfinished"></translation>
+        <translation>DDNS alan adı</translation>
     </message>
     <message>
         <source>Update time</source>
-        <translation type="unfinished"></translation>
+        <translation>Güncelleme aralığı</translation>
     </message>
     <message>
         <source>User account</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı hesabı</translation>
     </message>
     <message>
         <source>User password</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı şifresi</translation>
     </message>
     <message>
         <source>Confirm password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreyi onayla</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>success</source>
-        <translation type="unfinished"></translation>
+        <translation>başarılı</translation>
     </message>
     <message>
         <source>Configuration success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>NW_Ethernet_Widget</name>
     <message>
         <source>MAC Address</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC adresi</translation>
     </message>
     <message>
         <source>ALL NET Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm ağlar</translation>
     </message>
     <message>
         <source>DHCP Function</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP işlevi</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi</translation>
     </message>
     <message>
         <source>Net Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi</translation>
     </message>
     <message>
         <source>DNS1</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1</translation>
     </message>
     <message>
         <source>DNS2</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2</translation>
     </message>
     <message>
         <source>MTU</source>
-        <translation type="unfinished"></translation>
+        <translation>MTU</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Ethernet Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Ethernet ayarı</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Illegal mac address</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz MAC adresi</translation>
     </message>
     <message>
         <source>Illegal IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz IP adresi</translation>
     </message>
     <message>
         <source>Illegal subnet mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz alt ağ maskesi</translation>
     </message>
     <message>
         <source>Illegal gateway address</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz ağ geçidi adresi</translation>
     </message>
     <message>
         <source>IP, Gateway and Subnet mask is inconsistent</source>
-        <translation type="unfinished"></translation>
+        <translation>IP, ağ geçidi ve alt ağ maskesi uyumsuz</translation>
     </message>
     <message>
         <source>Illegal dns1</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz DNS1</translation>
     </message>
     <message>
         <source>Illegal dns2</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz DNS2</translation>
     </message>
     <message>
         <source>MTU can only be between 576 and 1500</source>
-        <translation type="unfinished"></translation>
+        <translation>MTU yalnızca 576 ile 1500 arasında olabilir</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
 </context>
 <context>
     <name>NW_GB28181_Widget</name>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>ana akış</translation>
     </message>
     <message>
         <source>sub stream</source>
-        <translation type="unfinished"></translation>
+        <translation>alt akış</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>GB28181 Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181 ayarı</translation>
     </message>
     <message>
         <source>Local Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel port</translation>
     </message>
     <message>
         <source>Server ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu ID</translation>
     </message>
     <message>
         <source>Server Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu alanı</translation>
     </message>
     <message>
         <source>Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu IP</translation>
     </message>
     <message>
         <source>Server Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu portu</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>Password Again</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre tekrar</translation>
     </message>
     <message>
         <source>Registration Period</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi</translation>
     </message>
     <message>
         <source>Heartbeat Cycle</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalp atışı aralığı</translation>
     </message>
     <message>
         <source>Max Heartbeat Times</source>
-        <translation type="unfinished"></translation>
+        <translation>En fazla kalp atışı</translation>
     </message>
     <message>
         <source>Code Stream Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Akış dizini</translation>
     </message>
     <message>
         <source>Alarm ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm ID</translation>
     </message>
     <message>
         <source>28181Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>28181 etkin</translation>
     </message>
     <message>
         <source>Please enter a valid:Local SIP port</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Yerel SIP portu</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP sunucu ID</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP sunucu alanı</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP sunucu IP adresi</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server port</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP sunucu portu</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP User Auth ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP kullanıcı kimlik ID</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP User Auth Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP kullanıcı kimlik şifresi</translation>
     </message>
     <message>
         <source>Please enter a valid:Two passwords are different</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:İki şifre farklı</translation>
     </message>
     <message>
         <source>Please enter a valid:Regist Expires Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Kayıt süresi</translation>
     </message>
     <message>
         <source>Please enter a valid:Heart beating cycle</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Kalp atışı aralığı</translation>
     </message>
     <message>
         <source>Please enter a valid:Max heartbeat timeout times</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:En fazla kalp atışı zaman aşımı sayısı</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
 </context>
 <context>
     <name>NW_Meida_Widget</name>
     <message>
         <source>Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Kimlik doğrulama</translation>
     </message>
     <message>
         <source>Media Access Port(554,1000-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya erişim portu(554,1000-65535)</translation>
     </message>
     <message>
         <source>Media Access Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya erişim protokolü</translation>
     </message>
     <message>
         <source>PTZ Control Port(801,1000-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ denetim portu(801,1000-65535)</translation>
     </message>
     <message>
         <source>Web Access Port(80,1000-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Web erişim portu(80,1000-65535)</translation>
     </message>
     <message>
         <source>RTP pack size</source>
-        <translation type="unfinished"></translation>
+        <translation>RTP paket boyutu</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>MediaStream Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya akışı ayarı</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>NW_NetWorkStatus_Widget</name>
     <message>
         <source>MAC Address</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC adresi</translation>
     </message>
     <message>
         <source>IP Type</source>
-        <translation type="unfinished"></translation>
+        <translation>IP türü</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi</translation>
     </message>
     <message>
         <source>Net Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi</translation>
     </message>
     <message>
         <source>DNS1</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS1</translation>
     </message>
     <message>
         <source>DNS2</source>
-        <translation type="unfinished"></translation>
+        <translation>DNS2</translation>
     </message>
     <message>
         <source>MTU</source>
-        <translation type="unfinished"></translation>
+        <translation>MTU</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopyala</translation>
     </message>
     <message>
         <source>Login Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş durumu</translation>
     </message>
     <message>
         <source>Device Cloud ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz bulut ID</translation>
     </message>
     <message>
         <source>Wired Net</source>
-        <translation type="unfinished"></translation>
+        <translation>Kablolu ağ</translation>
     </message>
     <message>
         <source>Cloud Login Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut giriş durumu</translation>
     </message>
     <message>
         <source>Wireless Net</source>
-        <translation type="unfinished"></translation>
+        <translation>Kablosuz ağ</translation>
     </message>
     <message>
         <source>ESSID</source>
-        <translation type="unfinished"></translation>
+        <translation>ESSID</translation>
     </message>
     <message>
         <source>Connection Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı modu</translation>
     </message>
     <message>
         <source>Bit Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı</translation>
     </message>
     <message>
         <source>Frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>Frekans</translation>
     </message>
     <message>
         <source>Access Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Erişim noktası</translation>
     </message>
     <message>
         <source>Encryption Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreleme türü</translation>
     </message>
     <message>
         <source>Connection Quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı kalitesi</translation>
     </message>
     <message>
         <source>Signal Intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Sinyal gücü</translation>
     </message>
     <message>
         <source>Signal Noise</source>
-        <translation type="unfinished"></translation>
+        <translation>Sinyal gürültüsü</translation>
     </message>
     <message>
         <source>Static IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Statik IP</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>Çevrimiçi</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Çevrimdışı</translation>
     </message>
     <message>
         <source>Cloud ID has been copied to clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut ID panoya kopyalandı.</translation>
     </message>
 </context>
 <context>
     <name>NW_PPTP_Widget</name>
     <message>
         <source>PPTP Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>PPTP ayarı</translation>
     </message>
     <message>
         <source>Login Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş sunucusu</translation>
     </message>
     <message>
         <source>Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu IP</translation>
     </message>
     <message>
         <source>Server Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu hesabı</translation>
     </message>
     <message>
         <source>Server Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu şifresi</translation>
     </message>
     <message>
         <source>Maximum Transmission Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>En büyük iletim birimi</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>NW_PlatformJoin_Widget</name>
     <message>
         <source>Platform Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Platform ayarı</translation>
     </message>
     <message>
         <source>Login Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş sunucusu</translation>
     </message>
     <message>
         <source>Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu IP</translation>
     </message>
     <message>
         <source>Server Access Port(1-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu erişim portu(1-65535)</translation>
     </message>
     <message>
         <source>Server Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu hesabı</translation>
     </message>
     <message>
         <source>Server Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu şifresi</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
@@ -5160,1206 +5175,1210 @@ will stop playing after %1 seconds</source>
         <source>The length is 8-16 characters,
 Must contain numbers, letters
 (can not use special symbols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzunluk 8-16 karakter,
+rakam ve harf içermeli
+(özel simge kullanılamaz)</translation>
     </message>
     <message>
         <source>The device does not support cloud platform Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz bulut platformu ayarlarını desteklemiyor</translation>
     </message>
     <message>
         <source>Login Cloudhost</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusuna giriş</translation>
     </message>
     <message>
         <source>Syn. Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Saati eşitle</translation>
     </message>
     <message>
         <source>Cloudhost Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusu ayarı</translation>
     </message>
     <message>
         <source>CloudPassword Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut şifresi ayarı</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>Password Confim</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreyi onayla</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Please enter your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen şifrenizi girin</translation>
     </message>
     <message>
         <source>The length is 8-16 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzunluk 8-16 karakter</translation>
     </message>
     <message>
         <source>Must contain numbers, letters 
 (can not use special symbols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Rakam ve harf içermeli
+(özel simge kullanılamaz)</translation>
     </message>
     <message>
         <source>The secret of the 
 two inputs is inconsistent</source>
-        <translation type="unfinished"></translation>
+        <translation>İki girilen
+şifre uyuşmuyor</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
 </context>
 <context>
     <name>NW_WiFi_Widget</name>
     <message>
         <source>Start-up wifi</source>
-        <translation type="unfinished"></translation>
+        <translation>WiFi&apos;yi etkinleştir</translation>
     </message>
     <message>
         <source>Working mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Çalışma modu</translation>
     </message>
     <message>
         <source>ESSID</source>
-        <translation type="unfinished"></translation>
+        <translation>ESSID</translation>
     </message>
     <message>
         <source>Mac Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC modu</translation>
     </message>
     <message>
         <source>Channel region</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal bölgesi</translation>
     </message>
     <message>
         <source>Communication rate</source>
-        <translation type="unfinished"></translation>
+        <translation>İletişim hızı</translation>
     </message>
     <message>
         <source>Encryption method</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreleme yöntemi</translation>
     </message>
     <message>
         <source>Key type</source>
-        <translation type="unfinished"></translation>
+        <translation>Anahtar türü</translation>
     </message>
     <message>
         <source>Authentication mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Kimlik doğrulama modu</translation>
     </message>
     <message>
         <source>Secret key</source>
-        <translation type="unfinished"></translation>
+        <translation>Gizli anahtar</translation>
     </message>
     <message>
         <source>Key index</source>
-        <translation type="unfinished"></translation>
+        <translation>Anahtar dizini</translation>
     </message>
     <message>
         <source>DHCP Function</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP işlevi</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi</translation>
     </message>
     <message>
         <source>Net Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi</translation>
     </message>
     <message>
         <source>Start-up ping monitor dogs</source>
-        <translation type="unfinished"></translation>
+        <translation>Ping izleyicisini etkinleştir</translation>
     </message>
     <message>
         <source>The IP address of Ping</source>
-        <translation type="unfinished"></translation>
+        <translation>Ping IP adresi</translation>
     </message>
     <message>
         <source>Ping time interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Ping aralığı</translation>
     </message>
     <message>
         <source>Maximum timeout times</source>
-        <translation type="unfinished"></translation>
+        <translation>En fazla zaman aşımı sayısı</translation>
     </message>
     <message>
         <source>Click the search available WiFi access point, double click the list for automatic filling</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanılabilir WiFi erişim noktalarını aramak için tıklayın, otomatik doldurmak için listeye çift tıklayın</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Ara</translation>
     </message>
     <message>
         <source>WiFi Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>WiFi ayarı</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>The password can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre boş olamaz</translation>
     </message>
     <message>
         <source>The WEP password can only be 5, 13, 16 ASCII characters, or 10, 26, 32 sixteen characters.</source>
-        <translation type="unfinished"></translation>
+        <translation>WEP şifresi yalnızca 5, 13, 16 ASCII karakter veya 10, 26, 32 onaltılık karakter olabilir.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>SSID</source>
-        <translation type="unfinished"></translation>
+        <translation>SSID</translation>
     </message>
     <message>
         <source>Signal quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Sinyal kalitesi</translation>
     </message>
     <message>
         <source>Encryption type</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreleme türü</translation>
     </message>
     <message>
         <source>Signal intensity</source>
-        <translation type="unfinished"></translation>
+        <translation>Sinyal gücü</translation>
     </message>
 </context>
 <context>
     <name>NetworkReply</name>
     <message>
         <source>File creation failure:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya oluşturulamadı:%1</translation>
     </message>
     <message>
         <source>File write failure:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosyaya yazılamadı:%1</translation>
     </message>
 </context>
 <context>
     <name>OpenglRender</name>
     <message>
         <source>Play failed, the current network is not strong</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma başarısız, ağ zayıf</translation>
     </message>
 </context>
 <context>
     <name>OpenglRender2</name>
     <message>
         <source>Replay failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma başarısız, neden bilinmiyor</translation>
     </message>
 </context>
 <context>
     <name>PTZCruiseEditWidget</name>
     <message>
         <source>AddOrbitDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>AddOrbitDlg</translation>
     </message>
     <message>
         <source>Edit Cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriyeyi düzenle</translation>
     </message>
     <message>
         <source>Cruise Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye ön ayarı</translation>
     </message>
     <message>
         <source>AddPreset</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar ekle</translation>
     </message>
     <message>
         <source>StayTime</source>
-        <translation type="unfinished"></translation>
+        <translation>Bekleme süresi</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekle</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye rotası</translation>
     </message>
     <message>
         <source>Tracking cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>İzleme devriyesi</translation>
     </message>
     <message>
         <source>Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar</translation>
     </message>
     <message>
         <source>Stay Time(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bekleme süresi(sn)</translation>
     </message>
     <message>
         <source>Stay Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bekleme süresi</translation>
     </message>
     <message>
         <source>No patrol route to choose from</source>
-        <translation type="unfinished"></translation>
+        <translation>Seçilebilecek devriye rotası yok</translation>
     </message>
     <message>
         <source>No preset points are available</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanılabilir ön ayar noktası yok</translation>
     </message>
     <message>
         <source>Please enter a correct stay time</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen doğru bir bekleme süresi girin</translation>
     </message>
     <message>
         <source>Added preset points to the upper limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Eklenen ön ayar noktaları üst sınıra ulaştı</translation>
     </message>
     <message>
         <source>Please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir ön ayar noktası seçin</translation>
     </message>
 </context>
 <context>
     <name>PTZCruiseWidget</name>
     <message>
         <source>PTZCruiseWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZCruiseWidget</translation>
     </message>
     <message>
         <source>Call cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye rotasını çağır</translation>
     </message>
     <message>
         <source>Stop cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye rotasını durdur</translation>
     </message>
     <message>
         <source>Edit cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye rotasını düzenle</translation>
     </message>
     <message>
         <source>Cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye rotası</translation>
     </message>
     <message>
         <source>Tracking cruise</source>
-        <translation type="unfinished"></translation>
+        <translation>İzleme devriyesi</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please select a cruise route</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir devriye rotası seçin</translation>
     </message>
 </context>
 <context>
     <name>PTZLocateWidget</name>
     <message>
         <source>PTZLocateWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZLocateWidget</translation>
     </message>
     <message>
         <source>3D Locate Status</source>
-        <translation type="unfinished"></translation>
+        <translation>3D konumlama durumu</translation>
     </message>
     <message>
         <source>Track Time</source>
-        <translation type="unfinished"></translation>
+        <translation>İzleme süresi</translation>
     </message>
     <message>
         <source>save</source>
-        <translation type="unfinished"></translation>
+        <translation>kaydet</translation>
     </message>
     <message>
         <source>close </source>
-        <translation type="unfinished"></translation>
+        <translation>kapat </translation>
     </message>
     <message>
         <source>open</source>
-        <translation type="unfinished"></translation>
+        <translation>aç</translation>
     </message>
     <message>
         <source>Successfully saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydedildi</translation>
     </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>
     <message>
         <source>Edit Orbit</source>
-        <translation type="unfinished"></translation>
+        <translation>Yörüngeyi düzenle</translation>
     </message>
     <message>
         <source>Humanoid tracking</source>
-        <translation type="unfinished"></translation>
+        <translation>İnsan takibi</translation>
     </message>
     <message>
         <source>Start record</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydı başlat</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Yörünge rotası</translation>
     </message>
     <message>
         <source>No optional track lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Seçilebilecek yörünge yok</translation>
     </message>
     <message>
         <source>Stop record</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydı durdur</translation>
     </message>
     <message>
         <source>Please finish recording track first</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce yörünge kaydını bitirin</translation>
     </message>
 </context>
 <context>
     <name>PTZOrbitWidget</name>
     <message>
         <source>PTZOrbitWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZOrbitWidget</translation>
     </message>
     <message>
         <source>Call orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Yörüngeyi çağır</translation>
     </message>
     <message>
         <source>Stop orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Yörüngeyi durdur</translation>
     </message>
     <message>
         <source>Edit orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Yörüngeyi düzenle</translation>
     </message>
     <message>
         <source>Orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Yörünge rotası</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please select a orbit route</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir yörünge seçin</translation>
     </message>
 </context>
 <context>
     <name>PTZPresetWidget</name>
     <message>
         <source>Call preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktasını çağır</translation>
     </message>
     <message>
         <source>Add a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası ekle</translation>
     </message>
     <message>
         <source>Delete preset points</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktalarını sil</translation>
     </message>
     <message>
         <source>set watch points</source>
-        <translation type="unfinished"></translation>
+        <translation>bekleme konumunu ayarla</translation>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir ön ayar noktası seçin</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
 </context>
 <context>
     <name>PTZ_ADV_Widget</name>
     <message>
         <source>Scan Begin</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarama başlangıcı</translation>
     </message>
     <message>
         <source>Scan End</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarama bitişi</translation>
     </message>
     <message>
         <source>Scan On</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarama açık</translation>
     </message>
     <message>
         <source>Scan Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarama kapalı</translation>
     </message>
     <message>
         <source>Orbit</source>
-        <translation type="unfinished"></translation>
+        <translation>Yörünge</translation>
     </message>
     <message>
         <source>Black/White</source>
-        <translation type="unfinished"></translation>
+        <translation>Siyah/Beyaz</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Renkli</translation>
     </message>
     <message>
         <source>B/W color auto</source>
-        <translation type="unfinished"></translation>
+        <translation>S/B renk otomatik</translation>
     </message>
     <message>
         <source>Mirror Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayna kapalı</translation>
     </message>
     <message>
         <source>Mirror On</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayna açık</translation>
     </message>
     <message>
         <source>Freeze Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Dondurma kapalı</translation>
     </message>
     <message>
         <source>Freeze On</source>
-        <translation type="unfinished"></translation>
+        <translation>Dondurma açık</translation>
     </message>
     <message>
         <source>Steps Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Adım kapalı</translation>
     </message>
     <message>
         <source>Steps On</source>
-        <translation type="unfinished"></translation>
+        <translation>Adım açık</translation>
     </message>
     <message>
         <source>Screen Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekran kapalı</translation>
     </message>
     <message>
         <source>Screen On</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekran açık</translation>
     </message>
     <message>
         <source>Lumen Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Düşük ışık kapalı</translation>
     </message>
     <message>
         <source>Lumen On</source>
-        <translation type="unfinished"></translation>
+        <translation>Düşük ışık açık</translation>
     </message>
     <message>
         <source>Illumination Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Aydınlatma kapalı</translation>
     </message>
     <message>
         <source>Illumination On</source>
-        <translation type="unfinished"></translation>
+        <translation>Aydınlatma açık</translation>
     </message>
     <message>
         <source>White Balance Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Beyaz dengesi manuel</translation>
     </message>
     <message>
         <source>White Balance Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Beyaz dengesi otomatik</translation>
     </message>
     <message>
         <source>Camer Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamerayı sıfırla</translation>
     </message>
     <message>
         <source>Auto Focus Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik odak</translation>
     </message>
     <message>
         <source>Auto Focus Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel odak</translation>
     </message>
     <message>
         <source>Iris Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Diyafram otomatik</translation>
     </message>
     <message>
         <source>Iris Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Diyafram manuel</translation>
     </message>
     <message>
         <source>Menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menü</translation>
     </message>
     <message>
         <source>Track On</source>
-        <translation type="unfinished"></translation>
+        <translation>İz açık</translation>
     </message>
     <message>
         <source>Track Off</source>
-        <translation type="unfinished"></translation>
+        <translation>İz kapalı</translation>
     </message>
     <message>
         <source>Path On</source>
-        <translation type="unfinished"></translation>
+        <translation>Yol açık</translation>
     </message>
     <message>
         <source>Path Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Yol kapalı</translation>
     </message>
     <message>
         <source>WDR off</source>
-        <translation type="unfinished"></translation>
+        <translation>WDR kapalı</translation>
     </message>
     <message>
         <source>WDR on</source>
-        <translation type="unfinished"></translation>
+        <translation>WDR açık</translation>
     </message>
     <message>
         <source>PTZ Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ gelişmiş</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Command</source>
-        <translation type="unfinished"></translation>
+        <translation>Komut</translation>
     </message>
     <message>
         <source>Preset Number(1-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar numarası(1-255)</translation>
     </message>
     <message>
         <source>Set/Call Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar ayarla/çağır</translation>
     </message>
     <message>
         <source>Set Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar ayarla</translation>
     </message>
     <message>
         <source>Call Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar çağır</translation>
     </message>
 </context>
 <context>
     <name>PTZ_CFG_Widget</name>
     <message>
         <source>PTZ Basic</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ temel</translation>
     </message>
     <message>
         <source>PTZ Protocol</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ protokolü</translation>
     </message>
     <message>
         <source>Address Port(1-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>Adres kodu(1-255)</translation>
     </message>
     <message>
         <source>Baudrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Baud hızı</translation>
     </message>
     <message>
         <source>Databits</source>
-        <translation type="unfinished"></translation>
+        <translation>Veri bitleri</translation>
     </message>
     <message>
         <source>Stopbits</source>
-        <translation type="unfinished"></translation>
+        <translation>Dur bitleri</translation>
     </message>
     <message>
         <source>Verify</source>
-        <translation type="unfinished"></translation>
+        <translation>Eşlik</translation>
     </message>
     <message>
         <source>Data Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Akış denetimi</translation>
     </message>
     <message>
         <source>Boot action</source>
-        <translation type="unfinished"></translation>
+        <translation>Açılış eylemi</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
 </context>
 <context>
     <name>PasswordModifyDlg</name>
     <message>
         <source>User Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı:</translation>
     </message>
     <message>
         <source>Old Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Eski şifre:</translation>
     </message>
     <message>
         <source>New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni şifre:</translation>
     </message>
     <message>
         <source>Confirm New Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni şifreyi onayla:</translation>
     </message>
     <message>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Onayla</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>old password input error</source>
-        <translation type="unfinished"></translation>
+        <translation>eski şifre hatalı</translation>
     </message>
     <message>
         <source>new password can&apos;t is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>yeni şifre boş olamaz</translation>
     </message>
     <message>
         <source>The new password is the same as the old one</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni şifre eskisiyle aynı</translation>
     </message>
     <message>
         <source>twice new password is different</source>
-        <translation type="unfinished"></translation>
+        <translation>iki yeni şifre farklı</translation>
     </message>
     <message>
         <source>modify password failed</source>
-        <translation type="unfinished"></translation>
+        <translation>şifre değiştirilemedi</translation>
     </message>
     <message>
         <source>error</source>
-        <translation type="unfinished"></translation>
+        <translation>hata</translation>
     </message>
     <message>
         <source>tips</source>
-        <translation type="unfinished"></translation>
+        <translation>ipucu</translation>
     </message>
     <message>
         <source>modify password succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>şifre değiştirildi</translation>
     </message>
 </context>
 <context>
     <name>PatrolConfigDlg</name>
     <message>
         <source>PatrolConfigDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>PatrolConfigDlg</translation>
     </message>
     <message>
         <source>Patrol Scheme Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye planı yapılandırması</translation>
     </message>
     <message>
         <source>Patrol Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye planı</translation>
     </message>
     <message>
         <source>Details of the Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan ayrıntıları</translation>
     </message>
     <message>
         <source>Scheme Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan adı:</translation>
     </message>
     <message>
         <source>Split Screen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bölünmüş ekran:</translation>
     </message>
     <message>
         <source>Use the actual split screen number when patrol starts</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye başlarken geçerli ekran bölünmesini kullan</translation>
     </message>
     <message>
         <source>Follow Current Split:</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçerli bölünmeyi izle:</translation>
     </message>
     <message>
         <source>Patrol Devices:</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye cihazları:</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekle</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Patrol Interval Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye aralığı:</translation>
     </message>
     <message>
         <source>seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>saniye</translation>
     </message>
     <message>
         <source>Save Scheme</source>
-        <translation type="unfinished"></translation>
+        <translation>Planı kaydet</translation>
     </message>
     <message>
         <source>Scheme Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan adı</translation>
     </message>
     <message>
         <source>Enabled Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin durumu</translation>
     </message>
     <message>
         <source>Patrol Devices:The system preset plan will patrol all devices in rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye cihazları:Sistem ön ayarlı planı tüm cihazları sırayla dolaşır</translation>
     </message>
     <message>
         <source>Please check the scheme you want to delete first</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce silinecek planı işaretleyin</translation>
     </message>
     <message>
         <source>Patrol devices saved successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye cihazları kaydedildi</translation>
     </message>
     <message>
         <source>Please select the device you want to delete first</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce silinecek cihazı seçin</translation>
     </message>
     <message>
         <source>Please enter the name of the scheme!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen plan adını girin!</translation>
     </message>
     <message>
         <source>The scheme name already exists, please check!</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan adı zaten var, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>Please enter the patrol interval time (More than 10 seconds)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen devriye aralığını girin (10 saniyeden fazla)</translation>
     </message>
     <message>
         <source>Please enter a patrol interval time of at most 3600 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen en fazla 3600 saniyelik bir devriye aralığı girin</translation>
     </message>
     <message>
         <source>Saved successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydedildi</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>
     <message>
         <source>default</source>
-        <translation type="unfinished"></translation>
+        <translation>varsayılan</translation>
     </message>
     <message>
         <source>scheme-%1</source>
-        <translation type="unfinished"></translation>
+        <translation>plan-%1</translation>
     </message>
 </context>
 <context>
     <name>PlaybackRemindWidget</name>
     <message>
         <source>Purchase</source>
-        <translation type="unfinished"></translation>
+        <translation>Satın al</translation>
     </message>
 </context>
 <context>
     <name>PromptWaiting_Dlg</name>
     <message>
         <source>Waiting window</source>
-        <translation type="unfinished"></translation>
+        <translation>Bekleme penceresi</translation>
     </message>
     <message>
         <source>Uploading data, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Veriler yükleniyor, lütfen bekleyin...</translation>
     </message>
 </context>
 <context>
     <name>PurchaseGuidanceDlg</name>
     <message>
         <source>PurchaseGuidanceDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>PurchaseGuidanceDlg</translation>
     </message>
     <message>
         <source>Scan WeChat QR Code - Purchase Package</source>
-        <translation type="unfinished"></translation>
+        <translation>WeChat QR kodunu tarayın - Paket satın al</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>device SN:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cihaz SN:%1</translation>
     </message>
     <message>
         <source>device name:%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cihaz adı:%1</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden dene</translation>
     </message>
 </context>
 <context>
     <name>QAddUserDlg</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Kapat</translation>
+        <translation>Kapat</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>Confirm Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreyi onayla</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-posta</translation>
     </message>
     <message>
         <source>Usable</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanılabilir</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>QAddUserDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>QAddUserDlg</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>The password length is 8-16 digits, and contains at least two of uppercase, lowercase, and numbers. It cannot be k9081726 or K9081726, which is similar to consecutive numbers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre 8-16 karakter olmalı ve büyük harf, küçük harf ve rakamdan en az ikisini içermeli. Ardışık rakamlara benzeyen k9081726 veya K9081726 olamaz.</translation>
     </message>
     <message>
         <source>Failed to create a new user, has been to the maximum number of users!</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni kullanıcı oluşturulamadı, en fazla kullanıcı sayısına ulaşıldı!</translation>
     </message>
     <message>
         <source>The username cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı boş olamaz</translation>
     </message>
     <message>
         <source>Failed to create a new user, the user has been in existence!</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni kullanıcı oluşturulamadı, kullanıcı zaten mevcut!</translation>
     </message>
     <message>
         <source>The Password cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre boş olamaz</translation>
     </message>
     <message>
         <source>Two input password is not the same!</source>
-        <translation type="unfinished"></translation>
+        <translation>İki şifre aynı değil!</translation>
     </message>
     <message>
         <source>Current password is as default</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçerli şifre varsayılan şifredir</translation>
     </message>
     <message>
         <source>The username is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı çok uzun</translation>
     </message>
     <message>
         <source>Please enter a legitimate Email address, </source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir e-posta adresi girin, </translation>
     </message>
     <message>
         <source>The Email address is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>E-posta adresi çok uzun</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>Add User Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı eklenemedi</translation>
     </message>
     <message>
         <source>Edit User Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı düzenlenemedi</translation>
     </message>
 </context>
 <context>
     <name>QAuthorityUserDlg</name>
     <message>
         <source>System Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem ayarları</translation>
     </message>
     <message>
         <source>Record Contrl</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt denetimi</translation>
     </message>
     <message>
         <source>Playback</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Önizleme</translation>
     </message>
     <message>
         <source>PTZ Control</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ denetimi</translation>
     </message>
     <message>
         <source>File Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya yöneticisi</translation>
     </message>
     <message>
         <source>Record Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yedekleme</translation>
     </message>
     <message>
         <source>Shutdown</source>
-        <translation type="unfinished"></translation>
+        <translation>Kapatma</translation>
     </message>
     <message>
         <source>Email Notify</source>
-        <translation type="unfinished"></translation>
+        <translation>E-posta bildirimi</translation>
     </message>
     <message>
         <source>Voice Talk</source>
-        <translation type="unfinished"></translation>
+        <translation>Sesli konuşma</translation>
     </message>
     <message>
         <source>RS422 Out</source>
-        <translation type="unfinished"></translation>
+        <translation>RS422 çıkışı</translation>
     </message>
     <message>
         <source>Alarm Output</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm çıkışı</translation>
     </message>
     <message>
         <source>PTZContrl</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ denetimi</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Güncelleme</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Kapat</translation>
+        <translation>Kapat</translation>
     </message>
     <message>
         <source>Local Authority</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel yetki</translation>
     </message>
     <message>
         <source>Remote Authority</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzak yetki</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>QAuthorityUserDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>QAuthorityUserDlg</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please Load Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>Authority change failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>Yetki değiştirilemedi!</translation>
     </message>
 </context>
 <context>
     <name>QCtmIPAddressEdit</name>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopyala</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapıştır</translation>
     </message>
 </context>
 <context>
     <name>QEthernetCloudPwSet</name>
     <message>
         <source>QEthernetCloudPwSet</source>
-        <translation type="unfinished"></translation>
+        <translation>QEthernetCloudPwSet</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>PasswordComfirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreyi onayla</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>TextTip</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu metni</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Please enter your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen şifrenizi girin</translation>
     </message>
     <message>
         <source>The length is 8-16 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzunluk 8-16 karakter</translation>
     </message>
     <message>
         <source>Must contain numbers, letters(can not use special symbols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Rakam ve harf içermeli(özel simge kullanılamaz)</translation>
     </message>
     <message>
         <source>The secret of the two inputs is inconsistent</source>
-        <translation type="unfinished"></translation>
+        <translation>İki şifre uyuşmuyor</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>QNvrWebMessageBox</name>
     <message>
         <source>QNvrWebMessageBox</source>
-        <translation type="unfinished"></translation>
+        <translation>QNvrWebMessageBox</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Metin</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
 </context>
 <context>
@@ -6370,4377 +6389,4381 @@ two inputs is inconsistent</source>
     </message>
     <message>
         <source>The device has been restored from the factory. Please rebind it using the mobile client</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz fabrika ayarlarına döndürüldü. Lütfen mobil uygulamayla yeniden bağlayın</translation>
     </message>
     <message>
         <source>The camera has entered a low power state at %1, and cannot be operated temporarily. Please wait for charging</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamera %1 itibarıyla düşük güç durumuna geçti ve geçici olarak kullanılamıyor. Lütfen şarj olmasını bekleyin</translation>
     </message>
     <message>
         <source>Device busy, unable login</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz meşgul, giriş yapılamıyor</translation>
     </message>
     <message>
         <source>Device Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz çevrimdışı</translation>
     </message>
     <message>
         <source>User or password error</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı veya şifre hatalı</translation>
     </message>
     <message>
         <source>Preview failed, unknown reasons</source>
-        <translation type="unfinished"></translation>
+        <translation>Önizleme başarısız, neden bilinmiyor</translation>
     </message>
     <message>
         <source>Response timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>Yanıt zaman aşımı</translation>
     </message>
     <message>
         <source>Unknown error please play again</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilinmeyen hata, lütfen yeniden oynatın</translation>
     </message>
     <message>
         <source>The UPNP device authentication fails</source>
-        <translation type="unfinished"></translation>
+        <translation>UPNP cihaz kimlik doğrulaması başarısız</translation>
     </message>
     <message>
         <source>The UPNP device fails to be connected</source>
-        <translation type="unfinished"></translation>
+        <translation>UPNP cihazına bağlanılamadı</translation>
     </message>
     <message>
         <source>The P2P device authentication fails</source>
-        <translation type="unfinished"></translation>
+        <translation>P2P cihaz kimlik doğrulaması başarısız</translation>
     </message>
     <message>
         <source>Failed to log in to the P2P server</source>
-        <translation type="unfinished"></translation>
+        <translation>P2P sunucusuna giriş yapılamadı</translation>
     </message>
     <message>
         <source>XML data error</source>
-        <translation type="unfinished"></translation>
+        <translation>XML veri hatası</translation>
     </message>
     <message>
         <source>Device locked</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz kilitli</translation>
     </message>
     <message>
         <source>This device was not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu cihaz bulunamadı</translation>
     </message>
     <message>
         <source>Network exception</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ hatası</translation>
     </message>
     <message>
         <source>The current number of previews is full</source>
-        <translation type="unfinished"></translation>
+        <translation>Önizleme sayısı dolu</translation>
     </message>
     <message>
         <source>Other errors[%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>Diğer hatalar[%1]</translation>
     </message>
     <message>
         <source>Not activated for computer data plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilgisayar veri paketi etkinleştirilmedi</translation>
     </message>
     <message>
         <source>The current package does not support kalmora client usage</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçerli paket Kalmora istemcisinde kullanılamaz</translation>
     </message>
     <message>
         <source>The traffic package is not activated. Activate the traffic package first</source>
-        <translation type="unfinished"></translation>
+        <translation>Trafik paketi etkin değil. Önce trafik paketini etkinleştirin</translation>
     </message>
     <message>
         <source>The device is not activated. Contact the administrator to activate the device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz etkin değil. Etkinleştirmek için yöneticiye başvurun</translation>
     </message>
     <message>
         <source>Insufficient remaining data of package (less than 300M)</source>
-        <translation type="unfinished"></translation>
+        <translation>Paketin kalan verisi yetersiz (300M&apos;den az)</translation>
     </message>
     <message>
         <source>Less than 7 days left in package (less than 7 days)</source>
-        <translation type="unfinished"></translation>
+        <translation>Paketin bitmesine 7 günden az kaldı (7 günden az)</translation>
     </message>
     <message>
         <source>No in use data plan, please recharge before use</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanımda veri paketi yok, lütfen kullanmadan önce yükleme yapın</translation>
     </message>
     <message>
         <source>The camera battery is low and driving is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamera pili zayıf, uzaklaştırma devre dışı. Lütfen şarj edip tekrar deneyin</translation>
     </message>
     <message>
         <source>Device restriction driving function</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz uzaklaştırma işlevini kısıtlıyor</translation>
     </message>
     <message>
         <source>The camera battery is low and ptz is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamera pili zayıf, PTZ devre dışı. Lütfen şarj edip tekrar deneyin</translation>
     </message>
     <message>
         <source>Device restriction ptz function</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz PTZ işlevini kısıtlıyor</translation>
     </message>
     <message>
         <source>The camera battery is low and intercom is disabled. Please charge it and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Kamera pili zayıf, interkom devre dışı. Lütfen şarj edip tekrar deneyin</translation>
     </message>
     <message>
         <source>Device restriction intercom function</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz interkom işlevini kısıtlıyor</translation>
     </message>
     <message>
         <source>failure</source>
-        <translation type="unfinished"></translation>
+        <translation>başarısız</translation>
     </message>
     <message>
         <source>Path is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Yol boş</translation>
     </message>
     <message>
         <source>Path does not exist:</source>
-        <translation type="unfinished"></translation>
+        <translation>Yol mevcut değil:</translation>
     </message>
     <message>
         <source>The system cannot find the specified file</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem belirtilen dosyayı bulamıyor</translation>
     </message>
     <message>
         <source>The system cannot find the specified path</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem belirtilen yolu bulamıyor</translation>
     </message>
     <message>
         <source>Access denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Erişim reddedildi</translation>
     </message>
     <message>
         <source>Insufficient storage space, unable to process this command</source>
-        <translation type="unfinished"></translation>
+        <translation>Depolama alanı yetersiz, bu komut işlenemiyor</translation>
     </message>
     <message>
         <source>Parameter error</source>
-        <translation type="unfinished"></translation>
+        <translation>Parametre hatası</translation>
     </message>
     <message>
         <source>Unknown error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilinmeyen hata: %1</translation>
     </message>
     <message>
         <source>Unable to open File Explorer
 Error code: %1 (%2)
 ShellExecute return: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya Gezgini açılamıyor
+Hata kodu: %1 (%2)
+ShellExecute dönüşü: %3</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu sürümün bakımı sona erdi. En son sürümü indirmek için lütfen &lt;a href=%1&gt;resmi web sitesine&lt;/a&gt; gidin</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=&quot;https://www.kalmora.test/cient-software.html&quot;&gt;the official website&lt;/a&gt; to download the latest version</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu sürümün bakımı sona erdi. En son sürümü indirmek için lütfen &lt;a href=&quot;https://www.kalmora.test/cient-software.html&quot;&gt;resmi web sitesine&lt;/a&gt; gidin</translation>
     </message>
     <message>
         <source>ipc_err_user_not_find</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_user_not_find</translation>
     </message>
     <message>
         <source>ipc_err_rsp_timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_rsp_timeout</translation>
     </message>
     <message>
         <source>ipc_err_invalid_random_data</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_random_data</translation>
     </message>
     <message>
         <source>ipc_err_invalid_session</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_session</translation>
     </message>
     <message>
         <source>ipc_err_auth_code_null</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_auth_code_null</translation>
     </message>
     <message>
         <source>ipc_err_login_server_timeout</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_login_server_timeout</translation>
     </message>
     <message>
         <source>ipc_err_user_password</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_user_password</translation>
     </message>
     <message>
         <source>ipc_err_dev_lock</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_dev_lock</translation>
     </message>
     <message>
         <source>ipc_err_not_find_dev</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_not_find_dev</translation>
     </message>
     <message>
         <source>ipc_err_socket</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_socket</translation>
     </message>
     <message>
         <source>ipc_err_invalid_addr</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_invalid_addr</translation>
     </message>
     <message>
         <source>ipc_err_outoff_memory</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_outoff_memory</translation>
     </message>
     <message>
         <source>Parameter verification exception, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Parametre doğrulama hatası, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>Login has expired,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Oturum süresi doldu, lütfen yeniden giriş yapın</translation>
     </message>
     <message>
         <source>Long time unused, please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzun süre kullanılmadı, lütfen yeniden giriş yapın</translation>
     </message>
     <message>
         <source>Your password has been changed. To confirm account security,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreniz değiştirildi. Hesap güvenliği için lütfen yeniden giriş yapın</translation>
     </message>
     <message>
         <source>Account cancelled, please reapply</source>
-        <translation type="unfinished"></translation>
+        <translation>Hesap iptal edildi, lütfen yeniden başvurun</translation>
     </message>
     <message>
         <source>Service unavailable, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Hizmet kullanılamıyor, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>Access is too frequent, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Çok sık erişim, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>Wrong request, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Hatalı istek, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>Method not allowed, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Yönteme izin verilmiyor, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>Request cannot be accepted, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>İstek kabul edilemiyor, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>Status has changed,please login again</source>
-        <translation type="unfinished"></translation>
+        <translation>Durum değişti, lütfen yeniden giriş yapın</translation>
     </message>
     <message>
         <source>Server error,please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunucu hatası, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>Account or password error, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Hesap veya şifre hatalı, lütfen tekrar deneyin</translation>
     </message>
     <message>
         <source>Account locked, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Hesap kilitlendi, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>Account frozen, please handle through mobile app</source>
-        <translation type="unfinished"></translation>
+        <translation>Hesap donduruldu, lütfen mobil uygulamadan işlem yapın</translation>
     </message>
     <message>
         <source>Too many incorrect account or password attempts, please try again another day</source>
-        <translation type="unfinished"></translation>
+        <translation>Çok fazla hatalı hesap veya şifre denemesi, lütfen başka bir gün tekrar deneyin</translation>
     </message>
     <message>
         <source>ipc_err_unkown</source>
-        <translation type="unfinished"></translation>
+        <translation>ipc_err_unkown</translation>
     </message>
     <message>
         <source>Kalmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora</translation>
     </message>
     <message>
         <source>Searching devices, please wait.....</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazlar aranıyor, lütfen bekleyin.....</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz uyandırılamadı</translation>
     </message>
     <message>
         <source>Drag up the time period for removal</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaldırmak için zaman dilimini yukarı sürükleyin</translation>
     </message>
     <message>
         <source>Lock screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekranı kilitle</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished">Evet</translation>
+        <translation>Evet</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Hayır</translation>
     </message>
     <message>
         <source>time out</source>
-        <translation type="unfinished"></translation>
+        <translation>zaman aşımı</translation>
     </message>
     <message>
         <source>No cloud server is set up, please check the server address</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusu ayarlanmamış, lütfen sunucu adresini kontrol edin</translation>
     </message>
     <message>
         <source>The cloud server could not be reached, please check the network and try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusuna ulaşılamadı, lütfen ağı kontrol edip tekrar deneyin</translation>
     </message>
     <message>
         <source>The cloud server did not answer in time, please check the network and try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusu zamanında yanıt vermedi, lütfen ağı kontrol edip daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>The cloud server&apos;s certificate was refused, so no secure connection was made. Please check the server address and the computer&apos;s date and time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusunun sertifikası reddedildi, güvenli bağlantı kurulamadı. Lütfen sunucu adresini ve bilgisayarın tarih ve saatini kontrol edin</translation>
     </message>
     <message>
         <source>The cloud server sent an empty answer, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusu boş yanıt gönderdi, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>The cloud server&apos;s answer was too large to be accepted, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusunun yanıtı kabul edilemeyecek kadar büyük, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
         <source>The cloud server&apos;s answer could not be read, please try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusunun yanıtı okunamadı, lütfen daha sonra tekrar deneyin</translation>
     </message>
 </context>
 <context>
     <name>QRCodeWidget</name>
     <message>
         <source>Scan code successfully, please confirm login in the app</source>
-        <translation type="unfinished"></translation>
+        <translation>Kod tarandı, lütfen girişi uygulamada onaylayın</translation>
     </message>
     <message>
         <source>Logining...</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş yapılıyor...</translation>
     </message>
     <message>
         <source>QR code loading failed</source>
-        <translation type="unfinished"></translation>
+        <translation>QR kodu yüklenemedi</translation>
     </message>
     <message>
         <source>The QR code has expired</source>
-        <translation type="unfinished"></translation>
+        <translation>QR kodunun süresi doldu</translation>
     </message>
     <message>
         <source>User cancels login</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı girişi iptal etti</translation>
     </message>
     <message>
         <source>Login failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Giriş başarısız</translation>
     </message>
 </context>
 <context>
     <name>QSynCnfMaintainSetting</name>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>Her gün</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazartesi</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Salı</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Çarşamba</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Perşembe</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuma</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumartesi</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazar</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Kapat</translation>
+        <translation>Kapat</translation>
     </message>
     <message>
         <source>Recover system configuration except Network settings and cloud password settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ ve bulut şifresi ayarları dışındaki sistem yapılandırmasını geri yükle</translation>
     </message>
     <message>
         <source>Completely restore all system configuration to factory settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm sistem yapılandırmasını fabrika ayarlarına döndür</translation>
     </message>
     <message>
         <source>QSynCnfMaintainSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSynCnfMaintainSetting</translation>
     </message>
     <message>
         <source>System Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem yönetimi</translation>
     </message>
     <message>
         <source>Reboot Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden başlatma ayarı</translation>
     </message>
     <message>
         <source>HH:MM</source>
-        <translation type="unfinished"></translation>
+        <translation>SS:DD</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Uygula</translation>
     </message>
     <message>
         <source>Simple Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Basit geri yükleme</translation>
     </message>
     <message>
         <source>Full Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam geri yükleme</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>Config fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>Restore the NVR&apos;s system configuration to factory settings? Its network settings and cloud password settings are kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR sistem yapılandırması fabrika ayarlarına döndürülsün mü? Ağ ve bulut şifresi ayarları korunur.</translation>
     </message>
     <message>
         <source>Restore all of the NVR&apos;s configuration to factory settings? Its network settings and cloud password are reset too.</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR&apos;ın tüm yapılandırması fabrika ayarlarına döndürülsün mü? Ağ ayarları ve bulut şifresi de sıfırlanır.</translation>
     </message>
     <message>
         <source>Simple recovery failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Basit geri yükleme başarısız</translation>
     </message>
     <message>
         <source>Simple recovery done</source>
-        <translation type="unfinished"></translation>
+        <translation>Basit geri yükleme tamamlandı</translation>
     </message>
     <message>
         <source>Full recovery failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam geri yükleme başarısız</translation>
     </message>
     <message>
         <source>Full recovery sent: the NVR restores its factory settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam geri yükleme gönderildi: NVR fabrika ayarlarına dönüyor.</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfChannelSel</name>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tümü</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>QSysCnfChannelSel</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfChannelSel</translation>
     </message>
     <message>
         <source>Channel Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal seçenekleri</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Durum</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfEthernetSetting</name>
     <message>
         <source>Multiple IP Address Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Çoklu IP adresi ayarı</translation>
     </message>
     <message>
         <source>DHCP</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP</translation>
     </message>
     <message>
         <source>ConflictSelf-adaption</source>
-        <translation type="unfinished"></translation>
+        <translation>Çakışmaya uyarlama</translation>
     </message>
     <message>
         <source>IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi</translation>
     </message>
     <message>
         <source>Subnet Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi</translation>
     </message>
     <message>
         <source>MAC Address</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC adresi</translation>
     </message>
     <message>
         <source>Primary DNS</source>
-        <translation type="unfinished"></translation>
+        <translation>Birincil DNS</translation>
     </message>
     <message>
         <source>Secondary DNS</source>
-        <translation type="unfinished"></translation>
+        <translation>İkincil DNS</translation>
     </message>
     <message>
         <source>MTU setting</source>
-        <translation type="unfinished"></translation>
+        <translation>MTU ayarı</translation>
     </message>
     <message>
         <source>(600~1500)</source>
-        <translation type="unfinished"></translation>
+        <translation>(600~1500)</translation>
     </message>
     <message>
         <source>Device Cloud ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz bulut ID</translation>
     </message>
     <message>
         <source>Cloud password settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut şifresi ayarları</translation>
     </message>
     <message>
         <source>Cloud State</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut durumu</translation>
     </message>
     <message>
         <source>Default Route</source>
-        <translation type="unfinished"></translation>
+        <translation>Varsayılan yol</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Uygula</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>Çevrimiçi</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Çevrimdışı</translation>
     </message>
     <message>
         <source>Input is not legal</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçersiz giriş</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>The setting value is out of scope</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayar değeri aralık dışında</translation>
     </message>
     <message>
         <source>The IP address can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi boş olamaz</translation>
     </message>
     <message>
         <source>The Subnet mask can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt ağ maskesi boş olamaz</translation>
     </message>
     <message>
         <source>The Gateway can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ geçidi boş olamaz</translation>
     </message>
     <message>
         <source>The IP address is the same as the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>IP adresi ağ geçidiyle aynı</translation>
     </message>
     <message>
         <source>The Primary DNS can not be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Birincil DNS boş olamaz</translation>
     </message>
     <message>
         <source>LAN1  IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>LAN1 IP ile alt ağ maskesi uyumsuz, eski ayarlar kullanılıyor!</translation>
     </message>
     <message>
         <source>LAN1 IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>LAN1 IP adresi geçersiz</translation>
     </message>
     <message>
         <source>LAN2 IP and Subnet mask is inconsistent,now use old settings!</source>
-        <translation type="unfinished"></translation>
+        <translation>LAN2 IP ile alt ağ maskesi uyumsuz, eski ayarlar kullanılıyor!</translation>
     </message>
     <message>
         <source>LAN2 IP address is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>LAN2 IP adresi geçersiz</translation>
     </message>
     <message>
         <source>The LAN1 IP address is the same as LAN2 IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>LAN1 IP adresi LAN2 IP adresiyle aynı</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>The length is 8-16 characters,
 Must contain numbers, letters (can not use special symbols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzunluk 8-16 karakter,
+rakam ve harf içermeli (özel simge kullanılamaz)</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfGB28181Setting</name>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>Substream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal</translation>
     </message>
     <message>
         <source>Video channel SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Video kanalı SIP ID</translation>
     </message>
     <message>
         <source>Alarm input channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm giriş kanalı</translation>
     </message>
     <message>
         <source>Alarm input SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm girişi SIP ID</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Default NetWork</source>
-        <translation type="unfinished"></translation>
+        <translation>Varsayılan ağ</translation>
     </message>
     <message>
         <source>ProtoCol</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokol</translation>
     </message>
     <message>
         <source>Stream Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Akış türü</translation>
     </message>
     <message>
         <source>Local SIP port(1025-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel SIP portu(1025-65535)</translation>
     </message>
     <message>
         <source>SIP Server ID</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP sunucu ID</translation>
     </message>
     <message>
         <source>SIP Server Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP sunucu alanı</translation>
     </message>
     <message>
         <source>SIP User Authentication Password</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP kullanıcı kimlik şifresi</translation>
     </message>
     <message>
         <source>SIP Server IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP sunucu IP adresi</translation>
     </message>
     <message>
         <source>Regist Expires Date(100-100000)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi(100-100000)</translation>
     </message>
     <message>
         <source>SIP User Authentication ID</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP kullanıcı kimlik ID</translation>
     </message>
     <message>
         <source>Heart beating cycle(5-3600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalp atışı aralığı(5-3600)</translation>
     </message>
     <message>
         <source>SIP Server Port(1-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>SIP sunucu portu(1-65535)</translation>
     </message>
     <message>
         <source>Max hearbeat timeout times(3-255)</source>
-        <translation type="unfinished"></translation>
+        <translation>En fazla kalp atışı zaman aşımı(3-255)</translation>
     </message>
     <message>
         <source>Video  channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Video kanalı</translation>
     </message>
     <message>
         <source>Alarm  input</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm girişi</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Uygula</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Düzenle</translation>
     </message>
     <message>
         <source>Channel report</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal bildirimi</translation>
     </message>
     <message>
         <source>Please enter a valid:Local SIP port</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Yerel SIP portu</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP sunucu ID</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP sunucu alanı</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server IP Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP sunucu IP adresi</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP Server port</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP sunucu portu</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP User Auth ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP kullanıcı kimlik ID</translation>
     </message>
     <message>
         <source>Please enter a valid:SIP User Auth Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:SIP kullanıcı kimlik şifresi</translation>
     </message>
     <message>
         <source>Please enter a valid:Regist Expires Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Kayıt süresi</translation>
     </message>
     <message>
         <source>Please enter a valid:Heart beating cycle</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Kalp atışı aralığı</translation>
     </message>
     <message>
         <source>Please enter a valid:Max heartbeat timeout times</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:En fazla kalp atışı zaman aşımı sayısı</translation>
     </message>
     <message>
         <source>Please enter a valid:Video channel SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Video kanalı SIP ID</translation>
     </message>
     <message>
         <source>Please enter a valid:Alarm input SIP ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen geçerli bir değer girin:Alarm girişi SIP ID</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfGeneralSetting</name>
     <message>
         <source>Opaque</source>
-        <translation type="unfinished"></translation>
+        <translation>Opak</translation>
     </message>
     <message>
         <source>Translucent</source>
-        <translation type="unfinished"></translation>
+        <translation>Yarı saydam</translation>
     </message>
     <message>
         <source>Transparent</source>
-        <translation type="unfinished"></translation>
+        <translation>Saydam</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Transparency</source>
-        <translation type="unfinished"></translation>
+        <translation>Saydamlık</translation>
     </message>
     <message>
         <source>Device ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz ID</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Çözünürlük</translation>
     </message>
     <message>
         <source>Wizard For Startup</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç sihirbazı</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Uygula</translation>
     </message>
     <message>
         <source>QSysCnfGeneralSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfGeneralSetting</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfPeripheralSetting</name>
     <message>
         <source>Cover</source>
-        <translation type="unfinished"></translation>
+        <translation>Üzerine yaz</translation>
     </message>
     <message>
         <source>Stop Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydı durdur</translation>
     </message>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz</translation>
     </message>
     <message>
         <source>Used Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanılan alan</translation>
     </message>
     <message>
         <source>Capacity</source>
-        <translation type="unfinished"></translation>
+        <translation>Kapasite</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Durum</translation>
     </message>
     <message>
         <source>QSysCnfPeripheralSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfPeripheralSetting</translation>
     </message>
     <message>
         <source>Disk Full</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk dolunca</translation>
     </message>
     <message>
         <source>Formatting</source>
-        <translation type="unfinished"></translation>
+        <translation>Biçimlendir</translation>
     </message>
     <message>
         <source>USB Disk</source>
-        <translation type="unfinished"></translation>
+        <translation>USB disk</translation>
     </message>
     <message>
         <source>HDD</source>
-        <translation type="unfinished"></translation>
+        <translation>HDD</translation>
     </message>
     <message>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Being Written</source>
-        <translation type="unfinished"></translation>
+        <translation>Yazılıyor</translation>
     </message>
     <message>
         <source>Disk partition anomaly</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk bölümü hatası</translation>
     </message>
     <message>
         <source>Mount point exception</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlama noktası hatası</translation>
     </message>
     <message>
         <source>Caveat</source>
-        <translation type="unfinished"></translation>
+        <translation>Uyarı</translation>
     </message>
     <message>
         <source>Disk Sleep</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk uykuda</translation>
     </message>
     <message>
         <source>Waiting for formatting</source>
-        <translation type="unfinished"></translation>
+        <translation>Biçimlendirme bekleniyor</translation>
     </message>
     <message>
         <source>Formating</source>
-        <translation type="unfinished"></translation>
+        <translation>Biçimlendiriliyor</translation>
     </message>
     <message>
         <source>Formation finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Biçimlendirme tamamlandı</translation>
     </message>
     <message>
         <source>Formation Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Biçimlendirme başarısız</translation>
     </message>
     <message>
         <source>Awaiting repair</source>
-        <translation type="unfinished"></translation>
+        <translation>Onarım bekleniyor</translation>
     </message>
     <message>
         <source>Under repair</source>
-        <translation type="unfinished"></translation>
+        <translation>Onarılıyor</translation>
     </message>
     <message>
         <source>Repaired successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Onarıldı</translation>
     </message>
     <message>
         <source>Repaired failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Onarım başarısız</translation>
     </message>
     <message>
         <source>Abnormal</source>
-        <translation type="unfinished"></translation>
+        <translation>Anormal</translation>
     </message>
     <message>
         <source>locked</source>
-        <translation type="unfinished"></translation>
+        <translation>kilitli</translation>
     </message>
     <message>
         <source>Unknown(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilinmiyor(%1)</translation>
     </message>
     <message>
         <source>Smart Coverage</source>
-        <translation type="unfinished"></translation>
+        <translation>Akıllı üzerine yazma</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>Please select a device</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir cihaz seçin</translation>
     </message>
     <message>
         <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
-        <translation type="unfinished"></translation>
+        <translation>Biçimlendirme seçili bölümdeki tüm verileri siler. Biçimlendirilsin mi?</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfPreviewSetting</name>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>No overlying</source>
-        <translation type="unfinished"></translation>
+        <translation>Bindirme yok</translation>
     </message>
     <message>
         <source>Overlying Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Çözünürlük bindir</translation>
     </message>
     <message>
         <source>Overlying Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı bindir</translation>
     </message>
     <message>
         <source>Overlying Resolution and Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Çözünürlük ve bit hızı bindir</translation>
     </message>
     <message>
         <source>Left-Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol üst</translation>
     </message>
     <message>
         <source>Left-Bott</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol alt</translation>
     </message>
     <message>
         <source>Right-Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Sağ üst</translation>
     </message>
     <message>
         <source>Right-Bott</source>
-        <translation type="unfinished"></translation>
+        <translation>Sağ alt</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Yok</translation>
     </message>
     <message>
         <source>QSysCnfPreviewSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfPreviewSetting</translation>
     </message>
     <message>
         <source>IP Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>IP kanalı</translation>
     </message>
     <message>
         <source>OSD Display</source>
-        <translation type="unfinished"></translation>
+        <translation>OSD gösterimi</translation>
     </message>
     <message>
         <source>Overlying Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Bindirme bilgisi</translation>
     </message>
     <message>
         <source>Title Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlık konumu</translation>
     </message>
     <message>
         <source>Channel Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal adı</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopyala</translation>
     </message>
     <message>
         <source>Time Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman konumu</translation>
     </message>
     <message>
         <source>Time Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman biçimi</translation>
     </message>
     <message>
         <source>hide Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Haftayı gizle</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Uygula</translation>
     </message>
     <message>
         <source>The device is not online</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz çevrimdışı</translation>
     </message>
     <message>
         <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>ONVIF protokolüyle bağlı cihazlar kanal ayarlarını desteklemez</translation>
     </message>
     <message>
         <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>RTSP protokolüyle bağlı cihazlar kanal ayarlarını desteklemez</translation>
     </message>
     <message>
         <source>Channel Name-Channel options</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal adı-Kanal seçenekleri</translation>
     </message>
     <message>
         <source>Preview-Channel options</source>
-        <translation type="unfinished"></translation>
+        <translation>Önizleme-Kanal seçenekleri</translation>
     </message>
     <message>
         <source>The time and title must be in a different horizontal position!</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman ve başlık farklı yatay konumda olmalı!</translation>
     </message>
     <message>
         <source>Maximum support input Two hundred and fifty-five bytes,</source>
-        <translation type="unfinished"></translation>
+        <translation>En fazla 255 bayt girilebilir,</translation>
     </message>
     <message>
         <source>one chinese character is two bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>bir Çince karakter iki bayttır.</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfRecordPlan</name>
     <message>
         <source>QSysCnfRecordPlan</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfRecordPlan</translation>
     </message>
     <message>
         <source>IP Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>IP kanalı</translation>
     </message>
     <message>
         <source>NoRecord</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yok</translation>
     </message>
     <message>
         <source>TimeRecord</source>
-        <translation type="unfinished"></translation>
+        <translation>Zamanlı kayıt</translation>
     </message>
     <message>
         <source>Copy Setting to</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayarı kopyala:</translation>
     </message>
     <message>
         <source>All Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm kanallar</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Uygula</translation>
     </message>
     <message>
         <source>This client does not read or change an NVR&apos;s recording plan. Set the plan in the NVR&apos;s own menu (Record Config on the NVR&apos;s screen or web page).</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu istemci NVR&apos;ın kayıt planını okumaz ve değiştirmez. Planı NVR&apos;ın kendi menüsünden ayarlayın (NVR ekranında veya web sayfasında Kayıt ayarları).</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfStreamSetting</name>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>QSysCnfStreamSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfStreamSetting</translation>
     </message>
     <message>
         <source>IP Channel</source>
-        <translation type="unfinished"></translation>
+        <translation>IP kanalı</translation>
     </message>
     <message>
         <source>Main Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>Sub Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>Compression</source>
-        <translation type="unfinished"></translation>
+        <translation>Sıkıştırma</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Çözünürlük</translation>
     </message>
     <message>
         <source>Bitrate Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı denetimi</translation>
     </message>
     <message>
         <source>I frame Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>I kare aralığı</translation>
     </message>
     <message>
         <source>[1~200]</source>
-        <translation type="unfinished"></translation>
+        <translation>[1~200]</translation>
     </message>
     <message>
         <source>Bit Rate(kbps)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı(kbps)</translation>
     </message>
     <message>
         <source>[200~8000]</source>
-        <translation type="unfinished"></translation>
+        <translation>[200~8000]</translation>
     </message>
     <message>
         <source>Frame Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Kare hızı</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopyala</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Locked Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Kilitli ayar</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Uygula</translation>
     </message>
     <message>
         <source>The device is not online</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz çevrimdışı</translation>
     </message>
     <message>
         <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>ONVIF protokolüyle bağlı cihazlar kanal ayarlarını desteklemez</translation>
     </message>
     <message>
         <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation type="unfinished"></translation>
+        <translation>RTSP protokolüyle bağlı cihazlar kanal ayarlarını desteklemez</translation>
     </message>
     <message>
         <source>Stream Setting-Channel options</source>
-        <translation type="unfinished"></translation>
+        <translation>Akış ayarı-Kanal seçenekleri</translation>
     </message>
     <message>
         <source>Input data is not legal!</source>
-        <translation type="unfinished"></translation>
+        <translation>Girilen veri geçersiz!</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfSystemInfo</name>
     <message>
         <source>QSysCnfSystemInfo</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfSystemInfo</translation>
     </message>
     <message>
         <source>Basic Infomation</source>
-        <translation type="unfinished"></translation>
+        <translation>Temel bilgiler</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Seri numarası</translation>
     </message>
     <message>
         <source>Product Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Ürün modeli</translation>
     </message>
     <message>
         <source>copy</source>
-        <translation type="unfinished"></translation>
+        <translation>kopyala</translation>
     </message>
     <message>
         <source>Sofware Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Yazılım sürümü</translation>
     </message>
     <message>
         <source>Follow the Public WeChat</source>
-        <translation type="unfinished"></translation>
+        <translation>WeChat hesabımızı takip edin</translation>
     </message>
     <message>
         <source>Get more Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Daha fazla bilgi alın</translation>
     </message>
     <message>
         <source>Phone Monitoring</source>
-        <translation type="unfinished"></translation>
+        <translation>Telefonla izleme</translation>
     </message>
     <message>
         <source>Telnet Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Telnet portu</translation>
     </message>
     <message>
         <source>Hardware Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım sürümü</translation>
     </message>
     <message>
         <source>Cloud ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut ID</translation>
     </message>
     <message>
         <source>QR Tip</source>
-        <translation type="unfinished"></translation>
+        <translation>QR ipucu</translation>
     </message>
     <message>
         <source>Scan QR code Download APP,
 get the device ID</source>
-        <translation type="unfinished"></translation>
+        <translation>QR kodu tarayıp uygulamayı indirin,
+cihaz ID&apos;sini alın</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfTimeSetting</name>
     <message>
         <source>(GMT)Dublin,London,Lisbon,Casablanca</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT)Dublin,Londra,Lizbon,Kazablanka</translation>
     </message>
     <message>
         <source>(GMT+01:00)Amsterdam,Berlin,Madrid,Paris,Rome</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+01:00)Amsterdam,Berlin,Madrid,Paris,Roma</translation>
     </message>
     <message>
         <source>(GMT+02:00)Athens,Jerusalem,Cairo,South Africa,Warsaw</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+02:00)Atina,Kudüs,Kahire,Güney Afrika,Varşova</translation>
     </message>
     <message>
         <source>(GMT+03:00)Baghdad,Kuwait,Riyadh,Moscow</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:00)Bağdat,Kuveyt,Riyad,Moskova</translation>
     </message>
     <message>
         <source>(GMT+03:30)Tehran</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:30)Tahran</translation>
     </message>
     <message>
         <source>(GMT+04:00)Caucasian standard time,Abu Dhabi,Baku</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+04:00)Kafkasya standart saati,Abu Dabi,Bakü</translation>
     </message>
     <message>
         <source>(GMT+4:30)Kabul</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+4:30)Kabil</translation>
     </message>
     <message>
         <source>(GMT+05:00)in Fort Ye Catherine,Islamabad,Karachi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:00)Yekaterinburg,İslamabad,Karaçi</translation>
     </message>
     <message>
         <source>(GMT+05:30)Mumbai,Calcutta,Madras,New Delhi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:30)Mumbai,Kalküta,Madras,Yeni Delhi</translation>
     </message>
     <message>
         <source>(GMT+05:45)Kathmandu</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:45)Katmandu</translation>
     </message>
     <message>
         <source>(GMT+06:00)Almaty,Colombo Dhaka,Novosibirsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:00)Almatı,Kolombo,Dakka,Novosibirsk</translation>
     </message>
     <message>
         <source>(GMT+06:30)Yangon</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:30)Yangon</translation>
     </message>
     <message>
         <source>(GMT+07:00)Bangkok,Hanoi,Jakarta</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+07:00)Bangkok,Hanoi,Cakarta</translation>
     </message>
     <message>
         <source>(GMT+08:00)Beijing,Kuala Lumpur,Singapore</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+08:00)Pekin,Kuala Lumpur,Singapur</translation>
     </message>
     <message>
         <source>(GMT+09:00)Osaka,Sapporo,Seoul,Tokyo,Yakutsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:00)Osaka,Sapporo,Seul,Tokyo,Yakutsk</translation>
     </message>
     <message>
         <source>(GMT+09:30)Adelaide,Darwin</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:30)Adelaide,Darwin</translation>
     </message>
     <message>
         <source>(GMT+10:00)Canberra,Guam,Melbourne,Sydney,Vladivostok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+10:00)Canberra,Guam,Melbourne,Sidney,Vladivostok</translation>
     </message>
     <message>
         <source>(GMT+11:00)Magadan,New Caledonia,Solomon Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+11:00)Magadan,Yeni Kaledonya,Solomon Adaları</translation>
     </message>
     <message>
         <source>(GMT+12:00)Oakland,Wellington,Fiji,Marshall Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+12:00)Auckland,Wellington,Fiji,Marshall Adaları</translation>
     </message>
     <message>
         <source>(GMT+13:00)Nukualofa,the Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+13:00)Nuku&apos;alofa,Samoa Adaları</translation>
     </message>
     <message>
         <source>(GMT-12:00)on the west,Eniwetok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-12:00)Uluslararası tarih çizgisi batısı</translation>
     </message>
     <message>
         <source>(GMT-11:00)Midway Islands,Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-11:00)Midway Adaları,Samoa Adaları</translation>
     </message>
     <message>
         <source>(GMT-10:00) Hawaii</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-10:00) Hawaii</translation>
     </message>
     <message>
         <source>(GMT-9:00)Alaska</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-9:00)Alaska</translation>
     </message>
     <message>
         <source>(GMT-8:00)Pacific time(USA and Canada),Warner</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-8:00)Pasifik saati(ABD ve Kanada),Tijuana</translation>
     </message>
     <message>
         <source>(GMT-7:00)mountain time(USA and Canada) Arizona</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-7:00)Dağ saati(ABD ve Kanada),Arizona</translation>
     </message>
     <message>
         <source>(GMT-6:00)Central time(USA and Canada),Mexico City</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-6:00)Merkezi saat(ABD ve Kanada),Meksiko</translation>
     </message>
     <message>
         <source>(GMT-5:00)Eastern time(U.S. and Canada),Bogota</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-5:00)Doğu saati(ABD ve Kanada),Bogota</translation>
     </message>
     <message>
         <source>(GMT-4:30)Caracas</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-4:30)Karakas</translation>
     </message>
     <message>
         <source>(GMT-4:00)The Atlantic time(Canada),La Paz</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-4:00)Atlantik saati(Kanada),La Paz</translation>
     </message>
     <message>
         <source>(GMT-3:30)Newfoundland</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-3:30)Newfoundland</translation>
     </message>
     <message>
         <source>(GMT-3:00)Brasilia,Buenos Aires,Georgetown</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-3:00)Brasilia,Buenos Aires,Georgetown</translation>
     </message>
     <message>
         <source>(GMT-2:00)In the Atlantic,ascension islands, the island of St.Helena</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-2:00)Orta Atlantik,Ascension Adası,St. Helena</translation>
     </message>
     <message>
         <source>(GMT-1:00)The fast islands,Cape Verde Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-1:00)Azor Adaları,Yeşil Burun Adaları</translation>
     </message>
     <message>
         <source>January</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocak</translation>
     </message>
     <message>
         <source>February</source>
-        <translation type="unfinished"></translation>
+        <translation>Şubat</translation>
     </message>
     <message>
         <source>March</source>
-        <translation type="unfinished"></translation>
+        <translation>Mart</translation>
     </message>
     <message>
         <source>April</source>
-        <translation type="unfinished"></translation>
+        <translation>Nisan</translation>
     </message>
     <message>
         <source>May</source>
-        <translation type="unfinished"></translation>
+        <translation>Mayıs</translation>
     </message>
     <message>
         <source>June</source>
-        <translation type="unfinished"></translation>
+        <translation>Haziran</translation>
     </message>
     <message>
         <source>July</source>
-        <translation type="unfinished"></translation>
+        <translation>Temmuz</translation>
     </message>
     <message>
         <source>August</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağustos</translation>
     </message>
     <message>
         <source>September</source>
-        <translation type="unfinished"></translation>
+        <translation>Eylül</translation>
     </message>
     <message>
         <source>October</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekim</translation>
     </message>
     <message>
         <source>November</source>
-        <translation type="unfinished"></translation>
+        <translation>Kasım</translation>
     </message>
     <message>
         <source>December</source>
-        <translation type="unfinished"></translation>
+        <translation>Aralık</translation>
     </message>
     <message>
         <source>First</source>
-        <translation type="unfinished"></translation>
+        <translation>Birinci</translation>
     </message>
     <message>
         <source>Second</source>
-        <translation type="unfinished"></translation>
+        <translation>İkinci</translation>
     </message>
     <message>
         <source>Third</source>
-        <translation type="unfinished"></translation>
+        <translation>Üçüncü</translation>
     </message>
     <message>
         <source>fourth</source>
-        <translation type="unfinished"></translation>
+        <translation>dördüncü</translation>
     </message>
     <message>
         <source>Finally</source>
-        <translation type="unfinished"></translation>
+        <translation>Son</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazar</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazartesi</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Salı</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Çarşamba</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Perşembe</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuma</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumartesi</translation>
     </message>
     <message>
         <source>Delayed</source>
-        <translation type="unfinished"></translation>
+        <translation>Geri</translation>
     </message>
     <message>
         <source>Advance</source>
-        <translation type="unfinished"></translation>
+        <translation>İleri</translation>
     </message>
     <message>
         <source>QSysCnfTimeSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfTimeSetting</translation>
     </message>
     <message>
         <source>Date TimeZone NTP Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarih, saat dilimi ve NTP ayarı</translation>
     </message>
     <message>
         <source>HH:MM</source>
-        <translation type="unfinished"></translation>
+        <translation>SS:DD</translation>
     </message>
     <message>
         <source>Date Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarih biçimi</translation>
     </message>
     <message>
         <source>System Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem saati</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş zamanı</translation>
     </message>
     <message>
         <source>Clock Adjust</source>
-        <translation type="unfinished"></translation>
+        <translation>Saat ayarı</translation>
     </message>
     <message>
         <source>MM</source>
-        <translation type="unfinished"></translation>
+        <translation>dk</translation>
     </message>
     <message>
         <source>Usable DST</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaz saatini etkinleştir</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç zamanı</translation>
     </message>
     <message>
         <source>Time Zone Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Saat dilimi ayarı</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Uygula</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>NVR clock adjustment can not be less than or equal to zero!</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR saat ayarı sıfır veya daha küçük olamaz!</translation>
     </message>
     <message>
         <source>NVR clock adjustment can not be greater than 60 minutes!</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR saat ayarı 60 dakikadan büyük olamaz!</translation>
     </message>
     <message>
         <source>Time Config Fail!</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman ayarı başarısız!</translation>
     </message>
     <message>
         <source>Config Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Config Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>QSysCnfUserSetting</name>
     <message>
         <source>Remote</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzak</translation>
     </message>
     <message>
         <source>NVR Locate</source>
-        <translation type="unfinished"></translation>
+        <translation>NVR yerel</translation>
     </message>
     <message>
         <source>Locate</source>
-        <translation type="unfinished"></translation>
+        <translation>Kilitli</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Seri numarası</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Durum</translation>
     </message>
     <message>
         <source>Usable</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanılabilir</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekle</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Düzenle</translation>
     </message>
     <message>
         <source>Authority</source>
-        <translation type="unfinished"></translation>
+        <translation>Yetki</translation>
     </message>
     <message>
         <source>QSysCnfUserSetting</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysCnfUserSetting</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please select a user first!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce bir kullanıcı seçin!</translation>
     </message>
     <message>
         <source>Please Login Device First!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen önce cihaza giriş yapın!</translation>
     </message>
     <message>
         <source>Cannot delete online users!</source>
-        <translation type="unfinished"></translation>
+        <translation>Çevrimiçi kullanıcılar silinemez!</translation>
     </message>
     <message>
         <source>Delete User Fail</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı silinemedi</translation>
     </message>
 </context>
 <context>
     <name>QSysConfigLabel</name>
     <message>
         <source>QSysConfigLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>QSysConfigLabel</translation>
     </message>
 </context>
 <context>
     <name>QWidget</name>
     <message>
         <source>Administrator</source>
-        <translation type="unfinished"></translation>
+        <translation>Yönetici</translation>
     </message>
     <message>
         <source>Operator</source>
-        <translation type="unfinished"></translation>
+        <translation>Operatör</translation>
     </message>
     <message>
         <source>Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>İzleyici</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Jan.</source>
-        <translation type="unfinished"></translation>
+        <translation>Oca.</translation>
     </message>
     <message>
         <source>Feb.</source>
-        <translation type="unfinished"></translation>
+        <translation>Şub.</translation>
     </message>
     <message>
         <source>Mar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mar.</translation>
     </message>
     <message>
         <source>Apr.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nis.</translation>
     </message>
     <message>
         <source>May.</source>
-        <translation type="unfinished"></translation>
+        <translation>May.</translation>
     </message>
     <message>
         <source>Jun.</source>
-        <translation type="unfinished"></translation>
+        <translation>Haz.</translation>
     </message>
     <message>
         <source>Jui.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tem.</translation>
     </message>
     <message>
         <source>Aug.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağu.</translation>
     </message>
     <message>
         <source>Sep.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eyl.</translation>
     </message>
     <message>
         <source>Oct.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eki.</translation>
     </message>
     <message>
         <source>Nov.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kas.</translation>
     </message>
     <message>
         <source>Dec.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ara.</translation>
     </message>
     <message>
         <source>First</source>
-        <translation type="unfinished"></translation>
+        <translation>Birinci</translation>
     </message>
     <message>
         <source>Second</source>
-        <translation type="unfinished"></translation>
+        <translation>İkinci</translation>
     </message>
     <message>
         <source>Third</source>
-        <translation type="unfinished"></translation>
+        <translation>Üçüncü</translation>
     </message>
     <message>
         <source>Fourth</source>
-        <translation type="unfinished"></translation>
+        <translation>Dördüncü</translation>
     </message>
     <message>
         <source>Last</source>
-        <translation type="unfinished"></translation>
+        <translation>Son</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazar</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazartesi</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Salı</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Çarşamba</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Perşembe</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuma</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumartesi</translation>
     </message>
     <message>
         <source>30 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>30 dakika</translation>
     </message>
     <message>
         <source>60 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>60 dakika</translation>
     </message>
     <message>
         <source>90 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>90 dakika</translation>
     </message>
     <message>
         <source>120 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>120 dakika</translation>
     </message>
     <message>
         <source>Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel</translation>
     </message>
     <message>
         <source>NTP Server</source>
-        <translation type="unfinished"></translation>
+        <translation>NTP sunucusu</translation>
     </message>
     <message>
         <source>Cloud Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusu</translation>
     </message>
     <message>
         <source>Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation>Basitleştirilmiş Çince</translation>
     </message>
     <message>
         <source>Traditional Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation>Geleneksel Çince</translation>
     </message>
     <message>
         <source>EngLish</source>
-        <translation type="unfinished"></translation>
+        <translation>İngilizce</translation>
     </message>
     <message>
         <source>FLASH</source>
-        <translation type="unfinished"></translation>
+        <translation>FLASH</translation>
     </message>
     <message>
         <source>Stop When Full</source>
-        <translation type="unfinished"></translation>
+        <translation>Dolunca durdur</translation>
     </message>
     <message>
         <source>Overwrite When Full</source>
-        <translation type="unfinished"></translation>
+        <translation>Dolunca üzerine yaz</translation>
     </message>
     <message>
         <source>Upload to FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP&apos;ye yükle</translation>
     </message>
     <message>
         <source>Send to Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-postaya gönder</translation>
     </message>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>Her gün</translation>
     </message>
     <message>
         <source>(GMT-12:00)On the west, Eniwetok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-12:00)Uluslararası tarih çizgisi batısı</translation>
     </message>
     <message>
         <source>(GMT-11:00)Midway Islands, Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-11:00)Midway Adaları, Samoa Adaları</translation>
     </message>
     <message>
         <source>(GMT-10:00)Hawaii</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-10:00)Hawaii</translation>
     </message>
     <message>
         <source>(GMT-09:00)Alaska</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-09:00)Alaska</translation>
     </message>
     <message>
         <source>(GMT-08:00)Pacific time (USA and Canada), Warner</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-08:00)Pasifik saati (ABD ve Kanada), Tijuana</translation>
     </message>
     <message>
         <source>(GMT-07:00)mountain time (USA and Canada), Arizona</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-07:00)Dağ saati (ABD ve Kanada), Arizona</translation>
     </message>
     <message>
         <source>(GMT-06:00)Central time (USA and Canada), Mexico City</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-06:00)Merkezi saat (ABD ve Kanada), Meksiko</translation>
     </message>
     <message>
         <source>(GMT-05:00)Eastern time (U.S. and Canada), Bogota</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-05:00)Doğu saati (ABD ve Kanada), Bogota</translation>
     </message>
     <message>
         <source>(GMT-04:30)Caracas</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-04:30)Karakas</translation>
     </message>
     <message>
         <source>(GMT-04:00)The Atlantic time (Canada), La Paz</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-04:00)Atlantik saati (Kanada), La Paz</translation>
     </message>
     <message>
         <source>(GMT-03:30)Newfoundland</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-03:30)Newfoundland</translation>
     </message>
     <message>
         <source>(GMT-03:00)Brasilia, Buenos Aires, Georgetown</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-03:00)Brasilia, Buenos Aires, Georgetown</translation>
     </message>
     <message>
         <source>(GMT-02:00)In the Atlantic, ascension islands, the island of St. Helena</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-02:00)Orta Atlantik, Ascension Adası, St. Helena</translation>
     </message>
     <message>
         <source>(GMT-01:00)The fast islands, Cape Verde Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT-01:00)Azor Adaları, Yeşil Burun Adaları</translation>
     </message>
     <message>
         <source>(GMT)Dublin, London, Lisbon, Casablanca</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT)Dublin, Londra, Lizbon, Kazablanka</translation>
     </message>
     <message>
         <source>(GMT+01:00)Amsterdam, Berlin, Madrid, Paris, Rome</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+01:00)Amsterdam, Berlin, Madrid, Paris, Roma</translation>
     </message>
     <message>
         <source>(GMT+02:00)Athens, Jerusalem, Cairo, South Africa, Warsaw</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+02:00)Atina, Kudüs, Kahire, Güney Afrika, Varşova</translation>
     </message>
     <message>
         <source>(GMT+03:00)Baghdad, Kuwait, Riyadh, Moscow</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:00)Bağdat, Kuveyt, Riyad, Moskova</translation>
     </message>
     <message>
         <source>(GMT+03:30)Tehran</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+03:30)Tahran</translation>
     </message>
     <message>
         <source>(GMT+04:00)Caucasian standard time, Abu Dhabi, Baku</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+04:00)Kafkasya standart saati, Abu Dabi, Bakü</translation>
     </message>
     <message>
         <source>(GMT+04:30)Kabul</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+04:30)Kabil</translation>
     </message>
     <message>
         <source>(GMT+05:00)in Fort Ye Catherine, Islamabad, Karachi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:00)Yekaterinburg, İslamabad, Karaçi</translation>
     </message>
     <message>
         <source>(GMT+05:30)Mumbai, Calcutta, Madras, New Delhi</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:30)Mumbai, Kalküta, Madras, Yeni Delhi</translation>
     </message>
     <message>
         <source>(GMT+05:45)Kathmandu</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+05:45)Katmandu</translation>
     </message>
     <message>
         <source>(GMT+06:00)Almaty, Colombo, Dhaka, Novosibirsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:00)Almatı, Kolombo, Dakka, Novosibirsk</translation>
     </message>
     <message>
         <source>(GMT+06:30)Yangon</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+06:30)Yangon</translation>
     </message>
     <message>
         <source>(GMT+07:00)Bangkok, Hanoi, Jakarta</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+07:00)Bangkok, Hanoi, Cakarta</translation>
     </message>
     <message>
         <source>(GMT+08:00)Beijing, Kuala Lumpur, Singapore</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+08:00)Pekin, Kuala Lumpur, Singapur</translation>
     </message>
     <message>
         <source>(GMT+09:00)Osaka, Sapporo, Seoul, Tokyo, Yakutsk</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:00)Osaka, Sapporo, Seul, Tokyo, Yakutsk</translation>
     </message>
     <message>
         <source>(GMT+09:30)Adelaide, Darwin</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+09:30)Adelaide, Darwin</translation>
     </message>
     <message>
         <source>(GMT+10:00)Canberra, Guam, Melbourne, Sydney, Vladivostok</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+10:00)Canberra, Guam, Melbourne, Sidney, Vladivostok</translation>
     </message>
     <message>
         <source>(GMT+11:00)Magadan, New Caledonia, Solomon Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+11:00)Magadan, Yeni Kaledonya, Solomon Adaları</translation>
     </message>
     <message>
         <source>(GMT+12:00)Oakland, Wellington, Fiji, Marshall Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+12:00)Auckland, Wellington, Fiji, Marshall Adaları</translation>
     </message>
     <message>
         <source>(GMT+13:00)Nukualofa, the Samoa Islands</source>
-        <translation type="unfinished"></translation>
+        <translation>(GMT+13:00)Nuku&apos;alofa, Samoa Adaları</translation>
     </message>
     <message>
         <source>CBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CBR</translation>
     </message>
     <message>
         <source>VBR</source>
-        <translation type="unfinished"></translation>
+        <translation>VBR</translation>
     </message>
     <message>
         <source>CVBR</source>
-        <translation type="unfinished"></translation>
+        <translation>CVBR</translation>
     </message>
     <message>
         <source>Port 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Port 1</translation>
     </message>
     <message>
         <source>Normally Closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Normalde kapalı</translation>
     </message>
     <message>
         <source>Normally Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Normalde açık</translation>
     </message>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüksek</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Düşük</translation>
     </message>
     <message>
         <source>H264</source>
-        <translation type="unfinished"></translation>
+        <translation>H264</translation>
     </message>
     <message>
         <source>CIF</source>
-        <translation type="unfinished"></translation>
+        <translation>CIF</translation>
     </message>
     <message>
         <source>QCIF</source>
-        <translation type="unfinished"></translation>
+        <translation>QCIF</translation>
     </message>
     <message>
         <source>D1</source>
-        <translation type="unfinished"></translation>
+        <translation>D1</translation>
     </message>
     <message>
         <source>25</source>
-        <translation type="unfinished"></translation>
+        <translation>25</translation>
     </message>
     <message>
         <source>Enabled by time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zamana göre etkin</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik</translation>
     </message>
     <message>
         <source>passive</source>
-        <translation type="unfinished"></translation>
+        <translation>pasif</translation>
     </message>
     <message>
         <source>active</source>
-        <translation type="unfinished"></translation>
+        <translation>aktif</translation>
     </message>
     <message>
         <source>day and night</source>
-        <translation type="unfinished"></translation>
+        <translation>gece ve gündüz</translation>
     </message>
     <message>
         <source>Manual mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel mod</translation>
     </message>
     <message>
         <source>Inverse passive</source>
-        <translation type="unfinished"></translation>
+        <translation>Ters pasif</translation>
     </message>
     <message>
         <source>Soft photosensitive</source>
-        <translation type="unfinished"></translation>
+        <translation>Yumuşak ışık algılama</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>Orta</translation>
     </message>
     <message>
         <source>60HZ</source>
-        <translation type="unfinished"></translation>
+        <translation>60HZ</translation>
     </message>
     <message>
         <source>50HZ</source>
-        <translation type="unfinished"></translation>
+        <translation>50HZ</translation>
     </message>
     <message>
         <source>Night</source>
-        <translation type="unfinished"></translation>
+        <translation>Gece</translation>
     </message>
     <message>
         <source>Day</source>
-        <translation type="unfinished"></translation>
+        <translation>Gündüz</translation>
     </message>
     <message>
         <source>Indoor</source>
-        <translation type="unfinished"></translation>
+        <translation>İç mekân</translation>
     </message>
     <message>
         <source>outdoor</source>
-        <translation type="unfinished"></translation>
+        <translation>dış mekân</translation>
     </message>
     <message>
         <source>BINNING</source>
-        <translation type="unfinished"></translation>
+        <translation>BINNING</translation>
     </message>
     <message>
         <source>SKIP</source>
-        <translation type="unfinished"></translation>
+        <translation>SKIP</translation>
     </message>
     <message>
         <source>IDC</source>
-        <translation type="unfinished"></translation>
+        <translation>IDC</translation>
     </message>
     <message>
         <source>Auto White Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik beyaz dengesi</translation>
     </message>
     <message>
         <source>Locke White Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Beyaz dengesini kilitle</translation>
     </message>
     <message>
         <source>Incandescent lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Akkor lamba</translation>
     </message>
     <message>
         <source>Diurnal lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Floresan lamba</translation>
     </message>
     <message>
         <source>Warm light lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Sıcak ışık lambası</translation>
     </message>
     <message>
         <source>Tungsten lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Tungsten lamba</translation>
     </message>
     <message>
         <source>Manual White Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel beyaz dengesi</translation>
     </message>
     <message>
         <source>According To Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zamana göre</translation>
     </message>
     <message>
         <source>PAL</source>
-        <translation type="unfinished"></translation>
+        <translation>PAL</translation>
     </message>
     <message>
         <source>NTSC</source>
-        <translation type="unfinished"></translation>
+        <translation>NTSC</translation>
     </message>
     <message>
         <source>1 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>1 dakika</translation>
     </message>
     <message>
         <source>10 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>10 dakika</translation>
     </message>
     <message>
         <source>20 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>20 dakika</translation>
     </message>
     <message>
         <source>40 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>40 dakika</translation>
     </message>
     <message>
         <source>50 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>50 dakika</translation>
     </message>
     <message>
         <source>TCP</source>
-        <translation type="unfinished"></translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <source>Station</source>
-        <translation type="unfinished"></translation>
+        <translation>Station</translation>
     </message>
     <message>
         <source>Unencrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifresiz</translation>
     </message>
     <message>
         <source>WPA</source>
-        <translation type="unfinished"></translation>
+        <translation>WPA</translation>
     </message>
     <message>
         <source>WEP</source>
-        <translation type="unfinished"></translation>
+        <translation>WEP</translation>
     </message>
     <message>
         <source>Sub Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Video And Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Video ve ses</translation>
     </message>
     <message>
         <source>Main Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>Main Strem</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>SD1,SD2,USB storage</source>
-        <translation type="unfinished"></translation>
+        <translation>SD1,SD2,USB depolama</translation>
     </message>
     <message>
         <source>SD1,USB,SD2 storage</source>
-        <translation type="unfinished"></translation>
+        <translation>SD1,USB,SD2 depolama</translation>
     </message>
     <message>
         <source>SD2,SD1,USB storage</source>
-        <translation type="unfinished"></translation>
+        <translation>SD2,SD1,USB depolama</translation>
     </message>
     <message>
         <source>SD2,USB,SD1 storage</source>
-        <translation type="unfinished"></translation>
+        <translation>SD2,USB,SD1 depolama</translation>
     </message>
     <message>
         <source>USB,SD1,SD2 storage</source>
-        <translation type="unfinished"></translation>
+        <translation>USB,SD1,SD2 depolama</translation>
     </message>
     <message>
         <source>USB,SD2,SD1 storage</source>
-        <translation type="unfinished"></translation>
+        <translation>USB,SD2,SD1 depolama</translation>
     </message>
     <message>
         <source>Stop Recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydı durdur</translation>
     </message>
     <message>
         <source>Overlay Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Üzerine yaz</translation>
     </message>
     <message>
         <source>10 Minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>10 dakika</translation>
     </message>
     <message>
         <source>20 Minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>20 dakika</translation>
     </message>
     <message>
         <source>30 Minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>30 dakika</translation>
     </message>
     <message>
         <source>Left Top corner</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol üst köşe</translation>
     </message>
     <message>
         <source>Right Top corner</source>
-        <translation type="unfinished"></translation>
+        <translation>Sağ üst köşe</translation>
     </message>
     <message>
         <source>Left Bottom corner</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol alt köşe</translation>
     </message>
     <message>
         <source>Right Buttom corner</source>
-        <translation type="unfinished"></translation>
+        <translation>Sağ alt köşe</translation>
     </message>
     <message>
         <source>yyyy-mm-dd hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>yyyy-mm-dd hh:mm:ss</translation>
     </message>
     <message>
         <source>yyyy/mm/dd hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>yyyy/mm/dd hh:mm:ss</translation>
     </message>
     <message>
         <source>yy-mm-dd hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>yy-mm-dd hh:mm:ss</translation>
     </message>
     <message>
         <source>yy/mm/dd hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>yy/mm/dd hh:mm:ss</translation>
     </message>
     <message>
         <source>hh:mm:ss dd/mm/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss dd/mm/yyyy</translation>
     </message>
     <message>
         <source>hh:mm:ss dd-mm-yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss dd-mm-yyyy</translation>
     </message>
     <message>
         <source>hh:mm:ss mm/dd/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss mm/dd/yyyy</translation>
     </message>
     <message>
         <source>hh:mm:ss mm-dd-yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>hh:mm:ss mm-dd-yyyy</translation>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation>Çözünürlük</translation>
     </message>
     <message>
         <source>Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Bit hızı</translation>
     </message>
     <message>
         <source>Resolution and Bitrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Çözünürlük ve bit hızı</translation>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation type="unfinished"></translation>
+        <translation>Anlık görüntü</translation>
     </message>
 </context>
 <context>
     <name>RealPlayMenu</name>
     <message>
         <source>Stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Akış</translation>
     </message>
     <message>
         <source>Stop preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Önizlemeyi durdur</translation>
     </message>
     <message>
         <source>Stop all preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm önizlemeleri durdur</translation>
     </message>
     <message>
         <source>Manual recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Manuel kayıt</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakala</translation>
     </message>
     <message>
         <source>Intercom</source>
-        <translation type="unfinished"></translation>
+        <translation>İnterkom</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses</translation>
     </message>
     <message>
         <source>Drive Away</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzaklaştır</translation>
     </message>
     <message>
         <source>Remote Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzaktan ayar</translation>
     </message>
     <message>
         <source>Sync.time</source>
-        <translation type="unfinished"></translation>
+        <translation>Saati eşitle</translation>
     </message>
     <message>
         <source>Video Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yönetimi</translation>
     </message>
     <message>
         <source>Mainstream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>Substream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Aç</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Kapat</translation>
+        <translation>Kapat</translation>
     </message>
 </context>
 <context>
     <name>RecordSchedule</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekle</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>  Record Device</source>
-        <translation type="unfinished"></translation>
+        <translation>  Kayıt cihazı</translation>
     </message>
     <message>
         <source>Add Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Strateji ekle</translation>
     </message>
     <message>
         <source>Delete Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Stratejiyi sil</translation>
     </message>
     <message>
         <source>  Record time</source>
-        <translation type="unfinished"></translation>
+        <translation>  Kayıt zamanı</translation>
     </message>
     <message>
         <source>All day</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm gün</translation>
     </message>
     <message>
         <source>Workday</source>
-        <translation type="unfinished"></translation>
+        <translation>İş günü</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Özel</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazartesi</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Salı</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Çarşamba</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Perşembe</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuma</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumartesi</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazar</translation>
     </message>
     <message>
         <source>Drag up the time period for removal</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaldırmak için zaman dilimini yukarı sürükleyin</translation>
     </message>
     <message>
         <source>Record strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt stratejisi</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Durdur</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlat</translation>
     </message>
     <message>
         <source>Stop record</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydı durdur</translation>
     </message>
     <message>
         <source>Start record</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydı başlat</translation>
     </message>
     <message>
         <source>Please add at least one device</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen en az bir cihaz ekleyin</translation>
     </message>
     <message>
         <source>Please add at least one video save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen en az bir video kayıt yolu ekleyin</translation>
     </message>
     <message>
         <source>No available disk, please configure the disk</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanılabilir disk yok, lütfen disk yapılandırın</translation>
     </message>
     <message>
         <source>There is not enough storage space to save the video file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Video dosyasını kaydetmek için yeterli depolama alanı yok.</translation>
     </message>
     <message>
         <source>There is not enough disk space, the video will stop.</source>
-        <translation type="unfinished"></translation>
+        <translation>Disk alanı yetersiz, kayıt duracak.</translation>
     </message>
     <message>
         <source>The strategy name is too long to be stored, please use a shorter one</source>
-        <translation type="unfinished"></translation>
+        <translation>Strateji adı kaydedilemeyecek kadar uzun, lütfen daha kısa bir ad kullanın</translation>
     </message>
     <message>
         <source>The strategy is in the record, are you sure you want to delete it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Strateji kayıtta, silmek istediğinizden emin misiniz?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete this strategy?</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu stratejiyi silmek istediğinizden emin misiniz?</translation>
     </message>
     <message>
         <source>Please select the device you want to delete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen silinecek cihazı seçin!</translation>
     </message>
     <message>
         <source>The video save path %1 of the strategy &quot;%2&quot; is not available. Its recording stops until the path is back.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%2&quot; stratejisinin video kayıt yolu %1 kullanılamıyor. Yol geri gelene kadar kayıt durur.</translation>
     </message>
 </context>
 <context>
     <name>RecordWnd</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Search device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz ara</translation>
     </message>
     <message>
         <source>Record Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yedekleme</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç zamanı</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş zamanı</translation>
     </message>
     <message>
         <source>Download Progress:</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme ilerlemesi:</translation>
     </message>
     <message>
         <source>Start Download</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirmeyi başlat</translation>
     </message>
     <message>
         <source>End Download</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirmeyi bitir</translation>
     </message>
     <message>
         <source>Open Download</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme klasörünü aç</translation>
     </message>
     <message>
         <source>Current Device:</source>
-        <translation type="unfinished"></translation>
+        <translation>Geçerli cihaz:</translation>
     </message>
     <message>
         <source>Inquire</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorgula</translation>
     </message>
     <message>
         <source>Front end video</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön uç video</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tümü</translation>
     </message>
     <message>
         <source>Timed video</source>
-        <translation type="unfinished"></translation>
+        <translation>Zamanlı kayıt</translation>
     </message>
     <message>
         <source>IO alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>IO alarmı</translation>
     </message>
     <message>
         <source>Motion Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Hareket algılama</translation>
     </message>
     <message>
         <source>Audio and video</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses ve video</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>Sub-stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynat</translation>
     </message>
     <message>
         <source>Frame skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Kare atla</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Durdur</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Önceki</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Sonraki</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakala</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt</translation>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam ekran</translation>
     </message>
     <message>
         <source>multiple</source>
-        <translation type="unfinished"></translation>
+        <translation>Hız</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses</translation>
     </message>
     <message>
         <source>synchronous replay</source>
-        <translation type="unfinished"></translation>
+        <translation>eşzamanlı oynatma</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Duraklat</translation>
     </message>
     <message>
         <source>Ordinary</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Move</source>
-        <translation type="unfinished"></translation>
+        <translation>Hareket</translation>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm</translation>
     </message>
     <message>
         <source>Vehicle shape</source>
-        <translation type="unfinished"></translation>
+        <translation>Araç şekli</translation>
     </message>
     <message>
         <source>Human shape</source>
-        <translation type="unfinished"></translation>
+        <translation>İnsan şekli</translation>
     </message>
     <message>
         <source>License plate</source>
-        <translation type="unfinished"></translation>
+        <translation>Plaka</translation>
     </message>
     <message>
         <source>Human face</source>
-        <translation type="unfinished"></translation>
+        <translation>İnsan yüzü</translation>
     </message>
     <message>
         <source>animal</source>
-        <translation type="unfinished"></translation>
+        <translation>hayvan</translation>
     </message>
     <message>
         <source>high altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>yüksekten atılan cisim</translation>
     </message>
     <message>
         <source>Ascending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Artan sıralama</translation>
     </message>
     <message>
         <source>Descending sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Azalan sıralama</translation>
     </message>
     <message>
         <source>Cloud sort</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sıralaması</translation>
     </message>
     <message>
         <source>prompt</source>
-        <translation type="unfinished"></translation>
+        <translation>ipucu</translation>
     </message>
     <message>
         <source>Please select the device to operate</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen işlem yapılacak cihazı seçin</translation>
     </message>
     <message>
         <source>Video is downloading, please wait for the download to finish.</source>
-        <translation type="unfinished"></translation>
+        <translation>Video indiriliyor, lütfen indirmenin bitmesini bekleyin.</translation>
     </message>
     <message>
         <source>%1,not available for download</source>
-        <translation type="unfinished"></translation>
+        <translation>%1,indirilemez</translation>
     </message>
     <message>
         <source>This device does not support downloading videos</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu cihaz video indirmeyi desteklemiyor</translation>
     </message>
     <message>
         <source>Start time can not be greater than the end time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç zamanı bitiş zamanından büyük olamaz.</translation>
     </message>
     <message>
         <source>Cross-day download is not currently supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>Günler arası indirme şu an desteklenmiyor.</translation>
     </message>
     <message>
         <source>Stop playback and start downloading videos?</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma durdurulup video indirme başlatılsın mı?</translation>
     </message>
     <message>
         <source>Failed to log in to the device, please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaza giriş yapılamadı, lütfen tekrar deneyin.</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya dizini oluşturulamadı</translation>
     </message>
     <message>
         <source>Preparing download...</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme hazırlanıyor...</translation>
     </message>
     <message>
         <source>Start download</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirmeyi başlat</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Failed to download the video file![%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>Video dosyası indirilemedi![%1]</translation>
     </message>
     <message>
         <source>Failed to download the video file!</source>
-        <translation type="unfinished"></translation>
+        <translation>Video dosyası indirilemedi!</translation>
     </message>
     <message>
         <source>Download finished...</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme bitti...</translation>
     </message>
     <message>
         <source>download is over</source>
-        <translation type="unfinished"></translation>
+        <translation>indirme sona erdi</translation>
     </message>
     <message>
         <source>Download success!</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme başarılı!</translation>
     </message>
     <message>
         <source>There is no video in this time period.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu zaman diliminde video yok.</translation>
     </message>
     <message>
         <source>downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>indiriliyor...</translation>
     </message>
     <message>
         <source>The download stalled and was stopped. The file holds the video up to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme takıldı ve durduruldu. Dosya %1 zamanına kadar videoyu içerir.</translation>
     </message>
     <message>
         <source>invalid device</source>
-        <translation type="unfinished"></translation>
+        <translation>geçersiz cihaz</translation>
     </message>
     <message>
         <source>ONVIF devices do not support remote playback</source>
-        <translation type="unfinished"></translation>
+        <translation>ONVIF cihazları uzaktan oynatmayı desteklemez</translation>
     </message>
     <message>
         <source>No video playback permission</source>
-        <translation type="unfinished"></translation>
+        <translation>Video oynatma yetkisi yok</translation>
     </message>
     <message>
         <source>Waking up the device...</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz uyandırılıyor...</translation>
     </message>
     <message>
         <source>Failed to wake up the device</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz uyandırılamadı</translation>
     </message>
     <message>
         <source>No record!</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yok!</translation>
     </message>
     <message>
         <source>No remote permissions, the logged in user does not have corresponding remote permissions</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzak yetki yok, giriş yapan kullanıcının gerekli uzak yetkileri yok</translation>
     </message>
     <message>
         <source>The maximum number of connections has been reached</source>
-        <translation type="unfinished"></translation>
+        <translation>En fazla bağlantı sayısına ulaşıldı</translation>
     </message>
     <message>
         <source>Download failed, please download again!</source>
-        <translation type="unfinished"></translation>
+        <translation>İndirme başarısız, lütfen yeniden indirin!</translation>
     </message>
     <message>
         <source>The playback data has ended and the video has been broadcast to the last time / latest time of the video on that day</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma verisi sona erdi, video o günün son kayıt zamanına kadar oynatıldı</translation>
     </message>
     <message>
         <source>Failed to get playback data, locate and play a video at a certain time on a certain day, no video at that time and no video at subsequent times.</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma verisi alınamadı: seçilen gün ve saatte ve sonrasında video yok.</translation>
     </message>
     <message>
         <source>The total number of playback channels is full. The number of remote playback channels supported by the current NVR model has reached the upper limit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Oynatma kanalları dolu. Bu NVR modelinin desteklediği uzaktan oynatma kanalı sayısı üst sınıra ulaştı.</translation>
     </message>
     <message>
         <source>The device support simultaneous playback channels number is full</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazın desteklediği eşzamanlı oynatma kanalı sayısı dolu</translation>
     </message>
     <message>
         <source>The current number of previews is full</source>
-        <translation type="unfinished"></translation>
+        <translation>Önizleme sayısı dolu</translation>
     </message>
     <message>
         <source>The device is not connected to a hard disk</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaza sabit disk bağlı değil</translation>
     </message>
     <message>
         <source>Video is downloading, please stop downloading video first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Video indiriliyor, lütfen önce indirmeyi durdurun.</translation>
     </message>
     <message>
         <source>Slow playback does not support recording</source>
-        <translation type="unfinished"></translation>
+        <translation>Yavaş oynatmada kayıt desteklenmez</translation>
     </message>
     <message>
         <source>Full screen display</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam ekran gösterim</translation>
     </message>
     <message>
         <source>Standard display</source>
-        <translation type="unfinished"></translation>
+        <translation>Standart gösterim</translation>
     </message>
     <message>
         <source>Capture failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakalama başarısız</translation>
     </message>
     <message>
         <source>Recording failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt başarısız</translation>
     </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>
     <message>
         <source>%1: this page is not available yet in this client.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: bu sayfa bu istemcide henüz yok.</translation>
     </message>
 </context>
 <context>
     <name>RemoteCfg_Widget</name>
     <message>
         <source>The device did not answer; its settings may not have changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz yanıt vermedi; ayarları değişmemiş olabilir.</translation>
     </message>
     <message>
         <source>The device refused the settings (error %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz ayarları reddetti (hata %1).</translation>
     </message>
 </context>
 <context>
     <name>RemoteConfigSetting</name>
     <message>
         <source>Restarting the network, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ yeniden başlatılıyor, lütfen bekleyin...</translation>
     </message>
     <message>
         <source>Factory reset succeed</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarlarına döndürüldü</translation>
     </message>
     <message>
         <source>Factory reset failed(Failed to get the serial number)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarlarına dönülemedi(seri numarası alınamadı)</translation>
     </message>
     <message>
         <source>Factory reset failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Fabrika ayarlarına dönülemedi</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Ethernet Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Ethernet ayarı</translation>
     </message>
     <message>
         <source>Network Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ durumu</translation>
     </message>
     <message>
         <source>GB28181 Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>GB28181 ayarı</translation>
     </message>
     <message>
         <source>Cloudhost Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut sunucusu ayarı</translation>
     </message>
     <message>
         <source>MediaStream Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya akışı ayarı</translation>
     </message>
     <message>
         <source>Audio Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses kodlama</translation>
     </message>
     <message>
         <source>Audio Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses yakalama</translation>
     </message>
     <message>
         <source>Media Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya bilgisi</translation>
     </message>
     <message>
         <source>Picture Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Resim yakalama</translation>
     </message>
     <message>
         <source>Privacy Mask</source>
-        <translation type="unfinished"></translation>
+        <translation>Gizlilik maskesi</translation>
     </message>
     <message>
         <source>Time and Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman ve başlık</translation>
     </message>
     <message>
         <source>Video Encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Video kodlama</translation>
     </message>
     <message>
         <source>Video Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Video yakalama</translation>
     </message>
     <message>
         <source>Light setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık ayarı</translation>
     </message>
     <message>
         <source>Humanoid detection</source>
-        <translation type="unfinished"></translation>
+        <translation>İnsan algılama</translation>
     </message>
     <message>
         <source>Face recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüz tanıma</translation>
     </message>
     <message>
         <source>License Plate Recognition</source>
-        <translation type="unfinished"></translation>
+        <translation>Plaka tanıma</translation>
     </message>
     <message>
         <source>High altitude parabola</source>
-        <translation type="unfinished"></translation>
+        <translation>Yüksekten atılan cisim</translation>
     </message>
     <message>
         <source>Vehicle shape detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Araç şekli algılama</translation>
     </message>
     <message>
         <source>IO Input Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>IO giriş alarmı</translation>
     </message>
     <message>
         <source>Motion Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Hareket alarmı</translation>
     </message>
     <message>
         <source>Account manage </source>
-        <translation type="unfinished"></translation>
+        <translation>Hesap yönetimi </translation>
     </message>
     <message>
         <source>Time Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman ayarı</translation>
     </message>
     <message>
         <source>Devices Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz dili</translation>
     </message>
     <message>
         <source>Log Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Günlük ayarı</translation>
     </message>
     <message>
         <source>System Maintain</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem bakımı</translation>
     </message>
     <message>
         <source>Regular Maintain</source>
-        <translation type="unfinished"></translation>
+        <translation>Düzenli bakım</translation>
     </message>
     <message>
         <source>Device Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz bilgisi</translation>
     </message>
     <message>
         <source>Audio board input</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses kartı girişi</translation>
     </message>
     <message>
         <source>Network Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ ayarı</translation>
     </message>
     <message>
         <source>Media Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya ayarı</translation>
     </message>
     <message>
         <source>Smart Analyze</source>
-        <translation type="unfinished"></translation>
+        <translation>Akıllı analiz</translation>
     </message>
     <message>
         <source>System Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem ayarı</translation>
     </message>
     <message>
         <source>Hardware setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım ayarı</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Kapat</translation>
+        <translation>Kapat</translation>
     </message>
     <message>
         <source>Remote Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzaktan yapılandırma</translation>
     </message>
     <message>
         <source>Remote Config [Gun-Channel]</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzaktan yapılandırma [Sabit kamera kanalı]</translation>
     </message>
     <message>
         <source>Remote Config [Ball-Channel]</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzaktan yapılandırma [Dome kanalı]</translation>
     </message>
     <message>
         <source>Get System Config Information...</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem yapılandırma bilgisi alınıyor...</translation>
     </message>
     <message>
         <source>it answered with error %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>hata %1 ile yanıt verdi.</translation>
     </message>
     <message>
         <source>its answer could not be understood.</source>
-        <translation type="unfinished"></translation>
+        <translation>yanıtı anlaşılamadı.</translation>
     </message>
     <message>
         <source>The settings could not be read from the device: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayarlar cihazdan okunamadı: %1</translation>
     </message>
     <message>
         <source>the device did not answer.</source>
-        <translation type="unfinished"></translation>
+        <translation>cihaz yanıt vermedi.</translation>
     </message>
 </context>
 <context>
     <name>RunPresetDlg</name>
     <message>
         <source>RunPresetDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>RunPresetDlg</translation>
     </message>
     <message>
         <source>Call Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktasını çağır</translation>
     </message>
     <message>
         <source>Call</source>
-        <translation type="unfinished"></translation>
+        <translation>Çağır</translation>
     </message>
     <message>
         <source>Preset Point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası</translation>
     </message>
 </context>
 <context>
     <name>ST_IOAlarmCapture_Widget</name>
     <message>
         <source>IO Alarm Snap</source>
-        <translation type="unfinished"></translation>
+        <translation>IO alarm yakalama</translation>
     </message>
     <message>
         <source>Capture Time(1-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakalama süresi(1-60)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön yakalama süresi(1-5)</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP&apos;ye yükle</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-postaya gönder</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
 </context>
 <context>
     <name>ST_IOAlarmVideo_Widget</name>
     <message>
         <source>IO Alarm Record</source>
-        <translation type="unfinished"></translation>
+        <translation>IO alarm kaydı</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Video biçimi</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya türü</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön yakalama süresi(1-5)</translation>
     </message>
     <message>
         <source>Record Time(10-600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi(10-600)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP&apos;ye yükle</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-postaya gönder</translation>
     </message>
 </context>
 <context>
     <name>ST_MotionAlarmCapture_Widget</name>
     <message>
         <source>Motion Alarm Snap</source>
-        <translation type="unfinished"></translation>
+        <translation>Hareket alarmı yakalama</translation>
     </message>
     <message>
         <source>Capture Time(1-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakalama süresi(1-60)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön yakalama süresi(1-5)</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP&apos;ye yükle</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-postaya gönder</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
 </context>
 <context>
     <name>ST_MotionAlarmVideo_Widget</name>
     <message>
         <source>Motion Alarm Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Hareket alarmı kaydı</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Video biçimi</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya türü</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön yakalama süresi(1-5)</translation>
     </message>
     <message>
         <source>Record Time(10-600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi(10-600)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP&apos;ye yükle</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-postaya gönder</translation>
     </message>
 </context>
 <context>
     <name>ST_OffNetCapture_Widget</name>
     <message>
         <source>Broken Network Snap</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ kesintisi yakalama</translation>
     </message>
     <message>
         <source>Capture Time(0-60)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakalama süresi(0-60)</translation>
     </message>
     <message>
         <source>Second,0 means that the network automatically stops when it recovers</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye, 0: ağ geri gelince otomatik durur</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön yakalama süresi(1-5)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
 </context>
 <context>
     <name>ST_OffNetVideo_Widget</name>
     <message>
         <source>Broken Network Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Ağ kesintisi kaydı</translation>
     </message>
     <message>
         <source>Second,0 means that the network automatically stops when it recovers</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye, 0: ağ geri gelince otomatik durur</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Video biçimi</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya türü</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön yakalama süresi(1-5)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Record Time(10-600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi(10-600)</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
 </context>
 <context>
     <name>ST_StoreSet_Widget</name>
     <message>
         <source>Storage Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Depolama ayarı</translation>
     </message>
     <message>
         <source>Local Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel depolama</translation>
     </message>
     <message>
         <source>Storage Media</source>
-        <translation type="unfinished"></translation>
+        <translation>Depolama ortamı</translation>
     </message>
     <message>
         <source>Storage Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Depolama stratejisi</translation>
     </message>
     <message>
         <source>Maximum Recording Time</source>
-        <translation type="unfinished"></translation>
+        <translation>En uzun kayıt süresi</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>ST_TimeVideo_Widget</name>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazar</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Pazartesi</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Salı</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Çarşamba</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Perşembe</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuma</translation>
     </message>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumartesi</translation>
     </message>
     <message>
         <source>Everyday</source>
-        <translation type="unfinished"></translation>
+        <translation>Her gün</translation>
     </message>
     <message>
         <source>Schedule Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Planlı kayıt</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Video biçimi</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya türü</translation>
     </message>
     <message>
         <source>Snap frequency(1-3600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakalama sıklığı(1-3600)</translation>
     </message>
     <message>
         <source>Seconds per sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye/resim</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP&apos;ye yükle</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-postaya gönder</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekle</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Period</source>
-        <translation type="unfinished"></translation>
+        <translation>Dönem</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarih</translation>
     </message>
     <message>
         <source>Start Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Başlangıç zamanı</translation>
     </message>
     <message>
         <source>End Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitiş zamanı</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>SY_Account_Widget</name>
     <message>
         <source>Account Manage</source>
-        <translation type="unfinished"></translation>
+        <translation>Hesap yönetimi</translation>
     </message>
     <message>
         <source>Username</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı</translation>
     </message>
     <message>
         <source>User Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı grubu</translation>
     </message>
     <message>
         <source>User status</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı durumu</translation>
     </message>
     <message>
         <source>Add User</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı ekle</translation>
     </message>
     <message>
         <source>Delete User</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı sil</translation>
     </message>
     <message>
         <source>Modify User</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı düzenle</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>Confirm Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Şifreyi onayla</translation>
     </message>
     <message>
         <source>User Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı durumu</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Devre dışı</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>The information added to the user is incomplete, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Eklenen kullanıcı bilgileri eksik, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>The input user password is not consistent, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Girilen şifreler uyuşmuyor, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>The added user has already existed, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Eklenen kullanıcı zaten mevcut, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>The user name or password is too long, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı adı veya şifre çok uzun, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>Please select the user to delete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen silinecek kullanıcıyı seçin!</translation>
     </message>
     <message>
         <source>Cannot delete your own user, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Kendi kullanıcınızı silemezsiniz, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>Please select the user to edit!</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen düzenlenecek kullanıcıyı seçin!</translation>
     </message>
     <message>
         <source>The information modifyed to the user is incomplete, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Değiştirilen kullanıcı bilgileri eksik, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>User does not exist, please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcı mevcut değil, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>Can&apos;t modify user [User Group] and [User Status], please confirm!</source>
-        <translation type="unfinished"></translation>
+        <translation>Kullanıcının [Kullanıcı grubu] ve [Kullanıcı durumu] değiştirilemez, lütfen kontrol edin!</translation>
     </message>
     <message>
         <source>The account list has not been read from the device, so nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hesap listesi cihazdan okunmadı, bu yüzden hiçbir şey değiştirilmedi.</translation>
     </message>
 </context>
 <context>
     <name>SY_ClockTime_Widget</name>
     <message>
         <source>Time Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman ayarı</translation>
     </message>
     <message>
         <source>Update Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Güncelleme modu</translation>
     </message>
     <message>
         <source>Time Zone</source>
-        <translation type="unfinished"></translation>
+        <translation>Saat dilimi</translation>
     </message>
     <message>
         <source>NTP Server IP</source>
-        <translation type="unfinished"></translation>
+        <translation>NTP sunucu IP</translation>
     </message>
     <message>
         <source>NTP Server Port</source>
-        <translation type="unfinished"></translation>
+        <translation>NTP sunucu portu</translation>
     </message>
     <message>
         <source>Refresh interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Yenileme aralığı</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaman</translation>
     </message>
     <message>
         <source>Synchronize with the local time</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel saatle eşitle</translation>
     </message>
     <message>
         <source>Enable DST</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaz saatini etkinleştir</translation>
     </message>
     <message>
         <source>DST Start Datetime</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaz saati başlangıcı</translation>
     </message>
     <message>
         <source>DST End Datetime</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaz saati bitişi</translation>
     </message>
     <message>
         <source>DST Offset Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Yaz saati farkı</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>SY_DevLanguage_Widget</name>
     <message>
         <source>Device language settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz dili ayarları</translation>
     </message>
     <message>
         <source>List of languages</source>
-        <translation type="unfinished"></translation>
+        <translation>Dil listesi</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>SY_Log_Widget</name>
     <message>
         <source>System Log Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem günlüğü ayarı</translation>
     </message>
     <message>
         <source>Debug</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata ayıklama</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Çalışma</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>İşlem</translation>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Alarm</translation>
     </message>
     <message>
         <source>Statistic</source>
-        <translation type="unfinished"></translation>
+        <translation>İstatistik</translation>
     </message>
     <message>
         <source>Common</source>
-        <translation type="unfinished"></translation>
+        <translation>Genel</translation>
     </message>
     <message>
         <source>All Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tüm türler</translation>
     </message>
     <message>
         <source>Output Log Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Çıktı günlük türü</translation>
     </message>
     <message>
         <source>Save Days(7-30)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saklama günü(7-30)</translation>
     </message>
     <message>
         <source>Storage Media</source>
-        <translation type="unfinished"></translation>
+        <translation>Depolama ortamı</translation>
     </message>
     <message>
         <source>Storage Strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Depolama stratejisi</translation>
     </message>
     <message>
         <source>Auto Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Otomatik yedekleme</translation>
     </message>
     <message>
         <source>Backup Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Yedekleme türü</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">Varsayılan</translation>
+        <translation>Varsayılan</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>SY_SystemMaintain_Widget</name>
     <message>
         <source>SimpleRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Basit geri yükleme</translation>
     </message>
     <message>
         <source>Simply restore device parameters(Retain the binding relationship, save Ethernet and password config)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz parametrelerini basit geri yükle(bağlama ilişkisi korunur, Ethernet ve şifre ayarları saklanır)</translation>
     </message>
     <message>
         <source>Simply restore device parameters(save Ethernet and password config)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz parametrelerini basit geri yükle(Ethernet ve şifre ayarları saklanır)</translation>
     </message>
     <message>
         <source>FullRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Tam geri yükleme</translation>
     </message>
     <message>
         <source>Completely restore device parameters to factory settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz parametrelerini tamamen fabrika ayarlarına döndür</translation>
     </message>
     <message>
         <source>Reboot</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden başlat</translation>
     </message>
     <message>
         <source>HWDefRecovery</source>
-        <translation type="unfinished"></translation>
+        <translation>HWDefRecovery</translation>
     </message>
     <message>
         <source>Hardware default values recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım varsayılanlarını geri yükle</translation>
     </message>
     <message>
         <source>(Do not operate without professional)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Uzman olmayanlar kullanmasın)</translation>
     </message>
     <message>
         <source>SystemMaintain</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem bakımı</translation>
     </message>
     <message>
         <source>Factory hardware restored</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım fabrika ayarları geri yüklendi</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
     <message>
         <source>Reseting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Sıfırlanıyor...</translation>
     </message>
     <message>
         <source>dev contain humanface and licesplate funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazda yüz ve plaka tanıma işlev kodu var, lütfen onaylayın</translation>
     </message>
     <message>
         <source>dev contain humanface funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazda yüz tanıma işlev kodu var, lütfen onaylayın</translation>
     </message>
     <message>
         <source>dev contain licesplate funcode, please confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazda plaka tanıma işlev kodu var, lütfen onaylayın</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Restore the device&apos;s settings (network and accounts kept) and restart it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz ayarları geri yüklenip (ağ ve hesaplar korunur) yeniden başlatılsın mı?</translation>
     </message>
     <message>
         <source>Restore every setting of the device to its factory values and restart it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihazın tüm ayarları fabrika değerlerine döndürülüp yeniden başlatılsın mı?</translation>
     </message>
     <message>
         <source>Restart the device now?</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz şimdi yeniden başlatılsın mı?</translation>
     </message>
 </context>
 <context>
     <name>SY_TimeMaintain_Widget</name>
     <message>
         <source>Regular maintenance</source>
-        <translation type="unfinished"></translation>
+        <translation>Düzenli bakım</translation>
     </message>
     <message>
         <source>Maintenance Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Bakım tarihi</translation>
     </message>
     <message>
         <source>Maintenance Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bakım zamanı</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>Please select the maintenance date</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bakım tarihini seçin</translation>
     </message>
     <message>
         <source>Configuration failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Başarılı</translation>
     </message>
     <message>
         <source>Configuration successe</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>SY_VersionInfor_Widget</name>
     <message>
         <source>Mic</source>
-        <translation type="unfinished"></translation>
+        <translation>Mikrofon</translation>
     </message>
     <message>
         <source>Line-In</source>
-        <translation type="unfinished"></translation>
+        <translation>Hat girişi</translation>
     </message>
     <message>
         <source>Normal infraredlight and pwm whitelight</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal kızılötesi ve PWM beyaz ışık</translation>
     </message>
     <message>
         <source>Normal infraredlight</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal kızılötesi ışık</translation>
     </message>
     <message>
         <source>PWM white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM beyaz ışık kartı</translation>
     </message>
     <message>
         <source>PWM Infrared Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM kızılötesi ışık kartı</translation>
     </message>
     <message>
         <source>PWM infrared and white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM kızılötesi ve beyaz ışık kartı</translation>
     </message>
     <message>
         <source>No light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık kartı yok</translation>
     </message>
     <message>
         <source>Passive infrared light board</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasif kızılötesi ışık kartı</translation>
     </message>
     <message>
         <source>PWM Warm Light Board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM sıcak ışık kartı</translation>
     </message>
     <message>
         <source>PWM infrared warm light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM kızılötesi sıcak ışık kartı</translation>
     </message>
     <message>
         <source>PWM infrared white light board</source>
-        <translation type="unfinished"></translation>
+        <translation>PWM kızılötesi beyaz ışık kartı</translation>
     </message>
     <message>
         <source>NULL</source>
-        <translation type="unfinished"></translation>
+        <translation>NULL</translation>
     </message>
     <message>
         <source>PTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>PTZ</translation>
     </message>
     <message>
         <source>PUSH</source>
-        <translation type="unfinished"></translation>
+        <translation>PUSH</translation>
     </message>
     <message>
         <source>HUMANFORM</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANFORM</translation>
     </message>
     <message>
         <source>HUMANFACE</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANFACE</translation>
     </message>
     <message>
         <source>LICENSEPLATE</source>
-        <translation type="unfinished"></translation>
+        <translation>LICENSEPLATE</translation>
     </message>
     <message>
         <source>VEHICLETYPE</source>
-        <translation type="unfinished"></translation>
+        <translation>VEHICLETYPE</translation>
     </message>
     <message>
         <source>VIDEOSUMMAEY</source>
-        <translation type="unfinished"></translation>
+        <translation>VIDEOSUMMAEY</translation>
     </message>
     <message>
         <source>CLOUDVIDEOVIP</source>
-        <translation type="unfinished"></translation>
+        <translation>CLOUDVIDEOVIP</translation>
     </message>
     <message>
         <source>AIPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>AIPTZ</translation>
     </message>
     <message>
         <source>WARMLIGHT</source>
-        <translation type="unfinished"></translation>
+        <translation>WARMLIGHT</translation>
     </message>
     <message>
         <source>INFRAREDTINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>INFRAREDTINYPTZ</translation>
     </message>
     <message>
         <source>FLICKERTINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>FLICKERTINYPTZ</translation>
     </message>
     <message>
         <source>400MP</source>
-        <translation type="unfinished"></translation>
+        <translation>400MP</translation>
     </message>
     <message>
         <source>KALMORAEDITION</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAEDITION</translation>
     </message>
     <message>
         <source>DOUBLELIGHT</source>
-        <translation type="unfinished"></translation>
+        <translation>DOUBLELIGHT</translation>
     </message>
     <message>
         <source>HUMANVEHICLE</source>
-        <translation type="unfinished"></translation>
+        <translation>HUMANVEHICLE</translation>
     </message>
     <message>
         <source>AITINYPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>AITINYPTZ</translation>
     </message>
     <message>
         <source>KALMORAPRO</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAPRO</translation>
     </message>
     <message>
         <source>BIGPTZ</source>
-        <translation type="unfinished"></translation>
+        <translation>BIGPTZ</translation>
     </message>
     <message>
         <source>KALMORALITE</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORALITE</translation>
     </message>
     <message>
         <source>KALMORAPLUS</source>
-        <translation type="unfinished"></translation>
+        <translation>KALMORAPLUS</translation>
     </message>
     <message>
         <source>CRUISE</source>
-        <translation type="unfinished"></translation>
+        <translation>CRUISE</translation>
     </message>
     <message>
         <source>BIGSPK</source>
-        <translation type="unfinished"></translation>
+        <translation>BIGSPK</translation>
     </message>
     <message>
         <source>garden light code</source>
-        <translation type="unfinished"></translation>
+        <translation>bahçe lambası kodu</translation>
     </message>
     <message>
         <source>model change code</source>
-        <translation type="unfinished"></translation>
+        <translation>model değiştirme kodu</translation>
     </message>
     <message>
         <source>6MP model change code</source>
-        <translation type="unfinished"></translation>
+        <translation>6MP model değiştirme kodu</translation>
     </message>
     <message>
         <source>System Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem bilgisi</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopyala</translation>
     </message>
     <message>
         <source>Kernel Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Çekirdek sürümü</translation>
     </message>
     <message>
         <source>File System Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya sistemi sürümü</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Seri numarası</translation>
     </message>
     <message>
         <source>Hardware Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Donanım bilgisi</translation>
     </message>
     <message>
         <source>Audio configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses yapılandırması</translation>
     </message>
     <message>
         <source>Light board type</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık kartı türü</translation>
     </message>
     <message>
         <source>Light board brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Işık kartı parlaklığı</translation>
     </message>
     <message>
         <source>Version Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Sürüm bilgisi</translation>
     </message>
     <message>
         <source>Function code Info</source>
-        <translation type="unfinished"></translation>
+        <translation>İşlev kodu bilgisi</translation>
     </message>
     <message>
         <source>Authorized Function code</source>
-        <translation type="unfinished"></translation>
+        <translation>Yetkili işlev kodu</translation>
     </message>
     <message>
         <source>Support Function Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Desteklenen işlev kodu</translation>
     </message>
     <message>
         <source>function code</source>
-        <translation type="unfinished"></translation>
+        <translation>işlev kodu</translation>
     </message>
     <message>
         <source>File system version has been copied to clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya sistemi sürümü panoya kopyalandı.</translation>
     </message>
     <message>
         <source>Serial number has been copied to clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seri numarası panoya kopyalandı.</translation>
     </message>
 </context>
 <context>
     <name>SimpleDeviceTree</name>
     <message>
         <source>Local Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Yerel cihaz</translation>
     </message>
     <message>
         <source>Cloud Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut cihazı</translation>
     </message>
     <message>
         <source>Channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal %1</translation>
     </message>
 </context>
 <context>
@@ -10788,592 +10811,592 @@ get the device ID</source>
     <name>SplitScreenConsoleWidget</name>
     <message>
         <source>SplitScreenConsoleWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>SplitScreenConsoleWidget</translation>
     </message>
 </context>
 <context>
     <name>TActionWidget</name>
     <message>
         <source>TActionWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>TActionWidget</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
     <name>ToolPage</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Resim</translation>
     </message>
     <message>
         <source>Control panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontrol paneli</translation>
     </message>
 </context>
 <context>
     <name>UniversalListSelectorDialog</name>
     <message>
         <source>Strategy Choice</source>
-        <translation type="unfinished"></translation>
+        <translation>Strateji seçimi</translation>
     </message>
     <message>
         <source>Please select a strategy:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen bir strateji seçin:</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
 </context>
 <context>
     <name>UpdateContentWt</name>
     <message>
         <source>UpdateContentWt</source>
-        <translation type="unfinished"></translation>
+        <translation>UpdateContentWt</translation>
     </message>
     <message>
         <source>Update content:</source>
-        <translation type="unfinished"></translation>
+        <translation>Güncelleme içeriği:</translation>
     </message>
 </context>
 <context>
     <name>UpgradeDlg</name>
     <message>
         <source>UpgradeDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>UpgradeDlg</translation>
     </message>
     <message>
         <source>New version found</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeni sürüm bulundu</translation>
     </message>
     <message>
         <source>&lt;u&gt;Ignore this version and do not remind again&lt;/u&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;u&gt;Bu sürümü yok say ve bir daha hatırlatma&lt;/u&gt;</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Upgrade now</source>
-        <translation type="unfinished"></translation>
+        <translation>Şimdi yükselt</translation>
     </message>
     <message>
         <source>version:</source>
-        <translation type="unfinished"></translation>
+        <translation>sürüm:</translation>
     </message>
 </context>
 <context>
     <name>UpgradeFiles</name>
     <message>
         <source>the file is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>dosya yok</translation>
     </message>
     <message>
         <source>it is a Windows installer</source>
-        <translation type="unfinished"></translation>
+        <translation>bu bir Windows yükleyicisi</translation>
     </message>
     <message>
         <source>starting downloaded installers is turned off</source>
-        <translation type="unfinished"></translation>
+        <translation>indirilen yükleyicileri başlatma kapalı</translation>
     </message>
     <message>
         <source>the file is not executable</source>
-        <translation type="unfinished"></translation>
+        <translation>dosya çalıştırılabilir değil</translation>
     </message>
 </context>
 <context>
     <name>VideoForm</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The device does not support audio!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz sesi desteklemiyor!</translation>
     </message>
     <message>
         <source>No intercom permission</source>
-        <translation type="unfinished"></translation>
+        <translation>İnterkom yetkisi yok</translation>
     </message>
     <message>
         <source>The device does not support intercom!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz interkomu desteklemiyor!</translation>
     </message>
     <message>
         <source>Enable talkback failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>Karşılıklı konuşma açılamadı!</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Karşılıklı konuşma kapatılamadı!</translation>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>Karşılıklı konuşma açılamadı!</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya dizini oluşturulamadı</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi çok kısa. Lütfen 10 saniye sonra durdurun</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz uyandırılamadı</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
     <message>
         <source>Drive away</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzaklaştır</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt</translation>
     </message>
     <message>
         <source>Intercom</source>
-        <translation type="unfinished"></translation>
+        <translation>İnterkom</translation>
     </message>
     <message>
         <source>sound</source>
-        <translation type="unfinished"></translation>
+        <translation>ses</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Yakala</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Kapat</translation>
+        <translation>Kapat</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>VideoForm_D3D</name>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The device does not support audio!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz sesi desteklemiyor!</translation>
     </message>
     <message>
         <source>No intercom permission</source>
-        <translation type="unfinished"></translation>
+        <translation>İnterkom yetkisi yok</translation>
     </message>
     <message>
         <source>The device does not support intercom!</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz interkomu desteklemiyor!</translation>
     </message>
     <message>
         <source>Enable talkback failure!</source>
-        <translation type="unfinished"></translation>
+        <translation>Karşılıklı konuşma açılamadı!</translation>
     </message>
     <message>
         <source>Close the talkback failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Karşılıklı konuşma kapatılamadı!</translation>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
-        <translation type="unfinished"></translation>
+        <translation>Karşılıklı konuşma açılamadı!</translation>
     </message>
     <message>
         <source>Failed to create file directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dosya dizini oluşturulamadı</translation>
     </message>
     <message>
         <source>The recording time is too short. Please stop after 10 seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi çok kısa. Lütfen 10 saniye sonra durdurun</translation>
     </message>
     <message>
         <source>Device wake up failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz uyandırılamadı</translation>
     </message>
 </context>
 <context>
     <name>VideoRecordStatus</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>00:00</source>
-        <translation type="unfinished"></translation>
+        <translation>00:00</translation>
     </message>
 </context>
 <context>
     <name>ViewHelpDlg</name>
     <message>
         <source>1. Mobile phone number registration (enter mobile phone number);</source>
-        <translation type="unfinished"></translation>
+        <translation>1. Cep telefonu numarasıyla kayıt (telefon numarasını girin);</translation>
     </message>
     <message>
         <source>2. Email registration (enter email);</source>
-        <translation type="unfinished"></translation>
+        <translation>2. E-posta ile kayıt (e-posta adresini girin);</translation>
     </message>
     <message>
         <source>3. WeChat registration (enter the user name, log in to Kalmora APP through WeChat and click [My] to view the user name, enter the account management to set the password);</source>
-        <translation type="unfinished"></translation>
+        <translation>3. WeChat ile kayıt (kullanıcı adını girin: Kalmora APP&apos;ye WeChat ile giriş yapıp [Ben] bölümünde kullanıcı adını görün, şifreyi hesap yönetiminde ayarlayın);</translation>
     </message>
     <message>
         <source>ViewHelpDlg</source>
-        <translation type="unfinished"></translation>
+        <translation>ViewHelpDlg</translation>
     </message>
     <message>
         <source>Account registered through Kalmora APP:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalmora APP ile kaydedilen hesap:</translation>
     </message>
     <message>
         <source>Cloud platform registration account</source>
-        <translation type="unfinished"></translation>
+        <translation>Bulut platformu kayıt hesabı</translation>
     </message>
 </context>
 <context>
     <name>WatchPresetDlg</name>
     <message>
         <source>Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayarla</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Get</source>
-        <translation type="unfinished"></translation>
+        <translation>Al</translation>
     </message>
     <message>
         <source>Call</source>
-        <translation type="unfinished"></translation>
+        <translation>Çağır</translation>
     </message>
     <message>
         <source>preset set</source>
-        <translation type="unfinished"></translation>
+        <translation>ön ayar ayarı</translation>
     </message>
     <message>
         <source>Preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön ayar noktası</translation>
     </message>
     <message>
         <source>watch postion</source>
-        <translation type="unfinished"></translation>
+        <translation>bekleme konumu</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>please select a preset point</source>
-        <translation type="unfinished"></translation>
+        <translation>lütfen bir ön ayar noktası seçin</translation>
     </message>
 </context>
 <context>
     <name>WebSocketClient</name>
     <message>
         <source>websocket disconnected,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>websocket bağlantısı kesildi, değiştirilemedi</translation>
     </message>
     <message>
         <source>no answer in time,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>zamanında yanıt yok, değiştirilemedi</translation>
     </message>
     <message>
         <source>websocket invalid,modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>websocket geçersiz, değiştirilemedi</translation>
     </message>
     <message>
         <source>unknown error(%1),modify failed</source>
-        <translation type="unfinished"></translation>
+        <translation>bilinmeyen hata(%1), değiştirilemedi</translation>
     </message>
 </context>
 <context>
     <name>ZEL_Wait_Widge</name>
     <message>
         <source>Get System Config Information...</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistem yapılandırma bilgisi alınıyor...</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Yeniden dene</translation>
     </message>
 </context>
 <context>
     <name>ptzui</name>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>The device has been removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cihaz kaldırıldı.</translation>
     </message>
 </context>
 <context>
     <name>recordAddDevicesDlg</name>
     <message>
         <source>Add Record Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt cihazı ekle</translation>
     </message>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>İletişim kutusu</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Ekle</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Hold down the CTRL key to select more, press CTRL+A to select all.</source>
-        <translation type="unfinished"></translation>
+        <translation>Birden fazla seçmek için CTRL tuşunu basılı tutun, tümünü seçmek için CTRL+A&apos;ya basın.</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Ad</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Tür</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Durum</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Only 20 devices are allowed to be added to a single strategy</source>
-        <translation type="unfinished"></translation>
+        <translation>Bir stratejiye en fazla 20 cihaz eklenebilir</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
     <message>
         <source>The other strategy have been added!</source>
-        <translation type="unfinished"></translation>
+        <translation>Başka stratejiye eklenmiş!</translation>
     </message>
     <message>
         <source>: the device ID is too long to record</source>
-        <translation type="unfinished"></translation>
+        <translation>: cihaz ID&apos;si kayıt için çok uzun</translation>
     </message>
     <message>
         <source>Add Patrol Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Devriye cihazı ekle</translation>
     </message>
 </context>
 <context>
     <name>recordAdvanceConfigDlg</name>
     <message>
         <source>Main stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Ana akış</translation>
     </message>
     <message>
         <source>Sub stream</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt akış</translation>
     </message>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>İletişim kutusu</translation>
     </message>
     <message>
         <source>Advanced Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelişmiş yapılandırma</translation>
     </message>
     <message>
         <source>Save Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>İlkeyi kaydet</translation>
     </message>
     <message>
         <source>Delete the old video when it&apos;s full</source>
-        <translation type="unfinished"></translation>
+        <translation>Dolunca eski videoyu sil</translation>
     </message>
     <message>
         <source>Stop the video when it&apos;s full</source>
-        <translation type="unfinished"></translation>
+        <translation>Dolunca kaydı durdur</translation>
     </message>
     <message>
         <source> File config</source>
-        <translation type="unfinished"></translation>
+        <translation> Dosya ayarı</translation>
     </message>
     <message>
         <source>Single File time</source>
-        <translation type="unfinished"></translation>
+        <translation>Tek dosya süresi</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>dk</translation>
     </message>
     <message>
         <source>Stream type</source>
-        <translation type="unfinished"></translation>
+        <translation>Akış türü</translation>
     </message>
     <message>
         <source>Record Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Sesi kaydet</translation>
     </message>
     <message>
         <source>Save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yolu</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">İptal</translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Hint</source>
-        <translation type="unfinished"></translation>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Please add at least one video save path</source>
-        <translation type="unfinished"></translation>
+        <translation>Lütfen en az bir video kayıt yolu ekleyin</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamam</translation>
     </message>
 </context>
 <context>
     <name>st::AlarmSnapForm</name>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön yakalama süresi(1-5)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP&apos;ye yükle</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-postaya gönder</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 <context>
     <name>st::AlarmVideoForm</name>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Video Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Video biçimi</translation>
     </message>
     <message>
         <source>Media Type</source>
-        <translation type="unfinished"></translation>
+        <translation>Medya türü</translation>
     </message>
     <message>
         <source>Precapture Time(1-5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ön yakalama süresi(1-5)</translation>
     </message>
     <message>
         <source>Second(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Saniye</translation>
     </message>
     <message>
         <source>Record Time(10-600)</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt süresi(10-600)</translation>
     </message>
     <message>
         <source>Upload To FTP</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP&apos;ye yükle</translation>
     </message>
     <message>
         <source>Send To Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-postaya gönder</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Hata</translation>
     </message>
     <message>
         <source>The recording configuration has not been read from the device yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Kayıt yapılandırması cihazdan henüz okunmadı</translation>
     </message>
     <message>
         <source>Configuration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarısız</translation>
     </message>
     <message>
         <source>Configuration successful</source>
-        <translation type="unfinished"></translation>
+        <translation>Yapılandırma başarılı</translation>
     </message>
 </context>
 </TS>

@@ -41,8 +41,8 @@ TEST_F(TranslatorsTest, InstalledLanguageChoosesTheCatalogue) {
     const char* yes;
     const char* group;
   } cases[] = {{1, "Yes", "Default"}, {2, "Evet", "Varsayılan"}, {0, "是", "默认"},
-               // A stored language the settings no longer offer: no catalogue, the source texts.
-               {3, "Yes", "Default"}};
+               // The installer's Russian, which the settings list does not offer.
+               {3, "Да", "По умолчанию"}};
   setIni("UI_CONFIG/Install", true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
@@ -72,16 +72,16 @@ TEST_F(TranslatorsTest, WithoutInstallFlagTheStoredLanguageHolds) {
   ASSERT_TRUE(isConfigLoadedFromDatabase());
   EXPECT_EQ(loadTranslators(0, &installed), 3);
   EXPECT_FALSE(installFlagAtStart());
-  EXPECT_EQ(QCoreApplication::translate("SingleApplication", "Cancel"), QString::fromUtf8("Cancel"))
-      << "no Russian catalogue ships";
+  EXPECT_EQ(QCoreApplication::translate("SingleApplication", "Cancel"), QString::fromUtf8("Отмена"))
+      << "the Russian catalogue";
 }
 
-// The client ships one catalogue for each language its settings offer
-// (Simplified Chinese, English, Turkish) and no other.
-TEST(TranslationCatalogues, OneForEachOfferedLanguage) {
+// The client ships one catalogue for each language it starts in (Simplified
+// Chinese, English, Turkish, and Russian from the installer) and no other.
+TEST(TranslationCatalogues, OneForEachLanguageTheClientStartsIn) {
   QStringList shipped = QDir(QStringLiteral(":/translations")).entryList(QDir::Files);
   shipped.sort();
-  EXPECT_EQ(shipped, (QStringList{"kalmora_en.qm", "kalmora_turkey.qm", "kalmora_zh.qm"}));
+  EXPECT_EQ(shipped, (QStringList{"kalmora_en.qm", "kalmora_ru.qm", "kalmora_turkey.qm", "kalmora_zh.qm"}));
 }
 
 // Source texts a spelling check flags keep their wording (they are the

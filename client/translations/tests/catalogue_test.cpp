@@ -1,0 +1,191 @@
+// The translation catalogues under client/translations, read as the files
+// lupdate writes: each finished translation keeps what the program relies on
+// in its source text, and lrelease compiles every catalogue cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include "translations/client_translations.h"
+
+namespace {
+
+struct Message {
+  QString context;
+  QString source;
+  QString translation;
+  QString type;  // "unfinished", "vanished", "obsolete" or empty
+};
+
+// Every message of a .ts file; false when the file cannot be read or parsed.
+bool readCatalogue(const QString& path, std::vector<Message>* out, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = file.errorString();
+    return false;
+  }
+  QXmlStreamReader xml(&file);
+  QString context;
+  Message m;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    const QStringRef name = xml.name();
+    if (name == QLatin1String("name")) {
+      context = xml.readElementText();
+    } else if (name == QLatin1String("message")) {
+      m = Message{context, {}, {}, {}};
+    } else if (name == QLatin1String("source")) {
+      m.source = xml.readElementText();
+    } else if (name == QLatin1String("translation")) {
+      m.type = xml.attributes().value(QLatin1String("type")).toString();
+      m.translation = xml.readElementText();
+      out->push_back(m);
+    }
+  }
+  if (xml.hasError()) *error = xml.errorString();
+  return !xml.hasError();
+}
+
+QStringList sortedMatches(const QRegularExpression& re, const QString& text) {
+  QStringList found;
+  for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured(0);
+  found.sort();
+  return found;
+}
+
+QString leading(const QString& s) { return s.left(s.size() - QString(s).remove(QRegularExpression("^\\s+")).size()); }
+QString trailing(const QString& s) { return s.right(s.size() - QString(s).remove(QRegularExpression("\\s+$")).size()); }
+
+// What is wrong with one translation, or nothing. The program fills the
+// placeholders (%1, %L1, %n) by number; the accelerators (&) and the HTML
+// tags are read by the widgets; the blanks at either end line texts up.
+QString checkTranslation(const Message& m) {
+  static const QRegularExpression placeholder(QStringLiteral("%(L?\\d+|n)"));
+  static const QRegularExpression tag(QStringLiteral("</?[A-Za-z][^<>]*>"));
+  QStringList faults;
+  QStringList want = sortedMatches(placeholder, m.source), got = sortedMatches(placeholder, m.translation);
+  want.removeDuplicates();
+  got.removeDuplicates();
+  if (want != got) faults << QStringLiteral("placeholders %1 instead of %2").arg(got.join(','), want.join(','));
+  const int ampersands = m.source.count('&');
+  if (ampersands > 0 && m.translation.count('&') != ampersands)
+    faults << QStringLiteral("%1 '&' instead of %2").arg(m.translation.count('&')).arg(ampersands);
+  if (sortedMatches(tag, m.source) != sortedMatches(tag, m.translation))
+    faults << QStringLiteral("tags %1 instead of %2")
+                  .arg(sortedMatches(tag, m.translation).join(' '), sortedMatches(tag, m.source).join(' '));
+  // A full-width mark (Chinese "，") carries its own space.
+  static const QRegularExpression fullWidthEnd(QStringLiteral("[\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]$"));
+  const bool spacedByMark = trailing(m.translation).isEmpty() && fullWidthEnd.match(m.translation).hasMatch();
+  if (leading(m.source) != leading(m.translation) || (trailing(m.source) != trailing(m.translation) && !spacedByMark))
+    faults << QStringLiteral("blanks at the ends differ from the source's");
+  return faults.join(QStringLiteral("; "));
+}
+
+const char* const kCatalogues[] = {"kalmora_zh.ts", "kalmora_en.ts", "kalmora_turkey.ts", "kalmora_ru.ts"};
+
+QString cataloguePath(const char* name) {
+  return QStringLiteral(KALMORA_SOURCE_DIR "/client/translations/") + QString::fromLatin1(name);
+}
+
+TEST(CatalogueCheck, FindsTheFaultsOfATranslation) {
+  const struct {
+    const char* source;
+    const char* translation;
+    bool sound;
+  } cases[] = {
+      {"Preset point:%1", "Ön ayar noktası:%1", true},
+      {"Preset point:%1", "Ön ayar noktası:", false},
+      {"Restore failed on %1 of %2 devices", "%2 cihazdan %1 tanesinde", true},  // order may change
+      {"Restore failed on %1 of %2 devices", "%1 cihazdan %1 tanesinde", false},
+      {"%L1 MB", "%1 MB", false},
+      {"&Open", "&Открыть", true},
+      {"&Open", "Открыть", false},
+      {"Open", "&Открыть", true},  // an accelerator of the translation's own
+      {"<u>Click to refresh</u>", "<u>Нажмите</u>", true},
+      {"<u>Click to refresh</u>", "Нажмите", false},
+      {"  Record time", "  Время записи", true},
+      {"  Record time", "Время записи", false},
+      {"Remember password ", "Запомнить пароль", false},
+      {"Please enter an address, ", "请输入地址，", true},
+      {"Please enter an address, ", "请输入地址", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " -> " + c.translation);
+    const Message m{"Ctx", QString::fromUtf8(c.source), QString::fromUtf8(c.translation), {}};
+    EXPECT_EQ(checkTranslation(m).isEmpty(), c.sound) << checkTranslation(m).toStdString();
+  }
+}
+
+TEST(Catalogues, TranslationsKeepPlaceholdersAcceleratorsTagsAndBlanks) {
+  for (const char* name : kCatalogues) {
+    SCOPED_TRACE(name);
+    std::vector<Message> messages;
+    QString error;
+    ASSERT_TRUE(readCatalogue(cataloguePath(name), &messages, &error)) << error.toStdString();
+    ASSERT_FALSE(messages.empty());
+    QStringList faults;
+    for (const Message& m : messages) {
+      if (m.translation.isEmpty() || !m.type.isEmpty()) continue;  // shown as the source text
+      const QString fault = checkTranslation(m);
+      if (!fault.isEmpty()) faults << QStringLiteral("%1 \"%2\" -> \"%3\": %4").arg(m.context, m.source, m.translation, fault);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faulty translations:\n"
+                                  << faults.mid(0, 40).join('\n').toStdString();
+  }
+}
+
+TEST(Catalogues, LreleaseCompilesEachWithoutAWarning) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  for (const char* name : kCatalogues) {
+    SCOPED_TRACE(name);
+    QProcess lrelease;
+    lrelease.setProcessChannelMode(QProcess::MergedChannels);
+    lrelease.start(QStringLiteral(KALMORA_LRELEASE),
+                   {QStringLiteral("-silent"), cataloguePath(name), QStringLiteral("-qm"), out.filePath("out.qm")});
+    ASSERT_TRUE(lrelease.waitForFinished(60000));
+    EXPECT_EQ(lrelease.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(lrelease.readAll()).trimmed(), QString()) << "lrelease said something";
+    EXPECT_GT(QFileInfo(out.filePath("out.qm")).size(), 0);
+  }
+}
+
+// The compiled catalogues built into the program: a Turkish or Russian user
+// sees the login dialog, the main window and the settings page in that language.
+TEST(CompiledCatalogues, ShowTheMainScreensInTurkishAndRussian) {
+  initClientTranslations();
+  const struct {
+    const char* qm;
+    const char* context;
+    const char* source;
+    const char* translation;
+  } cases[] = {
+      {"kalmora_turkey.qm", "LoginWidget", "Login", "Giriş"},
+      {"kalmora_turkey.qm", "MainWindow", "Device Manage", "Cihaz yönetimi"},
+      {"kalmora_turkey.qm", "CSysBasicConfig", "System Language", "Sistem dili"},
+      {"kalmora_ru.qm", "LoginWidget", "Login", "Вход"},
+      {"kalmora_ru.qm", "MainWindow", "Device Manage", "Устройства"},
+      {"kalmora_ru.qm", "CSysBasicConfig", "System Language", "Язык системы"},
+      {"kalmora_ru.qm", "SingleApplication", "Cancel", "Отмена"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.qm) + " " + c.context + " " + c.source);
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(":/translations/") + QString::fromLatin1(c.qm)));
+    EXPECT_EQ(t.translate(c.context, c.source), QString::fromUtf8(c.translation));
+  }
+}
+
+}  // namespace
