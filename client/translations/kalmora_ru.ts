@@ -242,7 +242,7 @@
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>All day arming</source>
@@ -1482,7 +1482,7 @@ corners of the target area in the line drawing area</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>All Frame</source>
@@ -2708,11 +2708,11 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Local user login</source>
-        <translation>Вход локального пользователя</translation>
+        <translation>Локальный вход</translation>
     </message>
     <message>
         <source>Platform user login</source>
-        <translation>Вход пользователя платформы</translation>
+        <translation>Вход на платформу</translation>
     </message>
     <message>
         <source>Kalmora App QR code scanning </source>
@@ -2780,7 +2780,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Please enter the cloud platform registration account</source>
-        <translation>Ваш аккаунт облачной платформы</translation>
+        <translation>Ваш облачный аккаунт</translation>
     </message>
     <message>
         <source>Please enter your password</source>
@@ -3818,7 +3818,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>modify local password</source>
-        <translation>изменить локальный пароль</translation>
+        <translation>Изменить локальный пароль</translation>
     </message>
     <message>
         <source>Clipvane</source>
@@ -3826,7 +3826,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>login local account</source>
-        <translation>войти в локальный аккаунт</translation>
+        <translation>Войти в локальный аккаунт</translation>
     </message>
     <message>
         <source>Log Out</source>
@@ -4272,13 +4272,13 @@ Current scheme:</source>
         <source>login cloud account
 manage cloud devices</source>
         <translation>войти в облачный аккаунт
-управлять облачными устройствами</translation>
+для облачных устройств</translation>
     </message>
     <message>
         <source>login local account
 manage local devices</source>
-        <translation>войти в локальный аккаунт
-управлять локальными устройствами</translation>
+        <translation>локальный вход
+для локальных устройств</translation>
     </message>
     <message>
         <source>The device is being awakened from sleep mode, 
@@ -4996,7 +4996,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -6098,7 +6098,7 @@ two inputs is inconsistent</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>User Name</source>
@@ -7086,7 +7086,7 @@ Must contain numbers, letters (can not use special symbols)</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>Default NetWork</source>
@@ -7241,7 +7241,7 @@ Must contain numbers, letters (can not use special symbols)</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>Transparency</source>
@@ -7435,7 +7435,7 @@ Must contain numbers, letters (can not use special symbols)</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>No overlying</source>
@@ -7605,7 +7605,7 @@ Must contain numbers, letters (can not use special symbols)</source>
     <name>QSysCnfStreamSetting</name>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>Disable</source>
@@ -8104,7 +8104,7 @@ get the device ID</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>Disable</source>
@@ -8194,7 +8194,7 @@ get the device ID</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>Jan.</source>
@@ -10146,7 +10146,7 @@ get the device ID</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включить</translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>Disable</source>

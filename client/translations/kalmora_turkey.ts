@@ -2708,11 +2708,11 @@ bir Çince karakter iki bayttır.</translation>
     </message>
     <message>
         <source>Local user login</source>
-        <translation>Yerel kullanıcı girişi</translation>
+        <translation>Yerel giriş</translation>
     </message>
     <message>
         <source>Platform user login</source>
-        <translation>Platform kullanıcı girişi</translation>
+        <translation>Platform girişi</translation>
     </message>
     <message>
         <source>Kalmora App QR code scanning </source>
@@ -2780,7 +2780,7 @@ bir Çince karakter iki bayttır.</translation>
     </message>
     <message>
         <source>Please enter the cloud platform registration account</source>
-        <translation>Bulut platformu hesabınız</translation>
+        <translation>Bulut hesabınız</translation>
     </message>
     <message>
         <source>Please enter your password</source>
@@ -3818,7 +3818,7 @@ Geçerli plan:</translation>
     </message>
     <message>
         <source>modify local password</source>
-        <translation>yerel şifreyi değiştir</translation>
+        <translation>Yerel şifreyi değiştir</translation>
     </message>
     <message>
         <source>Clipvane</source>
@@ -3826,7 +3826,7 @@ Geçerli plan:</translation>
     </message>
     <message>
         <source>login local account</source>
-        <translation>yerel hesapla giriş</translation>
+        <translation>Yerel hesapla giriş</translation>
     </message>
     <message>
         <source>Log Out</source>
@@ -8916,7 +8916,7 @@ cihaz ID&apos;sini alın</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Etkin</translation>
+        <translation>Etkinleştir</translation>
     </message>
     <message>
         <source>Add</source>
