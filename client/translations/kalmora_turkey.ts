@@ -1534,7 +1534,7 @@ hedef alanın dört köşesine tıklayın</translation>
     </message>
     <message>
         <source>Hang up reminder</source>
-        <translation>Kapatma hatırlatıcısı</translation>
+        <translation>Boşta kalma hatırlatması</translation>
     </message>
     <message>
         <source>Long hang up preview alerts for 4G devices and low power devices</source>
@@ -2630,7 +2630,7 @@ bir Çince karakter iki bayttır.</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation>Yakala</translation>
+        <translation>Görüntü al</translation>
     </message>
     <message>
         <source>Full screen</source>
@@ -3727,7 +3727,7 @@ Geçerli plan:</translation>
     </message>
     <message>
         <source>One-click Capture</source>
-        <translation>Tek tıkla yakala</translation>
+        <translation>Tek tıkla görüntü al</translation>
     </message>
     <message>
         <source>One click start recording</source>
@@ -8845,7 +8845,7 @@ cihaz ID&apos;sini alın</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation>Yakala</translation>
+        <translation>Görüntü al</translation>
     </message>
     <message>
         <source>Intercom</source>
@@ -9151,7 +9151,7 @@ cihaz ID&apos;sini alın</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation>Yakala</translation>
+        <translation>Görüntü al</translation>
     </message>
     <message>
         <source>Record</source>
@@ -9387,7 +9387,7 @@ cihaz ID&apos;sini alın</translation>
     </message>
     <message>
         <source>Capture failed</source>
-        <translation>Yakalama başarısız</translation>
+        <translation>Görüntü alınamadı</translation>
     </message>
     <message>
         <source>Recording failed</source>
@@ -10991,7 +10991,7 @@ cihaz ID&apos;sini alın</translation>
     </message>
     <message>
         <source>Capture</source>
-        <translation>Yakala</translation>
+        <translation>Görüntü al</translation>
     </message>
     <message>
         <source>Close</source>
