@@ -1,10 +1,11 @@
-// Live panes in each render mode: 64 panes of 352x288 and 16 panes of
-// 1280x720, pictures at 25 fps. Prints, per mode and case: pictures handed in,
-// drawn, dropped (%), the GUI thread's busy time per 40 ms tick (event
-// handling, paints included), the process CPU time per drawn picture, and the
-// ratios of both against the Direct3D (software) path measured in the same run.
+// Live panes in each render mode: 1, 4, 16 and 64 panes of 352x288 and 16
+// panes of 1280x720 in one 1408x1152 window, pictures at 25 fps. Prints, per
+// mode and case: pictures handed in, drawn, dropped (%), the GUI thread's busy
+// time per 40 ms tick and per drawn picture (event handling, paints
+// included), the process CPU time per drawn picture, and the ratios against
+// the Direct3D (software) path measured in the same run.
 //
-//   render_bench [--seconds S] [--repeat N] [--mode M] [--case cif64|hd16]
+//   render_bench [--seconds S] [--repeat N] [--mode M] [--case cif1|cif4|cif16|cif64|hd16]
 //   (run under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" render_bench)
 //
 // Pictures are decoded once from the synthetic H.264 source (as I420) and
@@ -107,7 +108,7 @@ double processCpuSeconds() {
 
 struct Result {
   int64_t handedIn = 0, drawn = 0;
-  double busyPerTickMs = 0, cpuPerFrameMs = 0, fpsPerPane = 0;
+  double busyPerTickMs = 0, busyPerFrameMs = 0, cpuPerFrameMs = 0, fpsPerPane = 0;
   double dropped() const { return handedIn ? 100.0 * double(handedIn - drawn) / double(handedIn) : 0.0; }
 };
 
@@ -117,7 +118,8 @@ Result run(TimedApp& app, int mode, int panes, int seconds) {
   auto* grid = new QGridLayout(&window);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(1);
-  const int cols = panes == 16 ? 4 : 8;
+  int cols = 1;
+  while (cols * cols < panes) ++cols;
   std::vector<OpenglRender*> gl;
   std::vector<D3DRender*> d3d;
   std::vector<QWidget*> all;
@@ -232,6 +234,7 @@ Result run(TimedApp& app, int mode, int panes, int seconds) {
   r.handedIn = handedIn;
   r.drawn = std::min(drawn, r.handedIn);
   r.busyPerTickMs = tickCount ? busyNs / 1e6 / tickCount : 0;
+  r.busyPerFrameMs = r.drawn ? busyNs / 1e6 / double(r.drawn) : 0;
   r.cpuPerFrameMs = r.drawn ? cpu * 1000.0 / double(r.drawn) : 0;
   r.fpsPerPane = r.drawn / double(panes) / elapsedS;
   return r;
@@ -253,7 +256,8 @@ int main(int argc, char** argv) {
     const char* name;
     int panes, w, h;
   };
-  const Case cases[] = {{"cif64", 64, 352, 288}, {"hd16", 16, 1280, 720}};
+  const Case cases[] = {{"cif1", 1, 352, 288},   {"cif4", 4, 352, 288},  {"cif16", 16, 352, 288},
+                        {"cif64", 64, 352, 288}, {"hd16", 16, 1280, 720}};
   const char* names[] = {"OpenGL shader", "Direct3D (software)", "frame image"};
   const char* lp = std::getenv("LP_NUM_THREADS");
   std::printf("render_bench: %d s per run after 1 s warm-up, %d run(s); LP_NUM_THREADS=%s; %u hardware threads\n",
@@ -277,16 +281,16 @@ int main(int argc, char** argv) {
         }
       }
       std::printf("\n%d panes of %dx%d at 25 fps (run %d)\n", c.panes, c.w, c.h, rep + 1);
-      std::printf("| mode | handed in | drawn | dropped | fps/pane | GUI thread ms per 40 ms tick | CPU ms per drawn frame | GUI vs D3D | CPU vs D3D |\n");
-      std::printf("|---|---|---|---|---|---|---|---|---|\n");
+      std::printf("| mode | handed in | drawn | dropped | fps/pane | GUI thread ms per 40 ms tick | GUI ms per drawn frame | CPU ms per drawn frame | GUI vs D3D | CPU vs D3D |\n");
+      std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
       const Result& ref = results[1];
       for (int mode : {0, 1, 2}) {
         auto it = results.find(mode);
         if (it == results.end()) continue;
         const Result& r = it->second;
-        std::printf("| %d %s | %lld | %lld | %.2f %% | %.1f | %.2f | %.3f | %.2fx | %.2fx |\n", mode, names[mode],
+        std::printf("| %d %s | %lld | %lld | %.2f %% | %.1f | %.2f | %.3f | %.3f | %.2fx | %.2fx |\n", mode, names[mode],
                     static_cast<long long>(r.handedIn), static_cast<long long>(r.drawn), r.dropped(), r.fpsPerPane,
-                    r.busyPerTickMs, r.cpuPerFrameMs, ref.busyPerTickMs > 0 ? r.busyPerTickMs / ref.busyPerTickMs : 0.0,
+                    r.busyPerTickMs, r.busyPerFrameMs, r.cpuPerFrameMs, ref.busyPerTickMs > 0 ? r.busyPerTickMs / ref.busyPerTickMs : 0.0,
                     ref.cpuPerFrameMs > 0 ? r.cpuPerFrameMs / ref.cpuPerFrameMs : 0.0);
       }
       std::fflush(stdout);
