@@ -98,10 +98,22 @@ void DataPack::Start(ReliableLink* transport) {
   Retransmit(transport);
 }
 
+int ReliableLink::SendSegment(const unsigned char* header, unsigned headerLength,
+                              const unsigned char* payload, unsigned payloadLength) {
+  std::vector<unsigned char> joined(header, header + headerLength);
+  joined.insert(joined.end(), payload, payload + payloadLength);
+  return SendReliable(joined.data(), unsigned(joined.size()));
+}
+
 unsigned DataPack::BuildSegment(uint32_t i) {
+  const unsigned n = SegmentHeader(i, scratch_.data());
+  memcpy(scratch_.data() + kSegmentHeader, data_.data() + size_t(i) * kSegmentPayload, n);
+  return kSegmentHeader + n;
+}
+
+unsigned DataPack::SegmentHeader(uint32_t i, unsigned char* s) const {
   const uint32_t off = i * kSegmentPayload;
   const unsigned n = length_ - off < kSegmentPayload ? length_ - off : kSegmentPayload;
-  unsigned char* s = scratch_.data();
   uint8_t kind = 8;
   if (count_ == 1)
     kind = 13;
@@ -116,14 +128,17 @@ unsigned DataPack::BuildSegment(uint32_t i) {
   put32(s + 9, length_);
   put32(s + 13, messageSeq_ - 1);
   put16(s + 17, uint16_t(firstSegment_ + i));
-  memcpy(s + kSegmentHeader, data_.data() + off, n);
-  return kSegmentHeader + n;
+  return n;
 }
 
 int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend) {
   if (!t) return -1;
-  const unsigned n = BuildSegment(i);
-  const int r = t->SendReliable(scratch_.data(), n);
+  // Header and payload go to the link as two pieces: the payload is read
+  // from the message where it lies, not copied into a segment first.
+  unsigned char header[kSegmentHeader];
+  const unsigned n = SegmentHeader(i, header);
+  const int r =
+      t->SendSegment(header, kSegmentHeader, data_.data() + size_t(i) * kSegmentPayload, n);
   if (r != 0 && !resend) return r;  // a new piece waits for the next pass
   Piece& p = pieces_[i];
   const uint64_t now = tmr_jiffies();

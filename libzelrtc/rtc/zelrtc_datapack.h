@@ -19,7 +19,8 @@
 //    the first segment number of the message), so an acknowledgement costs
 //    O(1) per segment it names.
 //  - A congestion window (segments) bounds what is unacknowledged on the
-//    wire. It starts at kInitialWindow, grows with every acknowledged
+//    wire. It starts at kInitialWindow (the 200 segments that the default
+//    send buffer of 262144 bytes lets a peer send in one go), grows with every acknowledged
 //    segment and shrinks when a round trip loses more than a tenth of what
 //    it sent, or on a time-out. It stays at or below kMaxWindow, about what
 //    the peer's 4 MiB tunnel receive buffer holds: a larger window only
@@ -81,6 +82,11 @@ class ReliableLink {
   virtual ~ReliableLink() {}
   // Sends bytes as P2P message type 3; 0 or an error.
   virtual int SendReliable(const unsigned char* data, unsigned length) = 0;
+  // The same for one segment given as its header and its payload; a link
+  // that can queue the two pieces as one datagram does so without joining
+  // them first.
+  virtual int SendSegment(const unsigned char* header, unsigned headerLength,
+                          const unsigned char* payload, unsigned payloadLength);
   // Hands what was sent so far to the network now (an acknowledgement must
   // not wait for the end of a long read).
   virtual void Flush() {}
@@ -108,7 +114,9 @@ enum : unsigned {
 
 class DataPack {
  public:
-  static constexpr unsigned kInitialWindow = 32;
+  // What a peer with the default send buffer puts on the wire at once (a
+  // whole message of up to 200 segments, without a window).
+  static constexpr unsigned kInitialWindow = 200;
   static constexpr unsigned kMinWindow = 8;
   static constexpr unsigned kMaxWindow = 3072;
   static constexpr unsigned kDupThreshold = 3;
@@ -169,6 +177,8 @@ class DataPack {
   int Check(unsigned length) const;
   void Start(ReliableLink* transport);
   unsigned BuildSegment(uint32_t index);
+  // The 19-byte header of a piece into out; its payload length.
+  unsigned SegmentHeader(uint32_t index, unsigned char* out) const;
   int SendPiece(ReliableLink* t, uint32_t index, bool resend);
   void Ack(uint16_t segment, uint64_t now);
   void Sample(uint64_t rtt);
@@ -179,7 +189,7 @@ class DataPack {
   ReliableHost* host_;
   std::vector<unsigned char> data_;     // the message in flight
   std::vector<Piece> pieces_;
-  std::vector<unsigned char> scratch_;  // one segment as sent
+  std::vector<unsigned char> scratch_;  // one segment as handed to the relay
   struct Sent {
     uint32_t sendNo;
     uint32_t index;

@@ -83,6 +83,11 @@ int zelrtc_engine_udp_enable_gro(EngineUdp* r);
 // like one lost on the wire); outside, it is sent at once with its result.
 int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned char* data,
                            unsigned int length);
+// The same for a datagram given in two pieces (a head and a payload), which
+// are joined where the datagram is queued instead of in a buffer of their own.
+int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned char* head,
+                            unsigned int headLength, const unsigned char* payload,
+                            unsigned int payloadLength);
 // The loop's turn: begin opens the batch, flush sends what is queued, end
 // flushes and closes it (engine thread).
 void zelrtc_engine_udp_batch_begin();

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <memory>
 
 #include "dbg.h"
@@ -308,6 +309,42 @@ int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned ch
   mb.pos = 0;
   mb.end = length;
   return udp_send(r->sock, dst ? dst : &r->remote, &mb);
+}
+
+int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned char* head,
+                            unsigned int headLength, const unsigned char* payload,
+                            unsigned int payloadLength) {
+  if (!r || !r->sock) return -1;
+  const unsigned length = headLength + payloadLength;
+  if (length > zelrtc_engine_get_mtu_size()) {
+    dbg_printf(DBG_LV_ERROR, "zelrtc-udp: Message is too long: %lu", (unsigned long)length);
+    return -1;
+  }
+  const struct sa* to = dst ? dst : &r->remote;
+  SendBatch& b = send_batch();
+  const int af = sa_af(to);
+  const int fd = (af == AF_INET || af == AF_INET6) ? udp_sock_fd(r->sock, af) : -1;
+  if (b.active && fd >= 0 && length <= kSendDatagram && sa_port(to) != 0 &&
+      to->len <= sizeof(struct sockaddr_storage)) {
+    if (b.count && (b.fd != fd || b.sock != r->sock)) flush_batch(b);
+    if (!b.count) {
+      b.fd = fd;
+      b.sock = static_cast<struct udp_sock*>(mem_ref(r->sock));
+    }
+    const unsigned i = b.count++;
+    if (headLength) memcpy(b.data[i], head, headLength);
+    if (payloadLength) memcpy(b.data[i] + headLength, payload, payloadLength);
+    memcpy(&b.to[i], &to->u.sa, to->len);
+    b.toLen[i] = to->len;
+    b.iov[i].iov_base = b.data[i];
+    b.iov[i].iov_len = length;
+    if (b.count == kSendBatch) flush_batch(b);
+    return 0;
+  }
+  std::vector<unsigned char> joined(length);
+  if (headLength) memcpy(joined.data(), head, headLength);
+  if (payloadLength) memcpy(joined.data() + headLength, payload, payloadLength);
+  return zelrtc_engine_udp_send(r, dst, joined.data(), length);
 }
 
 int zelrtc_engine_udp_raise_buffers(EngineUdp* r, int sendBuffer, int receiveBuffer) {

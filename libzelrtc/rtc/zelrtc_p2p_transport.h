@@ -71,6 +71,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
                      unsigned int extLength, const unsigned char* payload,
                      unsigned int payloadLength) override;
   int SendReliable(const unsigned char* data, unsigned length) override;
+  int SendSegment(const unsigned char* header, unsigned headerLength,
+                  const unsigned char* payload, unsigned payloadLength) override;
   void Flush() override;
   void OnReadBatchEnd() override;
 

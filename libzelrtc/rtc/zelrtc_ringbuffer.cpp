@@ -16,6 +16,7 @@ struct RingBuffer::Header {
   uint32_t zero = 0;
   char data[24] = {0};
   struct mbuf mb {};
+  std::vector<uint8_t> store;  // list mode: the payload buffer mb points into
   uint32_t recSize = 0;  // contiguous mode: header + payload, aligned
   std::atomic<uint8_t> taken{1};
   std::atomic<uint8_t> valid{0};
@@ -38,8 +39,9 @@ void RingBuffer::AppendBuffer(unsigned int count, unsigned int size) {
   Header* prevTail = nullptr;
   for (unsigned int i = 0; i < count; ++i) {
     Header* h = new Header;
-    h->mb.buf = size ? new uint8_t[size] : nullptr;
-    h->mb.size = size;
+    h->store.reserve(size);
+    h->mb.buf = h->store.data();
+    h->mb.size = h->store.capacity();
     if (!first_) {
       first_ = h;
       h->next = h->prev = h;
@@ -52,7 +54,7 @@ void RingBuffer::AppendBuffer(unsigned int count, unsigned int size) {
     }
     prevTail = h;
     ++allocated_;
-    memory_ += unsigned(sizeof(Header)) + size;
+    memory_ += unsigned(sizeof(Header)) + unsigned(h->mb.size);
   }
 }
 
@@ -113,19 +115,23 @@ int RingBuffer::PutImpl(const unsigned char* const* parts, const unsigned int* l
     Header* w = write_.load(std::memory_order_relaxed);
     if (!w) return -1;
     if (read_.load(std::memory_order_acquire) == w->next) return 1;
-    if (w->mb.size < length || w->mb.size > uint64_t(length) + threshold_) {
-      memory_ -= unsigned(w->mb.size);
-      delete[] w->mb.buf;
-      w->mb.buf = new uint8_t[length];
-      w->mb.size = length;
-      memory_ += length;
+    // The buffer may have been taken over (capacity 0) or be one handed
+    // back by the reader.
+    const size_t capacity = w->store.capacity();
+    if (capacity < length || capacity > uint64_t(length) + threshold_) {
+      std::vector<uint8_t> fresh;
+      fresh.reserve(length);
+      w->store.swap(fresh);
+      memory_ -= unsigned(capacity);
+      memory_ += unsigned(w->store.capacity());
     }
-    size_t off = 0;
+    w->store.clear();
     for (int i = 0; i < nparts; ++i) {
       if (!parts[i] || !lengths[i]) continue;
-      memcpy(w->mb.buf + off, parts[i], lengths[i]);
-      off += lengths[i];
+      w->store.insert(w->store.end(), parts[i], parts[i] + lengths[i]);
     }
+    w->mb.buf = w->store.data();
+    w->mb.size = w->store.capacity();
     w->mb.pos = 0;
     w->mb.end = length;
     FillHeader(w, dataStreamId, kind, messageType, a, b, timestamp, mediaStreamId);
@@ -231,7 +237,8 @@ int64_t RingBuffer::NextRecord(int64_t r) const {
 
 int RingBuffer::Get(struct mbuf** buffer, int& kind, unsigned char& messageType,
                     unsigned short& a, unsigned short& b, unsigned int& timestamp,
-                    std::string& mediaStreamId, std::string& dataStreamId) {
+                    std::string& mediaStreamId, std::string& dataStreamId,
+                    std::vector<unsigned char>* bytes) {
   Header* h = nullptr;
   int64_t r = -1;
   if (!contiguous_) {
@@ -251,6 +258,23 @@ int RingBuffer::Get(struct mbuf** buffer, int& kind, unsigned char& messageType,
     timestamp = h->timestamp;
     mediaStreamId = h->media;
     dataStreamId = h->data;
+    if (bytes) {
+      if (!contiguous_) {
+        // The writer never touches the entry at the read position: its
+        // buffer changes hands here, and the writer sizes whatever the
+        // entry holds next time round.
+        const size_t before = h->store.capacity();
+        bytes->clear();
+        h->store.swap(*bytes);
+        h->store.clear();
+        h->mb.buf = h->store.data();
+        h->mb.size = h->store.capacity();
+        memory_ -= unsigned(before);
+        memory_ += unsigned(h->mb.size);
+      } else {
+        bytes->assign(h->mb.buf + h->mb.pos, h->mb.buf + h->mb.end);
+      }
+    }
   }
   if (!contiguous_) {
     Header* n = h->next;
@@ -396,7 +420,6 @@ void RingBuffer::Release() {
     Header* h = first_;
     do {
       Header* n = h->next;
-      delete[] h->mb.buf;
       delete h;
       h = n;
     } while (h != first_);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelrtc {
 
@@ -39,10 +40,14 @@ class RingBuffer {
             const char* mediaStreamId);
   // 1 when the read position moved on to a further entry, else 0. *buffer is
   // set only when an entry not yet taken was handed out; it stays valid until
-  // that entry is written again or the ring is released.
+  // that entry is written again or the ring is released. With bytes given,
+  // the payload of an entry handed out is put there instead: in the list mode
+  // the entry's own buffer is taken over (no copy; the entry gets the vector's
+  // old one), in the contiguous mode it is copied. *buffer then gives only
+  // the payload's length (pos and end), not its bytes.
   int Get(struct mbuf** buffer, int& kind, unsigned char& messageType, unsigned short& a,
           unsigned short& b, unsigned int& timestamp, std::string& mediaStreamId,
-          std::string& dataStreamId);
+          std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr);
 
   bool IsFull(unsigned int length) const;
   bool IsReadPending() const;
@@ -54,7 +59,7 @@ class RingBuffer {
   void Release();
 
   unsigned int Allocated() const { return allocated_; }
-  unsigned int Memory() const { return memory_; }
+  unsigned int Memory() const { return memory_.load(std::memory_order_relaxed); }
   bool Contiguous() const { return contiguous_; }
   unsigned int Count() const { return count_; }
 
@@ -83,7 +88,7 @@ class RingBuffer {
   unsigned int threshold_;
   bool contiguous_;
   unsigned int allocated_ = 0;
-  unsigned int memory_ = 0;
+  std::atomic<unsigned int> memory_{0};  // the writer and the reader (a take-over) change it
 
   // list mode
   std::atomic<Header*> write_{nullptr};

@@ -488,12 +488,14 @@ int RtcConnection::SendingStep() {
   struct mbuf* mb = nullptr;
   HeldItem item;
   std::string media, data;
-  ring_.Get(&mb, item.kind, item.messageType, item.a, item.b, item.timestamp, media, data);
+  // The entry's bytes are taken over, not copied: a reliable message then
+  // goes from the queue to the sender without a copy of its own.
+  ring_.Get(&mb, item.kind, item.messageType, item.a, item.b, item.timestamp, media, data,
+            &item.bytes);
   if (!mb) return 0;
   tookItem_ = true;
   item.mediaStreamId = media;
   item.dataStreamId = data;
-  item.bytes.assign(mb->buf + mb->pos, mb->buf + mb->end);
   const bool isData = !IsMediaFrame(item.kind) || item.kind == 0;
   if (isData && !held_.empty()) {
     held_.push_back(std::move(item));

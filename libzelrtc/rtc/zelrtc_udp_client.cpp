@@ -123,6 +123,25 @@ int UdpConnection::Send(int type, const unsigned char* data, unsigned int length
   return zelrtc_engine_udp_send(&udp_, to, buf, pos);
 }
 
+int UdpConnection::Send(int type, const unsigned char* head, unsigned int headLength,
+                        const unsigned char* data, unsigned int length, const struct sa* to) {
+  const unsigned n = unsigned(sessionId_.size());
+  const uint64_t total = uint64_t(headLength) + length;
+  if (total > 0x7fffffffu || headLength > kMaxPieceHead) return -1;
+  // Frame header (at most 12 bytes), the session item (n + 2) and the head.
+  unsigned char frame[12 + 255 + 2 + kMaxPieceHead];
+  unsigned pos = 0;
+  if (n) {
+    if (n + 2 > 255) return -1;
+    FullHeader(frame, pos, uint8_t(type), uint8_t(n + 2), unsigned(total));
+    ExtHelper::Write(frame, pos, kTagSessionId, sessionId_);
+  } else {
+    WithoutExtHeader(frame, pos, uint8_t(type), unsigned(total));
+  }
+  ExtHelper::Write(frame, pos, head, headLength);
+  return zelrtc_engine_udp_send2(&udp_, to, frame, pos, data, length);
+}
+
 int UdpConnection::Send(const unsigned char* frame, unsigned int length, const struct sa* to) {
   return zelrtc_engine_udp_send(&udp_, to, frame, length);
 }

@@ -47,6 +47,11 @@ class UdpConnection {
 
   int Send(int type, const struct sa* to);
   int Send(int type, const unsigned char* data, unsigned int length, const struct sa* to);
+  // The same frame with a payload given in two pieces (a small head, at most
+  // kMaxPieceHead bytes, and the rest): written once, where it is queued.
+  int Send(int type, const unsigned char* head, unsigned int headLength,
+           const unsigned char* data, unsigned int length, const struct sa* to);
+  static constexpr unsigned kMaxPieceHead = 64;
   int Send(const unsigned char* frame, unsigned int length, const struct sa* to);
   // The bare type-0 frame to the default destination, built in a buffer of
   // its own (not the scratch pool): callable from any thread.

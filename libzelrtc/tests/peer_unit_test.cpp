@@ -410,21 +410,25 @@ TEST_F(Reliable, ASegmentIsResentAtOnceWhenLaterOnesAreAcknowledged) {
 // moment, well before the time-out.
 TEST_F(Reliable, ALostTailIsProbedAfterTwoRoundTripsNotAfterTheTimeOut) {
   DataPack p(&host, 262144);
-  const auto d = Bytes(40 * 1280);
+  const unsigned w = DataPack::kInitialWindow;
+  const auto d = Bytes((w + 8) * 1280);
   ASSERT_EQ(p.Input(d.data(), unsigned(d.size()), &link), 0);
-  ASSERT_EQ(link.sent.size(), 32u);  // the initial window
+  ASSERT_EQ(link.sent.size(), size_t(w));  // the initial window
   const uint64_t t0 = zelrtc::tmr_jiffies();
   zelrtc::test_clock_set(t0 + 1);
-  // 0..31 acknowledged (a round trip of 1 ms); the window sends 32..39.
-  auto first = AckMap(0, {{0, 0xFFFFFFFFu}});
+  // The window acknowledged (a round trip of 1 ms); it sends the last 8.
+  std::vector<std::pair<uint16_t, uint32_t>> window;
+  for (unsigned base = 0; base < w; base += 33)
+    window.push_back({uint16_t(base), w - base >= 33 ? 0xFFFFFFFFu : (1u << (w - base - 1)) - 1u});
+  auto first = AckMap(0, window);
   p.Feedback(first.data(), unsigned(first.size()));
   p.Retransmit(&link);
-  ASSERT_EQ(link.sent.size(), 40u);
+  ASSERT_EQ(link.sent.size(), size_t(w + 8));
   // All but the last three arrive.
   zelrtc::test_clock_set(t0 + 2);
-  auto more = AckMap(0, {{32, 0xFu}});  // 32..36
+  auto more = AckMap(0, {{uint16_t(w), 0xFu}});
   p.Feedback(more.data(), unsigned(more.size()));
-  const unsigned window = p.Window();
+  const unsigned cwnd = p.Window();
   const uint64_t due = p.NextDue(t0 + 2);
   EXPECT_EQ(due, DataPack::kMinProbe);
   EXPECT_LT(due, p.TimeoutFor(0));
@@ -433,10 +437,10 @@ TEST_F(Reliable, ALostTailIsProbedAfterTwoRoundTripsNotAfterTheTimeOut) {
   EXPECT_EQ(p.Resends(), 0u);  // not yet
   zelrtc::test_clock_set(t0 + 2 + due);
   p.Retransmit(&link);
-  ASSERT_EQ(p.Resends(), 3u);  // 37, 38, 39
-  EXPECT_EQ(get16(&link.sent.back()[17]), 39u);
+  ASSERT_EQ(p.Resends(), 3u);  // the last three
+  EXPECT_EQ(get16(&link.sent.back()[17]), w + 7);
   EXPECT_EQ(p.Probes(), 1u);
-  EXPECT_EQ(p.Window(), window);
+  EXPECT_EQ(p.Window(), cwnd);
   // Still nothing back: probed again up to the limit, then only the
   // time-out is left.
   uint64_t now = t0 + 2 + due;
@@ -447,7 +451,7 @@ TEST_F(Reliable, ALostTailIsProbedAfterTwoRoundTripsNotAfterTheTimeOut) {
   }
   EXPECT_EQ(p.Probes(), uint64_t(DataPack::kMaxProbes));
   // The acknowledgement of the resent tail ends the message.
-  auto tail = AckMap(0, {{37, 0x3u}});
+  auto tail = AckMap(0, {{uint16_t(w + 5), 0x3u}});
   p.Feedback(tail.data(), unsigned(tail.size()));
   EXPECT_TRUE(p.IsFinished());
   EXPECT_EQ(p.NextDue(now), 0u);

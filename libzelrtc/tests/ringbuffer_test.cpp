@@ -114,6 +114,51 @@ TEST(RingList, OversizedBuffersShrinkOnlyPastTheThreshold) {
   EXPECT_EQ(r.Memory(), afterShrink);
 }
 
+// The reader takes an entry's bytes over instead of copying them; the entry
+// is written again correctly afterwards, with whatever buffer it was given
+// back, in both modes and around the ring many times.
+TEST(RingBoth, TakenBytesAreTheEntrysAndTheRingGoesOn) {
+  for (unsigned count : {3u, 1u}) {
+    RingBuffer r(count, count == 1 ? 4096 : 16, 102400);
+    std::vector<unsigned char> taken;
+    size_t lastCapacity = 0;
+    for (int i = 0; i < 20; ++i) {
+      const std::string text = std::string(size_t(100 + 37 * i), char('a' + i % 26));
+      ASSERT_EQ(put(r, text), 0) << count << " " << i;
+      Got g;
+      // The read position moves on to the entry first, then hands it out.
+      for (int k = 0; k < 3 && !g.mb; ++k)
+        g.moved = r.Get(&g.mb, g.kind, g.type, g.a, g.b, g.ts, g.media, g.data, &taken);
+      ASSERT_NE(g.mb, nullptr) << count << " " << i;
+      EXPECT_EQ(std::string(taken.begin(), taken.end()), text) << count << " " << i;
+      EXPECT_EQ(g.mb->end - g.mb->pos, text.size());
+      EXPECT_EQ(g.media, "cam");
+      EXPECT_EQ(g.data, "d");
+      EXPECT_EQ(g.ts, 99u);
+      lastCapacity = taken.capacity();
+    }
+    EXPECT_GE(lastCapacity, size_t(100 + 37 * 19));
+    // What is left of the ring still hands out what was put, byte for byte.
+    ASSERT_EQ(put(r, "after"), 0);
+    Got g;
+    while (!g.mb) g = get(r);
+    EXPECT_EQ(g.payload(), "after");
+  }
+}
+
+TEST(RingList, ATakeOverLeavesTheMemoryCountRight) {
+  RingBuffer r(3, 16, 102400);
+  ASSERT_EQ(put(r, std::string(50000, 'a')), 0);
+  const unsigned withMessage = r.Memory();
+  std::vector<unsigned char> taken;
+  Got g;
+  r.Get(&g.mb, g.kind, g.type, g.a, g.b, g.ts, g.media, g.data, &taken);
+  ASSERT_EQ(taken.size(), 50000u);
+  EXPECT_LE(r.Memory() + 50000u, withMessage);
+  r.Release();
+  EXPECT_EQ(r.Memory(), 0u);
+}
+
 TEST(RingList, PutExJoinsThePieces) {
   RingBuffer r(10, 64, 102400);
   const unsigned char pre[] = {'<', '<'};

@@ -322,3 +322,64 @@ TEST(UdpConnection, ClosingInsideAReadStopsTheRead) {
   EXPECT_EQ(st.calls, 1);
   close(other);
 }
+
+// A frame given as a head and a payload (a reliable segment: its header and
+// its bytes where they lie in the message) leaves exactly as the same frame
+// given in one piece, with and without a session item, queued in a turn's
+// batch or sent at once.
+TEST(UdpConnection, AFrameInTwoPiecesLeavesAsTheSameDatagram) {
+  LoopThread loop;
+  const int rx = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(rx, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  getsockname(rx, reinterpret_cast<sockaddr*>(&a), &len);
+  const unsigned short port = ntohs(a.sin_port);
+  std::vector<unsigned char> head(19), payload(1280);
+  for (size_t i = 0; i < head.size(); ++i) head[i] = uint8_t(0xA0 + i);
+  for (size_t i = 0; i < payload.size(); ++i) payload[i] = uint8_t(i * 7);
+  std::vector<unsigned char> joined(head);
+  joined.insert(joined.end(), payload.begin(), payload.end());
+  int sends = 0;
+  for (const char* session : {"", "0123456789"}) {
+    for (bool batched : {true, false}) {
+      Sink* tx = nullptr;
+      bool ok = false;
+      ASSERT_TRUE(loop.Run([&] {
+        tx = new Sink(session);
+        if (tx->Connect("127.0.0.1", 0, "127.0.0.1", port) != 0) return;
+        if (!batched) zelrtc::zelrtc_engine_udp_batch_end();
+        ok = tx->Send(3, joined.data(), unsigned(joined.size()), nullptr) == 0 &&
+             tx->Send(3, head.data(), unsigned(head.size()), payload.data(),
+                      unsigned(payload.size()), nullptr) == 0 &&
+             tx->Send(3, head.data(), unsigned(head.size()), nullptr, 0, nullptr) == 0;
+        if (!batched) zelrtc::zelrtc_engine_udp_batch_begin();
+      }));
+      ASSERT_TRUE(ok) << session << " " << batched;
+      sends += 3;
+      timeval tv{2, 0};
+      setsockopt(rx, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+      std::string got[3];
+      for (std::string& g : got) {
+        char buf[2048];
+        const ssize_t n = recv(rx, buf, sizeof buf, 0);
+        ASSERT_GT(n, 0) << session << " " << batched;
+        g.assign(buf, size_t(n));
+      }
+      EXPECT_EQ(got[0], got[1]) << session << " " << batched;
+      EXPECT_GT(got[0].size(), joined.size());
+      EXPECT_EQ(got[0].substr(got[0].size() - joined.size()),
+                std::string(joined.begin(), joined.end()));
+      // A head alone is a frame with that payload.
+      EXPECT_EQ(got[2].substr(got[2].size() - head.size()), std::string(head.begin(), head.end()));
+      loop.Run([&] {
+        tx->Close();
+        delete tx;
+      });
+    }
+  }
+  EXPECT_EQ(sends, 12);
+  close(rx);
+}
