@@ -288,8 +288,10 @@ void MD_VideoCollect_Widget::initAdvanceUI(const DeviceCapability& cap) {
   scroll->setWidgetResizable(true);
   scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   scroll->setWidget(inner);
-  // As wide as its rows: only the height scrolls.
-  scroll->setMinimumWidth(inner->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
+  // As wide as its rows need at the least (their sliders and lists shrink
+  // to that), so that only the height scrolls; the rows' preferred width
+  // made the page wider than the window.
+  scroll->setMinimumWidth(inner->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
   c.advancedGroup = makeGroup(tr("Advaced config"));
   c.advancedGroup->setContentsMargins(0, 15, 0, 0);
   auto* box = new QVBoxLayout(c.advancedGroup);

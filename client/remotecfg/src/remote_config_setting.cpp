@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -181,10 +182,13 @@ void RemoteConfigSetting::init(ORV_DEV_INFO* dev, int channel) {
   createPages();
   m_bodyLayout = new QHBoxLayout();
   m_bodyLayout->addWidget(m_navPane, 1);
-  m_bodyLayout->addWidget(m_stackedWidget, 4);
+  m_bodyLayout->addWidget(m_pageArea, 4);
   m_mainLayout->addLayout(m_titleLayout);
   m_mainLayout->addLayout(m_bodyLayout);
   m_mainLayout->setContentsMargins(10, 0, 0, 10);
+  // The window keeps the size its opener gave it: the layout never raises
+  // the window's minimum to what the pages built so far would like.
+  m_mainLayout->setSizeConstraint(QLayout::SetNoConstraint);
   setLayout(m_mainLayout);
   // A device the client holds no capability record for is asked for one; its
   // pages are filed again when it arrives.
@@ -199,6 +203,12 @@ void RemoteConfigSetting::createControls() {
   m_treeView = new QTreeView(m_navPane);
   m_treeModel = new QStandardItemModel(this);
   m_stackedWidget = new QStackedWidget(this);
+  m_pageArea = new QScrollArea(this);
+  m_pageArea->setFrameShape(QFrame::NoFrame);
+  m_pageArea->setWidgetResizable(true);
+  m_pageArea->setWidget(m_stackedWidget);
+  m_pageArea->viewport()->setAutoFillBackground(false);
+  m_stackedWidget->setAutoFillBackground(false);
   m_answerTimer = new QTimer(this);
   m_answerTimer->setSingleShot(true);
   m_lblTitle = new QLabel(titleText(), this);
@@ -223,6 +233,7 @@ void RemoteConfigSetting::createConnections() {
   // Whatever else is shown ends the wait for an answer.
   connect(m_stackedWidget, &QStackedWidget::currentChanged, this, [this] {
     if (m_stackedWidget->currentWidget() != m_waitPage) m_answerTimer->stop();
+    fitStackToShownPage();
   });
 }
 
@@ -361,7 +372,19 @@ void RemoteConfigSetting::filePages() {
   }
   m_stackedWidget->addWidget(m_waitPage);
   if (m_currentPage && !m_pageMap.values().contains(m_currentPage)) m_currentPage = m_pageMap.value(100);
+  fitStackToShownPage();
   buildTree();
+}
+
+void RemoteConfigSetting::fitStackToShownPage() {
+  if (!m_stackedWidget) return;
+  QWidget* shown = m_stackedWidget->currentWidget();
+  for (int i = 0; i < m_stackedWidget->count(); ++i) {
+    QWidget* p = m_stackedWidget->widget(i);
+    const QSizePolicy::Policy policy = p == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    p->setSizePolicy(policy, policy);
+  }
+  m_stackedWidget->updateGeometry();
 }
 
 void RemoteConfigSetting::buildTree() {

@@ -1,6 +1,7 @@
 #include "sy_clock_time_widget.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -113,6 +114,11 @@ void SY_ClockTime_Widget::initUI() {
   m_lblZone = caption(1, tr("Time Zone"));
   m_cbxTimeZone = new QComboBox(this);
   m_cbxTimeZone->addItems(m_zoneLabels);
+  // The longest zone name sized the list (and the page past the window);
+  // the list keeps a readable width and its popup shows the whole names.
+  m_cbxTimeZone->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_cbxTimeZone->setMinimumContentsLength(40);
+  m_cbxTimeZone->view()->setMinimumWidth(m_cbxTimeZone->view()->sizeHintForColumn(0) + 20);
   gridLayout->addWidget(m_cbxTimeZone, 1, 2, 1, 3);
 
   auto edit = [this](int row) {

@@ -38,6 +38,7 @@
 class QHBoxLayout;
 class QLabel;
 class QModelIndex;
+class QScrollArea;
 class QStackedWidget;
 class QStandardItem;
 class QStandardItemModel;
@@ -134,6 +135,9 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   void createNavigationPane();
   void createPages();
   void filePages();
+  // Only the shown page counts for the stack's size: a large page seen
+  // before does not give the others scroll bars.
+  void fitStackToShownPage();
   void buildTree();
   RemoteCfg_Widget* makePage(int pageId);
   bool pageCondition(int pageId) const;
@@ -179,6 +183,9 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   QStandardItemModel* m_treeModel = nullptr;
   QStandardItem* m_fillLightItem = nullptr;
   QStackedWidget* m_stackedWidget = nullptr;
+  // The page stack's area: a page that needs more room than the window
+  // gives scrolls inside it instead of widening the window.
+  QScrollArea* m_pageArea = nullptr;
   QLabel* m_lblTitle = nullptr;
   PushButton* m_btnClose = nullptr;
   QIcon m_groupIcon, m_itemIcon;
