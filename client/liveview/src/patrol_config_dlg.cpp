@@ -1,5 +1,8 @@
 #include "liveview/patrol_config_dlg.h"
 
+#include <QFontMetrics>
+#include <QScrollBar>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
@@ -92,8 +95,17 @@ void PatrolConfigDlg::initSchemeTable() {
   ui.m_tableViewScheme->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui.m_tableViewScheme->verticalHeader()->hide();
   m_checkBoxHeader->setStretchLastSection(true);
-  ui.m_tableViewScheme->setColumnWidth(0, 190);
-  ui.m_tableViewScheme->setColumnWidth(1, 90);
+  // The columns are at least as wide as their headers need in the shown
+  // language (the first one's text stands right of its check box), and the
+  // table shows both whole: the layout gave the scheme group less than its
+  // columns' width, and "Scheme Name" was cut.
+  const QFontMetrics fm(m_checkBoxHeader->font());
+  const int nameWidth = qMax(190, kHeaderTextIndent + fm.horizontalAdvance(tr("Scheme Name")) + 12);
+  const int stateWidth = qMax(90, fm.horizontalAdvance(tr("Enabled Status")) + 16);
+  ui.m_tableViewScheme->setColumnWidth(0, nameWidth);
+  ui.m_tableViewScheme->setColumnWidth(1, stateWidth);
+  ui.m_tableViewScheme->setMinimumWidth(nameWidth + stateWidth + 2 * ui.m_tableViewScheme->frameWidth() +
+                                        ui.m_tableViewScheme->verticalScrollBar()->sizeHint().width());
 }
 
 void PatrolConfigDlg::initDeviceTable() {

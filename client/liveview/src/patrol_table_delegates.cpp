@@ -57,7 +57,7 @@ void CheckBoxHeaderView::paintSection(QPainter* painter, const QRect& rect, int 
   QStyleOptionButton o = indicatorOption(box, m_checked);
   style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, painter, this);
   const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-  painter->drawText(rect.adjusted(30, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  painter->drawText(rect.adjusted(kHeaderTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
   painter->restore();
 }
 
@@ -70,7 +70,7 @@ void CheckBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect box = delegateIndicatorRect(option.rect, false);
     QStyleOptionButton o = indicatorOption(box, index.data(Qt::CheckStateRole).toInt() == Qt::Checked);
     QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, painter);
-    textLeft = option.rect.x() + 30;
+    textLeft = option.rect.x() + kHeaderTextIndent;
   }
   const QRect textRect(textLeft, option.rect.y(), option.rect.right() - textLeft, option.rect.height());
   painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());

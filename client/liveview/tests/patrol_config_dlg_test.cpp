@@ -12,6 +12,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
+#include <QHeaderView>
 
 #include "core/device_registry.h"
 #include "core/globals.h"
@@ -107,6 +109,44 @@ TEST_F(PatrolDialog, SchemeButtonsHaveTheirPictures) {
     d.grab().save(QDir(shots).filePath("patrol_dialog.png"));
   }
   g_installDirPath.clear();
+}
+
+// The scheme table's headers show whole, in the default language (Chinese)
+// and in English, at the dialog's own size: each header's text fits its
+// section (the first one's right of its check box) and both sections lie
+// inside the visible part of the header. "Scheme Name" was cut: the group
+// holding the table was narrower than its columns.
+TEST_F(PatrolDialog, SchemeTableHeadersShowWholeInEachLanguage) {
+  struct Case {
+    const char* language;
+    const char* catalogue;  // none: the source texts
+  } cases[] = {{"zh", KALMORA_BIN_DIR "/translations/kalmora_zh.qm"}, {"en", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    QTranslator translator;
+    if (c.catalogue) {
+      ASSERT_TRUE(translator.load(QString::fromUtf8(c.catalogue)));
+      QCoreApplication::installTranslator(&translator);
+    }
+    TestDlg& d = open();
+    d.show();
+    QApplication::processEvents();
+    QHeaderView* header = d.form()->m_tableViewScheme->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    for (int section = 0; section < 2; ++section) {
+      const QString text = d.schemeModel()->headerData(section, Qt::Horizontal).toString();
+      SCOPED_TRACE(text.toStdString());
+      EXPECT_EQ(text, QCoreApplication::translate("PatrolConfigDlg", section == 0 ? "Scheme Name" : "Enabled Status"));
+      const int indent = section == 0 ? kHeaderTextIndent : 4;
+      EXPECT_GE(header->sectionSize(section), indent + fm.horizontalAdvance(text));
+      EXPECT_GE(header->sectionViewportPosition(section), 0);
+      EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section), header->viewport()->width());
+    }
+    const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) d.grab().save(QDir(shots).filePath(QString("patrol_dialog_%1.png").arg(c.language)));
+    dlg.reset();
+    QCoreApplication::removeTranslator(&translator);
+  }
 }
 
 TEST_F(PatrolDialog, AddEnableAndDeleteSchemes) {

@@ -11,6 +11,10 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
+// Where the header's and the cells' texts start in a column that has a
+// check box (right of the box).
+constexpr int kHeaderTextIndent = 30;
+
 class CheckBoxHeaderView : public QHeaderView {
   Q_OBJECT
  public:
