@@ -229,6 +229,35 @@ TEST_F(SettingsTest, BasicKeepsALanguageTheListDoesNotOffer) {
   EXPECT_EQ(storedBasic().language, 3);
 }
 
+// The language list names each language in its own words, and the page shows
+// the stored language selected, as the settings page loads it at a start
+// (the whole configuration), a language it does not offer (Russian) too.
+TEST_F(SettingsTest, BasicSelectsTheStoredLanguageByItsOwnName) {
+  const struct {
+    int language;
+    const char* shown;
+  } cases[] = {{0, "简体中文"}, {1, "English"}, {2, "Türkçe"}, {3, "Русский"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    BasicConfig b = storedBasic();
+    b.language = c.language;
+    ASSERT_EQ(setConfigItem(CFG_ITEM_BASIC, &b), 0);
+    ClientConfigAll all;
+    std::memset(&all, 0, sizeof all);
+    ASSERT_EQ(getConfigItem(CFG_ITEM_ALL, &all), 0);
+    CSysBasicConfig page;
+    QStringList offered;
+    for (int i = 0; i < 3; ++i) offered << page.m_cbxLanguage->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("简体中文"), "English", QString::fromUtf8("Türkçe")}));
+    page.loadConfig(&all.basic);
+    EXPECT_EQ(page.m_cbxLanguage->currentText(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(page.m_cbxLanguage->currentData().toInt(), c.language);
+    // A save without a change keeps it.
+    page.OnSaveBtnClicked();
+    EXPECT_EQ(storedBasic().language, c.language);
+  }
+}
+
 TEST_F(SettingsTest, BasicRowsFollowTheLoginKind) {
   struct Case {
     bool local, cloud;
