@@ -254,15 +254,19 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
   seen.reserve(static_cast<int>(list.size()));
   QStringList nvrKeys, serials;
   bool added = false, removed = false, renamed = false;
+  // A list applied while this one is (a nested event loop) has a batch of
+  // its own and hands this one back at its end.
   StatusViewBatch batch;
-  m_statusViewBatch = &batch;
   struct EndBatch {
     MainWindow* w;
     StatusViewBatch* b;
+    StatusViewBatch* outer;
+    bool done = false;
     ~EndBatch() { end(); }
     void end() {
-      if (w->m_statusViewBatch != b) return;
-      w->m_statusViewBatch = nullptr;
+      if (done) return;
+      done = true;
+      w->m_statusViewBatch = outer;
       LiveViewPageIf* lv = w->liveView();
       auto global = Global::getInstance();
       for (const StatusViewBatch::Item& i : b->items) {
@@ -270,8 +274,10 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
         if (i.playbackEntry) global->updateDeviceInfo(i.dev.get());
       }
       b->items.clear();
+      b->index.clear();
     }
-  } endBatch{this, &batch};
+  } endBatch{this, &batch, m_statusViewBatch};
+  m_statusViewBatch = &batch;
   for (const Entry& o : list) {
     const QString id = idText(o);
     seen.insert(id);
