@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Error</source>
@@ -3182,7 +3182,7 @@ Left-click the selected area to cancel the area and reselect</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Save</source>
@@ -3281,7 +3281,7 @@ Left-click the selected area to cancel the area and reselect</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Save</source>
@@ -3312,11 +3312,11 @@ Left-click the selected area to cancel the area and reselect</source>
     <name>MD_VideoCollect_Widget</name>
     <message>
         <source>Day Model</source>
-        <translation>Дневной режим</translation>
+        <translation>День</translation>
     </message>
     <message>
         <source>Night Model</source>
-        <translation>Ночной режим</translation>
+        <translation>Ночь</translation>
     </message>
     <message>
         <source>Longest exposure time</source>
@@ -3496,11 +3496,11 @@ Left-click the selected area to cancel the area and reselect</source>
     </message>
     <message>
         <source>Horizon Flip</source>
-        <translation>Отразить по горизонтали</translation>
+        <translation>Отразить гориз.</translation>
     </message>
     <message>
         <source>Vertical Flip</source>
-        <translation>Отразить по вертикали</translation>
+        <translation>Отразить верт.</translation>
     </message>
     <message>
         <source>Corridor Mode</source>
@@ -3508,7 +3508,7 @@ Left-click the selected area to cancel the area and reselect</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Save</source>
@@ -4933,7 +4933,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Save</source>
@@ -5008,7 +5008,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Device Cloud ID</source>
-        <translation>Облачный ID устройства</translation>
+        <translation>Облачный ID</translation>
     </message>
     <message>
         <source>Wired Net</source>
@@ -5786,7 +5786,7 @@ two inputs is inconsistent</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Save</source>
@@ -5853,7 +5853,7 @@ two inputs is inconsistent</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Save</source>
@@ -6961,7 +6961,7 @@ ShellExecute вернул: %3</translation>
     </message>
     <message>
         <source>Device Cloud ID</source>
-        <translation>Облачный ID устройства</translation>
+        <translation>Облачный ID</translation>
     </message>
     <message>
         <source>Cloud password settings</source>
@@ -7515,7 +7515,7 @@ Must contain numbers, letters (can not use special symbols)</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Apply</source>
@@ -7665,7 +7665,7 @@ Must contain numbers, letters (can not use special symbols)</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Locked Config</source>
@@ -10379,7 +10379,7 @@ get the device ID</source>
     </message>
     <message>
         <source>Default</source>
-        <translation>По умолчанию</translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Save</source>

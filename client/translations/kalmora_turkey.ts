@@ -3312,11 +3312,11 @@ Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translatio
     <name>MD_VideoCollect_Widget</name>
     <message>
         <source>Day Model</source>
-        <translation>Gündüz modu</translation>
+        <translation>Gündüz</translation>
     </message>
     <message>
         <source>Night Model</source>
-        <translation>Gece modu</translation>
+        <translation>Gece</translation>
     </message>
     <message>
         <source>Longest exposure time</source>
