@@ -250,7 +250,9 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
   if (!reg) return;
   LiveViewPageIf* lv = liveView();
   auto global = Global::getInstance();
-  QSet<QString> seen;
+  // The listed device IDs; an ID is the decimal text of the listed number,
+  // so the numbers stand for them.
+  QSet<int> seen;
   seen.reserve(static_cast<int>(list.size()));
   QStringList nvrKeys, serials;
   bool added = false, removed = false, renamed = false;
@@ -279,8 +281,9 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
   } endBatch{this, &batch, m_statusViewBatch};
   m_statusViewBatch = &batch;
   for (const Entry& o : list) {
-    const QString id = idText(o);
-    seen.insert(id);
+    const int number = o.value(F::DevId).toInt();
+    const QString id = QString::number(number);
+    seen.insert(number);
     DevInfoPtr dev = reg->devInfoByDevId(id.toUtf8().constData());
     if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(id);
     if (!dev) {
@@ -373,7 +376,10 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
     m_devNameSyncTimerId = startTimer(10000);
   }
   for (const QString& id : knownIds) {
-    if (seen.contains(id) || isChannelDevId(id.toUtf8().constData())) continue;
+    bool isNumber = false;
+    const int number = id.toInt(&isNumber);
+    if ((isNumber && seen.contains(number) && QString::number(number) == id) || isChannelDevId(id.toUtf8().constData()))
+      continue;
     DevInfoPtr dev = reg->devInfoByDevId(id.toUtf8().constData());
     if (!dev) continue;
     removeCloudDevice(keyOf(dev.get()));
