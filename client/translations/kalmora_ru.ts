@@ -2606,7 +2606,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Play</source>
-        <translation>Воспроизвести</translation>
+        <translation>Пуск</translation>
     </message>
     <message>
         <source>Frame skip</source>
@@ -9131,7 +9131,7 @@ get the device ID</source>
     </message>
     <message>
         <source>Play</source>
-        <translation>Воспроизвести</translation>
+        <translation>Пуск</translation>
     </message>
     <message>
         <source>Frame skip</source>
