@@ -1,9 +1,14 @@
 // Decodes the same H.264 streams (352x288 and 1280x720) through a Vidaplay
 // port and through libavcodec directly, in one run, and prints both frame
 // rates and their ratio. Both decode single-threaded, output I420, and touch
-// one luma byte per picture.
+// one luma byte per picture; both timings include opening the decoder. Next
+// to the wall-clock ratio: the CPU time per picture of each path (the port's
+// decode thread plus the thread handing frames in), which a loaded machine
+// does not shift as it shifts the wall clock of a two-thread path.
 //
-//   vidaplay_decode_bench [frames] [rounds]     (defaults 300 and 5)
+//   vidaplay_decode_bench [frames] [rounds]     (defaults 300 and 9)
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -29,7 +34,22 @@ namespace {
 
 volatile unsigned g_sink = 0;
 
-double rawDecode(const std::vector<EncodedFrame> &frames, int *decoded) {
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+struct Timing {
+  double wall = 0;  // seconds
+  double cpu = 0;   // seconds of CPU of the threads doing the work
+};
+
+Timing rawDecode(const std::vector<EncodedFrame> &frames, int *decoded) {
+  // The decoder is opened inside the timed span, as the port opens its own
+  // once its decode thread runs.
+  const double cpu0 = threadCpuSeconds();
+  auto t0 = Clock::now();
   const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
   AVCodecContext *ctx = avcodec_alloc_context3(codec);
   ctx->thread_count = 1;
@@ -37,7 +57,6 @@ double rawDecode(const std::vector<EncodedFrame> &frames, int *decoded) {
   AVPacket *pkt = av_packet_alloc();
   AVFrame *frame = av_frame_alloc();
   int n = 0;
-  auto t0 = Clock::now();
   for (const auto &f : frames) {
     // The port copies each frame into its queue; copy here too, as a caller would.
     av_new_packet(pkt, static_cast<int>(f.data.size()));
@@ -57,12 +76,14 @@ double rawDecode(const std::vector<EncodedFrame> &frames, int *decoded) {
     ++n;
     av_frame_unref(frame);
   }
-  double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+  Timing t;
+  t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  t.cpu = threadCpuSeconds() - cpu0;
   av_frame_free(&frame);
   av_packet_free(&pkt);
   avcodec_free_context(&ctx);
   *decoded = n;
-  return secs;
+  return t;
 }
 
 struct Counter {
@@ -70,6 +91,7 @@ struct Counter {
   std::condition_variable cv;
   std::atomic<int> pictures{0};
   int target = 0;
+  double decodeCpu = 0;  // the decode thread's CPU time at the last picture
 };
 
 // Wakes the waiting thread only for the last picture, so the measurement does
@@ -77,6 +99,7 @@ struct Counter {
 int onPicture(int, YuvFrameInfo *f, void *user) {
   auto *c = static_cast<Counter *>(user);
   g_sink += f->plane[0][0];
+  if (c->pictures + 1 == c->target) c->decodeCpu = threadCpuSeconds();  // a thread of this round's own
   if (++c->pictures == c->target) {
     std::lock_guard<std::mutex> lock(c->m);
     c->cv.notify_all();
@@ -84,7 +107,7 @@ int onPicture(int, YuvFrameInfo *f, void *user) {
   return -1;
 }
 
-double portDecode(const std::vector<EncodedFrame> &frames, int width, int height, int *decoded) {
+Timing portDecode(const std::vector<EncodedFrame> &frames, int width, int height, int *decoded) {
   Counter counter;
   counter.target = static_cast<int>(frames.size());
   int port = VP_GetPort();
@@ -93,39 +116,48 @@ double portDecode(const std::vector<EncodedFrame> &frames, int width, int height
   VP_SetDecodeCallBack(port, onPicture, &counter);
   VP_SetDecodeThreads(port, 1);
   VP_SetHwAccel(port, VP_HWACCEL_OFF);
+  const double cpu0 = threadCpuSeconds();
   auto t0 = Clock::now();
   VP_Play(port, nullptr);
+  // Back off on a full queue, as the live and replay callers do (they wait
+  // 50 ms). 2 ms is well within what the 40 queued frames hold (8 ms of CIF
+  // decoding), so the decoder never runs dry; a back-off of 200 us woke this
+  // thread 5,000 times a second, and its CPU and its preemptions of the
+  // decode thread were counted against the port (15-20 us per CIF picture).
+  const auto backOff = std::chrono::milliseconds(2);
   for (const auto &f : frames) {
-    // Back off on a full queue, as the live and replay callers do.
     while (VP_InputVideoData(port, f.data.data(), static_cast<int>(f.data.size()), f.key ? 1 : 0,
                              static_cast<uint32_t>(f.ptsMs)) == VP_ERR_QUEUE_FULL)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::sleep_for(backOff);
   }
-  while (VP_InputVideoData(port, nullptr, 0, 0, 0) == VP_ERR_QUEUE_FULL)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  while (VP_InputVideoData(port, nullptr, 0, 0, 0) == VP_ERR_QUEUE_FULL) std::this_thread::sleep_for(backOff);
   {
     std::unique_lock<std::mutex> lock(counter.m);
     counter.cv.wait_for(lock, std::chrono::seconds(120), [&] { return counter.pictures >= (int)frames.size(); });
   }
-  double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+  Timing t;
+  t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  const double inputCpu = threadCpuSeconds() - cpu0;
   VP_SetDecodeCallBack(port, nullptr, nullptr);
   VP_Stop(port);
   VP_FreePort(port);
+  t.cpu = inputCpu + counter.decodeCpu;
   *decoded = counter.pictures;
-  return secs;
+  return t;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 300;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 9;
   VP_Init();
   struct Size {
     int w, h;
   };
   bool allWithin = true;
-  std::printf("%-10s %8s %12s %12s %8s\n", "stream", "frames", "raw fps", "port fps", "ratio");
+  std::printf("%-10s %8s %12s %12s %8s %16s %16s %9s\n", "stream", "frames", "raw fps", "port fps", "ratio",
+              "raw CPU us/pic", "port CPU us/pic", "CPU ratio");
   for (Size s : {Size{352, 288}, Size{1280, 720}}) {
     vidaplay::testsrc::TestVideoEncoder enc(VideoCodec::H264, s.w, s.h, 25, 50);
     if (!enc.ok()) {
@@ -134,11 +166,20 @@ int main(int argc, char **argv) {
     }
     std::vector<EncodedFrame> frames = enc.encode(count);
     // Alternate the two, keep the best round of each (least disturbed by the machine).
-    double bestRaw = 1e30, bestPort = 1e30;
+    double bestRaw = 1e30, bestPort = 1e30, bestRawCpu = 1e30, bestPortCpu = 1e30;
     int rawFrames = 0, portFrames = 0;
     for (int r = 0; r < rounds; ++r) {
-      bestRaw = std::min(bestRaw, rawDecode(frames, &rawFrames));
-      bestPort = std::min(bestPort, portDecode(frames, s.w, s.h, &portFrames));
+      // Each path decodes on a thread of its own, started for the round (the
+      // port starts its decode thread at VP_Play), so both meet the machine's
+      // load the same way.
+      Timing raw;
+      std::thread rawThread([&] { raw = rawDecode(frames, &rawFrames); });
+      rawThread.join();
+      const Timing viaPort = portDecode(frames, s.w, s.h, &portFrames);
+      bestRaw = std::min(bestRaw, raw.wall);
+      bestRawCpu = std::min(bestRawCpu, raw.cpu);
+      bestPort = std::min(bestPort, viaPort.wall);
+      bestPortCpu = std::min(bestPortCpu, viaPort.cpu);
     }
     if (rawFrames != (int)frames.size() || portFrames != (int)frames.size()) {
       std::fprintf(stderr, "frame count mismatch: raw %d, port %d, expected %zu\n", rawFrames, portFrames,
@@ -149,10 +190,12 @@ int main(int argc, char **argv) {
     const double ratio = portFps / rawFps;
     char name[32];
     std::snprintf(name, sizeof(name), "%dx%d", s.w, s.h);
-    std::printf("%-10s %8zu %12.1f %12.1f %8.3f\n", name, frames.size(), rawFps, portFps, ratio);
-    if (ratio < 0.9) allWithin = false;
+    const double rawCpuUs = bestRawCpu * 1e6 / frames.size(), portCpuUs = bestPortCpu * 1e6 / frames.size();
+    std::printf("%-10s %8zu %12.1f %12.1f %8.3f %16.1f %16.1f %9.3f\n", name, frames.size(), rawFps, portFps, ratio,
+                rawCpuUs, portCpuUs, portCpuUs > 0 ? rawCpuUs / portCpuUs : 0.0);
+    if (ratio < 0.95) allWithin = false;
   }
-  std::printf("target: port within 10%% of raw libavcodec: %s\n", allWithin ? "met" : "NOT met");
+  std::printf("target: port at least 0.95x of raw libavcodec: %s\n", allWithin ? "met" : "NOT met");
   VP_Cleanup();
   return 0;
 }

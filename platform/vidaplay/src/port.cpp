@@ -467,11 +467,61 @@ Port::~Port() {
     else
       thread_.join();
   }
+  std::lock_guard<std::mutex> lock(poolMutex_);
+  for (AVPacket *&p : pool_) av_packet_free(&p);
+  pool_.clear();
 }
 
 bool Port::onDecodeThread() const { return std::this_thread::get_id() == threadId_.load(); }
 
 void Port::freeItem(Item &item) { av_packet_free(&item.pkt); }
+
+AVPacket *Port::takePacket(int length) {
+  const int need = length + AV_INPUT_BUFFER_PADDING_SIZE;
+  AVPacket *pkt = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    for (size_t i = pool_.size(); i-- > 0;) {
+      if (pool_[i]->buf->size >= static_cast<size_t>(need)) {
+        pkt = pool_[i];
+        pool_.erase(pool_.begin() + static_cast<long>(i));
+        break;
+      }
+    }
+  }
+  if (pkt) {
+    // Only the buffer is kept: every other field starts as in a new packet.
+    AVBufferRef *buf = pkt->buf;
+    pkt->buf = nullptr;
+    av_packet_unref(pkt);
+    pkt->buf = buf;
+    pkt->data = buf->data;
+    pkt->size = length;
+    std::memset(pkt->data + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    return pkt;
+  }
+  pkt = av_packet_alloc();
+  if (!pkt || av_new_packet(pkt, length) < 0) {
+    av_packet_free(&pkt);
+    return nullptr;
+  }
+  return pkt;
+}
+
+void Port::recycle(Item &item) {
+  AVPacket *pkt = item.pkt;
+  item.pkt = nullptr;
+  if (!pkt) return;
+  // A buffer the decoder still holds a reference to is not reused.
+  if (pkt->buf && av_buffer_is_writable(pkt->buf) && pkt->buf->size <= static_cast<size_t>(kPooledBytes)) {
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    if (pool_.size() < kPooledPackets) {
+      pool_.push_back(pkt);
+      return;
+    }
+  }
+  av_packet_free(&pkt);
+}
 
 void Port::clearQueueLocked(int kind) {
   for (auto it = queue_.begin(); it != queue_.end();) {
@@ -592,11 +642,8 @@ int Port::input(int kind, const void *data, int length, int frameType, uint32_t 
   if (!endOfStream && (!data || length <= 0 || length > kMaxInputBytes)) return VP_ERR_PARAM;
   AVPacket *pkt = nullptr;
   if (!endOfStream) {
-    pkt = av_packet_alloc();
-    if (!pkt || av_new_packet(pkt, length) < 0) {
-      av_packet_free(&pkt);
-      return VP_ERR_NOMEM;
-    }
+    pkt = takePacket(length);
+    if (!pkt) return VP_ERR_NOMEM;
     std::memcpy(pkt->data, data, static_cast<size_t>(length));
   }
   Item item;
@@ -761,7 +808,7 @@ void Port::run() {
     } catch (const std::exception &e) {
       decoders->internalFailure(e.what());
     }
-    freeItem(item);
+    recycle(item);
   }
   decoders.reset();
   std::lock_guard<std::mutex> lock(mutex_);

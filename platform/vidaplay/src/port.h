@@ -70,6 +70,12 @@ class Port : public std::enable_shared_from_this<Port> {
   bool onDecodeThread() const;
   void freeItem(Item &item);
   void clearQueueLocked(int kind);  // kind -1: both
+  // A packet of length bytes for input: one whose buffer was handed back by
+  // the decode thread when it is large enough, else a new one; null when
+  // out of memory.
+  AVPacket *takePacket(int length);
+  // The decode thread is done with the item's packet: kept for a later input.
+  void recycle(Item &item);
 
   // Delivery from the decode thread; drops frames of an old generation.
   void deliverFrame(YuvFrameInfo *frame, uint64_t generation);
@@ -95,6 +101,13 @@ class Port : public std::enable_shared_from_this<Port> {
   std::thread thread_;
   std::atomic<std::thread::id> threadId_{};
   int playMode_ = 1;
+
+  // Packets whose buffers wait for the next inputs (at most kPooledPackets,
+  // none larger than kPooledBytes): no allocation per frame once a stream runs.
+  static constexpr size_t kPooledPackets = 16;
+  static constexpr int kPooledBytes = 4 * 1024 * 1024;
+  std::mutex poolMutex_;
+  std::vector<AVPacket *> pool_;
 
   std::atomic<uint64_t> generation_{1};
   std::atomic<int> faultAfter_{-1};

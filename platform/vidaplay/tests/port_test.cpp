@@ -595,3 +595,34 @@ TEST(VidaplayLog, MessagesReachTheLogCallback) {
 }
 
 }  // namespace
+
+// Packets are kept for later inputs once decoded: a stream fed again and
+// again through one port (key frames into buffers of small frames and back,
+// and with frame threads, which hold on to packets) still gives every
+// picture whole, in order and with its own time stamp.
+TEST_F(PortTest, ReusedPacketsCarryEachFrameWhole) {
+  if (!vidaplay::testsrc::encoderAvailable(VideoCodec::H264)) GTEST_SKIP() << "H.264 encoder missing";
+  const Stream &s = stream(VideoCodec::H264, 352, 288, 30);
+  ASSERT_EQ(30u, s.frames.size());
+  for (int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    Collector pictures;
+    openVideo(VideoCodec::H264, 352, 288, 25, 8);  // a short queue: packets go round
+    ASSERT_EQ(VP_OK, VP_SetDecodeCallBack(port, Collector::callback, &pictures));
+    ASSERT_EQ(VP_OK, VP_SetDecodeThreads(port, threads));
+    ASSERT_EQ(VP_OK, VP_Play(port, nullptr));
+    const int passes = 3;
+    for (int pass = 0; pass < passes; ++pass) feed(s.frames, 1000u + 10000u * pass);
+    ASSERT_TRUE(pictures.waitPictures(30 * passes));
+    VP_Stop(port);
+    VP_SetDecodeCallBack(port, nullptr, nullptr);
+    ASSERT_EQ(size_t(30 * passes), pictures.pictures.size());
+    for (size_t i = 0; i < pictures.pictures.size(); ++i) {
+      const auto &p = pictures.pictures[i];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(int(i % 30), p.patternNumber);
+      EXPECT_EQ(1000u + 10000u * uint32_t(i / 30) + uint32_t(s.frames[i % 30].ptsMs), p.timeStamp);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(vidaplay::testsrc::patch(k).y, p.patchY[k], 6) << "patch " << k;
+    }
+  }
+}
