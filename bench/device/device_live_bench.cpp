@@ -27,6 +27,7 @@
 #include "device/device_host.h"
 #include "device/live/play_management.h"
 #include "device/live/video_management.h"
+#include "device/video_sink.h"
 #include "devsim_process.h"
 
 extern "C" {
@@ -37,11 +38,14 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Pane {
+struct Pane : VideoSink {
   std::atomic<long long> pictures{0};
+  ~Pane() override { detachSink(); }
+  int takePicture(const VideoPicture &) override {
+    pictures++;
+    return 0;
+  }
 };
-
-void countPicture(void *pane, YuvFrameInfo *, int) { static_cast<Pane *>(pane)->pictures++; }
 
 // Packets of one live stream, captured through the device layer.
 struct Capture {
@@ -107,7 +111,6 @@ int main(int argc, char **argv) {
   const int port = sim.port("NVR64");
   DeviceRegistry registry;
   DeviceHost::instance().setRegistry(&registry);
-  DeviceHost::instance().setLivePaneDisplay(&countPicture, &countPicture);
   VideoManagement vm;
 
   auto makeRec = [&](int channel) {

@@ -36,6 +36,7 @@
 #include "device/device_host.h"
 #include "device/live/play_management.h"
 #include "device/live/video_management.h"
+#include "device/video_sink.h"
 #include "devsim_process.h"
 #include "recording/record_engine.h"
 
@@ -76,13 +77,17 @@ double pct(const std::vector<double> &s, double p) {
 Samples g_delay;  // ms: pane arrival minus the frame's device time stamp
 Samples g_sink;   // us: time in the record sink per frame
 
-void onPicture(void *, YuvFrameInfo *f, int) {
-  const auto nowMs = static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count());
-  const int32_t delay = static_cast<int32_t>(nowMs - f->timeStamp);
-  if (delay >= 0 && delay < 10000) g_delay.add(delay);
-}
+struct DelayPane : VideoSink {
+  ~DelayPane() override { detachSink(); }
+  int takePicture(const VideoPicture &p) override {
+    const auto nowMs = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    const int32_t delay = static_cast<int32_t>(nowMs - p.timeStamp);
+    if (delay >= 0 && delay < 10000) g_delay.add(delay);
+    return 0;
+  }
+};
 
 // The engine behind a stopwatch: the time the live callback spends in it.
 class TimedSink : public RecordStreamSink {
@@ -164,7 +169,6 @@ int main(int argc, char **argv) {
   const int port = sim.port("NVR16");
   DeviceRegistry registry;
   DeviceHost::instance().setRegistry(&registry);
-  DeviceHost::instance().setLivePaneDisplay(&onPicture, &onPicture);
   VideoManagement vm;
   auto makeRec = [&](int channel) {
     DevInfoPtr d = makeDevInfo();
@@ -185,7 +189,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   std::vector<DevInfoPtr> channels;
-  int panes[kStreams];
+  DelayPane panes[kStreams];
   for (int c = 1; c <= kStreams; ++c) {
     DevInfoPtr d = makeRec(c);
     d->loginHandle = nvr->loginHandle;

@@ -21,6 +21,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "device/device_host.h"
+#include "device/video_sink.h"
 #include "device/live/play_management.h"
 #include "device/live/video_management.h"
 #include "device/playback/playback_view.h"
@@ -35,15 +36,20 @@ namespace {
 
 const char kPassword[] = "one-program-pw";
 
-// What the pane layer does with a picture for a pane: here the pane is the
-// OpenglRender itself. The last frame number seen is kept for the test.
+// A pane as the device layer sees it: a video sink drawing into an
+// OpenglRender. The last frame number seen is kept for the test.
 std::atomic<int> g_handedOver{0};
 std::atomic<int> g_lastNumber{-1};
-void displayOnRender(void* pane, YuvFrameInfo* frame, int yuvStyle) {
-  g_lastNumber = devsim::readFrameNumber(frame->plane[0], frame->pitch[0], frame->width, frame->height);
-  ++g_handedOver;
-  static_cast<OpenglRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
-}
+class CountingPane : public OpenglRender, public VideoSink {
+ public:
+  ~CountingPane() override { detachSink(); }
+  int takePicture(const VideoPicture& p) override {
+    g_lastNumber = devsim::readFrameNumber(p.frame->plane[0], p.frame->pitch[0], p.width, p.height);
+    ++g_handedOver;
+    DisplayYuvBuffer(p.frame, p.format);
+    return 0;
+  }
+};
 
 DevInfoPtr cameraRecord(int port) {
   DevInfoPtr d = makeDevInfo();
@@ -78,7 +84,6 @@ class OneProgramTest : public ::testing::Test {
     const std::string pw = oltest::passwordFile(kPassword);
     ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x240,sub=256x144,password-file=" + pw}));
     DeviceHost::instance().setRegistry(&registry);
-    DeviceHost::instance().setLivePaneDisplay(&displayOnRender, &displayOnRender);
     cam = cameraRecord(sim.port("CAM1"));
     ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
   }
@@ -86,7 +91,6 @@ class OneProgramTest : public ::testing::Test {
     if (cam && pane) vm.stopVideo(cam.get(), pane.get(), 1, false);
     OL_Cleanup();
     PlayManagement::getInstance()->stopAll();
-    DeviceHost::instance().setLivePaneDisplay(nullptr, nullptr);
     DeviceHost::instance().setRegistry(nullptr);
     pane.reset();
     applyRenderMode(2);
@@ -96,13 +100,13 @@ class OneProgramTest : public ::testing::Test {
   DeviceRegistry registry;
   VideoManagement vm;
   DevInfoPtr cam;
-  std::unique_ptr<OpenglRender> pane;
+  std::unique_ptr<CountingPane> pane;
 };
 
 TEST_F(OneProgramTest, ALiveDevsimFrameReachesAnOpenglRenderThroughVideoManagement) {
   applyRenderMode(0);  // the YUV shader
   ASSERT_FALSE(DeviceHost::instance().renderWithDirect3D());
-  pane = std::make_unique<OpenglRender>();
+  pane = std::make_unique<CountingPane>();
   pane->resize(257, 145);
   pane->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));

@@ -72,8 +72,8 @@ TEST(DevInfo, ResetKeepsTheKeptFieldsAndTheSessions) {
   d.stream[0].iStreamHandle = 5;
   d.stream[0].bSound = true;
   d.stream[0].mediaHeader[100] = 1;
-  int pane = 0;
-  d.stream[0].lstStreamWnd.append(&pane);
+  int pane = 0;  // only its place in the list counts: never followed
+  d.stream[0].lstStreamWnd.append(reinterpret_cast<VideoSink*>(&pane));
 
   EXPECT_EQ(resetDevInfo(&d), 0);
   EXPECT_EQ(d.type, 0);

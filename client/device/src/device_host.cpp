@@ -1,8 +1,5 @@
 #include "device/device_host.h"
 
-#include <QHash>
-#include <QReadWriteLock>
-
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
@@ -58,41 +55,6 @@ bool DeviceHost::renderWithDirect3D() const { return g_renderMode.load() != 0; }
 
 bool DeviceHost::postToMainWindow(int type, qint64 param1, qint64 param2) {
   return ::postToMainWindow(new KalmoraEvent(type, param1, param2));
-}
-
-void DeviceHost::setLivePaneDisplay(LivePaneDisplayFn openGl, LivePaneDisplayFn direct3D) {
-  m_displayGl.store(openGl);
-  m_displayD3d.store(direct3D);
-}
-
-namespace {
-// The panes with a display function of their own (decoder threads read it).
-QReadWriteLock g_paneDisplayLock;
-QHash<void *, LivePaneDisplayFn> &paneDisplays() {
-  static QHash<void *, LivePaneDisplayFn> map;
-  return map;
-}
-}  // namespace
-
-void DeviceHost::setPaneDisplay(void *pane, LivePaneDisplayFn fn) {
-  QWriteLocker l(&g_paneDisplayLock);
-  if (fn)
-    paneDisplays().insert(pane, fn);
-  else
-    paneDisplays().remove(pane);
-}
-
-void DeviceHost::displayOnLivePane(void *pane, YuvFrameInfo *frame, int yuvStyle) {
-  {
-    QReadLocker l(&g_paneDisplayLock);
-    const auto own = paneDisplays().constFind(pane);
-    if (own != paneDisplays().constEnd()) {
-      own.value()(pane, frame, yuvStyle);
-      return;
-    }
-  }
-  LivePaneDisplayFn fn = renderWithDirect3D() ? m_displayD3d.load() : m_displayGl.load();
-  if (fn) fn(pane, frame, yuvStyle);
 }
 
 void DeviceHost::setPatrolSource(std::function<bool()> fn) {

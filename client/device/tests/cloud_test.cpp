@@ -19,19 +19,21 @@ using namespace dt;
 namespace {
 
 // A live pane that keeps the size of every picture it got.
-struct SizedPane {
+struct SizedPane : VideoSink {
   std::mutex m;
   std::set<std::pair<int, int>> sizes;
   std::vector<int> numbers;
+  ~SizedPane() override { detachSink(); }
   int count() {
     std::lock_guard<std::mutex> l(m);
     return static_cast<int>(numbers.size());
   }
-  static void display(void *pane, YuvFrameInfo *f, int) {
-    auto *p = static_cast<SizedPane *>(pane);
-    std::lock_guard<std::mutex> l(p->m);
-    p->sizes.insert({f->width, f->height});
-    p->numbers.push_back(devsim::readFrameNumber(f->plane[0], f->pitch[0], f->width, f->height));
+  int takePicture(const VideoPicture &p) override {
+    YuvFrameInfo *f = p.frame;
+    std::lock_guard<std::mutex> l(m);
+    sizes.insert({p.width, p.height});
+    numbers.push_back(devsim::readFrameNumber(f->plane[0], f->pitch[0], f->width, f->height));
+    return 0;
   }
   // Frame numbers that follow their predecessor (the pattern's loop may wrap).
   int increasing() {
@@ -108,7 +110,6 @@ class CloudDeviceTest : public PlaybackCoreFixture<cloudtest::CloudFixture> {
     std::free(records);
 
     ASSERT_NO_FATAL_FAILURE(startPlaybackCore());
-    DeviceHost::instance().setLivePaneDisplay(&SizedPane::display, &SizedPane::display);
 
     cam = cloudRecord("1001", DEV_KIND_CLOUD, "1001", 0);
     nvr = cloudRecord("1002", DEV_KIND_CLOUD_NVR, "1002", 0);

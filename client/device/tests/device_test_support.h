@@ -31,6 +31,7 @@
 #include "device/playback/orvalink_task.h"
 #include "device/playback/player_device.h"
 #include "device/sdk/sdk_calls.h"
+#include "device/video_sink.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "ostradb/cms_db.h"
 #include "media.h"  // tools/devsim: the test pattern's frame numbers
@@ -61,22 +62,24 @@ inline void settle(int ms) {
 }
 
 // A live pane: counts pictures and reads their frame numbers.
-struct FakePane {
+struct FakePane : VideoSink {
   std::mutex m;
   int pictures = 0;
   int width = 0, height = 0;
   std::vector<int> numbers;
+  ~FakePane() override { detachSink(); }
   int count() {
     std::lock_guard<std::mutex> l(m);
     return pictures;
   }
-  static void display(void *pane, YuvFrameInfo *f, int) {
-    auto *p = static_cast<FakePane *>(pane);
-    std::lock_guard<std::mutex> l(p->m);
-    ++p->pictures;
-    p->width = f->width;
-    p->height = f->height;
-    p->numbers.push_back(devsim::readFrameNumber(f->plane[0], f->pitch[0], f->width, f->height));
+  int takePicture(const VideoPicture &p) override {
+    YuvFrameInfo *f = p.frame;
+    std::lock_guard<std::mutex> l(m);
+    ++pictures;
+    width = p.width;
+    height = p.height;
+    numbers.push_back(devsim::readFrameNumber(f->plane[0], f->pitch[0], f->width, f->height));
+    return 0;
   }
 };
 

@@ -47,7 +47,6 @@ class LiveTest : public ::testing::Test {
     ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x240,sub=256x144,password-file=" + pw, "--device",
                            "id=NVR1,type=nvr,channels=4,sub=288x160,password-file=" + pw}));
     DeviceHost::instance().setRegistry(&registry);
-    DeviceHost::instance().setLivePaneDisplay(&FakePane::display, &FakePane::display);
     g_mainWindow = &mainWindow;
     cam = makeRecord("CAM1", DEV_KIND_LOCAL, sim.port("CAM1"), devsimPassword());
     ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
@@ -381,7 +380,7 @@ TEST_F(LiveFakeTest, FailedLoginIsNotStoredAsAHandle) {
 
 TEST_F(LiveFakeTest, EachCloudStreamIsAWatchOfItsOwnStoppedAtItsLastPane) {
   DevInfoPtr d = cloud("7654321");
-  int a = 0, b = 0, c = 0;
+  FakePane a, b, c;
   ASSERT_EQ(vm.startVideo(d.get(), &a, 0), 0);
   EXPECT_EQ(d->stream[0].iStreamHandle, 7654321);
   ASSERT_EQ(vm.startVideo(d.get(), &b, 1), 0);
@@ -389,7 +388,7 @@ TEST_F(LiveFakeTest, EachCloudStreamIsAWatchOfItsOwnStoppedAtItsLastPane) {
   // The main stream keeps its watch and its pane.
   EXPECT_EQ(g_calls, (std::vector<std::string>{"watch 7654321 0", "watch 7654321 1"}));
   EXPECT_EQ(d->stream[0].iStreamHandle, 7654321);
-  EXPECT_EQ(d->stream[0].lstStreamWnd, QList<void *>{&a});
+  EXPECT_EQ(d->stream[0].lstStreamWnd, QList<VideoSink *>{&a});
   EXPECT_EQ(d->stream[1].lstStreamWnd.size(), 2);
   vm.stopVideo(d.get(), &b, 1, false);
   EXPECT_EQ(g_calls.size(), 2u);  // a pane is left: no stop
@@ -418,7 +417,7 @@ TEST_F(LiveFakeTest, LowPowerReleaseOnlyWhenAllowedAndPatrolOff) {
   DevInfoPtr d = cloud("888");
   d->feature = DEV_FEATURE_BATTERY;
   d->NetWorkMode = 0;
-  int pane = 0;
+  FakePane pane;
   bool patrol = true;
   DeviceHost::instance().setPatrolSource([&] { return patrol; });
   vm.startVideo(d.get(), &pane, 0);
@@ -432,7 +431,7 @@ TEST_F(LiveFakeTest, LowPowerReleaseOnlyWhenAllowedAndPatrolOff) {
   vm.stopVideo(d.get(), &pane, 0, true);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "release 888"), 1);
   // While the other stream still plays the device is not put to sleep.
-  int other = 0;
+  FakePane other;
   vm.startVideo(d.get(), &other, 1);
   vm.startVideo(d.get(), &pane, 0);
   vm.stopVideo(d.get(), &pane, 0, true);
@@ -443,7 +442,7 @@ TEST_F(LiveFakeTest, LowPowerReleaseOnlyWhenAllowedAndPatrolOff) {
 
 TEST_F(LiveFakeTest, ReplacedPaneIsListedOnce) {
   DevInfoPtr d = cloud("321");
-  int a = 0, b = 0;
+  FakePane a, b;
   vm.startVideo(d.get(), &a, 0);
   vm.startVideo(d.get(), &b, 0);
   ASSERT_EQ(vm.replaceStreamWnd(d.get(), &a, &b, 0), 0);
@@ -456,7 +455,7 @@ TEST_F(LiveFakeTest, ReplacedPaneIsListedOnce) {
 
 TEST_F(LiveFakeTest, StreamStartAnswersAreCheckedBeforeUse) {
   DevInfoPtr d = cloud("4242");
-  int pane = 0;
+  FakePane pane;
   vm.startVideo(d.get(), &pane, 0);
   std::vector<char> rec(VideoManagement::kStreamStartInfoSize, 0);
   std::memcpy(rec.data(), "4242", 4);
@@ -484,7 +483,7 @@ TEST_F(LiveFakeTest, StreamStartAnswersAreCheckedBeforeUse) {
 TEST(LiveShownPanes, HiddenStreamsFeedTheirDecoderFromTheNextKeyFrame) {
   LiveStreamSession s;
   s.iPlayPort = 41;
-  int paneA = 0, paneB = 0;
+  FakePane paneA, paneB;
   s.lstStreamWnd = {&paneA, &paneB};
   struct Step {
     const char* what;

@@ -10,6 +10,7 @@
 
 #include "ptz/mainview_ptz_widget.h"
 #include "widgets/prompt_waiting_dlg.h"
+#include "device/video_sink.h"
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -108,7 +109,9 @@ TEST_F(DeviceListTest, StatusIconsFollowTheDeviceState) {
   addGroup("Default");
   DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
   DevInfoPtr dual = addDevice("dual", "Dual", DEV_KIND_LOCAL, "Default", 2, true);
-  int pane = 0;
+  struct : VideoSink {
+    int takePicture(const VideoPicture&) override { return 0; }
+  } pane;
   struct Case {
     const char* what;
     int online;

@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <tuple>
 
 #include "app/client_config.h"
@@ -82,12 +81,6 @@ bool lowBattery(const ORV_DEV_INFO* d) { return (d->feature & DEV_FEATURE_SUPER_
 
 bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
 
-// The live panes' picture hand-off from the decoder threads: the display
-// lists hold LivePane pointers, which know their own renderer.
-void displayOnPane(void* pane, YuvFrameInfo* frame, int yuvStyle) {
-  static_cast<LivePane*>(pane)->displayFrame(frame, yuvStyle);
-}
-
 // The pane's texts, translated in the context of the pane's class (VideoForm
 // or VideoForm_D3D); listed here for the translation tools.
 [[maybe_unused]] const char* const kPaneTexts[] = {
@@ -113,12 +106,17 @@ QString skinPicture(const QString& name) {
 
 // ---------------------------------------------------------------------------
 
-LivePane::LivePane(int viewIndex) : m_viewIndex(viewIndex) {
-  static std::once_flag once;
-  std::call_once(once, [] { DeviceHost::instance().setLivePaneDisplay(&displayOnPane, &displayOnPane); });
+LivePane::LivePane(int viewIndex) : m_viewIndex(viewIndex) {}
+
+LivePane::~LivePane() {
+  detachSink();
+  VideoManagement::setWindowShown(streamWindow(), true);
 }
 
-LivePane::~LivePane() { VideoManagement::setWindowShown(streamWindow(), true); }
+int LivePane::takePicture(const VideoPicture& picture) {
+  displayFrame(picture.frame, picture.format);
+  return 0;
+}
 
 void LivePane::setShownForDecoding(bool shown) { VideoManagement::setWindowShown(streamWindow(), shown); }
 

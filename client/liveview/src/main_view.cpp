@@ -261,17 +261,17 @@ void MainView::repaintDevicePanes(ORV_DEV_INFO* dev) {
   if (!dev) return;
   for (LiveStreamSession& slot : dev->stream) {
     // A copy taken under the slot's lock: decoder threads read the list.
-    QList<void*> panes;
+    QList<VideoSink*> panes;
     {
       QMutexLocker lock(&slot.mtxStreamWnd);
       panes = slot.lstStreamWnd;
     }
-    for (void* entry : panes) {
+    for (VideoSink* entry : panes) {
       if (!entry) return;
       for (int i = 0; m_videoWidget && i < MainviewVideoWidget::kPaneCount; ++i) {
         GridPane* p = m_videoWidget->pane(i);
-        if (p && (static_cast<void*>(p->widget()) == entry || static_cast<void*>(livePane(p)) == entry))
-          p->widget()->repaint();
+        LivePane* live = p ? livePane(p) : nullptr;
+        if (live && live->streamWindow() == entry) p->widget()->repaint();
       }
     }
   }

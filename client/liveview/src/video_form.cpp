@@ -41,7 +41,10 @@ VideoForm::VideoForm(QWidget* parent, int viewIndex) : OpenglRender(parent), Liv
           Qt::QueuedConnection);
 }
 
-VideoForm::~VideoForm() { destroyCommon(); }
+VideoForm::~VideoForm() {
+  detachSink();  // no decoder thread draws into this pane from here on
+  destroyCommon();
+}
 
 bool VideoForm::isLogoHidden() const { return !m_lblLogo || m_lblLogo->isHidden(); }
 

@@ -30,7 +30,10 @@ VideoForm_D3D::VideoForm_D3D(QWidget* parent, int viewIndex) : D3DRender(parent)
           Qt::QueuedConnection);
 }
 
-VideoForm_D3D::~VideoForm_D3D() { destroyCommon(); }
+VideoForm_D3D::~VideoForm_D3D() {
+  detachSink();  // no decoder thread draws into this pane from here on
+  destroyCommon();
+}
 
 void VideoForm_D3D::applyLogo(const QRect& box, const QPixmap& scaled) {
   m_scaledLogo = scaled;

@@ -8,11 +8,11 @@ VideoManagement* manager() { return g_clientFunction ? g_clientFunction->m_pVide
 
 RmCfgPreviewStreams defaults() {
   RmCfgPreviewStreams s;
-  s.startVideo = [](ORV_DEV_INFO* dev, void* view, int stream) {
+  s.startVideo = [](ORV_DEV_INFO* dev, VideoSink* view, int stream) {
     VideoManagement* vm = manager();
     return vm ? vm->startVideo(dev, view, stream) : -1;
   };
-  s.stopVideo = [](ORV_DEV_INFO* dev, void* view, int stream, bool mayRelease) {
+  s.stopVideo = [](ORV_DEV_INFO* dev, VideoSink* view, int stream, bool mayRelease) {
     VideoManagement* vm = manager();
     return vm ? vm->stopVideo(dev, view, stream, mayRelease) : -1;
   };

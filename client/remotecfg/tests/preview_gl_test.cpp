@@ -29,11 +29,11 @@ class Page : public QWidget {
 TEST(ConfigPreviewOpenGL, StreamsEventsAndFullScreen) {
   QStringList calls;
   RmCfgPreviewStreams& s = RmCfgPreviewStreams::get();
-  s.startVideo = [&calls](ORV_DEV_INFO*, void*, int stream) {
+  s.startVideo = [&calls](ORV_DEV_INFO*, VideoSink*, int stream) {
     calls << QString("start %1").arg(stream);
     return 0;
   };
-  s.stopVideo = [&calls](ORV_DEV_INFO*, void*, int stream, bool) {
+  s.stopVideo = [&calls](ORV_DEV_INFO*, VideoSink*, int stream, bool) {
     calls << QString("stop %1").arg(stream);
     return 0;
   };

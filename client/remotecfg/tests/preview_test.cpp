@@ -16,11 +16,11 @@ namespace {
 struct StreamLog {
   StreamLog() {
     RmCfgPreviewStreams& s = RmCfgPreviewStreams::get();
-    s.startVideo = [this](ORV_DEV_INFO*, void*, int stream) {
+    s.startVideo = [this](ORV_DEV_INFO*, VideoSink*, int stream) {
       calls << QString("start %1").arg(stream);
       return 0;
     };
-    s.stopVideo = [this](ORV_DEV_INFO*, void*, int stream, bool release) {
+    s.stopVideo = [this](ORV_DEV_INFO*, VideoSink*, int stream, bool release) {
       calls << QString("stop %1%2").arg(stream).arg(release ? " release" : "");
       return 0;
     };

@@ -43,6 +43,7 @@
 #include "device/device_host.h"
 #include "device/live/play_management.h"
 #include "device/live/video_management.h"
+#include "device/video_sink.h"
 #include "orvalink/orvalink.h"
 
 namespace {
@@ -64,14 +65,20 @@ int decoded(int, YuvFrameInfo* frame, void*) {
   return 0;
 }
 
-// The device layer's hand-off of a live picture to a pane (the pane object
-// given to VideoManagement::startVideo).
-void displayOnGl(void* pane, YuvFrameInfo* frame, int yuvStyle) {
-  static_cast<OpenglRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
-}
-void displayOnD3d(void* pane, YuvFrameInfo* frame, int yuvStyle) {
-  static_cast<D3DRender*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
-}
+// A renderer as the sink the device layer hands a live stream's pictures to.
+template <class Renderer>
+class RendererSink : public VideoSink {
+ public:
+  explicit RendererSink(Renderer* renderer) : m_renderer(renderer) {}
+  ~RendererSink() override { detachSink(); }
+  int takePicture(const VideoPicture& picture) override {
+    m_renderer->DisplayYuvBuffer(picture.frame, picture.format);
+    return 0;
+  }
+
+ private:
+  Renderer* m_renderer;
+};
 
 }  // namespace
 
@@ -162,7 +169,7 @@ int main(int argc, char** argv) {
   DeviceRegistry registry;
   VideoManagement videoManagement;
   DevInfoPtr camera;
-  std::vector<void*> playing;
+  std::vector<std::unique_ptr<VideoSink>> playing;
   if (useDevsim) {
     std::random_device rd;
     const QString password = QString::number(rd(), 16) + QString::number(rd(), 16);
@@ -202,16 +209,15 @@ int main(int argc, char** argv) {
     camera->devPort = port;
     registry.addDevInfo(QString::fromLatin1(key), camera);
     DeviceHost::instance().setRegistry(&registry);
-    DeviceHost::instance().setLivePaneDisplay(&displayOnGl, &displayOnD3d);
     videoManagement.login(camera.get());
     t.restart();
     while (OL_Loc_IsLoggedIn(camera->loginHandle) != 1 && t.elapsed() < 10000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    for (auto* p : g_panes.gl) playing.push_back(p);
-    for (auto* p : g_panes.d3d) playing.push_back(p);
+    for (auto* p : g_panes.gl) playing.push_back(std::make_unique<RendererSink<OpenglRender>>(p));
+    for (auto* p : g_panes.d3d) playing.push_back(std::make_unique<RendererSink<D3DRender>>(p));
     int started = 0;
-    for (void* pane : playing)
-      if (videoManagement.startVideo(camera.get(), pane, 1) == 0) ++started;
+    for (const auto& sink : playing)
+      if (videoManagement.startVideo(camera.get(), sink.get(), 1) == 0) ++started;
     std::printf("render_viewer: devsim on port %d, login %d, %d panes playing\n", port, camera->loginHandle, started);
     if (camera->loginHandle <= 0 || started == 0) return 1;
   } else {
@@ -252,10 +258,10 @@ int main(int argc, char** argv) {
   }
   const int rc = app.exec();
   if (camera) {
-    for (void* pane : playing) videoManagement.stopVideo(camera.get(), pane, 1, false);
+    for (const auto& sink : playing) videoManagement.stopVideo(camera.get(), sink.get(), 1, false);
+    playing.clear();
     videoManagement.logout(camera.get());
     PlayManagement::getInstance()->stopAll();
-    DeviceHost::instance().setLivePaneDisplay(nullptr, nullptr);
     DeviceHost::instance().setRegistry(nullptr);
   }
   if (g_port > 0) {

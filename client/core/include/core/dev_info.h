@@ -48,6 +48,10 @@ enum OrvDevFeature : uint64_t {
   DEV_FEATURE_MAIN_STREAM_ONLY = 1u << 4,
 };
 
+// What takes a stream's pictures (the device layer's interface; only its
+// pointers are kept here).
+class VideoSink;
+
 constexpr int kDevSearchInfoSize = 364;   // network block of the LAN search record
 constexpr int kStreamHeaderSize = 1360;   // saved media headers of a stream
 
@@ -56,7 +60,7 @@ constexpr int kStreamHeaderSize = 1360;   // saved media headers of a stream
 struct LiveStreamSession {
   int32_t iStreamHandle = 0;     // SDK stream handle (cloud: numeric device id); 0 = not open
   QMutex mtxStreamWnd;           // guards lstStreamWnd
-  QList<void*> lstStreamWnd;     // the panes (or the recording engine) fed by this stream; not owned
+  QList<VideoSink*> lstStreamWnd;  // the sinks (or the recording engine's hold) fed by this stream; not owned
   int32_t iPlayPort = 0;         // decoder port; 0 = none
   bool bPreviewing = false;      // a pane shows this stream
   bool bStarted = false;         // opening was requested and not closed since

@@ -7,10 +7,9 @@
 //  - the recording engine, which takes the frames of the streams it holds;
 //  - the device list refresh the main window offers (posted KalmoraEvents go
 //    to g_mainWindow, the main window's own pointer);
-//  - the renderers: the live panes' picture hand-off (an OpenGL and a
-//    Direct3D entry point, chosen per picture by the render switch) and the
-//    audio outputs (the live manager's own, identity 1, and the process-wide
-//    one of the playback module).
+//  - the audio outputs (the live manager's own, identity 1, and the
+//    process-wide one of the playback module). Pictures go to the streams'
+//    sinks (device/video_sink.h), which the pages give the layer themselves.
 //
 // Every setter may be called again (tests, reconfiguration); the getters are
 // safe on any thread. Nothing is owned.
@@ -76,11 +75,6 @@ class AudioSink {
   virtual void inputData(int identity, const YuvFrameInfo *frame) = 0;
 };
 
-// A live pane's picture hand-off; pane is the pane object that was attached
-// to the stream. Runs on the decoder thread; the frame is valid only during
-// the call.
-using LivePaneDisplayFn = void (*)(void *pane, YuvFrameInfo *frame, int yuvStyle);
-
 class DeviceHost {
  public:
   static DeviceHost &instance();
@@ -102,13 +96,6 @@ class DeviceHost {
   // (and nothing posted) when there is none.
   bool postToMainWindow(int type, qint64 param1, qint64 param2);
 
-  // Renderers.
-  void setLivePaneDisplay(LivePaneDisplayFn openGl, LivePaneDisplayFn direct3D);
-  void displayOnLivePane(void *pane, YuvFrameInfo *frame, int yuvStyle);
-  // A pane that is no live pane (a configuration preview) draws with its own
-  // function, given before it joins a stream and cleared (null) when it
-  // goes; the live panes' function would take it for a live pane.
-  void setPaneDisplay(void *pane, LivePaneDisplayFn fn);
   // Direct3D views in force: the process's render mode (g_renderMode).
   bool renderWithDirect3D() const;
 
@@ -128,8 +115,6 @@ class DeviceHost {
   std::atomic<bool> m_exiting{false};
   std::atomic<DeviceRegistry *> m_registry{nullptr};
   std::atomic<RecordStreamSink *> m_recordEngine{nullptr};
-  std::atomic<LivePaneDisplayFn> m_displayGl{nullptr};
-  std::atomic<LivePaneDisplayFn> m_displayD3d{nullptr};
   std::atomic<AudioSink *> m_liveAudio{nullptr};
   std::atomic<AudioSink *> m_playbackAudio{nullptr};
   std::function<void(ORV_DEV_INFO *)> m_statusUpdater;

@@ -21,6 +21,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "device/sdk/sdk_calls.h"
+#include "device/video_sink.h"
 
 namespace {
 
@@ -39,11 +40,22 @@ int paneCount(LiveStreamSession &s) {
   return s.lstStreamWnd.size();
 }
 
-// Stream windows that are not shown, and the decoder ports that wait for a
-// key frame since their panes were hidden.
+// The recording engine's place in a stream's sink list: it keeps the stream
+// open but takes no pictures (the engine reads the stream's packets).
+class EngineHold : public VideoSink {
+ public:
+  int takePicture(const VideoPicture &) override { return -1; }
+};
+VideoSink *engineHold() {
+  static EngineHold *hold = new EngineHold;  // decoder threads compare with it until the process ends
+  return hold;
+}
+
+// Sinks that are not shown, and the decoder ports that wait for a key frame
+// since their sinks were hidden.
 struct ShownState {
   QMutex lock;
-  QSet<void *> hidden;
+  QSet<const VideoSink *> hidden;
   QSet<int> waitingForKey;
 };
 ShownState &shownState() {
@@ -51,14 +63,22 @@ ShownState &shownState() {
   return s;
 }
 
-bool removePane(LiveStreamSession &s, void *wnd) {
+// The sink lists change, and their sinks hear of it, under the list's lock,
+// which the decoder holds while it hands a picture out: a sink is told Joined
+// before its first picture and Left after its last, and once removePane
+// returns no picture of the stream reaches it.
+bool removePane(LiveStreamSession &s, VideoSink *wnd) {
   QMutexLocker l(&s.mtxStreamWnd);
-  return s.lstStreamWnd.removeAll(wnd) > 0;
+  const bool removed = s.lstStreamWnd.removeAll(wnd) > 0;
+  if (removed) VideoSink::deliverState(wnd, VideoStreamState::Left);
+  return removed;
 }
 
-void appendPaneOnce(LiveStreamSession &s, void *wnd) {
+void appendPaneOnce(LiveStreamSession &s, VideoSink *wnd) {
   QMutexLocker l(&s.mtxStreamWnd);
-  if (!s.lstStreamWnd.contains(wnd)) s.lstStreamWnd.append(wnd);
+  if (s.lstStreamWnd.contains(wnd)) return;
+  s.lstStreamWnd.append(wnd);
+  VideoSink::deliverState(wnd, VideoStreamState::Joined);
 }
 
 int cloudHandleOf(const ORV_DEV_INFO *dev) {
@@ -226,7 +246,7 @@ int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
   return 0;
 }
 
-int VideoManagement::startVideo(ORV_DEV_INFO *dev, void *wnd, int stream) {
+int VideoManagement::startVideo(ORV_DEV_INFO *dev, VideoSink *wnd, int stream) {
   if (!dev || !wnd || stream < 0 || stream > 1) return -1;
   LiveStreamSession &s = dev->stream[stream];
   if (s.iStreamHandle == 0) {
@@ -280,7 +300,7 @@ int VideoManagement::startVideo(ORV_DEV_INFO *dev, void *wnd, int stream) {
   return 0;
 }
 
-int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool mayRelease) {
+int VideoManagement::stopVideo(ORV_DEV_INFO *dev, VideoSink *wnd, int stream, bool mayRelease) {
   if (!dev || stream < 0 || stream > 1) return -1;
   LiveStreamSession &s = dev->stream[stream];
   const int entryHandle = s.iStreamHandle;
@@ -320,7 +340,7 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool ma
   return 0;
 }
 
-int VideoManagement::switchStream(ORV_DEV_INFO *dev, void *wnd, int stream) {
+int VideoManagement::switchStream(ORV_DEV_INFO *dev, VideoSink *wnd, int stream) {
   if (!dev || !wnd || stream < 0 || stream > 1) return -1;
   const int o = stream == 1 ? 0 : 1;
   removePane(dev->stream[o], wnd);
@@ -331,29 +351,32 @@ int VideoManagement::switchStream(ORV_DEV_INFO *dev, void *wnd, int stream) {
 int VideoManagement::switchAllStream(ORV_DEV_INFO *dev, int stream) {
   if (!dev || stream < 0 || stream > 1) return -1;
   const int o = stream == 1 ? 0 : 1;
-  QList<void *> moved;
+  QList<VideoSink *> moved;
   {
     QMutexLocker l(&dev->stream[o].mtxStreamWnd);
     moved = dev->stream[o].lstStreamWnd;
     dev->stream[o].lstStreamWnd.clear();
+    for (VideoSink *p : moved) VideoSink::deliverState(p, VideoStreamState::Left);
   }
   closeSlot(dev, o);
   int r = 0;
-  for (void *p : moved) r = startVideo(dev, p, stream);
+  for (VideoSink *p : moved) r = startVideo(dev, p, stream);
   return r;
 }
 
-int VideoManagement::replaceStreamWnd(ORV_DEV_INFO *dev, void *oldWnd, void *newWnd, int stream) {
+int VideoManagement::replaceStreamWnd(ORV_DEV_INFO *dev, VideoSink *oldWnd, VideoSink *newWnd, int stream) {
   if (!dev || !oldWnd || !newWnd || stream < 0 || stream > 1) return -1;
   LiveStreamSession &s = dev->stream[stream];
   QMutexLocker l(&s.mtxStreamWnd);
   const int at = s.lstStreamWnd.indexOf(oldWnd);
-  s.lstStreamWnd.removeAll(oldWnd);
+  const bool removed = s.lstStreamWnd.removeAll(oldWnd) > 0;
+  if (removed && oldWnd != newWnd) VideoSink::deliverState(oldWnd, VideoStreamState::Left);
   if (!s.lstStreamWnd.contains(newWnd)) {
     if (at >= 0 && at <= s.lstStreamWnd.size())
       s.lstStreamWnd.insert(at, newWnd);
     else
       s.lstStreamWnd.append(newWnd);
+    if (!removed || oldWnd != newWnd) VideoSink::deliverState(newWnd, VideoStreamState::Joined);
   }
   return 0;
 }
@@ -362,14 +385,14 @@ int VideoManagement::startRecordStream(ORV_DEV_INFO *dev, int stream) {
   // Set first, so a media header arriving meanwhile sees the engine's hold.
   const bool wasHeld = dev && stream >= 0 && stream <= 1 && dev->stream[stream].bEngineRecord;
   if (dev && stream >= 0 && stream <= 1) dev->stream[stream].bEngineRecord = true;
-  const int r = startVideo(dev, dev, stream);
+  const int r = startVideo(dev, engineHold(), stream);
   if (r != 0 && dev && stream >= 0 && stream <= 1 && !wasHeld) dev->stream[stream].bEngineRecord = false;
   if (dev) DeviceHost::instance().updateDeviceStatus(dev);
   return r;
 }
 
 int VideoManagement::stopRecordStream(ORV_DEV_INFO *dev, int stream) {
-  const int r = stopVideo(dev, dev, stream, true);
+  const int r = stopVideo(dev, engineHold(), stream, true);
   if (dev && stream >= 0 && stream <= 1) dev->stream[stream].bEngineRecord = false;
   if (dev) DeviceHost::instance().updateDeviceStatus(dev);
   return r;
@@ -617,12 +640,14 @@ int VideoManagement::funDecodeCallBack(int port, YuvFrameInfo *frame, void *user
   }
   int idx = dev->stream[0].iPlayPort == port ? 0 : (dev->stream[1].iPlayPort == port ? 1 : -1);
   if (idx < 0 || port <= 0) return -1;
-  const int style = (frame->pitch[0] > 0 && frame->pitch[1] > 0 && frame->pitch[2] == 0) ? 0 : 1;
+  const VideoPicture picture = VideoPicture::of(frame);
   LiveStreamSession &s = dev->stream[idx];
+  VideoSink *const hold = engineHold();
+  // Under the list's lock: a sink taken off the stream gets no later picture.
   QMutexLocker l(&s.mtxStreamWnd);
-  for (void *pane : s.lstStreamWnd) {
-    if (pane == dev) continue;
-    DeviceHost::instance().displayOnLivePane(pane, frame, style);
+  for (VideoSink *sink : s.lstStreamWnd) {
+    if (sink == hold) continue;
+    VideoSink::deliver(sink, picture);
   }
   return 0;
 }
@@ -643,7 +668,7 @@ int VideoManagement::funPlayEventCallBack(int port, int event, int value1, int v
   return 0;
 }
 
-void VideoManagement::setWindowShown(void *wnd, bool shown) {
+void VideoManagement::setWindowShown(const VideoSink *wnd, bool shown) {
   if (!wnd) return;
   ShownState &st = shownState();
   QMutexLocker l(&st.lock);
@@ -653,14 +678,14 @@ void VideoManagement::setWindowShown(void *wnd, bool shown) {
     st.hidden.insert(wnd);
 }
 
-bool VideoManagement::isWindowShown(void *wnd) {
+bool VideoManagement::isWindowShown(const VideoSink *wnd) {
   ShownState &st = shownState();
   QMutexLocker l(&st.lock);
   return !st.hidden.contains(wnd);
 }
 
 bool VideoManagement::takeVideoFrame(LiveStreamSession &s, bool keyFrame) {
-  QList<void *> panes;
+  QList<VideoSink *> panes;
   {
     QMutexLocker l(&s.mtxStreamWnd);
     panes = s.lstStreamWnd;
@@ -668,7 +693,7 @@ bool VideoManagement::takeVideoFrame(LiveStreamSession &s, bool keyFrame) {
   ShownState &st = shownState();
   QMutexLocker l(&st.lock);
   bool shown = s.bManualRecord;
-  for (void *w : panes) shown = shown || !st.hidden.contains(w);
+  for (const VideoSink *w : panes) shown = shown || !st.hidden.contains(w);
   const int port = s.iPlayPort;
   if (!shown) {
     st.waitingForKey.insert(port);

@@ -780,12 +780,11 @@ int OrvalinkImpl::decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user
   }
   if (!dev->isReplay.load() && dev->replayPort.load() >= 0) return 0;
   if (frame->mediaKind == VP_MEDIA_VIDEO && frame->width > 0 && frame->height > 0) {
-    const int style = (frame->pitch[0] > 0 && frame->pitch[1] > 0 && frame->pitch[2] == 0) ? 0 : 1;
     PlaybackView *v = dev->view();
     if (!v) return -1;
-    // The page may be deleting the view right now: deliverFrame draws only
-    // into a view that is not retired and keeps it alive while it draws.
-    PlaybackView::deliverFrame(v, frame, style);
+    // The page may be deleting the view right now: delivery draws only into
+    // a view that is not retired and keeps it alive while it draws.
+    VideoSink::deliver(v, VideoPicture::of(frame));
     dev->onFrameTime(static_cast<double>(static_cast<int32_t>(frame->timeStamp)));
     dev->pictureShown.store(true);
     return 0;

@@ -42,6 +42,7 @@
 
 #include <functional>
 
+#include "device/video_sink.h"
 #include "liveview/live_pane_grid.h"
 
 class QDateTime;
@@ -64,20 +65,22 @@ class VideoRecordStatus;
 struct ORV_DEV_INFO;
 struct YuvFrameInfo;
 
-class LivePane {
+class LivePane : public VideoSink {
  public:
   explicit LivePane(int viewIndex);
-  virtual ~LivePane();
+  ~LivePane() override;
   LivePane(const LivePane&) = delete;
   LivePane& operator=(const LivePane&) = delete;
 
   // The pane behind a widget of the grid (null when it is none).
   static LivePane* fromWidget(QWidget* w);
   virtual QWidget* widget() = 0;
-  // What the live-stream manager lists as this pane in a stream's display
-  // list: the pane itself, whose pictures reach displayFrame (on the
-  // decoder's thread) whatever the render mode in force says.
-  void* streamWindow() { return static_cast<LivePane*>(this); }
+  // What the live-stream manager lists as this pane in a stream's sink list:
+  // the pane itself, whose pictures reach displayFrame (on the decoder's
+  // thread) whatever the render mode in force says. The two panes call
+  // detachSink() on the first line of their destructors.
+  VideoSink* streamWindow() { return this; }
+  int takePicture(const VideoPicture& picture) final;
   virtual void displayFrame(YuvFrameInfo* frame, int yuvStyle) = 0;
   virtual bool isDirect3D() const = 0;
 

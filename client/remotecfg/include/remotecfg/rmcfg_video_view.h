@@ -30,27 +30,30 @@
 
 #include "core/dev_info.h"
 #include "core/kalmora_event.h"
-#include "device/device_host.h"
+#include "device/video_sink.h"
 #include "render/live/d3d_render.h"
 #include "render/live/opengl_render.h"
 
 // The live-stream manager's calls the previews make (the client core's
 // manager; tests replace them).
 struct RmCfgPreviewStreams {
-  std::function<int(ORV_DEV_INFO* dev, void* view, int stream)> startVideo;
-  std::function<int(ORV_DEV_INFO* dev, void* view, int stream, bool mayRelease)> stopVideo;
+  std::function<int(ORV_DEV_INFO* dev, VideoSink* view, int stream)> startVideo;
+  std::function<int(ORV_DEV_INFO* dev, VideoSink* view, int stream, bool mayRelease)> stopVideo;
   std::function<int(ORV_DEV_INFO* dev, int stream)> switchAllStream;
   static RmCfgPreviewStreams& get();
   static void reset();
 };
 
+// The preview is the sink of the stream it joins: the stream's pictures come
+// to its renderer.
 template <class Renderer>
-class RmCfgPreview : public Renderer {
+class RmCfgPreview : public Renderer, public VideoSink {
  public:
   enum { EventHover = 1016, EventLeftFullScreen = 1017 };
 
   RmCfgPreview(QWidget* page, void* /*unused*/) : Renderer(page), m_ownerPage(page) {}
   ~RmCfgPreview() override {
+    detachSink();  // no decoder thread draws into this view from here on
     if (m_previewDevice) {
       RmCfgPreviewStreams& s = RmCfgPreviewStreams::get();
       if (s.stopVideo) {
@@ -58,7 +61,12 @@ class RmCfgPreview : public Renderer {
         s.stopVideo(m_previewDevice, this, 1, false);
       }
     }
-    DeviceHost::instance().setPaneDisplay(this, nullptr);
+  }
+
+  // Decoder thread: the picture goes to the renderer.
+  int takePicture(const VideoPicture& picture) override {
+    this->DisplayYuvBuffer(picture.frame, picture.format);
+    return 0;
   }
 
   int startPlay(ORV_DEV_INFO* dev, void* context, int stream) {
@@ -74,8 +82,6 @@ class RmCfgPreview : public Renderer {
         chosen = 0;
       }
     }
-    // The stream's pictures come to this renderer, not to a live pane.
-    DeviceHost::instance().setPaneDisplay(this, &RmCfgPreview::displayFrame);
     if (s.startVideo) s.startVideo(dev, this, chosen);
     m_streamIndex = chosen;
     m_streamHandle = dev->stream[chosen].iStreamHandle;
@@ -155,9 +161,6 @@ class RmCfgPreview : public Renderer {
   }
 
  private:
-  static void displayFrame(void* pane, YuvFrameInfo* frame, int yuvStyle) {
-    static_cast<RmCfgPreview*>(pane)->DisplayYuvBuffer(frame, yuvStyle);
-  }
   // The stream a cloud device shows already: sub before main, else the one asked for.
   static int openStream(const ORV_DEV_INFO* dev, int asked) {
     if (dev->stream[1].iStreamHandle != 0) return 1;

@@ -64,11 +64,11 @@ struct RequestLog {
 struct StreamStub {
   StreamStub() {
     auto& s = RmCfgPreviewStreams::get();
-    s.startVideo = [this](ORV_DEV_INFO*, void*, int stream) {
+    s.startVideo = [this](ORV_DEV_INFO*, VideoSink*, int stream) {
       calls << QString("start %1").arg(stream);
       return 0;
     };
-    s.stopVideo = [this](ORV_DEV_INFO*, void*, int stream, bool) {
+    s.stopVideo = [this](ORV_DEV_INFO*, VideoSink*, int stream, bool) {
       calls << QString("stop %1").arg(stream);
       return 0;
     };

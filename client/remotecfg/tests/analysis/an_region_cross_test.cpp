@@ -313,10 +313,10 @@ TEST_F(RegionPage, EachTabStartsItsPreview) {
   show(answerText("", ""));
   page->startPreview();
   ASSERT_EQ(previews.calls, QStringList({"start 1"}));
-  EXPECT_EQ(previews.views.value(0), static_cast<void*>(page->regionPanel()->m_previewViewD3D));
+  EXPECT_EQ(previews.views.value(0), static_cast<VideoSink*>(page->regionPanel()->m_previewViewD3D));
   page->tabWidget()->setCurrentIndex(1);
   EXPECT_EQ(previews.calls, QStringList({"start 1", "start 1"}));
-  EXPECT_EQ(previews.views.value(1), static_cast<void*>(page->crossPanel()->m_previewViewD3D));
+  EXPECT_EQ(previews.views.value(1), static_cast<VideoSink*>(page->crossPanel()->m_previewViewD3D));
   EXPECT_TRUE(page->regionPanel()->isPreviewPlaying()) << "the first keeps playing";
   page->stopPreview();
   EXPECT_EQ(previews.calls.mid(2), QStringList({"stop 1", "stop 1"}));

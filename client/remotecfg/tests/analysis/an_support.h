@@ -135,12 +135,12 @@ class PageTest : public ::testing::Test {
 struct Previews {
   Previews() {
     RmCfgPreviewStreams& s = RmCfgPreviewStreams::get();
-    s.startVideo = [this](ORV_DEV_INFO*, void* view, int stream) {
+    s.startVideo = [this](ORV_DEV_INFO*, VideoSink* view, int stream) {
       calls << QString("start %1").arg(stream);
       views << view;
       return 0;
     };
-    s.stopVideo = [this](ORV_DEV_INFO*, void* view, int stream, bool) {
+    s.stopVideo = [this](ORV_DEV_INFO*, VideoSink* view, int stream, bool) {
       calls << QString("stop %1").arg(stream);
       views << view;
       return 0;
@@ -148,7 +148,7 @@ struct Previews {
   }
   ~Previews() { RmCfgPreviewStreams::reset(); }
   QStringList calls;
-  QList<void*> views;
+  QList<VideoSink*> views;
 };
 
 // A panel's preview view given a fixed size (what the user sees it as).

@@ -24,8 +24,8 @@ struct PrivacyMask : ::testing::Test {
   void SetUp() override {
     mode = g_renderMode.load();
     g_renderMode = 1;  // the Direct3D stand-in draws without a GL context
-    RmCfgPreviewStreams::get().startVideo = [](ORV_DEV_INFO*, void*, int) { return 0; };
-    RmCfgPreviewStreams::get().stopVideo = [](ORV_DEV_INFO*, void*, int, bool) { return 0; };
+    RmCfgPreviewStreams::get().startVideo = [](ORV_DEV_INFO*, VideoSink*, int) { return 0; };
+    RmCfgPreviewStreams::get().stopVideo = [](ORV_DEV_INFO*, VideoSink*, int, bool) { return 0; };
     MD_PrivacyHide_Widget::viewAccess().frameSize = [this](QWidget*, int* w, int* h) {
       *w = frameW;
       *h = frameH;
@@ -208,8 +208,8 @@ TEST_F(PrivacyMask, SplitsTheEditorsText) {
 TEST(PrivacyMaskRenderer, AreasRoundTripThroughTheEditor) {
   const int mode = g_renderMode.load();
   g_renderMode = 1;
-  RmCfgPreviewStreams::get().startVideo = [](ORV_DEV_INFO*, void*, int) { return 0; };
-  RmCfgPreviewStreams::get().stopVideo = [](ORV_DEV_INFO*, void*, int, bool) { return 0; };
+  RmCfgPreviewStreams::get().startVideo = [](ORV_DEV_INFO*, VideoSink*, int) { return 0; };
+  RmCfgPreviewStreams::get().stopVideo = [](ORV_DEV_INFO*, VideoSink*, int, bool) { return 0; };
   DevInfoPtr dev = rct::record(0, 7, "CAM1");
   dev->stream[0].iStreamHandle = 11;
   Sent sent;

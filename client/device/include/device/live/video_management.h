@@ -35,6 +35,7 @@
 #include "vidaplay/vidaplay.h"
 
 class QMutex;
+class VideoSink;
 
 class VideoManagement : public QObject {
   Q_OBJECT
@@ -42,11 +43,16 @@ class VideoManagement : public QObject {
   VideoManagement();
   ~VideoManagement() override;
 
-  int startVideo(ORV_DEV_INFO *dev, void *wnd, int stream);
-  int stopVideo(ORV_DEV_INFO *dev, void *wnd, int stream, bool mayRelease);
-  int switchStream(ORV_DEV_INFO *dev, void *wnd, int stream);
+  // wnd: the sink that takes the stream's pictures (a live pane, a
+  // configuration preview). A sink joins a stream's list once and is told
+  // Joined; stopVideo, switchStream and the moves of switchAllStream and
+  // replaceStreamWnd take it off (told Left), and once they return no picture
+  // of that stream reaches it.
+  int startVideo(ORV_DEV_INFO *dev, VideoSink *wnd, int stream);
+  int stopVideo(ORV_DEV_INFO *dev, VideoSink *wnd, int stream, bool mayRelease);
+  int switchStream(ORV_DEV_INFO *dev, VideoSink *wnd, int stream);
   int switchAllStream(ORV_DEV_INFO *dev, int stream);
-  int replaceStreamWnd(ORV_DEV_INFO *dev, void *oldWnd, void *newWnd, int stream);
+  int replaceStreamWnd(ORV_DEV_INFO *dev, VideoSink *oldWnd, VideoSink *newWnd, int stream);
   int startRecordStream(ORV_DEV_INFO *dev, int stream);
   int stopRecordStream(ORV_DEV_INFO *dev, int stream);
   // pathUtf8: the file to write, UTF-8.
@@ -71,8 +77,8 @@ class VideoManagement : public QObject {
   // A pane (its stream window) that is not shown: a stream whose panes are
   // all hidden keeps its session but decodes nothing; when one of them shows
   // again, decoding resumes at the next key frame. Any thread.
-  static void setWindowShown(void *wnd, bool shown);
-  static bool isWindowShown(void *wnd);
+  static void setWindowShown(const VideoSink *wnd, bool shown);
+  static bool isWindowShown(const VideoSink *wnd);
   // Whether a video frame of this stream goes to its decoder now (exposed for
   // tests): no while every pane of it is hidden (and no manual recording
   // runs), then not until a key frame (keyFrame) comes.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "device/video_sink.h"
 #include "vidaplay/vidaplay.h"
 
 class PlayerDevice;
@@ -46,22 +47,23 @@ class PlaybackViewDevice {
 };
 using PlaybackViewDevicePtr = std::shared_ptr<PlaybackViewDevice>;
 
-// Frames reach a view only through deliverFrame, which draws while holding
-// the view alive: a class implementing the view calls retireView() first in
-// its destructor, which returns once no frame is being drawn into it; frames
-// that come later are dropped. So a page may delete a view while its decoder
-// still delivers pictures (the live panes are guarded the same way by their
-// stream's pane list).
-class PlaybackView {
+// A playback view is a video sink: frames reach it only through
+// deliverFrame (VideoSink::deliver), which draws while holding the view
+// alive: a class implementing the view calls retireView() first in its
+// destructor, which returns once no frame is being drawn into it; frames that
+// come later are dropped. So a page may delete a view while its decoder still
+// delivers pictures (the live panes and the previews are guarded the same
+// way).
+class PlaybackView : public VideoSink {
  public:
-  PlaybackView();
-  virtual ~PlaybackView();
-  PlaybackView(const PlaybackView &) = delete;
-  PlaybackView &operator=(const PlaybackView &) = delete;
+  PlaybackView() = default;
+  ~PlaybackView() override;
 
-  // Decoder threads: displayFrame of a live view; -1 (nothing drawn) for a
-  // null or retired view.
+  // Decoder threads: displayFrame of an attached view; -1 (nothing drawn)
+  // for a null or retired view.
   static int deliverFrame(PlaybackView *view, YuvFrameInfo *frame, int yuvStyle);
+  // The sink's picture goes to displayFrame.
+  int takePicture(const VideoPicture &picture) final { return displayFrame(picture.frame, picture.format); }
 
   // Called on the decoder thread; the frame is valid only during the call.
   // 0 when the picture was taken, negative when it was dropped (stopped,
@@ -82,7 +84,7 @@ class PlaybackView {
   // Ends frame delivery: waits for a frame being drawn, drops later ones.
   // Idempotent; the base destructor calls it too (too late for a derived
   // class whose members displayFrame uses, hence the first-line call).
-  void retireView();
+  void retireView() { detachSink(); }
 };
 
 // A playback page as the registry tells it of changes. Every call runs on the
