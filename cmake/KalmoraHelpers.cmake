@@ -1,10 +1,19 @@
 # Helpers shared by every area.
 include(GoogleTest)
 
-# kalmora_add_test(<name> SOURCES ... [LIBS ...] [GUI] [XVFB] [TIMEOUT s] [LABELS ...])
+# kalmora_add_test(<name> SOURCES ... [LIBS ...] [GUI] [XVFB] [APP kind] [START step...]
+#                  [TIMEOUT s] [LABELS ...])
 #   Builds one GoogleTest program and registers its cases with CTest.
 #   GUI   : Qt widget test, run with QT_QPA_PLATFORM=offscreen; skipped when KALMORA_GUI=OFF.
-#   OWN_MAIN : the sources hold main() (for example to build a QApplication first).
+#   APP kind : the application object the one test main (tools/testenv/test_main.cpp)
+#           makes before the cases: none, core (QCoreApplication) or widgets
+#           (QApplication, offscreen unless a platform is set). Widgets for GUI
+#           and XVFB programs, none for the others, unless given.
+#   START step... : start steps of client/testing the program runs before its
+#           cases (kalmora_test_start_<step>): client_config (the client's
+#           configuration in the program's data root), main_window (resources,
+#           no pinging, no quit request left from one case to the next).
+#   OWN_MAIN : the sources hold main() instead of the one test main.
 #   XVFB  : needs a real X server (OpenGL, screen grabs, the real mouse): each program
 #           (each case, without KALMORA_TEST_WHOLE_PROGRAMS) runs on an X server of
 #           its own (cmake/test_launcher.sh --own-xserver), so no other test's
@@ -15,7 +24,7 @@ include(GoogleTest)
 # process, shuffled, label "whole"), started through cmake/test_launcher.sh,
 # which ends what an aborted program left running; otherwise one test per case.
 function(kalmora_add_test name)
-  cmake_parse_arguments(T "GUI;XVFB;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
+  cmake_parse_arguments(T "GUI;XVFB;OWN_MAIN" "TIMEOUT;APP" "SOURCES;LIBS;LABELS;WRAPPER;START" ${ARGN})
   if((T_GUI OR T_XVFB) AND NOT KALMORA_GUI)
     return()
   endif()
@@ -38,7 +47,21 @@ function(kalmora_add_test name)
     target_link_libraries(${name} PRIVATE kalmora_test_modal_guard)
   endif()
   if(NOT T_OWN_MAIN)
-    target_link_libraries(${name} PRIVATE GTest::gmock_main)
+    if(NOT T_APP)
+      if(T_GUI OR T_XVFB)
+        set(T_APP widgets)
+      else()
+        set(T_APP none)
+      endif()
+    endif()
+    target_link_libraries(${name} PRIVATE kalmora_test_main kalmora_test_app_${T_APP})
+  endif()
+  foreach(_step ${T_START})
+    target_link_libraries(${name} PRIVATE kalmora_test_start_${_step})
+  endforeach()
+  # Client programs put back the globals their cases change (client/testing).
+  if(_where MATCHES "^client/")
+    target_link_libraries(${name} PRIVATE client_testing_globals)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE KALMORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
@@ -58,7 +81,13 @@ function(kalmora_add_test name)
   endif()
   set(_props TIMEOUT ${T_TIMEOUT})
   if(_labels)
-    list(APPEND _props LABELS "${_labels}")
+    # One value among the discovered tests' properties, whose list is passed
+    # on flattened: "gui;xvfb" would be read as a label and a property named
+    # xvfb, and the ENVIRONMENT after it lost (the programs under Xvfb ran
+    # without QT_QPA_PLATFORM=xcb). One label "gui,xvfb" (ctest -L takes a
+    # regular expression).
+    string(REPLACE ";" "," _label_value "${_labels}")
+    list(APPEND _props LABELS "${_label_value}")
   endif()
   if(_env)
     list(APPEND _props ENVIRONMENT "${_env}")

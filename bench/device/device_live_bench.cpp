@@ -127,7 +127,7 @@ int main(int argc, char **argv) {
   DevInfoPtr nvr = makeRec(0);
   registry.addDevInfo(fieldText(nvr->key), nvr);
   vm.login(nvr.get());
-  if (!oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000)) {
+  if (!waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000)) {
     std::fprintf(stderr, "login failed\n");
     return 1;
   }
@@ -136,7 +136,7 @@ int main(int argc, char **argv) {
   Capture cap;
   OL_REALPLAY_PARAM p{554, 1, 0 | (1 << 8) | OL_STREAM_CODE_NVR, &cap, -1};
   const int sh = OL_Loc_RealPlay(nvr->loginHandle, &Capture::cb, &p);
-  oltest::waitUntil([&] {
+  waitUntil([&] {
     std::lock_guard<std::mutex> l(cap.m);
     return cap.packets.size() >= 100;
   }, 15000);
@@ -159,7 +159,7 @@ int main(int argc, char **argv) {
       vm.startVideo(r.get(), panes.back().get(), 1);
     }
     // Warm up until every channel decodes.
-    oltest::waitUntil([&] {
+    waitUntil([&] {
       for (auto &pn : panes)
         if (pn->pictures.load() < 5) return false;
       return true;

@@ -139,7 +139,7 @@ struct DevsimNvr {
     nvr->devChannelStates = std::string(static_cast<size_t>(channels), '1');
     if (registry.addDevInfo(fieldText(nvr->key), nvr) != 0) return false;
     if (vm.login(nvr.get()) != 0) return false;
-    if (!oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000)) return false;
+    if (!waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000)) return false;
     nvr->devIsOnline = 1;
     registry.createChannelDevInfos(nvr.get());
     for (int c = 1; c <= channels; ++c) {

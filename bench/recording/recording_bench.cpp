@@ -184,7 +184,7 @@ int main(int argc, char **argv) {
   DevInfoPtr nvr = makeRec(0);
   registry.addDevInfo(fieldText(nvr->key), nvr);
   vm.login(nvr.get());
-  if (!oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000)) {
+  if (!waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000)) {
     std::fprintf(stderr, "login failed\n");
     return 1;
   }

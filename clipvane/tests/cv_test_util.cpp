@@ -7,18 +7,18 @@
 #include <QMessageBox>
 #include <QProcess>
 
-namespace cvtest {
+#include "app_paths.h"
+#include "testenv/test_main.h"
 
-bool waitUntil(const std::function<bool()>& pred, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents();
-  }
-  return true;
+// The program's start: Clipvane's resources, and its folder in the data root
+// of the run (KALMORA_HOME, a folder of this process).
+static void startClipvane(int&, char**) {
+  Q_INIT_RESOURCE(clipvane);
+  clipvane::setAppFolder(qEnvironmentVariable("KALMORA_HOME"));
 }
+static const testenv::StartStep kClipvane(testenv::StartPhase::AfterApplication, &startClipvane);
+
+namespace cvtest {
 
 ModalAnswerer::ModalAnswerer(int a) : answer(a) {
   m_timer.setInterval(20);

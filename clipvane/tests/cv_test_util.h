@@ -12,15 +12,13 @@
 #include <ostream>
 #include <string>
 
+#include "testenv/wait_until.h"
 #include "zelrecord/test_card.h"
 
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace cvtest {
-
-// Runs the event loop until pred() holds or ms pass; returns pred().
-bool waitUntil(const std::function<bool()>& pred, int ms = 20000);
 
 // Answers modal dialogs while alive: records each box's title and text and
 // presses `answer` (a QMessageBox::StandardButton) or the first button.

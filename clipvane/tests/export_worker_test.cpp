@@ -18,7 +18,6 @@
 #include "my_event.h"
 #include "quillmp4/mp4_reader.h"
 
-using cvtest::waitUntil;
 using zelrecord::localTime;
 
 namespace {
@@ -303,7 +302,7 @@ TEST_F(ExportWorker, CreateFailureIsReportedOnce) {
   static const Mp4Api api = {&failingCreate, &fakeWrite, &fakeClose};
   SetMp4ApiForTest(&api);
   start(kT0, kT0 + 9, 1800);
-  ASSERT_TRUE(waitUntil([this] { return receiver.has(MYEVENT_CREATE_FAILED); }));
+  ASSERT_TRUE(waitUntil([this] { return receiver.has(MYEVENT_CREATE_FAILED); }, 20000));
   QThread::msleep(200);
   QCoreApplication::sendPostedEvents();
   stop();
@@ -345,7 +344,7 @@ TEST_F(ExportWorker, StopNeverClosesTheFileUnderARunningWrite) {
     resetFake();
     receiver.events.clear();
     start(kT0, kT0 + 59, 1800);
-    ASSERT_TRUE(waitUntil([] { return g_writes > 20 + 7 * 0; }));
+    ASSERT_TRUE(waitUntil([] { return g_writes > 20 + 7 * 0; }, 20000));
     stop();
     const int writes = g_writes;
     QThread::msleep(20);
@@ -399,7 +398,7 @@ TEST_F(ExportWorker, StopMidwayWithTheReaderAheadLeavesAWholeFile) {
   g_writeDelayUs = 500;
   SetMp4ApiForTest(&kCountedApi);
   start(kT0, kT0 + 119, 1800);
-  ASSERT_TRUE(waitUntil([] { return g_realWrites > 400; }));
+  ASSERT_TRUE(waitUntil([] { return g_realWrites > 400; }, 20000));
   stop();
   const int writes = g_realWrites;
   QThread::msleep(20);

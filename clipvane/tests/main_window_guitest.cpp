@@ -21,7 +21,6 @@
 #include "video_wnd.h"
 #include "zelrecord/card_writer.h"
 
-using cvtest::waitUntil;
 
 namespace {
 
@@ -84,7 +83,7 @@ class MainWindow : public ::testing::Test {
       for (const auto& m : messages)
         if (m.kind == Clipvane::kModal) return true;
       return !w->m_dataPath.isEmpty();
-    });
+    }, 20000);
   }
   QStringList texts() const {
     QStringList t;

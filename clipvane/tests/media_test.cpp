@@ -74,8 +74,8 @@ TEST(PreviewRenderer, BadPicturesAreDroppedAndOnlyTheFirstBufferIsShown) {
   auto b = w.buffersForTest();
   EXPECT_FALSE(b[0]->isFree);
   EXPECT_EQ(b[0]->data.size(), size_t(64 * 32 + 64 * 16));
-  ASSERT_TRUE(cvtest::waitUntil([&] { return w.timerInterval() == 33; }, 3000));  // 1000 / 30
-  ASSERT_TRUE(cvtest::waitUntil([&] { return w.shownCount() == 1; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return w.timerInterval() == 33; }, 3000));  // 1000 / 30
+  ASSERT_TRUE(waitUntil([&] { return w.shownCount() == 1; }, 3000));
   EXPECT_TRUE(b[0]->isFree);
   EXPECT_FALSE(w.pixmap(Qt::ReturnByValue).isNull());
   w.displayFrame(&nv12.info, false);  // the first buffer again

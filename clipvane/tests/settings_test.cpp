@@ -136,7 +136,7 @@ TEST_F(Settings, SaveChecksThePathWritesAndAppliesTheLevel) {
   QSettings after(SystemConfigDialog::IniPath(), QSettings::IniFormat);
   EXPECT_EQ(after.value("CONFIG/Split_File_Time").toInt(), 10);
   EXPECT_EQ(after.value("CONFIG/Def_Export_Save_Path").toString(), root.path());
-  EXPECT_TRUE(cvtest::waitUntil([&] { return !d.isVisible(); }, 3000));  // closes after a second
+  EXPECT_TRUE(waitUntil([&] { return !d.isVisible(); }, 3000));  // closes after a second
 }
 
 TEST_F(Settings, AnIniThatCannotBeWrittenReportsSaveFailed) {

@@ -25,6 +25,7 @@
 
 #include "cloudsim/testing/cloudsim_process.h"
 #include "os/process.h"
+#include "testenv/wait_until.h"
 
 using namespace std::chrono_literals;
 
@@ -38,15 +39,6 @@ std::string readFile(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-bool waitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout = 15000ms) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
 }
 
 int countOf(const std::string& text, const std::string& what) {
@@ -136,7 +128,7 @@ class KalwatchTest : public ::testing::Test {
   // Waits for a child of the test to end; its exit status, or -1000 on time-out.
   int exitStatus(pid_t pid, std::chrono::milliseconds timeout = 10000ms) {
     int status = 0;
-    if (!waitUntil([&] { return os::reapChild(pid, &status); }, timeout)) return -1000;
+    if (!waitUntil([&] { return os::reapChild(pid, &status); }, static_cast<int>(timeout.count()))) return -1000;
     started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
@@ -183,13 +175,13 @@ TEST_P(KalwatchFailureTest, RestartsAndReportsOnce) {
   const std::string exe = dir_ + "/kalmora";
   pid_t first = startClient(exe);
   startWatchdog();
-  ASSERT_TRUE(waitUntil([&] { return starts() == 1; }));
-  ASSERT_TRUE(waitUntil([&] { return trace().find("Kalwatch start daemon Kalmora ") != std::string::npos; }));
+  ASSERT_TRUE(waitUntil([&] { return starts() == 1; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return trace().find("Kalwatch start daemon Kalmora ") != std::string::npos; }, 15000));
   command(c.command);
 
   const std::string success = "Kalwatch restartProcess success retAC:0 retCP:1 path:" + exe + "!";
-  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), success) == 1; })) << trace();
-  ASSERT_TRUE(waitUntil([&] { return starts() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), success) == 1; }, 15000)) << trace();
+  ASSERT_TRUE(waitUntil([&] { return starts() == 2; }, 15000));
   const std::string t = trace();
   if (c.hang) {
     EXPECT_NE(t.find("Kalwatch forceKillProcess and restartProcess!"), std::string::npos) << t;
@@ -219,8 +211,8 @@ TEST_P(KalwatchFailureTest, RestartsAndReportsOnce) {
 
   // The restarted client is the watchdog's child; it fails too, in the same run.
   command(c.command);
-  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), success) == 2; })) << trace();
-  ASSERT_TRUE(waitUntil([&] { return starts() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), success) == 2; }, 15000)) << trace();
+  ASSERT_TRUE(waitUntil([&] { return starts() == 3; }, 15000));
   EXPECT_EQ(received().size(), records.size()) << "a second report in one client run";
 }
 
@@ -231,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, KalwatchFailureTest,
 
 TEST_F(KalwatchTest, SecondInstanceIsRefusedAndAKilledOneLeavesNoLock) {
   pid_t first = startWatchdog();
-  ASSERT_TRUE(waitUntil([&] { return trace().find("Kalwatch start daemon") != std::string::npos; }));
+  ASSERT_TRUE(waitUntil([&] { return trace().find("Kalwatch start daemon") != std::string::npos; }, 15000));
   // Let the first take the lock (it does right after the start line).
   std::this_thread::sleep_for(100ms);
 
@@ -246,7 +238,7 @@ TEST_F(KalwatchTest, SecondInstanceIsRefusedAndAKilledOneLeavesNoLock) {
   ::kill(first, SIGKILL);
   EXPECT_EQ(exitStatus(first), -SIGKILL);
   pid_t third = startWatchdog();
-  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), "Kalwatch start daemon") == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), "Kalwatch start daemon") == 3; }, 15000));
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(os::isAlive(third)) << trace();
   EXPECT_EQ(countOf(trace(), "Kalwatch is already started!"), 1);
@@ -255,7 +247,7 @@ TEST_F(KalwatchTest, SecondInstanceIsRefusedAndAKilledOneLeavesNoLock) {
 TEST_F(KalwatchTest, ClientThatEndsTheWatchdogFirstIsNotRestarted) {
   pid_t client = startClient(dir_ + "/kalmora");
   pid_t dog = startWatchdog();
-  ASSERT_TRUE(waitUntil([&] { return trace().find("Kalwatch start daemon") != std::string::npos; }));
+  ASSERT_TRUE(waitUntil([&] { return trace().find("Kalwatch start daemon") != std::string::npos; }, 15000));
   command("endwatch " + std::to_string(dog));
   EXPECT_EQ(exitStatus(client), 0);
   EXPECT_EQ(exitStatus(dog), 0);
@@ -277,9 +269,9 @@ TEST_F(KalwatchTest, SameNamedProgramElsewhereIsNeitherTakenForTheClientNorKille
   ::setenv("KALMORA_HOME", dir_.c_str(), 1);
   startWatchdog({"kalmora"});
   const std::string success = "Kalwatch restartProcess success retAC:0 retCP:1 path:" + dir_ + "/kalmora!";
-  ASSERT_TRUE(waitUntil([&] { return trace().find(success) != std::string::npos; })) << trace();
+  ASSERT_TRUE(waitUntil([&] { return trace().find(success) != std::string::npos; }, 15000)) << trace();
   EXPECT_NE(trace().find("Kalwatch First restartProcess!"), std::string::npos);
-  ASSERT_TRUE(waitUntil([&] { return starts() == 1; }));  // our folder's client
+  ASSERT_TRUE(waitUntil([&] { return starts() == 1; }, 15000));  // our folder's client
   EXPECT_TRUE(os::isAlive(stranger));
 }
 
@@ -295,7 +287,7 @@ TEST_F(KalwatchTest, RefusesNamesWithPathsAndUnknownOptions) {
 TEST_F(KalwatchTest, AbsentClientIsStartedFromTheWatchdogFolder) {
   // Without arguments the watchdog watches "Kalmora", which is bin/kalmora here.
   startWatchdog({});
-  ASSERT_TRUE(waitUntil([&] { return starts() == 1; })) << trace();
+  ASSERT_TRUE(waitUntil([&] { return starts() == 1; }, 15000)) << trace();
   EXPECT_NE(trace().find("Kalwatch start daemon Kalmora "), std::string::npos);
   EXPECT_EQ(received().size(), 2);  // a client that is not there counts as vanished
 }
@@ -318,7 +310,7 @@ TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
   ::setenv("KALMORA_HOME", rootA.c_str(), 1);
 
   // Both watchdogs run (one per data root) and have checked their clients.
-  ASSERT_TRUE(waitUntil([&] { return countOf(trace(rootA), "Sleep 5s") >= 2 && countOf(trace(rootB), "Sleep 5s") >= 2; }))
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(rootA), "Sleep 5s") >= 2 && countOf(trace(rootB), "Sleep 5s") >= 2; }, 15000))
       << trace(rootA) << trace(rootB);
   EXPECT_EQ(trace(rootA).find("already started"), std::string::npos);
   EXPECT_EQ(trace(rootB).find("already started"), std::string::npos);
@@ -326,7 +318,7 @@ TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
   // kill -9 of A's client: A's watchdog starts it again; B is not touched.
   ::kill(clientA, SIGKILL);
   EXPECT_EQ(exitStatus(clientA), -SIGKILL);
-  ASSERT_TRUE(waitUntil([&] { return starts(rootA) == 2; })) << trace(rootA);
+  ASSERT_TRUE(waitUntil([&] { return starts(rootA) == 2; }, 15000)) << trace(rootA);
   const pid_t restartedA = lastStart(rootA);
   EXPECT_NE(restartedA, clientA);
   EXPECT_TRUE(os::isAlive(clientB));
@@ -341,7 +333,7 @@ TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
   EXPECT_NE(trace(rootB).find("Kalwatch stop daemon on signal 15!"), std::string::npos) << trace(rootB);
   // Longer than a first wait and several checks of A's watchdog.
   const int checksBefore = countOf(trace(rootA), "Sleep 5s");
-  ASSERT_TRUE(waitUntil([&] { return countOf(trace(rootA), "Sleep 5s") >= checksBefore + 3; }));
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(rootA), "Sleep 5s") >= checksBefore + 3; }, 15000));
   EXPECT_EQ(starts(rootB), 1);
   EXPECT_TRUE(os::isAlive(restartedA));
   EXPECT_TRUE(os::isAlive(dogA));
@@ -351,7 +343,7 @@ TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
   // the watchdog too.
   ::kill(restartedA, SIGTERM);
   EXPECT_EQ(exitStatus(dogA), 0);
-  EXPECT_TRUE(waitUntil([&] { return !os::isAlive(restartedA); }));
+  EXPECT_TRUE(waitUntil([&] { return !os::isAlive(restartedA); }, 15000));
   std::this_thread::sleep_for(1000ms);  // longer than the first wait
   EXPECT_EQ(starts(rootA), 2);
 }
@@ -360,11 +352,11 @@ TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
 // had no handler yet) ends the watchdog instead of being started again.
 TEST_F(KalwatchTest, ChildEndedBySignalIsNotStartedAgain) {
   pid_t dog = startWatchdog({"Kalmora", "--verbose"});
-  ASSERT_TRUE(waitUntil([&] { return starts() == 1; })) << trace();
+  ASSERT_TRUE(waitUntil([&] { return starts() == 1; }, 15000)) << trace();
   const pid_t child = lastStart(dir_);
-  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), "Sleep 5s") >= 1; })) << trace();
+  ASSERT_TRUE(waitUntil([&] { return countOf(trace(), "Sleep 5s") >= 1; }, 15000)) << trace();
   command("plainterm");
-  ASSERT_TRUE(waitUntil([&] { return readFile(dir_ + "/dummy.log").find("plainterm") != std::string::npos; }));
+  ASSERT_TRUE(waitUntil([&] { return readFile(dir_ + "/dummy.log").find("plainterm") != std::string::npos; }, 15000));
   ::kill(child, SIGTERM);
   EXPECT_EQ(exitStatus(dog), 0);
   EXPECT_NE(trace().find("Kalwatch the process id:" + std::to_string(child) + " was ended on purpose!"),

@@ -15,19 +15,11 @@
 #include "zelrtc_config.h"
 #include "zelrtc_connection_manager.h"
 #include "zelrtc_rtc_nat.h"
+#include "testenv/wait_until.h"
 
 using namespace zelrtc;
 
 namespace {
-
-bool wait_for(std::function<bool()> pred, int ms = 5000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return pred();
-}
 
 std::mutex g_lock;
 std::vector<std::string> g_log;
@@ -118,7 +110,7 @@ TEST_F(EngineTest, CallsRunInTheOrderTheyWereQueued) {
     });
   for (auto& th : threads) th.join();
   hold = false;
-  ASSERT_TRUE(wait_for([&] {
+  ASSERT_TRUE(waitUntil([&] {
     std::lock_guard<std::mutex> g(orderLock);
     return ran.size() == appended.size();
   }));
@@ -135,11 +127,11 @@ TEST_F(EngineTest, UserTimersFireOncePerPostAndOnlyCancelFrees) {
   g_fired = 0;
   void* t = ZELRTC_PostAsynCall(nullptr, 0, count_fire, nullptr);
   ASSERT_NE(t, nullptr);
-  ASSERT_TRUE(wait_for([] { return g_fired == 1; }));
+  ASSERT_TRUE(waitUntil([] { return g_fired == 1; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(g_fired.load(), 1);
   EXPECT_EQ(ZELRTC_PostAsynCall(t, 0, count_fire, nullptr), t);  // re-post the same handle
-  ASSERT_TRUE(wait_for([] { return g_fired == 2; }));
+  ASSERT_TRUE(waitUntil([] { return g_fired == 2; }));
   EXPECT_EQ(ZELRTC_CancelAsynCall(t), 0);
   // The handle is dead now: a post or a cancel of it is refused.
   EXPECT_EQ(ZELRTC_PostAsynCall(t, 0, count_fire, nullptr), nullptr);
@@ -157,7 +149,7 @@ TEST_F(EngineTest, UserTimersFireOncePerPostAndOnlyCancelFrees) {
   hold = false;
   std::atomic<bool> drained{false};
   m->RunOnEngine([&] { drained = true; });
-  ASSERT_TRUE(wait_for([&] { return drained.load(); }));
+  ASSERT_TRUE(waitUntil([&] { return drained.load(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(g_fired.load(), 2);
 }
@@ -171,7 +163,7 @@ TEST_F(EngineTest, CleanupOnTheEngineThreadIsRefused) {
                         returned = true;
                       },
                       nullptr);
-  ASSERT_TRUE(wait_for([] { return returned.load(); }));
+  ASSERT_TRUE(waitUntil([] { return returned.load(); }));
   EXPECT_EQ(ZELRTC_EngineStopped(), 1);
   EXPECT_EQ(log_count("Cleanup called on the engine thread"), 1);
 }
@@ -197,8 +189,8 @@ TEST_F(EngineTest, HandlesAreNeverReused) {
   EXPECT_EQ(ZELRTC_FindFirstConnection("peer"), int(reinterpret_cast<intptr_t>(a)));
   EXPECT_EQ(ZELRTC_FindFirstConnection("nobody"), 0);
   EXPECT_EQ(ZELRTC_DisconnectPeer(a), 0);
-  ASSERT_TRUE(wait_for([&] { return ZELRTC_FindConnection(a) == 0; }));
-  ASSERT_TRUE(wait_for([&] { return !events_of(a).empty() && events_of(a).back() == 15; }));
+  ASSERT_TRUE(waitUntil([&] { return ZELRTC_FindConnection(a) == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return !events_of(a).empty() && events_of(a).back() == 15; }));
   void* c = ZELRTC_ConnectPeer("peer", nullptr, on_event, nullptr, nullptr, nullptr, 0, nullptr,
                                nullptr, 0, &opts);
   EXPECT_NE(c, a);
@@ -244,9 +236,9 @@ TEST_F(EngineTest, HostCallsRaceAClosingConnectionSafely) {
         }
       }
     });
-  ASSERT_TRUE(wait_for([&] { return calls.load() > 300; }));
+  ASSERT_TRUE(waitUntil([&] { return calls.load() > 300; }));
   ASSERT_EQ(ZELRTC_DisconnectPeer(h), 0);
-  EXPECT_TRUE(wait_for([&] { return gone.load() == 3; }));
+  EXPECT_TRUE(waitUntil([&] { return gone.load() == 3; }));
   stop = true;
   for (auto& t : hosts) t.join();
   EXPECT_EQ(bad.load(), 0);
@@ -295,7 +287,7 @@ TEST_F(EngineTest, MediaChannelsReportEachResultInOrder) {
   EXPECT_EQ(ZELRTC_OpenMediaChannel(h, recs, 0, on_channel, nullptr), -1);
   g_results.clear();
   EXPECT_EQ(ZELRTC_OpenMediaChannel(h, recs, 3, on_channel, nullptr), 0);
-  ASSERT_TRUE(wait_for([] {
+  ASSERT_TRUE(waitUntil([] {
     std::lock_guard<std::mutex> g(g_chLock);
     return g_results.size() == 3;
   }));
@@ -303,7 +295,7 @@ TEST_F(EngineTest, MediaChannelsReportEachResultInOrder) {
   EXPECT_EQ(ZELRTC_GetMediaMetadata(h, ZELRTC_RTP_SEND, nullptr, nullptr), -1);
   g_metaCount = -1;
   EXPECT_EQ(ZELRTC_GetMediaMetadata(h, ZELRTC_RTP_SEND, on_meta, nullptr), 0);
-  ASSERT_TRUE(wait_for([] { return g_metaCount == 1; }));  // "a" now receives
+  ASSERT_TRUE(waitUntil([] { return g_metaCount == 1; }));  // "a" now receives
   EXPECT_EQ(ZELRTC_CloseMediaChannel(h, ""), -1);
   EXPECT_EQ(ZELRTC_MediaMetadataChanged(nullptr, &recs[0]), -1);
   EXPECT_EQ(ZELRTC_MediaControl(h, nullptr, 0), -1);
@@ -314,7 +306,7 @@ TEST_F(EngineTest, OpenTimeoutThenShutdownAndDestroyed) {
   ASSERT_EQ(ZELRTC_Init(nullptr, nullptr, nullptr, nullptr, nullptr), 0);
   void* h = ZELRTC_ConnectPeer("peer", nullptr, on_event, nullptr, nullptr, nullptr, 0, nullptr,
                                nullptr, 0, &opts);
-  ASSERT_TRUE(wait_for([&] { return !events_of(h).empty() && events_of(h).back() == 15; }));
+  ASSERT_TRUE(waitUntil([&] { return !events_of(h).empty() && events_of(h).back() == 15; }));
   EXPECT_EQ(events_of(h), (std::vector<int>{0, 2, 3, 15}));
   EXPECT_EQ(ZELRTC_FindConnection(h), 0);
   EXPECT_GE(log_count("] Connection timed out"), 1);
@@ -323,7 +315,7 @@ TEST_F(EngineTest, OpenTimeoutThenShutdownAndDestroyed) {
 TEST_F(EngineTest, CleanupStopsOpenConnections) {
   void* h = ZELRTC_ConnectPeer("peer", nullptr, on_event, nullptr, nullptr, nullptr, 0, nullptr,
                                nullptr, 0, &opts);
-  ASSERT_TRUE(wait_for([&] { return !events_of(h).empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !events_of(h).empty(); }));
   ZELRTC_Cleanup();
   EXPECT_EQ(events_of(h).back(), 15);
   EXPECT_EQ(ZELRTC_FindConnection(h), 0);
@@ -339,7 +331,7 @@ TEST_F(EngineTest, RelayUpdatesBeforeInitSetTheLibraryWideValues) {
   EXPECT_GE(log_count("RTCMGR: The signaling server is not ready"), 1);
   // While the engine runs the relay-list property is carried to it.
   EXPECT_EQ(ZELRTC_SetProperties(4, "10.0.0.7:80:2"), 0);
-  ASSERT_TRUE(wait_for([] {
+  ASSERT_TRUE(waitUntil([] {
     auto l = Config::Instance().GetRelayList();
     return l.size() == 1 && l[0].host == "10.0.0.7";
   }));
@@ -373,7 +365,7 @@ TEST_F(EngineTest, OnlyOneNatDetectorAtATime) {
   hold = false;
   std::atomic<bool> drained{false};
   m->RunOnEngine([&] { drained = true; });
-  ASSERT_TRUE(wait_for([&] { return drained.load(); }));
+  ASSERT_TRUE(waitUntil([&] { return drained.load(); }));
   EXPECT_EQ(g_detectors.load(), 1);
   EXPECT_EQ(g_live.load(), 1);
   ZELRTC_Cleanup();
@@ -403,13 +395,13 @@ TEST_F(EngineTest, ExternalSignallingHookAndWakeup) {
   Config::Instance().SetNatType(3);
   m->SetExtSignalingCallback(&hook);  // from this (host) thread
   EXPECT_EQ(hook.nat.load(), 3);       // the known NAT type at once
-  ASSERT_TRUE(wait_for([&] { return hook.handles.load() >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return hook.handles.load() >= 1; }));
   // The wake-up socket was opened on the engine thread; waking works from here.
   m->WakeupIO();
-  ASSERT_TRUE(wait_for([] { return log_count("UdpConnection: Received UDP wakeup packet") >= 1; }));
+  ASSERT_TRUE(waitUntil([] { return log_count("UdpConnection: Received UDP wakeup packet") >= 1; }));
   const int before = hook.handles.load();
   m->AsynSend();
-  ASSERT_TRUE(wait_for([&] { return hook.handles.load() == before + 1; }));
+  ASSERT_TRUE(waitUntil([&] { return hook.handles.load() == before + 1; }));
   ZELRTC_Cleanup();
   EXPECT_EQ(hook.closes.load(), 1);
   ASSERT_EQ(ZELRTC_Startup(nullptr, log_handler, nullptr, 0, 0), 0);

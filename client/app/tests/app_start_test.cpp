@@ -2,6 +2,7 @@
 // dumper's report of earlier crashes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>

@@ -31,6 +31,7 @@
 #include "render/live/opengl_render.h"
 #include "render/playback/video_widget.h"
 #include "render/render_switches.h"
+#include "testenv/wait_until.h"
 
 namespace {
 
@@ -67,16 +68,6 @@ DevInfoPtr cameraRecord(int port) {
   return d;
 }
 
-bool waitFor(const std::function<bool()>& pred, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
-
 class OneProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,20 +101,20 @@ TEST_F(OneProgramTest, ALiveDevsimFrameReachesAnOpenglRenderThroughVideoManageme
   pane->resize(257, 145);
   pane->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
-  ASSERT_TRUE(waitFor([&] { return pane->glReady.load(); })) << "no GL context under X";
+  ASSERT_TRUE(waitUntil([&] { return pane->glReady.load(); })) << "no GL context under X";
   pane->setStopRender(false);
 
   ASSERT_EQ(vm.login(cam.get()), 0);
   ASSERT_GT(cam->loginHandle, 0);
-  ASSERT_TRUE(waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
   g_handedOver = 0;
   g_lastNumber = -1;
   ASSERT_EQ(vm.startVideo(cam.get(), pane.get(), 1), 0);
-  ASSERT_TRUE(waitFor([&] { return pane->framesReceived.load() >= 3; })) << g_handedOver.load();
+  ASSERT_TRUE(waitUntil([&] { return pane->framesReceived.load() >= 3; })) << g_handedOver.load();
   EXPECT_GE(g_lastNumber.load(), 0) << "the picture is devsim's test card";
 
   // Drawn: the pane shows the camera's picture (the test card is not black).
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     pane->update();
     return pane->framesDrawn > 0;
   }));
@@ -169,12 +160,3 @@ TEST(OneProgram, ThePlaybackViewsAreTheDeviceLayersPlaybackView) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // CTest runs the cases on xcb (the test's environment); listing them needs
-  // no X server.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -231,7 +231,7 @@ TEST_F(CalendarTest, CloudRecordsAreCheckedAgainstTheirLength) {
   const char slices[] = "010000-020000-A";
   std::memcpy(r8249.data() + 296, slices, sizeof slices);
   task()->postCloudResponse(8249, r8249.data(), static_cast<int>(r8249.size()));
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2105, 8249) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2105, 8249) == 1; }));
   EXPECT_EQ(page.answers.back().result, 0);
   ASSERT_EQ(c->getDayRecords().size(), 1u);
   EXPECT_EQ(c->getDayRecords()[0]->typeCode, "A");
@@ -241,7 +241,7 @@ TEST_F(CalendarTest, CloudRecordsAreCheckedAgainstTheirLength) {
   EXPECT_EQ(page.countAnswers(2105, 8249), 1);
   // 3500 text relayed; unknown types answered -1.
   task()->postCloudResponse(3500, "hello", 5);
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2105, 3500) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2105, 3500) == 1; }));
   EXPECT_EQ(page.answers.back().text, "hello");
   EXPECT_EQ(page.answers.back().result, -1);
 }
@@ -252,19 +252,19 @@ TEST_F(CalendarTest, RecordFileAnswersAddSlicesOnTheSearchDay) {
   task()->postDeviceResponse(14, OL_PACK_CODE(0, 1021),
                              "<RESPONSE_PARAM FileCount=\"2\"><F FilePath=\"/mnt/sd0/20240105/083015-090000-A.h264\" "
                              "FileDuration=\"60\"/><F FilePath=\"nopath\"/></RESPONSE_PARAM>");
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1021) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2102, 1021) == 1; }));
   EXPECT_EQ(page.answers.back().result, 0);
   ASSERT_EQ(d->getDayRecords().size(), 1u);
   EXPECT_EQ(d->getDayRecords()[0]->startTime, at("20240105", 8, 30, 15));
   EXPECT_EQ(d->getDayRecords()[0]->duration, 60000);
   // Unknown handle: -1 and nothing changes.
   task()->postDeviceResponse(77, OL_PACK_CODE(0, 1021), "<RESPONSE_PARAM><F FilePath=\"/a/010101\"/></RESPONSE_PARAM>");
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1021) == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2102, 1021) == 2; }));
   EXPECT_EQ(page.answers.back().result, -1);
   // Configuration texts replace only from a RESPONSE_PARAM root.
   task()->postDeviceResponse(14, OL_PACK_CODE(0, 1020), "<RESPONSE_PARAM SystemConfigString=\"replay_support_sec\"/>");
   task()->postDeviceResponse(14, OL_PACK_CODE(0, 1020), "<OTHER SystemConfigString=\"x\"/>");
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1020) == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2102, 1020) == 2; }));
   EXPECT_EQ(d->systemConfigText(), "replay_support_sec");
   // A stopped task answers nothing; resumed, it does again.
   task()->stop();
@@ -273,11 +273,11 @@ TEST_F(CalendarTest, RecordFileAnswersAddSlicesOnTheSearchDay) {
   EXPECT_EQ(page.countAnswers(2102, 1800), 0);
   task()->resume();
   task()->postDeviceResponse(14, OL_PACK_CODE(0, 1800), "<RESPONSE_PARAM CapabilityV2List=\"iot_ptz_control\"/>");
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1800) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2102, 1800) == 1; }));
   EXPECT_EQ(d->capabilityText(), "iot_ptz_control");
   // Other event types get result 0.
   QCoreApplication::postEvent(task(), new QOrvalinkEvent(2101));
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2101) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2101) == 1; }));
   EXPECT_EQ(page.answers.back().result, 0);
 }
 

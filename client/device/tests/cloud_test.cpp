@@ -146,7 +146,7 @@ TEST_F(CloudDeviceTest, CloudCameraPlaysLiveAndRecordsByHand) {
   ASSERT_TRUE(VideoManagement::watchStreamRouteInstalled());
   ASSERT_EQ(vm.startVideo(cam.get(), &a, 0), 0);
   EXPECT_EQ(cam->stream[0].iStreamHandle, 1001);
-  ASSERT_TRUE(waitFor([&] { return a.count() >= 20; }));
+  ASSERT_TRUE(waitUntil([&] { return a.count() >= 20; }));
   EXPECT_EQ(cam->eWatchError, 0);
   EXPECT_TRUE(cam->stream[0].bPortStarted);
   EXPECT_EQ(cam->stream[0].iRealPlayResult, 0);
@@ -164,7 +164,7 @@ TEST_F(CloudDeviceTest, CloudCameraPlaysLiveAndRecordsByHand) {
   ASSERT_EQ(vm.startRecord(cam.get(), 0, file.c_str()), 0);
   EXPECT_TRUE(cam->stream[0].bManualRecord);
   const int at = a.count();
-  ASSERT_TRUE(waitFor([&] { return a.count() >= at + 40; }));
+  ASSERT_TRUE(waitUntil([&] { return a.count() >= at + 40; }));
   EXPECT_EQ(vm.stopRecord(cam.get(), 0), 0);
   EXPECT_FALSE(cam->stream[0].bManualRecord);
   EXPECT_GT(QFileInfo(QString::fromStdString(file)).size(), 1000);
@@ -181,7 +181,7 @@ TEST_F(CloudDeviceTest, CloudCameraPlaysLiveAndRecordsByHand) {
 TEST_F(CloudDeviceTest, BothStreamsPlayAndStoppingOneLeavesTheOther) {
   ASSERT_EQ(vm.startVideo(cam.get(), &a, 0), 0);
   ASSERT_EQ(vm.startVideo(cam.get(), &b, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return a.count() >= 15 && b.count() >= 15; }));
+  ASSERT_TRUE(waitUntil([&] { return a.count() >= 15 && b.count() >= 15; }));
   EXPECT_EQ(countAux(OL_AUX_STREAM_START, "1001", 0), 1);
   EXPECT_EQ(countAux(OL_AUX_STREAM_START, "1001", 1), 1);
   EXPECT_NE(cam->stream[0].iPlayPort, cam->stream[1].iPlayPort);
@@ -192,7 +192,7 @@ TEST_F(CloudDeviceTest, BothStreamsPlayAndStoppingOneLeavesTheOther) {
   const int subAt = b.count();
   const int mainAt = a.count();
   // The main stream goes on delivering; the sub stream's pane gets nothing more.
-  ASSERT_TRUE(waitFor([&] { return a.count() >= mainAt + 25; }));
+  ASSERT_TRUE(waitUntil([&] { return a.count() >= mainAt + 25; }));
   EXPECT_EQ(b.count(), subAt);
   // Each pane only ever saw its own stream's pictures.
   {
@@ -210,7 +210,7 @@ TEST_F(CloudDeviceTest, BothStreamsPlayAndStoppingOneLeavesTheOther) {
   ASSERT_EQ(vm.switchStream(cam.get(), &a, 1), 0);
   EXPECT_EQ(cam->stream[0].iStreamHandle, 0);
   const int switched = a.count();
-  ASSERT_TRUE(waitFor([&] { return a.count() >= switched + 10; }));
+  ASSERT_TRUE(waitUntil([&] { return a.count() >= switched + 10; }));
   {
     std::lock_guard<std::mutex> l(a.m);
     EXPECT_TRUE(a.sizes.count({256, 144}));
@@ -226,7 +226,7 @@ TEST_F(CloudDeviceTest, CloudNvrChannelPlaysAndLearnsItsDescriptions) {
   DevInfoPtr rec = cloudRecord("1002-CH-3", DEV_KIND_CLOUD_NVR, "1002", 3);
   const long long commands = sim.stat("NVR9", "commands");
   ASSERT_EQ(vm.startVideo(rec.get(), &a, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return a.count() >= 15; }));
+  ASSERT_TRUE(waitUntil([&] { return a.count() >= 15; }));
   {
     std::lock_guard<std::mutex> l(a.m);
     EXPECT_EQ(a.sizes, (std::set<std::pair<int, int>>{{256, 144}}));
@@ -234,14 +234,14 @@ TEST_F(CloudDeviceTest, CloudNvrChannelPlaysAndLearnsItsDescriptions) {
   EXPECT_GE(a.increasing(), a.count() - 3);
   // 1020 and 1800 went to the device by ID; their answers fill the entry's texts
   // (and the NVR's system text, which the channel's day search reads).
-  ASSERT_TRUE(waitFor([&] { return !ch3->systemConfigText().empty() && !ch3->capabilityText().empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !ch3->systemConfigText().empty() && !ch3->capabilityText().empty(); }));
   EXPECT_GE(sim.stat("NVR9", "commands"), commands + 2);
   EXPECT_NE(ch3->parentDevice->systemConfigText().find("replay_support_sec"), std::string::npos);
 
   // So the channel's day search asks for seconds: slices, answered by ID.
   ch3->currentDay = today;
   ASSERT_EQ(ch3->searchRemoteDayRecords(), 0);
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2105, OL_AUX_DAY_SLICES) >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2105, OL_AUX_DAY_SLICES) >= 1; }));
   const auto recs = ch3->getDayRecords();
   ASSERT_EQ(recs.size(), 3u);
   EXPECT_EQ(recs[0]->typeCode, "A");
@@ -255,20 +255,20 @@ TEST_F(CloudDeviceTest, DaySearchAndReplayOfACloudCameraThroughItsPlaybackEntry)
   ASSERT_TRUE(d);
   d->currentDay = today;
   ASSERT_EQ(d->searchRemoteDayRecords(), 0);  // minutes: no second-precision text yet
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2105, OL_AUX_DAY_MINUTES) >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2105, OL_AUX_DAY_MINUTES) >= 1; }));
   const auto recs = d->getDayRecords();
   ASSERT_GE(recs.size(), 2u);
   EXPECT_EQ(recs.front()->startTime, QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch());
   const std::string first = today.substr(0, 6) + "01";
   ASSERT_EQ(d->searchMonthRecords(first.c_str()), 0);
-  ASSERT_TRUE(waitFor([&] { return countAux(OL_AUX_MONTH_RECORDS, "1001") >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return countAux(OL_AUX_MONTH_RECORDS, "1001") >= 1; }));
 
   // The device playback page hands the cloud watch data to the playback module.
   OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
   d->glView.store(&view);
   const std::string t = today + "084000";
   ASSERT_EQ(d->startReplay(t.c_str()), 0);
-  ASSERT_TRUE(waitFor([&] { return view.count() >= 15; }));
+  ASSERT_TRUE(waitUntil([&] { return view.count() >= 15; }));
   EXPECT_GT(d->replayPort.load(), 0);
   EXPECT_GT(d->position.load(), 0);
   d->dayStartTime = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
@@ -281,12 +281,12 @@ TEST_F(CloudDeviceTest, DaySearchAndReplayOfACloudCameraThroughItsPlaybackEntry)
   settle(400);
   EXPECT_LE(view.count(), paused + 1);
   ASSERT_EQ(d->controlReplay(2, 0), 0);
-  ASSERT_TRUE(waitFor([&] { return view.count() > paused + 5; }));
+  ASSERT_TRUE(waitUntil([&] { return view.count() > paused + 5; }));
   // Seek with the time as text.
   const std::string seek = today + "100000";
   EXPECT_EQ(d->seekReplayTo(seek.c_str()), 0);
   const int sought = view.count();
-  ASSERT_TRUE(waitFor([&] { return view.count() > sought + 5; }));
+  ASSERT_TRUE(waitUntil([&] { return view.count() > sought + 5; }));
   EXPECT_GE(sim.stat("CAM9", "replay_controls"), 3);
 
   ASSERT_EQ(d->stopReplay(), 0);
@@ -301,7 +301,7 @@ TEST_F(CloudDeviceTest, PtzAndCommandsByIdReachTheDevice) {
   PTZControl ptz;
   EXPECT_EQ(ptz.sendCommand(cam.get(), "<xml>\n<cmd>GetPresetList</cmd>\n</xml>"), 0);
   EXPECT_EQ(ptz.sendActionCommand(cam.get(), "<xml><cmd>callpreset</cmd></xml>"), 0);
-  ASSERT_TRUE(waitFor([&] { return sim.stat("CAM9", "ptz") >= 2; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM9", "ptz") >= 2; }));
 
   // A cloud NVR channel: by channel with the PTZ capability, by key without.
   DevInfoPtr ch = cloudRecord("1002-CH-2", DEV_KIND_CLOUD_NVR, "1002", 2);
@@ -309,7 +309,7 @@ TEST_F(CloudDeviceTest, PtzAndCommandsByIdReachTheDevice) {
   EXPECT_EQ(ptz.sendCommand(ch.get(), "<xml><cmd>up</cmd></xml>"), 0);
   ch->capIotPtzControl = false;
   EXPECT_EQ(ptz.sendActionCommand(ch.get(), "<xml><cmd>callpreset</cmd></xml>"), 0);
-  ASSERT_TRUE(waitFor([&] { return sim.stat("NVR9", "ptz") >= 2; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("NVR9", "ptz") >= 2; }));
   // A text that does not fit is refused here, before the SDK.
   EXPECT_EQ(ptz.sendCommand(cam.get(), std::string(600, 'x').c_str()), -1);
 
@@ -319,5 +319,5 @@ TEST_F(CloudDeviceTest, PtzAndCommandsByIdReachTheDevice) {
   ASSERT_TRUE(e);
   const long long before = sim.stat("NVR9", "commands");
   EXPECT_EQ(OrvalinkImpl::getInstance()->sendRequest3500(e), 0);
-  ASSERT_TRUE(waitFor([&] { return sim.stat("NVR9", "commands") > before && countAux(3500) >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("NVR9", "commands") > before && countAux(3500) >= 1; }));
 }

@@ -36,20 +36,9 @@
 #include "ostradb/cms_db.h"
 #include "media.h"  // tools/devsim: the test pattern's frame numbers
 #include "vidaplay/test_source.h"
+#include "testenv/wait_until.h"
 
 namespace dt {
-
-// Polls pred with a deadline while the event loop runs.
-inline bool waitFor(const std::function<bool()> &pred, int timeoutMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // Runs the event loop for a while (only where the absence of something is checked).
 inline void settle(int ms) {

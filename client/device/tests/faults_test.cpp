@@ -127,7 +127,7 @@ TEST_F(FaultsTest, APlaybackViewDeletedWhileItsDecoderDrawsIsNotReachedAfterward
   std::thread decoder([&] {
     while (!stop) OrvalinkImpl::decodedFrameCallBack(port, &f, impl.get());
   });
-  ASSERT_TRUE(waitFor([&] { return SlowView::entered.load(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return SlowView::entered.load(); }, 2000));
   // The page closes the view: it is deleted first, the device forgets it later.
   delete view;
   EXPECT_FALSE(SlowView::destroyedWhileDrawing.load());
@@ -160,7 +160,7 @@ TEST_F(FaultsTest, StaleDecoderAsksOnceForTheCloudWatchStopOnTheGuiThread) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(OrvalinkImpl::decodedFrameCallBack(port, &f, impl.get()), 0);
   }).join();
   EXPECT_EQ(g_stops, 0);  // not from the decoder thread
-  ASSERT_TRUE(waitFor([&] { return g_stops == 1; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return g_stops == 1; }, 2000));
   settle(50);
   EXPECT_EQ(g_stops, 1);
   // Only the entry's own stream: a live pane on the other one plays on.

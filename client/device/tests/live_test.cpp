@@ -62,7 +62,7 @@ class LiveTest : public ::testing::Test {
   void loginCam() {
     ASSERT_EQ(vm.login(cam.get()), 0);
     ASSERT_GT(cam->loginHandle, 0);
-    ASSERT_TRUE(waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
   }
 
   oltest::Devsim sim;
@@ -76,12 +76,12 @@ class LiveTest : public ::testing::Test {
 
 TEST_F(LiveTest, LoginPostsEventTwoAndStreamsReachPanesInOrder) {
   loginCam();
-  ASSERT_TRUE(waitFor([&] { return !mainWindow.events.empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !mainWindow.events.empty(); }));
   EXPECT_EQ(mainWindow.events[0].first, kEventNvrChannels);
 
   FakePane pane;
   ASSERT_EQ(vm.startVideo(cam.get(), &pane, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return pane.count() >= 15; }));
+  ASSERT_TRUE(waitUntil([&] { return pane.count() >= 15; }));
   EXPECT_EQ(pane.width, 256);
   EXPECT_EQ(pane.height, 144);
   EXPECT_TRUE(cam->stream[1].bPortStarted);
@@ -96,7 +96,7 @@ TEST_F(LiveTest, LoginPostsEventTwoAndStreamsReachPanesInOrder) {
   const long long sessions = sim.stat("CAM1", "stream_sessions");
   FakePane second;
   ASSERT_EQ(vm.startVideo(cam.get(), &second, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return second.count() >= 5; }));
+  ASSERT_TRUE(waitUntil([&] { return second.count() >= 5; }));
   EXPECT_EQ(sim.stat("CAM1", "stream_sessions"), sessions);
 
   // The same pane twice is listed once.
@@ -121,7 +121,7 @@ TEST_F(LiveTest, FreedPortIsReusedForMatchingHeadersAndSwitchChangesTheStream) {
   loginCam();
   FakePane pane;
   ASSERT_EQ(vm.startVideo(cam.get(), &pane, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return pane.count() >= 5; }));
+  ASSERT_TRUE(waitUntil([&] { return pane.count() >= 5; }));
   const int port = cam->stream[1].iPlayPort;
   ASSERT_GT(port, 0);
   const int ports = PlayManagement::getInstance()->portCount();
@@ -130,14 +130,14 @@ TEST_F(LiveTest, FreedPortIsReusedForMatchingHeadersAndSwitchChangesTheStream) {
 
   FakePane again;
   ASSERT_EQ(vm.startVideo(cam.get(), &again, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return again.count() >= 5; }));
+  ASSERT_TRUE(waitUntil([&] { return again.count() >= 5; }));
   EXPECT_EQ(cam->stream[1].iPlayPort, port);
   EXPECT_EQ(PlayManagement::getInstance()->portCount(), ports);
 
   // Switch to the main stream: the sub stream closes, the pane sees 320x240.
   ASSERT_EQ(vm.switchStream(cam.get(), &again, 0), 0);
   EXPECT_EQ(cam->stream[1].iStreamHandle, 0);
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     std::lock_guard<std::mutex> l(again.m);
     return again.width == 320;
   }));
@@ -150,7 +150,7 @@ TEST_F(LiveTest, FreedPortIsReusedForMatchingHeadersAndSwitchChangesTheStream) {
   ASSERT_EQ(vm.switchAllStream(cam.get(), 1), 0);
   EXPECT_EQ(cam->stream[0].iStreamHandle, 0);
   EXPECT_EQ(cam->stream[1].lstStreamWnd.size(), 2);
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     std::lock_guard<std::mutex> l(other.m);
     return other.width == 256;
   }));
@@ -165,7 +165,7 @@ TEST_F(LiveTest, RecordingEngineAloneGetsFramesWithoutDecoderUntilAPaneJoins) {
   RecordSink sink;
   DeviceHost::instance().setRecordEngine(&sink);
   ASSERT_EQ(vm.startRecordStream(cam.get(), 1), 0);
-  ASSERT_TRUE(waitFor([&] { return sink.video.load() >= 20; }));
+  ASSERT_TRUE(waitUntil([&] { return sink.video.load() >= 20; }));
   EXPECT_EQ(cam->stream[1].iPlayPort, 0);
   EXPECT_FALSE(cam->stream[1].bPortStarted);
   OL_MEDIA_HEADER saved;
@@ -177,9 +177,9 @@ TEST_F(LiveTest, RecordingEngineAloneGetsFramesWithoutDecoderUntilAPaneJoins) {
   ASSERT_EQ(vm.startVideo(cam.get(), &pane, 1), 0);
   EXPECT_TRUE(cam->stream[1].bPortStarted);
   EXPECT_GT(cam->stream[1].iPlayPort, 0);
-  ASSERT_TRUE(waitFor([&] { return pane.count() >= 5; }));
+  ASSERT_TRUE(waitUntil([&] { return pane.count() >= 5; }));
   const int engineBefore = sink.video.load();
-  ASSERT_TRUE(waitFor([&] { return sink.video.load() > engineBefore + 5; }));  // both are fed
+  ASSERT_TRUE(waitUntil([&] { return sink.video.load() > engineBefore + 5; }));  // both are fed
 
   ASSERT_EQ(vm.stopVideo(cam.get(), &pane, 1, false), 0);
   EXPECT_NE(cam->stream[1].iStreamHandle, 0);  // the engine still holds it
@@ -191,13 +191,13 @@ TEST_F(LiveTest, RecordingEngineAloneGetsFramesWithoutDecoderUntilAPaneJoins) {
 TEST_F(LiveTest, NvrChannelStreamAndCallbacksOfARemovedRecordTouchNothing) {
   DevInfoPtr nvr = makeRecord("NVR1", DEV_KIND_LOCAL_NVR, sim.port("NVR1"), devsimPassword());
   ASSERT_EQ(vm.login(nvr.get()), 0);
-  ASSERT_TRUE(waitFor([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }));
   DevInfoPtr ch3 = makeRecord("NVR1", DEV_KIND_LOCAL_NVR, sim.port("NVR1"), devsimPassword(), 3);
   ch3->loginHandle = nvr->loginHandle;
   ASSERT_EQ(registry.addDevInfo(DeviceRegistry::channelMapKey(fieldText(nvr->key), 3), ch3), 0);
   FakePane pane;
   ASSERT_EQ(vm.startVideo(ch3.get(), &pane, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return pane.count() >= 5; }));
+  ASSERT_TRUE(waitUntil([&] { return pane.count() >= 5; }));
   EXPECT_EQ(pane.width, 288);
 
   registry.delDevInfo(DeviceRegistry::channelMapKey(fieldText(nvr->key), 3));
@@ -226,7 +226,7 @@ TEST_F(LiveTest, DecoderEventsNameTheirRecordByKey) {
   loginCam();
   FakePane pane;
   ASSERT_EQ(vm.startVideo(cam.get(), &pane, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return pane.count() >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return pane.count() >= 1; }));
   const int port = cam->stream[1].iPlayPort;
   ASSERT_GT(port, 0);
   std::vector<std::unique_ptr<PlayerExceptionRecord>> records;
@@ -242,7 +242,7 @@ TEST_F(LiveTest, DecoderEventsNameTheirRecordByKey) {
   catcher.out = &records;
   g_mainWindow = &catcher;
   EXPECT_EQ(VideoManagement::funPlayEventCallBack(port, 9, 4, 5, cam.get()), 0);
-  ASSERT_TRUE(waitFor([&] { return !records.empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !records.empty(); }));
   g_mainWindow = &mainWindow;
   const PlayerExceptionRecord &rec = *records[0];
   EXPECT_EQ(rec.port, port);
@@ -260,7 +260,7 @@ TEST_F(LiveTest, ManualRecordingKeepsANonAsciiPathAsItIs) {
   loginCam();
   FakePane pane;
   ASSERT_EQ(vm.startVideo(cam.get(), &pane, 1), 0);
-  ASSERT_TRUE(waitFor([&] { return pane.count() >= 3; }));
+  ASSERT_TRUE(waitUntil([&] { return pane.count() >= 3; }));
   QTemporaryDir dir;
   const QString folder = dir.path() + QString::fromUtf8("/Aufnahmen Größe 录像");
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -273,10 +273,10 @@ TEST_F(LiveTest, ManualRecordingKeepsANonAsciiPathAsItIs) {
   ASSERT_EQ(vm.startRecord(cam.get(), 1, path.toUtf8().constData()), 0);
   EXPECT_TRUE(cam->stream[1].bManualRecord);
   const int start = pane.count();
-  ASSERT_TRUE(waitFor([&] { return pane.count() >= start + 40; }));
+  ASSERT_TRUE(waitUntil([&] { return pane.count() >= start + 40; }));
   EXPECT_EQ(vm.stopRecord(cam.get(), 1), 0);
   EXPECT_FALSE(cam->stream[1].bManualRecord);
-  waitFor([&] { return stops == 1; }, 2000);
+  waitUntil([&] { return stops == 1; }, 2000);
   EXPECT_EQ(stops, 1);
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_GT(QFileInfo(path).size(), 1000);

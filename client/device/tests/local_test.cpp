@@ -100,7 +100,7 @@ TEST_F(LocalTest, DaySearchOverDrivesWithIndexTypesAndFilters) {
 
   entry->streamFilter = 2;  // no stream filter
   ASSERT_EQ(entry->searchLocalDayRecords(), 0);
-  ASSERT_TRUE(waitFor([&] { return localPage.countAnswers(2104) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return localPage.countAnswers(2104) == 1; }));
   auto recs = entry->getDayRecords();
   ASSERT_EQ(recs.size(), 2u);
   const qint64 base = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
@@ -177,8 +177,8 @@ TEST_F(LocalTest, ReplayPacesByDeadlinesAtEverySpeed) {
     entry->setPlaySpeed(k.speed);
     ASSERT_EQ(entry->startRecordReplay(file.toUtf8().constData()), 0) << k.speed;
     EXPECT_GT(entry->replayPort.load(), 0) << k.speed;
-    ASSERT_TRUE(waitFor([&] { return endNotices() > notices; }, 15000)) << k.speed;
-    ASSERT_TRUE(waitFor([&] { return view.count() >= k.pictures; }, 3000)) << k.speed;
+    ASSERT_TRUE(waitUntil([&] { return endNotices() > notices; }, 15000)) << k.speed;
+    ASSERT_TRUE(waitUntil([&] { return view.count() >= k.pictures; }, 3000)) << k.speed;
     settle(100);
     EXPECT_LE(view.count(), k.speed > 4 ? 4 : 76) << k.speed;
     auto t = view.arrivalTimes();
@@ -204,7 +204,7 @@ TEST_F(LocalTest, PauseSingleFramesResumeSeekAndStop) {
   ASSERT_TRUE(writeFixture(file, 150, 25));  // 6 s
   entry->localSource.store(true);
   ASSERT_EQ(entry->startLocalReplay(file.toUtf8().constData()), 0);
-  ASSERT_TRUE(waitFor([&] { return view.count() >= 10; }));
+  ASSERT_TRUE(waitUntil([&] { return view.count() >= 10; }));
   ASSERT_EQ(entry->controlReplay(1, 0), 0);
   settle(200);
   const int paused = view.count();
@@ -212,16 +212,16 @@ TEST_F(LocalTest, PauseSingleFramesResumeSeekAndStop) {
   EXPECT_EQ(view.count(), paused);
   for (int i = 1; i <= 3; ++i) {
     ASSERT_EQ(entry->controlReplay(6, 0), 0);
-    ASSERT_TRUE(waitFor([&] { return view.count() >= paused + i; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return view.count() >= paused + i; }, 3000));
     settle(120);
     EXPECT_EQ(view.count(), paused + i);
   }
   ASSERT_EQ(entry->controlReplay(2, 0), 0);
-  ASSERT_TRUE(waitFor([&] { return view.count() >= paused + 13; }));
+  ASSERT_TRUE(waitUntil([&] { return view.count() >= paused + 13; }));
   // Seek back to the start: the frame numbers start again near 0.
   ASSERT_EQ(entry->controlReplay(5, 0), 0);
   const int seekAt = view.count();
-  ASSERT_TRUE(waitFor([&] { return view.count() >= seekAt + 5; }));
+  ASSERT_TRUE(waitUntil([&] { return view.count() >= seekAt + 5; }));
   {
     const auto n = view.frameNumbers();
     EXPECT_LT(*std::min_element(n.begin() + seekAt, n.end()), 10);

@@ -89,7 +89,7 @@ TEST_F(PlaybackBatteryTest, AsleepRefusesThenWokenPlaysAfterItsDelay) {
   ASSERT_EQ(r, 0);
   EXPECT_GE(t.elapsed(), 700) << "not before the wake delay";
   EXPECT_EQ(power(), "awake");
-  EXPECT_TRUE(waitFor([&] { return view.count() >= 10; }));
+  EXPECT_TRUE(waitUntil([&] { return view.count() >= 10; }));
 }
 
 TEST_F(PlaybackBatteryTest, ACameraThatNeverWakesKeepsRefusing) {

@@ -29,7 +29,7 @@ class PlaybackSyncTest : public PlaybackCoreFixture<> {
     registry.addDevInfo(fieldText(rec->key), rec);
     vm.login(rec.get());
     g->addDevice(rec.get());
-    ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-4") != nullptr && g->findDevice("NVR1")->online; }));
+    ASSERT_TRUE(waitUntil([&] { return g->findDevice("NVR1-CH-4") != nullptr && g->findDevice("NVR1")->online; }));
     for (int i = 0; i < 4; ++i) ch[i] = g->findDevice(("NVR1-CH-" + std::to_string(i + 1)).c_str());
   }
   void TearDown() override {
@@ -65,7 +65,7 @@ TEST_F(PlaybackSyncTest, FourChannelsReplayTogetherAndFollowOneSeekAndSpeed) {
     ch[i]->dayStartTime = at(0, 0);
     ASSERT_EQ(ch[i]->startReplay(start.c_str()), 0) << i;
   }
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(waitFor([&] { return views[i].count() >= 10; })) << i;
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(waitUntil([&] { return views[i].count() >= 10; })) << i;
   std::set<int> handles;
   for (auto &c : ch) handles.insert(c->replayHandle.load());
   EXPECT_EQ(handles.size(), 4u);  // one replay each on the NVR's one login
@@ -74,7 +74,7 @@ TEST_F(PlaybackSyncTest, FourChannelsReplayTogetherAndFollowOneSeekAndSpeed) {
   const std::string seek = today + "100000";
   for (auto &c : ch) ASSERT_EQ(c->seekReplayTo(seek.c_str()), 0);
   for (int i = 0; i < 4; ++i)
-    EXPECT_TRUE(waitFor([&] { return std::llabs(ch[i]->getPlayTime() - at(10, 0)) < 5000; })) << i;
+    EXPECT_TRUE(waitUntil([&] { return std::llabs(ch[i]->getPlayTime() - at(10, 0)) < 5000; })) << i;
 
   // One speed for all: they run faster and stay together.
   for (auto &c : ch) {
@@ -99,7 +99,7 @@ TEST_F(PlaybackSyncTest, DownloadProgressEndAndFailureReachThePage) {
   ASSERT_EQ(OrvalinkImpl::getInstance()->startDownload(c, (today + "080000").c_str(), (today + "080010").c_str(),
                                                         p.constData()),
             0);
-  ASSERT_TRUE(waitFor([&] { return !answers(2100, OL_EVENT_DOWNLOAD_END).empty(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return !answers(2100, OL_EVENT_DOWNLOAD_END).empty(); }, 15000));
   const auto progress = answers(2100, OL_EVENT_DOWNLOAD_PROGRESS);
   ASSERT_GE(progress.size(), 2u);
   EXPECT_NE(progress.front().text.indexOf("Timestamp=\""), -1);
@@ -114,7 +114,7 @@ TEST_F(PlaybackSyncTest, DownloadProgressEndAndFailureReachThePage) {
   ASSERT_EQ(OrvalinkImpl::getInstance()->startDownload(c, (today + "013000").c_str(), (today + "013100").c_str(),
                                                         n.constData()),
             0);
-  ASSERT_TRUE(waitFor([&] { return !answers(2102, OL_ANSWER_DOWNLOAD).empty(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return !answers(2102, OL_ANSWER_DOWNLOAD).empty(); }, 15000));
   EXPECT_EQ(OL_STATUS_OF(static_cast<int>(answers(2102, OL_ANSWER_DOWNLOAD)[0].param2)), -15);
   EXPECT_FALSE(QFile::exists(none));
 }
@@ -124,13 +124,13 @@ TEST_F(PlaybackSyncTest, ManualRecordingOfOneChannelWhileOthersReplay) {
     ch[i]->glView.store(&views[i]);
     ASSERT_EQ(ch[i]->startReplay((today + "084000").c_str()), 0);
   }
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(waitFor([&] { return views[i].count() >= 5; }));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(waitUntil([&] { return views[i].count() >= 5; }));
   const QString folder = dataDir.path() + "/video/NVR1/" + QString::fromStdString(today) + "/CH_02";
   ASSERT_TRUE(QDir().mkpath(folder));
   const QByteArray f = folder.toUtf8();
   ASSERT_EQ(OrvalinkImpl::getInstance()->startReplayRecord(ch[1], f.constData()), 0);
   const int at = views[1].count();
-  ASSERT_TRUE(waitFor([&] { return views[1].count() >= at + 40; }));
+  ASSERT_TRUE(waitUntil([&] { return views[1].count() >= at + 40; }));
   EXPECT_EQ(OrvalinkImpl::getInstance()->stopReplayRecord(ch[1]), 0);
   EXPECT_NE(OrvalinkImpl::getInstance()->stopReplayRecord(ch[1]), 0);  // nothing left to stop
   const QStringList files = QDir(folder).entryList({"*.mp4"}, QDir::Files);
@@ -148,7 +148,7 @@ TEST_F(PlaybackSyncTest, DiskCheckAnswersTheDiskCount) {
   for (const Case &c : cases) {
     if (c.control) ASSERT_EQ(sim.control(c.control), "{\"ok\":true}");
     ASSERT_EQ(ch[2]->sendRequest3500(), 0);
-    ASSERT_TRUE(waitFor([&] { return answers(2102, 3500).size() > seen; }));
+    ASSERT_TRUE(waitUntil([&] { return answers(2102, 3500).size() > seen; }));
     EXPECT_NE(answers(2102, 3500)[seen].text.indexOf(c.disks), -1) << c.disks;
     ++seen;
   }

@@ -49,24 +49,24 @@ class PlaybackTest : public PlaybackCoreFixture<> {
 
 TEST_F(PlaybackTest, NvrChannelEntriesFromEventsThenSlicesAndMonthFlags) {
   DevInfoPtr rec = addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
-  ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-4") != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return g->findDevice("NVR1-CH-4") != nullptr; }));
   PlayerDevicePtr d = g->findDevice("NVR1");
-  ASSERT_TRUE(waitFor([&] { return d->online && g->findLocalDevice("NVR1-CH-4") != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return d->online && g->findLocalDevice("NVR1-CH-4") != nullptr; }));
   EXPECT_TRUE(g->findLocalDevice("NVR1")->online);
   EXPECT_EQ(d->channelStates, "1111");
-  ASSERT_TRUE(waitFor([&] { return !d->systemConfigText().empty(); }));  // 1020 after the login
+  ASSERT_TRUE(waitUntil([&] { return !d->systemConfigText().empty(); }));  // 1020 after the login
   EXPECT_NE(d->systemConfigText().find("replay_support_sec"), std::string::npos);
 
   // Channel states change on the device: event 51 updates the entries.
   sim.control("states NVR1 1101");
-  ASSERT_TRUE(waitFor([&] { return !g->findDevice("NVR1-CH-3")->online; }));
+  ASSERT_TRUE(waitUntil([&] { return !g->findDevice("NVR1-CH-3")->online; }));
   EXPECT_TRUE(g->findDevice("NVR1-CH-4")->online);
 
   // Day search of channel 2: the second-precision answer (3017).
   PlayerDevicePtr ch2 = g->findDevice("NVR1-CH-2");
   ch2->currentDay = today;
   ASSERT_EQ(ch2->searchRemoteDayRecords(), 0);
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 3017) >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2102, 3017) >= 1; }));
   const auto recs = ch2->getDayRecords();
   ASSERT_EQ(recs.size(), 3u);  // the default schedule: A, B and D slices
   EXPECT_EQ(recs[0]->typeCode, "A");
@@ -77,17 +77,17 @@ TEST_F(PlaybackTest, NvrChannelEntriesFromEventsThenSlicesAndMonthFlags) {
   // Month: the answer reaches the page, which keeps the flags.
   const std::string first = today.substr(0, 6) + "01";
   ASSERT_EQ(ch2->searchMonthRecords(first.c_str()), 0);
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 3016) >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2102, 3016) >= 1; }));
   EXPECT_NE(page.answers.back().text.indexOf("RecordData"), -1);
 }
 
 TEST_F(PlaybackTest, CameraDayMapAndPagedRecordFiles) {
   addLoggedIn("CAM1", DEV_KIND_LOCAL);
   PlayerDevicePtr d = g->findDevice("CAM1");
-  ASSERT_TRUE(waitFor([&] { return d->online && !d->systemConfigText().empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return d->online && !d->systemConfigText().empty(); }));
   d->currentDay = today;
   ASSERT_EQ(d->searchRemoteDayRecords(), 0);
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 3001) >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2102, 3001) >= 1; }));
   EXPECT_EQ(d->getDayRecords().size(), 3u);
   EXPECT_EQ(d->getDayRecords()[0]->typeCode, "0");
 
@@ -96,7 +96,7 @@ TEST_F(PlaybackTest, CameraDayMapAndPagedRecordFiles) {
   ASSERT_EQ(d->searchRecordFiles(start.c_str(), end.c_str(), "AUDIOVIDEO", 0, 0), 0);
   int handled = 0;
   for (int guard = 0; guard < 50; ++guard) {
-    ASSERT_TRUE(waitFor([&] { return page.countAnswers(2102, 1021) > handled; }));
+    ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2102, 1021) > handled; }));
     const auto &a = page.answers.back();
     ++handled;
     if (!d->continueRecordFileSearch(static_cast<int>(a.result), a.text.toUtf8())) break;
@@ -108,7 +108,7 @@ TEST_F(PlaybackTest, CameraDayMapAndPagedRecordFiles) {
 
 TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
-  ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-2") != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return g->findDevice("NVR1-CH-2") != nullptr; }));
   PlayerDevicePtr a = g->findDevice("NVR1-CH-1"), b = g->findDevice("NVR1-CH-2");
   a->glView.store(&va);
   b->glView.store(&vb);
@@ -116,7 +116,7 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   ASSERT_EQ(a->startReplay(t.c_str()), 0);
   ASSERT_EQ(b->startReplay(t.c_str()), 0);
   EXPECT_NE(a->replayHandle.load(), b->replayHandle.load());
-  ASSERT_TRUE(waitFor([&] { return va.count() >= 10 && vb.count() >= 10; }));
+  ASSERT_TRUE(waitUntil([&] { return va.count() >= 10 && vb.count() >= 10; }));
   EXPECT_GT(a->position.load(), 0);
   a->dayStartTime = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
   const qint64 play = a->getPlayTime();
@@ -131,7 +131,7 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   EXPECT_LE(va.count(), pausedAt + 1);
   EXPECT_GT(vb.count(), otherAt + 3);
   ASSERT_EQ(a->controlReplay(2, 0), 0);
-  ASSERT_TRUE(waitFor([&] { return va.count() > pausedAt + 5; }));
+  ASSERT_TRUE(waitUntil([&] { return va.count() > pausedAt + 5; }));
 
   // Slow motion: the port's pacer takes the frames.
   a->setPlaySpeed(-2);
@@ -140,7 +140,7 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   ASSERT_TRUE(rec);
   EXPECT_EQ(rec->pPacer->speed(), -2);
   const int slowAt = va.count();
-  ASSERT_TRUE(waitFor([&] { return va.count() > slowAt + 3; }));
+  ASSERT_TRUE(waitUntil([&] { return va.count() > slowAt + 3; }));
   a->setPlaySpeed(0);
   ASSERT_EQ(a->controlReplay(3, 0), 0);
   EXPECT_EQ(rec->pPacer->speed(), 0);
@@ -152,7 +152,7 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   EXPECT_EQ(a->controlReplay(2, 0), 0);
   EXPECT_EQ(a->controlReplay(3, 4), 0);
   const int fastAt = va.count();
-  ASSERT_TRUE(waitFor([&] { return va.count() > fastAt + 3; }));
+  ASSERT_TRUE(waitUntil([&] { return va.count() > fastAt + 3; }));
   EXPECT_GE(sim.stat("NVR1", "replay_controls"), 6);
 
   // Stop: the port goes back and no further picture arrives.
@@ -175,7 +175,7 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
 // from the last picture.
 TEST_F(PlaybackTest, PlayTimeIsTheSoughtPositionUntilItsFirstPicture) {
   addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
-  ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR1-CH-1") != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return g->findDevice("NVR1-CH-1") != nullptr; }));
   PlayerDevicePtr a = g->findDevice("NVR1-CH-1");
   a->glView.store(&va);
   a->dayStartTime = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
@@ -184,7 +184,7 @@ TEST_F(PlaybackTest, PlayTimeIsTheSoughtPositionUntilItsFirstPicture) {
   const auto watch = [&](qint64 sought, int pictures) {
     qint64 lowest = std::numeric_limits<qint64>::max(), highest = 0;
     const int from = va.count();
-    waitFor([&] {
+    waitUntil([&] {
       const qint64 p = a->getPlayTime();
       lowest = std::min(lowest, p);
       highest = std::max(highest, p);
@@ -222,11 +222,11 @@ TEST_F(PlaybackTest, PlayTimeIsTheSoughtPositionUntilItsFirstPicture) {
 TEST_F(PlaybackTest, LiveViewOfAPlaybackEntryAndPtzToAnNvrChannel) {
   DevInfoPtr cam = addLoggedIn("CAM1", DEV_KIND_LOCAL);
   PlayerDevicePtr d = g->findDevice("CAM1");
-  ASSERT_TRUE(waitFor([&] { return d->online; }));
+  ASSERT_TRUE(waitUntil([&] { return d->online; }));
   d->glView.store(&v);
   const int h = d->startRealPlay();
   ASSERT_GT(h, 0);
-  ASSERT_TRUE(waitFor([&] { return v.count() >= 5; }));
+  ASSERT_TRUE(waitUntil([&] { return v.count() >= 5; }));
   EXPECT_TRUE(d->pictureShown.load());
   EXPECT_EQ(d->stopRealPlay(), 0);
   EXPECT_EQ(d->livePort.load(), -1);
@@ -234,14 +234,14 @@ TEST_F(PlaybackTest, LiveViewOfAPlaybackEntryAndPtzToAnNvrChannel) {
   d->glView.store(nullptr);
 
   DevInfoPtr nvr = addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
-  ASSERT_TRUE(waitFor([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }));
   DevInfoPtr ch = makeRecord("NVR1", DEV_KIND_LOCAL_NVR, sim.port("NVR1"), devsimPassword(), 2);
   ch->loginHandle = nvr->loginHandle;
   PTZControl ptz;
   const long long before = sim.stat("NVR1", "ptz");
   EXPECT_EQ(ptz.sendCommand(ch.get(), "<xml>\n<cmd>GetPresetList</cmd>\n</xml>"), 0);
   EXPECT_EQ(ptz.sendActionCommand(ch.get(), "<xml><cmd>callpreset</cmd></xml>"), 0);
-  ASSERT_TRUE(waitFor([&] { return sim.stat("NVR1", "ptz") >= before + 2; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("NVR1", "ptz") >= before + 2; }));
 }
 
 TEST_F(PlaybackTest, ShutdownStopsTheTasksAndRetiresEntries) {
@@ -253,5 +253,5 @@ TEST_F(PlaybackTest, ShutdownStopsTheTasksAndRetiresEntries) {
   EXPECT_EQ(page.countAnswers(2100), 0);
   g->init();  // accepting again
   g->postDeviceEvent(static_cast<int>(d->loginHandle.load()), 1, "");
-  ASSERT_TRUE(waitFor([&] { return page.countAnswers(2100) >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2100) >= 1; }));
 }

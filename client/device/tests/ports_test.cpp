@@ -221,7 +221,7 @@ TEST(Pacer, StretchesArrivalGapsAndAsksForPauseAndResumeOnce) {
     QThread::msleep(10);
     EXPECT_TRUE(pacer.queueFrame(frame, 16, 0, i));
   }
-  ASSERT_TRUE(waitFor([&] { return fed.count() >= 4; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return fed.count() >= 4; }, 5000));
   {
     std::lock_guard<std::mutex> l(fed.m);
     for (size_t i = 1; i < fed.times.size(); ++i) {
@@ -233,14 +233,14 @@ TEST(Pacer, StretchesArrivalGapsAndAsksForPauseAndResumeOnce) {
   }
   // Past the high mark: one pause request.
   for (int i = 0; i < 520; ++i) pacer.queueFrame(frame, 16, 0, i);
-  waitFor([&] { return !seen.empty(); }, 2000);
+  waitUntil([&] { return !seen.empty(); }, 2000);
   ASSERT_EQ(seen, (std::vector<bool>{true}));
   // Back at speed 0: one resume, the queue emptied.
   pacer.setSpeed(0);
-  waitFor([&] { return seen.size() == 2; }, 2000);
+  waitUntil([&] { return seen.size() == 2; }, 2000);
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
   EXPECT_EQ(pacer.queuedFrames(), 0);
-  EXPECT_TRUE(waitFor([&] { return !pacer.running(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return !pacer.running(); }, 2000));
   pacer.setSpeed(-4);
   EXPECT_EQ(pacer.highMark(), 1000);
   EXPECT_EQ(pacer.lowMark(), 250);
@@ -262,7 +262,7 @@ TEST(Pacer, HardLimitDropsWholeGroupsAndResetGivesNoSignal) {
   for (int i = 0; i < LowMultipleManager::kHardLimitFrames + 600; ++i) pacer.queueFrame(frame, 8, i % 25 == 0 ? 1 : 0, i);
   EXPECT_LE(pacer.queuedFrames(), LowMultipleManager::kHardLimitFrames);
   EXPECT_GT(pacer.droppedFrames(), 0);
-  waitFor([&] { return !seen.empty(); }, 2000);
+  waitUntil([&] { return !seen.empty(); }, 2000);
   EXPECT_TRUE(pacer.feedPaused());
   pacer.reset();
   EXPECT_FALSE(pacer.feedPaused());

@@ -280,6 +280,6 @@ TEST(PlayerDeviceTest, LastReferenceDroppedOffTheGuiThreadIsDeletedOnIt) {
   }
   bool destroyed = false;
   QObject::connect(probe, &QObject::destroyed, [&] { destroyed = true; });
-  ASSERT_TRUE(waitFor([&] { return destroyed; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return destroyed; }, 3000));
   EXPECT_FALSE(destroyedOffThread.load());
 }

@@ -110,7 +110,7 @@ class DeviceListCloud : public cloudtest::CloudFixture {
   // Hands the PTZ answers that arrived to the list as the main window does
   // with AUX answer 8197, until pred holds.
   bool pumpUntil(const std::function<bool()>& pred) {
-    return dlt::waitFor([&] {
+    return waitUntil([&] {
       std::vector<QByteArray> got;
       {
         std::lock_guard<std::mutex> l(g_m);
@@ -158,7 +158,7 @@ TEST_F(DeviceListCloud, ACloudCamerasPresetListReachesThePanel) {
     const std::string s = sim.control("ptz PCAM 0");
     return orvalink::wire::Json::parse(s.data(), s.size()).getString("presets");
   };
-  ASSERT_TRUE(oltest::waitUntil([&] { return presets() == "3,8"; }, 10000)) << sim.control("ptz PCAM 0");
+  ASSERT_TRUE(waitUntil([&] { return presets() == "3,8"; }, 10000)) << sim.control("ptz PCAM 0");
 
   // Its pane plays and is selected; the PTZ button asks for the lists.
   grid->playing = cam.get();
@@ -200,7 +200,7 @@ TEST_F(DeviceListCloud, ACloudNvrChannelsListReachesThatChannelOnly) {
   // Channel 3 keeps preset 4.
   PTZControl ptz;
   ASSERT_EQ(ptz.sendCommand(ch[3], ptztext::setPreset("4").constData()), 0);
-  ASSERT_TRUE(oltest::waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     const std::string st = sim.control("ptz CNVR 2");
     return orvalink::wire::Json::parse(st.data(), st.size()).getString("presets") == "4";
   }, 10000)) << sim.control("ptz CNVR 2");
@@ -209,7 +209,7 @@ TEST_F(DeviceListCloud, ACloudNvrChannelsListReachesThatChannelOnly) {
   grid->playing = ch[2];
   list->ptzButton()->click();
   ASSERT_TRUE(list->ptzShown());
-  ASSERT_TRUE(dlt::waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     std::lock_guard<std::mutex> l(g_m);
     return !g_ptzAnswers.empty();
   }, 10000));
@@ -285,7 +285,7 @@ TEST_F(DeviceListCloud, MaintenanceEntriesReachCloudDevicesThroughTheCloud) {
     const long long before = sim.stat(c.simDevice, "commands");
     ASSERT_GE(before, 0);
     ASSERT_TRUE(list->triggerMenuEntry(row, c.entry)) << list->menuEntries(row).join(", ").toStdString();
-    EXPECT_TRUE(dlt::waitFor([&] { return sim.stat(c.simDevice, "commands") > before; }, 10000)) << c.simDevice;
+    EXPECT_TRUE(waitUntil([&] { return sim.stat(c.simDevice, "commands") > before; }, 10000)) << c.simDevice;
   }
   EXPECT_TRUE(prompts->infos.isEmpty()) << prompts->infos.join("; ").toStdString();
 }

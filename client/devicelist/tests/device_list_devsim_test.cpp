@@ -74,7 +74,7 @@ class DeviceListDevsim : public ::testing::Test {
     d->devChannelStates = std::string(static_cast<size_t>(channels), '1');
     EXPECT_EQ(registry.addDevInfo(fieldText(d->key), d), 0);
     EXPECT_EQ(vm.login(d.get()), 0);
-    EXPECT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 10000));
     d->devIsOnline = 1;
     if (channels > 0) {
       registry.createChannelDevInfos(d.get());
@@ -134,22 +134,22 @@ TEST_F(DeviceListDevsim, MaintenanceEntriesReachTheDevice) {
   } hookReset;
   for (const Case& c : cases) {
     DevInfoPtr d = std::string(c.device) == "CAM1" ? cam : nvr;
-    ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 15000)) << c.entry;
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 15000)) << c.entry;
     const long long before = sim.stat(c.device, c.counter);
     const long long loginsBefore = sim.stat(c.device, "logins_ok");
     ASSERT_GE(before, 0) << c.counter;
     ASSERT_TRUE(list->triggerMenuEntry(list->deviceItem(d.get()), c.entry)) << c.entry;
-    EXPECT_TRUE(dlt::waitFor([&] { return sim.stat(c.device, c.counter) >= before + c.grows; }, 10000)) << c.entry;
+    EXPECT_TRUE(waitUntil([&] { return sim.stat(c.device, c.counter) >= before + c.grows; }, 10000)) << c.entry;
     const bool restarts = std::string(c.entry) == "Reboot device" || std::string(c.entry) == "Restore factory";
     if (std::string(c.entry) == "Restore factory") {
       // The restart follows the reset.
-      EXPECT_TRUE(dlt::waitFor([&] { return sim.stat("CAM1", "reboots") >= 2; }, 10000));
+      EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM1", "reboots") >= 2; }, 10000));
     }
     if (restarts) {
       // The next entry goes out only once the device is back: the device
       // layer logged in again after the restart (until then the old
       // connection may still look logged in and lose what is sent on it).
-      EXPECT_TRUE(dlt::waitFor([&] { return sim.stat(c.device, "logins_ok") > loginsBefore; }, 15000)) << c.entry;
+      EXPECT_TRUE(waitUntil([&] { return sim.stat(c.device, "logins_ok") > loginsBefore; }, 15000)) << c.entry;
     }
   }
 }
@@ -180,7 +180,7 @@ TEST_F(DeviceListDevsim, APictureOfThePanelWithItsMenuOpen) {
   const QPoint at = list->treeView()->viewport()->mapTo(list.get(), r.center());
   menu->popup(list->mapToGlobal(at));
   QApplication::processEvents();
-  dlt::waitFor([&] { return menu->isVisible(); }, 2000);
+  waitUntil([&] { return menu->isVisible(); }, 2000);
   QImage shot(list->width() + menu->width() + 20, std::max(list->height(), at.y() + menu->height()) + 10,
               QImage::Format_RGB32);
   shot.fill(QColor(60, 60, 60));

@@ -22,19 +22,9 @@
 #include "devicelist/mainview_device_list.h"
 #include "function/client_types.h"
 #include "ostradb/cms_db.h"
+#include "testenv/wait_until.h"
 
 namespace dlt {
-
-inline bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
 
 struct Call {
   std::string fn;

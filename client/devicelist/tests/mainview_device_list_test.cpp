@@ -175,7 +175,7 @@ TEST_F(DeviceListTest, StatusFromOtherThreadsArrivesOnTheGuiThread) {
     });
   for (auto& t : workers) t.join();
   EXPECT_EQ(iconOf(row), "icnOffline.png") << "nothing changed off the GUI thread";
-  EXPECT_TRUE(waitFor([&] { return iconOf(row) == "icnOnline.png"; }));
+  EXPECT_TRUE(waitUntil([&] { return iconOf(row) == "icnOnline.png"; }));
   EXPECT_FALSE(offThread.load());
   // A device gone before the queued update runs is skipped.
   std::thread([&] { list->updateDeviceStatus(cam.get()); }).join();
@@ -263,7 +263,7 @@ TEST_F(DeviceListTest, VideoManageOpensTheChannelManagerAfterTheChannelList) {
   ASSERT_FALSE(CommandLog::calls().empty());
   EXPECT_EQ(CommandLog::calls()[0].code, 3803);
   EXPECT_TRUE(grid->channelManagers.empty());  // a moment later, not at once
-  EXPECT_TRUE(waitFor([&] { return !grid->channelManagers.empty(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return !grid->channelManagers.empty(); }, 2000));
   EXPECT_EQ(grid->channelManagers, std::vector<ORV_DEV_INFO*>{nvr.get()});
 }
 
@@ -303,7 +303,7 @@ TEST_F(DeviceListTest, MaintenanceEntriesSendTheirCommandsOnlyAfterYes) {
     prompts->answer = true;
     prompts->infos.clear();
     ASSERT_TRUE(list->triggerMenuEntry(row, c.entry)) << c.entry;
-    EXPECT_TRUE(waitFor([&] { return CommandLog::calls().size() >= c.calls.size(); }, 2000)) << c.entry;
+    EXPECT_TRUE(waitUntil([&] { return CommandLog::calls().size() >= c.calls.size(); }, 2000)) << c.entry;
     EXPECT_EQ(commandNames(), c.calls) << c.entry;
     ASSERT_FALSE(CommandLog::calls().empty());
     EXPECT_EQ(CommandLog::calls()[0].handle, c.onNvr ? nvr->loginHandle : h) << c.entry;

@@ -274,7 +274,7 @@ TEST_F(AddRules, ManualAddDialogStoresAndAnnounces) {
   EXPECT_EQ(stored[1].devPort, 555);
   EXPECT_EQ(std::string(stored[1].devId).rfind("DV_", 0), 0u);
   // The record is posted: it arrives with the next events.
-  EXPECT_TRUE(waitFor([&] { return mainWindow->count(EVENT_DEVICES_ADDED) == 1; }, 3000));
+  EXPECT_TRUE(waitUntil([&] { return mainWindow->count(EVENT_DEVICES_ADDED) == 1; }, 3000));
 }
 
 // The address field takes "address:port" as a user types it; the device is

@@ -125,7 +125,7 @@ TEST_F(BatchIp, TooFewAddressesAreReportedAndTheDialogStillCloses) {
   QSignalSpy shortage(&dlg, &ModifyAllIPDlg::signalModifyIPCompleted);
   QTimer::singleShot(0, dlg.m_OKBtn, &QPushButton::click);
   EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-  ASSERT_TRUE(waitFor([&] { return shortage.count() == 1; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return shortage.count() == 1; }, 2000));
   // .250 to .254: five devices changed, the broadcast address never handed out.
   EXPECT_EQ(shortage.at(0).at(0).toInt(), 5);
   EXPECT_EQ(shortage.at(0).at(1).toInt(), 10);

@@ -34,19 +34,9 @@
 #include "devicemanage/device_manage_widget.h"
 #include "function/client_types.h"
 #include "ostradb/cms_db.h"
+#include "testenv/wait_until.h"
 
 namespace dmt {
-
-inline bool waitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // What the page sent or posted to the main window.
 class FakeMainWindow : public QWidget {

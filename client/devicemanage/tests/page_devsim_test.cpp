@@ -107,7 +107,7 @@ class PageDevsim : public PageFixture {
 TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
   makePage();
   page->onSearchDevBtnClicked();
-  ASSERT_TRUE(waitFor([&] { return allSix(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000));
   EXPECT_EQ(cellOf("NVR1", 1), "NVR");
   EXPECT_EQ(cellOf("NVR1", 6), "Not Support");
   EXPECT_EQ(cellOf("CAM2", 0), ip(23));
@@ -120,14 +120,14 @@ TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
   EXPECT_LT(searchRow("CAM1"), searchRow("CAM5"));
 
   page->pauseSearch();
-  EXPECT_TRUE(waitFor([] { return !lan::isSearching(); }, 3000));
+  EXPECT_TRUE(waitUntil([] { return !lan::isSearching(); }, 3000));
   EXPECT_TRUE(page->isSearching());  // the page stays in its searching state
   ASSERT_TRUE(c.start({"--device", "id=" + p + "CAM6,ip=" + net + "27,password-file=" + pw}));
   OL_SetSetting("search.targets", (targets + ",127.0.0.1:" + std::to_string(c.searchPort)).c_str());
-  dmt::waitFor([] { return false; }, 300);
+  waitUntil([] { return false; }, 300);
   EXPECT_LT(searchRow("CAM6"), 0);  // nothing is searched while paused
   page->resumeSearch();
-  ASSERT_TRUE(waitFor([&] { return searchRow("CAM6") >= 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return searchRow("CAM6") >= 0; }, 10000));
   page->onSearchDevBtnClicked();
   EXPECT_FALSE(page->isSearching());
   EXPECT_GE(searchRow("CAM6"), 0);  // a stop keeps the rows
@@ -136,19 +136,19 @@ TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
 TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
   makePage();
   page->onSearchDevBtnClicked();
-  ASSERT_TRUE(waitFor([&] { return allSix(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000));
   // DHCP off and Full Netcom on for CAM2; NVR1 has no switch and keeps its state.
   check("CAM2");
   check("NVR1");
   page->slotCloseDHCPBtnClicked();
-  EXPECT_TRUE(waitFor([&] { return a.stat(p + "CAM2", "dhcp") == 0; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return a.stat(p + "CAM2", "dhcp") == 0; }, 5000));
   EXPECT_EQ(cellOf("CAM2", 5), "Close");
   page->onOpenAllNetBtnClicked();
-  EXPECT_TRUE(waitFor([&] { return a.stat(p + "CAM2", "full_netcom") == 1; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return a.stat(p + "CAM2", "full_netcom") == 1; }, 5000));
   EXPECT_EQ(cellOf("CAM2", 6), "Open");
   EXPECT_EQ(a.stat(p + "NVR1", "net_changes"), 0);
   page->onCloseAllNetBtnClicked();
-  EXPECT_TRUE(waitFor([&] { return a.stat(p + "CAM2", "full_netcom") == 0; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return a.stat(p + "CAM2", "full_netcom") == 0; }, 5000));
 
   // A new address through the one-device dialog: devsim takes it and its
   // answers report it, so the row follows.
@@ -177,7 +177,7 @@ TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
   EXPECT_NE(stats.find("\"dns2\":\"127.0.0.54\""), std::string::npos) << stats;
   // The search went on (resumed) and the device's own answer carries the address.
   EXPECT_TRUE(page->isSearching());
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(waitUntil([&] {
     OL_SEARCH_DEV_INFO r;
     for (int i = 0; i < lan::searchCount(); ++i)
       if (lan::searchResult(i, &r) == 0 && id("CAM3") == r.deviceId) return std::string(r.dns2) == "127.0.0.54";
@@ -191,7 +191,7 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
   registry->addGroup(g, false);
   makePage();
   page->onSearchDevBtnClicked();
-  ASSERT_TRUE(waitFor([&] { return allSix(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000));
   // Double click adds one device; it leaves the search table.
   page->SearchDevTableViewDoubleClicked(page->searchModel()->index(searchRow("CAM1"), 1));
   ASSERT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 1);
@@ -220,7 +220,7 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
     OL_LOGIN_INFO info{dev->key, dev->devPort, dev->user, dev->password, 0, 0};
     const int h = OL_Loc_Login(&info);
     ASSERT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitUntil([&] {
       std::lock_guard<std::mutex> l(events.m);
       return events.loggedIn.count(h) == 1;
     }, 10000));
@@ -263,7 +263,7 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
   EXPECT_TRUE(storedRows().empty());
   EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 1);
   EXPECT_LT(rowOf(page->addedModel(), 1, ip(21)), 0);
-  EXPECT_TRUE(waitFor([&] { return searchRow("CAM1") >= 0; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return searchRow("CAM1") >= 0; }, 5000));
 
   // Restore asks first, then every checked device gets the request.
   check("CAM4");
@@ -288,13 +288,13 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
   DeviceManageWidget* w = pageWidget.widget();
   w->onSearchDevBtnClicked();
   page.reset();
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     for (const char* n : {"CAM1", "NVR1", "CAM2", "CAM3", "CAM4", "CAM5"})
       if (rowOf(w->searchModel(), 3, id(n)) < 0) return false;
     return true;
   }, 15000));
   if (qEnvironmentVariableIsSet("GRAB_DIR")) {
-    waitFor([] { return false; }, 300);
+    waitUntil([] { return false; }, 300);
     pageWidget.grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_manage_search.png");
   }
   w->addSearchedDevices({rowOf(w->searchModel(), 3, id("CAM3")), rowOf(w->searchModel(), 3, id("NVR1"))});
@@ -307,7 +307,7 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
   EXPECT_EQ(w->searchModel()->rowCount() >= 4, true);
   w->hintBox()->hide();
   if (qEnvironmentVariableIsSet("GRAB_DIR")) {
-    waitFor([] { return false; }, 300);
+    waitUntil([] { return false; }, 300);
     pageWidget.grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_manage_page.png");
   }
   w->onSearchDevBtnClicked();

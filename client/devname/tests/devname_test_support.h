@@ -19,19 +19,9 @@
 #include "core/module_signal_ctrl.h"
 #include "devname/remote_cfg_request.h"
 #include "function/client_types.h"
+#include "testenv/wait_until.h"
 
 namespace dnt {
-
-inline bool waitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 inline void settle(int ms) {
   QElapsedTimer t;

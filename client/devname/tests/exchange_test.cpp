@@ -99,7 +99,7 @@ class DevsimExchange : public ::testing::Test {
     const std::string port = std::to_string(sim->port(id));
     const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-titles", 0, "", 0);
     EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] { return sim->stat(id, "logins_ok") > before; }));
+    EXPECT_TRUE(waitUntil([&] { return sim->stat(id, "logins_ok") > before; }));
     return h;
   }
   DevInfoPtr record(int kind, const std::string& id, int handle, int channelNo, const char* name) {
@@ -129,7 +129,7 @@ TEST_F(DevsimExchange, CameraWithoutTitleGetsTheClientNameWritten) {
   DevNameManager m(QStringLiteral("r1"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(cam.get()), 0);
-  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
   EXPECT_EQ(finished.at(0).at(0).toString(), QStringLiteral("r1"));
   EXPECT_FALSE(m.isListening());
 
@@ -152,7 +152,7 @@ TEST_F(DevsimExchange, CameraTitleBecomesTheClientNameWithoutAWrite) {
   DevNameManager m(QStringLiteral("r2"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(cam.get()), 0);
-  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
   ASSERT_EQ(sink->renames.size(), 1u);
   EXPECT_EQ(sink->renames[0].name, QString::fromUtf8("大门摄像机一号二号三号四号五号六"));  // the first 16
   const auto reqs = loggedRequests(*sim, "CAM1");
@@ -167,7 +167,7 @@ TEST_F(DevsimExchange, CameraShowingTheClientNameChangesNothingAndEndsByTheWindo
   DevNameManager m(QStringLiteral("r3"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(cam.get()), 0);
-  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 5000));
   EXPECT_TRUE(sink->renames.empty());
   EXPECT_EQ(loggedRequests(*sim, "CAM1").size(), 1u);
 }
@@ -177,7 +177,7 @@ TEST_F(DevsimExchange, NvrChannelByAddressGetsItsNameWritten) {
   DevNameManager m(QStringLiteral("r4"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(ch.get()), 0);
-  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
   const auto reqs = loggedRequests(*sim, "NVR1");
   ASSERT_EQ(reqs.size(), 2u);
   EXPECT_EQ(reqs[0].code, 2550);
@@ -203,7 +203,7 @@ TEST_F(DevsimExchange, ChannelRenameIsStoredOnlyAfterTheDeviceConfirmed) {
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   m.setChannelName(ch.get(), QString::fromUtf8("车库^Back"), true);
   EXPECT_TRUE(m.isListening());
-  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
   EXPECT_EQ(deviceTitle(*sim, "NVR1", 2), hexOf("车库^Back"));
   ASSERT_EQ(sink->renames.size(), 1u);
   EXPECT_EQ(sink->renames[0].name, QString::fromUtf8("车库^Back"));
@@ -244,7 +244,7 @@ TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
                           hexOf("Lane") + "\"\r\n/>\r\n</Overlay>\r\n<Overlay\r\nChannelId=\"1\"\r\n>\r\n" +
                           "<TitleOverlay\r\nOsdTitle=\"" + hexOf("Dock") + "\"\r\n/>\r\n</Overlay>\r\n";
   ASSERT_EQ(OL_Loc_SetConfig(nvrHandle, 2555, 0, set.c_str(), static_cast<int>(set.size()), -1), 0);
-  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
   ASSERT_EQ(sink->renames.size(), 2u);
   std::map<int, QString> byChannel;
   for (const Rename& r : sink->renames) byChannel[r.channel] = r.name;
@@ -273,12 +273,12 @@ TEST_F(DevsimExchange, SwitchingSyncOnWritesTitlesAndRenamesFollow) {
 
   emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(true);
   ASSERT_TRUE(coord->isSynEnabled());
-  ASSERT_TRUE(waitFor([&] { return deviceTitle(*sim, "NVR1", 2) == hexOf("Loading bay"); }));
-  ASSERT_TRUE(waitFor([&] { return coord->runningManagers().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return deviceTitle(*sim, "NVR1", 2) == hexOf("Loading bay"); }));
+  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
 
   coord->renameChannel(ch3.get(), QStringLiteral("Dock 3"));
-  ASSERT_TRUE(waitFor([&] { return deviceTitle(*sim, "NVR1", 2) == hexOf("Dock 3"); }));
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] { return deviceTitle(*sim, "NVR1", 2) == hexOf("Dock 3"); }));
+  ASSERT_TRUE(waitUntil([&] {
     for (const Rename& r : sink->renames)
       if (r.channel == 3 && r.name == QStringLiteral("Dock 3")) return true;
     return false;
@@ -308,7 +308,7 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
   }
   nvr->channelCount = 4;
   coord->slotSetDevNameSynDevOSD(true);
-  ASSERT_TRUE(waitFor([&] { return coord->runningManagers().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
   sink->renames.clear();
 
   EditChannelNameDlg dlg;
@@ -319,11 +319,11 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
                    });
   dlg.show();
   dlg.setDevice(nvr.get(), 1);
-  ASSERT_TRUE(waitFor([&] { return dlg.m_lineEditChannelName->text() == QStringLiteral("Drive"); }));
+  ASSERT_TRUE(waitUntil([&] { return dlg.m_lineEditChannelName->text() == QStringLiteral("Drive"); }));
   dlg.m_lineEditChannelName->setText(QString::fromUtf8("车道"));
   dlg.onbtnChannelNameCopyClicked();
   // The quiet answers fill every channel's record (devsim's overlays are enabled).
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     QMap<int, OsdOverlayInfo*> map;
     dlg.getOsdInfoMap(map);
     for (int c = 0; c < 4; ++c)
@@ -335,14 +335,14 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
   sim->control("titles-clear NVR1");
   dlg.onbtnOkClicked();
   EXPECT_FALSE(dlg.isVisible());
-  ASSERT_TRUE(waitFor([&] { return deviceTitle(*sim, "NVR1", 3) == hexOf("车道"); }));
+  ASSERT_TRUE(waitUntil([&] { return deviceTitle(*sim, "NVR1", 3) == hexOf("车道"); }));
   EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("车道"));
   const auto reqs = loggedRequests(*sim, "NVR1");
   ASSERT_EQ(reqs.size(), 1u);
   EXPECT_EQ(reqs[0].code, 2555);
   EXPECT_EQ(reqs[0].text.rfind("ChannelCount=2\r\n<Overlay\r\nChannelId=\"1\"", 0), 0u) << reqs[0].text;
   // The names follow in the client (not stored: the editor's titles are the device's).
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     int n = 0;
     for (const Rename& r : sink->renames) n += (r.name == QString::fromUtf8("车道")) ? 1 : 0;
     return n == 2;
@@ -402,7 +402,7 @@ TEST_F(CloudExchange, CloudCameraWithoutTitleGetsTheClientNameWritten) {
   DevNameManager m(QStringLiteral("c1"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(cam.get()), 0);
-  ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
   const auto reqs = loggedRequests(sim, "CCAM");
   ASSERT_EQ(reqs.size(), 2u);
   EXPECT_EQ(reqs[0].code, 501);
@@ -418,7 +418,7 @@ TEST_F(CloudExchange, CloudCameraWithoutTitleGetsTheClientNameWritten) {
   DevNameManager again(QStringLiteral("c2"), true);
   QSignalSpy done(&again, &DevNameManager::signalFinished);
   ASSERT_EQ(again.startExchange(cam.get()), 0);
-  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }, 15000));
   ASSERT_FALSE(sink.renames.empty());
   EXPECT_EQ(sink.renames.back().name, QStringLiteral("Gate 2"));
   EXPECT_EQ(sink.renames.back().key, "1001");

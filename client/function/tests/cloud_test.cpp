@@ -37,7 +37,7 @@ class CloudTest : public CloudCoreTest {
   void signIn() {
     QString msg;
     ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
-    waitFor([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty(); });
+    waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty(); });
     sink->clear();
     env->clearRequests();
   }
@@ -61,7 +61,7 @@ TEST_F(CloudTest, PasswordLoginSendsTheExactRequestsAndDeliversGroupsAndDevices)
   EXPECT_EQ(env->requests("/kalmora-member-device/device/group/list").size(), 1);
   EXPECT_EQ(lastRequest("/kalmora-member-device/device/list").value("query").toString(), "current=1&size=100");
 
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     return !sink->ofType(EVENT_CLOUD_GROUPS).isEmpty() &&
            !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty();
   }));
@@ -86,12 +86,12 @@ TEST_F(CloudTest, RefreshNowRunsTheWorkersRefreshStepAndRearmsThePeriod) {
   signIn();
   QSignalSpy updated(core, &KalmoraClientFunction::signalUpdateDevListResult);
   core->refreshCloudDataNow();
-  ASSERT_TRUE(waitFor([&] { return updated.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }));
   EXPECT_EQ(updated.at(0).at(0).toInt(), 0);
   EXPECT_EQ(env->requests("/kalmora-member-device/device/group/list").size(), 1);
   EXPECT_EQ(env->requests("/kalmora-member-device/device/list").size(), 1);
   EXPECT_EQ(env->requests("/kalmora-member-device/device/share/permission").size(), 1);
-  ASSERT_TRUE(waitFor([&] { return core->refreshTimer()->interval() == 1800 * 1000; }));
+  ASSERT_TRUE(waitUntil([&] { return core->refreshTimer()->interval() == 1800 * 1000; }));
   EXPECT_TRUE(core->refreshTimer()->isActive());
   // A fetch outside the refresh step reports nothing.
   QString msg;
@@ -113,14 +113,14 @@ TEST_F(CloudTest, QrCodeLoginScanStatusesAndEncryptGrant) {
   QSignalSpy scan(core, &KalmoraClientFunction::signalCheckScanQRCodeResult);
   QSignalSpy user(core, &KalmoraClientFunction::signalScanCodeLoginedUserName);
   core->requestLoginQRCode();
-  ASSERT_TRUE(waitFor([&] { return qr.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return qr.count() == 1; }));
   EXPECT_EQ(qr.at(0).at(0).toInt(), 0);
   EXPECT_EQ(qr.at(0).at(2).toString(), "kalmora://scan-login?token=");
   const QString qrToken = qr.at(0).at(3).toString();
   ASSERT_FALSE(qrToken.isEmpty());
 
   core->requestCheckScanQRCode(qrToken);
-  ASSERT_TRUE(waitFor([&] { return scan.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return scan.count() == 1; }));
   EXPECT_EQ(scan.at(0).at(0).toInt(), 0);
   EXPECT_EQ(scan.at(0).at(2).value<ScanQRCodeStatus>(), ScanStatusNotScanned);
   EXPECT_EQ(lastRequest("/kalmora-client/scan/login/authorization/status").value("query").toString(),
@@ -128,12 +128,12 @@ TEST_F(CloudTest, QrCodeLoginScanStatusesAndEncryptGrant) {
 
   env->controlPost("/_control/scan", QJsonObject{{"status", 2}});
   core->requestCheckScanQRCode(qrToken);
-  ASSERT_TRUE(waitFor([&] { return scan.count() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return scan.count() == 2; }));
   EXPECT_EQ(scan.at(1).at(2).value<ScanQRCodeStatus>(), ScanStatusScanned);
 
   env->controlPost("/_control/scan", QJsonObject{{"status", 3}});
   core->requestCheckScanQRCode(qrToken);
-  ASSERT_TRUE(waitFor([&] { return scan.count() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return scan.count() == 3; }));
   EXPECT_EQ(scan.at(2).at(2).value<ScanQRCodeStatus>(), ScanStatusConfirmed);
   const QString encrypt = scan.at(2).at(3).toString();
   ASSERT_FALSE(encrypt.isEmpty());
@@ -153,7 +153,7 @@ TEST_F(CloudTest, QrCodeLoginScanStatusesAndEncryptGrant) {
 
   // An unknown code: the service's code, status -200.
   core->requestCheckScanQRCode("no-such-code");
-  ASSERT_TRUE(waitFor([&] { return scan.count() == 4; }));
+  ASSERT_TRUE(waitUntil([&] { return scan.count() == 4; }));
   EXPECT_EQ(scan.at(3).at(0).toInt(), 10050404);
   EXPECT_EQ(scan.at(3).at(2).value<ScanQRCodeStatus>(), ScanStatusNoAnswer);
 }
@@ -334,7 +334,7 @@ TEST_F(CloudTest, DeviceListPagingTable) {
     for (int i = 0; i < asked.size(); ++i)
       EXPECT_EQ(asked.at(i).toObject().value("query").toString(), QString("current=%1&size=100").arg(i + 1));
     QCoreApplication::processEvents();
-    waitFor([&] { return !sink->events.isEmpty(); }, row.posted ? 3000 : 200);
+    waitUntil([&] { return !sink->events.isEmpty(); }, row.posted ? 3000 : 200);
     const QList<ReceivedEvent> lists = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST);
     ASSERT_EQ(lists.size(), row.posted ? 1 : 0);
     if (row.posted) {
@@ -351,7 +351,7 @@ TEST_F(CloudTest, GroupsSharingAndRenames) {
   signIn();
   QString msg;
   EXPECT_EQ(core->getDevGroupList(msg), 200);
-  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_GROUPS).size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_GROUPS).size() == 1; }));
   EXPECT_EQ(sink->ofType(EVENT_CLOUD_GROUPS).first().array.at(0).toObject().value("groupName").toString(), "Home");
 
   env->script("/kalmora-member-device/device/group/list", QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", QJsonObject()}});
@@ -362,7 +362,7 @@ TEST_F(CloudTest, GroupsSharingAndRenames) {
   EXPECT_EQ(core->getSharePermission(msg), 0);
   env->script("/kalmora-member-device/device/share/permission", QJsonObject{{"code", 200}, {"msg", "ok"}});
   EXPECT_EQ(core->getSharePermission(msg), 0);
-  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_SHARE_PERMISSION).size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_SHARE_PERMISSION).size() == 2; }));
   const QList<ReceivedEvent> shares = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_SHARE_PERMISSION);
   EXPECT_EQ(QJsonDocument::fromJson(shares.at(0).data).array().at(0).toObject().value("sharePermission").toString(),
             "004,005");
@@ -384,7 +384,7 @@ TEST_F(CloudTest, LowPowerStatusAndWake) {
   // No low-power device known: no request, the status counts as settled.
   EXPECT_EQ(core->getLowPowerStatus(msg), 0);
   EXPECT_TRUE(env->requests("/kalmora-member-device/device/low/power/online/status").isEmpty());
-  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
   EXPECT_TRUE(sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first().nullPayload);
 
   for (const char* key : {"1003", "0"}) {
@@ -400,7 +400,7 @@ TEST_F(CloudTest, LowPowerStatusAndWake) {
   EXPECT_EQ(core->getLowPowerStatus(msg), 200);
   EXPECT_EQ(lastRequest("/kalmora-member-device/device/low/power/online/status").value("query").toString(),
             "devIds=1003");
-  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
   ReceivedEvent status = sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first();
   EXPECT_EQ(status.param2, 1);
   ASSERT_EQ(status.array.size(), 1);
@@ -411,7 +411,7 @@ TEST_F(CloudTest, LowPowerStatusAndWake) {
     sink->clear();
     env->script("/kalmora-member-device/device/low/power/online/status", bad);
     EXPECT_EQ(core->getLowPowerStatus(msg), bad.contains("msg") ? 500 : -200);
-    ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
     EXPECT_TRUE(sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first().nullPayload);
     EXPECT_EQ(sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first().param2, 0);
   }
@@ -434,7 +434,7 @@ TEST_F(CloudTest, DataPlanQueriesAndPurchaseCodes) {
   signIn();
   core->query4GService({"SN1003", "SN1003", "SN1001"});
   EXPECT_EQ(core->queued4G(), (QStringList{"SN1003", "SN1001"})) << "a serial is queued once";
-  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE).size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE).size() == 2; }));
   const QJsonArray asked = env->requests("/kalmora-mall/device/va_service");
   ASSERT_EQ(asked.size(), 2);
   EXPECT_EQ(asked.at(0).toObject().value("query").toString(), "type=4g&devSn=SN1003");
@@ -458,7 +458,7 @@ TEST_F(CloudTest, DataPlanQueriesAndPurchaseCodes) {
   env->script("/kalmora-mall/iot/pc/commodity/purchase/qr_code", QJsonObject{{"code", 30600406}, {"msg", "bought"}});
   core->requestPurchaseQRCode("SN1003");
   core->requestPurchaseQRCode("SN1003");
-  ASSERT_TRUE(waitFor([&] { return purchase.count() == 2; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return purchase.count() == 2; }, 20000));
   EXPECT_EQ(purchase.at(0).at(0).toInt(), 0);
   EXPECT_EQ(purchase.at(0).at(2).toString(), "https://shop.example/p?d=SN1003");
   EXPECT_EQ(purchase.at(0).at(3).toInt(), 30);
@@ -471,7 +471,7 @@ TEST_F(CloudTest, DataPlanQueriesAndPurchaseCodes) {
 TEST_F(CloudTest, UpgradeAndMaintenanceAnswers) {
   QSignalSpy upgrade(core, &KalmoraClientFunction::signalCheckUpgradeVersionResult);
   core->requestCheckUpgradeVersion();
-  ASSERT_TRUE(waitFor([&] { return upgrade.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return upgrade.count() == 1; }));
   EXPECT_EQ(upgrade.at(0).at(0).toInt(), 0);
   TUpgradeInfo offer = upgrade.at(0).at(2).value<TUpgradeInfo>();
   EXPECT_EQ(offer.versionCode, 7);
@@ -487,11 +487,11 @@ TEST_F(CloudTest, UpgradeAndMaintenanceAnswers) {
   env->script("/kalmora-upgrade/app/upgrade/get/version", QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", QJsonObject()}});
   env->scriptText("/kalmora-upgrade/app/upgrade/get/version", "not json");
   core->requestCheckUpgradeVersion();
-  ASSERT_TRUE(waitFor([&] { return upgrade.count() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return upgrade.count() == 2; }));
   core->requestCheckUpgradeVersion();
-  ASSERT_TRUE(waitFor([&] { return upgrade.count() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return upgrade.count() == 3; }));
   core->requestCheckUpgradeVersion();
-  ASSERT_TRUE(waitFor([&] { return upgrade.count() == 4; }));
+  ASSERT_TRUE(waitUntil([&] { return upgrade.count() == 4; }));
   offer = upgrade.at(1).at(2).value<TUpgradeInfo>();
   EXPECT_EQ(offer.versionCode, 0);
   EXPECT_FALSE(offer.isForceUpgrade);

@@ -70,7 +70,7 @@ TEST_F(CoreTest, CallbacksInFlightDuringTeardown) {
         ++calls;
       }
     });
-    waitFor([&] { return calls > 50; }, 2000);
+    waitUntil([&] { return calls > 50; }, 2000);
     delete core;
     // After the teardown every callback refuses at once.
     EXPECT_EQ(funAuxResponseCallBack(525, "x", 1), -1);
@@ -97,7 +97,7 @@ TEST_F(CoreTest, ChannelEventBlocksNeverReadPastAShortDeviceText) {
   std::memcpy(text, "abc", 4);
   EXPECT_EQ(funDevEventCallBack(7, 23, text, nullptr), 0);
   EXPECT_EQ(funDevEventCallBack(7, 79, text, nullptr), 0);
-  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_NVR_CHANNELS).size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_NVR_CHANNELS).size() == 2; }));
   const QByteArray expected = QByteArray("abc") + QByteArray(165, '\0');
   for (const ReceivedEvent& r : sink->ofType(EVENT_NVR_CHANNELS)) EXPECT_EQ(r.data, expected);
   delete core;
@@ -114,7 +114,7 @@ TEST_F(CoreTest, AuxCallbackRoutesCopiesAndStopsWhileExiting) {
   EXPECT_EQ(hub.at(0).at(1).toInt(), 525);
   EXPECT_EQ(hub.at(0).at(2).toByteArray(), QByteArray(data, 10));
   EXPECT_EQ(funAuxResponseCallBack(9999, nullptr, 0), 0);
-  ASSERT_TRUE(waitFor([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).size() == 2; }));
   EXPECT_EQ(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).at(0).responseType, 525);
   EXPECT_EQ(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).at(0).data, QByteArray("abc"));
 
@@ -144,7 +144,7 @@ TEST_F(CoreTest, ARequestRaisedWhileItsStepRunsIsNotLost) {
   running = core;
   QSignalSpy result(core, &KalmoraClientFunction::signalGetFreeIPListResult);
   core->requestFreeIPList(1);
-  EXPECT_TRUE(waitFor([&] { return result.count() >= 2; }));
+  EXPECT_TRUE(waitUntil([&] { return result.count() >= 2; }));
   running = nullptr;
   delete core;
   setLocalAdapterSource(nullptr);
@@ -161,7 +161,7 @@ TEST_F(CoreTest, FreeAddressScanRunsOnTheWorker) {
   auto* core = new KalmoraClientFunction(sink);
   QSignalSpy result(core, &KalmoraClientFunction::signalGetFreeIPListResult);
   core->requestFreeIPList(2);
-  ASSERT_TRUE(waitFor([&] { return result.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return result.count() == 1; }));
   const auto list = result.at(0).at(0).value<QVector<TLocalIPInfo>>();
   EXPECT_EQ(list.size(), 2);
   for (const TLocalIPInfo& ip : list) EXPECT_TRUE(ip.ipAddress.startsWith("192.0.2."));
@@ -265,7 +265,7 @@ TEST_F(CoreTest, NetworkCheckFallsBackToTheServicesInOrder) {
   g_lines.clear();
   QtMessageHandler previous = qInstallMessageHandler(captureMessages);
   core->requestNetworkCheck("127.0.0.1", 1);
-  const bool done = waitFor([&] { return hub.count() >= 1; }, 20000);
+  const bool done = waitUntil([&] { return hub.count() >= 1; }, 20000);
   qInstallMessageHandler(previous);
   ASSERT_TRUE(done);
   EXPECT_FALSE(hub.at(0).at(0).toBool());
@@ -285,7 +285,7 @@ TEST_F(CoreTest, NetworkCheckFallsBackToTheServicesInOrder) {
   g_lines.clear();
   previous = qInstallMessageHandler(captureMessages);
   core->requestNetworkCheck(QString(), 1);
-  const bool up = waitFor([&] { return hub.count() >= 1; }, 20000);
+  const bool up = waitUntil([&] { return hub.count() >= 1; }, 20000);
   qInstallMessageHandler(previous);
   ASSERT_TRUE(up);
   EXPECT_TRUE(hub.at(0).at(0).toBool());

@@ -58,7 +58,7 @@ class PushTest : public CloudCoreTest {
   bool connectLink() {
     QString msg;
     if (core->connectPushServer(msg) != 200) return false;
-    return waitFor([&] { return link->isValid() && framesOf("report_client_session").size() > 0; });
+    return waitUntil([&] { return link->isValid() && framesOf("report_client_session").size() > 0; });
   }
   void push(const QString& biz, const QJsonObject& data, const QString& msgId = QString(), bool text = false) {
     QJsonObject o{{"client", -1}, {"biz", biz}, {"data", data}, {"as", text ? "text" : "binary"}};
@@ -117,7 +117,7 @@ TEST_F(PushTest, LoginSessionReportAndHeartbeat) {
   // Heartbeat: a PING frame of 42 bytes with the body "{}" and a fresh id.
   QMetaObject::invokeMethod(link, "slotWebSocketHeartBeatTimeout");
   QMetaObject::invokeMethod(link, "slotWebSocketHeartBeatTimeout");
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     int n = 0;
     for (const QJsonValue& v : frames()) n += v.toObject().value("msgType").toInt() == 0 ? 1 : 0;
     return n == 2;
@@ -135,14 +135,14 @@ TEST_F(PushTest, LoginSessionReportAndHeartbeat) {
 
 TEST_F(PushTest, TheLowPowerTickOpensTheLinkThreeSecondsAfterLogin) {
   ASSERT_FALSE(link->isValid());
-  ASSERT_TRUE(waitFor([&] { return link->isValid() && framesOf("report_client_session").size() == 1; }, 8000));
+  ASSERT_TRUE(waitUntil([&] { return link->isValid() && framesOf("report_client_session").size() == 1; }, 8000));
   EXPECT_EQ(core->lowPowerTimer()->interval(), 15000) << "re-armed by its slot";
 }
 
 TEST_F(PushTest, ReconnectsWithReconn1AfterADrop) {
   ASSERT_TRUE(connectLink());
   env->controlPost("/_control/push/drop", QJsonObject{{"client", -1}});
-  ASSERT_TRUE(waitFor([&] { return !link->isValid(); }));
+  ASSERT_TRUE(waitUntil([&] { return !link->isValid(); }));
   EXPECT_EQ(link->reconn(), 1);
   seq = lastSeq();
   ASSERT_TRUE(connectLink());
@@ -164,7 +164,7 @@ TEST_F(PushTest, PendingRequestsMergeAndFlushEvenWhenTheServerSendsNothing) {
   EXPECT_EQ(link->pendingModificationCount(), 2);
 
   ASSERT_TRUE(connectLink());
-  ASSERT_TRUE(waitFor([&] { return framesOf("req_modify_device_channel_info").size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return framesOf("req_modify_device_channel_info").size() == 2; }));
   const QJsonArray gets = framesOf("req_get_device_channel_info");
   ASSERT_EQ(gets.size(), 1);
   EXPECT_EQ(dataOf(gets.at(0)).value("deviceIds").toArray(), (QJsonArray{"A", "B", "C"}));
@@ -182,7 +182,7 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
   QSignalSpy names(core, &KalmoraClientFunction::signalGetNVRChannelNameResult);
   ASSERT_TRUE(connectLink());
   core->requestNVRChannelNames({"1002"});
-  ASSERT_TRUE(waitFor([&] { return names.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return names.count() == 1; }));
   const QList<TNVR_ChannelInfo> list = names.at(0).at(0).value<QList<TNVR_ChannelInfo>>();
   ASSERT_EQ(list.size(), 2);
   EXPECT_EQ(list.at(0).deviceId, "1002-CH-1");
@@ -191,7 +191,7 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
 
   // Answered: the key is no longer asked for. A frame naming a device nobody
   // asked for, or a late one for the answered key, renames nothing.
-  ASSERT_TRUE(waitFor([&] { return link->askedChannelIds().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return link->askedChannelIds().isEmpty(); }));
   env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
   push("res_get_device_channel_info",
        QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1001"}, {"devChName", "Owned"}}}}});
@@ -201,15 +201,15 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
   // Frames arrive in order: once the notice after them is in, they were handled.
   QSignalSpy notice(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDevice4GPurchased);
   push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceSn", "SN-MARK"}});
-  ASSERT_TRUE(waitFor([&] { return notice.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return notice.count() == 1; }));
   EXPECT_EQ(names.count(), 1);
   // Asked again: its channel's answer (as a text message) is taken.
   core->requestNVRChannelNames({"1002"});
-  ASSERT_TRUE(waitFor([&] { return framesOf("req_get_device_channel_info").size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return framesOf("req_get_device_channel_info").size() == 2; }));
   push("res_get_device_channel_info",
        QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Back"}}}}}, QString(),
        true);
-  ASSERT_TRUE(waitFor([&] { return names.count() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return names.count() == 2; }));
   QTest::qWait(200);
   EXPECT_EQ(names.count(), 2);
   const QList<TNVR_ChannelInfo> later = names.at(1).at(0).value<QList<TNVR_ChannelInfo>>();
@@ -228,11 +228,11 @@ TEST_F(PushTest, UnansweredRequestsFailOnDropAndTimeOut) {
   TNVR_ChannelInfo info{"1002-CH-1", "Gate 2", "SN1002", "1002"};
   core->modifyNVRChannelName(info);
   core->requestNVRChannelNames({"1002"});
-  ASSERT_TRUE(waitFor([&] { return framesOf("req_modify_device_channel_info").size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return framesOf("req_modify_device_channel_info").size() == 1; }));
   EXPECT_EQ(link->awaitingModificationCount(), 1);
   EXPECT_EQ(link->askedChannelIds(), QStringList{"1002"});
   env->controlPost("/_control/push/drop", QJsonObject{{"client", -1}});
-  ASSERT_TRUE(waitFor([&] { return result.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return result.count() == 1; }));
   EXPECT_EQ(result.at(0).at(0).value<TNVR_ChannelInfo>(), info);
   EXPECT_FALSE(result.at(0).at(1).toBool());
   EXPECT_EQ(link->awaitingModificationCount(), 0);
@@ -242,7 +242,7 @@ TEST_F(PushTest, UnansweredRequestsFailOnDropAndTimeOut) {
   link->setAnswerTimeoutMs(300);
   core->modifyNVRChannelName(info);
   EXPECT_EQ(link->pendingModificationCount(), 1);
-  ASSERT_TRUE(waitFor([&] { return result.count() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return result.count() == 2; }));
   EXPECT_FALSE(result.at(1).at(1).toBool());
   EXPECT_EQ(link->pendingModificationCount(), 0);
 
@@ -251,10 +251,10 @@ TEST_F(PushTest, UnansweredRequestsFailOnDropAndTimeOut) {
   ASSERT_TRUE(connectLink());
   core->modifyNVRChannelName(info);
   core->requestNVRChannelNames({"1002"});
-  ASSERT_TRUE(waitFor([&] { return result.count() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return result.count() == 3; }));
   EXPECT_FALSE(result.at(2).at(1).toBool());
   EXPECT_EQ(link->awaitingModificationCount(), 0);
-  ASSERT_TRUE(waitFor([&] { return link->askedChannelIds().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return link->askedChannelIds().isEmpty(); }));
   link->setAnswerTimeoutMs(WebSocketClient::kAnswerTimeoutMs);
 }
 
@@ -263,25 +263,25 @@ TEST_F(PushTest, ChangeAnswersAreMatchedByMsgId) {
   ASSERT_TRUE(connectLink());
   TNVR_ChannelInfo info{"1002-CH-1", "Gate 2", "SN1002", "1002"};
   core->modifyNVRChannelName(info);
-  ASSERT_TRUE(waitFor([&] { return result.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return result.count() == 1; }));
   EXPECT_EQ(result.at(0).at(0).value<TNVR_ChannelInfo>(), info);
   EXPECT_TRUE(result.at(0).at(1).toBool());
   EXPECT_EQ(result.at(0).at(2).toString(), "success");
 
   env->controlPost("/_control/push/config", QJsonObject{{"modifyCode", 500}});
   core->modifyNVRChannelName(info);
-  ASSERT_TRUE(waitFor([&] { return result.count() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return result.count() == 2; }));
   EXPECT_FALSE(result.at(1).at(1).toBool());
   EXPECT_EQ(result.at(1).at(2).toString(), "modify refused");
 
   // An answer without "msg", and one with an unknown id.
   env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
   core->modifyNVRChannelName(info);
-  ASSERT_TRUE(waitFor([&] { return framesOf("req_modify_device_channel_info").size() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return framesOf("req_modify_device_channel_info").size() == 3; }));
   const QString id = framesOf("req_modify_device_channel_info").last().toObject().value("msgId").toString();
   push("res_modify_device_channel_info", QJsonObject{{"code", 200}}, "00000000-0000-0000-0000-000000000000");
   push("res_modify_device_channel_info", QJsonObject{{"code", 200}}, id);
-  ASSERT_TRUE(waitFor([&] { return result.count() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return result.count() == 3; }));
   EXPECT_TRUE(result.at(2).at(1).toBool());
   EXPECT_EQ(result.at(2).at(2).toString(), "unknown error(200),modify failed");
   QTest::qWait(100);
@@ -291,7 +291,7 @@ TEST_F(PushTest, ChangeAnswersAreMatchedByMsgId) {
   // The cloud is shared by the suite: give the channel its seed name back.
   env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", true}, {"modifyCode", 200}});
   core->modifyNVRChannelName(TNVR_ChannelInfo{"1002-CH-1", "Gate", "SN1002", "1002"});
-  ASSERT_TRUE(waitFor([&] { return result.count() == 4; }));
+  ASSERT_TRUE(waitUntil([&] { return result.count() == 4; }));
   EXPECT_TRUE(result.at(3).at(1).toBool());
 }
 
@@ -301,7 +301,7 @@ TEST_F(PushTest, PurchaseNoticeReachesTheHub) {
   push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceSn", ""}});
   push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceId", "1003"}});
   push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceSn", "SN1003"}, {"deviceId", "1003"}}, QString(), true);
-  ASSERT_TRUE(waitFor([&] { return bought.count() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return bought.count() == 2; }));
   EXPECT_EQ(bought.at(0).at(0).toString(), "");
   EXPECT_EQ(bought.at(0).at(1).toString(), "1003");
   EXPECT_EQ(bought.at(1).at(0).toString(), "SN1003");
@@ -311,9 +311,9 @@ TEST_F(PushTest, LogoutSignsTheLinkOut) {
   ASSERT_TRUE(connectLink());
   QString msg;
   core->logout(msg);
-  ASSERT_TRUE(waitFor([&] { return !link->isValid(); }));
-  ASSERT_TRUE(waitFor([&] { return framesOf("kalmora_app_logout").size() == 1; }));
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] { return !link->isValid(); }));
+  ASSERT_TRUE(waitUntil([&] { return framesOf("kalmora_app_logout").size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] {
     const QJsonArray clients = env->controlGet("/_control/push/clients").value("clients").toArray();
     return !clients.isEmpty() && !clients.last().toObject().value("open").toBool();
   }));

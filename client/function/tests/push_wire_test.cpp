@@ -78,7 +78,7 @@ class PushWireTest : public ::testing::Test {
         if (l.contains(QStringLiteral(" WebSocketClient::slotWebSocketError: "))) return true;
       return false;
     };
-    waitFor([&] { return link->isValid() || failed(); }, 8000);
+    waitUntil([&] { return link->isValid() || failed(); }, 8000);
     *sslFailure = false;
     for (const QString& l : g_lines) *sslFailure = *sslFailure || l.contains(handshake);
     qInstallMessageHandler(nullptr);
@@ -124,7 +124,7 @@ TEST_F(PushWireTest, WssIsRefusedUntilTheCaFileNamesTheServersCertificate) {
       // Trusted: the link logs in and is answered over TLS.
       QSignalSpy names(core, &KalmoraClientFunction::signalGetNVRChannelNameResult);
       core->requestNVRChannelNames({"1002"});
-      EXPECT_TRUE(waitFor([&] { return names.count() == 1; }));
+      EXPECT_TRUE(waitUntil([&] { return names.count() == 1; }));
     } else {
       EXPECT_EQ(pushClients(), clientsBefore);
     }
@@ -138,7 +138,7 @@ TEST_F(PushWireTest, TheLinksFramesDecodeWithTheMessageDataSchema) {
   ASSERT_EQ(OL_SetCloudSetting("http.ca_file", cert.cert.c_str()), 0);
   bool sslFailure = false;
   ASSERT_TRUE(open(&sslFailure));
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     for (const QJsonValue& v : controlGet("/_control/push/frames").value("frames").toArray())
       if (v.toObject().value("biz").toString() == "report_client_session") return true;
     return false;
@@ -149,8 +149,8 @@ TEST_F(PushWireTest, TheLinksFramesDecodeWithTheMessageDataSchema) {
   core->modifyNVRChannelName(TNVR_ChannelInfo{"1002-CH-1", "Gate \xE2\x80\x94 North", "SN1002", "1002"});
   QMetaObject::invokeMethod(link, "slotWebSocketHeartBeatTimeout");
   QMetaObject::invokeMethod(link, "slotWebSocketHeartBeatTimeout");
-  ASSERT_TRUE(waitFor([&] { return names.count() == 1 && changed.count() == 1; }));
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] { return names.count() == 1 && changed.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] {
     int pings = 0;
     for (const QJsonValue& v : controlGet("/_control/push/frames").value("frames").toArray())
       pings += v.toObject().value("msgType").toInt() == 0 ? 1 : 0;

@@ -11,6 +11,12 @@
 #include "core/globals.h"
 #include "function/client_types.h"
 #include "function/kalmora_client_function.h"
+#include "testenv/test_main.h"
+
+// The program's start: the local cloud's push link is plain WebSocket, as
+// cloudsim serves it in these tests.
+static const testenv::StartStep kPlainPush(testenv::StartPhase::BeforeApplication,
+                                           [](int&, char**) { ::setenv("ORVALINK_CLOUD_PUSH_PLAIN_WS", "1", 1); });
 
 const char kDemoUser[] = "demo+1@example.com";
 const char kDemoPassword[] = "s3cret/pass";
@@ -68,17 +74,6 @@ void EventSink::customEvent(QEvent* event) {
       break;
   }
   events.append(r);
-}
-
-bool waitFor(const std::function<bool()>& pred, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
 }
 
 QJsonObject demoSeed() {

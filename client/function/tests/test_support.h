@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "testenv/wait_until.h"
 
 class KalmoraClientFunction;
 
@@ -57,9 +58,6 @@ class EventSink : public QWidget {
  protected:
   void customEvent(QEvent* event) override;
 };
-
-// Processes events until pred holds or ms have passed; the last pred value.
-bool waitFor(const std::function<bool()>& pred, int ms = 5000);
 
 // The seed the cloud tests share: one account with a camera, an NVR with four
 // channels and a battery camera, two groups, share permissions, data plans,

@@ -184,7 +184,7 @@ TEST_F(DriveAwayTest, OneManagerPerKeyDeletedTenSecondsAfterTheLastUser) {
   EXPECT_FALSE(a->deleteTimer().isActive());
   a->releaseUser();
   a->deleteTimer().start(0);
-  ASSERT_TRUE(waitFor([] { return DriveAwayManagement::getInstance()->count() == 0; }));
+  ASSERT_TRUE(waitUntil([] { return DriveAwayManagement::getInstance()->count() == 0; }));
 }
 
 TEST_F(DriveAwayTest, ARemovedDeviceLeavesTheManagerWithoutARecord) {

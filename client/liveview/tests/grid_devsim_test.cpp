@@ -20,6 +20,7 @@
 #include "orvalink/orvalink.h"
 #include "render/render_switches.h"
 #include "grid_test_support.h"
+#include "testenv/wait_until.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ class RealPaneServices : public FakeServices {
     return GridServices::createPane(grid, index, d3d);
   }
 };
-
-template <class Cond>
-bool pumpUntil(Cond cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return cond();
-}
 
 class GridDevsim : public ::testing::Test {
  protected:
@@ -60,7 +53,7 @@ class GridDevsim : public ::testing::Test {
     nvr->devChannelStates = std::string(16, '1');
     ASSERT_EQ(registry.addDevInfo(fieldText(nvr->key), nvr), 0);
     ASSERT_EQ(vm.login(nvr.get()), 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000));
     nvr->devIsOnline = 1;
     registry.createChannelDevInfos(nvr.get());
     for (int c = 1; c <= 16; ++c) {
@@ -104,7 +97,7 @@ TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
   ASSERT_NE(dynamic_cast<VideoForm_D3D*>(grid->pane(0)->widget()), nullptr);
   grid->setSplitScreen(16, false);
   for (ORV_DEV_INFO* ch : chans) EXPECT_EQ(grid->startPreview(ch), 0);
-  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 16; }, 60000))
+  ASSERT_TRUE(waitUntil([&] { return grid->getRenderingPaneCount() == 16; }, 60000))
       << grid->getRenderingPaneCount() << " panes show frames";
   for (int i = 0; i < 16; ++i) {
     GridPane* p = grid->pane(i);
@@ -117,7 +110,7 @@ TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
   // A picture of the grid for a person to look at: each pane its own channel.
   const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
   if (!shots.isEmpty()) {
-    pumpUntil([] { return false; }, 500);
+    waitUntil([] { return false; }, 500);
     QDir().mkpath(shots);
     // What the screen shows (the panes present into native windows).
     const QPoint at = grid->mapToGlobal(QPoint(0, 0));
@@ -129,13 +122,13 @@ TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
   // A patrol in layout 4 takes four channels at a time on the main stream.
   grid->setSelectedPane(0);
   grid->startPatrol(chans, 4);
-  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 4; }, 60000));
+  ASSERT_TRUE(waitUntil([&] { return grid->getRenderingPaneCount() == 4; }, 60000));
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(grid->pane(i)->device()->channelNo, i + 1);
     EXPECT_EQ(grid->pane(i)->streamIndex(), 0);
   }
   grid->patrolNext(chans);
-  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 4 && grid->pane(0)->device() &&
+  ASSERT_TRUE(waitUntil([&] { return grid->getRenderingPaneCount() == 4 && grid->pane(0)->device() &&
                                      grid->pane(0)->device()->channelNo == 5; }, 30000));
   grid->stopPatrol();
   grid->stopAllPreview(QString(), 1);
@@ -148,21 +141,21 @@ TEST_F(GridDevsim, SixteenPanesPlayTheirOwnChannels) {
 TEST_F(GridDevsim, PanesNotShownDecodeNothingUntilShownAgain) {
   grid->setSplitScreen(16, false);
   for (ORV_DEV_INFO* ch : chans) EXPECT_EQ(grid->startPreview(ch), 0);
-  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 16; }, 60000));
+  ASSERT_TRUE(waitUntil([&] { return grid->getRenderingPaneCount() == 16; }, 60000));
   auto drawn = [&](int i) { return dynamic_cast<D3DRender*>(grid->pane(i)->widget())->framesDrawn.load(); };
   grid->setSelectedPane(0);
   grid->setSplitScreen(1, true);
-  pumpUntil([] { return false; }, 400);  // frames already queued drain
+  waitUntil([] { return false; }, 400);  // frames already queued drain
   QVector<int64_t> before;
   for (int i = 0; i < 16; ++i) before << drawn(i);
-  pumpUntil([] { return false; }, 1500);
+  waitUntil([] { return false; }, 1500);
   EXPECT_GT(drawn(0), before[0]) << "the pane shown plays on";
   for (int i = 1; i < 16; ++i) {
     EXPECT_EQ(drawn(i), before[i]) << "pane " << i << " is not shown";
     EXPECT_NE(grid->pane(i)->device()->stream[1].iStreamHandle, 0) << "its session stays";
   }
   grid->setSplitScreen(16, true);
-  ASSERT_TRUE(pumpUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     for (int i = 1; i < 16; ++i)
       if (drawn(i) <= before[i]) return false;
     return true;
@@ -172,10 +165,3 @@ TEST_F(GridDevsim, PanesNotShownDecodeNothingUntilShownAgain) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

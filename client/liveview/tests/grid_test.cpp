@@ -18,17 +18,9 @@
 #include "liveview/grid_events.h"
 #include "liveview/mouse_monitor.h"
 #include "grid_test_support.h"
+#include "testenv/wait_until.h"
 
 namespace {
-
-// Runs the event loop until cond holds or 5 s pass.
-template <class Cond>
-bool waitFor(Cond cond) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return cond();
-}
 
 QList<int> shownPanes(GridFixture& f) {
   QList<int> out;
@@ -295,7 +287,7 @@ TEST(Grid, EveryShowRefreshesTheLayoutWithoutSwitchingStreams) {
   DevInfoPtr cam = makeDevice("cam");
   f.pane(0)->startRealPlay(cam.get(), 0);
   f.page.show();
-  ASSERT_TRUE(waitFor([&] { return f.pane(0)->geometry() == QRect(1, 1, 331, 198); }));
+  ASSERT_TRUE(waitUntil([&] { return f.pane(0)->geometry() == QRect(1, 1, 331, 198); }));
   EXPECT_EQ(f.pane(0)->stream, 0);  // layout 9 would want the sub stream, but a refresh switches nothing
   EXPECT_TRUE(f.pane(9)->isHidden());
 }
@@ -303,7 +295,7 @@ TEST(Grid, EveryShowRefreshesTheLayoutWithoutSwitchingStreams) {
 TEST(Grid, RecordSnapshotsSwap) {
   GridFixture f;
   f.grid->onCaptured(true, "/tmp/p3.jpg", 3, false);
-  waitFor([] { return true; });
+  waitUntil([] { return true; });
   f.grid->swapRecordSnapshots(3, 7);
   EXPECT_EQ(f.grid->recordSnapshots().value(7), "/tmp/p3.jpg");
   EXPECT_FALSE(f.grid->recordSnapshots().contains(3));
@@ -687,11 +679,11 @@ TEST(GridResults, OneClickCaptureCollectsAndKeepsLatePictures) {
   EXPECT_TRUE(f.pane(0)->log.contains("snap 0"));
   EXPECT_FALSE(f.pane(20)->log.contains("snap 0"));
   f.grid->onCaptured(true, "/p/0.jpg", 0, false);  // inside the window
-  ASSERT_TRUE(waitFor([&] { return f.services->dialogs.size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; }));
   EXPECT_EQ(f.services->dialogs[0].second.size(), 1);
   // Pane 1's picture comes late: it is shown, never taken as a preview.
   f.grid->onCaptured(true, "/p/1.jpg", 1, false);
-  ASSERT_TRUE(waitFor([&] { return f.services->dialogs.size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 2; }));
   EXPECT_EQ(f.services->dialogs[1].second[0].filePath, "/p/1.jpg");
   EXPECT_FALSE(f.grid->recordSnapshots().contains(1));
 }
@@ -710,7 +702,7 @@ TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
   f.grid->oneClickRecord(false);
   f.grid->onManualRecordFinished("/rec/1.mp4", 1, false);
   f.grid->onManualRecordFinished("/rec/0.mp4", 0, false);
-  ASSERT_TRUE(waitFor([&] { return f.services->dialogs.size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; }));
   EXPECT_EQ(f.services->dialogs[0].first, 1);
   ASSERT_EQ(f.services->dialogs[0].second.size(), 2);
   EXPECT_EQ(f.services->dialogs[0].second[0].viewIndex, 0);  // in pane order
@@ -718,10 +710,3 @@ TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

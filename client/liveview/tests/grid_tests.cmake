@@ -8,19 +8,19 @@ set(_grid_dir ${CMAKE_CURRENT_LIST_DIR})
 
 kalmora_add_test(liveview_grid_units_tests SOURCES ${_grid_dir}/grid_units_test.cpp
                  LIBS client_liveview Qt5::Test)
-kalmora_add_test(liveview_mouse_monitor_tests GUI OWN_MAIN SOURCES ${_grid_dir}/mouse_monitor_test.cpp
+kalmora_add_test(liveview_mouse_monitor_tests GUI SOURCES ${_grid_dir}/mouse_monitor_test.cpp
                  LIBS client_liveview Qt5::Test)
 kalmora_add_test(liveview_patrol_scheme_tests SOURCES ${_grid_dir}/patrol_scheme_manager_test.cpp
                  LIBS client_liveview platform_ostradb Qt5::Test)
-kalmora_add_test(liveview_grid_tests GUI OWN_MAIN SOURCES ${_grid_dir}/grid_test.cpp ${_grid_dir}/grid_test_support.h
+kalmora_add_test(liveview_grid_tests GUI SOURCES ${_grid_dir}/grid_test.cpp ${_grid_dir}/grid_test_support.h
                  LIBS client_liveview Qt5::Test)
 set_target_properties(liveview_grid_tests PROPERTIES AUTOMOC ON)
-kalmora_add_test(liveview_patrol_dialog_tests GUI OWN_MAIN SOURCES ${_grid_dir}/patrol_config_dlg_test.cpp
+kalmora_add_test(liveview_patrol_dialog_tests GUI SOURCES ${_grid_dir}/patrol_config_dlg_test.cpp
                  LIBS client_liveview platform_ostradb Qt5::Test)
-kalmora_add_test(liveview_play_status_tests GUI OWN_MAIN SOURCES ${_grid_dir}/play_status_db_test.cpp ${_grid_dir}/grid_test_support.h
+kalmora_add_test(liveview_play_status_tests GUI SOURCES ${_grid_dir}/play_status_db_test.cpp ${_grid_dir}/grid_test_support.h
                  LIBS client_liveview platform_ostradb Qt5::Test)
 set_target_properties(liveview_play_status_tests PROPERTIES AUTOMOC ON)
-kalmora_add_test(liveview_grid_devsim_tests GUI OWN_MAIN SOURCES ${_grid_dir}/grid_devsim_test.cpp ${_grid_dir}/grid_test_support.h
+kalmora_add_test(liveview_grid_devsim_tests GUI SOURCES ${_grid_dir}/grid_devsim_test.cpp ${_grid_dir}/grid_test_support.h
                  LIBS client_liveview Qt5::Test TIMEOUT 180)
 if(TARGET liveview_grid_devsim_tests)
   set_target_properties(liveview_grid_devsim_tests PROPERTIES AUTOMOC ON)
@@ -29,7 +29,7 @@ if(TARGET liveview_grid_devsim_tests)
     add_dependencies(liveview_grid_devsim_tests devsim)
   endif()
 endif()
-kalmora_add_test(liveview_grid_channel_manager_tests GUI OWN_MAIN
+kalmora_add_test(liveview_grid_channel_manager_tests GUI
                  SOURCES ${_grid_dir}/grid_channel_manager_test.cpp ${_grid_dir}/grid_test_support.h
                  LIBS client_liveview Qt5::Test)
 set_target_properties(liveview_grid_channel_manager_tests PROPERTIES AUTOMOC ON)

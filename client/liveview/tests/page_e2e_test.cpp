@@ -28,6 +28,7 @@
 #include "liveview/simple_device_tree.h"
 #include "orvalink/orvalink.h"
 #include "render/render_switches.h"
+#include "testenv/wait_until.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ class RealPanePageServices : public FakeServices {
   }
   MainView* page = nullptr;
 };
-
-template <class Cond>
-bool pumpUntil(Cond cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return cond();
-}
 
 void pump(int ms) {
   QElapsedTimer t;
@@ -100,7 +93,7 @@ class PageEndToEnd : public ::testing::Test {
     nvr->devChannelStates = std::string(4, '1');
     ASSERT_EQ(registry.addDevInfo(fieldText(nvr->key), nvr), 0);
     ASSERT_EQ(vm.login(nvr.get()), 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000));
     nvr->devIsOnline = 1;
     registry.createChannelDevInfos(nvr.get());
     for (int c = 1; c <= 4; ++c) {
@@ -120,7 +113,7 @@ class PageEndToEnd : public ::testing::Test {
     window->setGeometry(40, 40, 1400, 850);
     page->setGeometry(0, 0, 1400, 850);
     window->show();
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible() && window->isActiveWindow(); }, 5000) ||
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->isActiveWindow(); }, 5000) ||
                 window->isVisible());
     tree = dynamic_cast<SimpleDeviceTree*>(page->m_deviceList);
     ASSERT_NE(tree, nullptr);
@@ -158,7 +151,7 @@ class PageEndToEnd : public ::testing::Test {
     args << "mousemove" << n(to.x() + 2) << n(to.y() + 2) << "sleep" << "0.4" << "mouseup" << "1";
     xdo.start(QStringLiteral("xdotool"), args);
     if (!xdo.waitForStarted(5000)) return false;
-    pumpUntil([&] { return xdo.state() == QProcess::NotRunning; }, 20000);
+    waitUntil([&] { return xdo.state() == QProcess::NotRunning; }, 20000);
     return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
   }
   QPoint rowCentre(ORV_DEV_INFO* dev) {
@@ -186,18 +179,18 @@ class PageEndToEnd : public ::testing::Test {
 
 TEST_F(PageEndToEnd, ChannelDraggedFromTheTreePlaysAndTheGridFloatsAndReturns) {
   QCoreApplication::postEvent(page, new KalmoraEvent(EVENT_SPLIT_SCREEN, 4, 0));
-  ASSERT_TRUE(pumpUntil([&] { return page->m_videoWidget->getPaneCount() == 4; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return page->m_videoWidget->getPaneCount() == 4; }, 3000));
   pump(300);
   MainviewVideoWidget* grid = page->m_videoWidget;
 
   // Channel 2 onto pane 1, channel 3 onto pane 2.
   ASSERT_TRUE(drag(rowCentre(chans[1]), paneRect(1).center()));
-  ASSERT_TRUE(pumpUntil([&] { return grid->pane(1)->device() == chans[1] && grid->pane(1)->isRenderingFrames(); },
+  ASSERT_TRUE(waitUntil([&] { return grid->pane(1)->device() == chans[1] && grid->pane(1)->isRenderingFrames(); },
                         30000))
       << "pane 1 shows " << (grid->pane(1)->device() ? grid->pane(1)->device()->channelNo : -1);
   EXPECT_EQ(grid->pane(1)->streamIndex(), 0);  // four panes: main stream
   ASSERT_TRUE(drag(rowCentre(chans[2]), paneRect(2).center()));
-  ASSERT_TRUE(pumpUntil([&] { return grid->pane(2)->device() == chans[2] && grid->pane(2)->isRenderingFrames(); },
+  ASSERT_TRUE(waitUntil([&] { return grid->pane(2)->device() == chans[2] && grid->pane(2)->isRenderingFrames(); },
                         30000));
   // The tree kept its rows: the drop was never taken as a move.
   EXPECT_EQ(tree->channelItemCount(nvr.get()), 4);
@@ -214,24 +207,24 @@ TEST_F(PageEndToEnd, ChannelDraggedFromTheTreePlaysAndTheGridFloatsAndReturns) {
 
   // Full screen: the grid becomes a window of its own and keeps its pictures.
   page->setFullScreen(true);
-  ASSERT_TRUE(pumpUntil([&] { return grid->isFullScreen(); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return grid->isFullScreen(); }, 3000));
   pump(1500);
   EXPECT_TRUE(grid->pane(1)->isRenderingFrames());
   EXPECT_GT(colourCount(paneRect(1), shotPath("page-fullscreen.png")), 2 * idle) << "the full-screen pane went black";
   page->setFullScreen(false);
-  ASSERT_TRUE(pumpUntil([&] { return !grid->isWindow(); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return !grid->isWindow(); }, 3000));
   pump(500);
 
   // The floating window: the panes go on playing there and come back.
   page->doFloatingWindow();
   ASSERT_NE(page->floatingWindow(), nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return page->floatingWindow()->isVisible(); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return page->floatingWindow()->isVisible(); }, 3000));
   pump(1500);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(grid->pane(1)->isRenderingFrames());
   EXPECT_GT(colourCount(paneRect(1), shotPath("page-floating.png")), 2 * idle) << "the floating pane went black";
   page->floatingWindow()->close();
-  ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }, 3000));
   pump(1000);
   EXPECT_EQ(grid->parentWidget(), page);
   EXPECT_TRUE(grid->pane(2)->isRenderingFrames());
@@ -239,9 +232,3 @@ TEST_F(PageEndToEnd, ChannelDraggedFromTheTreePlaysAndTheGridFloatsAndReturns) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -638,10 +638,3 @@ TEST(ConsoleBar, CaptureMessage) {
   EXPECT_FALSE(f.bar()->m_labPatrol->isHidden());
   EXPECT_TRUE(QTest::qWaitFor([&] { return f.bar()->m_labPatrol->isHidden(); }, 2000));
 }
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -5,7 +5,7 @@ if(NOT TARGET client_liveview)
   return()
 endif()
 find_package(Qt5 REQUIRED COMPONENTS Test)
-kalmora_add_test(liveview_page_tests GUI OWN_MAIN
+kalmora_add_test(liveview_page_tests GUI
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/page_test.cpp ${CMAKE_CURRENT_LIST_DIR}/grid_test_support.h
                  LIBS client_liveview Qt5::Test)
 if(TARGET liveview_page_tests)
@@ -13,7 +13,7 @@ if(TARGET liveview_page_tests)
 endif()
 # End to end under X: a real mouse drag (xdotool) from the tree onto a pane
 # against devsim, with a window manager (openbox) when one is installed.
-kalmora_add_test(liveview_page_e2e_tests XVFB OWN_MAIN
+kalmora_add_test(liveview_page_e2e_tests XVFB
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/page_e2e_test.cpp ${CMAKE_CURRENT_LIST_DIR}/grid_test_support.h
                  LIBS client_liveview Qt5::Test TIMEOUT 180)
 if(TARGET liveview_page_e2e_tests)

@@ -121,7 +121,7 @@ TEST_F(PaneActionsTest, VideoManageAsksForTheChannelsThenOpensTheManager) {
   QMetaObject::invokeMethod(pane.get(), "onMenuChannel");
   ASSERT_EQ(Commands::get().count("locGetConfig", 3803), 1);
   EXPECT_EQ(grid.managerFor, nullptr);  // opened a moment later
-  ASSERT_TRUE(waitFor([&] { return grid.managerFor == nvr.get(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return grid.managerFor == nvr.get(); }, 2000));
   EXPECT_GT(dialog.width(), 0);
   pane->setDevice(nullptr);
 }
@@ -157,18 +157,18 @@ TEST_F(PaneActionsTest, DoubleClickTogglesTheLayoutOnceASecond) {
   ASSERT_EQ(page.events.size(), 1u);
   EXPECT_EQ(page.events[0], std::make_pair(1003, qint64(1)));
   EXPECT_EQ(grid.savedScreenNumber(), 16);
-  ASSERT_TRUE(waitFor([&] { return pane->doubleClickArmed(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return pane->doubleClickArmed(); }, 2000));
   grid.single = true;
   QTest::mouseDClick(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
   QCoreApplication::processEvents();
   ASSERT_EQ(page.events.size(), 2u);
   EXPECT_EQ(page.events[1], std::make_pair(1003, qint64(16)));
   EXPECT_EQ(grid.savedScreenNumber(), 0);
-  ASSERT_TRUE(waitFor([&] { return pane->doubleClickArmed(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return pane->doubleClickArmed(); }, 2000));
   QTest::mouseDClick(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));  // nothing saved: nothing posted
   QCoreApplication::processEvents();
   EXPECT_EQ(page.events.size(), 2u);
-  ASSERT_TRUE(waitFor([&] { return pane->doubleClickArmed(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return pane->doubleClickArmed(); }, 2000));
   grid.fullScreen = true;
   QTest::mouseDClick(pane.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
   QCoreApplication::processEvents();
@@ -223,7 +223,7 @@ TEST_F(PaneActionsTest, CaptureResultCarriesTheHintReadAtDelivery) {
   pane->snapShot(true);
   emit static_cast<D3DRender*>(pane.get())->captured(true, "/x/Capture4_1.jpg", 3);
   pane->snapShot(false);  // a newer request before the result is delivered
-  ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return spy.count() == 1; }, 2000));
   EXPECT_EQ(spy.at(0).at(1).toString(), "/x/Capture4_1.jpg");
   EXPECT_EQ(spy.at(0).at(2).toInt(), 3);
   EXPECT_FALSE(spy.at(0).at(3).toBool());

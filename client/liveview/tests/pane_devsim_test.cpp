@@ -53,7 +53,7 @@ class PaneDevsimTest : public ::testing::Test {
     cam->devPort = sim.port("CAM1");
     ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
     ASSERT_EQ(vm.login(cam.get()), 0);
-    ASSERT_TRUE(waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
     cam->devIsOnline = 1;
     for (int i = 0; i < 2; ++i) {
       panes[i] = std::make_unique<VideoForm_D3D>(nullptr, i);
@@ -74,7 +74,7 @@ class PaneDevsimTest : public ::testing::Test {
     OL_Cleanup();
     g_appDirPath.clear();
   }
-  bool playing(VideoForm_D3D& p) { return waitFor([&] { return p.isRealPlaying(); }, 15000); }
+  bool playing(VideoForm_D3D& p) { return waitUntil([&] { return p.isRealPlaying(); }, 15000); }
 
   QTemporaryDir dir;
   oltest::Devsim sim;
@@ -121,9 +121,9 @@ TEST_F(PaneDevsimTest, PaneWalksThroughItsStates) {
   EXPECT_FALSE(p.recordStatus()->m_lbTime_Record->isHidden());
   EXPECT_TRUE(folder.startsWith(dir.path() + "/Video/127.0.0.1_"));
   // The file starts at the stream's next key frame.
-  EXPECT_TRUE(waitFor([&] { return !QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files).isEmpty(); }, 15000));
+  EXPECT_TRUE(waitUntil([&] { return !QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files).isEmpty(); }, 15000));
   const long long drawn = p.framesDrawn.load();
-  waitFor([&] { return p.framesDrawn.load() > drawn + 30; });
+  waitUntil([&] { return p.framesDrawn.load() > drawn + 30; });
   clock.now += 10001;
   QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
   ASSERT_EQ(p.manualRecord(false, &folder, true), 0);
@@ -155,7 +155,7 @@ TEST_F(PaneDevsimTest, TwoPanesShareOneStreamAndOneStopLeavesTheOther) {
   EXPECT_EQ(cam->stream[1].lstStreamWnd.size(), 1);
   EXPECT_NE(cam->stream[1].iStreamHandle, 0);
   const long long before = panes[1]->framesDrawn.load();
-  EXPECT_TRUE(waitFor([&] { return panes[1]->framesDrawn.load() > before + 5; }));
+  EXPECT_TRUE(waitUntil([&] { return panes[1]->framesDrawn.load() > before + 5; }));
 }
 
 TEST_F(PaneDevsimTest, SwitchingStreamsKeepsPlayingOnTheOtherStream) {
@@ -165,7 +165,7 @@ TEST_F(PaneDevsimTest, SwitchingStreamsKeepsPlayingOnTheOtherStream) {
   EXPECT_EQ(p.switchStream(0), -1);
   ASSERT_EQ(p.switchStream(1), 0);
   EXPECT_EQ(p.streamIndex(), 1);
-  ASSERT_TRUE(waitFor([&] { return cam->stream[1].lstStreamWnd.size() == 1 && cam->stream[0].lstStreamWnd.isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return cam->stream[1].lstStreamWnd.size() == 1 && cam->stream[0].lstStreamWnd.isEmpty(); }));
   cam->feature |= DEV_FEATURE_MAIN_STREAM_ONLY;
   EXPECT_EQ(p.switchStream(1), -1);
   EXPECT_EQ(p.switchStream(0), 0);
@@ -221,7 +221,7 @@ TEST_F(PaneDevsimTest, SleepingBatteryDeviceIsWokenBeforeItsStream) {
   EXPECT_EQ(bat->wakeState, 1);
   ASSERT_NE(p.wakeTimer(), nullptr);
   EXPECT_TRUE(p.wakeTimer()->isActive());
-  ASSERT_TRUE(waitFor([&] { return Commands::get().count("wake") == 1; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return Commands::get().count("wake") == 1; }, 2000));
   EXPECT_EQ(p.wakeCount(), 1);
   EXPECT_EQ(p.wakeTimer()->interval(), 6000);
   EXPECT_TRUE(bat->stream[0].lstStreamWnd.isEmpty());  // no stream request while asleep
@@ -230,18 +230,18 @@ TEST_F(PaneDevsimTest, SleepingBatteryDeviceIsWokenBeforeItsStream) {
   EXPECT_EQ(p.wakeCount(), 1);
   // Three unanswered attempts end play with the failure text.
   p.wakeTimer()->start(0);
-  ASSERT_TRUE(waitFor([&] { return p.wakeCount() == 2; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return p.wakeCount() == 2; }, 2000));
   EXPECT_EQ(p.wakeTimer()->interval(), 12000);
   p.wakeTimer()->start(0);
-  ASSERT_TRUE(waitFor([&] { return p.wakeCount() == 3; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return p.wakeCount() == 3; }, 2000));
   p.wakeTimer()->start(0);
-  ASSERT_TRUE(waitFor([&] { return !p.isRealPlay(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return !p.isRealPlay(); }, 2000));
   EXPECT_EQ(bat->wakeState, 3);
   EXPECT_EQ(Commands::get().count("wake"), 1);
   EXPECT_EQ(p.monitorMessageLabel()->text(), "Device wake up failure");
   // Each attempt asked the cloud too, off the GUI thread: the sequence ran
   // to its end while no request had been answered yet.
-  ASSERT_TRUE(waitFor([&] { return cloud.count() == 3; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return cloud.count() == 3; }, 5000));
   QMutexLocker lock(&cloud.mutex);
   EXPECT_EQ(cloud.requests, (QList<QList<int>>{{424242}, {424242}, {424242}}));
   EXPECT_FALSE(cloud.threads.contains(QThread::currentThread()));
@@ -284,28 +284,28 @@ TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
   cam->capAudioSupport = true;
   ASSERT_EQ(p.startTalk(), 0);
   EXPECT_EQ(cam->talkState, 2);
-  ASSERT_TRUE(waitFor([&] { return cam->talkState == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
   EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 1);
   EXPECT_FALSE(p.recordStatus()->m_lbStatus_Talk->isHidden());
   ASSERT_EQ(p.stopTalk(), 0);
   EXPECT_EQ(cam->talkState, 1);
-  ASSERT_TRUE(waitFor([&] { return cam->talkState == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 0; }));
   EXPECT_FALSE(p.talkTimer()->isActive());  // the answer ended it before the 3000 ms
   EXPECT_EQ(sim.stat("CAM1", "talk_stops"), 1);
   EXPECT_EQ(TalkEvents::get().codes, (std::vector<int>{OL_EVENT_TALK_OPENED, OL_EVENT_TALK_CLOSED}));
   // Stopping play while talking stops the capture and the talk-back.
   ASSERT_EQ(p.startTalk(), 0);
-  ASSERT_TRUE(waitFor([&] { return cam->talkState == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
   const int inputStops = grid.audioInputStops;
   ASSERT_EQ(p.stopRealPlay(1), 0);
   EXPECT_EQ(grid.audioInputStops, inputStops + 1);
-  EXPECT_TRUE(waitFor([&] { return sim.stat("CAM1", "talk_stops") == 2; }));
+  EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM1", "talk_stops") == 2; }));
   EXPECT_EQ(cam->talkState, 0);  // nobody is left to wait for the close answer
   // Another pane can talk to the device at once.
   TalkEvents::get().pane = panes[1].get();
   ASSERT_EQ(panes[1]->startRealPlay(cam.get(), 1), 0);
   ASSERT_EQ(panes[1]->startTalk(), 0);
-  ASSERT_TRUE(waitFor([&] { return cam->talkState == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
   panes[1]->setTalkStatus(false);
   OL_SetDevEventCallBack(nullptr, nullptr);
   TalkEvents::get().pane = nullptr;
@@ -358,7 +358,7 @@ class PaneDriveAwayDevsimTest : public PaneDevsimTest {
     const int before = seen.size();
     EXPECT_EQ(OL_Loc_SendIotCommand(cam->loginHandle, code, 0, data, -1), 0);
     int at = -1;
-    waitFor([&] {
+    waitUntil([&] {
       for (int i = before; i < seen.size() && at < 0; ++i)
         if ((seen[i].first & 0xFFFFFF) == code) at = i;
       return at >= 0;
@@ -381,12 +381,12 @@ TEST_F(PaneDriveAwayDevsimTest, StartJoinAndStopWithTheDevicesAnswers) {
   // Nothing runs on the device: the attach query leaves the manager idle.
   m->syncOnAttach();
   EXPECT_TRUE(m->isQueryPending());
-  ASSERT_TRUE(waitFor([&] { return !m->isQueryPending(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !m->isQueryPending(); }, 5000));
   EXPECT_FALSE(m->isActive());
 
   // Open: the device's alarm length is counted down, and the device runs it.
   m->requestStart();
-  ASSERT_TRUE(waitFor([&] { return m->isActive(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return m->isActive(); }, 5000));
   EXPECT_TRUE(m->isStartedHere());
   EXPECT_EQ(m->remainSeconds(), 40) << "the device's IotAlarmTime";
   EXPECT_GE(remainOnDevice(), 30);
@@ -400,7 +400,7 @@ TEST_F(PaneDriveAwayDevsimTest, StartJoinAndStopWithTheDevicesAnswers) {
   // leaves it running on the device.
   ASSERT_TRUE(ask(1528, "<IotDriveAway IotAlarmStart=\"1\"/>").contains("RESPONSE_PARAM"));
   m->syncOnAttach();
-  ASSERT_TRUE(waitFor([&] { return m->isActive(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return m->isActive(); }, 5000));
   EXPECT_FALSE(m->isStartedHere());
   EXPECT_GT(m->remainSeconds(), 30);
   EXPECT_LE(m->remainSeconds(), 40);

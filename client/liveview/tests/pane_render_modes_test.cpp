@@ -75,7 +75,7 @@ class PaneRenderModesTest : public ::testing::TestWithParam<int> {
     cam->devPort = sim.port("CAM1");
     ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
     ASSERT_EQ(vm.login(cam.get()), 0);
-    ASSERT_TRUE(waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
     cam->devIsOnline = 1;
   }
   void TearDown() override {
@@ -119,7 +119,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
   pane->setGrid(&grid);
   layout->addWidget(paneWidget);
   window.show();
-  ASSERT_TRUE(waitFor([&] { return paneWidget->isVisible() && paneWidget->width() > 600; }));
+  ASSERT_TRUE(waitUntil([&] { return paneWidget->isVisible() && paneWidget->width() > 600; }));
   settle(200);
   // Idle: the idle picture.
   paneWidget->update();
@@ -141,7 +141,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     }
     return static_cast<VideoForm_D3D*>(paneWidget)->isRealPlaying();
   };
-  ASSERT_TRUE(waitFor(hasFrame, 20000));
+  ASSERT_TRUE(waitUntil(hasFrame, 20000));
   // The console bar on a mouse enter (the pointer over the pane), the
   // recording strip on a recording.
   QCursor::setPos(paneWidget->mapToGlobal(paneWidget->rect().center()));
@@ -155,7 +155,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     settle(50);
   }
   if (auto* d3d = dynamic_cast<VideoForm_D3D*>(paneWidget)) {
-    EXPECT_TRUE(waitFor([&] { return d3d->framesDrawn.load() > 10; }));
+    EXPECT_TRUE(waitUntil([&] { return d3d->framesDrawn.load() > 10; }));
   }
   EXPECT_TRUE(pane->console()->isVisible());
   EXPECT_TRUE(pane->recordStatus()->isVisible());
@@ -201,7 +201,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
   ASSERT_NE(screen, nullptr);
   // The picture reaches the screen with the pane's next paint: poll the screen.
   int lit = 0;
-  waitFor([&] {
+  waitUntil([&] {
     paneWidget->update();
     lit = litPercent(
         screen->grabWindow(0, origin.x(), origin.y(), paneWidget->width(), paneWidget->height()).toImage());
@@ -218,7 +218,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
   // The device goes offline: the reminder replaces the picture, and comes
   // back when it is online again.
   cam->devIsOnline = 0;
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     paneWidget->update();
     return pane->comboRemind()->isVisible();
   }));
@@ -229,7 +229,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     screen->grabWindow(0, window.x() - 5, window.y() - 30, window.width() + 10, window.height() + 40)
         .save(QString::fromLocal8Bit(out) + QStringLiteral("/pane_offline_mode%1.png").arg(mode));
   cam->devIsOnline = 1;
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     paneWidget->update();
     return !pane->renderStopped() && !pane->comboRemind()->isVisible();
   }));

@@ -76,7 +76,7 @@ TEST_F(TalkTest, AcceptedTalkRunsThroughItsStatesWithTheDevicesAnswers) {
   EXPECT_EQ(p.talkTimer()->interval(), 3000);
   EXPECT_TRUE(p.talkTimer()->isActive());
   p.talkTimer()->start(0);
-  ASSERT_TRUE(waitFor([&] { return cam->talkState == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 0; }));
   EXPECT_EQ(p.talkChannel(), -1);
   EXPECT_TRUE(p.recordStatus()->m_lbStatus_Talk->isHidden());
   EXPECT_TRUE(closer.texts.empty());
@@ -91,9 +91,9 @@ TEST_F(TalkTest, AnUnansweredRequestEndsAfterItsTimeOut) {
   ASSERT_TRUE(p.talkTimer()->isActive());
   EXPECT_EQ(p.talkTimer()->interval(), LivePane::kTalkOpenTimeoutMs);
   p.talkTimer()->start(0);
-  ASSERT_TRUE(waitFor([&] { return cam->talkState == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 0; }));
   EXPECT_EQ(Commands::get().count("locStopSpeak"), 1);
-  EXPECT_TRUE(waitFor([&] { return p.messageBox()->isVisible(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return p.messageBox()->isVisible(); }, 2000));
   // A new talk can start at once.
   EXPECT_EQ(p.startTalk(), 0);
   EXPECT_EQ(cam->talkState, 2);
@@ -188,7 +188,7 @@ TEST_F(TalkTest, OnlyOnePanePlaysSound) {
   cam->capAudioSupport = false;
   EXPECT_EQ(panes[0]->openSound(), 0);
   EXPECT_FALSE(panes[0]->isSoundOn());
-  EXPECT_TRUE(waitFor([&] { return panes[0]->messageBox()->isVisible(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return panes[0]->messageBox()->isVisible(); }, 2000));
   // While the device talks, no sound opens.
   cam2->talkState = 3;
   panes[1]->closeSound();

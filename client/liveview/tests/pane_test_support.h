@@ -21,19 +21,9 @@
 #include "device/live/pane_commands.h"
 #include "liveview/live_pane.h"
 #include "liveview/live_pane_grid.h"
+#include "testenv/wait_until.h"
 
 namespace pt {
-
-inline bool waitFor(const std::function<bool()> &pred, int timeoutMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 inline void settle(int ms) {
   QElapsedTimer t;

@@ -3,16 +3,15 @@
 kalmora_add_test(liveview_pane_tests GUI
                  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/pane_units_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_talk_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_actions_test.cpp
                          ${CMAKE_CURRENT_SOURCE_DIR}/drive_away_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_devsim_test.cpp
-                         ${CMAKE_CURRENT_SOURCE_DIR}/pane_test_main.cpp
-                 OWN_MAIN LIBS client_liveview Qt5::Test devsim_media TIMEOUT 180)
+ LIBS client_liveview Qt5::Test devsim_media TIMEOUT 180)
 if(TARGET liveview_pane_tests)
   set_target_properties(liveview_pane_tests PROPERTIES AUTOMOC ON)
   target_include_directories(liveview_pane_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/orvalink/tests
                                                          ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
 kalmora_add_test(liveview_pane_gl_tests XVFB
-                 SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/pane_render_modes_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_test_main.cpp
-                 OWN_MAIN LIBS client_liveview Qt5::Test devsim_media TIMEOUT 180)
+                 SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/pane_render_modes_test.cpp
+ LIBS client_liveview Qt5::Test devsim_media TIMEOUT 180)
 if(TARGET liveview_pane_gl_tests)
   target_include_directories(liveview_pane_gl_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/orvalink/tests
                                                             ${CMAKE_CURRENT_SOURCE_DIR})

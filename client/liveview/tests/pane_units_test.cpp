@@ -456,7 +456,7 @@ TEST_F(PaneTest, ConsoleAudioClicksShareOneGateAndEndGridAudioFirst) {
   bar->m_btnTalk->click();
   EXPECT_EQ(grid.closeSoundCalls, 1);
   EXPECT_FALSE(pane->isSoundOn());
-  ASSERT_TRUE(waitFor([&] { return bar->audioButtonsEnabled(); }, 4000));
+  ASSERT_TRUE(waitUntil([&] { return bar->audioButtonsEnabled(); }, 4000));
   bar->m_btnVoice->click();
   EXPECT_TRUE(pane->isSoundOn());
   EXPECT_TRUE(grid.isGridSoundOn());
@@ -482,8 +482,8 @@ TEST_F(PaneTest, APaintOnlyDecidesAndTheStreamWorkFollowsIt) {
   d->devIsOnline = 0;
   pane->repaint();  // synchronous paint
   EXPECT_FALSE(pane->renderStopped());  // nothing was stopped inside the paint
-  ASSERT_TRUE(waitFor([&] { return pane->renderStopped(); }, 2000));
-  ASSERT_TRUE(waitFor([&] { return pane->comboRemind()->isVisible(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return pane->renderStopped(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return pane->comboRemind()->isVisible(); }, 2000));
   EXPECT_EQ(pane->comboRemind()->remindText(), getPlayErrorText(-302, 0));
   pane->setRealPlay(false);
   pane->setDevice(nullptr);

@@ -19,19 +19,9 @@
 #include "login/qr_code_widget.h"
 #include "login_test_support.h"
 #include "widgets/line_edit_password.h"
+#include "testenv/wait_until.h"
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& pred, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 class LoginCloud : public LoginStateTest {
  protected:
@@ -88,7 +78,7 @@ TEST_F(LoginCloud, APasswordLoginSucceedsAndKeepsNoPasswordWithoutRemember) {
   child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
   child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
   QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }))
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 15000))
       << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
   EXPECT_TRUE(g_isCloudLogin);
   EXPECT_STREQ(g_cloudUserName, "demo@kalmora.test");
@@ -111,7 +101,7 @@ TEST_F(LoginCloud, ARefusedPasswordShowsTheCloudsText) {
   child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("wrong-one");
   QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
   auto* info = child<QLabel>(&w, "m_lblTextInfo");
-  ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty(); }, 15000));
   EXPECT_NE(w.result(), QDialog::Accepted);
   EXPECT_FALSE(g_isCloudLogin);
   EXPECT_TRUE(child<QPushButton>(&w, "m_LoginBtn")->isEnabled());
@@ -125,7 +115,7 @@ TEST_F(LoginCloud, TheQrCodeLoginFollowsTheScanStatus) {
   child<QCheckBox>(&w, "scanAutoLoginBox")->setChecked(true);
   QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
   auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
-  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
   EXPECT_TRUE(qr->qrCodeText().startsWith("kalmora://scan-login?token="));
   // Not scanned yet: polling goes on and the code stays valid.
   QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
@@ -133,13 +123,13 @@ TEST_F(LoginCloud, TheQrCodeLoginFollowsTheScanStatus) {
   ASSERT_TRUE(waitUntil([&] {
     QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
     return qr->status() == 3;
-  }));
+  }, 15000));
   EXPECT_EQ(child<QLabel>(&w, "refrushLb")->text(), "<u>Rescan QR code</u>");
   scan(3);
   ASSERT_TRUE(waitUntil([&] {
     if (qr->status() == 3) QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
     return w.result() == QDialog::Accepted;
-  })) << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
+  }, 15000)) << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
   EXPECT_TRUE(g_isCloudLogin);
   EXPECT_STRNE(g_cloudUserName, "");
   EXPECT_STREQ(g_cloudUserPassword, "");  // a token login leaves no password
@@ -163,18 +153,18 @@ TEST_F(LoginCloud, AnExpiredOrCancelledCodeAsksForANewOne) {
   QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
   auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
   auto* refresh = child<QLabel>(&w, "refrushLb");
-  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
   qr->expireNow();
   EXPECT_EQ(qr->status(), 7);
   EXPECT_EQ(qr->statusText(), "The QR code has expired");
   EXPECT_EQ(refresh->text(), "<u>Click to refresh</u>");
   QTest::mouseClick(refresh, Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
   scan(4);
   ASSERT_TRUE(waitUntil([&] {
     if (qr->status() == 2) QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
     return qr->status() == 8;
-  }));
+  }, 15000));
   EXPECT_EQ(qr->statusText(), "User cancels login");
   // An answer for the QR page that comes while the password page shows is dropped.
   QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);

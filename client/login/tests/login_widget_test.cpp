@@ -20,6 +20,7 @@
 #include "login/qr_code_widget.h"
 #include "login_test_support.h"
 #include "widgets/line_edit_password.h"
+#include "testenv/wait_until.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ T* child(QWidget* w, const char* name) {
   T* c = w->findChild<T*>(QLatin1String(name));
   EXPECT_NE(c, nullptr) << name;
   return c;
-}
-
-bool waitUntil(const std::function<bool()>& pred, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
 }
 
 }  // namespace

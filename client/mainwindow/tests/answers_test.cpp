@@ -168,7 +168,7 @@ TEST_F(Answers, ChannelListRequestsAfterChangesWaitOnATimer) {
   w_->onDeviceAuxResponse(devAnswer(74, 3811, 0, ""));
   EXPECT_LT(clock.elapsed(), 150) << "the GUI thread does not sleep";
   EXPECT_EQ(sdk_.count("getcfg 74 3803"), 0);
-  EXPECT_TRUE(waitFor([this] { return sdk_.count("getcfg 74 3803") == 1; }));
+  EXPECT_TRUE(waitUntil([this] { return sdk_.count("getcfg 74 3803") == 1; }));
   w_->onDeviceAuxResponse(devAnswer(74, 3804, 0, ""));
   EXPECT_EQ(sdk_.count("getcfg 74 3803"), 2);
 }

@@ -81,7 +81,7 @@ TEST_F(CloudE2E, LoginBringsTheCloudDevicesIn) {
   ASSERT_TRUE(g_isCloudLogin) << "the account of the environment logged in";
   EXPECT_EQ(w_->form()->m_btnCloudUser->text(), "e2e@example.com");
   EXPECT_NE(w_->dataPlanTimerId(), 0);
-  ASSERT_TRUE(waitFor([this] { return reg_->devInfo("1002-CH-4") != nullptr; }, 15000))
+  ASSERT_TRUE(waitUntil([this] { return reg_->devInfo("1002-CH-4") != nullptr; }, 15000))
       << "the list reaches the registry, with the NVR's channels";
   DevInfoPtr cam = reg_->devInfo("1001");
   ASSERT_NE(cam, nullptr);
@@ -110,7 +110,7 @@ TEST_F(CloudE2E, LoginBringsTheCloudDevicesIn) {
   ASSERT_EQ(sim_.Put("/_control/state", QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString()).status, 200);
   // The refresh the core's worker makes on its timer, made here at once.
   g_clientFunction->refreshCloudDevices();
-  ASSERT_TRUE(waitFor([this] { return reg_->devInfo("1002") == nullptr; }, 15000)) << "the later list is merged";
+  ASSERT_TRUE(waitUntil([this] { return reg_->devInfo("1002") == nullptr; }, 15000)) << "the later list is merged";
   EXPECT_EQ(reg_->devInfo("1002-CH-1"), nullptr) << "its channels went with it";
   EXPECT_EQ(fieldText(reg_->devInfo("1001")->groupName), "Garden");
   EXPECT_TRUE(log_.has("addDeviceItem:1001"));

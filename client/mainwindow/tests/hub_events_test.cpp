@@ -106,7 +106,7 @@ TEST_F(HubEvents, CloudOnlineStatusWakesSleepingDevicesOffTheGuiThread) {
   post(EVENT_CLOUD_ONLINE_STATUS, payloadParam(list), 1);
   EXPECT_EQ(cam->onlineStatus4g, 1);
   EXPECT_TRUE(log_.has("updateDeviceStatus:1003"));
-  EXPECT_TRUE(waitFor([this] { return sdk_.count("wake 1003") == 1; }));
+  EXPECT_TRUE(waitUntil([this] { return sdk_.count("wake 1003") == 1; }));
   EXPECT_FALSE(onGuiThread) << "the wake request never blocks the GUI thread";
   EXPECT_EQ(sdk_.count("wake 1001"), 0);
 }
@@ -465,10 +465,10 @@ TEST_F(HubEvents, CallbacksRacingTheWindowsEndLoseNoPayload) {
     });
   }
   // The window handles what arrives, so its queue is short when it goes.
-  EXPECT_TRUE(waitFor([&] { return calls.load() > 3000; }, 20000));
+  EXPECT_TRUE(waitUntil([&] { return calls.load() > 3000; }, 20000));
   w_.reset();
   const int atEnd = calls.load();
-  EXPECT_TRUE(waitFor([&] { return calls.load() > atEnd + 300; }, 20000)) << "the callbacks stopped";
+  EXPECT_TRUE(waitUntil([&] { return calls.load() > atEnd + 300; }, 20000)) << "the callbacks stopped";
   stop = true;
   for (std::thread& t : sdk) t.join();
   EXPECT_EQ(g_mainWindow.load(), nullptr);

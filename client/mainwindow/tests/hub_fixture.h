@@ -19,19 +19,7 @@
 #include "device/playback/global.h"
 #include "function/kalmora_client_function.h"
 #include "mainwindow/main_window.h"
-
-// Runs the event loop until pred holds or the deadline passes.
-template <class Pred>
-bool waitFor(Pred pred, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
+#include "testenv/wait_until.h"
 
 // Every call a fake page receives, as "name:argument".
 struct CallLog {

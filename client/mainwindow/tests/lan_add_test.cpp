@@ -314,7 +314,7 @@ TEST_F(LanAdd, OtherSegmentDevicesGetFreeAddressesOnDevsim) {
     }
     return seen == 2;
   };
-  MainWindow::setSearchWait([&](QWidget*) { return waitFor(found, 15000); });
+  MainWindow::setSearchWait([&](QWidget*) { return waitUntil(found, 15000); });
   QString title;
   MainWindow::setAutoModifyIP([&](QWidget* parent, const QString& t, const QList<MainWindow::SearchedAnswer>& devs,
                                   ORV_DEV_INFO* records, int count) {
@@ -336,7 +336,7 @@ TEST_F(LanAdd, OtherSegmentDevicesGetFreeAddressesOnDevsim) {
     EXPECT_TRUE(key == scanNet + "254" || key == scanNet + "253") << key.toStdString();
     EXPECT_EQ(fieldText(dev->devName), key);
     taken.insert(key);
-    EXPECT_TRUE(oltest::waitUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
       return sim.control("stats " + id).find("\"ip\":\"" + key.toStdString() + "\"") != std::string::npos;
     }, 5000)) << sim.control("stats " + id);
   }

@@ -379,7 +379,7 @@ TEST_F(Startup, TheMainMenuFollowsTheLoginAndItsEntriesRunWhenClicked) {
   w_->buildMainMenu();
   QMenu* menu = w_->mainMenu();
   menu->popup(w_->mapToGlobal(QPoint(100, 100)));
-  ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
+  ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
   TWidgetAction* about = nullptr;
   for (QAction* a : menu->actions())
     if (a->text() == "About") about = qobject_cast<TWidgetAction*>(a);
@@ -388,7 +388,7 @@ TEST_F(Startup, TheMainMenuFollowsTheLoginAndItsEntriesRunWhenClicked) {
   ASSERT_NE(label, nullptr);
   QTest::mouseClick(label, Qt::LeftButton);
   EXPECT_EQ(aboutOpened, 1) << "the entry runs its slot";
-  EXPECT_TRUE(waitFor([menu] { return !menu->isVisible(); })) << "and the menu closes";
+  EXPECT_TRUE(waitUntil([menu] { return !menu->isVisible(); })) << "and the menu closes";
 }
 
 TEST_F(Startup, TitleBarButtonsAsAUserPressesThem) {
@@ -401,7 +401,7 @@ TEST_F(Startup, TitleBarButtonsAsAUserPressesThem) {
 
   QTest::mouseClick(w_->form()->m_btnMenu, Qt::LeftButton);
   ASSERT_NE(w_->mainMenu(), nullptr);
-  EXPECT_TRUE(waitFor([this] { return w_->mainMenu()->isVisible(); }));
+  EXPECT_TRUE(waitUntil([this] { return w_->mainMenu()->isVisible(); }));
   QStringList entries;
   for (QAction* a : w_->mainMenu()->actions()) entries.append(a->text());
   EXPECT_EQ(entries.first(), "Boot Automatic");

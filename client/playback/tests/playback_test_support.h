@@ -22,19 +22,9 @@
 #include "ostradb/cms_db.h"
 #include "quillmp4/mp4_writer.h"
 #include "vidaplay/test_source.h"
+#include "testenv/wait_until.h"
 
 namespace pbtest {
-
-// Processes events until done() holds or the deadline passes.
-inline bool waitFor(const std::function<bool()> &done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // An H.264 test pattern of `frames` frames at 25 fps.
 inline bool writeRecording(const QString &path, int frames) {

@@ -30,7 +30,7 @@ TEST_F(LocalSearch, DayAndMonthOverTwoRootsWithTypesAndMarks) {
   wnd.calendar()->setSelectedDate(day);
   wnd.onTreeDeviceClicked("CAMS");
   EXPECT_FALSE(wnd.tree()->isEnabled()) << "waits for the day answer";
-  ASSERT_TRUE(waitFor([&] { return wnd.tree()->isEnabled(); }));
+  ASSERT_TRUE(waitUntil([&] { return wnd.tree()->isEnabled(); }));
   const auto &recs = wnd.timeLine()->records();
   ASSERT_EQ(recs.size(), 2u);
   EXPECT_EQ(recs[0]->startTime, at(day, QTime(8, 30, 15)));
@@ -40,7 +40,7 @@ TEST_F(LocalSearch, DayAndMonthOverTwoRootsWithTypesAndMarks) {
   EXPECT_GT(recs[0]->duration, 0);
 
   // Month marks: the day with recordings and today.
-  ASSERT_TRUE(waitFor([&] { return !wnd.calendar()->month().empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !wnd.calendar()->month().empty(); }));
   EXPECT_EQ(wnd.calendar()->month(), day.toString("yyyyMM").toStdString());
   const std::string flags = wnd.calendar()->dayFlags();
   ASSERT_EQ(static_cast<int>(flags.size()), day.daysInMonth());
@@ -87,7 +87,7 @@ TEST_F(LocalSearch, AnEmptyDayLeavesTheButtonsOff) {
   PlayerDevicePtr cam = addCamera("CAME", 9203);
   LocalVideoReplayWnd wnd;
   wnd.onTreeDeviceClicked("CAME");
-  ASSERT_TRUE(waitFor([&] { return wnd.tree()->isEnabled(); }));
+  ASSERT_TRUE(waitUntil([&] { return wnd.tree()->isEnabled(); }));
   EXPECT_TRUE(wnd.timeLine()->records().empty());
   for (const char *n : {"btn_play", "btn_stop", "btn_capture", "btn_multiple"})
     EXPECT_FALSE(wnd.button(n)->isEnabled()) << n;

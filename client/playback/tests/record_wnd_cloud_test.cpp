@@ -109,11 +109,11 @@ TEST_F(RecordWndCloud, SleepingBatteryCameraIsWokenThenPlays) {
   wnd->clickDevice(d);
   EXPECT_EQ(wakes, 1);
   EXPECT_EQ(wnd->pendingQueryTimers(), 0);  // nothing is searched while it sleeps
-  ASSERT_TRUE(waitFor([&] { return power() == "awake"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
   // The cloud's status reports it online (the client core's status poll).
   d->online = true;
-  ASSERT_TRUE(waitFor([&] { return wnd->timeLine()->records().size() >= 2u; }, 15000));
-  ASSERT_TRUE(waitFor([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->timeLine()->records().size() >= 2u; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 15000));
   EXPECT_EQ(wnd->viewDevice(0), d);
   EXPECT_EQ(wakes, 1);
 
@@ -122,7 +122,7 @@ TEST_F(RecordWndCloud, SleepingBatteryCameraIsWokenThenPlays) {
   wnd->onBtnStopClicked();
   EXPECT_EQ(d->playState.load(), 7);
   EXPECT_TRUE(wnd->wokenDevices().contains("1001"));
-  ASSERT_TRUE(waitFor([&] { return !released.empty(); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return !released.empty(); }, 3000));
   EXPECT_EQ(released, std::vector<std::string>{"1001"});
-  ASSERT_TRUE(waitFor([&] { return power() == "asleep"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }, 10000));
 }

@@ -26,14 +26,14 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
   EXPECT_EQ(wnd->currentView(), 0);
   EXPECT_EQ(wnd->pendingQueryTimers(), 1);  // the 300 ms delay
   // The delay ends in the NVR's disk check; its answer (one disk) releases the query.
-  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueries().contains("NVR1-CH-2"); }, 3000));
-  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueries().isEmpty(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueries().contains("NVR1-CH-2"); }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueries().isEmpty(); }, 5000));
 
   // The day: devsim's default schedule, three recordings.
-  ASSERT_TRUE(waitFor([&] { return wnd->timeLine()->records().size() == 3u; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->timeLine()->records().size() == 3u; }, 10000));
   EXPECT_EQ(wnd->timeLine()->records()[0]->startTime, todayAt(0, 0));
   // The replay starts at the first recording in view 0.
-  ASSERT_TRUE(waitFor([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
   EXPECT_EQ(wnd->viewDevice(0), ch);
   EXPECT_LT(std::llabs(ch->getPlayTime() - todayAt(0, 0)), 60000);
   EXPECT_TRUE(wnd->button("btn_play")->isEnabled());
@@ -41,7 +41,7 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
 
   // The month: today carries its mark.
   const std::string month = QDate::currentDate().toString("yyyyMM").toStdString();
-  ASSERT_TRUE(waitFor([&] { return wnd->calendar()->month() == month; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == month; }, 10000));
   EXPECT_TRUE(wnd->calendar()->isMarked(QDate::currentDate()));
   const std::string flags = ch->getMonthRecordFlags(month.c_str());
   ASSERT_FALSE(flags.empty());
@@ -52,7 +52,7 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
   const std::string prevKey = prev.toString("yyyyMM").toStdString();
   wnd->calendar()->setCurrentPage(prev.year(), prev.month());
   EXPECT_TRUE(wnd->calendar()->month().empty());
-  ASSERT_TRUE(waitFor([&] { return wnd->calendar()->month() == prevKey; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == prevKey; }, 10000));
   wnd->calendar()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
   EXPECT_EQ(wnd->calendar()->month(), month);
   EXPECT_EQ(wnd->calendar()->dayFlags(), flags);
@@ -61,7 +61,7 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
   const QDate yesterday = QDate::currentDate().addDays(-1);
   wnd->calendar()->setSelectedDate(yesterday);
   wnd->onCalendarClicked(yesterday);
-  ASSERT_TRUE(waitFor([&] { return ch->currentDay == yesterday.toString("yyyyMMdd").toStdString() &&
+  ASSERT_TRUE(waitUntil([&] { return ch->currentDay == yesterday.toString("yyyyMMdd").toStdString() &&
                                    ch->playState.load() == 0 && ch->pictureShown.load(); },
                       15000));
   EXPECT_LT(std::llabs(ch->getPlayTime() - QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch()), 60000);
@@ -88,7 +88,7 @@ TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
   const qint64 target = todayAt(10, 0);
   wnd->onTimeLineRecordSelected(nullptr, -1, target);
   for (auto &c : chans) EXPECT_TRUE(wnd->seekPending(c));
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(waitUntil(
       [&] {
         for (auto &c : chans)
           if (std::llabs(c->getPlayTime() - target) > 5000) return false;
@@ -96,7 +96,7 @@ TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
       },
       15000));
   // The refresh ends the follow-up of views that arrived.
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     for (auto &c : chans)
       if (wnd->seekPending(c)) return false;
     return true;
@@ -108,7 +108,7 @@ TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
   wnd->slotMultipleItemClicked("4X", 4);
   for (auto &c : chans) EXPECT_EQ(c->speed.load(), 4);
   EXPECT_EQ(wnd->button("btn_multiple")->text(), "4X");
-  EXPECT_TRUE(waitFor([&] { return sim.stat("NVR1", "replay_controls") >= controlsBefore + 4; }));
+  EXPECT_TRUE(waitUntil([&] { return sim.stat("NVR1", "replay_controls") >= controlsBefore + 4; }));
   const qint64 before = chans[0]->getPlayTime();
   settle(1500);
   EXPECT_GT(chans[0]->getPlayTime() - before, 2500);  // well above 1X
@@ -141,10 +141,10 @@ TEST_F(RecordWndDevsim, TheWindowWithFourChannelsAsAUserSeesIt) {
   }
   wnd->onTimeLineRecordSelected(nullptr, -1, todayAt(9, 0));
   wnd->selectView(1);
-  ASSERT_TRUE(waitFor([&] { return std::llabs(chans[1]->getPlayTime() - todayAt(9, 0)) < 5000; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return std::llabs(chans[1]->getPlayTime() - todayAt(9, 0)) < 5000; }, 15000));
   // A few refreshes: pictures, and the cursor at the selected view's time.
   settle(2000);
-  EXPECT_TRUE(waitFor([&] { return wnd->timeLine()->currentTime() > todayAt(8, 59); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return wnd->timeLine()->currentTime() > todayAt(8, 59); }, 5000));
   EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
   const QString out = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR", QDir::tempPath());
   const QImage shot = wnd->grab().toImage();
@@ -176,14 +176,14 @@ TEST_F(RecordWndDevsim, ARenderTimeoutRestartsTheReplayWhereItWas) {
   PlayerDevicePtr ch = g->findDevice("NVR1-CH-3");
   ASSERT_TRUE(clickAndPlay(ch));
   wnd->onTimeLineRecordSelected(nullptr, -1, todayAt(12, 0));
-  ASSERT_TRUE(waitFor([&] { return std::llabs(ch->getPlayTime() - todayAt(12, 0)) < 5000; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return std::llabs(ch->getPlayTime() - todayAt(12, 0)) < 5000; }, 15000));
   const int handleBefore = ch->replayHandle.load();
   const qint64 at = ch->getPlayTime();
   wnd->onRenderTimeout(0);
   EXPECT_EQ(ch->playState.load(), 7);  // stopped, restarted after the pause
-  ASSERT_TRUE(waitFor([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
   EXPECT_EQ(wnd->viewDevice(0), ch);
-  EXPECT_TRUE(waitFor([&] { return std::llabs(ch->getPlayTime() - at) < 10000; }, 5000)) << ch->getPlayTime() - at;
+  EXPECT_TRUE(waitUntil([&] { return std::llabs(ch->getPlayTime() - at) < 10000; }, 5000)) << ch->getPlayTime() - at;
   EXPECT_NE(ch->replayHandle.load(), handleBefore);  // a new replay
 }
 
@@ -216,7 +216,7 @@ TEST_F(RecordWndDevsimDownload, AMinuteGoesToItsFileWithProgress) {
   const QDateTime clicked = QDateTime::currentDateTime();
   wnd->onBtnStartDownloadClicked();
   ASSERT_TRUE(wnd->downloading());
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(waitUntil(
       [&] {
         if (seen.isEmpty() || seen.last() != progress()) seen << progress();
         return !wnd->downloading();
@@ -244,7 +244,7 @@ TEST_F(RecordWndDevsimDownload, AStallingDownloadIsRestartedAndFinishesInFragmen
   wnd->timing().stallCheckMs = 400;
   chooseMinute();
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return !wnd->downloading(); }, 40000));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 40000));
   EXPECT_EQ(progress(), "Download finished...100%");
   EXPECT_GE(wnd->downloadFiles().size(), 3);  // each restart writes a new file
   for (const QString &f : wnd->downloadFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
@@ -255,7 +255,7 @@ TEST_F(RecordWndDevsimDownload, ADownloadThatNeverMovesIsGivenUp) {
   wnd->timing().stallCheckMs = 300;
   chooseMinute();
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return !wnd->downloading(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000));
   EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
   EXPECT_EQ(wnd->stallRestarts(), 3);
   EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
@@ -274,7 +274,7 @@ TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {
     sim.control(c.fault);
     wnd->hideHint();
     wnd->onBtnStartDownloadClicked();
-    ASSERT_TRUE(waitFor([&] { return !wnd->downloading(); }, 20000)) << c.fault;
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << c.fault;
     EXPECT_EQ(wnd->hintText(), c.text) << c.fault;
     EXPECT_FALSE(wnd->lastDownloadReason().isEmpty()) << c.fault;
     EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载")) << c.fault;
@@ -286,7 +286,7 @@ TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {
   sim.control("disks NVR1 0");
   PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
   wnd->clickDevice(ch);
-  ASSERT_TRUE(waitFor([&] { return wnd->hintText() == "The device is not connected to a hard disk"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->hintText() == "The device is not connected to a hard disk"; }, 10000));
   EXPECT_TRUE(wnd->pendingQueries().isEmpty());
   EXPECT_TRUE(wnd->timeLine()->records().empty());
   EXPECT_NE(ch->playState.load(), 0);
@@ -294,7 +294,7 @@ TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {
   sim.control("disks NVR1 2");
   wnd->hideHint();
   wnd->onBtnQueryClicked();
-  ASSERT_TRUE(waitFor([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
   EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
 }
 

@@ -242,7 +242,7 @@ TEST_F(RecordWndEntries, PendingQueryTimerOfARemovedDeviceQueriesNothing) {
   settle(20);  // the tree's queued notices let go of it
   EXPECT_EQ(wnd->pendingQueryTimers(), 2);
   EXPECT_TRUE(weak.expired());  // the timers hold no reference
-  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueryTimers() == 0; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueryTimers() == 0; }, 2000));
 }
 
 TEST_F(RecordWndEntries, SeekFollowUpSeeksAgainAtMostThreeTimesAndFollowsTheSpeed) {
@@ -307,7 +307,7 @@ TEST_F(RecordWndEntries, PaintingNeitherSeeksNorStops) {
   EXPECT_EQ(wnd->seekAttempts(d), 1);  // a paint is no surface update
   EXPECT_EQ(d->playState.load(), 0);
   // The refresh timer runs the update.
-  ASSERT_TRUE(waitFor([&] { return wnd->seekAttempts(d) == 2; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->seekAttempts(d) == 2; }, 2000));
 }
 
 TEST_F(RecordWndEntries, WokenBatteryDevicesAreReleasedOnceAndNotWhileReplayed) {
@@ -336,7 +336,7 @@ TEST_F(RecordWndEntries, WokenBatteryDevicesAreReleasedOnceAndNotWhileReplayed) 
     // A view that shows it again when the timer fires keeps it awake.
     wnd->bindViewDevice(1, b);
   }
-  ASSERT_TRUE(waitFor([&] { return !releases.empty(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return !releases.empty(); }, 2000));
   settle(100);
   EXPECT_EQ(releases, std::vector<std::string>{"BATA"});
   EXPECT_TRUE(wnd->wokenDevices().isEmpty());  // released ids are forgotten
@@ -359,7 +359,7 @@ TEST_F(RecordWndEntries, SleepingBatteryDeviceIsWokenOnceAndQueriedWhenAwake) {
   settle(50);
   EXPECT_EQ(ran, 0);
   d->online = true;  // the cloud reports it awake
-  ASSERT_TRUE(waitFor([&] { return ran > 0; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return ran > 0; }, 2000));
   settle(50);
   EXPECT_EQ(ran, 1);
 
@@ -478,7 +478,7 @@ TEST_F(RecordWndDownload, DownloadGoesToItsFileWithProgressAndCompletion) {
   PlayerDevicePtr ch = chooseChannel();
   startWithHandle(9301);
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return !starts.empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !starts.empty(); }));
   const Start &s = starts.front();
   EXPECT_EQ(s.lh, 9301);
   EXPECT_EQ(s.ch1, 2);
@@ -522,16 +522,16 @@ TEST_F(RecordWndDownload, AStallRestartsTenSecondsEarlierIntoANewFileAndGivesUpA
   chooseChannel();
   startWithHandle(9302);
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return !starts.empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !starts.empty(); }));
   progress(9302, "<RESPONSE_PARAM Timestamp=\"" + timestamp(10, 2) + "\"/>");
-  ASSERT_TRUE(waitFor([&] { return starts.size() >= 2; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return starts.size() >= 2; }, 3000));
   // The restart: ten seconds before the position, the same end, a new file.
   EXPECT_EQ(starts[1].start, QDate::currentDate().toString("yyyyMMdd").toStdString() + "100150");
   EXPECT_EQ(starts[1].end, starts[0].end);
   EXPECT_NE(starts[1].path, starts[0].path);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(starts[0].path)));
   // The device never gets further: three restarts, then the failure.
-  ASSERT_TRUE(waitFor([&] { return !wnd->downloading(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 5000));
   EXPECT_EQ(starts.size(), 4u);
   EXPECT_EQ(wnd->stallRestarts(), 3);
   EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
@@ -543,8 +543,8 @@ TEST_F(RecordWndDownload, FailuresAreReportedAsFailuresNotAsCancelled) {
   chooseChannel();
   startResult = -5;
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return !starts.empty(); }));
-  ASSERT_TRUE(waitFor([&] { return wnd->findChild<QMessageBox *>("record_warning") != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return !starts.empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return wnd->findChild<QMessageBox *>("record_warning") != nullptr; }));
   EXPECT_EQ(wnd->findChild<QMessageBox *>("record_warning")->text(), "Failed to download the video file![-5]");
   EXPECT_FALSE(wnd->downloading());
   EXPECT_EQ(wnd->lastDownloadReason(), "start failed -5");
@@ -554,14 +554,14 @@ TEST_F(RecordWndDownload, FailuresAreReportedAsFailuresNotAsCancelled) {
   startResult = 0;
   startWithHandle(9303);
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return wnd->downloading() && starts.size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && starts.size() == 2; }));
   wnd->onBtnEndDownoadClicked();
   EXPECT_EQ(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
   EXPECT_EQ(wnd->downloadProgressLabel()->text(), "download is over");
 
   // "No video in this time period": the download ends and its file goes.
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return wnd->downloading() && starts.size() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && starts.size() == 3; }));
   const QString file = QString::fromStdString(starts.back().path);
   ASSERT_TRUE(QFile::exists(file));
   progress(9303, "<RESPONSE_PARAM Timestamp=\"" + timestamp(9, 58) + "\"/>");
@@ -579,7 +579,7 @@ TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevic
   wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
   wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return wnd->downloading() && !starts.empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
   EXPECT_EQ(cloudIds.front(), "CLOUD1");
   const QString file = QString::fromStdString(starts.front().path);
 
@@ -612,7 +612,7 @@ TEST_F(RecordWndDownload, CloudDownloadWithoutProgressEndsWithTheWarning) {
   wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
   wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
   wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(waitFor([&] { return wnd->findChild<QMessageBox *>("record_warning") != nullptr; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->findChild<QMessageBox *>("record_warning") != nullptr; }, 3000));
   EXPECT_EQ(wnd->findChild<QMessageBox *>("record_warning")->text(), "Failed to download the video file!");
   EXPECT_FALSE(wnd->downloading());
   EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
@@ -682,7 +682,7 @@ TEST_F(RecordWndEntries, StopAllReturnsToIdleAndShutdownDetaches) {
 TEST_F(RecordWndEntries, PlayingIntoAGapMovesOnAndPastTheLastRecordEnds) {
   PlayerDevicePtr d = addEntry("CAMG", 0);
   wnd->clickDevice(d);
-  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueryTimers() == 0; }));  // its (unanswered) search went out
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueryTimers() == 0; }));  // its (unanswered) search went out
   giveDay(d, QDate::currentDate());  // 00:00-08:00 and 09:00-24:00
   wnd->timeLine()->setRecords(d->getDayRecords(), QDate::currentDate());
   d->viewIndex.store(0);
@@ -691,13 +691,13 @@ TEST_F(RecordWndEntries, PlayingIntoAGapMovesOnAndPastTheLastRecordEnds) {
   d->pictureShown.store(true);
   // The replay reaches 08:30, between the two records.
   d->position.store(8.5 * 3600000.0);
-  ASSERT_TRUE(waitFor([&] { return wnd->seekPending(d); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->seekPending(d); }, 2000));
   EXPECT_EQ(wnd->seekTarget(d), todayAt(9, 0));
 
   // A day whose only record ends at 08:00: at 10:00 the replay ends.
   PlayerDevicePtr e = addEntry("CAMH", 0);
   wnd->clickDevice(e);
-  ASSERT_TRUE(waitFor([&] { return wnd->pendingQueryTimers() == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueryTimers() == 0; }));
   e->currentDay = QDate::currentDate().toString("yyyyMMdd").toStdString();
   e->dayStartTime = todayAt(0, 0);
   auto r = std::make_shared<ArchiveRecord>();
@@ -710,7 +710,7 @@ TEST_F(RecordWndEntries, PlayingIntoAGapMovesOnAndPastTheLastRecordEnds) {
   e->playState.store(0);
   e->pictureShown.store(true);
   e->position.store(10.0 * 3600000.0);
-  ASSERT_TRUE(waitFor([&] { return e->playState.load() == 7; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return e->playState.load() == 7; }, 2000));
   EXPECT_TRUE(wnd->hintText().startsWith("The playback data has ended")) << wnd->hintText().toStdString();
 }
 

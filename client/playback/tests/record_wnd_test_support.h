@@ -18,7 +18,6 @@
 namespace rwtest {
 
 using dt::settle;
-using dt::waitFor;
 
 inline qint64 todayAt(int h, int m, int s = 0) {
   return QDateTime(QDate::currentDate(), QTime(h, m, s)).toMSecsSinceEpoch();
@@ -69,7 +68,7 @@ class RecordWndDevsim : public ::testing::Test {
   // The NVR logged in, with its four channel entries online.
   void addNvr() {
     addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
       PlayerDevicePtr c = g->findDevice("NVR1-CH-4");
       PlayerDevicePtr n = g->findDevice("NVR1");
       return c && n && n->online && c->online;
@@ -78,7 +77,7 @@ class RecordWndDevsim : public ::testing::Test {
   // Clicks the device and waits until its view shows its pictures.
   bool clickAndPlay(const PlayerDevicePtr &d, int timeoutMs = 15000) {
     wnd->clickDevice(d);
-    return waitFor([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, timeoutMs);
+    return waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, timeoutMs);
   }
 
   oltest::Devsim sim;

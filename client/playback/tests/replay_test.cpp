@@ -37,7 +37,7 @@ class LocalReplay : public RecordTree {
   bool playFirst(const char *id) {
     wnd->onTreeDeviceClicked(id);
     PlayerDevicePtr d = g->findLocalDevice(id);
-    return d && waitFor([&] { return wnd->tree()->isEnabled() && d->playState.load() == 0; });
+    return d && waitUntil([&] { return wnd->tree()->isEnabled() && d->playState.load() == 0; });
   }
   VideoWidget *view(int i) { return qobject_cast<VideoWidget *>(wnd->viewWidget(i)); }
 
@@ -53,7 +53,7 @@ TEST_F(LocalReplay, PlayStatesSeekAndEndOfFile) {
   EXPECT_EQ(cam->viewIndex.load(), 0);
   EXPECT_EQ(wnd->getViewDevice(0), cam);
   EXPECT_TRUE(wnd->button("btn_play")->isEnabled());
-  ASSERT_TRUE(waitFor([&] { return view(0)->framesReceived.load() > 0; })) << "pictures reach view 0";
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 0; })) << "pictures reach view 0";
 
   // Pause and play.
   wnd->onBtnPlayClicked(false);
@@ -78,11 +78,11 @@ TEST_F(LocalReplay, PlayStatesSeekAndEndOfFile) {
   EXPECT_EQ(cam->speed.load(), 4);
 
   // End of the first file: the next record plays in the same view at the same speed.
-  ASSERT_TRUE(waitFor([&] { return cam->getCurrentRecord() != first && cam->playState.load() == 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return cam->getCurrentRecord() != first && cam->playState.load() == 0; }, 10000));
   EXPECT_EQ(cam->viewIndex.load(), 0);
   EXPECT_EQ(cam->speed.load(), 4);
   // End of the last: paused with rendering stopped.
-  ASSERT_TRUE(waitFor([&] { return cam->playState.load() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return cam->playState.load() == 1; }, 10000));
   EXPECT_FALSE(wnd->button("btn_play")->isChecked());
   EXPECT_EQ(wnd->button("btn_play")->toolTip(), "Play");
 
@@ -113,11 +113,11 @@ TEST_F(LocalReplay, SingleFrameRenderTimeoutAndStartFailure) {
   EXPECT_EQ(cam->playState.load(), 0);
 
   // A view without pictures restarts the replay where it was (7, then 0).
-  ASSERT_TRUE(waitFor([&] { return cam->position.load() > 0; }));
+  ASSERT_TRUE(waitUntil([&] { return cam->position.load() > 0; }));
   wnd->onRenderTimeout(0);
   EXPECT_EQ(cam->playState.load(), 7);
   EXPECT_EQ(wnd->getViewDevice(0), cam) << "the view stays held for the restart";
-  ASSERT_TRUE(waitFor([&] { return cam->playState.load() == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return cam->playState.load() == 0; }));
   EXPECT_EQ(cam->viewIndex.load(), 0);
 
   // A record whose file is gone fails to start: stopped, no view.
@@ -135,12 +135,12 @@ TEST_F(LocalReplay, CaptureIntoThePictureFolderTwiceInOneSecond) {
   PlayerDevicePtr cam = addCamera("CAMC", 9302);
   ASSERT_FALSE(addRecording(cam, 'C', today, QTime(11, 0, 0), 250).isEmpty());
   ASSERT_TRUE(playFirst("CAMC"));
-  ASSERT_TRUE(waitFor([&] { return view(0)->framesReceived.load() > 2; }));
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 2; }));
   wnd->captureView(cam);
-  ASSERT_TRUE(waitFor([&] { return !wnd->lastCapture().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->lastCapture().isEmpty(); }));
   const QString one = wnd->lastCapture();
   wnd->captureView(cam);
-  ASSERT_TRUE(waitFor([&] { return wnd->lastCapture() != one; }));
+  ASSERT_TRUE(waitUntil([&] { return wnd->lastCapture() != one; }));
   const QString two = wnd->lastCapture();
   const QString folder = QString::fromStdString(g->pictureFolder());
   for (const QString &p : {one, two}) {
@@ -165,13 +165,13 @@ TEST_F(LocalReplay, FourViewsPlayAtOnce) {
   }
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(wnd->getViewDevice(i), cams[static_cast<size_t>(i)]);
-    ASSERT_TRUE(waitFor([&] { return view(i)->framesReceived.load() > 3; })) << i;
+    ASSERT_TRUE(waitUntil([&] { return view(i)->framesReceived.load() > 3; })) << i;
   }
   EXPECT_TRUE(wnd->calendar()->isMarked(today) ||
-              waitFor([&] { return wnd->calendar()->isMarked(today); }));
+              waitUntil([&] { return wnd->calendar()->isMarked(today); }));
   const QByteArray shot = qgetenv("KALMORA_SHOT");
   if (!shot.isEmpty()) {
-    waitFor([] { return false; }, 600);  // a few refreshes
+    waitUntil([] { return false; }, 600);  // a few refreshes
     wnd->grab().save(QString::fromUtf8(shot));
   }
   // One view: only the selected one shows.

@@ -41,7 +41,7 @@ class VideoWndPlayTest : public ::testing::TestWithParam<int> {
     registry.addDevInfo(fieldText(rec->key), rec);
     vm.login(rec.get());
     g->addDevice(rec.get());
-    ASSERT_TRUE(waitFor([&] { return g->findDevice("NVR7-CH-4") != nullptr && g->findDevice("NVR7")->online; }));
+    ASSERT_TRUE(waitUntil([&] { return g->findDevice("NVR7-CH-4") != nullptr && g->findDevice("NVR7")->online; }));
     for (int i = 0; i < 4; ++i) ch[i] = g->findDevice(("NVR7-CH-" + std::to_string(i + 1)).c_str());
   }
   void TearDown() override {
@@ -97,7 +97,7 @@ TEST_P(VideoWndPlayTest, FourNvrChannelsPlayInTheViewsUnderTheTimeLine) {
   // The day's records of channel 1 on the time line.
   ch[0]->currentDay = today;
   ASSERT_EQ(ch[0]->searchRemoteDayRecords(), 0);
-  ASSERT_TRUE(waitFor([&] { return !ch[0]->getDayRecords().empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !ch[0]->getDayRecords().empty(); }));
   timeLine->setDate(QDateTime::currentMSecsSinceEpoch());
   timeLine->setRecords(ch[0]->getDayRecords());
 
@@ -123,9 +123,9 @@ TEST_P(VideoWndPlayTest, FourNvrChannelsPlayInTheViewsUnderTheTimeLine) {
   refresh.start(40);
   for (int i = 0; i < 4; ++i) {
     if (VideoWidget *v = wnd->glRender(i))
-      EXPECT_TRUE(waitFor([&] { return v->framesDrawn >= 10; }, 15000)) << "view " << i;
+      EXPECT_TRUE(waitUntil([&] { return v->framesDrawn >= 10; }, 15000)) << "view " << i;
     else
-      EXPECT_TRUE(waitFor([&] { return wnd->d3dRender(i)->lastFrameMs.load() != 0; }, 15000)) << "view " << i;
+      EXPECT_TRUE(waitUntil([&] { return wnd->d3dRender(i)->lastFrameMs.load() != 0; }, 15000)) << "view " << i;
   }
   EXPECT_TRUE(wnd->isRenderPlaying(0));
 

@@ -88,7 +88,7 @@ class PtzDevsim : public ::testing::Test {
     d->devPort = port;
     EXPECT_EQ(reg.addDevInfo(fieldText(d->key), d), 0);
     EXPECT_EQ(vm.login(d.get()), 0);
-    EXPECT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 10000));
     d->devIsOnline = 1;
     return d;
   }
@@ -99,7 +99,7 @@ class PtzDevsim : public ::testing::Test {
   }
   // Waits until devsim has taken n more commands on that channel.
   bool waitCommands(const char* dev, int channel, long long n) {
-    return oltest::waitUntil([&] { return state(dev, channel).getInt("commands", -1) >= n; }, 5000);
+    return waitUntil([&] { return state(dev, channel).getInt("commands", -1) >= n; }, 5000);
   }
   // Hands the answers that arrived to the panel, as the main window does.
   void pump() {
@@ -116,16 +116,12 @@ class PtzDevsim : public ::testing::Test {
       panel->onPTZResponse(&m, false);
     }
   }
+  // Waits until pred holds, handing the device's answers to the panel meanwhile.
   bool pumpUntil(const std::function<bool()>& pred) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-      if (t.elapsed() > 5000) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(5);
+    return waitUntil([&] {
       pump();
-    }
-    return true;
+      return pred();
+    }, 5000);
   }
   QPushButton* button(const char* name) { return panel->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
@@ -214,14 +210,14 @@ TEST_F(PtzDevsim, AnNvrChannelsListReachesThatChannelOnly) {
   // Channel 3 keeps presets 5 and 6, channel 2 only 1.
   ASSERT_EQ(ptzsend::command(ch2, ptztext::setPreset("1")), 0);
   for (const char* p : {"5", "6"}) ASSERT_EQ(ptzsend::command(ch3, ptztext::setPreset(p)), 0);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("NVR1", 2).getString("presets") == "5,6"; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return state("NVR1", 2).getString("presets") == "5,6"; }, 5000))
       << sim.control("ptz NVR1 2");
 
   // Channel 2 asks; the user has moved on to channel 3 when the list comes.
   current = ch2;
   panel->resetForCurrentDevice();
   ASSERT_EQ(ptzsend::command(ch2, ptztext::request("GetPresetList")), 0);
-  ASSERT_TRUE(oltest::waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     std::lock_guard<std::mutex> l(g_m);
     return !g_answers.empty();
   }, 5000));
@@ -245,7 +241,7 @@ TEST_F(PtzDevsim, AddCallDeleteAndGuardPresets) {
   AddPresetDlg* add = page->addDialog();
   add->m_cbBoxPreset->setCurrentIndex(4);
   QTest::mouseClick(add->m_btnOK, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getString("presets") == "5"; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getString("presets") == "5"; }, 5000));
   ASSERT_TRUE(pumpUntil([&] { return panel->presets().size() == 1; }));
   EXPECT_EQ(page->model()->rowCount(), 1);
   EXPECT_EQ(page->model()->item(0)->text(), "Preset point:5");
@@ -254,17 +250,17 @@ TEST_F(PtzDevsim, AddCallDeleteAndGuardPresets) {
   // Move away, call preset 5: back where it was stored.
   QTest::mousePress(button("m_btnLeft"), Qt::LeftButton);
   QTest::mouseRelease(button("m_btnLeft"), Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("pan") != pan5; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getInt("pan") != pan5; }, 5000));
   page->listView()->setCurrentIndex(page->model()->index(0, 0));
   QTest::mouseClick(page->m_btnPresetRun, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("pan") == pan5; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getInt("pan") == pan5; }, 5000));
 
   // The watch position: set to 5, read back through the guard answer.
   QTest::mouseClick(page->m_btnPresetWatch, Qt::LeftButton);
   WatchPresetDlg* watch = page->watchDialog();
   watch->m_listview->setCurrentIndex(watch->model()->index(0, 0));
   QTest::mouseClick(watch->m_btnSet, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("guard_preset") == 5; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getInt("guard_preset") == 5; }, 5000));
   QTest::mouseClick(watch->m_btnGet, Qt::LeftButton);
   ASSERT_TRUE(pumpUntil([&] { return watch->model()->item(0)->text().endsWith("(watch postion)"); }));
 
@@ -272,7 +268,7 @@ TEST_F(PtzDevsim, AddCallDeleteAndGuardPresets) {
   page->listView()->setCurrentIndex(page->model()->index(0, 0));
   QTest::mouseClick(page->m_btnPresetDelte, Qt::LeftButton);
   EXPECT_EQ(page->model()->rowCount(), 0);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getString("presets").empty(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getString("presets").empty(); }, 5000));
   ASSERT_TRUE(pumpUntil([&] { return panel->presets().isEmpty(); }));
 }
 
@@ -299,7 +295,7 @@ TEST_F(PtzDevsim, CruiseRouteEditedRunAndStopped) {
   ed->m_cbbAddPreset->setCurrentIndex(1);
   ed->m_leStayTime->setText("12");
   QTest::mouseClick(ed->m_btnAdd, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("orbits") == 1; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getInt("orbits") == 1; }, 5000));
   // The device's list now holds the point of route 1.
   ASSERT_TRUE(pumpUntil([&] { return panel->normalLineData().size() == 1; }))
       << sim.control("ptz CAM1 0") << " points " << panel->normalLineData().size();
@@ -309,9 +305,9 @@ TEST_F(PtzDevsim, CruiseRouteEditedRunAndStopped) {
 
   page->listView()->setCurrentIndex(page->model()->index(0, 0));
   QTest::mouseClick(page->m_btnCruiseRun, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getBool("orbiting"); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getBool("orbiting"); }, 5000));
   QTest::mouseClick(page->m_btnCruiseStop, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return !state("CAM1").getBool("orbiting"); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !state("CAM1").getBool("orbiting"); }, 5000));
 }
 
 TEST_F(PtzDevsim, TrackRecordedRunAndStopped) {
@@ -324,18 +320,18 @@ TEST_F(PtzDevsim, TrackRecordedRunAndStopped) {
   QTest::mouseClick(page->m_btnOrbitEdit, Qt::LeftButton);
   PTZOrbitEditWidget* ed = page->editor();
   QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getBool("locus_recording"); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getBool("locus_recording"); }, 5000));
   QTest::mousePress(button("m_btnRight"), Qt::LeftButton);
   QTest::mouseRelease(button("m_btnRight"), Qt::LeftButton);
   QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getInt("loci") == 1; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getInt("loci") == 1; }, 5000));
   EXPECT_FALSE(state("CAM1").getBool("locus_recording"));
 
   page->listView()->setCurrentIndex(page->model()->index(0, 0));
   QTest::mouseClick(page->m_btnOrbitRun, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return state("CAM1").getBool("locus_running"); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getBool("locus_running"); }, 5000));
   QTest::mouseClick(page->m_btnOrbitStop, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return !state("CAM1").getBool("locus_running"); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !state("CAM1").getBool("locus_running"); }, 5000));
 }
 
 }  // namespace

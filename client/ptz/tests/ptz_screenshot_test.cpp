@@ -21,6 +21,7 @@
 #include "ptz/mainview_ptz_widget.h"
 #include "ptz/ptz_preset_widget.h"
 #include "render/render_switches.h"
+#include "testenv/wait_until.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ class RealPaneServices : public FakeServices {
     return GridServices::createPane(grid, index, d3d);
   }
 };
-
-template <class Cond>
-bool pumpUntil(Cond cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return cond();
-}
 
 TEST(PtzScreenshot, PanelBesideAPlayingPane) {
   g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
@@ -63,7 +56,7 @@ TEST(PtzScreenshot, PanelBesideAPlayingPane) {
   cam->capPtzOrbitLocusLocate = true;
   ASSERT_EQ(registry.addDevInfo(fieldText(cam->key), cam), 0);
   ASSERT_EQ(vm.login(cam.get()), 0);
-  ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 10000));
   cam->devIsOnline = 1;
 
   QWidget window;
@@ -90,7 +83,7 @@ TEST(PtzScreenshot, PanelBesideAPlayingPane) {
   grid->setSplitScreen(1, false);
   grid->setSelectedPane(0);
   ASSERT_EQ(grid->startPreview(cam.get()), 0);
-  ASSERT_TRUE(pumpUntil([&] { return grid->getRenderingPaneCount() == 1; }, 30000));
+  ASSERT_TRUE(waitUntil([&] { return grid->getRenderingPaneCount() == 1; }, 30000));
 
   // The panel steers the pane's camera.
   ORV_DEV_INFO* dev = nullptr;
@@ -98,14 +91,14 @@ TEST(PtzScreenshot, PanelBesideAPlayingPane) {
   ASSERT_EQ(dev, cam.get());
   auto* up = panel->findChild<QPushButton*>(QStringLiteral("m_btnUp"));
   QTest::mousePress(up, Qt::LeftButton);
-  ASSERT_TRUE(oltest::waitUntil([&] { return sim.control("ptz PTZCAM 0").find("\"motion\":\"up\"") != std::string::npos; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return sim.control("ptz PTZCAM 0").find("\"motion\":\"up\"") != std::string::npos; }, 5000));
   QTest::mouseRelease(up, Qt::LeftButton);
   ptzsend::action(cam.get(), ptztext::setPreset("1"));
   ptzsend::action(cam.get(), ptztext::setPreset("2"));
   panel->resetForCurrentDevice();
   VEC_PTZPRESET list{PTZPRESET_INFO::fromText("1"), PTZPRESET_INFO::fromText("2")};
   panel->presetPage()->setPresetList(list);
-  pumpUntil([] { return false; }, 1500);  // a few pictures more
+  waitUntil([] { return false; }, 1500);  // a few pictures more
 
   // The page buttons' texts are whole in the narrow panel.
   for (const char* name : {"m_btnPreset", "m_btnOrbit", "m_btnCruise"}) {
@@ -125,10 +118,3 @@ TEST(PtzScreenshot, PanelBesideAPlayingPane) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

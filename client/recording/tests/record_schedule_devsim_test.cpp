@@ -65,7 +65,7 @@ class ScheduleDevsim : public PageTest {
     d->devChannelStates = std::string(static_cast<size_t>(channels), '1');
     EXPECT_EQ(registry.addDevInfo(QString::fromUtf8(d->key), d), 0);
     EXPECT_EQ(vm.login(d.get()), 0);
-    EXPECT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 10000));
     d->devIsOnline = 1;
     if (channels > 0) {
       registry.createChannelDevInfos(d.get());

@@ -388,8 +388,8 @@ TEST_F(SchedulePage, AForcedStopSwitchesOffAndTellsWhy) {
   ModalAnswerer answer;
   std::thread scheduleThread([this] { emit engine().recordScheduleToStop("Night", 2); });
   scheduleThread.join();
-  EXPECT_TRUE(waitFor([&] { return !engine().isRecordScheduleRunning("Night"); }));
-  EXPECT_TRUE(waitFor([&] { return answer.texts.size() == 1; }));
+  EXPECT_TRUE(waitUntil([&] { return !engine().isRecordScheduleRunning("Night"); }));
+  EXPECT_TRUE(waitUntil([&] { return answer.texts.size() == 1; }));
   EXPECT_EQ(answer.texts.value(0), "There is not enough disk space, the video will stop.");
   EXPECT_EQ(page->onButton()->text(), "Start");
   EXPECT_EQ(stored("Night").iTurnOn, 0);
@@ -424,7 +424,7 @@ TEST_F(SchedulePage, AVanishedSavePathIsTold) {
     // A second, later event marks the end of the first one's handling.
     bool done = false;
     QTimer::singleShot(50, [&] { done = true; });
-    EXPECT_TRUE(waitFor([&] { return done && answer.texts.size() >= c.texts.size(); }));
+    EXPECT_TRUE(waitUntil([&] { return done && answer.texts.size() >= c.texts.size(); }));
     EXPECT_EQ(answer.texts, c.texts) << c.name << " " << c.available;
     EXPECT_TRUE(engine().isRecordScheduleRunning("Night"));
     EXPECT_EQ(page->onButton()->text(), "Stop");
@@ -683,7 +683,7 @@ TEST_F(SchedulePage, StoppingARemovedRecordReturnsWhileItsStrategyRuns) {
   addScheme("Night", {cam}, true);
   makePage();
   ASSERT_TRUE(engine().isRecordScheduleRunning("Night"));
-  ASSERT_TRUE(waitFor([&] { return engine().isDeviceRecording(cam); }));
+  ASSERT_TRUE(waitUntil([&] { return engine().isDeviceRecording(cam); }));
   cam->type = DEV_KIND_ONVIF;
   for (int i = 0; i < 5; ++i) page->deviceRemoved(cam);  // each returns
   EXPECT_EQ(scheme("Night").iDevCount, 1) << "no entry named this kind";

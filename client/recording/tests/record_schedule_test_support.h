@@ -30,6 +30,7 @@
 #include "recording/record_schedule.h"
 #include "recording/record_scheme.h"
 #include "recording/recording_service.h"
+#include "testenv/wait_until.h"
 
 namespace rst {
 
@@ -37,17 +38,6 @@ template <size_t N>
 inline void put(char (&field)[N], const QByteArray &text) {
   std::memset(field, 0, N);
   std::memcpy(field, text.constData(), std::min<size_t>(N - 1, static_cast<size_t>(text.size())));
-}
-
-inline bool waitFor(const std::function<bool()> &pred, int timeoutMs = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return true;
 }
 
 // Answers every modal window that opens while it lives: the handler gets the

@@ -96,7 +96,7 @@ TEST(RecordScheduleWindow, TheWindowRunsTheSwitchedOnStrategyAndShowsThePage) {
     MainWindow::setLoginDialogFactory(nullptr);  // the stand-in local login
     TUpgradeInfo none;
     emit g_clientFunction->signalCheckUpgradeVersionResult(0, QString(), none);
-    ASSERT_TRUE(oltest::waitUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
       QCoreApplication::processEvents();
       return w.page(PAGE_RECORD_SCHEDULE) != nullptr;
     }));
@@ -117,7 +117,7 @@ TEST(RecordScheduleWindow, TheWindowRunsTheSwitchedOnStrategyAndShowsThePage) {
     ASSERT_NE(page->deviceTable()->item(0, 0), nullptr);
 
     // The camera comes online and its recording starts in the strategy's root.
-    const bool recorded = oltest::waitUntil([&] {
+    const bool recorded = waitUntil([&] {
       QCoreApplication::processEvents();
       return !recordFiles(root).isEmpty();
     }, 20000);
@@ -136,19 +136,3 @@ TEST(RecordScheduleWindow, TheWindowRunsTheSwitchedOnStrategyAndShowsThePage) {
 }
 
 }  // namespace
-
-int main(int argc, char **argv) {
-  QTemporaryDir home;
-  ::setenv("KALMORA_HOME", home.path().toUtf8().constData(), 1);
-  ::setenv("KALMORA_LOCK_DIR", home.path().toUtf8().constData(), 1);
-  ::setenv("KALMORA_CLOUD_URL", "http://127.0.0.1:1", 1);
-  ::setenv("KALMORA_ANALYTICS_URL", "http://127.0.0.1:1", 1);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  initClientResources();
-  g_appDirPath = home.path();
-  initClientConfig(home.path().toStdString());
-  KalmoraClientFunction::setPinger([](const QString &, int) { return false; });
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -121,7 +121,7 @@ TEST(RecordFrameBuffer, ClosedBufferTakesNothingAndWakesItsConsumer) {
     b.waitForFrames(30000, 30000, "cam-0");
     returned = true;
   });
-  ASSERT_TRUE(rt::waitFor([&] { return b.emptyWaitMs() == 30000; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return b.emptyWaitMs() == 30000; }, 10000));
   b.close();
   consumer.join();
   EXPECT_TRUE(returned.load());
@@ -136,7 +136,7 @@ TEST(RecordFrameBuffer, WaitForFramesReleasesTheLockAndWakesOnAFrame) {
   RecordFrameBuffer b(0, 75);
   std::atomic<int> result{-1};
   std::thread consumer([&] { result = b.waitForFrames(60000, 60000, "cam-0") ? 1 : 0; });
-  ASSERT_TRUE(rt::waitFor([&] { return b.emptyWaitMs() == 60000; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return b.emptyWaitMs() == 60000; }, 10000));
   QElapsedTimer t;
   t.start();
   EXPECT_TRUE(put(b, 0, true));

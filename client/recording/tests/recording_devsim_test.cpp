@@ -89,8 +89,8 @@ class EngineDevsimTest : public ::testing::Test {
     ASSERT_EQ(registry.addDevInfo(DeviceRegistry::channelMapKey(fieldText(nvr->key), 2), ch2), 0);
     ASSERT_EQ(vm.login(cam.get()), 0);
     ASSERT_EQ(vm.login(nvr.get()), 0);
-    ASSERT_TRUE(rt::waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }));
-    ASSERT_TRUE(rt::waitFor([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 15000));
     ch2->loginHandle = nvr->loginHandle;
     cam->devIsOnline = ch2->devIsOnline = 1;
     root = tmp.path() + "/c";  // the drive
@@ -172,16 +172,16 @@ TEST_F(EngineDevsimTest, RecordsTwoChannelsForThreeFileLengths) {
   const QString camDay = dayFolder(cam, day), chDay = dayFolder(ch2, day);
   EXPECT_TRUE(camDay.endsWith("/record/127.0.0.1:" + QString::number(sim.port("CAM1")) + "/20260302/"));
   EXPECT_TRUE(chDay.contains("-CH-2/20260302/"));
-  ASSERT_TRUE(rt::waitFor([&] { return mp4s(camDay).size() == 1 && mp4s(chDay).size() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return mp4s(camDay).size() == 1 && mp4s(chDay).size() == 1; }, 20000));
   EXPECT_TRUE(cam->stream[0].bEngineRecord);
 
   // Three file lengths on the test clock: each one ends at the next key frame.
   for (int i = 1; i <= 3; ++i) {
     clock.advanceSecs(5 * 60);
-    ASSERT_TRUE(rt::waitFor([&] { return mp4s(camDay).size() == i + 1 && mp4s(chDay).size() == i + 1; }, 20000)) << i;
+    ASSERT_TRUE(waitUntil([&] { return mp4s(camDay).size() == i + 1 && mp4s(chDay).size() == i + 1; }, 20000)) << i;
   }
   // A file still being written already plays up to its last complete fragment.
-  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 20000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 20000; }, 20000));
   const QString copy = tmp.path() + "/open-copy.mp4";
   ASSERT_TRUE(QFile::copy(openFile(cam), copy));
   const Probe open = probeFile(copy);
@@ -232,10 +232,10 @@ TEST_F(EngineDevsimTest, DayChangesAtTheNextKeyFrame) {
   store.put(s);
   ASSERT_EQ(engine.startRecordSchedule("N"), 0);
   const QString oldDay = dayFolder(cam, QDate(2026, 3, 8)), newDay = dayFolder(cam, QDate(2026, 3, 9));
-  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
   clock.set(QDateTime(QDate(2026, 3, 9), QTime(0, 0, 1)));
-  ASSERT_TRUE(rt::waitFor([&] { return mp4s(newDay).size() == 1; }, 20000));
-  ASSERT_TRUE(rt::waitFor([&] { return QFile::exists(newDay + "record.idx"); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return mp4s(newDay).size() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(newDay + "record.idx"); }, 20000));
   ASSERT_EQ(engine.stopRecordSchedule("N"), 0);
 
   ASSERT_EQ(mp4s(oldDay), QStringList{"235958-vv-0.mp4"});
@@ -260,7 +260,7 @@ TEST_F(EngineDevsimTest, OfflineDeviceResumesWhenItIsBack) {
   store.put(s);
   ASSERT_EQ(engine.startRecordSchedule("O"), 0);
   const QString day = dayFolder(cam, QDate(2026, 3, 2));
-  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
   const QString first = openFile(cam);
 
   // The device goes away (as the main window marks it) and its link drops.
@@ -268,14 +268,14 @@ TEST_F(EngineDevsimTest, OfflineDeviceResumesWhenItIsBack) {
   sim.control("drop CAM1");
   clock.advanceSecs(60);
   // The device thread has seen the outage; the link comes back by itself.
-  ASSERT_TRUE(rt::waitFor([&] {
+  ASSERT_TRUE(waitUntil([&] {
     DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
     return job && job->lastStatus == 0;
-  }));
-  ASSERT_TRUE(rt::waitFor([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 20000));
+  }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 20000));
   cam->devIsOnline = 1;
-  ASSERT_TRUE(rt::waitFor([&] { return mp4s(day).size() == 2; }, 20000));
-  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return mp4s(day).size() == 2; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
   EXPECT_NE(openFile(cam), first);
   ASSERT_EQ(engine.stopRecordSchedule("O"), 0);
   const QStringList files = mp4s(day);
@@ -297,10 +297,10 @@ TEST_F(EngineDevsimTest, ARemovedRootStopsAndResumesWhenItIsBack) {
   store.put(s);
   ASSERT_EQ(engine.startRecordSchedule("G"), 0);
   const QString day = dayFolder(cam, QDate(2026, 3, 2));
-  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
 
   ASSERT_TRUE(QDir(root).removeRecursively());
-  ASSERT_TRUE(rt::waitFor([&] { return gone == 1 && !engine.isDeviceRecording(cam.get()); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return gone == 1 && !engine.isDeviceRecording(cam.get()); }, 20000));
   EXPECT_EQ(cam->stream[0].iRecordHandle, 0);
   EXPECT_FALSE(QFileInfo::exists(root)) << "the root was made again";
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
@@ -308,7 +308,7 @@ TEST_F(EngineDevsimTest, ARemovedRootStopsAndResumesWhenItIsBack) {
 
   clock.advanceSecs(60);
   ASSERT_TRUE(QDir().mkpath(root));
-  ASSERT_TRUE(rt::waitFor([&] { return back == 1 && QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return back == 1 && QFileInfo(openFile(cam)).size() > 5000; }, 20000));
   ASSERT_EQ(engine.stopRecordSchedule("G"), 0);
   const QStringList files = mp4s(day);
   ASSERT_EQ(files.size(), 1);
@@ -345,9 +345,9 @@ TEST_F(EngineDevsimTest, ANearlyFullRootKeepsTheOpenFileAndTheDay) {
   store.put(s);
   ASSERT_EQ(engine.startRecordSchedule("F"), 0);
   const QString day = dayFolder(cam, QDate(2026, 3, 2));
-  ASSERT_TRUE(rt::waitFor([&] { return mp4s(day).size() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return mp4s(day).size() == 1; }, 20000));
   clock.advanceSecs(5 * 60);
-  ASSERT_TRUE(rt::waitFor([&] { return mp4s(day).size() == 2 && QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return mp4s(day).size() == 2 && QFileInfo(openFile(cam)).size() > 5000; }, 20000));
   {
     QFile big(day + "120000-vv-0.mp4");  // an earlier recording of the day, 2 GiB (sparse)
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -363,16 +363,16 @@ TEST_F(EngineDevsimTest, ANearlyFullRootKeepsTheOpenFileAndTheDay) {
 
   capacity = used() + gib + gib / 2;  // 1.5 GiB free
   diskCheck();
-  ASSERT_TRUE(rt::waitFor([&] { return !QFileInfo::exists(day + "120000-vv-0.mp4"); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(day + "120000-vv-0.mp4"); }, 20000));
   EXPECT_EQ(mp4s(day), (QStringList{"130700-av-0.mp4", "131200-av-0.mp4"}));
   EXPECT_EQ(openFile(cam), open);
   const qint64 before = QFileInfo(open).size();
-  ASSERT_TRUE(rt::waitFor([&] { return QFileInfo(open).size() > before; }, 20000)) << "recording goes on";
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(open).size() > before; }, 20000)) << "recording goes on";
   EXPECT_EQ(stopReason, 0);
 
   capacity = used() + gib + gib / 2;  // full again, and only small files to delete
   diskCheck();
-  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("F") == RecordEngine::ScheduleState::EndedItself; },
+  ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("F") == RecordEngine::ScheduleState::EndedItself; },
                           20000));
   EXPECT_EQ(stopReason, int(RecordEngine::kStopNoSpaceAfterDelete));
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));

@@ -124,12 +124,12 @@ TEST_F(ScheduleTest, StartStopAndNamesWithoutAStrategy) {
   ASSERT_EQ(engine.startRecordSchedule("A"), 0);  // logged, nothing changes
   EXPECT_EQ(engine.startedRecordSchedules(), QStringList{"A"});
   EXPECT_TRUE(engine.isRecordScheduleRunning(&s));
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
 
   // A name no strategy has: started, ends by itself, stays until stopped.
   ASSERT_EQ(engine.startRecordSchedule("nope"), 0);
   EXPECT_TRUE(engine.isRecordScheduleRunning("nope"));
-  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("nope") == RecordEngine::ScheduleState::EndedItself; }));
+  ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("nope") == RecordEngine::ScheduleState::EndedItself; }, 15000));
   EXPECT_EQ(engine.stopRecordSchedule("nope"), 0);
   EXPECT_EQ(engine.scheduleState("nope"), RecordEngine::ScheduleState::NotStarted);
 
@@ -140,10 +140,10 @@ TEST_F(ScheduleTest, StartStopAndNamesWithoutAStrategy) {
 
   // A strategy deleted while it runs ends by itself and stops its devices.
   ASSERT_EQ(engine.startRecordSchedule("A"), 0);
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   store.remove("A");
   engine.notifyRecordSchemeChanged(&s);
-  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("A") == RecordEngine::ScheduleState::EndedItself; }));
+  ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("A") == RecordEngine::ScheduleState::EndedItself; }, 15000));
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
 }
 
@@ -182,7 +182,7 @@ TEST_F(ScheduleTest, WeekTableDecidesWhenTheChannelsRecord) {
     SCOPED_TRACE(st.at.toString(Qt::ISODate).toStdString());
     clock.set(st.at);
     engine.notifyRecordSchemeChanged(&s);
-    EXPECT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()) == st.records; }));
+    EXPECT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()) == st.records; }, 15000));
   }
 }
 
@@ -199,9 +199,9 @@ TEST_F(ScheduleTest, FullRootsMoveToTheNextThenStopByPolicy) {
   setFree(small, 3 * GiB);
   setFree(big, 10 * GiB);
   ASSERT_EQ(engine.startRecordSchedule("R"), 0);
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   // The start orders the roots by free space and writes the strategy back.
-  ASSERT_TRUE(rt::waitFor([&] { return fieldText(store.get("R").szStoragePath[0]) == big; }));
+  ASSERT_TRUE(waitUntil([&] { return fieldText(store.get("R").szStoragePath[0]) == big; }, 15000));
   EXPECT_EQ(fieldText(store.get("R").szStoragePath[1]), small);
   EXPECT_GE(store.saves, 1);
   EXPECT_EQ(engine.currentStoragePathIndex("R"), 0);
@@ -210,12 +210,12 @@ TEST_F(ScheduleTest, FullRootsMoveToTheNextThenStopByPolicy) {
   nextDiskCheck("R");
   setFree(big, 2 * GiB + GiB / 2);  // 2.5 GiB counts as 2: full
   nextDiskCheck("R");
-  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("R") == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return engine.currentStoragePathIndex("R") == 1; }, 15000));
   EXPECT_TRUE(stopsSeen().empty());  // moving on is silent
 
   setFree(small, GiB);
   nextDiskCheck("R");
-  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("R") == RecordEngine::ScheduleState::EndedItself; }));
+  ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("R") == RecordEngine::ScheduleState::EndedItself; }, 15000));
   ASSERT_EQ(stopsSeen().size(), 1u);
   EXPECT_EQ(stopsSeen()[0], std::make_pair(std::string("R"), int(RecordEngine::kStopDiskFull)));
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
@@ -247,14 +247,14 @@ TEST_F(ScheduleTest, DeletePolicyRemovesOnlyTheOldestDayOfEachChannel) {
   setFree(r1, 2 * GiB);
   setFree(r2, 2 * GiB);
   ASSERT_EQ(engine.startRecordSchedule("D"), 0);
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));  // the loop runs
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));  // the loop runs
   nextDiskCheck("D");  // r1 full: on to r2
-  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return engine.currentStoragePathIndex("D") == 1; }, 15000));
   setFree(r1, 5 * GiB);  // what the deletion will have freed, asked after it
   nextDiskCheck("D");    // r2 full and last: delete, then r1 has room again
   // The pass ends with the last root; then the devices record on the first.
-  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 0; }));
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.currentStoragePathIndex("D") == 0; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   EXPECT_FALSE(QFileInfo::exists(r1 + "/record/cam/20260101"));
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/20260102"));
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/cam/notes"));
@@ -272,9 +272,9 @@ TEST_F(ScheduleTest, DeletePolicyRemovesOnlyTheOldestDayOfEachChannel) {
   setFree(r1, GiB / 2);
   setFree(r2, GiB / 2);
   nextDiskCheck("D");
-  ASSERT_TRUE(rt::waitFor([&] { return engine.currentStoragePathIndex("D") == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return engine.currentStoragePathIndex("D") == 1; }, 15000));
   nextDiskCheck("D");
-  ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("D") == RecordEngine::ScheduleState::EndedItself; }));
+  ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("D") == RecordEngine::ScheduleState::EndedItself; }, 15000));
   ASSERT_EQ(stopsSeen().size(), 1u);
   EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
   // The second pass took the next oldest day and still nothing else.
@@ -304,10 +304,10 @@ TEST_F(ScheduleTest, UnusableRootsAreNeverUsed) {
     store.put(s);
     setFree(root, 0);
     ASSERT_EQ(engine.startRecordSchedule("E"), 0);
-    ASSERT_TRUE(rt::waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
       std::lock_guard<std::mutex> l(m);
       return !told.empty();
-    }));
+    }, 15000));
     for (int i = 0; i < 3; ++i) nextDiskCheck("E");
     EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
     EXPECT_EQ(engine.scheduleState("E"), RecordEngine::ScheduleState::Running);
@@ -347,19 +347,19 @@ TEST_F(ScheduleTest, AVanishedRootStopsItsChannelsUntilItIsBack) {
   store.put(s);
   setFree(root, 50 * GiB);
   ASSERT_EQ(engine.startRecordSchedule("V"), 0);
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   EXPECT_TRUE(QFileInfo(root + "/record").isDir());
 
   ASSERT_TRUE(QDir(root).removeRecursively());
-  ASSERT_TRUE(rt::waitFor([&] { return !engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return !engine.isDeviceRecording(cam.get()); }, 15000));
   for (int i = 0; i < 3; ++i) nextDiskCheck("V");
   EXPECT_FALSE(QFileInfo::exists(root)) << "a root that went away is never made again";
-  EXPECT_TRUE(rt::waitFor([&] { return toldSoFar() == std::vector<bool>{false}; }));
+  EXPECT_TRUE(waitUntil([&] { return toldSoFar() == std::vector<bool>{false}; }, 15000));
   EXPECT_EQ(engine.scheduleState("V"), RecordEngine::ScheduleState::Running);
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
 
   ASSERT_TRUE(QDir().mkpath(root));
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   EXPECT_EQ(toldSoFar(), (std::vector<bool>{false, true}));
   EXPECT_TRUE(stopsSeen().empty());
   engine.stopRecordSchedule("V");
@@ -384,17 +384,17 @@ TEST_F(ScheduleTest, AVanishedRootStopsItsChannelsUntilItIsBack) {
     told.clear();
   }
   ASSERT_EQ(engine.startRecordSchedule("V"), 0);
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   ASSERT_TRUE(QFileInfo(shm.path() + "/record").isDir());
   ASSERT_TRUE(QFile::remove(mount));  // the drive goes: its mount point is left
   ASSERT_TRUE(QFile::link(empty, mount));
-  ASSERT_TRUE(rt::waitFor([&] { return !engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return !engine.isDeviceRecording(cam.get()); }, 15000));
   for (int i = 0; i < 3; ++i) nextDiskCheck("V");
   EXPECT_TRUE(QDir(empty).isEmpty()) << "nothing is written under the empty mount point";
-  EXPECT_TRUE(rt::waitFor([&] { return toldSoFar() == std::vector<bool>{false}; }));
+  EXPECT_TRUE(waitUntil([&] { return toldSoFar() == std::vector<bool>{false}; }, 15000));
   ASSERT_TRUE(QFile::remove(mount));  // and comes back
   ASSERT_TRUE(QFile::link(shm.path(), mount));
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   EXPECT_EQ(toldSoFar(), (std::vector<bool>{false, true}));
 }
 
@@ -407,7 +407,7 @@ TEST_F(ScheduleTest, QuittingStopsEveryStrategy) {
   store.put(s);
   setFree(tmp.path(), 50 * GiB);
   ASSERT_EQ(engine.startRecordSchedule("Q"), 0);
-  ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
   EXPECT_FALSE(engine.isRecordScheduleRunning("Q"));
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
@@ -480,7 +480,7 @@ TEST_F(ScheduleTest, NearlyFullRootKeepsTheDayBeingWritten) {
       stops.clear();
     }
     ASSERT_EQ(engine.startRecordSchedule("T"), 0);
-    ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+    ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
     nextDiskCheck("T");
     QStringList want;
     for (const char *l : c.left) want << l;
@@ -492,16 +492,16 @@ TEST_F(ScheduleTest, NearlyFullRootKeepsTheDayBeingWritten) {
       return out;
     };
     if (c.stops) {
-      ASSERT_TRUE(rt::waitFor([&] { return engine.scheduleState("T") == RecordEngine::ScheduleState::EndedItself; }));
+      ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("T") == RecordEngine::ScheduleState::EndedItself; }, 15000));
       ASSERT_EQ(stopsSeen().size(), 1u);
       EXPECT_EQ(stopsSeen()[0], std::make_pair(std::string("T"), int(RecordEngine::kStopNoSpaceAfterDelete)));
       EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
       EXPECT_EQ(left(), want);
     } else {
-      ASSERT_TRUE(rt::waitFor([&] { return left() == want; })) << left().join(' ').toStdString();
+      ASSERT_TRUE(waitUntil([&] { return left() == want; }, 15000)) << left().join(' ').toStdString();
       // The root has room now: later checks delete nothing more.
       for (int i = 0; i < 3; ++i) nextDiskCheck("T");
-      ASSERT_TRUE(rt::waitFor([&] { return engine.isDeviceRecording(cam.get()); }));
+      ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
       EXPECT_EQ(left(), want);
       EXPECT_TRUE(stopsSeen().empty());
       EXPECT_EQ(engine.scheduleState("T"), RecordEngine::ScheduleState::Running);

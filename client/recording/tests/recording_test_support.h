@@ -22,19 +22,9 @@
 #include "core/dev_info.h"
 #include "record_engine_p.h"
 #include "recording/record_engine.h"
+#include "testenv/wait_until.h"
 
 namespace rt {
-
-inline bool waitFor(const std::function<bool()> &pred, int timeoutMs = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > timeoutMs) return pred();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(5);
-  }
-  return true;
-}
 
 // The strategy list as the engine's threads see it.
 class MemorySchemeStore : public RecordSchemeStore {

@@ -331,6 +331,6 @@ TEST_F(RecordWriterTest, StopReturnsWhileAWriteIsStuck) {
   ASSERT_TRUE(returned) << "stop() waited for the stuck write";
   EXPECT_EQ(stopped.get(), 0);
   // The write finished the file it began once it came back.
-  ASSERT_TRUE(rt::waitFor([&] { return files() == QStringList{"100000-vv-0.mp4"}; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return files() == QStringList{"100000-vv-0.mp4"}; }, 10000));
   EXPECT_GE(durationMs("100000-vv-0.mp4"), 0);
 }

@@ -56,7 +56,7 @@ class RemoteConfigDevsim : public HubTest {
     const long long before = sim->stat(id, "logins_ok");
     const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-rc", 0, "", 0);
     EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] { return sim->stat(id, "logins_ok") > before; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return sim->stat(id, "logins_ok") > before; }, 10000));
     handles.push_back(h);
     DeviceCapabilityCache::getInstance()->handleMap.remove(h);  // a handle an earlier case used
     return h;
@@ -84,7 +84,7 @@ class RemoteConfigDevsim : public HubTest {
     });
     poll.start();
     EXPECT_EQ(RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1), 0);
-    const bool finished = waitFor([&] { return done; }, 20000);
+    const bool finished = waitUntil([&] { return done; }, 20000);
     poll.stop();
     EXPECT_TRUE(seen) << "no remote configuration dialog opened";
     return finished && result;
@@ -188,7 +188,7 @@ TEST_F(RemoteConfigDevsim, DevsimAnswersEveryParsedCode) {
   EXPECT_EQ(rq->sendIotCommand(cam.get(), 1520, 0, nullptr, -1), 0);
   EXPECT_EQ(rq->sendHardwareCommand(cam.get(), 1201, 0, nullptr), 0);
   const std::vector<int> codes = {305, 315, 316, 600, 1026, 1031, 1201, 1300, 1520};
-  ASSERT_TRUE(waitFor([&] { return answers.size() >= codes.size(); }, 10000)) << answers.size();
+  ASSERT_TRUE(waitUntil([&] { return answers.size() >= codes.size(); }, 10000)) << answers.size();
   RemoteCfgData* store = RemoteCfgData::getInstance();
   for (int code : codes) EXPECT_EQ(store->parseResponse(answers[code].constData(), code), 0) << code;
   EXPECT_EQ(store->lanConfig.IPAddress, "127.0.0.1");
@@ -201,7 +201,7 @@ TEST_F(RemoteConfigDevsim, DevsimAnswersEveryParsedCode) {
   EXPECT_EQ(store->iotLightConfig.DefIotLightVal, 50);
   MediaConfigInfo media;
   EXPECT_EQ(rq->getConfig(cam.get(), 500, nullptr, -1), 0);
-  ASSERT_TRUE(waitFor([&] { return answers.count(500) > 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return answers.count(500) > 0; }, 10000));
   EXPECT_EQ(store->dealMediaPrivateHideConfigXml(answers[500].constData(), &media), 0);
   EXPECT_EQ(media.m_mResolution, QByteArray("320*180"));
   EXPECT_EQ(media.m_Enable_audio, QByteArray("1"));

@@ -60,10 +60,10 @@ inline bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigS
   // devsim counts the login before the layer has taken its answer: until
   // then the request is refused as not logged in (-2) and nothing is sent.
   int sent = -1;
-  EXPECT_TRUE(waitFor([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
+  EXPECT_TRUE(waitUntil([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
                       10000));
   EXPECT_EQ(sent, 0);
-  EXPECT_TRUE(waitFor([&] { return done; }, stepMs + 5000));
+  EXPECT_TRUE(waitUntil([&] { return done; }, stepMs + 5000));
   return ok;
 }
 
@@ -73,7 +73,7 @@ inline int loginCamera(oltest::Devsim& sim, const std::string& id, const char* p
   const long long before = sim.stat(id, "logins_ok");
   const int h = OL_Loc_LoginEx("127.0.0.1", sim.port(id), "admin", password, 0, "", 0);
   EXPECT_GT(h, 0);
-  EXPECT_TRUE(waitFor([&] { return sim.stat(id, "logins_ok") > before; }, 10000));
+  EXPECT_TRUE(waitUntil([&] { return sim.stat(id, "logins_ok") > before; }, 10000));
   DeviceCapabilityCache::getInstance()->handleMap.remove(h);
   return h;
 }

@@ -69,7 +69,7 @@ class SystemPagesDevsim : public HubTest {
     const long long before = sim->stat(id, "logins_ok");
     const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-sy", 0, "", 0);
     EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitFor([&] { return sim->stat(id, "logins_ok") > before; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return sim->stat(id, "logins_ok") > before; }, 10000));
     handles.push_back(h);
     DeviceCapabilityCache::getInstance()->handleMap.remove(h);
     return h;
@@ -199,7 +199,7 @@ TEST_F(SystemPagesDevsim, TimeSetupSavesIntoTheCamerasStore) {
   EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   // The SET reached the camera's store, and its next GET 202 answers it.
   std::string stored;
-  ASSERT_TRUE(oltest::waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     stored = param("CAMSY", 202);
     return stored.find("time.example.test") != std::string::npos;
   }, 5000)) << stored;
@@ -276,7 +276,7 @@ TEST_F(SystemPagesDevsim, RegularMaintenanceSavesIntoTheCamerasStore) {
   EXPECT_EQ(shown, "Disable|Everyday|03:00:00") << "devsim's seed";
   EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
-  EXPECT_TRUE(oltest::waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     stored = param("CAMSY", 206);
     return stored.find("Day=\\\"4\\\"") != std::string::npos;
   }, 5000)) << stored;
@@ -362,7 +362,7 @@ TEST_F(SystemPagesDevsim, LogSetupSavesIntoTheCamerasStore) {
   EXPECT_EQ(shown, "0011100|30") << "devsim's seed";
   EXPECT_EQ(rcwalk::outcomes(), QStringList({"|Configuration successful"}));
   std::string stored;
-  EXPECT_TRUE(oltest::waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     stored = param("CAMSY", 204);
     return stored.find("MaxDay=\\\"14\\\"") != std::string::npos;
   }, 5000)) << stored;
@@ -400,7 +400,7 @@ TEST_F(SystemPagesDevsim, DeviceLanguageSavesIntoTheCamerasStore) {
   EXPECT_EQ(shown, "EngLish") << "devsim's seed";
   EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
-  EXPECT_TRUE(oltest::waitUntil([&] {
+  EXPECT_TRUE(waitUntil([&] {
     stored = param("CAMSY", 205);
     return stored.find("zh_tw") != std::string::npos;
   }, 5000)) << stored;

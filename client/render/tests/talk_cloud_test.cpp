@@ -48,9 +48,9 @@ TEST_F(CloudTalkTest, ToneReachesTheCloudCameraByItsId) {
   fitText(dev.devId, "1001");
   TalkSender *sender = TalkSender::defaultSender();
   ASSERT_EQ(0, sender->startTalk(&dev));
-  ASSERT_TRUE(oltest::waitUntil([&] { return sim.stat("CAM9", "talk_starts") == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM9", "talk_starts") == 1; }));
   // The device's answer: talk-back opened, in G.711 at 8 kHz.
-  ASSERT_TRUE(oltest::waitUntil(
+  ASSERT_TRUE(waitUntil(
       [] { return !cloudtest::AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").empty(); }));
   OL_TALK_ANSWER t;
   std::memcpy(&t, cloudtest::AuxLog::instance().ofType(OL_AUX_TALK_START, "1001")[0].data.data(), sizeof t);
@@ -69,7 +69,7 @@ TEST_F(CloudTalkTest, ToneReachesTheCloudCameraByItsId) {
   const QByteArray bytes = rt::pcmBytes(tone);
   for (int off = 0; off < bytes.size(); off += 3200) backend.mic.push(bytes.mid(off, 3200));
   // 32000 bytes in 2048-byte blocks: 15 frames, in order, the tone intact.
-  ASSERT_TRUE(oltest::waitUntil([&] { return sim.stat("CAM9", "talk_frames") >= 15; }))
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM9", "talk_frames") >= 15; }))
       << sim.control("stats CAM9");
   EXPECT_EQ(0, sim.stat("CAM9", "talk_seq_errors"));
   EXPECT_NEAR(1000.0, sim.statDouble("CAM9", "talk_freq"), 20.0);
@@ -77,7 +77,7 @@ TEST_F(CloudTalkTest, ToneReachesTheCloudCameraByItsId) {
   input.stop();
 
   ASSERT_EQ(0, sender->stopTalk(&dev));
-  ASSERT_TRUE(oltest::waitUntil([&] { return sim.stat("CAM9", "talk_stops") == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM9", "talk_stops") == 1; }));
   EXPECT_EQ(sim.stat("CAM9", "talk_frames"), 15);
 }
 
@@ -90,7 +90,7 @@ TEST_F(CloudTalkTest, ACloudNvrChannelIsTalkedToByItsKeyAndRefusesWithoutAudio) 
   TalkSender *sender = TalkSender::defaultSender();
   ASSERT_EQ(0, sender->startTalk(&ch));
   // The NVR has no audio: the answer names the channel's key and says no.
-  ASSERT_TRUE(oltest::waitUntil(
+  ASSERT_TRUE(waitUntil(
       [] { return !cloudtest::AuxLog::instance().ofType(OL_AUX_TALK_START, "1002-CH-2").empty(); }));
   OL_TALK_ANSWER t;
   std::memcpy(&t, cloudtest::AuxLog::instance().ofType(OL_AUX_TALK_START, "1002-CH-2")[0].data.data(), sizeof t);

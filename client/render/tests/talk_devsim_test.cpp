@@ -18,9 +18,9 @@ TEST(TalkBackToDevsim, ToneArrivesInOrder) {
                          "--search-port", "0", "--control-port", "0"}));
   const int lh = OL_Loc_LoginEx("127.0.0.1", sim.port("CAM1"), "admin", "talk-secret-1", 0, "", -1);
   ASSERT_GT(lh, 0);
-  ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(lh) == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(lh) == 1; }, 10000));
   ASSERT_EQ(0, OL_Loc_StartSpeak(lh, 0));
-  ASSERT_TRUE(oltest::waitUntil([&] { return sim.stat("CAM1", "talk_starts") == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "talk_starts") == 1; }));
 
   ORV_DEV_INFO dev;
   dev.type = DEV_KIND_LOCAL;
@@ -38,7 +38,7 @@ TEST(TalkBackToDevsim, ToneArrivesInOrder) {
   const QByteArray bytes = rt::pcmBytes(tone);
   for (int off = 0; off < bytes.size(); off += 3200) backend.mic.push(bytes.mid(off, 3200));
   // 32000 bytes in 2048-byte blocks: 15 frames.
-  ASSERT_TRUE(oltest::waitUntil([&] { return sim.stat("CAM1", "talk_frames") >= 15; }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "talk_frames") >= 15; }, 10000))
       << sim.control("stats CAM1");
   EXPECT_EQ(0, sim.stat("CAM1", "talk_seq_errors"));
   EXPECT_NEAR(1000.0, sim.statDouble("CAM1", "talk_freq"), 20.0);

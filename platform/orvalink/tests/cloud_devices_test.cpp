@@ -50,7 +50,7 @@ protected:
 
 TEST_F(CloudDevicesTest, AWatchAnnouncesItsStreamBeforeTheFirstFrame) {
     ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 0) >= 30; }));
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1001", 0) >= 30; }));
     const auto starts = AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001");
     ASSERT_EQ(starts.size(), 1u);
     ASSERT_EQ(starts[0].data.size(), sizeof(OL_STREAM_START_INFO));
@@ -80,7 +80,7 @@ TEST_F(CloudDevicesTest, AWatchAnnouncesItsStreamBeforeTheFirstFrame) {
 TEST_F(CloudDevicesTest, FramesOfACloudWatchAreThePicturesOfTheDevice) {
     AuxLog::instance().keepBytes = true;
     ASSERT_EQ(OL_AddWatch("1001", 1, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 1) >= 40; }));
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1001", 1) >= 40; }));
     AuxLog::instance().keepBytes = false;
     devsim::FrameNumberDecoder dec("H264");
     std::vector<int> numbers;
@@ -94,14 +94,14 @@ TEST_F(CloudDevicesTest, FramesOfACloudWatchAreThePicturesOfTheDevice) {
 TEST_F(CloudDevicesTest, StoppingOneStreamLeavesTheOther) {
     ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
     ASSERT_EQ(OL_AddWatch("1001", 1, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] {
+    ASSERT_TRUE(waitUntil([] {
         return AuxLog::instance().videoCount("1001", 0) >= 10 && AuxLog::instance().videoCount("1001", 1) >= 10;
     }));
     EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001").size(), 2u);
     ASSERT_EQ(OL_StopWatchEx("1001", 1), 0);
     const int sub = AuxLog::instance().videoCount("1001", 1);
     const int main = AuxLog::instance().videoCount("1001", 0);
-    ASSERT_TRUE(waitFor([&] { return AuxLog::instance().videoCount("1001", 0) >= main + 25; }));
+    ASSERT_TRUE(waitUntil([&] { return AuxLog::instance().videoCount("1001", 0) >= main + 25; }));
     EXPECT_EQ(AuxLog::instance().videoCount("1001", 1), sub);
     ASSERT_EQ(OL_StopWatch("1001"), 0);
     const int mainStopped = AuxLog::instance().videoCount("1001", 0);
@@ -119,7 +119,7 @@ TEST_F(CloudDevicesTest, AWatchThatCannotStartSaysWhy) {
                                           ",\"user\":\"admin\",\"password\":\"wrong\"}}");
     ASSERT_EQ(OL_AddWatch("1002-CH-1", 0, 0, 1), 0);
     ASSERT_EQ(OL_AddWatch("1003", 0, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] {
+    ASSERT_TRUE(waitUntil([] {
         return !AuxLog::instance().ofType(OL_AUX_STREAM_START, "1002-CH-1").empty() &&
                !AuxLog::instance().ofType(OL_AUX_STREAM_START, "1003").empty();
     }));
@@ -133,7 +133,7 @@ TEST_F(CloudDevicesTest, AWatchThatCannotStartSaysWhy) {
 
 TEST_F(CloudDevicesTest, AnNvrChannelIsWatchedByItsKey) {
     ASSERT_EQ(OL_AddWatch("1002-CH-3", 1, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1002-CH-3", 1) >= 10; }));
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1002-CH-3", 1) >= 10; }));
     OL_STREAM_START_INFO s;
     std::memcpy(&s, AuxLog::instance().ofType(OL_AUX_STREAM_START, "1002-CH-3")[0].data.data(), sizeof s);
     EXPECT_EQ(s.errorCode, 0);
@@ -144,7 +144,7 @@ TEST_F(CloudDevicesTest, AnNvrChannelIsWatchedByItsKey) {
 TEST_F(CloudDevicesTest, ReplayAnswersThenMediaThenFrames) {
     const std::string day = todayText();
     ASSERT_EQ(OL_StartReplay("1001", (day + "000000").c_str(), 0x17CD, 1), 0);
-    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 2) >= 10; }));
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1001", 2) >= 10; }));
     const auto started = AuxLog::instance().ofType(OL_AUX_REPLAY_START, "1001");
     const auto media = AuxLog::instance().ofType(OL_AUX_REPLAY_SOURCE, "1001");
     ASSERT_EQ(started.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(CloudDevicesTest, SearchesAnswerAsCloudRecords) {
     ASSERT_EQ(OL_SearchDayRecords("1001", day.c_str()), 0);
     ASSERT_EQ(OL_SearchDayRecordsSec("1002-CH-2", day.c_str()), 0);
     ASSERT_EQ(OL_SearchMonthRecords("1001", day.c_str()), 0);
-    ASSERT_TRUE(waitFor([] {
+    ASSERT_TRUE(waitUntil([] {
         return !AuxLog::instance().ofType(OL_AUX_DAY_MINUTES).empty() &&
                !AuxLog::instance().ofType(OL_AUX_DAY_SLICES).empty() &&
                !AuxLog::instance().ofType(OL_AUX_MONTH_RECORDS).empty();
@@ -215,7 +215,7 @@ TEST_F(CloudDevicesTest, CommandsAnswerWithTheKeyInFront) {
     ASSERT_EQ(OL_SendIotCommand("1001", 1012, ""), 0);
     ASSERT_EQ(OL_SetConfig("1001", 300, "<PARAM a=\"1\"/>", -1), 0);
     ASSERT_EQ(OL_GetConfig("1001", 300, nullptr, -1), 0);
-    ASSERT_TRUE(waitFor([] {
+    ASSERT_TRUE(waitUntil([] {
         return !AuxLog::instance().ofType(1020).empty() && !AuxLog::instance().ofType(1800).empty() &&
                AuxLog::instance().ofType(300).size() >= 2;
     }));
@@ -230,7 +230,7 @@ TEST_F(CloudDevicesTest, CommandsAnswerWithTheKeyInFront) {
     EXPECT_EQ(OL_SendPTZXmlByChannel("1002", "<PTZ/>", 2), 0);
     EXPECT_EQ(OL_SendPTZXml("1001", std::string(600, 'x').c_str()), OL_ERR_ARG);
     EXPECT_EQ(OL_MakeKeyFrame("1001", 0), 0);
-    EXPECT_TRUE(waitFor([&] { return sim.stat("CAM9", "ptz") >= 1 && sim.stat("NVR9", "ptz") >= 1; }));
+    EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM9", "ptz") >= 1 && sim.stat("NVR9", "ptz") >= 1; }));
     EXPECT_EQ(OL_SendCommand("1001", -1, ""), OL_ERR_ARG);
     EXPECT_EQ(OL_SendCommandByChannel("1002-CH-x", 1, "", -1), OL_ERR_ARG);
 }
@@ -241,7 +241,7 @@ TEST_F(CloudDevicesTest, PtzAnswersComeAsAuxAnswersNamingTheirDevice) {
     ASSERT_EQ(OL_SendPTZXmlByChannel("1002", "<xml>\n<cmd>GetLocateCfg</cmd>\n</xml>", 2), 0);
     // A command without an answer brings none.
     ASSERT_EQ(OL_SendPTZXml("1001", "<xml>\n<cmd>up</cmd>\n</xml>"), 0);
-    ASSERT_TRUE(waitFor([] { return AuxLog::instance().ofType(OL_AUX_PTZ_ANSWER).size() >= 2; }));
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().ofType(OL_AUX_PTZ_ANSWER).size() >= 2; }));
     std::string cam, nvr;
     for (const auto &e : AuxLog::instance().ofType(OL_AUX_PTZ_ANSWER)) {
         const std::string t(e.data.data());
@@ -250,13 +250,13 @@ TEST_F(CloudDevicesTest, PtzAnswersComeAsAuxAnswersNamingTheirDevice) {
     }
     EXPECT_EQ(cam, "<DevId>1001</DevId><GetPresetList>\n1^7^\n</GetPresetList>");
     EXPECT_EQ(nvr.rfind("<DevId>1002</DevId><GetLocateCfg status=", 0), 0u) << nvr;
-    EXPECT_TRUE(waitFor([&] { return sim.stat("CAM9", "ptz") >= 3; }));
+    EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM9", "ptz") >= 3; }));
     EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_PTZ_ANSWER).size(), 2u);
 }
 
 TEST_F(CloudDevicesTest, TalkBackOpensAndCloses) {
     ASSERT_EQ(OL_StartSpeak("1001", 0), 0);
-    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").empty(); }));
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").empty(); }));
     OL_TALK_ANSWER t;
     std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_START, "1001")[0].data.data(), sizeof t);
     EXPECT_EQ(t.result, 0);
@@ -268,12 +268,12 @@ TEST_F(CloudDevicesTest, TalkBackOpensAndCloses) {
     OL_TALK_FRAME f{160, 1234, 1, 0, 1, pcm};
     EXPECT_EQ(OL_SendTalkData("1001", f), 0);
     ASSERT_EQ(OL_StopSpeak("1001", 0), 0);
-    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TALK_STOP, "1001").empty(); }));
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_TALK_STOP, "1001").empty(); }));
     std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_STOP, "1001")[0].data.data(), sizeof t);
     EXPECT_EQ(t.result, 0);
     // The NVR has no audio: the open fails.
     ASSERT_EQ(OL_StartSpeak("1002-CH-1", 0), 0);
-    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1002-CH-1").empty(); }));
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1002-CH-1").empty(); }));
     std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_START, "1002-CH-1")[0].data.data(), sizeof t);
     EXPECT_NE(t.result, 0);
     OL_TALK_FRAME bad{-1, 0, 0, 0, 0, nullptr};
@@ -285,11 +285,11 @@ TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
     ASSERT_TRUE(mkdtemp(dir));
     EXPECT_EQ(OL_StartRecord("1001", dir, 10), OL_ERR_STATE);  // nothing running
     ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 0) >= 1; }));
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1001", 0) >= 1; }));
     ASSERT_EQ(OL_StartRecord("1001", dir, 10), 0);
     EXPECT_EQ(OL_StartRecord("1001", dir, 10), OL_ERR_STATE);
     const int now = AuxLog::instance().videoCount("1001", 0);
-    ASSERT_TRUE(waitFor([&] { return AuxLog::instance().videoCount("1001", 0) >= now + 40; }));
+    ASSERT_TRUE(waitUntil([&] { return AuxLog::instance().videoCount("1001", 0) >= now + 40; }));
     ASSERT_EQ(OL_StopRecord("1001"), 0);
     std::string file;
     if (DIR *d = opendir(dir)) {
@@ -309,7 +309,7 @@ TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
     ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000012").c_str(), out.c_str()), 0);
     EXPECT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000012").c_str(), out.c_str()),
               OL_ERR_STATE);
-    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001").empty(); }, 15000));
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001").empty(); }, 15000));
     int result = -1;
     std::memcpy(&result, AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001")[0].data.data() + 32, 4);
     EXPECT_EQ(result, 0);
@@ -324,7 +324,7 @@ TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
     const std::string none = std::string(dir) + "/none.mp4";
     const int rc = OL_StartDownload("1001", (day + "013500").c_str(), (day + "013600").c_str(), none.c_str());
     if (rc == 0) {
-        ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001").empty(); }, 15000));
+        ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001").empty(); }, 15000));
         std::memcpy(&result, AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001")[0].data.data() + 32, 4);
         EXPECT_NE(result, 0);
     }
@@ -343,7 +343,7 @@ TEST_F(CloudDevicesTest, ConnectInfoQuotesTheCloudsText) {
                             ",\"connectType\":\"" + evil + "\"}}";
     ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
     ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 0) >= 1; }));
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1001", 0) >= 1; }));
     char info[256];
     ASSERT_EQ(OL_GetConnectInfo("1001", info, sizeof info), 0);
     J j(info);
@@ -355,7 +355,7 @@ TEST_F(CloudDevicesTest, ConnectInfoQuotesTheCloudsText) {
 
 TEST_F(CloudDevicesTest, LogoutStopsEverything) {
     ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] { return AuxLog::instance().videoCount("1001", 0) >= 5; }));
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1001", 0) >= 5; }));
     OL_CloudLogout();
     const int n = AuxLog::instance().videoCount("1001", 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -363,7 +363,7 @@ TEST_F(CloudDevicesTest, LogoutStopsEverything) {
     // Without a session the directory cannot be asked.
     AuxLog::instance().clear();
     ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
-    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001").empty(); }));
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001").empty(); }));
     OL_STREAM_START_INFO s;
     std::memcpy(&s, AuxLog::instance().ofType(OL_AUX_STREAM_START, "1001")[0].data.data(), sizeof s);
     EXPECT_NE(s.errorCode, 0);

@@ -70,7 +70,7 @@ TEST_F(CloudDownloadTest, FaultsOfTheDeviceReachTheResult) {
         const std::string out = (folder / ("d" + std::to_string(n++) + ".mp4")).string();
         ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000015").c_str(), out.c_str()), 0)
             << c.what;
-        ASSERT_TRUE(waitFor([&] { return result() != 1; }, 15000)) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return result() != 1; }, 15000)) << c.what;
         EXPECT_EQ(result(), c.result) << c.what;
         EXPECT_EQ(std::filesystem::exists(out), c.file) << c.what;
         OL_StopDownload("1001");
@@ -82,13 +82,13 @@ TEST_F(CloudDownloadTest, AStallSendsNoResultUntilStopped) {
     ASSERT_EQ(sim.control("download-stall CAM7 2000"), "{\"ok\":true}");
     const std::string out = (folder / "stall.mp4").string();
     ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000030").c_str(), out.c_str()), 0);
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return sim.control("download-state CAM7").find("\"stalled\":1") != std::string::npos; }, 15000));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // keep-alives pass meanwhile
     EXPECT_EQ(result(), 1) << "no result while the device holds the download";
     EXPECT_FALSE(AuxLog::instance().ofType(OL_AUX_DOWNLOAD_PROGRESS, "1001").empty());
     EXPECT_EQ(OL_StopDownload("1001"), 0);
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(waitUntil(
         [&] { return sim.control("download-state CAM7").find("\"active\":0") != std::string::npos; }, 5000));
 }
 

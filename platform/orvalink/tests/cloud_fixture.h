@@ -21,19 +21,11 @@
 
 #include "cloudsim/testing/cloudsim_process.h"
 #include "orvalink/orvalink.h"
+#include "testenv/wait_until.h"
 
 namespace cloudtest {
 
 using Clock = std::chrono::steady_clock;
-
-inline bool waitFor(const std::function<bool()> &pred, int timeoutMs = 10000) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pred();
-}
 
 // A parsed JSON document (owns the tree).
 class J {

@@ -170,7 +170,7 @@ TEST_F(CloudHttpTest, TimeOutsAreBoundedAndStopAllCancels) {
 
     std::atomic<int> rc{1};
     std::thread t([&] { rc = request(OL_HTTP_GET, OL_MODE_ACCOUNT, "/slow", "").rc; });
-    ASSERT_TRUE(waitFor([&] { return J(received("/slow")).size("requests") >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return J(received("/slow")).size("requests") >= 2; }));
     OL_StopAll();
     t.join();
     EXPECT_EQ(rc.load(), OL_HTTP_ERR_CANCELLED);

@@ -45,17 +45,17 @@ TEST_F(CloudLowPowerTest, WakeAndReleaseThroughTheCloudChangeTheDevice) {
     EXPECT_EQ(onlineStatus("onlineStatus4g"), 1);
     EXPECT_EQ(onlineStatus("devIsOnline"), 0);
     const int h = OL_Loc_LoginEx("127.0.0.1", sim.port("BAT1"), "admin", "pw-cloud", 0, "", -1);
-    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(h, OL_EVENT_REFUSED); }));
+    ASSERT_TRUE(waitUntil([&] { return oltest::Recorder::instance().hasEvent(h, OL_EVENT_REFUSED); }));
 
     ASSERT_EQ(OL_WakeLowPowerDevice("1001"), 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
+    ASSERT_TRUE(waitUntil([&] { return oltest::Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
     EXPECT_EQ(power(), "awake");
     EXPECT_EQ(onlineStatus("devIsOnline"), 1);
     EXPECT_EQ(sim.stat("BAT1", "wakes"), 1);
 
     ASSERT_EQ(OL_ReleaseLowPowerDevice("1001"), 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return power() == "asleep"; }));
-    ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(h) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(h) == 0; }));
     EXPECT_EQ(onlineStatus("devIsOnline"), 0);
 }
 

@@ -172,7 +172,7 @@ TEST_F(CloudSessionTest, TheLayerRenewsTheTokenAndHandsTheAnswerOverAs8272) {
     char before[1024];
     ASSERT_GT(OL_GetAccessToken(before), 0);
     EXPECT_EQ(first.str("access_token"), before);
-    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_TOKEN).empty(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_TOKEN).empty(); }, 10000));
     const auto e = AuxLog::instance().ofType(OL_AUX_TOKEN).front();
     J renewed(std::string(e.data.data()));
     EXPECT_EQ(renewed.num("code"), 200);
@@ -193,7 +193,7 @@ TEST_F(CloudSessionTest, TheLayerRenewsTheTokenAndHandsTheAnswerOverAs8272) {
 TEST_F(CloudSessionTest, AnEmptyIotTokenIsFetchedAndHandedOverAs8275) {
     signIn();
     ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);
-    ASSERT_TRUE(waitFor([] { return !AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty(); }));
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty(); }));
     const auto e = AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).front();
     EXPECT_EQ(std::string(e.data.data()).rfind("iot.", 0), 0u);
     EXPECT_EQ(e.data.size(), std::strlen(e.data.data()) + 1);
@@ -244,7 +244,7 @@ TEST_F(CloudSessionTest, ClearingTheAuxCallbackWhileARenewalIsInFlight) {
     // The renewal's request hangs in cloudsim for a while.
     cloud.Post("/_control/script",
                R"({"method":"POST","path":"/kalmora-member-auth/oauth/token","action":"delay","delayMs":1500})");
-    ASSERT_TRUE(waitFor([&] { return J(received("/kalmora-member-auth/oauth/token")).size("requests") >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-member-auth/oauth/token")).size("requests") >= 2; }));
     const auto t0 = Clock::now();
     AuxLog::instance().uninstall();
     EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)) << "clearing waited for the request";
@@ -253,7 +253,7 @@ TEST_F(CloudSessionTest, ClearingTheAuxCallbackWhileARenewalIsInFlight) {
     char before[1024];
     ASSERT_GT(OL_GetAccessToken(before), 0);
     const std::string old = before;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         char now[1024];
         return OL_GetAccessToken(now) > 0 && old != now;
     }));
@@ -356,7 +356,7 @@ TEST_F(CloudSessionTest, BatteryDevicesAreWokenAndReleasedInTheBackground) {
     EXPECT_EQ(OL_ReleaseLowPowerDevice("1001-CH-1"), 0);
     EXPECT_EQ(OL_WakeLowPowerDevice("not-a-number"), OL_ERR_ARG);
     EXPECT_EQ(OL_WakeLowPowerDevice(nullptr), OL_ERR_ARG);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         J c(cloud.Get("/_control/cloud").body);
         return c.size("wakes") == 1 && c.size("releases") == 1;
     }));

@@ -24,22 +24,13 @@
 
 #include "orvalink/orvalink.h"
 #include "orvalink/wire.h"
+#include "testenv/wait_until.h"
 
 extern char **environ;
 
 namespace oltest {
 
 using Clock = std::chrono::steady_clock;
-
-// Polls pred every few milliseconds until it holds or timeoutMs passes.
-inline bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 10000) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pred();
-}
 
 // Waits until value() has stayed the same for stableMs; returns that value
 // (or the last one after timeoutMs).

@@ -17,21 +17,11 @@
 #include <thread>
 
 #include "os/data_root.h"
+#include "testenv/wait_until.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// Polls cond until it holds or the deadline passes.
-template <typename F>
-bool waitUntil(F cond, std::chrono::milliseconds timeout = 5000ms) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 char stateOf(pid_t pid) {
   os::ProcessInfo info;

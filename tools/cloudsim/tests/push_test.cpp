@@ -19,26 +19,11 @@
 
 #include "MessageProto.pb.h"
 #include "cloudsim/testing/cloudsim_process.h"
+#include "testenv/wait_until.h"
 
 namespace {
 
 QJsonObject json(const std::string& body) { return QJsonDocument::fromJson(QByteArray::fromStdString(body)).object(); }
-
-QCoreApplication* app() {
-  static int argc = 1;
-  static char name[] = "push_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* a = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  return a;
-}
-
-bool spin(const std::function<bool()>& pred, int ms = 5000) {
-  app();
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return pred();
-}
 
 QByteArray frame(const QString& id, int type, const QByteArray& body) {
   MessageData m;
@@ -55,7 +40,6 @@ QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 class PushTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
     seed = "/tmp/push-seed-" + std::to_string(::getpid()) + ".json";
     std::ofstream(seed) << R"({"accounts":[{"userId":"7","userName":"u","password":"p"}],
       "channelNames":{"1002":[{"devId":"1002-CH-1","devChName":"Gate"},{"devId":"1002-CH-2","devChName":"Yard"}]}})";
@@ -121,11 +105,11 @@ TEST_F(PushTest, TheLinkNeedsAnIssuedTokenAndAClientId) {
     bool closed = false;
     QObject::connect(&ws, &QWebSocket::disconnected, [&] { closed = true; });
     ws.open(url(c.token, c.clientId));
-    ASSERT_TRUE(spin([&] { return ws.state() == QAbstractSocket::ConnectedState || closed; }));
+    ASSERT_TRUE(waitUntil([&] { return ws.state() == QAbstractSocket::ConnectedState || closed; }));
     if (c.accepted) {
-      EXPECT_FALSE(spin([&] { return closed; }, 300));
+      EXPECT_FALSE(waitUntil([&] { return closed; }, 300));
     } else {
-      ASSERT_TRUE(spin([&] { return closed; }));
+      ASSERT_TRUE(waitUntil([&] { return closed; }));
       EXPECT_EQ(ws.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
     }
   }
@@ -140,7 +124,7 @@ TEST_F(PushTest, FramesAreRecordedAndAnsweredByteForByte) {
   QObject::connect(&ws, &QWebSocket::textMessageReceived, [&](const QString& m) { texts << m; });
   QObject::connect(&ws, &QWebSocket::disconnected, [&] { closed = true; });
   ws.open(url(pushServer().value("token").toString(), "0123456789abcdef0123456789abcdef"));
-  ASSERT_TRUE(spin([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(waitUntil([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
 
   // Login with the access token, the session report, a heartbeat.
   const QByteArray login = frame(newId(), 1,
@@ -154,7 +138,7 @@ TEST_F(PushTest, FramesAreRecordedAndAnsweredByteForByte) {
   ws.sendBinaryMessage(ping);
   const QByteArray big = frame(newId(), 1, QByteArray(300, 'q'));
   ws.sendBinaryMessage(big);
-  ASSERT_TRUE(spin([&] { return frames().size() >= 3; }));
+  ASSERT_TRUE(waitUntil([&] { return frames().size() >= 3; }));
   const QJsonArray f = frames();
   EXPECT_EQ(f.at(0).toObject().value("biz").toString(), "kalmora_app_login");
   EXPECT_TRUE(f.at(0).toObject().value("loginAccepted").toBool());
@@ -171,7 +155,7 @@ TEST_F(PushTest, FramesAreRecordedAndAnsweredByteForByte) {
   // The channel names, then a change answered under the request's id.
   ws.sendBinaryMessage(frame(newId(), 1,
                              R"({"biz":"req_get_device_channel_info","data":{"deviceIds":["1002"]}})"));
-  ASSERT_TRUE(spin([&] { return got.size() >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return got.size() >= 1; }));
   MessageData a;
   ASSERT_TRUE(a.ParseFromString(got[0].toStdString()));
   QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(a.msgbody())).object();
@@ -183,7 +167,7 @@ TEST_F(PushTest, FramesAreRecordedAndAnsweredByteForByte) {
   ws.sendBinaryMessage(frame(
       modifyId, 1,
       R"({"biz":"req_modify_device_channel_info","data":{"deviceId":"1002-CH-2","deviceSn":"SN1002","cloudId":"1002","name":"Garden"}})"));
-  ASSERT_TRUE(spin([&] { return got.size() >= 2; }));
+  ASSERT_TRUE(waitUntil([&] { return got.size() >= 2; }));
   ASSERT_TRUE(a.ParseFromString(got[1].toStdString()));
   EXPECT_EQ(QString::fromStdString(a.msgid()), modifyId);
   body = QJsonDocument::fromJson(QByteArray::fromStdString(a.msgbody())).object();
@@ -195,7 +179,7 @@ TEST_F(PushTest, FramesAreRecordedAndAnsweredByteForByte) {
   // A refused change.
   cloud.Post("/_control/push/config", R"({"modifyCode":500})");
   ws.sendBinaryMessage(frame(newId(), 1, R"({"biz":"req_modify_device_channel_info","data":{"deviceId":"x"}})"));
-  ASSERT_TRUE(spin([&] { return got.size() >= 3; }));
+  ASSERT_TRUE(waitUntil([&] { return got.size() >= 3; }));
   ASSERT_TRUE(a.ParseFromString(got[2].toStdString()));
   EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(a.msgbody())).object().value("data").toObject().value("code").toInt(), 500);
 
@@ -204,19 +188,19 @@ TEST_F(PushTest, FramesAreRecordedAndAnsweredByteForByte) {
                               R"({"biz":"pc_flow_commodity_purchase_notice","data":{"deviceSn":"SN1001","deviceId":"1001"}})")
                        .body);
   EXPECT_EQ(sent.value("sent").toInt(), 1);
-  ASSERT_TRUE(spin([&] { return got.size() >= 4; }));
+  ASSERT_TRUE(waitUntil([&] { return got.size() >= 4; }));
   EXPECT_EQ(QString::fromLatin1(got[3].toHex()), sent.value("frameHex").toString());
   ASSERT_TRUE(a.ParseFromString(got[3].toStdString()));
   EXPECT_EQ(a.msgtype(), MessageData::MSG);
   cloud.Post("/_control/push/send", R"({"biz":"res_get_device_channel_info","data":{"deviceChannels":[]},"as":"text"})");
-  ASSERT_TRUE(spin([&] { return texts.size() >= 1; }));
+  ASSERT_TRUE(waitUntil([&] { return texts.size() >= 1; }));
   ASSERT_TRUE(a.ParseFromString(texts[0].toUtf8().toStdString()));
   EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(a.msgbody())).object().value("biz").toString(),
             "res_get_device_channel_info");
 
   // The link dropped on cue.
   EXPECT_EQ(json(cloud.Post("/_control/push/drop", "{}").body).value("dropped").toInt(), 1);
-  ASSERT_TRUE(spin([&] { return closed; }));
+  ASSERT_TRUE(waitUntil([&] { return closed; }));
 }
 
 TEST_F(PushTest, NoAnswersBeforeTheLogin) {
@@ -224,13 +208,13 @@ TEST_F(PushTest, NoAnswersBeforeTheLogin) {
   int got = 0;
   QObject::connect(&ws, &QWebSocket::binaryMessageReceived, [&](const QByteArray&) { ++got; });
   ws.open(url(pushServer().value("token").toString(), "0123456789abcdef0123456789abcdef"));
-  ASSERT_TRUE(spin([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(waitUntil([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
   ws.sendBinaryMessage(frame(newId(), 1, R"({"biz":"req_get_device_channel_info","data":{"deviceIds":["1002"]}})"));
   ws.sendBinaryMessage(frame(newId(), 1,
                              R"({"biz":"kalmora_app_login","data":{"token":"not-a-token","reconn":1}})"));
-  ASSERT_TRUE(spin([&] { return frames().size() >= 2; }));
+  ASSERT_TRUE(waitUntil([&] { return frames().size() >= 2; }));
   EXPECT_FALSE(frames().at(1).toObject().value("loginAccepted").toBool());
-  EXPECT_FALSE(spin([&] { return got > 0; }, 300));
+  EXPECT_FALSE(waitUntil([&] { return got > 0; }, 300));
 }
 
 }  // namespace

@@ -14,31 +14,15 @@
 #include <functional>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "testenv/wait_until.h"
 
 namespace {
-
-QCoreApplication* app() {
-  static int argc = 1;
-  static char name[] = "tls_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* a = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  return a;
-}
-
-bool spin(const std::function<bool()>& pred, int ms = 5000) {
-  app();
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return pred();
-}
 
 QJsonObject json(const std::string& body) { return QJsonDocument::fromJson(QByteArray::fromStdString(body)).object(); }
 
 class TlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
     std::string error;
     ASSERT_TRUE(cert.make(&error)) << error;
     ASSERT_TRUE(other.make(&error)) << error;
@@ -67,7 +51,7 @@ bool openWss(int port, const std::string& caFile, bool* sslError) {
                    [&](QAbstractSocket::SocketError) { failed = true; });
   QObject::connect(&ws, &QWebSocket::sslErrors, [&](const QList<QSslError>&) { *sslError = true; });
   ws.open(QUrl("wss://127.0.0.1:" + QString::number(port) + "?token=x&clientId=0123456789abcdef0123456789abcdef"));
-  spin([&] { return connected || failed; });
+  waitUntil([&] { return connected || failed; });
   ws.abort();
   return connected;
 }

@@ -44,7 +44,7 @@ class ChannelDevsim : public ::testing::Test {
     MainChannelManageWidget::setRegistry(&registry);
     handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRCH"), "admin", "pw-ch", 0, "", -1);
     ASSERT_GT(handle, 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
+    ASSERT_TRUE(waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
     nvr.type = DEV_KIND_LOCAL_NVR;
     nvr.loginHandle = handle;
     nvr.channelCount = 4;
@@ -59,27 +59,27 @@ class ChannelDevsim : public ::testing::Test {
     MainChannelManageWidget::setPause(nullptr);
     MainChannelManageWidget::setRegistry(nullptr);
   }
-  // Hands the NVR's answers to the dialog as the video grid does, until pred holds.
-  bool pumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-      const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(handle);
-      for (; seen < all.size(); ++seen) {
-        const oltest::Message& m = all[seen];
-        const char* text = m.text.c_str();
-        switch (OL_CODE_OF(m.packed)) {
-          case 3801: widget->onSearchDevResponse(handle, text); break;
-          case 3803: widget->onChannelListResponse(&nvr, QString::fromUtf8(text)); break;
-          case 3809: widget->onModifyIPResponse(&nvr, text); break;
-          case 3810: widget->onBatchModifyIPResponse(handle, text); break;
-          default: break;
-        }
+  // Hands the NVR's answers to the dialog as the video grid does.
+  void deliverAnswers() {
+    const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(handle);
+    for (; seen < all.size(); ++seen) {
+      const oltest::Message& m = all[seen];
+      const char* text = m.text.c_str();
+      switch (OL_CODE_OF(m.packed)) {
+        case 3801: widget->onSearchDevResponse(handle, text); break;
+        case 3803: widget->onChannelListResponse(&nvr, QString::fromUtf8(text)); break;
+        case 3809: widget->onModifyIPResponse(&nvr, text); break;
+        case 3810: widget->onBatchModifyIPResponse(handle, text); break;
+        default: break;
       }
-      if (pred()) return true;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    return pred();
+  }
+  // Waits until pred holds, handing the answers over meanwhile.
+  bool pumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
+    return waitUntil([&] {
+      deliverAnswers();
+      return pred();
+    }, timeoutMs);
   }
   QString cell(int row, int column) const {
     const QTableWidgetItem* it = widget->m_AddDevTableWidget->item(row, column);

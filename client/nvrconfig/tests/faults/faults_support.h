@@ -95,7 +95,7 @@ class NvrDevsim : public ::testing::Test {
     const int handle = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "Nvr2026pw", 0, "", -1);
     EXPECT_GT(handle, 0) << id;
     if (handle <= 0) return nullptr;
-    EXPECT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(handle) == 1; }, 10000)) << id;
+    EXPECT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(handle) == 1; }, 10000)) << id;
     DevInfoPtr d = makeDevInfo();
     d->type = DEV_KIND_LOCAL_NVR;
     d->loginHandle = handle;

@@ -187,7 +187,7 @@ TEST_F(NvrPageFaults, ARefusedOrUnansweredSaveShowsTheFailureAndKeepsTheInput) {
       const long long sent = sim->received("NVRA", c.saveFamily, c.saveCode);
       c.change(window.get());
       c.save(window.get());
-      EXPECT_TRUE(oltest::waitUntil([&] { return sim->received("NVRA", c.saveFamily, c.saveCode) > sent; }))
+      EXPECT_TRUE(waitUntil([&] { return sim->received("NVRA", c.saveFamily, c.saveCode) > sent; }))
           << "the save never left";
       const QString expected = silent ? c.failure + "\n" + NvrPageGuard::noAnswerText() : c.failure;
       EXPECT_TRUE(pump([&] { return c.told(window.get()) == expected; }, silent ? kDeadlineMs + 5000 : 10000))

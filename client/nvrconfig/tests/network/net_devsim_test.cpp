@@ -45,7 +45,7 @@ class NvrNetworkDevsim : public ::testing::Test {
     dev->capGb28181AlarmInput = true;
     handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRN"), "admin", "NvrNet2024", 0, "", -1);
     ASSERT_GT(handle, 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
+    ASSERT_TRUE(waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
     dev->loginHandle = handle;
     w = std::make_unique<Window>(dev.get());
   }
@@ -78,7 +78,7 @@ class NvrNetworkDevsim : public ::testing::Test {
     deliver(code, before);
   }
   static bool stored(int code, const std::string& piece) {
-    return oltest::waitUntil(
+    return waitUntil(
         [&] { return sim->control("param NVRN " + std::to_string(code)).find(piece) != std::string::npos; }, 5000);
   }
   // The window as the user sees it, with the page in front.

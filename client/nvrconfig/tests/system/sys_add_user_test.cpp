@@ -196,7 +196,7 @@ TEST_F(AddUser, RefusedOrUnansweredAddKeepsTheInputAndAddsNothing) {
     click(dlg, "m_btnOK");
     ASSERT_EQ(requests.sent.size(), 1u);
     answerSave(&page, 2530, nvr);
-    if (nvr == Nvr::Silent) waitFor([&] { return dlg->messageBox()->isVisible(); }, 3000);
+    if (nvr == Nvr::Silent) waitUntil([&] { return dlg->messageBox()->isVisible(); }, 3000);
     EXPECT_EQ(box(), nvr == Nvr::Silent ? silentFailure("Add User Fail") : QString("Add User Fail"));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(edit("m_lineEditUserName")->text(), "fresh");

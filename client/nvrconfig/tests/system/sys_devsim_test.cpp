@@ -48,7 +48,7 @@ class SystemPagesDevsim : public ::testing::Test {
     RemoteCfgRequest::resetSdk();
     handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRS"), "admin", "Nvr2024pw", 0, "", -1);
     ASSERT_GT(handle, 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
+    ASSERT_TRUE(waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
     host.dev->loginHandle = handle;
     fitText(host.dev->password, "Nvr2024pw");
   }
@@ -282,7 +282,7 @@ TEST_F(SystemPagesDevsim, RecoveriesRestoreTheNvrsSettings) {
     click(&page, button);
     EXPECT_EQ(transparency(), "2") << button << ": nothing before the question is answered";
     page.questionBox()->onbtnOkClicked();
-    EXPECT_TRUE(oltest::waitUntil([&] { return transparency() == "1"; })) << button << ": the seed is back";
+    EXPECT_TRUE(waitUntil([&] { return transparency() == "1"; })) << button << ": the seed is back";
     if (std::string(button) == "m_btnSimpleRecovery") {
       EXPECT_EQ(handOver(&page, 3022, before), 0);
       EXPECT_EQ(host.takeMessage(), "Simple recovery done");

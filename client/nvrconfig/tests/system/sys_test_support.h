@@ -25,6 +25,7 @@
 #include "remotecfg/remote_cfg_request.h"
 #include "sys_page_host.h"
 #include "widgets/message_box.h"
+#include "testenv/wait_until.h"
 
 namespace nvrsys {
 
@@ -122,17 +123,6 @@ inline void answerSave(NvrConfigPage* page, int code, Nvr nvr) {
   page->onNvrResult(code, nvr == Nvr::Takes ? 0 : -1, "<RESPONSE_PARAM/>");
 }
 
-// Polls the event loop until pred holds or ms have passed.
-inline bool waitFor(const std::function<bool()>& pred, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < ms) {
-    QCoreApplication::processEvents();
-    QThread::msleep(2);
-  }
-  return pred();
-}
-
 // A short answer deadline for the cases in which the NVR stays silent.
 struct ShortDeadline {
   explicit ShortDeadline(int ms = 40) { NvrAnswerWatch::setDeadline(ms); }
@@ -142,7 +132,7 @@ struct ShortDeadline {
 // The page's message once the NVR's answer (or its absence) has been
 // taken: a silent NVR's deadline is waited for.
 inline QString outcome(FakeHost& host, Nvr nvr) {
-  if (nvr == Nvr::Silent) waitFor([&] { return host.box->isVisible(); }, 3000);
+  if (nvr == Nvr::Silent) waitUntil([&] { return host.box->isVisible(); }, 3000);
   return host.takeMessage();
 }
 

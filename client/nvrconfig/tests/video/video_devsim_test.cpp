@@ -49,8 +49,8 @@ class NvrVideoDevsim : public ::testing::Test {
     const long long before = sim->stat("NVRV", "logins_ok");
     handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRV"), "admin", "pw-nvrv", 0, "", 0);
     ASSERT_GT(handle, 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return sim->stat("NVRV", "logins_ok") > before; }, 10000));
-    ASSERT_TRUE(oltest::waitUntil([&] { return OL_Loc_IsLoggedIn(handle) == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return sim->stat("NVRV", "logins_ok") > before; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(handle) == 1; }, 10000));
     nvr = nvrRecord(1, "127.0.0.1:nvrv", 4);
     nvr->loginHandle = handle;
     oltest::Recorder::instance().clear();
@@ -104,7 +104,7 @@ TEST_F(NvrVideoDevsim, AChannelTitleIsReadChangedAndWrittenBack) {
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   window->messageBox()->hide();
   const std::string hex = toGbkHexString(QString::fromUtf8("Gate 东")).toStdString();
-  ASSERT_TRUE(oltest::waitUntil([&] { return sim->control("titles NVRV").find("\"2\":\"" + hex + "\"") != std::string::npos; }))
+  ASSERT_TRUE(waitUntil([&] { return sim->control("titles NVRV").find("\"2\":\"" + hex + "\"") != std::string::npos; }))
       << sim->control("titles NVRV");
   // A second read shows what devsim now holds.
   page->m_lineEditChannelName->clear();

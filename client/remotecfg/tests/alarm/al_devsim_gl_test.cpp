@@ -78,7 +78,7 @@ TEST_F(MotionPreviewDevsim, TheGridIsDrawnOnTheCameraAndEditedWithTheMouse) {
   EXPECT_LT(blueAfter, blueBefore) << "the block turned off is no longer outlined";
   EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
-  ASSERT_TRUE(oltest::waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     stored = stored800();
     return stored.find("BlockConfig=\"0111111111111111\"") != std::string::npos;
   }, 5000)) << stored;

@@ -75,7 +75,7 @@ TEST_F(AlarmPagesDevsim, MotionAlarmSavesItsPartOfTheAlarmConfiguration) {
   EXPECT_EQ(shown, "Enable|50|4*4|7|20:00:00|1|10|shown") << "devsim's seed";
   EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
-  ASSERT_TRUE(oltest::waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     stored = stored800();
     return stored.find("Sensitivity=\"77\"") != std::string::npos;
   }, 5000)) << stored;
@@ -122,7 +122,7 @@ TEST_F(AlarmPagesDevsim, AlarmInputSavesItsPartAndTheNextAnswerShowsIt) {
   EXPECT_EQ(shown, "Enable|Normally Closed|2|Enable|High|15") << "devsim's seed";
   EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
   std::string stored;
-  ASSERT_TRUE(oltest::waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     stored = stored800();
     return stored.find("TriggerType=\"LOW-HIGH\"") != std::string::npos;
   }, 5000)) << stored;
@@ -146,7 +146,7 @@ TEST_F(AlarmPagesDevsim, APartThatIsNotOneElementIsRefused) {
   const std::string before = stored800();
   alt::MessageCatcher boxes;
   int sent = -1;
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(waitUntil([&] {
     return (sent = RemoteCfgRequest::getInstance()->setConfig(cam.get(), 826, "<Other/>", -1)) != -2;
   }, 10000));
   RemoteCfgRequest::getInstance()->setConfig(cam.get(), 822, "<MotionDetectAlarm Enable=\"1\"/>"
@@ -156,7 +156,7 @@ TEST_F(AlarmPagesDevsim, APartThatIsNotOneElementIsRefused) {
                                              "<InputAlarm><AlarmChannel PortIndex=\"1\" ChannelType=\"a\" "
                                              "Enable=\"0\"/></InputAlarm>", -1);
   std::string after;
-  ASSERT_TRUE(oltest::waitUntil([&] {
+  ASSERT_TRUE(waitUntil([&] {
     after = stored800();
     return after.find("ChannelType=\"a\"") != std::string::npos;
   }, 5000)) << after;

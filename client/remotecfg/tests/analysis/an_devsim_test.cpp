@@ -82,7 +82,7 @@ class AnalysisPagesDevsim : public HubTest {
 
   static std::string param(int code) { return sim->control("param CAMAN " + std::to_string(code)); }
   static bool stored(int code, const std::string& part) {
-    return oltest::waitUntil([&] { return param(code).find(part) != std::string::npos; }, 5000);
+    return waitUntil([&] { return param(code).find(part) != std::string::npos; }, 5000);
   }
 
   static std::string* pw;
@@ -246,7 +246,7 @@ TEST_F(AnalysisPagesDevsim, RefusedSetChangesNothing) {
   const std::string before = param(1404);
   DevInfoPtr cam = camera();
   int ret = -2;
-  EXPECT_TRUE(waitFor([&] { return (ret = RemoteCfgRequest::getInstance()->setConfig(cam.get(), 1405, "<VehicleAnalysis Enable=", -1)) != -2; },
+  EXPECT_TRUE(waitUntil([&] { return (ret = RemoteCfgRequest::getInstance()->setConfig(cam.get(), 1405, "<VehicleAnalysis Enable=", -1)) != -2; },
                       10000));
   EXPECT_EQ(ret, 0);
   // A good SET sent after it is stored: by then the refused one was handled.

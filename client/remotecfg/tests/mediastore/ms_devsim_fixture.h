@@ -99,7 +99,7 @@ class MediaStoreDevsim : public HubTest {
   // The camera's stored answer to code once it contains every part.
   static std::string storedWith(int code, std::initializer_list<const char*> parts) {
     std::string stored;
-    oltest::waitUntil([&] {
+    waitUntil([&] {
       stored = sim->control("param CAMMS " + std::to_string(code));
       for (const char* p : parts)
         if (stored.find(p) == std::string::npos) return false;

@@ -46,7 +46,7 @@ class HostedPagesDevsim : public ::testing::Test {
     RemoteCfgData::getInstance()->clear();
     handle = OL_Loc_LoginEx("127.0.0.1", sim->port("CAMH"), "admin", "host-pw1", 0, "", -1);
     ASSERT_GT(handle, 0);
-    ASSERT_TRUE(oltest::waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
+    ASSERT_TRUE(waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
     dev = rct::record(0, handle, "CAMH");
   }
   void TearDown() override {
@@ -81,7 +81,7 @@ class HostedPagesDevsim : public ::testing::Test {
       page->takeSaveAnswer(code, static_cast<signed char>((static_cast<unsigned>(m.back().packed) >> 24) & 0xFF));
   }
   static bool stored(int code, const std::string& piece) {
-    return oltest::waitUntil(
+    return waitUntil(
         [&] { return sim->control("param CAMH " + std::to_string(code)).find(piece) != std::string::npos; }, 5000);
   }
 

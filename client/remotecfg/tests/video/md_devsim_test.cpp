@@ -78,7 +78,7 @@ class VideoPagesDevsim : public HubTest {
 
   static std::string param(int code) { return sim->control("param CAMMD " + std::to_string(code)); }
   static bool stored(int code, const std::string& part, std::string* out) {
-    return oltest::waitUntil([&] {
+    return waitUntil([&] {
       *out = param(code);
       return out->find(part) != std::string::npos;
     }, 5000);
@@ -190,7 +190,7 @@ TEST_F(VideoPagesDevsim, CameraRefusesWhatIsNoVideoDocument) {
   // Straight to the camera: a SET that is not the group's document stores nothing.
   DevInfoPtr cam = camera();
   const std::string before = param(501);
-  EXPECT_TRUE(waitFor([&] { return RemoteCfgRequest::getInstance()->setConfig(cam.get(), 524, "<Video>", -1) != -2; },
+  EXPECT_TRUE(waitUntil([&] { return RemoteCfgRequest::getInstance()->setConfig(cam.get(), 524, "<Video>", -1) != -2; },
                       5000));
   RemoteCfgRequest::getInstance()->setConfig(cam.get(), 523, "<Encode><broken", -1);
   RemoteCfgRequest::getInstance()->sendCommand(cam.get(), 1046, 0, "<REQUEST_PARAM Mode=\"Dusk\" />", -1);
