@@ -21,7 +21,6 @@
 #include "video_widget_rgb.h"
 #include "video_wnd.h"
 
-using cvtest::waitUntil;
 
 TEST(ClipvaneEndToEnd, OpensACardPreviewsAndExports) {
   QTemporaryDir home;

@@ -97,7 +97,7 @@ TEST_F(RestoreWait, ThePanesComeBackOnceEveryDeviceAnsweredItsLogin) {
   EXPECT_EQ(w_->restoreWaitCount(), 3);
   EXPECT_TRUE(log_.has("setTreeEnabled:0"));
   // Let the device layer's own reports of the logins started come in.
-  waitFor([&] { return a.held.size() + b.held.size() + c.held.size() >= 3; });
+  waitUntil([&] { return a.held.size() + b.held.size() + c.held.size() >= 3; });
   QCoreApplication::processEvents();
 
   answer(da, 1);  // reachable: not an answer yet
@@ -109,7 +109,7 @@ TEST_F(RestoreWait, ThePanesComeBackOnceEveryDeviceAnsweredItsLogin) {
   EXPECT_EQ(w_->restoreWaitCount(), 1) << "the reachable device has not answered yet";
 
   answer(da, 4);
-  ASSERT_TRUE(waitFor([&] { return w_->liveViewRestored(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 5000));
   EXPECT_TRUE(view_->restored);
   EXPECT_TRUE(log_.has("setTreeEnabled:1"));
   EXPECT_EQ(w_->restoreTimerId(), 0);
@@ -124,7 +124,7 @@ TEST_F(RestoreWait, ADeviceThatNeverAnswersHoldsTheOthersOnlyUntilTheDeadline) {
   DevInfoPtr d = device(silent.port());
   w_->onLoginTimer(true);
   EXPECT_EQ(w_->restoreWaitCount(), 1);
-  ASSERT_TRUE(waitFor([&] { return w_->liveViewRestored(); }, 10000)) << "restored at the deadline";
+  ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 10000)) << "restored at the deadline";
   EXPECT_TRUE(view_->restored);
   EXPECT_EQ(w_->restoreWaitCount(), 0);
 }
@@ -135,7 +135,7 @@ TEST_F(RestoreWait, WithNothingToWaitForThePanesComeBackAtOnce) {
   w_->onLoginTimer(true);
   EXPECT_EQ(bad->loginHandle, 0);
   EXPECT_EQ(w_->restoreWaitCount(), 0);
-  EXPECT_TRUE(waitFor([&] { return w_->liveViewRestored(); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 5000));
 }
 
 // Cloud share permissions start the restore only once the local devices
@@ -151,7 +151,7 @@ TEST_F(RestoreWait, SharePermissionsDoNotCutTheWaitShort) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(w_->liveViewRestored());
   answer(d, 4);
-  EXPECT_TRUE(waitFor([&] { return w_->liveViewRestored(); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 5000));
 }
 
 // Against devsim: a camera that logs in and one that cannot be reached. The
@@ -167,7 +167,7 @@ TEST_F(RestoreWait, AnUnreachableDeviceDoesNotHoldTheRestoreOnDevsim) {
   DevInfoPtr gone = device(closedPort());
   w_->onLoginTimer(true);
   EXPECT_EQ(w_->restoreWaitCount(), 2);
-  ASSERT_TRUE(waitFor([&] { return w_->liveViewRestored(); }, 30000));
+  ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 30000));
   EXPECT_EQ(view_->onlineAtRestore, QStringList{keyText(cam.get())}) << "the camera was logged in when its pane came back";
   EXPECT_NE(gone->devIsOnline, 1);
 }
