@@ -96,7 +96,7 @@ class RemoteConfigWidth : public HubTest {
             // A page may size its preview from its width once laid out:
             // its layout settles within a few passes.
             QWidget* page = dlg->currentPage();
-            waitFor([&] { return page->width() >= page->minimumSizeHint().width() &&
+            waitUntil([&] { return page->width() >= page->minimumSizeHint().width() &&
                                  page->height() >= page->minimumSizeHint().height(); }, 500);
             seen.push_back({name, dlg->width(), page->size(), page->minimumSizeHint()});
             saveShot(dlg, QString("remote_config_%1_%2.png").arg(QString::fromUtf8(fieldBytes(dev->devName))).arg(seen.size(), 2, 10, QChar('0')));
