@@ -211,6 +211,22 @@ void CMemoryCtrl::setFreeListCap(int64_t bytes) {
   }
   for (auto& r : released) std::free(r.second);
 }
+int64_t CMemoryCtrl::releaseFreeBlocks() {
+  std::multimap<int64_t, char*> released;
+  int64_t bytes = 0;
+  {
+    QMutexLocker lock(&m_mutex);
+    bytes = m_freeBytes;
+    const int64_t cap = m_freeListCap;
+    m_freeListCap = 0;
+    trimFreeListLocked(0, &released);
+    m_freeListCap = cap;
+    retireLocked(released);
+  }
+  for (auto& r : released) std::free(r.second);
+  return bytes;
+}
+
 int64_t CMemoryCtrl::maxBlockSize() const { return m_maxBlockSize.load(); }
 void CMemoryCtrl::setMaxBlockSize(int64_t bytes) { m_maxBlockSize.store(bytes); }
 int64_t CMemoryCtrl::blockSize(const void* p) const {

@@ -142,6 +142,28 @@ TEST(MemoryCtrl, FreeListIsCapped) {
   EXPECT_LE(pool.freeBytes(), 4096);
 }
 
+// Releasing the free blocks gives every free byte back to the system and
+// keeps the blocks in use and the cap; a released block given back again is
+// ignored, as any block the system took back.
+TEST(MemoryCtrl, ReleasingFreeBlocksKeepsTheBlocksInUse) {
+  CMemoryCtrl pool;
+  std::vector<char*> freed;
+  for (int i = 0; i < 4; ++i) freed.push_back(pool.allocMem(1024));
+  char* used = pool.allocMem(2048);
+  for (char* b : freed) pool.freeMem(b);
+  ASSERT_EQ(pool.freeBytes(), 4096);
+  EXPECT_EQ(pool.releaseFreeBlocks(), 4096);
+  EXPECT_EQ(pool.freeBytes(), 0);
+  EXPECT_EQ(pool.freeBlockCount(), 0);
+  EXPECT_EQ(pool.bytesHeld(), 2048);
+  EXPECT_EQ(pool.blockSize(used), 2048);
+  EXPECT_EQ(pool.freeListCap(), CMemoryCtrl::kDefaultFreeListCap);
+  pool.freeMem(freed[0]);  // the system's free would abort on this
+  EXPECT_EQ(pool.releaseFreeBlocks(), 0);
+  pool.freeMem(used);
+  EXPECT_EQ(pool.freeBlockCount(), 1) << "the pool keeps freed blocks again";
+}
+
 TEST(MemoryCtrl, ForeignPointersAndNull) {
   CMemoryCtrl pool;
   pool.freeMem(nullptr);

@@ -3,6 +3,7 @@
 // device SDK.
 #include <QDateTime>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -179,6 +180,40 @@ TEST_F(PoolTest, StartOnceFreeEdgeCasesAndStopAll) {
   const char b = 0;
   pool->inputVideoData(p, &b, 1, 1, 0);
   EXPECT_EQ(g_vp.calls, (std::vector<std::string>{"input " + std::to_string(p)}));
+}
+
+// The ports a stop left idle for reuse are closed (stopped and freed, so
+// their decoders go) when every stream stopped; a port in use stays and
+// still plays, and a later stream opens a new port.
+TEST_F(PoolTest, ReleasingIdlePortsClosesOnlyThePortsNotInUse) {
+  const VideoStreamHeader v = video("H264", 25);
+  const int inUse = pool->openPlayPort(&v, nullptr);
+  const int idle1 = pool->openPlayPort(&v, nullptr);
+  const int idle2 = pool->openPlayPort(&v, nullptr);
+  pool->freePlayPort(idle1);
+  pool->freePlayPort(idle2);
+  ASSERT_EQ(pool->idleCount(), 2);
+  g_vp.calls.clear();
+  EXPECT_EQ(pool->releaseIdlePorts(), 2);
+  for (int p : {idle1, idle2}) {
+    const std::string n = std::to_string(p);
+    EXPECT_NE(std::find(g_vp.calls.begin(), g_vp.calls.end(), "stop " + n), g_vp.calls.end()) << p;
+    EXPECT_NE(std::find(g_vp.calls.begin(), g_vp.calls.end(), "free " + n), g_vp.calls.end()) << p;
+  }
+  EXPECT_EQ(std::count_if(g_vp.calls.begin(), g_vp.calls.end(),
+                          [&](const std::string& c) { return c.find(" " + std::to_string(inUse)) != std::string::npos; }),
+            0)
+      << "the port in use is left alone";
+  EXPECT_EQ(pool->idleCount(), 0);
+  EXPECT_EQ(pool->portCount(), 1);
+  EXPECT_EQ(pool->record(idle1), nullptr);
+  EXPECT_NE(pool->record(inUse), nullptr);
+  EXPECT_EQ(pool->releaseIdlePorts(), 0);
+  g_vp.calls.clear();
+  const int next = pool->openPlayPort(&v, nullptr);
+  EXPECT_NE(next, idle1);
+  EXPECT_NE(next, idle2);
+  EXPECT_EQ(g_vp.calls.front(), "get") << "a new port, not a closed one";
 }
 
 // ---------------------------------------------------------------------------

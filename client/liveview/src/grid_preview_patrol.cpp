@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include "core/memory_ctrl.h"
+#include "device/live/play_management.h"
 #include "os/memory.h"
 #include "liveview/patrol_scheme_manager.h"
 
@@ -92,10 +94,18 @@ int MainviewVideoWidget::stopAllPreview(const QString& groupName, int releaseFla
       p->hideMonitorMessage();
     }
   }
-  // The decoders' buffers go back to the system once their threads ended.
+  // What the stopped streams held goes back to the system: their idle play
+  // ports, the picture pool's free blocks (it keeps up to its cap for the
+  // next pictures, which do not come now), then what the allocator holds
+  // free, again once the decoder threads ended.
   if (groupName.isEmpty()) {
-    os::releaseFreeMemory();
-    QTimer::singleShot(1000, [] { os::releaseFreeMemory(); });
+    PlayManagement::getInstance()->releaseIdlePorts();
+    const auto release = [] {
+      CMemoryCtrl::getInstance()->releaseFreeBlocks();
+      os::releaseFreeMemory();
+    };
+    release();
+    QTimer::singleShot(1000, release);
   }
   return 0;
 }

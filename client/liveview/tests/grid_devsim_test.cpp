@@ -3,6 +3,8 @@
 // stream its position calls for, a patrol step restarts them, stop-all ends them.
 #include <gtest/gtest.h>
 
+#include "device/live/play_management.h"
+
 #include <QDir>
 
 #include <QApplication>
@@ -160,8 +162,13 @@ TEST_F(GridDevsim, PanesNotShownDecodeNothingUntilShownAgain) {
       if (drawn(i) <= before[i]) return false;
     return true;
   }, 20000)) << "shown again, every pane plays from its next key frame";
+  EXPECT_GE(PlayManagement::getInstance()->portCount(), 16);
   grid->stopAllPreview(QString(), 1);
   EXPECT_EQ(grid->getRealPlayCount(), 0);
+  // Stop All gives the decoders back: no play port is kept idle with its
+  // decoder and pictures (they were kept for reuse, 16 of them).
+  EXPECT_EQ(PlayManagement::getInstance()->idleCount(), 0);
+  EXPECT_EQ(PlayManagement::getInstance()->portCount(), 0);
 }
 
 }  // namespace

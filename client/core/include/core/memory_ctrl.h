@@ -61,6 +61,10 @@ class CMemoryCtrl : public QObject {
   int freeBlockCount() const;
   int64_t freeListCap() const;
   void setFreeListCap(int64_t bytes);
+  // Returns every free block to the system (the blocks in use stay); the
+  // bytes given back. For a moment when the buffers will not be wanted again
+  // soon, as when every live stream stopped.
+  int64_t releaseFreeBlocks();
   int64_t maxBlockSize() const;
   void setMaxBlockSize(int64_t bytes);
   // The recorded (rounded) size of a block of this pool, 0 for another pointer.

@@ -201,6 +201,27 @@ int PlayManagement::portCount() {
   return static_cast<int>(mapPorts.size());
 }
 
+int PlayManagement::releaseIdlePorts() {
+  QMutexLocker l(&mtxPorts);
+  int closed = 0;
+  for (auto it = mapPorts.begin(); it != mapPorts.end();) {
+    if (!it->second->bIdle) {
+      ++it;
+      continue;
+    }
+    const int port = it->first;
+    it->second->pPacer->stop();
+    vp().setDecodeCallBack(port, nullptr, nullptr);
+    vp().setPlayEventCallBack(port, nullptr, nullptr);
+    vp().stop(port);
+    vp().freePort(port);
+    // The record goes with its last holder, as in stopAll().
+    it = mapPorts.erase(it);
+    ++closed;
+  }
+  return closed;
+}
+
 int PlayManagement::idleCount() {
   QMutexLocker l(&mtxPorts);
   int n = 0;

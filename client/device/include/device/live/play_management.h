@@ -56,6 +56,9 @@ class PlayManagement : public QObject {
   void setSpeed(int port, int speed);
   void resetPacer(int port);
   void stopAll();
+  // Closes the ports kept idle for reuse (their decoders and buffers go);
+  // the ports in use stay. The number closed.
+  int releaseIdlePorts();
 
   // Inspection: the record of a port (null when the pool does not hold it),
   // the number of ports held and of idle ones.
