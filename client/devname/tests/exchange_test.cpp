@@ -99,7 +99,9 @@ class DevsimExchange : public ::testing::Test {
     const std::string port = std::to_string(sim->port(id));
     const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-titles", 0, "", 0);
     EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitUntil([&] { return sim->stat(id, "logins_ok") > before; }));
+    // devsim counts the login before its answer reaches the client: the
+    // login is up once the SDK says so.
+    EXPECT_TRUE(waitUntil([&] { return sim->stat(id, "logins_ok") > before && OL_Loc_IsLoggedIn(h) == 1; }));
     return h;
   }
   DevInfoPtr record(int kind, const std::string& id, int handle, int channelNo, const char* name) {

@@ -56,7 +56,8 @@ class RemoteConfigDevsim : public HubTest {
     const long long before = sim->stat(id, "logins_ok");
     const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-rc", 0, "", 0);
     EXPECT_GT(h, 0);
-    EXPECT_TRUE(waitUntil([&] { return sim->stat(id, "logins_ok") > before; }, 10000));
+    // devsim counts the login before its answer reaches the client.
+    EXPECT_TRUE(waitUntil([&] { return sim->stat(id, "logins_ok") > before && OL_Loc_IsLoggedIn(h) == 1; }, 10000));
     handles.push_back(h);
     DeviceCapabilityCache::getInstance()->handleMap.remove(h);  // a handle an earlier case used
     return h;

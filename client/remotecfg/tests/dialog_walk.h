@@ -67,13 +67,14 @@ inline bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigS
   return ok;
 }
 
-// Logs in to devsim's camera id as admin and waits until devsim counted the
-// login; the capability cache forgets the handle, so the dialog asks devsim.
+// Logs in to devsim's camera id as admin and waits until the login is up;
+// the capability cache forgets the handle, so the dialog asks devsim.
 inline int loginCamera(oltest::Devsim& sim, const std::string& id, const char* password) {
   const long long before = sim.stat(id, "logins_ok");
   const int h = OL_Loc_LoginEx("127.0.0.1", sim.port(id), "admin", password, 0, "", 0);
   EXPECT_GT(h, 0);
-  EXPECT_TRUE(waitUntil([&] { return sim.stat(id, "logins_ok") > before; }, 10000));
+  // devsim counts the login before its answer reaches the client.
+  EXPECT_TRUE(waitUntil([&] { return sim.stat(id, "logins_ok") > before && OL_Loc_IsLoggedIn(h) == 1; }, 10000));
   DeviceCapabilityCache::getInstance()->handleMap.remove(h);
   return h;
 }

@@ -367,6 +367,11 @@ void FirstHourJourney::closeClient() {
   g_cloudOwnerText[0] = '\0';
   g_localUserPassword[0] = '\0';
   g_cloudUserPassword[0] = '\0';
+  // The playback module's lists of devices (a process-wide object) as a new
+  // process has them: empty. Left as they were, the next start's first cloud
+  // device list was merged into the devices of this run.
+  Global::getInstance()->removeAllDevices(true);
+  Global::getInstance()->removeAllDevices(false);
   QCoreApplication::processEvents();
   // A new process reads its configuration from the database again (the
   // language, the render mode and the rest that this run saved).
@@ -407,6 +412,31 @@ ORV_DEV_INFO* FirstHourJourney::localRecord(const std::string& devsimId) const {
 ORV_DEV_INFO* FirstHourJourney::localChannel(const std::string& devsimId, int channel) const {
   if (!g_clientFunction || !g_clientFunction->m_pDeviceRegistry) return nullptr;
   return g_clientFunction->m_pDeviceRegistry->devInfoByDevIdAndChannel(devsimId.c_str(), channel).get();
+}
+
+QString FirstHourJourney::lanAddState() const {
+  QStringList answers;
+  for (int i = 0; i < OL_GetSearchCount(); ++i) {
+    OL_SEARCH_DEV_INFO info{};
+    if (OL_GetSearchResult(i, &info) == 0)
+      answers << QStringLiteral("%1@%2:%3").arg(fieldText(info.deviceId), fieldText(info.ip)).arg(info.devicePort);
+  }
+  QStringList records;
+  if (g_clientFunction && g_clientFunction->m_pDeviceRegistry) {
+    DeviceRegistry::DevInfoPtrMap map;
+    g_clientFunction->m_pDeviceRegistry->getDevInfoPtrMap(&map, false);
+    for (auto it = map.begin(); it != map.end(); ++it) records << it.key();
+    map.clear();
+    g_clientFunction->m_pDeviceRegistry->getDevInfoPtrMap(&map, true);
+    for (auto it = map.begin(); it != map.end(); ++it) records << QStringLiteral("cloud ") + it.key();
+  }
+  return QStringLiteral("local login %1, cloud login %2, window %3, search %4, targets %5, answers [%6], records [%7]")
+      .arg(g_isLocalLogin)
+      .arg(g_isCloudLogin)
+      .arg(window ? (window->loggedIn() ? "logged in" : "not logged in") : "gone")
+      .arg(OL_IsSearching() ? "running" : "idle")
+      .arg(QStringLiteral("127.0.0.1:%1").arg(devsim.searchPort))
+      .arg(answers.join(QStringLiteral(", ")), records.join(QStringLiteral(", ")));
 }
 
 // ---------------------------------------------------------------------------

@@ -113,6 +113,9 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   // The local record of a devsim device (key "127.0.0.1:port").
   ORV_DEV_INFO* localRecord(const std::string& devsimId) const;
   ORV_DEV_INFO* localChannel(const std::string& devsimId, int channel) const;
+  // What the automatic LAN add had to go on, for a step that waited for it
+  // in vain: the logins, the search's answers and the registry's records.
+  QString lanAddState() const;
 
   // ---- driving ----
   // Runs action inside the next modal window of class className (or any

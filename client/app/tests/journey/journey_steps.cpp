@@ -154,7 +154,7 @@ void FirstHourJourney::seeLocalDevicesFoundOnTheLan() {
   // With no device yet and no cloud account, the client searches the LAN and
   // adds what answers: the simulator's three devices.
   ASSERT_TRUE(pumpUntil([&] { return localRecord("CAM1") && localRecord("NVR1") && localRecord("BAT1"); }, 20000))
-      << "the LAN search added the simulator's devices";
+      << "the LAN search added the simulator's devices (" << lanAddState().toStdString() << ")";
   ORV_DEV_INFO* nvr = localRecord("NVR1");
   ORV_DEV_INFO* cam = localRecord("CAM1");
   EXPECT_EQ(nvr->type, DEV_KIND_LOCAL_NVR);
