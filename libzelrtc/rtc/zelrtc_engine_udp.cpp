@@ -147,7 +147,10 @@ int zelrtc_engine_udp_set_endpoint(EngineUdp* r, const char* host, uint16_t port
 // A kernel or route that refuses GSO is remembered and the datagrams go one
 // by one from then on.
 namespace {
-constexpr unsigned kSendBatch = 64;
+// A full batch is cut into GSO runs of at most kGsoMaxBytes: 64 full-size
+// tunnel datagrams made runs of 49 and 15 (31 on average, each crossing the
+// path as one packet); 256 make runs of 49 but for the last.
+constexpr unsigned kSendBatch = 256;
 constexpr unsigned kSendDatagram = 1500;
 constexpr unsigned kGsoMaxSegments = 64;
 constexpr unsigned kGsoMaxBytes = 65000;

@@ -227,7 +227,7 @@ TEST_P(UdpBatches, EveryDatagramArrivesAloneWholeAndInOrder) {
       d[s - 1] = char(sent.size() >> 8);
       sent.push_back(d);
     }
-  for (int i = 0; i < 100; ++i) sent.push_back(std::string(1200, char('A' + i % 26)) + char(i));
+  for (int i = 0; i < 300; ++i) sent.push_back(std::string(1200, char('A' + i % 26)) + char(i));
   const uint64_t gsoBefore = zelrtc::zelrtc_engine_udp_gso_sends();
   bool ok = false;
   ASSERT_TRUE(loop.Run([&] {
