@@ -1,0 +1,277 @@
+// A second walk of the first hour, for the windows a new user meets on the
+// way and what went wrong in them: no question about another network segment
+// for devices on this host, the demo cloud's camera plays on a double click,
+// the patrol dialog shows its scheme table whole, the device playback's
+// calendar marks the day it shows, the NVR window opens from the tree's menu
+// and keeps its width, and every dialog, once closed, leaves the main window
+// taking clicks. The walk runs with openbox and without a window manager.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardItem>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+#include "journey_fixture.h"
+#include "journey_screen.h"
+#include "core/device_registry.h"
+#include "core/globals.h"
+#include "devicelist/mainview_device_list.h"
+#include "function/kalmora_client_function.h"
+#include "liveview/grid_pane.h"
+#include "liveview/main_view.h"
+#include "liveview/main_view_console_form.h"
+#include "liveview/mainview_video_widget.h"
+#include "liveview/patrol_config_dlg.h"
+#include "liveview/patrol_table_delegates.h"
+#include "liveview/ui_patrol_config_dlg.h"
+#include "mainwindow/main_window.h"
+#include "nvrconfig/nvr_config.h"
+#include "device/playback/global.h"
+#include "playback/my_calendar.h"
+#include "playback/playback_pages.h"
+#include "playback/record_wnd.h"
+#include "widgets/sys_config_label.h"
+#include "widgets/tool_page.h"
+
+namespace journey {
+
+namespace {
+
+template <class T = QWidget>
+T* named(QWidget* parent, const char* name) {
+  return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+// The real pointer (xdotool): moved to p, then the clicks given ("1" left,
+// "3" right; repeat for a double click).
+bool pointer(QPoint p, const QStringList& clicks = {}, int repeat = 1) {
+  QProcess xdo;
+  QStringList args = {"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "0.2"};
+  for (const QString& button : clicks) {
+    args << "click";
+    if (repeat > 1) args << "--repeat" << QString::number(repeat) << "--delay" << "80";
+    args << button;
+  }
+  xdo.start(QStringLiteral("xdotool"), args);
+  if (!xdo.waitForStarted(5000)) return false;
+  pumpUntil([&] { return xdo.state() == QProcess::NotRunning; }, 10000);
+  return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
+}
+
+QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+}  // namespace
+
+class DialogsJourney : public FirstHourJourney {
+ protected:
+  void SetUp() override {
+    const bool noWm = std::string(GetParam().name).find("NoWindowManager") != std::string::npos;
+    const QByteArray before = qgetenv("KALMORA_E2E_NO_WM");
+    if (noWm) qputenv("KALMORA_E2E_NO_WM", "1");
+    FirstHourJourney::SetUp();
+    if (noWm) {
+      if (before.isNull())
+        qunsetenv("KALMORA_E2E_NO_WM");
+      else
+        qputenv("KALMORA_E2E_NO_WM", before);
+    }
+    // The simulated devices answer from 127.0.0.1, an address of this host:
+    // never in another network segment, so the question must not come (the
+    // guard fails the step when it does).
+    m_knownPrompts.erase(std::remove_if(m_knownPrompts.begin(), m_knownPrompts.end(),
+                                        [](const QPair<QString, int>& p) { return p.first.contains("network segment"); }),
+                         m_knownPrompts.end());
+  }
+
+  // A click on a console button changes the grid: the main window takes
+  // clicks (no dialog left it blocked).
+  void expectMainWindowTakesClicks(const char* after) {
+    ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; }, 5000))
+        << "a modal window is left after " << after;
+    ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); })) << after;
+    const int now = grid()->getScreenNumber();
+    QPushButton* other = now == 4 ? console()->m_btn9 : console()->m_btn4;
+    const int wanted = now == 4 ? 9 : 4;
+    ASSERT_TRUE(pointer(centreOf(other), {"1"}));
+    EXPECT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == wanted; }, 5000))
+        << "the console button took no click after " << after;
+  }
+
+  void playDemoCloudCameraByDoubleClick();
+  void readPatrolSchemeTableWhole();
+  void seeTheShownDayInTheDevicePlaybackCalendar();
+  void readNvrSystemInformation();
+};
+
+// "Front door", the account's own camera, plays on a double click on its row
+// (the demo seed gave it no preview right: "No video preview permission").
+void DialogsJourney::playDemoCloudCameraByDoubleClick() {
+  ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
+  ASSERT_TRUE(pumpUntil([&] { return record("1001") && record("1001")->devIsOnline == 1 && treeItemOf(record("1001")); },
+                        20000))
+      << "the cloud camera is in the tree and online";
+  QTreeView* view = deviceList()->treeView();
+  ASSERT_TRUE(pumpUntil([&] { return view->isEnabled() && window->liveViewRestored(); }, 15000));
+  ORV_DEV_INFO* cam = record("1001");
+  ASSERT_TRUE(pointer(rowCentre(treeItemOf(cam)), {"1"}, 2)) << "xdotool";
+  const auto playing = [&] {
+    for (int i = 0; i < 64; ++i)
+      if (GridPane* p = pane(i); p && p->device() && fieldText(p->device()->devId) == QLatin1String("1001") &&
+                                 p->isRenderingFrames())
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(pumpUntil(playing, 30000)) << "Front door plays" << (shot(QStringLiteral("cloud-camera-not-playing")), "");
+  shot(QStringLiteral("cloud-camera-plays"));
+}
+
+// The patrol dialog from the console's button: both headers of the scheme
+// table show whole, the delete-scheme button has its picture; the close
+// button ends it and the main window takes clicks again.
+void DialogsJourney::readPatrolSchemeTableWhole() {
+  ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
+  bool seen = false;
+  whenModal("PatrolConfigDlg", [&](QWidget* w) {
+    auto* dlg = qobject_cast<PatrolConfigDlg*>(w);
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    QHeaderView* header = dlg->form()->m_tableViewScheme->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    for (int section = 0; section < 2; ++section) {
+      const QString text = dlg->schemeModel()->headerData(section, Qt::Horizontal).toString();
+      SCOPED_TRACE(text.toStdString());
+      EXPECT_GE(header->sectionSize(section), (section == 0 ? kHeaderTextIndent : 4) + fm.horizontalAdvance(text));
+      EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section), header->viewport()->width());
+    }
+    const QImage img = shot(QStringLiteral("patrol-dialog"));
+    expectDrawn(img, dlg->form()->m_btnDelScheme, QStringLiteral("the delete-scheme button"));
+    expectDrawn(img, header, QStringLiteral("the scheme table's header"));
+    ASSERT_TRUE(pointer(centreOf(dlg->form()->m_btnClose), {"1"}));
+    pumpUntil([&] { return !dlg->isVisible(); }, 5000);
+  });
+  ASSERT_TRUE(pointer(centreOf(console()->m_btnPatrolConfig), {"1"}));
+  ASSERT_TRUE(pumpUntil([&] { return seen && QApplication::activeModalWidget() == nullptr; }, 15000))
+      << "the patrol dialog opened and closed";
+  expectMainWindowTakesClicks("the patrol dialog");
+}
+
+// The device playback's calendar marks the day whose recordings it shows
+// (it marked the day before on the first opening).
+void DialogsJourney::seeTheShownDayInTheDevicePlaybackCalendar() {
+  auto* page = dynamic_cast<CDeviceVideoPlayback*>(window->page(PAGE_DEVICE_PLAYBACK));
+  if (!page || !window->pageTile(PAGE_DEVICE_PLAYBACK)) {
+    std::printf("[ journey ] device playback: the page is not built in; step left out\n");
+    return;
+  }
+  // The page lists the NVR's channels once the device layer handed them over.
+  ASSERT_TRUE(openPage(PAGE_DEVICE_PLAYBACK, [&] { return page->isVisible(); }));
+  ASSERT_TRUE(pumpUntil([] { return Global::getInstance()->findDevice("NVR1-CH-2") != nullptr; }, 20000))
+      << "the local NVR's channel in the device playback";
+  ASSERT_NO_FATAL_FAILURE(playNvrChannelInDevicePlayback());
+  RecordWnd* wnd = page->replayWindow();
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_NE(wnd->calendar(), nullptr);
+  EXPECT_EQ(wnd->calendar()->selectedDate(), QDate::currentDate()) << "the calendar marks today";
+  expectMainWindowTakesClicks("the device playback");
+}
+
+// The NVR's "Remote configuration" from the tree's menu (a right click on
+// its row): System > Information is shown in a window that keeps its width;
+// the close button ends it and the main window takes clicks again.
+void DialogsJourney::readNvrSystemInformation() {
+  ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
+  ORV_DEV_INFO* nvr = localRecord("NVR1");
+  ASSERT_NE(nvr, nullptr);
+  ASSERT_NE(treeItemOf(nvr), nullptr);
+  bool filled = false;
+  whenModal(
+      "CNVRConfig",
+      [&](QWidget* w) {
+        const int openWidth = w->width();
+        auto* system = named<QSysConfigLabel>(w, "m_systemGroup");
+        ASSERT_NE(system, nullptr);
+        ASSERT_TRUE(pointer(centreOf(system)));  // the groups open on hover
+        QSysConfigLabel* info = nullptr;
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+              for (auto* l : w->findChildren<QSysConfigLabel*>())
+                if (l->isVisible() && l->objectName().startsWith("m_itemLabel") &&
+                    l->getId() == NVR_PAGE_SYSTEM_INFO)
+                  info = l;
+              return info != nullptr;
+            },
+            5000))
+            << "the System group lists Information";
+        ASSERT_TRUE(pointer(centreOf(info), {"1"}));
+        // The journey's NVR answers no remote configuration (the demo's
+        // does, remote-config=1): the page is shown, its fields are not
+        // looked at here (the NVR window's own tests read them from a
+        // remote-config NVR).
+        ASSERT_TRUE(pumpUntil([&] { auto* e = named<QLineEdit>(w, "m_lineEditProductModel"); return e && e->isVisible(); },
+                              10000))
+            << "System > Information is shown";
+        filled = true;
+        EXPECT_EQ(w->width(), openWidth) << "the window keeps its width from page to page";
+        const QImage img = shot(QStringLiteral("nvr-system-information"));
+        expectDrawn(img, named(w, "m_lineEditProductModel"), QStringLiteral("the NVR's model"));
+        ASSERT_TRUE(pointer(centreOf(named(w, "m_closeBtn")), {"1"}));
+        pumpUntil([&] { return !w->isVisible(); }, 5000);
+      },
+      30000);
+  // The menu runs its own loop: its entry is chosen from a timer, once it
+  // shows.
+  bool offered = false, menuSeen = false;
+  QTimer menuWatch;
+  menuWatch.setInterval(50);
+  QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    menuWatch.stop();
+    menuSeen = true;
+    QAction* remote = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == QCoreApplication::translate("MainviewDeviceList", "Remote configuration")) remote = a;
+    offered = remote != nullptr;
+    if (!remote) {
+      menu->close();
+      return;
+    }
+    pointer(menu->mapToGlobal(menu->actionGeometry(remote).center()), {"1"});
+  });
+  menuWatch.start();
+  ASSERT_TRUE(pointer(rowCentre(treeItemOf(nvr)), {"3"}));
+  ASSERT_TRUE(pumpUntil([&] { return menuSeen; }, 5000)) << "the tree's menu opened";
+  ASSERT_TRUE(offered) << "the menu offers Remote configuration";
+  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && QApplication::activeModalWidget() == nullptr; }, 40000))
+      << "the NVR window opened and closed";
+  EXPECT_TRUE(filled);
+  expectMainWindowTakesClicks("the NVR window");
+}
+
+TEST_P(DialogsJourney, WindowsOfTheFirstHourShowWholeAndLeaveTheMainWindowUsable) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+  ASSERT_NO_FATAL_FAILURE(logInLocalAdmin());
+  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+  ASSERT_NO_FATAL_FAILURE(logInCloudByPassword());
+  ASSERT_NO_FATAL_FAILURE(playDemoCloudCameraByDoubleClick());
+  ASSERT_NO_FATAL_FAILURE(readPatrolSchemeTableWhole());
+  ASSERT_NO_FATAL_FAILURE(seeTheShownDayInTheDevicePlaybackCalendar());
+  ASSERT_NO_FATAL_FAILURE(readNvrSystemInformation());
+  ASSERT_NO_FATAL_FAILURE(closeClient());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogsJourney,
+                         ::testing::Values(Language{"English", 1}, Language{"EnglishNoWindowManager", 1}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+}  // namespace journey
