@@ -51,10 +51,13 @@ class VideoWndPlayTest : public ::testing::TestWithParam<int> {
         c->glView.store(nullptr);
         c->d3dView.store(nullptr);
       }
-    g->shutdown();
-    OrvalinkImpl::getInstance()->uninit();
-    g->setRecordWnd(nullptr);
-    g->setLocalVideoReplayWnd(nullptr);
+    // A set-up that stopped early (devsim did not start) got no Global.
+    if (g) {
+      g->shutdown();
+      OrvalinkImpl::getInstance()->uninit();
+      g->setRecordWnd(nullptr);
+      g->setLocalVideoReplayWnd(nullptr);
+    }
     OL_Cleanup();
     PlayManagement::getInstance()->stopAll();
     DeviceHost::instance().setRegistry(nullptr);
