@@ -13,7 +13,6 @@ include(GoogleTest)
 #           cases (kalmora_test_start_<step>): client_config (the client's
 #           configuration in the program's data root), main_window (resources,
 #           no pinging, no quit request left from one case to the next).
-#   OWN_MAIN : the sources hold main() instead of the one test main.
 #   XVFB  : needs a real X server (OpenGL, screen grabs, the real mouse): each program
 #           (each case, without KALMORA_TEST_WHOLE_PROGRAMS) runs on an X server of
 #           its own (cmake/test_launcher.sh --own-xserver), so no other test's
@@ -24,7 +23,7 @@ include(GoogleTest)
 # process, shuffled, label "whole"), started through cmake/test_launcher.sh,
 # which ends what an aborted program left running; otherwise one test per case.
 function(kalmora_add_test name)
-  cmake_parse_arguments(T "GUI;XVFB;OWN_MAIN" "TIMEOUT;APP" "SOURCES;LIBS;LABELS;WRAPPER;START" ${ARGN})
+  cmake_parse_arguments(T "GUI;XVFB" "TIMEOUT;APP" "SOURCES;LIBS;LABELS;WRAPPER;START" ${ARGN})
   if((T_GUI OR T_XVFB) AND NOT KALMORA_GUI)
     return()
   endif()
@@ -46,16 +45,14 @@ function(kalmora_add_test name)
   if(KALMORA_GUI AND (T_GUI OR T_XVFB OR _where MATCHES "^(client|clipvane)/"))
     target_link_libraries(${name} PRIVATE kalmora_test_modal_guard)
   endif()
-  if(NOT T_OWN_MAIN)
-    if(NOT T_APP)
-      if(T_GUI OR T_XVFB)
-        set(T_APP widgets)
-      else()
-        set(T_APP none)
-      endif()
+  if(NOT T_APP)
+    if(T_GUI OR T_XVFB)
+      set(T_APP widgets)
+    else()
+      set(T_APP none)
     endif()
-    target_link_libraries(${name} PRIVATE kalmora_test_main kalmora_test_app_${T_APP})
   endif()
+  target_link_libraries(${name} PRIVATE kalmora_test_main kalmora_test_app_${T_APP})
   foreach(_step ${T_START})
     target_link_libraries(${name} PRIVATE kalmora_test_start_${_step})
   endforeach()

@@ -54,13 +54,6 @@
 
 namespace journey {
 
-bool pumpUntil(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return cond();
-}
-
 void pumpFor(int ms) {
   QElapsedTimer t;
   t.start();
@@ -202,7 +195,7 @@ void FirstHourJourney::SetUp() {
   // The search waits until the simulator's three devices answered, not the
   // ten seconds of the dialog.
   MainWindow::setSearchWait([](QWidget*) {
-    pumpUntil([] { return OL_GetSearchCount() >= 3; }, 8000);
+    waitUntil([] { return OL_GetSearchCount() >= 3; }, 8000);
     return true;
   });
 
@@ -349,7 +342,7 @@ void FirstHourJourney::closeClient() {
   } else {
     window->close();
   }
-  pumpUntil([&] { return window->isClosing(); }, 10000);
+  waitUntil([&] { return window->isClosing(); }, 10000);
   delete window.data();
   // The close handling ended the program's event loop (QCoreApplication::
   // exit, which main() returns from); without a loop running here that
@@ -505,7 +498,7 @@ void FirstHourJourney::whenModal(const char* className, std::function<void(QWidg
       timer->deleteLater();
       m_modalHandled = true;
       // Shown, placed by the window manager and drawn.
-      pumpUntil([modal] { return modal->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0); }, 1000);
+      waitUntil([modal] { return modal->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0); }, 1000);
       pumpFor(150);
       QPointer<QWidget> guard(modal);
       action(modal);
@@ -536,13 +529,13 @@ bool FirstHourJourney::mouseDrag(QPoint from, QPoint to) {
   args << "mousemove" << n(to.x() + 2) << n(to.y() + 2) << "sleep" << "0.3" << "mouseup" << "1";
   xdo.start(QStringLiteral("xdotool"), args);
   if (!xdo.waitForStarted(5000)) return false;
-  pumpUntil([&] { return xdo.state() == QProcess::NotRunning; }, 20000);
+  waitUntil([&] { return xdo.state() == QProcess::NotRunning; }, 20000);
   return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
 }
 
 bool FirstHourJourney::openPage(int pageId, const std::function<bool()>& shown) {
   QTest::mousePress(window->pageTile(pageId), Qt::LeftButton);
-  return pumpUntil([&] { return window->currentPage() == pageId && (!shown || shown()); }, 5000);
+  return waitUntil([&] { return window->currentPage() == pageId && (!shown || shown()); }, 5000);
 }
 
 void FirstHourJourney::click(QWidget* w) {

@@ -38,6 +38,7 @@
 #include "cloudsim/testing/cloudsim_process.h"
 #include "core/dev_info.h"
 #include "devsim_process.h"
+#include "testenv/wait_until.h"
 
 class MainWindow;
 class MainView;
@@ -63,8 +64,6 @@ struct Language {
 };
 inline void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
 
-// Polls the event loop until cond holds or ms pass.
-bool pumpUntil(const std::function<bool()>& cond, int ms);
 // Runs the event loop for ms (only where a user waits, e.g. a held button).
 void pumpFor(int ms);
 

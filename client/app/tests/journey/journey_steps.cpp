@@ -122,10 +122,10 @@ void FirstHourJourney::startOnEmptyDataRoot() {
     // The user also asks to be logged in automatically next time.
     tick(child<QCheckBox>(dlg, "m_AutoLoginChk"));
     click(child(dlg, "m_LoginBtn"));
-    pumpUntil([&] { return !dlg->isVisible(); }, 5000);
+    waitUntil([&] { return !dlg->isVisible(); }, 5000);
   });
   startClient();
-  ASSERT_TRUE(pumpUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
       << "the login dialog came after the version check and the local login opened the main window"
       << (shot(QStringLiteral("no-main-window")), "") << " (window " << (window ? "made" : "gone") << ", version "
       << (window && window->firstUpgradeAnswerSeen() ? "answered" : "not answered") << ")";
@@ -138,7 +138,7 @@ void FirstHourJourney::logInLocalAdmin() {
   EXPECT_FALSE(g_isCloudLogin);
   EXPECT_STREQ(g_localUserName, "admin");
   ASSERT_NE(liveView(), nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return liveView()->isVisible(); }, 5000)) << "the live view is the first page";
+  ASSERT_TRUE(waitUntil([&] { return liveView()->isVisible(); }, 5000)) << "the live view is the first page";
   for (int id : {PAGE_MAIN_VIEW, PAGE_LOCAL_PLAYBACK}) {
     ToolPage* tile = window->pageTile(id);
     ASSERT_NE(tile, nullptr) << "page tile " << id;
@@ -153,7 +153,7 @@ void FirstHourJourney::logInLocalAdmin() {
 void FirstHourJourney::seeLocalDevicesFoundOnTheLan() {
   // With no device yet and no cloud account, the client searches the LAN and
   // adds what answers: the simulator's three devices.
-  ASSERT_TRUE(pumpUntil([&] { return localRecord("CAM1") && localRecord("NVR1") && localRecord("BAT1"); }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return localRecord("CAM1") && localRecord("NVR1") && localRecord("BAT1"); }, 20000))
       << "the LAN search added the simulator's devices (" << lanAddState().toStdString() << ")";
   ORV_DEV_INFO* nvr = localRecord("NVR1");
   ORV_DEV_INFO* cam = localRecord("CAM1");
@@ -161,12 +161,12 @@ void FirstHourJourney::seeLocalDevicesFoundOnTheLan() {
   EXPECT_EQ(cam->type, DEV_KIND_LOCAL);
   EXPECT_EQ(keyOf(nvr), QStringLiteral("127.0.0.1:%1").arg(devsimPort("NVR1")))
       << "reached on the port the device answered with";
-  ASSERT_TRUE(pumpUntil([&] { return cam->devIsOnline == 1 && nvr->devIsOnline == 1; }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && nvr->devIsOnline == 1; }, 20000))
       << "the local camera and NVR logged in";
-  ASSERT_TRUE(pumpUntil([&] { return localChannel("NVR1", 4) != nullptr; }, 15000)) << "the NVR's channels";
-  ASSERT_TRUE(pumpUntil([&] { return treeItemOf(localChannel("NVR1", 4)) != nullptr; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return localChannel("NVR1", 4) != nullptr; }, 15000)) << "the NVR's channels";
+  ASSERT_TRUE(waitUntil([&] { return treeItemOf(localChannel("NVR1", 4)) != nullptr; }, 5000));
   // The new devices' group opens in the grid.
-  ASSERT_TRUE(pumpUntil([&] { return pane(0) && pane(0)->device() && pane(0)->isRenderingFrames(); }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return pane(0) && pane(0)->device() && pane(0)->isRenderingFrames(); }, 20000))
       << "the group of the added devices plays";
   const QImage img = shot(QStringLiteral("lan-devices-added"));
   expectDrawn(img, deviceList()->treeView(), QStringLiteral("the device tree"));
@@ -193,7 +193,7 @@ void FirstHourJourney::logInCloudByPassword() {
     const QImage img = shot(QStringLiteral("cloud-password-login"));
     expectDrawn(img, dlg, QStringLiteral("the cloud login dialog"));
     click(child(dlg, "m_LoginBtn"));
-    loggedIn = pumpUntil([&] { return !dlg->isVisible(); }, 20000);
+    loggedIn = waitUntil([&] { return !dlg->isVisible(); }, 20000);
     if (!loggedIn) ADD_FAILURE() << "cloud login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
   });
   click(window->form()->m_btnCloudUser);
@@ -201,7 +201,7 @@ void FirstHourJourney::logInCloudByPassword() {
   ASSERT_TRUE(loggedIn);
   EXPECT_TRUE(g_isCloudLogin);
   EXPECT_EQ(window->form()->m_btnCloudUser->text(), QString::fromStdString(cloudUser()));
-  ASSERT_TRUE(pumpUntil([&] { return record("1002-CH-4") && record("1001") && record("1003"); }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return record("1002-CH-4") && record("1001") && record("1003"); }, 20000))
       << "the account's devices reached the registry";
   shot(QStringLiteral("cloud-password-logged-in"));
 }
@@ -210,7 +210,7 @@ void FirstHourJourney::logInCloudByQrCode() {
   // Log out of the account first: the cloud user button's menu.
   QMenu* menu = nullptr;
   click(window->form()->m_btnCloudUser);
-  ASSERT_TRUE(pumpUntil(
+  ASSERT_TRUE(waitUntil(
       [&] {
         for (QMenu* m : window->findChildren<QMenu*>())
           if (m->isVisible()) menu = m;
@@ -223,9 +223,9 @@ void FirstHourJourney::logInCloudByQrCode() {
   EXPECT_FALSE(logout->text().isEmpty());
   shot(QStringLiteral("cloud-user-menu"));
   QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(logout).center());
-  ASSERT_TRUE(pumpUntil([&] { return !g_isCloudLogin; }, 10000)) << "logged out";
+  ASSERT_TRUE(waitUntil([&] { return !g_isCloudLogin; }, 10000)) << "logged out";
   // The account's records stay in the registry; the tree lets go of them.
-  ASSERT_TRUE(pumpUntil([&] { return treeItemOf(record("1001")) == nullptr; }, 10000)) << "the cloud rows left";
+  ASSERT_TRUE(waitUntil([&] { return treeItemOf(record("1001")) == nullptr; }, 10000)) << "the cloud rows left";
   EXPECT_FALSE(window->form()->m_btnCloudUser->text().isEmpty());
   shot(QStringLiteral("cloud-logged-out"));
 
@@ -236,7 +236,7 @@ void FirstHourJourney::logInCloudByQrCode() {
     ASSERT_NE(stack, nullptr);
     ASSERT_NE(qr, nullptr);
     if (stack->currentIndex() != 0) QTest::mousePress(child(dlg, "scanCodeModeLb"), Qt::LeftButton);
-    ASSERT_TRUE(pumpUntil([&] { return stack->currentIndex() == 0 && qr->status() == 2; }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return stack->currentIndex() == 0 && qr->status() == 2; }, 10000))
         << "the QR code came from the cloud (status " << qr->status() << ")";
     tick(child<QCheckBox>(dlg, "scanAutoLoginBox"));
     QImage img = shot(QStringLiteral("qr-code"));
@@ -244,11 +244,11 @@ void FirstHourJourney::logInCloudByQrCode() {
     EXPECT_GE(colourCount(img, screenRect(qr)), 2);
     // The phone scans the code ...
     EXPECT_EQ(cloud.Post("/_control/scan", R"({"status":2})").status, 200);
-    EXPECT_TRUE(pumpUntil([&] { return qr->status() == 3; }, 10000)) << "scanned (status " << qr->status() << ")";
+    EXPECT_TRUE(waitUntil([&] { return qr->status() == 3; }, 10000)) << "scanned (status " << qr->status() << ")";
     shot(QStringLiteral("qr-code-scanned"));
     // ... and confirms the login.
     EXPECT_EQ(cloud.Post("/_control/scan", R"({"status":3})").status, 200);
-    loggedIn = pumpUntil([&] { return !dlg->isVisible(); }, 20000);
+    loggedIn = waitUntil([&] { return !dlg->isVisible(); }, 20000);
     if (!loggedIn) ADD_FAILURE() << "QR login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
   });
   click(window->form()->m_btnCloudUser);
@@ -256,7 +256,7 @@ void FirstHourJourney::logInCloudByQrCode() {
   ASSERT_TRUE(loggedIn);
   EXPECT_TRUE(g_isCloudLogin);
   EXPECT_EQ(window->form()->m_btnCloudUser->text(), QString::fromStdString(cloudUser()));
-  ASSERT_TRUE(pumpUntil([&] { return treeItemOf(record("1002-CH-4")) != nullptr; }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return treeItemOf(record("1002-CH-4")) != nullptr; }, 20000))
       << "the account's devices are back in the tree";
 }
 
@@ -266,7 +266,7 @@ void FirstHourJourney::logInCloudByQrCode() {
 void FirstHourJourney::seeDeviceTreeWithLocalAndCloudDevices() {
   MainviewDeviceList* dl = deviceList();
   ASSERT_NE(dl, nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return treeItemOf(record("1002-CH-4")) != nullptr; }, 15000))
+  ASSERT_TRUE(waitUntil([&] { return treeItemOf(record("1002-CH-4")) != nullptr; }, 15000))
       << "the cloud NVR's channels in the tree";
   // The cloud's device lists rebuild the rows (the records too): rows are
   // looked up afresh after every turn of the event loop.
@@ -281,9 +281,9 @@ void FirstHourJourney::seeDeviceTreeWithLocalAndCloudDevices() {
   ASSERT_NE(localNvr(), nullptr);
   EXPECT_EQ(cloudNvr()->rowCount(), 4);
   EXPECT_EQ(localNvr()->rowCount(), 4);
-  EXPECT_TRUE(pumpUntil([&] { return channelName(1) == QLatin1String("Drive"); }, 10000))
+  EXPECT_TRUE(waitUntil([&] { return channelName(1) == QLatin1String("Drive"); }, 10000))
       << "the channel names of the account, not " << channelName(1).toStdString();
-  ASSERT_TRUE(pumpUntil([&] { return record("1001") && record("1001")->devIsOnline == 1; }, 15000))
+  ASSERT_TRUE(waitUntil([&] { return record("1001") && record("1001")->devIsOnline == 1; }, 15000))
       << "the cloud camera is online";
   QTreeView* view = dl->treeView();
   ASSERT_TRUE(cloudNvr() && localNvr() && cloudNvr()->child(3));
@@ -300,10 +300,10 @@ void FirstHourJourney::dragChannelOntoPaneAndSeeItPlay() {
   MainViewConsoleForm* bar = console();
   ASSERT_NE(bar, nullptr);
   click(bar->m_btn4);
-  ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 4; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return grid()->getScreenNumber() == 4; }, 5000));
   // The tree takes drags once the restore after the login has run.
   QTreeView* view = deviceList()->treeView();
-  ASSERT_TRUE(pumpUntil([&] { return view->isEnabled() && window->liveViewRestored(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return view->isEnabled() && window->liveViewRestored(); }, 15000));
   // The record and its row as they are now (the cloud's lists rebuild both).
   ORV_DEV_INFO* channel = record("1002-CH-2");
   ASSERT_NE(channel, nullptr);
@@ -316,10 +316,10 @@ void FirstHourJourney::dragChannelOntoPaneAndSeeItPlay() {
     QStandardItem* row = treeItemOf(channel);
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(mouseDrag(rowCentre(row), target->mapToGlobal(target->rect().center()))) << "xdotool";
-    dropped = pumpUntil([&] { return pane(3)->device() == channel; }, 5000);
+    dropped = waitUntil([&] { return pane(3)->device() == channel; }, 5000);
   }
   ASSERT_TRUE(dropped) << "the channel was dropped on pane 4" << (shot(QStringLiteral("drag-not-taken")), "");
-  ASSERT_TRUE(pumpUntil([&] { return pane(3)->isRenderingFrames(); }, 30000))
+  ASSERT_TRUE(waitUntil([&] { return pane(3)->isRenderingFrames(); }, 30000))
       << "the cloud NVR's channel 2 plays in pane 4";
   EXPECT_NE(treeItemOf(channel), nullptr) << "the row stays in the tree";
   pumpFor(500);
@@ -331,8 +331,8 @@ void FirstHourJourney::switchToFourAndNinePanesAndPage() {
   MainViewConsoleForm* bar = console();
   QSignalSpy pages(grid(), &MainviewVideoWidget::signalUpdatePageInfo);
   click(bar->m_btn9);
-  ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 9; }, 5000));
-  ASSERT_TRUE(pumpUntil([&] { return pane(3)->isRenderingFrames(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return grid()->getScreenNumber() == 9; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return pane(3)->isRenderingFrames(); }, 10000));
   QImage img = shot(QStringLiteral("nine-panes"));
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(pane(i)->widget()->isVisible()) << "pane " << i + 1;
   expectPicture(img, pane(3)->widget(), QStringLiteral("pane 4 of nine"));
@@ -340,17 +340,17 @@ void FirstHourJourney::switchToFourAndNinePanesAndPage() {
   EXPECT_FALSE(firstPage.isEmpty());
 
   click(bar->m_btnNextPage);
-  ASSERT_TRUE(pumpUntil([&] { return bar->m_btnPageInfo->text() != firstPage; }, 5000)) << "the next page";
+  ASSERT_TRUE(waitUntil([&] { return bar->m_btnPageInfo->text() != firstPage; }, 5000)) << "the next page";
   EXPECT_FALSE(pane(3)->widget()->isVisible()) << "the first page's panes are hidden";
   img = shot(QStringLiteral("nine-panes-page-2"));
   expectDrawn(img, grid(), QStringLiteral("the grid on page 2"));
   click(bar->m_btnPreviousPage);
-  ASSERT_TRUE(pumpUntil([&] { return bar->m_btnPageInfo->text() == firstPage; }, 5000)) << "back to page 1";
+  ASSERT_TRUE(waitUntil([&] { return bar->m_btnPageInfo->text() == firstPage; }, 5000)) << "back to page 1";
   EXPECT_GE(pages.count(), 2);
 
   click(bar->m_btn4);
-  ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 4; }, 5000));
-  ASSERT_TRUE(pumpUntil([&] { return pane(0)->isRenderingFrames() && pane(3)->isRenderingFrames(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return grid()->getScreenNumber() == 4; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return pane(0)->isRenderingFrames() && pane(3)->isRenderingFrames(); }, 15000));
   pumpFor(500);
   img = shot(QStringLiteral("four-panes"));
   for (int i = 0; i < 4; ++i)
@@ -380,7 +380,7 @@ void FirstHourJourney::expectResultList(const QString& shotName, const QString& 
     }
     timer->stop();
     timer->deleteLater();
-    pumpUntil([dlg] { return dlg->windowTitle().endsWith(QStringLiteral("[1/%1]").arg(dlg->count())); }, 3000);
+    waitUntil([dlg] { return dlg->windowTitle().endsWith(QStringLiteral("[1/%1]").arg(dlg->count())); }, 3000);
     pumpFor(150);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the list blocks the window";
     EXPECT_TRUE(window && window->isEnabled() && !window->isHidden());
@@ -391,19 +391,19 @@ void FirstHourJourney::expectResultList(const QString& shotName, const QString& 
     for (int i = 0; i < dlg->count(); ++i) {
       if (i > 0) click(next);
       const QString place = QStringLiteral("[%1/%2]").arg(i + 1).arg(dlg->count());
-      ASSERT_TRUE(pumpUntil([&] { return dlg->windowTitle().endsWith(place); }, 3000))
+      ASSERT_TRUE(waitUntil([&] { return dlg->windowTitle().endsWith(place); }, 3000))
           << dlg->windowTitle().toStdString() << " for entry " << i + 1;
       EXPECT_TRUE(dlg->labelText().contains(folder)) << dlg->labelText().toStdString();
       EXPECT_TRUE(dlg->openEnabled());
       EXPECT_TRUE(QFileInfo::exists(dlg->currentFile())) << dlg->currentFile().toStdString();
-      EXPECT_TRUE(pumpUntil([&] { return label->height() >= label->heightForWidth(label->width()); }, 2000))
+      EXPECT_TRUE(waitUntil([&] { return label->height() >= label->heightForWidth(label->width()); }, 2000))
           << "the whole path is readable";
       if (i == 0) shot(shotName);
     }
     // Esc, as a user without a window manager closes it.
     dlg->activateWindow();
     QTest::keyClick(dlg, Qt::Key_Escape);
-    pumpUntil([&] { return !dlg->isVisible(); }, 3000);
+    waitUntil([&] { return !dlg->isVisible(); }, 3000);
     m_resultListClosed = !dlg->isVisible();
   });
   timer->start(20);
@@ -414,14 +414,14 @@ void FirstHourJourney::takeSnapshot() {
   const int before = filesUnder(folder, QStringLiteral("Capture*")).size();
   expectResultList(QStringLiteral("snapshot-result"), folder);
   click(console()->m_btnCapture);
-  ASSERT_TRUE(pumpUntil([&] { return filesUnder(folder, QStringLiteral("Capture*")).size() > before; }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return filesUnder(folder, QStringLiteral("Capture*")).size() > before; }, 10000))
       << "a snapshot file under " << folder.toStdString();
   QFileInfo newest = filesUnder(folder, QStringLiteral("Capture*")).last();
-  ASSERT_TRUE(pumpUntil([&] { return QImage(newest.filePath()).width() > 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return QImage(newest.filePath()).width() > 0; }, 5000));
   const QImage picture(newest.filePath());
   m_snapshotFile = newest.filePath();
   EXPECT_TRUE(looksLikePicture(picture, picture.rect())) << "the snapshot shows the picture";
-  ASSERT_TRUE(pumpUntil([&] { return m_resultListClosed; }, 10000)) << "the list of the saved snapshots came and closed";
+  ASSERT_TRUE(waitUntil([&] { return m_resultListClosed; }, 10000)) << "the list of the saved snapshots came and closed";
   shot(QStringLiteral("snapshot-taken"));
 }
 
@@ -434,17 +434,17 @@ void FirstHourJourney::recordTwelveSeconds() {
   ASSERT_TRUE(bar->m_btnRecord->isChecked()) << "recording started";
   QElapsedTimer since;
   since.start();
-  ASSERT_TRUE(pumpUntil([&] { return channel->recordStartTime != 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return channel->recordStartTime != 0; }, 5000));
   pumpFor(1000);
   shot(QStringLiteral("recording"));
   // The recording's length is the time it runs: wait until twelve seconds
   // of it are in the file.
-  ASSERT_TRUE(pumpUntil([&] { return since.elapsed() >= 12000; }, 14000));
-  ASSERT_TRUE(pumpUntil([&] { return bar->recordStopAllowed(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return since.elapsed() >= 12000; }, 14000));
+  ASSERT_TRUE(waitUntil([&] { return bar->recordStopAllowed(); }, 2000));
   expectResultList(QStringLiteral("recording-result"), folder);
   click(bar->m_btnRecord);
-  ASSERT_TRUE(pumpUntil([&] { return channel->recordStartTime == 0; }, 10000)) << "recording stopped";
-  ASSERT_TRUE(pumpUntil([&] { return m_resultListClosed; }, 10000)) << "the list of the recordings came and closed";
+  ASSERT_TRUE(waitUntil([&] { return channel->recordStartTime == 0; }, 10000)) << "recording stopped";
+  ASSERT_TRUE(waitUntil([&] { return m_resultListClosed; }, 10000)) << "the list of the recordings came and closed";
   const QFileInfoList files = filesUnder(folder, QStringLiteral("Record*.mp4"));
   ASSERT_FALSE(files.isEmpty()) << "recordings under " << folder.toStdString();
   for (const QFileInfo& f : files) EXPECT_GT(f.size(), 20000) << f.filePath().toStdString();
@@ -465,7 +465,7 @@ void FirstHourJourney::recordTwelveSeconds() {
 void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   ORV_DEV_INFO* channel = localChannel("NVR1", 1);
   ASSERT_NE(channel, nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return channel->devIsOnline == 1; }, 10000)) << "the NVR's channel 1 is online";
+  ASSERT_TRUE(waitUntil([&] { return channel->devIsOnline == 1; }, 10000)) << "the NVR's channel 1 is online";
   RecordEngine& engine = RecordingService::instance().engine();
   auto offsetMs = std::make_shared<std::atomic<qint64>>(0);
   engine.setClock([offsetMs] { return QDateTime::currentDateTime().addMSecs(offsetMs->load()); });
@@ -493,13 +493,13 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   ToolPage* tile = window->pageTile(PAGE_RECORD_SCHEDULE);
   ASSERT_NE(tile, nullptr) << "the recording schedule tile";
   QTest::mousePress(tile, Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_RECORD_SCHEDULE; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return window->currentPage() == PAGE_RECORD_SCHEDULE; }, 5000));
   auto* page = dynamic_cast<RecordSchedule*>(window->page(PAGE_RECORD_SCHEDULE));
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return page->isVisible(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }, 5000));
   page->reloadStrategies();
   QStandardItem* row = nullptr;
-  ASSERT_TRUE(pumpUntil(
+  ASSERT_TRUE(waitUntil(
       [&] {
         QStandardItem* root = page->rootItem();
         for (int r = 0; root && r < root->rowCount(); ++r)
@@ -512,15 +512,15 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   tree->scrollTo(row->index());
   QApplication::processEvents();
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row->index()).center());
-  ASSERT_TRUE(pumpUntil([&] { return page->deviceTable()->rowCount() >= 1; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return page->deviceTable()->rowCount() >= 1; }, 5000))
       << "the strategy's channel in the table";
   click(page->onButton());
-  ASSERT_TRUE(pumpUntil([&] { return engine.isRecordScheduleRunning(name); }, 5000)) << "the strategy runs";
+  ASSERT_TRUE(waitUntil([&] { return engine.isRecordScheduleRunning(name); }, 5000)) << "the strategy runs";
 
   // The first file, then two file lengths on the engine's clock: each cut
   // comes at the next key frame.
   QString day;
-  ASSERT_TRUE(pumpUntil(
+  ASSERT_TRUE(waitUntil(
       [&] {
         day = engine.currentDayFolder(channel);
         return !day.isEmpty() && recfolder::recordFilesOfDay(day).size() == 1;
@@ -533,14 +533,14 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
     // A few seconds of pictures in the file before it is cut.
     QElapsedTimer filled;
     filled.start();
-    pumpUntil([&] { return filled.elapsed() >= 3000; }, 3500);
+    waitUntil([&] { return filled.elapsed() >= 3000; }, 3500);
     offsetMs->fetch_add(5 * 60 * 1000);
-    ASSERT_TRUE(pumpUntil([&] { return recfolder::recordFilesOfDay(day).size() == cut + 1; }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return recfolder::recordFilesOfDay(day).size() == cut + 1; }, 20000))
         << "file " << cut << " cut after its length; files: "
         << recfolder::recordFilesOfDay(day).join(QStringLiteral(", ")).toStdString();
   }
   click(page->onButton());
-  ASSERT_TRUE(pumpUntil([&] { return !engine.isRecordScheduleRunning(name) && !engine.isDeviceRecording(channel); },
+  ASSERT_TRUE(waitUntil([&] { return !engine.isRecordScheduleRunning(name) && !engine.isDeviceRecording(channel); },
                         10000))
       << "the strategy stopped";
   img = shot(QStringLiteral("strategy-stopped"));
@@ -569,12 +569,12 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
   ToolPage* tile = window->pageTile(PAGE_LOCAL_PLAYBACK);
   ASSERT_NE(tile, nullptr);
   QTest::mousePress(tile, Qt::LeftButton);
-  ASSERT_TRUE(pumpUntil([&] { return window->currentPage() == PAGE_LOCAL_PLAYBACK; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return window->currentPage() == PAGE_LOCAL_PLAYBACK; }, 5000));
   auto* page = dynamic_cast<CLocalVideoPlayback*>(window->page(PAGE_LOCAL_PLAYBACK));
   ASSERT_NE(page, nullptr);
   LocalVideoReplayWnd* wnd = page->replayWindow();
   ASSERT_NE(wnd, nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return wnd->isVisible(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return wnd->isVisible(); }, 5000));
   QTreeWidget* tree = wnd->tree();
   // The local NVR's channel 1 was recorded by the strategy. (The manual
   // recording of the live view is an MP4 in the video folder, which the
@@ -594,7 +594,7 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
       if (wantedIds.contains((*it)->data(0, Qt::UserRole + 1).toString())) return *it;
     return nullptr;
   };
-  ASSERT_TRUE(pumpUntil([&] { return findItem() != nullptr; }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return findItem() != nullptr; }, 10000))
       << "the recorded channel " << wanted.toStdString() << " in the playback tree, which holds: " << [&] {
            shot(QStringLiteral("local-playback-tree"));
            QStringList rows;
@@ -610,17 +610,17 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
   // The day's search runs off the GUI thread; the tree is enabled again when
   // it answered.
-  pumpUntil([&] { return tree->isEnabled(); }, 10000);
+  waitUntil([&] { return tree->isEnabled(); }, 10000);
   PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(id.toUtf8().constData());
   ASSERT_TRUE(entry) << "the playback entry of " << id.toStdString();
-  ASSERT_TRUE(pumpUntil([&] { return !entry->getDayRecords().empty(); }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return !entry->getDayRecords().empty(); }, 10000))
       << "today's recordings of the strategy's channel" << (shot(QStringLiteral("local-playback-no-records")), "");
-  ASSERT_TRUE(pumpUntil([&] { return wnd->getViewDevice(0) != nullptr; }, 15000))
+  ASSERT_TRUE(waitUntil([&] { return wnd->getViewDevice(0) != nullptr; }, 15000))
       << "a recording plays in view 1" << (shot(QStringLiteral("local-playback-nothing-plays")), "");
   QWidget* view = wnd->viewWidget(0);
   ASSERT_NE(view, nullptr);
   QImage img;
-  ASSERT_TRUE(pumpUntil(
+  ASSERT_TRUE(waitUntil(
       [&] {
         img = grabScreen(QString(), QString());
         return looksLikePicture(img, screenRect(view));
@@ -645,13 +645,13 @@ void FirstHourJourney::playNvrChannelInDevicePlayback() {
   PlayerDevicePtr ch = Global::getInstance()->findDevice("NVR1-CH-2");
   ASSERT_TRUE(ch) << "the local NVR's channel in the device playback";
   wnd->clickDevice(ch);
-  ASSERT_TRUE(pumpUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000))
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000))
       << "the day's recordings of the card" << (shot(QStringLiteral("device-playback-no-records")), "");
-  ASSERT_TRUE(pumpUntil([&] { return wnd->viewDevice(0) == ch && ch->pictureShown.load(); }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return wnd->viewDevice(0) == ch && ch->pictureShown.load(); }, 20000))
       << "the replay shows its pictures in view 1" << (shot(QStringLiteral("device-playback-not-playing")), "");
   QWidget* view = wnd->viewWidget(0);
   QImage img;
-  EXPECT_TRUE(pumpUntil(
+  EXPECT_TRUE(waitUntil(
       [&] {
         img = grabScreen(QString(), QString());
         return looksLikePicture(img, screenRect(view));
@@ -673,7 +673,7 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
   ASSERT_NE(page, nullptr);
   QWidget* dm = page->widget();
   ASSERT_NE(dm, nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return dm->isVisible(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return dm->isVisible(); }, 5000));
   auto* added = child<QTableView>(dm, "m_AddDevTableView");
   auto* found = child<QTableView>(dm, "m_SearchDevTableView");
   ASSERT_NE(added, nullptr);
@@ -686,7 +686,7 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
       if (m->index(r, 1).data().toString() == batteryKey) return r;
     return -1;
   };
-  ASSERT_TRUE(pumpUntil([&] { return addedRow() >= 0; }, 5000)) << "the battery camera among the added devices";
+  ASSERT_TRUE(waitUntil([&] { return addedRow() >= 0; }, 5000)) << "the battery camera among the added devices";
 
   // Delete it: its tick, Delete, and yes to the question.
   const QModelIndex tick = added->model()->index(addedRow(), 0);
@@ -697,12 +697,12 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
     asked = true;
     shot(QStringLiteral("device-delete-question"));
     click(child(box, "m_btnOK"));
-    pumpUntil([&] { return !box->isVisible(); }, 3000);
+    waitUntil([&] { return !box->isVisible(); }, 3000);
   });
   click(child(dm, "m_DelDevBtn"));
-  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 5000));
   EXPECT_TRUE(asked) << "the page asked before deleting";
-  ASSERT_TRUE(pumpUntil([&] { return addedRow() < 0 && !localRecord("BAT1"); }, 10000)) << "the device was deleted";
+  ASSERT_TRUE(waitUntil([&] { return addedRow() < 0 && !localRecord("BAT1"); }, 10000)) << "the device was deleted";
 
   // The LAN search finds it again.
   click(child(dm, "m_SearchDevBtn"));
@@ -712,13 +712,13 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
       if (m->index(r, 3).data().toString() == QLatin1String("BAT1")) return r;
     return -1;
   };
-  ASSERT_TRUE(pumpUntil([&] { return foundRow() >= 0; }, 15000))
+  ASSERT_TRUE(waitUntil([&] { return foundRow() >= 0; }, 15000))
       << "the LAN search lists the battery camera (search count " << OL_GetSearchCount() << ", rows "
       << found->model()->rowCount() << ")" << (shot(QStringLiteral("lan-search-without-device")), "");
   EXPECT_EQ(found->model()->index(foundRow(), 0).data().toString(), QStringLiteral("127.0.0.1"));
   auto* count = child<QLabel>(dm, "m_lbSearchDevNum");
   ASSERT_NE(count, nullptr);
-  EXPECT_TRUE(pumpUntil([&] { return count->text().contains(QString::number(found->model()->rowCount())); }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return count->text().contains(QString::number(found->model()->rowCount())); }, 5000))
       << "the count label: " << count->text().toStdString();
   QImage img = shot(QStringLiteral("device-management-search"));
   expectDrawn(img, found, QStringLiteral("the search table"));
@@ -733,7 +733,7 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
   QTest::mouseClick(found->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(found->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QNvrWebMessageBox* hint = nullptr;
-  ASSERT_TRUE(pumpUntil(
+  ASSERT_TRUE(waitUntil(
       [&] {
         for (auto* b : dm->findChildren<QNvrWebMessageBox*>())
           if (b->isVisible()) hint = b;
@@ -744,19 +744,19 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
       10000))
       << "the hint after the add" << (shot(QStringLiteral("device-add-no-hint")), "");
   EXPECT_EQ(hint->text(), QCoreApplication::translate("DeviceManageWidget", "Add device success"));
-  ASSERT_TRUE(pumpUntil([&] { return addedRow() >= 0; }, 10000)) << "the device is among the added ones again";
+  ASSERT_TRUE(waitUntil([&] { return addedRow() >= 0; }, 10000)) << "the device is among the added ones again";
   const QString connected = QCoreApplication::translate("DeviceManageWidget", "connection succeed");
-  ASSERT_TRUE(pumpUntil([&] { return added->model()->index(addedRow(), 5).data().toString() == connected; }, 20000))
+  ASSERT_TRUE(waitUntil([&] { return added->model()->index(addedRow(), 5).data().toString() == connected; }, 20000))
       << "connect state: " << added->model()->index(addedRow(), 5).data().toString().toStdString();
   ASSERT_NE(localRecord("BAT1"), nullptr);
-  EXPECT_TRUE(pumpUntil([&] { return localRecord("BAT1") && localRecord("BAT1")->devIsOnline == 1; }, 10000));
+  EXPECT_TRUE(waitUntil([&] { return localRecord("BAT1") && localRecord("BAT1")->devIsOnline == 1; }, 10000));
   img = shot(QStringLiteral("device-management-added"));
   expectDrawn(img, added, QStringLiteral("the added devices table"));
   expectDrawn(img, hint, QStringLiteral("the add hint"));
   if (hint->isVisible()) click(child(hint, "m_btnOK"));
   // The search ends with the user's Stop.
   click(child(dm, "m_SearchDevBtn"));
-  EXPECT_TRUE(pumpUntil([&] { return !lan::isSearching(); }, 5000)) << "the search stopped";
+  EXPECT_TRUE(waitUntil([&] { return !lan::isSearching(); }, 5000)) << "the search stopped";
 }
 
 // ---------------------------------------------------------------------------
@@ -770,7 +770,7 @@ void FirstHourJourney::renameChannelAndSeeTheDeviceTitleFollow() {
   ASSERT_NE(page, nullptr);
   QWidget* basic = page->basicPage();
   ASSERT_NE(basic, nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return basic->isVisible(); }, 5000)) << "the basic settings";
+  ASSERT_TRUE(waitUntil([&] { return basic->isVisible(); }, 5000)) << "the basic settings";
   auto* sync = child<QComboBox>(basic, "m_cbxm_lbDevNameSysDevOSD");
   ASSERT_NE(sync, nullptr);
   ASSERT_TRUE(sync->isVisible()) << "the name synchronisation row";
@@ -780,7 +780,7 @@ void FirstHourJourney::renameChannelAndSeeTheDeviceTitleFollow() {
   click(child(basic, "m_btnSave"));
   BasicConfig cfg;
   std::memset(&cfg, 0, sizeof cfg);
-  ASSERT_TRUE(pumpUntil([&] { return getConfigItem(CFG_ITEM_BASIC, &cfg) == 0 && cfg.devNameSynOSD; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return getConfigItem(CFG_ITEM_BASIC, &cfg) == 0 && cfg.devNameSynOSD; }, 5000))
       << "the setting was saved";
   QImage img = shot(QStringLiteral("name-sync-enabled"));
   expectDrawn(img, sync, QStringLiteral("the name synchronisation choice"));
@@ -796,7 +796,7 @@ void FirstHourJourney::renameChannelAndSeeTheDeviceTitleFollow() {
   DevNameManagement::getInstance()->renameChannel(channel, name);
   const QString hex = titleToHex(name);
   QString titles;
-  EXPECT_TRUE(pumpUntil(
+  EXPECT_TRUE(waitUntil(
       [&] {
         titles = QString::fromStdString(devsim.control("titles NVR1"));
         const QJsonObject o = QJsonDocument::fromJson(titles.toUtf8()).object();
@@ -805,7 +805,7 @@ void FirstHourJourney::renameChannelAndSeeTheDeviceTitleFollow() {
       6000))
       << "the NVR's title of channel 3 is " << hex.toStdString() << ": " << titles.toStdString();
   ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
-  EXPECT_TRUE(pumpUntil([&] { return treeItemOf(channel) && treeItemOf(channel)->text().contains(name); }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return treeItemOf(channel) && treeItemOf(channel)->text().contains(name); }, 5000))
       << "the tree shows the new name";
   if (QStandardItem* row = treeItemOf(channel)) rowCentre(row);
   img = shot(QStringLiteral("channel-renamed"));
@@ -841,7 +841,7 @@ void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
     if (!dlg) return;
     shown = true;
     dlg->setMessageHandlers([](const QString&) {}, [](const QString&) { return true; });
-    ASSERT_TRUE(pumpUntil([&] { return dlg->rowOfKey(camKey) >= 0; }, 5000)) << "the camera's row";
+    ASSERT_TRUE(waitUntil([&] { return dlg->rowOfKey(camKey) >= 0; }, 5000)) << "the camera's row";
     dlg->setRowChecked(dlg->rowOfKey(camKey), true);
     dlg->upgradeFileBox()->setEditText(fw);
     // Every status the camera's row shows, as it is set: a short one (the
@@ -856,7 +856,7 @@ void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
     ASSERT_NE(model, nullptr);
     const QMetaObject::Connection watch = QObject::connect(model, &QStandardItemModel::dataChanged, dlg, note);
     QMetaObject::invokeMethod(dlg, "onOneUpgradeBtnClicked");
-    pumpUntil(
+    waitUntil(
         [&] {
           note();
           if (!checkingShot && !statuses.isEmpty() && statuses.last().startsWith(text("Checking file"))) {
@@ -871,7 +871,7 @@ void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
     dlg->reject();
   });
   click(child(dm, "m_BatchUpgradeBtn"));
-  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 40000));
+  ASSERT_TRUE(waitUntil([&] { return modalHandled() && !QApplication::activeModalWidget(); }, 40000));
   ASSERT_TRUE(shown) << "the batch dialog opened";
   const QString seen = statuses.join(QStringLiteral(" | "));
   EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
@@ -880,7 +880,7 @@ void FirstHourJourney::upgradeCameraFirmwareInBatchMaintenance() {
   EXPECT_TRUE(statuses.contains(text("Upload finish"))) << seen.toStdString();
   EXPECT_TRUE(checkingShot) << seen.toStdString();
   EXPECT_TRUE(statuses.contains(text("Rebooting devices......"))) << seen.toStdString();
-  EXPECT_TRUE(pumpUntil([&] { return devsim.control("upgrade CAM1").find("V2.0.0") != std::string::npos; }, 15000))
+  EXPECT_TRUE(waitUntil([&] { return devsim.control("upgrade CAM1").find("V2.0.0") != std::string::npos; }, 15000))
       << devsim.control("upgrade CAM1");
 }
 
@@ -889,19 +889,19 @@ void FirstHourJourney::steerPtz() {
   // The local camera plays in one of the panes since the LAN add.
   ORV_DEV_INFO* cam = localRecord("CAM1");
   int index = -1;
-  ASSERT_TRUE(pumpUntil([&] { return grid()->findPaneOfDevice(cam, &index) && pane(index)->isRenderingFrames(); },
+  ASSERT_TRUE(waitUntil([&] { return grid()->findPaneOfDevice(cam, &index) && pane(index)->isRenderingFrames(); },
                         15000))
       << "the local camera plays";
   if (index >= grid()->getScreenNumber()) {
     click(console()->m_btn9);
-    ASSERT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == 9; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return grid()->getScreenNumber() == 9; }, 5000));
   }
   QWidget* p = pane(index)->widget();
   QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, p->rect().center());
   MainviewDeviceList* dl = deviceList();
   click(dl->ptzButton());
   MainviewPTZWidget* ptz = dl->ptzWidget();
-  ASSERT_TRUE(pumpUntil([&] { return ptz->isVisible() && ptz->isEnabled(); }, 5000)) << "the PTZ panel";
+  ASSERT_TRUE(waitUntil([&] { return ptz->isVisible() && ptz->isEnabled(); }, 5000)) << "the PTZ panel";
   auto* up = child<QPushButton>(ptz, "m_btnUp");
   ASSERT_NE(up, nullptr);
   const auto state = [&] {
@@ -910,12 +910,12 @@ void FirstHourJourney::steerPtz() {
   };
   const QJsonObject before = state();
   QTest::mousePress(up, Qt::LeftButton);
-  EXPECT_TRUE(pumpUntil([&] { return state().value("motion").toString() == QLatin1String("up"); }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return state().value("motion").toString() == QLatin1String("up"); }, 5000))
       << devsim.control("ptz CAM1");
   const QImage img = shot(QStringLiteral("ptz-up-held"));
   expectDrawn(img, ptz, QStringLiteral("the PTZ panel"));
   QTest::mouseRelease(up, Qt::LeftButton);
-  EXPECT_TRUE(pumpUntil([&] { return state().value("motion").toString().isEmpty(); }, 5000)) << "stopped";
+  EXPECT_TRUE(waitUntil([&] { return state().value("motion").toString().isEmpty(); }, 5000)) << "stopped";
   EXPECT_NE(state().value("tilt").toInt(), before.value("tilt").toInt()) << "the camera moved";
 }
 
@@ -937,11 +937,11 @@ void FirstHourJourney::lockAndUnlockScreen() {
     edit->clear();
     QTest::keyClicks(edit, LoginWidget::adminInitialPassword());
     click(ok);
-    unlocked = pumpUntil([&] { return !lock->isVisible(); }, 5000);
+    unlocked = waitUntil([&] { return !lock->isVisible(); }, 5000);
   });
   click(window->form()->m_btnMenu);
   QMenu* menu = window->mainMenu();
-  ASSERT_TRUE(pumpUntil([&] { return menu && menu->isVisible(); }, 3000)) << "the main menu";
+  ASSERT_TRUE(waitUntil([&] { return menu && menu->isVisible(); }, 3000)) << "the main menu";
   shot(QStringLiteral("main-menu"));
   QAction* lockEntry = nullptr;
   for (QAction* a : menu->actions())
@@ -949,8 +949,8 @@ void FirstHourJourney::lockAndUnlockScreen() {
       lockEntry = a;
   ASSERT_NE(lockEntry, nullptr) << "the Lock screen entry";
   QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(lockEntry).center());
-  ASSERT_TRUE(pumpUntil([&] { return modalHandled(); }, 5000)) << "the lock screen came";
-  pumpUntil([&] { return unlocked; }, 5000);
+  ASSERT_TRUE(waitUntil([&] { return modalHandled(); }, 5000)) << "the lock screen came";
+  waitUntil([&] { return unlocked; }, 5000);
   ASSERT_TRUE(unlocked);
   EXPECT_TRUE(window->isVisible());
   shot(QStringLiteral("unlocked"));
@@ -966,7 +966,7 @@ void FirstHourJourney::chooseDirect3DRenderModeForTheNextStart() {
   auto* page = dynamic_cast<CSystemConfig*>(window->page(PAGE_SYS_SETTING));
   ASSERT_NE(page, nullptr);
   QWidget* basic = page->basicPage();
-  ASSERT_TRUE(pumpUntil([&] { return basic && basic->isVisible(); }, 5000)) << "the basic settings";
+  ASSERT_TRUE(waitUntil([&] { return basic && basic->isVisible(); }, 5000)) << "the basic settings";
   auto* output = child<QComboBox>(basic, "m_cbxVideoOutput");
   ASSERT_NE(output, nullptr);
   const int d3d = output->findData(1);
@@ -975,7 +975,7 @@ void FirstHourJourney::chooseDirect3DRenderModeForTheNextStart() {
   click(child(basic, "m_btnSave"));
   BasicConfig cfg;
   std::memset(&cfg, 0, sizeof cfg);
-  ASSERT_TRUE(pumpUntil([&] { return getConfigItem(CFG_ITEM_BASIC, &cfg) == 0 && cfg.renderMode == 1; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return getConfigItem(CFG_ITEM_BASIC, &cfg) == 0 && cfg.renderMode == 1; }, 5000))
       << "the render mode was saved";
   m_renderModeAfterRestart = 1;
   const QImage img = shot(QStringLiteral("render-mode-direct3d"));
@@ -1001,15 +1001,15 @@ void FirstHourJourney::closeAndStartAgainWithLayoutRestored() {
 
   // The next start logs in by itself (the automatic logins chosen before).
   startClient();
-  ASSERT_TRUE(pumpUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
       << "the automatic login opened the window";
   EXPECT_TRUE(g_isLocalLogin);
-  EXPECT_TRUE(pumpUntil([&] { return g_isCloudLogin; }, 10000)) << "the QR login's account came back";
-  ASSERT_TRUE(pumpUntil([&] { return grid() && grid()->getScreenNumber() == m_screenNumberBeforeRestart; }, 15000))
+  EXPECT_TRUE(waitUntil([&] { return g_isCloudLogin; }, 10000)) << "the QR login's account came back";
+  ASSERT_TRUE(waitUntil([&] { return grid() && grid()->getScreenNumber() == m_screenNumberBeforeRestart; }, 15000))
       << "the layout of " << m_screenNumberBeforeRestart << " panes";
   for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it) {
     const int i = it.key();
-    EXPECT_TRUE(pumpUntil([&] { return pane(i)->device() && keyOf(pane(i)->device()) == it.value() &&
+    EXPECT_TRUE(waitUntil([&] { return pane(i)->device() && keyOf(pane(i)->device()) == it.value() &&
                                        pane(i)->isRenderingFrames(); },
                           30000))
         << "pane " << i + 1 << " plays " << it.value().toStdString() << " again";
@@ -1023,7 +1023,7 @@ void FirstHourJourney::closeAndStartAgainWithLayoutRestored() {
   // Every restored pane shows its picture on the screen.
   for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it) {
     QWidget* w = pane(it.key())->widget();
-    pumpUntil([&] { return looksLikePicture(grabScreen(QString(), QString()), screenRect(w)); }, 10000);
+    waitUntil([&] { return looksLikePicture(grabScreen(QString(), QString()), screenRect(w)); }, 10000);
   }
   const QImage img = shot(QStringLiteral("restored-after-restart"));
   for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it)

@@ -1,4 +1,5 @@
-// The journey's main(): a QApplication on an X server of its own.
+// The journey program's start (steps of the one test main): its
+// QApplication on an X server of its own.
 //
 // The journey moves the real mouse and reads the whole screen, so it starts
 // a private Xvfb (1920x1080, 24 bits) instead of sharing the display of the
@@ -17,8 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +27,7 @@
 #include "core/globals.h"
 #include "core/log_writer.h"
 #include "resources/client_resources.h"
+#include "testenv/test_main.h"
 
 namespace {
 
@@ -86,9 +86,8 @@ void stopOwnXServer() {
   g_xvfb = -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Before the application object: the program's logging, and the X server.
+void startJourney(int& argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   // The program's logging: categories, standard error and the data root's log.
   installLogMessageHandler();
@@ -104,19 +103,22 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     std::fprintf(stderr, "[ journey ] X display %s (%s)\n", qgetenv("DISPLAY").constData(),
                  display.empty() ? "shared: no Xvfb of its own could start" : "its own Xvfb");
+    // The server goes when the program ends, after its application object.
+    std::atexit(stopOwnXServer);
   }
   // The render mode the first start picks (OpenGL panes) shares its contexts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
-  int result = 0;
-  {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Kalmora"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Ondrix"));
-    initClientResources();
-    ::testing::InitGoogleTest(&argc, argv);
-    result = RUN_ALL_TESTS();
-  }
-  stopOwnXServer();
-  return result;
 }
+
+// With the application object: the client's names and resources.
+void nameTheClient(int&, char**) {
+  QCoreApplication::setApplicationName(QStringLiteral("Kalmora"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Ondrix"));
+  initClientResources();
+}
+
+const testenv::StartStep kJourneyDisplay(testenv::StartPhase::BeforeApplication, &startJourney);
+const testenv::StartStep kJourneyNames(testenv::StartPhase::AfterApplication, &nameTheClient);
+
+}  // namespace
