@@ -64,7 +64,7 @@ bool pointer(QPoint p, const QStringList& clicks = {}, int repeat = 1) {
   }
   xdo.start(QStringLiteral("xdotool"), args);
   if (!xdo.waitForStarted(5000)) return false;
-  pumpUntil([&] { return xdo.state() == QProcess::NotRunning; }, 10000);
+  waitUntil([&] { return xdo.state() == QProcess::NotRunning; }, 10000);
   return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
 }
 
@@ -96,14 +96,14 @@ class DialogsJourney : public FirstHourJourney {
   // A click on a console button changes the grid: the main window takes
   // clicks (no dialog left it blocked).
   void expectMainWindowTakesClicks(const char* after) {
-    ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; }, 5000))
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 5000))
         << "a modal window is left after " << after;
     ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); })) << after;
     const int now = grid()->getScreenNumber();
     QPushButton* other = now == 4 ? console()->m_btn9 : console()->m_btn4;
     const int wanted = now == 4 ? 9 : 4;
     ASSERT_TRUE(pointer(centreOf(other), {"1"}));
-    EXPECT_TRUE(pumpUntil([&] { return grid()->getScreenNumber() == wanted; }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return grid()->getScreenNumber() == wanted; }, 5000))
         << "the console button took no click after " << after;
   }
 
@@ -117,11 +117,11 @@ class DialogsJourney : public FirstHourJourney {
 // (the demo seed gave it no preview right: "No video preview permission").
 void DialogsJourney::playDemoCloudCameraByDoubleClick() {
   ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
-  ASSERT_TRUE(pumpUntil([&] { return record("1001") && record("1001")->devIsOnline == 1 && treeItemOf(record("1001")); },
+  ASSERT_TRUE(waitUntil([&] { return record("1001") && record("1001")->devIsOnline == 1 && treeItemOf(record("1001")); },
                         20000))
       << "the cloud camera is in the tree and online";
   QTreeView* view = deviceList()->treeView();
-  ASSERT_TRUE(pumpUntil([&] { return view->isEnabled() && window->liveViewRestored(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return view->isEnabled() && window->liveViewRestored(); }, 15000));
   ORV_DEV_INFO* cam = record("1001");
   ASSERT_TRUE(pointer(rowCentre(treeItemOf(cam)), {"1"}, 2)) << "xdotool";
   const auto playing = [&] {
@@ -131,7 +131,7 @@ void DialogsJourney::playDemoCloudCameraByDoubleClick() {
         return true;
     return false;
   };
-  ASSERT_TRUE(pumpUntil(playing, 30000)) << "Front door plays" << (shot(QStringLiteral("cloud-camera-not-playing")), "");
+  ASSERT_TRUE(waitUntil(playing, 30000)) << "Front door plays" << (shot(QStringLiteral("cloud-camera-not-playing")), "");
   shot(QStringLiteral("cloud-camera-plays"));
 }
 
@@ -157,10 +157,10 @@ void DialogsJourney::readPatrolSchemeTableWhole() {
     expectDrawn(img, dlg->form()->m_btnDelScheme, QStringLiteral("the delete-scheme button"));
     expectDrawn(img, header, QStringLiteral("the scheme table's header"));
     ASSERT_TRUE(pointer(centreOf(dlg->form()->m_btnClose), {"1"}));
-    pumpUntil([&] { return !dlg->isVisible(); }, 5000);
+    waitUntil([&] { return !dlg->isVisible(); }, 5000);
   });
   ASSERT_TRUE(pointer(centreOf(console()->m_btnPatrolConfig), {"1"}));
-  ASSERT_TRUE(pumpUntil([&] { return seen && QApplication::activeModalWidget() == nullptr; }, 15000))
+  ASSERT_TRUE(waitUntil([&] { return seen && QApplication::activeModalWidget() == nullptr; }, 15000))
       << "the patrol dialog opened and closed";
   expectMainWindowTakesClicks("the patrol dialog");
 }
@@ -175,7 +175,7 @@ void DialogsJourney::seeTheShownDayInTheDevicePlaybackCalendar() {
   }
   // The page lists the NVR's channels once the device layer handed them over.
   ASSERT_TRUE(openPage(PAGE_DEVICE_PLAYBACK, [&] { return page->isVisible(); }));
-  ASSERT_TRUE(pumpUntil([] { return Global::getInstance()->findDevice("NVR1-CH-2") != nullptr; }, 20000))
+  ASSERT_TRUE(waitUntil([] { return Global::getInstance()->findDevice("NVR1-CH-2") != nullptr; }, 20000))
       << "the local NVR's channel in the device playback";
   ASSERT_NO_FATAL_FAILURE(playNvrChannelInDevicePlayback());
   RecordWnd* wnd = page->replayWindow();
@@ -202,7 +202,7 @@ void DialogsJourney::readNvrSystemInformation() {
         ASSERT_NE(system, nullptr);
         ASSERT_TRUE(pointer(centreOf(system)));  // the groups open on hover
         QSysConfigLabel* info = nullptr;
-        ASSERT_TRUE(pumpUntil(
+        ASSERT_TRUE(waitUntil(
             [&] {
               for (auto* l : w->findChildren<QSysConfigLabel*>())
                 if (l->isVisible() && l->objectName().startsWith("m_itemLabel") &&
@@ -217,7 +217,7 @@ void DialogsJourney::readNvrSystemInformation() {
         // does, remote-config=1): the page is shown, its fields are not
         // looked at here (the NVR window's own tests read them from a
         // remote-config NVR).
-        ASSERT_TRUE(pumpUntil([&] { auto* e = named<QLineEdit>(w, "m_lineEditProductModel"); return e && e->isVisible(); },
+        ASSERT_TRUE(waitUntil([&] { auto* e = named<QLineEdit>(w, "m_lineEditProductModel"); return e && e->isVisible(); },
                               10000))
             << "System > Information is shown";
         filled = true;
@@ -225,7 +225,7 @@ void DialogsJourney::readNvrSystemInformation() {
         const QImage img = shot(QStringLiteral("nvr-system-information"));
         expectDrawn(img, named(w, "m_lineEditProductModel"), QStringLiteral("the NVR's model"));
         ASSERT_TRUE(pointer(centreOf(named(w, "m_closeBtn")), {"1"}));
-        pumpUntil([&] { return !w->isVisible(); }, 5000);
+        waitUntil([&] { return !w->isVisible(); }, 5000);
       },
       30000);
   // The menu runs its own loop: its entry is chosen from a timer, once it
@@ -250,9 +250,9 @@ void DialogsJourney::readNvrSystemInformation() {
   });
   menuWatch.start();
   ASSERT_TRUE(pointer(rowCentre(treeItemOf(nvr)), {"3"}));
-  ASSERT_TRUE(pumpUntil([&] { return menuSeen; }, 5000)) << "the tree's menu opened";
+  ASSERT_TRUE(waitUntil([&] { return menuSeen; }, 5000)) << "the tree's menu opened";
   ASSERT_TRUE(offered) << "the menu offers Remote configuration";
-  ASSERT_TRUE(pumpUntil([&] { return modalHandled() && QApplication::activeModalWidget() == nullptr; }, 40000))
+  ASSERT_TRUE(waitUntil([&] { return modalHandled() && QApplication::activeModalWidget() == nullptr; }, 40000))
       << "the NVR window opened and closed";
   EXPECT_TRUE(filled);
   expectMainWindowTakesClicks("the NVR window");
