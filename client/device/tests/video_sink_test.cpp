@@ -61,15 +61,6 @@ class SlowSink : public VideoSink {
   int m_lastWidth = 0;
 };
 
-bool waitUntil(const std::function<bool()> &pred, int ms = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
 // A live stream slot of a registered record fed by a real decoder port: the
 // decode thread hands its pictures to the slot's sinks through the live
 // manager's decode callback.
