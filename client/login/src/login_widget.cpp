@@ -292,7 +292,12 @@ void LoginWidget::setupForm() {
   named(m_LoginBtn, "m_LoginBtn");
   m_CancelBtn = new QPushButton(accountLogin);
   named(m_CancelBtn, "m_CancelBtn");
-  for (QPushButton* b : {m_LoginBtn, m_CancelBtn}) b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // At least as large as the skin's button picture: sized to their text
+  // alone, the two buttons came out as small framed words.
+  for (QPushButton* b : {m_LoginBtn, m_CancelBtn}) {
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    b->setMinimumSize(75, 23);
+  }
   h1->addItem(hspace());
   h1->addWidget(m_LoginBtn);
   h1->addItem(hspace());
