@@ -1,0 +1,113 @@
+#pragma once
+// AnswerRouter: the one road by which device answers reach the pages and
+// windows that asked for them.
+//
+// Answers enter from the SDK callbacks (any thread) in two forms: those of
+// devices reached by address name their device by login handle, those of
+// cloud devices by the DevId element that opens their text. Both are
+// delivered on the GUI thread, in arrival order, as one DeviceAnswer naming
+// the device by its registry key: the key of the device record, which the
+// channel records of a device reached by address share, and a cloud
+// channel's key without its "-CH-n" suffix. The text is handed over once, as
+// bytes (a cloud answer's text without its DevId element).
+//
+// A page subscribes for the codes it asked for on its own device and keeps
+// the AnswerSubscription while it wants them: the subscription ends when the
+// object is destroyed (or reset), so a page that goes while its answer is in
+// flight gets nothing, and the answer's bytes are freed with the queued
+// delivery. A subscription may end during a delivery (its own or another's):
+// a handler whose subscription ended is not called again, not even for the
+// answer being delivered.
+//
+// Subscribing and delivery are GUI-thread only; post*() may be called from
+// any thread.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+struct ORV_DEV_INFO;
+
+struct DeviceAnswer {
+  QString device;        // the device's registry key (see above); empty when unknown
+  int code = 0;          // the command code (low 24 bits of the packed code)
+  int result = 0;        // the signed result byte; 0 on the cloud road
+  int packedCode = 0;    // the code as it arrived
+  QByteArray text;       // the answer text (null when the device sent none)
+  int loginHandle = 0;   // the login handle on the address road, else 0
+  bool cloud = false;    // reached by cloud ID
+};
+
+class AnswerRouter;
+
+// Ends its subscription when destroyed, reset or assigned over.
+class AnswerSubscription {
+ public:
+  AnswerSubscription() = default;
+  ~AnswerSubscription() { reset(); }
+  AnswerSubscription(AnswerSubscription&& other) noexcept : m_id(other.m_id) { other.m_id = 0; }
+  AnswerSubscription& operator=(AnswerSubscription&& other) noexcept;
+  AnswerSubscription(const AnswerSubscription&) = delete;
+  AnswerSubscription& operator=(const AnswerSubscription&) = delete;
+
+  void reset();
+  bool active() const { return m_id != 0; }
+
+ private:
+  friend class AnswerRouter;
+  explicit AnswerSubscription(quint64 id) : m_id(id) {}
+  quint64 m_id = 0;
+};
+
+class AnswerRouter {
+ public:
+  using Handler = std::function<void(const DeviceAnswer&)>;
+
+  static AnswerRouter& instance();
+
+  // Answers of device (a registry key, or any key of one of its channel
+  // records; empty: every device, answers naming none included) with one of
+  // codes (empty: every code).
+  AnswerSubscription subscribe(const QString& device, QList<int> codes, Handler handler);
+  AnswerSubscription subscribe(const ORV_DEV_INFO* device, QList<int> codes, Handler handler);
+
+  // Entry from the SDK callbacks, any thread: queued to the GUI thread.
+  // Nothing is queued when no application object exists.
+  void postDeviceAnswer(int loginHandle, int packedCode, QByteArray text);
+  void postCloudAnswer(int responseType, QByteArray text);
+
+  // The same on the GUI thread, delivered before returning.
+  void deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text);
+  void deliverCloudAnswer(int responseType, const QByteArray& text);
+  void deliver(const DeviceAnswer& answer);
+
+  // The device key a subscription or answer is filed under: the record's key
+  // without a channel suffix.
+  static QString deviceKey(const QString& key);
+  static QString deviceKey(const ORV_DEV_INFO* device);
+  // The DevId that opens a cloud answer (empty when it opens with none), and
+  // the text after that element.
+  static QString cloudDevId(const QByteArray& text);
+  static QByteArray afterDevId(const QByteArray& text);
+
+  int subscriberCount() const { return static_cast<int>(m_entries.size()); }
+
+ private:
+  friend class AnswerSubscription;
+  struct Entry {
+    QString device;
+    QList<int> codes;
+    Handler handler;
+    bool alive = true;
+  };
+  AnswerRouter() = default;
+  void unsubscribe(quint64 id);
+  QString keyOfHandle(int loginHandle) const;
+  QString keyOfCloudId(const QString& id) const;
+
+  std::map<quint64, std::shared_ptr<Entry>> m_entries;
+  quint64 m_nextId = 1;
+};

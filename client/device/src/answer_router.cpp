@@ -1,0 +1,164 @@
+#include "device/answer_router.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <vector>
+
+#include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "device/device_host.h"
+
+AnswerSubscription& AnswerSubscription::operator=(AnswerSubscription&& other) noexcept {
+  if (this != &other) {
+    reset();
+    m_id = other.m_id;
+    other.m_id = 0;
+  }
+  return *this;
+}
+
+void AnswerSubscription::reset() {
+  if (!m_id) return;
+  const quint64 id = m_id;
+  m_id = 0;
+  AnswerRouter::instance().unsubscribe(id);
+}
+
+AnswerRouter& AnswerRouter::instance() {
+  static AnswerRouter router;
+  return router;
+}
+
+AnswerSubscription AnswerRouter::subscribe(const QString& device, QList<int> codes, Handler handler) {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  if (!handler) return AnswerSubscription();
+  auto entry = std::make_shared<Entry>();
+  entry->device = deviceKey(device);
+  entry->codes = std::move(codes);
+  entry->handler = std::move(handler);
+  const quint64 id = m_nextId++;
+  m_entries.emplace(id, std::move(entry));
+  return AnswerSubscription(id);
+}
+
+AnswerSubscription AnswerRouter::subscribe(const ORV_DEV_INFO* device, QList<int> codes, Handler handler) {
+  // A subscription for a device that is not there would hear every device.
+  if (!device) return AnswerSubscription();
+  const QString key = deviceKey(device);
+  if (key.isEmpty()) return AnswerSubscription();
+  return subscribe(key, std::move(codes), std::move(handler));
+}
+
+void AnswerRouter::unsubscribe(quint64 id) {
+  auto it = m_entries.find(id);
+  if (it == m_entries.end()) return;
+  it->second->alive = false;
+  m_entries.erase(it);
+}
+
+void AnswerRouter::postDeviceAnswer(int loginHandle, int packedCode, QByteArray text) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app, [loginHandle, packedCode, text = std::move(text)]() {
+        AnswerRouter::instance().deliverDeviceAnswer(loginHandle, packedCode, text);
+      },
+      Qt::QueuedConnection);
+}
+
+void AnswerRouter::postCloudAnswer(int responseType, QByteArray text) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app, [responseType, text = std::move(text)]() { AnswerRouter::instance().deliverCloudAnswer(responseType, text); },
+      Qt::QueuedConnection);
+}
+
+void AnswerRouter::deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text) {
+  DeviceAnswer a;
+  a.loginHandle = loginHandle;
+  a.packedCode = packedCode;
+  a.code = packedCode & 0xFFFFFF;
+  a.result = static_cast<signed char>((static_cast<unsigned>(packedCode) >> 24) & 0xFF);
+  a.text = text;
+  a.device = keyOfHandle(loginHandle);
+  deliver(a);
+}
+
+void AnswerRouter::deliverCloudAnswer(int responseType, const QByteArray& text) {
+  DeviceAnswer a;
+  a.cloud = true;
+  a.packedCode = responseType;
+  a.code = responseType & 0xFFFFFF;
+  const QString id = cloudDevId(text);
+  if (!id.isEmpty()) {
+    a.device = keyOfCloudId(id);
+    a.text = afterDevId(text);
+  } else {
+    a.text = text;
+  }
+  deliver(a);
+}
+
+void AnswerRouter::deliver(const DeviceAnswer& answer) {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  // The handlers may subscribe and unsubscribe: walk a copy, and skip an
+  // entry that ended meanwhile.
+  std::vector<std::shared_ptr<Entry>> hits;
+  for (const auto& kv : m_entries) {
+    const Entry& e = *kv.second;
+    if (!e.device.isEmpty() && e.device != answer.device) continue;
+    if (!e.codes.isEmpty() && !e.codes.contains(answer.code)) continue;
+    hits.push_back(kv.second);
+  }
+  for (const std::shared_ptr<Entry>& e : hits)
+    if (e->alive) e->handler(answer);
+}
+
+QString AnswerRouter::deviceKey(const QString& key) {
+  static const QRegularExpression channel(QStringLiteral("-CH-\\d+$"));
+  QString k = key.trimmed();
+  k.remove(channel);
+  return k;
+}
+
+QString AnswerRouter::deviceKey(const ORV_DEV_INFO* device) {
+  return device ? deviceKey(QString::fromUtf8(fieldBytes(device->key))) : QString();
+}
+
+QString AnswerRouter::cloudDevId(const QByteArray& text) {
+  static const QByteArray open("<DevId>");
+  static const QByteArray close("</DevId>");
+  const int start = text.indexOf(open);
+  if (start < 0) return QString();
+  const int end = text.indexOf(close, start);
+  if (end < 0) return QString();
+  // Only a DevId element that opens the answer names its device.
+  const QByteArray before = text.left(start).trimmed();
+  if (!before.isEmpty() && !before.startsWith("<?xml")) return QString();
+  return QString::fromUtf8(text.mid(start + open.size(), end - start - open.size())).trimmed();
+}
+
+QByteArray AnswerRouter::afterDevId(const QByteArray& text) {
+  const int end = text.indexOf("</DevId>");
+  return end < 0 ? text : text.mid(end + 8);
+}
+
+QString AnswerRouter::keyOfHandle(int loginHandle) const {
+  DeviceRegistry* reg = DeviceHost::instance().registry();
+  if (!reg || loginHandle <= 0) return QString();
+  DevInfoPtr dev = reg->devInfoByHandle(loginHandle, true);
+  return dev ? deviceKey(dev.get()) : QString();
+}
+
+QString AnswerRouter::keyOfCloudId(const QString& id) const {
+  const QString key = deviceKey(id);
+  if (DeviceRegistry* reg = DeviceHost::instance().registry()) {
+    if (DevInfoPtr dev = reg->devInfo(key)) return deviceKey(dev.get());
+    if (DevInfoPtr dev = reg->devInfoByDevId(key.toUtf8().constData())) return deviceKey(dev.get());
+  }
+  return key;
+}
