@@ -12,6 +12,7 @@
 #include "core/log_categories.h"
 #include "core/log_writer.h"
 #include "core/module_signal_ctrl.h"
+#include "device/answer_router.h"
 #include "device/live/video_management.h"
 #include "device/playback/orvalink_impl.h"
 #include "function/kalmora_client_function.h"
@@ -86,6 +87,8 @@ int funDevMessageCallBack(int loginHandle, int code, const char* text, void* use
   info->text = copyText(text);
   info->value = 0;
   if (!post(EVENT_DEVICE_AUX_RESPONSE, info)) freeDevMessageInfo(info);
+  // The pages that asked hear it from the router, after the main window.
+  AnswerRouter::instance().postDeviceAnswer(loginHandle, code, text ? QByteArray(text) : QByteArray());
   return 0;
 }
 
@@ -129,13 +132,15 @@ int funAuxResponseCallBack(int responseType, const char* data, int len) {
       if (isPlaybackType(responseType)) OrvalinkImpl::onAuxResponse(responseType, data, len);
       break;
   }
-  if (!g_mainWindow) {
+  if (g_mainWindow) {
+    TAuxResponseInfo* info = makeAuxResponseInfo(responseType, data, data ? len : -1);
     if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
-    return 0;
+    if (!post(EVENT_CLOUD_DEVICE_AUX_RESPONSE, info)) freeAuxResponseInfo(info);
+  } else if (responseType == AUX_WATCH_ANSWER) {
+    VideoManagement::onStreamStartInfo(data, len);
   }
-  TAuxResponseInfo* info = makeAuxResponseInfo(responseType, data, data ? len : -1);
-  if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
-  if (!post(EVENT_CLOUD_DEVICE_AUX_RESPONSE, info)) freeAuxResponseInfo(info);
+  // The pages that asked hear it from the router, after the main window.
+  AnswerRouter::instance().postCloudAnswer(responseType, data ? QByteArray(data, len) : QByteArray());
   return 0;
 }
 

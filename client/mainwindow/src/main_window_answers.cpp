@@ -232,22 +232,9 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
       break;
   }
 
-  // Forwarding: the NVR windows, then the open remote configuration.
-  if (lv) {
-    if (lv->nvrConfigVisible())
-      lv->nvrConfigDeviceResponse(byHandle().get(), text, answer->code);
-    else if (lv->channelManagerVisible() && command == 2550)
-      lv->onChannelOsdResponse(handle, text);
-  }
-  if (m_remoteConfigOpen) {
-    DevInfoPtr dev = byHandle();
-    if (!dev) return -1;
-    DevInfoPtr target = channelRecordFor(reg, dev, m_remoteConfigChannel);
-    if (!target) return -1;
-    if (m_remoteConfigDlg)
-      m_remoteConfigDlg->onDeviceResponse(target.get(), answer->text ? QByteArray(answer->text) : QByteArray(),
-                                          answer->code);
-  }
+  // The NVR configuration window and the remote configuration hear their
+  // device's answers from the answer router.
+  if (lv && command == 2550 && lv->channelManagerVisible()) lv->onChannelOsdResponse(handle, text);
   return 0;
 }
 
@@ -286,10 +273,7 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
       if (lv && lv->channelManagerVisible()) lv->onCloudChannelOsdResponse(T);
       break;
     case 1012:
-      if (answer->data) {
-        onSystemInfoAnswer(answer->data, -1);
-        if (lv && lv->nvrConfigVisible()) lv->nvrConfigCloudResponse(T, 3030);
-      }
+      if (answer->data) onSystemInfoAnswer(answer->data, -1);
       break;
     case 1020: onCloudCapabilityAnswer(answer); break;
     case 1112: onNetworkModeAnswer(answer); break;
@@ -407,15 +391,6 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
   }
   if (m_closing) return 0;
 
-  if (lv && lv->nvrConfigVisible()) lv->nvrConfigCloudResponse(T, type);
-  if (m_remoteConfigOpen) {
-    const QString id = hub::cloudDevId(T);
-    if (id.isEmpty()) return 0;
-    DevInfoPtr r = cloudChannelRecord(id);
-    const int end = T.indexOf(QLatin1String("</DevId>"));
-    if (end < 0) return 0;
-    if (m_remoteConfigDlg) m_remoteConfigDlg->onDeviceResponse(r.get(), T.mid(end + 8).toUtf8(), type);
-  }
   return 0;
 }
 

@@ -43,9 +43,6 @@ class FakeRemoteConfig : public RemoteConfigDialogIf {
     if (whileOpen) whileOpen();
     return 0;
   }
-  void onDeviceResponse(ORV_DEV_INFO* d, const QByteArray& text, int code) override {
-    m_log->add("rcResponse", keyText(d) + "/" + QString::number(code & 0xFFFFFF) + "/" + QString::fromUtf8(text));
-  }
   void updateDeviceCapability(ORV_DEV_INFO* d, const QString&) override { m_log->add("rcCapability", keyText(d)); }
   QWidget m_widget;
 };
@@ -132,8 +129,9 @@ TEST_F(Answers, FactoryResetAnswersWithAndWithoutTheRemoteConfiguration) {
     EXPECT_EQ(sdk_.count("cmd 73 1007 empty"), c.reboot ? 1 : 0) << "only a reset device is rebooted";
   }
 
-  // While a remote configuration dialog runs it gets the answer itself; once
-  // it has closed the answers are the hub's again.
+  // While a remote configuration dialog runs it shows the answer itself (it
+  // hears it from the answer router); once it has closed the answers are the
+  // hub's again.
   CallLog* log = &log_;
   FakeRemoteConfig* dlg = nullptr;
   MainWindow::setRemoteConfigFactory([&dlg, log](QWidget*, ORV_DEV_INFO*, int) {
@@ -154,7 +152,6 @@ TEST_F(Answers, FactoryResetAnswersWithAndWithoutTheRemoteConfiguration) {
   w_->onDeviceAuxResponse(devAnswer(73, 300, 0, "<RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>"));
   EXPECT_TRUE(sawOpen);
   EXPECT_FALSE(w_->remoteConfigOpen()) << "the configuration counts as open only while it runs";
-  EXPECT_TRUE(log_.has("rcResponse:10.8.8.8/1206/")) << log_.calls.join(' ').toStdString();
   EXPECT_FALSE(log_.has("showHint:Factory reset succeed"));
   log_.calls.clear();
   w_->onDeviceAuxResponse(devAnswer(73, 1206, 0, ""));
@@ -173,14 +170,13 @@ TEST_F(Answers, ChannelListRequestsAfterChangesWaitOnATimer) {
   EXPECT_EQ(sdk_.count("getcfg 74 3803"), 2);
 }
 
-TEST_F(Answers, ForwardingToTheNvrWindowAndTheChannelManager) {
+TEST_F(Answers, ForwardingToTheChannelManager) {
   addRecord("10.10.0.1", DEV_KIND_LOCAL_NVR, 75);
+  w_->onDeviceAuxResponse(devAnswer(75, 2550, 0, "<x/>"));
+  EXPECT_FALSE(log_.has("onChannelOsdResponse:75")) << "only while the manager is shown";
   live_->managerVisible = true;
   w_->onDeviceAuxResponse(devAnswer(75, 2550, 0, "<x/>"));
   EXPECT_TRUE(log_.has("onChannelOsdResponse:75"));
-  live_->nvrVisible = true;
-  w_->onDeviceAuxResponse(devAnswer(75, 2550, 0, "<x/>"));
-  EXPECT_TRUE(log_.has("nvrConfigDeviceResponse:10.10.0.1/2550"));
 }
 
 TEST_F(Answers, CapabilityListsSetFlagsByKind) {
@@ -267,7 +263,7 @@ TEST_F(Answers, AnInvalidLoginRestartsOrEndsTheClient) {
   }
 }
 
-TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswerAndGetsItsDevicesAnswers) {
+TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswer) {
   DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD, 0, 2, DEV_FEATURE_MULTI_CHANNEL);
   DevInfoPtr ch3 = addRecord("1001-CH-3", DEV_KIND_CLOUD);
   ch3->channelNo = 3;
@@ -287,7 +283,6 @@ TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswerAndGetsItsDevicesA
   EXPECT_FALSE(log_.has("rcExec")) << "no NetworkConfig, no dialog";
   w_->onCloudDeviceAuxResponse(cloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>"));
   EXPECT_TRUE(log_.has("rcOpen:1001-CH-3/2")) << "a multi-channel device opens its chosen channel";
-  EXPECT_TRUE(log_.has("rcResponse:1001-CH-3/1112/<RESPONSE_PARAM NetWorkMode=\"2\"/>"));
   EXPECT_EQ(cam->NetWorkMode, 2);
   EXPECT_TRUE(log_.has("copyStateToChannels:1001"));
 }

@@ -45,7 +45,6 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   bool patrolling = false;
   QList<ORV_DEV_INFO*> treeDevices;    // what the tree holds
   QList<ORV_DEV_INFO*> schemeDevices;  // what the enabled patrol scheme holds
-  bool nvrVisible = false;
   bool managerVisible = false;
 
   void updateDeviceStatus(ORV_DEV_INFO* d) override { m_log->add("updateDeviceStatus", keyText(d)); }
@@ -123,13 +122,6 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   void onCloudModifyIPResponse(const QString&) override { m_log->add("onCloudModifyIPResponse"); }
   void onCloudBatchModifyIPResponse(const QString&) override { m_log->add("onCloudBatchModifyIPResponse"); }
   void onCloudChannelOsdResponse(const QString&) override { m_log->add("onCloudChannelOsdResponse"); }
-  bool nvrConfigVisible() override { return nvrVisible; }
-  void nvrConfigDeviceResponse(ORV_DEV_INFO* d, const QString&, int code) override {
-    m_log->add("nvrConfigDeviceResponse", keyText(d) + "/" + QString::number(code & 0xFFFFFF));
-  }
-  void nvrConfigCloudResponse(const QString&, int type) override {
-    m_log->add("nvrConfigCloudResponse", QString::number(type));
-  }
   bool channelManagerVisible() override { return managerVisible; }
   void togglePatrol() override {
     patrolling = !patrolling;

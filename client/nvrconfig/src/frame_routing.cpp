@@ -1,5 +1,6 @@
 // The NVR configuration window's answer routing: an answer of the NVR being
-// configured goes, by its whole packed code, to the one page that handles it.
+// configured, as the answer router delivers it, goes by its whole packed code
+// to the one page that handles it.
 #include <QByteArray>
 #include <QRegularExpression>
 
@@ -70,6 +71,20 @@ int CNVRConfig::resultPage(int command) {
   return 0;
 }
 
+void CNVRConfig::listenForAnswers(ORV_DEV_INFO* device) {
+  m_answers.reset();
+  if (!device) return;
+  // The NVR's answers, while the window is shown; a cloud NVR's device
+  // information (1012) is what the system information page reads as 3030.
+  m_answers = AnswerRouter::instance().subscribe(device, {}, [this](const DeviceAnswer& a) {
+    if (!isVisible() || !m_device) return;
+    if (a.cloud)
+      routeCloudAnswer(m_device, a.text, a.code == 1012 ? 3030 : a.code);
+    else
+      onDeviceResponse(m_device, a.text.isNull() ? nullptr : a.text.constData(), a.packedCode);
+  });
+}
+
 void CNVRConfig::onDeviceResponse(ORV_DEV_INFO* device, const char* xml, int code) {
   if (!m_device || device != m_device) return;
   // The whole packed code: an answer whose result byte is not 0 matches none.
@@ -93,7 +108,11 @@ void CNVRConfig::onCloudDeviceResponse(QString text, int code) {
   ORV_DEV_INFO* dev = lookupDevice(devId);
   const int end = text.indexOf(QStringLiteral("</DevId>"));
   if (end < 0) return;
-  const QByteArray rest = text.mid(end + 8).toUtf8();
+  routeCloudAnswer(dev, text.mid(end + 8).toUtf8(), code);
+}
+
+void CNVRConfig::routeCloudAnswer(ORV_DEV_INFO* dev, const QByteArray& rest, int code) {
+  if (!routedPage(code) && !resultPage(nvrAnswerCommand(code))) return;
   // The cloud road carries no result byte: the answer to a save says in its
   // own Result whether the NVR took it, and that decides as the result byte
   // does on the other road.

@@ -264,6 +264,7 @@ void CNVRConfig::setDevice(ORV_DEV_INFO* device, int channel) {
   // its answers, survives: no page saves a value it did not read of this one.
   m_cloudPassword.clear();
   for (const PageSlot& s : m_pages) s.page->resetForDevice();
+  listenForAnswers(device);
   if (!device) return;
   updateLayout();
 

@@ -1,5 +1,5 @@
-// The remote configuration dialog's answer routing: each device answer the
-// main window forwards is parsed by code into the data store (or the media
+// The remote configuration dialog's answer routing: each answer of its device
+// the answer router delivers is parsed by code into the data store (or the media
 // record) and refreshes the page showing; network restarts, the factory
 // reset result and the device type values are handled here.
 #include <QCoreApplication>
@@ -48,6 +48,14 @@ void RemoteConfigSetting::showFactoryResetResult(int result) {
   maintain->setStatusText(message);
   QMessageBox::information(this, tr("Hint"), message, QMessageBox::Ok);
   maintain->onRebootBtnClicked();
+}
+
+void RemoteConfigSetting::listenForAnswers() {
+  // The device's answers, while the dialog is shown (its pages ask for them
+  // only then).
+  m_answers = AnswerRouter::instance().subscribe(m_device, {}, [this](const DeviceAnswer& a) {
+    if (isVisible() && m_device) onDeviceResponse(m_device, a.text.constData(), a.packedCode);
+  });
 }
 
 void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, int packedCode) {

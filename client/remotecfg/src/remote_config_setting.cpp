@@ -166,6 +166,7 @@ RemoteConfigSetting::~RemoteConfigSetting() {
 void RemoteConfigSetting::init(ORV_DEV_INFO* dev, int channel) {
   m_device = dev;
   m_channel = channel;
+  listenForAnswers();
   DeviceCapabilityCache* cache = DeviceCapabilityCache::getInstance();
   m_capability = cache->getCapability(dev);
   if (m_built) return;
@@ -563,10 +564,6 @@ void RemoteConfigSetting::updateDeviceCapability(ORV_DEV_INFO* dev, const QStrin
                              : QStringLiteral("<RESPONSE_PARAM SystemConfigString=\"") + text.toHtmlEscaped() +
                                    QStringLiteral("\"/>");
   updateDeviceCapability(dev, cache->update(dev, answer));
-}
-
-void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const QByteArray& text, int packedCode) {
-  onDeviceResponse(dev, text.constData(), packedCode);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,9 @@
 #include <memory>
 
 #include "dialog_support.h"
+#include "core/device_registry.h"
+#include "device/answer_router.h"
+#include "device/device_host.h"
 #include "remotecfg/remote_cfg_data.h"
 
 using namespace rct;
@@ -584,4 +587,48 @@ TEST(SipPlatformAnswer, TextsAreReadAsGbk) {
   ASSERT_EQ(RemoteCfgData::getInstance()->parseResponse(xml.constData(), 316), 0);
   EXPECT_EQ(RemoteCfgData::getInstance()->sipPlatformConfig.DevName, name);
   RemoteCfgData::getInstance()->clear();
+}
+
+// The shown dialog hears its device's answers from the answer router: by
+// login handle (a channel's dialog its device's login) and by cloud ID.
+TEST_F(Dialog, TheShownDialogHearsItsDeviceFromTheAnswerRouter) {
+  DeviceRegistry registry;
+  DeviceRegistry* before = DeviceHost::instance().registry();
+  DeviceHost::instance().setRegistry(&registry);
+  Requests rq;
+  RecordingPages pages{100, 101, 105};
+  DevInfoPtr nvr = record(DEV_KIND_LOCAL_NVR, 5600, "NVR");
+  fitText(nvr->key, "127.0.0.1:5600");
+  DevInfoPtr other = record(DEV_KIND_LOCAL, 5601, "CAM");
+  fitText(other->key, "127.0.0.1:5601");
+  DevInfoPtr cloud = record(DEV_KIND_CLOUD, 0, "C77");
+  fitText(cloud->key, "C77");
+  for (const DevInfoPtr& d : {nvr, other, cloud}) ASSERT_EQ(registry.addDevInfo(fieldText(d->key), d), 0);
+  // The dialog of the NVR's channel 2: its record shares the NVR's key and login.
+  DevInfoPtr channel = record(DEV_KIND_LOCAL_NVR, 5600, "NVR", 2);
+  fitText(channel->key, "127.0.0.1:5600");
+  open(channel.get(), "p2p_function_config", 1);
+  AnswerRouter& router = AnswerRouter::instance();
+  const QByteArray status = "<RESPONSE_PARAM><CLOUD LoginStatus=\"1\" ID=\"X\"/></RESPONSE_PARAM>";
+  pages.log.clear();
+  router.deliverDeviceAnswer(5600, packed(1026), status);
+  EXPECT_TRUE(pages.log.isEmpty()) << "hidden: " << pages.log.join(" | ").toStdString();
+  dlg->show();
+  router.deliverDeviceAnswer(5601, packed(1026), status);
+  router.deliverCloudAnswer(1026, "<DevId>C77</DevId>" + status);
+  EXPECT_TRUE(pages.log.isEmpty()) << "other devices: " << pages.log.join(" | ").toStdString();
+  router.deliverDeviceAnswer(5600, packed(1026), status);
+  EXPECT_EQ(pages.log, QStringList({"100:refresh"}));
+  EXPECT_EQ(RemoteCfgData::getInstance()->cloudStatus.ID, "X");
+  // A cloud camera's dialog: the text after its DevId.
+  open(cloud.get(), "p2p_function_config");
+  dlg->show();
+  pages.log.clear();
+  router.deliverCloudAnswer(1026, "<DevId>C77</DevId><RESPONSE_PARAM><CLOUD LoginStatus=\"1\" ID=\"Y\"/></RESPONSE_PARAM>");
+  EXPECT_EQ(pages.log, QStringList({"100:refresh"}));
+  EXPECT_EQ(RemoteCfgData::getInstance()->cloudStatus.ID, "Y");
+  // Gone with its dialog.
+  dlg.reset();
+  router.deliverCloudAnswer(1026, "<DevId>C77</DevId>" + status);
+  DeviceHost::instance().setRegistry(before);
 }

@@ -160,10 +160,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   void onCloudModifyIPResponse(const QString& text) override;
   void onCloudBatchModifyIPResponse(const QString& text) override;
   void onCloudChannelOsdResponse(const QString& text) override;
-  // The grid's NVR configuration window (main_view_nvr_config.cpp).
-  bool nvrConfigVisible() override;
-  void nvrConfigDeviceResponse(ORV_DEV_INFO* dev, const QString& text, int packedCode) override;
-  void nvrConfigCloudResponse(const QString& text, int responseType) override;
   bool channelManagerVisible() override;  // grid_channel_manager.cpp
   void togglePatrol() override;
   void setPatrolRunningFlag(bool running) override;

@@ -92,10 +92,8 @@ class LiveViewPageIf {
   virtual void onCloudModifyIPResponse(const QString& text) = 0;
   virtual void onCloudBatchModifyIPResponse(const QString& text) = 0;
   virtual void onCloudChannelOsdResponse(const QString& text) = 0;
-  // The NVR configuration window and the channel manager of the grid.
-  virtual bool nvrConfigVisible() = 0;
-  virtual void nvrConfigDeviceResponse(ORV_DEV_INFO* dev, const QString& text, int packedCode) = 0;
-  virtual void nvrConfigCloudResponse(const QString& text, int responseType) = 0;
+  // The channel manager of the grid. (The NVR configuration window the grid
+  // holds hears its NVR's answers from the answer router.)
   virtual bool channelManagerVisible() = 0;
 
   // ---- the console bar ----
@@ -183,6 +181,5 @@ class RemoteConfigDialogIf {
   virtual QWidget* widget() = 0;
   virtual void initPages() = 0;
   virtual int execDialog() = 0;
-  virtual void onDeviceResponse(ORV_DEV_INFO* dev, const QByteArray& text, int packedCode) = 0;
   virtual void updateDeviceCapability(ORV_DEV_INFO* dev, const QString& capabilityText) = 0;
 };

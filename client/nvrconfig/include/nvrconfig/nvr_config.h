@@ -92,6 +92,7 @@
 
 #include <functional>
 
+#include "device/answer_router.h"
 #include "widgets/drop_shadow_widget.h"
 
 class CNVRConfig;
@@ -226,12 +227,16 @@ class CNVRConfig : public DropShadowWidget {
   void setRemoteDialogShownHandler(std::function<void(bool)> handler) { m_remoteShown = std::move(handler); }
 
   // ---- answer routing ----
+  // The window hears the answers of the NVR it was given (setDevice) from the
+  // answer router while it is shown, and routes them as below.
   // An answer of an NVR reached by address: device the answer's record,
   // xml its text (may be null), code the packed code as received.
   void onDeviceResponse(ORV_DEV_INFO* device, const char* xml, int code);
   // An answer of an NVR reached by cloud ID: the text with its leading DevId
   // element, code the SDK's response type.
   void onCloudDeviceResponse(QString text, int code);
+  // The same for the text after the DevId element, of device dev.
+  void routeCloudAnswer(ORV_DEV_INFO* dev, const QByteArray& rest, int code);
   // The item whose page takes an answer code (0: none).
   static int routedPage(int code);
   // The item whose page takes the result of a command code (0: none).
@@ -257,6 +262,7 @@ class CNVRConfig : public DropShadowWidget {
   QList<NvrNavItem>* itemList(int group);
   const QList<NvrNavItem>* itemList(int group) const;
   void layoutForDevice(bool selectDefaultGroup);
+  void listenForAnswers(ORV_DEV_INFO* device);  // frame_routing.cpp
   void screenGeometry(QRect* full, QRect* available) const;
   int buttonSize() const;
 
@@ -278,6 +284,7 @@ class CNVRConfig : public DropShadowWidget {
   };
   QList<PageSlot> m_pages;   // stack order
   ORV_DEV_INFO* m_device = nullptr;
+  AnswerSubscription m_answers;  // of m_device; see setDevice
   int m_channel = 0;
   int m_currentGroup = -1;
   QString m_cloudPassword;

@@ -10,7 +10,10 @@
 
 #include <memory>
 
+#include "core/device_registry.h"
 #include "core/kalmora_event.h"
+#include "device/answer_router.h"
+#include "device/device_host.h"
 #include "function/client_types.h"
 #include "frame_support.h"
 #include "widgets/sys_config_label.h"
@@ -450,6 +453,43 @@ TEST_F(NvrFrameTest, CloudAnswersAreCutAfterTheirDevIdAndRoutedByTheRecordFound)
     window->onCloudDeviceResponse(c.text, c.code);
     EXPECT_EQ(pages.log, c.log) << c.text.toStdString() << " " << c.code;
   }
+}
+
+
+// The window hears the answers of its NVR from the answer router, by login
+// handle or cloud ID, only while it is shown.
+TEST_F(NvrFrameTest, TheShownWindowHearsItsNvrFromTheAnswerRouter) {
+  DeviceRegistry registry;
+  DeviceRegistry* before = DeviceHost::instance().registry();
+  DeviceHost::instance().setRegistry(&registry);
+  DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
+  DevInfoPtr other = nvrRecord(1, "10.0.0.6");
+  other->loginHandle = 8;
+  DevInfoPtr cloud = nvrRecord(3, "CLOUDNVR0001");
+  cloud->loginHandle = 0;
+  for (const DevInfoPtr& d : {nvr, other, cloud}) ASSERT_EQ(registry.addDevInfo(fieldText(d->key), d), 0);
+  AnswerRouter& router = AnswerRouter::instance();
+  window->setDevice(nvr.get(), 1);
+  pages.log.clear();
+  router.deliverDeviceAnswer(7, 2500, "<X/>");
+  EXPECT_TRUE(pages.log.isEmpty()) << "hidden: " << pages.log.join(" | ").toStdString();
+  window->show();
+  pages.log.clear();  // the layouts of the first show
+  router.deliverDeviceAnswer(7, 2500, "<X/>");
+  router.deliverDeviceAnswer(8, 2505, "<Other/>");
+  router.deliverCloudAnswer(2505, "<DevId>CLOUDNVR0001</DevId><Cloud/>");
+  EXPECT_EQ(pages.log, QStringList({"1:answer 2500 <X/>"}));
+  // A cloud NVR's device information is its system information page's 3030.
+  window->setDevice(cloud.get(), 1);
+  QCoreApplication::processEvents();
+  pages.log.clear();
+  router.deliverCloudAnswer(1012, "<DevId>CLOUDNVR0001</DevId><RESPONSE_PARAM/>");
+  router.deliverDeviceAnswer(7, 2500, "<X/>");
+  EXPECT_EQ(pages.log, QStringList({"13:answer 3030 <RESPONSE_PARAM/>"}));
+  window->hide();
+  window.reset();
+  router.deliverCloudAnswer(2500, "<DevId>CLOUDNVR0001</DevId><X/>");
+  DeviceHost::instance().setRegistry(before);
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // device's capability record allows into a navigation tree (groups Network,
 // Media, Smart Analyze, System and, in factory mode, Hardware), hands each
 // page the device, channel and capabilities when the user selects it, shows
-// the wait page until that page's answer arrives, and routes every device
-// answer the main window forwards: the data store parses it by code and the
-// page showing is refreshed (remote_config_answers.cpp).
+// the wait page until that page's answer arrives, and routes every answer of
+// its device that the answer router delivers while it is shown: the data
+// store parses it by code and the page showing is refreshed
+// (remote_config_answers.cpp).
 //
 // Pages come from the page factories that their areas register
 // (setPageFactory); an entry without a factory shows a plain "not available
@@ -30,6 +31,7 @@
 #include <functional>
 #include <vector>
 
+#include "device/answer_router.h"
 #include "devname/media_config_info.h"
 #include "mainwindow/main_window_views.h"
 #include "remotecfg/device_capability.h"
@@ -66,7 +68,6 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   QWidget* widget() override { return this; }
   void initPages() override { init(m_device, m_channel); }
   int execDialog() override { return exec(); }
-  void onDeviceResponse(ORV_DEV_INFO* dev, const QByteArray& text, int packedCode) override;
   // A capability text for the device: a SystemConfigString answer (or the
   // bare SystemConfigString value) or an algorithm list. The cache is
   // updated and the dialog's copy follows.
@@ -160,6 +161,8 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   bool sameDevice(ORV_DEV_INFO* dev) const;
 
   ORV_DEV_INFO* m_device = nullptr;
+  AnswerSubscription m_answers;  // of m_device, from init
+  void listenForAnswers();       // remote_config_answers.cpp
   int m_channel = -1;
   DeviceCapability m_capability;
   bool m_factoryMode = false;
