@@ -11,6 +11,20 @@
 #include "core/device_registry.h"
 #include "device/device_host.h"
 
+int answerOutcome(const DeviceAnswer& answer) {
+  if (!answer.cloud) return answer.result;
+  static const QRegularExpression result(QStringLiteral("^\\s*<RESPONSE_PARAM\\b[^>]*\\bResult=\"(-?\\d+)\""));
+  const QRegularExpressionMatch m = result.match(QString::fromUtf8(answer.text));
+  bool ok = false;
+  const int r = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
+  return ok && r < 0 && r >= -128 ? r : 0;
+}
+
+QByteArray answerFrom(const DeviceAnswer& answer, const char* marker) {
+  const int at = answer.text.indexOf(marker);
+  return at < 0 ? QByteArray() : answer.text.mid(at);
+}
+
 AnswerSubscription& AnswerSubscription::operator=(AnswerSubscription&& other) noexcept {
   if (this != &other) {
     reset();

@@ -1,8 +1,8 @@
 // The video grid's NVR channel management dialog: the grid creates the one
 // dialog with its panes and keeps it; the dialog reaches the grid through
 // ChannelManageHost (stopping the pane of a deleted channel, the
-// remote-dialog flag, the NVR configuration window on its "Network" group),
-// and the grid's answer relays (ChannelManageSink) hand it the NVR's answers.
+// remote-dialog flag, the NVR configuration window on its "Network" group);
+// it hears the NVR's answers from the answer router.
 #include <QDialog>
 #include <QPointer>
 
@@ -14,10 +14,9 @@
 #include "nvrconfig/ch_channel_manage_widget.h"
 #include "nvrconfig/nvr_config.h"
 
-class GridChannelManageLink : public QObject, public ChannelManageHost, public ChannelManageSink {
+class GridChannelManageLink : public QObject, public ChannelManageHost {
  public:
   explicit GridChannelManageLink(MainviewVideoWidget* grid) : QObject(grid), m_grid(grid) {}
-  void setDialog(MainChannelManageWidget* dialog) { m_dialog = dialog; }
 
   // ChannelManageHost
   int stopDevicePreview(ORV_DEV_INFO* channelRecord) override { return m_grid->stopDevicePreview(channelRecord); }
@@ -32,35 +31,15 @@ class GridChannelManageLink : public QObject, public ChannelManageHost, public C
     window->exec();
   }
 
-  // ChannelManageSink
-  int onSearchDevResponse(int handle, const char* xml) override {
-    return m_dialog ? m_dialog->onSearchDevResponse(handle, xml) : 0;
-  }
-  int onChannelListResponse(ORV_DEV_INFO* device, const QString& xml) override {
-    return m_dialog ? m_dialog->onChannelListResponse(device, xml) : 0;
-  }
-  int onModifyIPResponse(ORV_DEV_INFO* device, const char* xml) override {
-    return m_dialog ? m_dialog->onModifyIPResponse(device, xml) : 0;
-  }
-  int onBatchModifyIPResponse(int handle, const char* xml) override {
-    return m_dialog ? m_dialog->onBatchModifyIPResponse(handle, xml) : 0;
-  }
-  int onChannelOsdResponse(ORV_DEV_INFO* device, const char* xml) override {
-    return m_dialog ? m_dialog->onChannelOsdResponse(device, xml) : 0;
-  }
-
  private:
   MainviewVideoWidget* m_grid;
-  QPointer<MainChannelManageWidget> m_dialog;
 };
 
 void MainviewVideoWidget::createChannelManager() {
   if (m_channelManager != nullptr) return;
   auto* link = new GridChannelManageLink(this);
   m_channelManager = new MainChannelManageWidget(this, link);
-  link->setDialog(m_channelManager);
   m_channelManager->hide();
-  setChannelManage(link);
 }
 
 QDialog* MainviewVideoWidget::prepareChannelManager(ORV_DEV_INFO* device) {
@@ -80,6 +59,3 @@ QDialog* MainviewVideoWidget::prepareChannelManager(ORV_DEV_INFO* device) {
   return m_channelManager;
 }
 
-bool MainView::channelManagerVisible() {
-  return m_videoWidget && m_videoWidget->channelManager() && m_videoWidget->channelManager()->isVisible();
-}

@@ -766,36 +766,6 @@ void MainView::onCloudTalkResponse(const TAuxResponseInfo* answer) {
 void MainView::replayDevicePane(const QString& key) {
   if (m_videoWidget) m_videoWidget->onCloudReplayRequest(key.toUtf8().constData());
 }
-void MainView::onSearchDevResponse(int h, const QString& t) {
-  if (m_videoWidget) m_videoWidget->onSearchDevResponse(h, t.toUtf8().constData());
-}
-void MainView::onChannelListResponse(int h, const QString& t) {
-  if (m_videoWidget) m_videoWidget->onChannelListResponse(h, t.toUtf8().constData());
-}
-void MainView::onModifyIPResponse(int h, const QString& t) {
-  if (m_videoWidget) m_videoWidget->onModifyIPResponse(h, t.toUtf8().constData());
-}
-void MainView::onBatchModifyIPResponse(int h, const QString& t) {
-  if (m_videoWidget) m_videoWidget->onBatchModifyIPResponse(h, t.toUtf8().constData());
-}
-void MainView::onChannelOsdResponse(int h, const QString& t) {
-  if (m_videoWidget) m_videoWidget->onChannelOsdResponse(h, t.toUtf8().constData());
-}
-void MainView::onCloudSearchDevResponse(const QString& t) {
-  if (m_videoWidget) m_videoWidget->onCloudSearchDevResponse(t);
-}
-void MainView::onCloudChannelListResponse(const QString& t) {
-  if (m_videoWidget) m_videoWidget->onCloudChannelListResponse(t);
-}
-void MainView::onCloudModifyIPResponse(const QString& t) {
-  if (m_videoWidget) m_videoWidget->onCloudModifyIPResponse(t);
-}
-void MainView::onCloudBatchModifyIPResponse(const QString& t) {
-  if (m_videoWidget) m_videoWidget->onCloudBatchModifyIPResponse(t);
-}
-void MainView::onCloudChannelOsdResponse(const QString& t) {
-  if (m_videoWidget) m_videoWidget->onCloudChannelOsdResponse(t);
-}
 void MainView::togglePatrol() {
   if (m_consoleForm) m_consoleForm->on_m_btnPatrol_clicked();
 }

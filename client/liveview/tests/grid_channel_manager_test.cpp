@@ -1,6 +1,7 @@
 // The grid's NVR channel management dialog: created with the panes, prepared
-// for an NVR (also from one of its channel records), fed by the grid's
-// answer relays, and the remote-dialog flag it sets and clears.
+// for an NVR (also from one of its channel records), hearing the NVR's
+// answers from the answer router, and the remote-dialog flag it sets and
+// clears.
 #include <QApplication>
 #include <QTableWidget>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "core/device_registry.h"
+#include "device/answer_router.h"
+#include "device/device_host.h"
 #include "grid_test_support.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
 #include "remotecfg/remote_cfg_request.h"
@@ -21,7 +24,7 @@ struct Sent {
   std::string text;
 };
 
-TEST(GridChannelManager, PreparedForTheNvrAndFedByTheRelays) {
+TEST(GridChannelManager, PreparedForTheNvrAndFedByTheAnswerRouter) {
   std::vector<Sent> sent;
   RemoteCfgRequest::sdk().localGet = [&sent](int, int code, const char* text, int) {
     sent.push_back({code, text ? text : ""});
@@ -31,6 +34,8 @@ TEST(GridChannelManager, PreparedForTheNvrAndFedByTheRelays) {
   DeviceRegistry registry;
   f.services->reg = &registry;
   MainChannelManageWidget::setRegistry(&registry);
+  DeviceRegistry* before = DeviceHost::instance().registry();
+  DeviceHost::instance().setRegistry(&registry);
   DevInfoPtr nvr = makeDevice("192.168.1.30", DEV_KIND_LOCAL_NVR);
   nvr->loginHandle = 41;
   nvr->channelCount = 4;
@@ -53,19 +58,25 @@ TEST(GridChannelManager, PreparedForTheNvrAndFedByTheRelays) {
   EXPECT_TRUE(f.grid->isRemoteDialogShown());
   EXPECT_FALSE(dlg->geometry().isEmpty());
 
-  EXPECT_EQ(f.grid->onChannelListResponse(41, "<ChannelInfo ChannelId=\"3\" IpAddr=\"192.168.1.52\" Protocol=\"ONVIF\" "
-                                              "Status=\"2\"/>"),
-            0);
+  AnswerRouter& router = AnswerRouter::instance();
+  router.deliverDeviceAnswer(41, 3803, "<ChannelInfo ChannelId=\"3\" IpAddr=\"192.168.1.52\" Protocol=\"ONVIF\" Status=\"2\"/>");
   ASSERT_NE(dlg->m_AddDevTableWidget->item(2, 1), nullptr);
   EXPECT_EQ(dlg->m_AddDevTableWidget->item(2, 1)->text(), "192.168.1.52");
   EXPECT_EQ(channel3->channelProtocol, 1);
-  EXPECT_EQ(f.grid->onSearchDevResponse(41, "<IPCINFO Protocol=\"ZEL\" IPAddress=\"192.168.1.77\"/>"), 0);
+  router.deliverDeviceAnswer(41, 3801, "<IPCINFO Protocol=\"ZEL\" IPAddress=\"192.168.1.77\"/>");
+  EXPECT_EQ(dlg->searchRecords().size(), 1);
+  // Another NVR's search answers are not this dialog's.
+  DevInfoPtr other = makeDevice("192.168.1.31", DEV_KIND_LOCAL_NVR);
+  other->loginHandle = 42;
+  registry.addDevInfo("192.168.1.31", other);
+  router.deliverDeviceAnswer(42, 3801, "<IPCINFO Protocol=\"ZEL\" IPAddress=\"192.168.1.78\"/>");
   EXPECT_EQ(dlg->searchRecords().size(), 1);
 
   dlg->onbtnCloseclicked();
   EXPECT_FALSE(f.grid->isRemoteDialogShown());
   EXPECT_EQ(dlg->m_AddDevTableWidget->rowCount(), 0);
   MainChannelManageWidget::setRegistry(nullptr);
+  DeviceHost::instance().setRegistry(before);
   RemoteCfgRequest::resetSdk();
 }
 

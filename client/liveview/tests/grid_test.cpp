@@ -557,54 +557,7 @@ TEST(GridTalk, StreamMessageSetsThePlayResult) {
   EXPECT_TRUE(f.pane(3)->log.contains("result -12"));
 }
 
-// ---- relays to the channel management window ----
-
-class FakeChannelManage : public ChannelManageSink {
- public:
-  int onSearchDevResponse(int h, const char* xml) override { return note("search", h, xml); }
-  int onChannelListResponse(ORV_DEV_INFO* d, const QString& xml) override {
-    return note("channels", d ? d->loginHandle : -1, xml.toUtf8().constData());
-  }
-  int onModifyIPResponse(ORV_DEV_INFO* d, const char* xml) override { return note("modify", d ? d->loginHandle : -1, xml) + 7; }
-  int onBatchModifyIPResponse(int h, const char* xml) override { return note("batch", h, xml); }
-  int onChannelOsdResponse(ORV_DEV_INFO* d, const char* xml) override { return note("osd", d ? d->loginHandle : -1, xml); }
-  int note(const char* what, int h, const char* xml) {
-    calls << QString("%1 %2 %3").arg(what).arg(h).arg(QString::fromUtf8(xml));
-    return 0;
-  }
-  QStringList calls;
-};
-
-TEST(GridRelays, AnswersReachTheChannelManagementWindow) {
-  GridFixture f;
-  DeviceRegistry registry;
-  f.services->reg = &registry;
-  DevInfoPtr nvr = makeDevice("nvr", DEV_KIND_LOCAL_NVR);
-  nvr->loginHandle = 41;
-  registry.addDevInfo("nvr", nvr);
-  DevInfoPtr cloud = makeDevice("C5", DEV_KIND_CLOUD_NVR);
-  cloud->loginHandle = 42;
-  registry.addDevInfo("C5", cloud);
-  // Before the window exists nothing is passed on.
-  EXPECT_EQ(f.grid->onChannelListResponse(41, "<x/>"), 0);
-  EXPECT_EQ(f.grid->onChannelListResponse(41, nullptr), -1);
-  FakeChannelManage sink;
-  f.grid->setChannelManage(&sink);
-  EXPECT_EQ(f.grid->onSearchDevResponse(999, "<IPCINFO/>"), 0);  // no look-up
-  EXPECT_EQ(f.grid->onChannelListResponse(999, "<x/>"), -1);    // unknown handle
-  EXPECT_EQ(f.grid->onChannelListResponse(41, "<ChannelInfo/>"), 0);
-  EXPECT_EQ(f.grid->onModifyIPResponse(41, "ab"), -1);           // too short
-  EXPECT_EQ(f.grid->onModifyIPResponse(41, "<REQUEST_PARAM/>"), 7);
-  const QString list = "<DevId>C5</DevId><ChannelInfo a=\"1\"/>";
-  EXPECT_EQ(f.grid->onCloudChannelListResponse(list), 0);
-  EXPECT_EQ(sink.calls.last(), "channels 42 <ChannelInfo a=\"1\"/>");
-  EXPECT_EQ(f.grid->onCloudChannelListResponse("<DevId>C5</DevId>"), 0);  // no marker: nothing
-  EXPECT_EQ(f.grid->onCloudChannelListResponse("<DevId>XX</DevId><ChannelInfo/>"), -1);
-  EXPECT_EQ(f.grid->onCloudChannelListResponse("<ChannelInfo/>"), -1);  // no device ID
-  EXPECT_EQ(f.grid->onCloudBatchModifyIPResponse("<REQUEST_PARAM b=\"2\"/>"), 0);
-  EXPECT_EQ(sink.calls.last(), "batch 0 <REQUEST_PARAM b=\"2\"/>");
-  EXPECT_EQ(f.grid->onCloudSearchDevResponse(""), -1);
-}
+// ---- relays ----
 
 TEST(GridRelays, ReplayRequestGoesToTheFirstPlayingPane) {
   GridFixture f;

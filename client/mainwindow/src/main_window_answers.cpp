@@ -196,14 +196,8 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
       break;
     }
     case 1800: parseSimpleRestoreFlag(answer); break;
-    case 3801:
-      if (lv) lv->onSearchDevResponse(handle, text);
-      break;
     case 3803:
-      if (lv) {
-        lv->onNvrChannelListResponse(handle, text, m_devNameSynOsd);
-        lv->onChannelListResponse(handle, text);
-      }
+      if (lv) lv->onNvrChannelListResponse(handle, text, m_devNameSynOsd);
       break;
     case 3804:
       if (DevInfoPtr dev = byHandle()) requestConfig(dev.get(), 3803, nullptr);
@@ -220,21 +214,17 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
       });
       break;
     }
+    case 3801:
     case 3809:
-      if (lv) lv->onModifyIPResponse(handle, text);
-      break;
-    case 3810:
-      if (lv) lv->onBatchModifyIPResponse(handle, text);
-      break;
+    case 3810: break;  // the channel manager's, from the answer router
     default:
       emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
           handle, answer->code, answer->text ? QByteArray(answer->text) : QByteArray());
       break;
   }
 
-  // The NVR configuration window and the remote configuration hear their
-  // device's answers from the answer router.
-  if (lv && command == 2550 && lv->channelManagerVisible()) lv->onChannelOsdResponse(handle, text);
+  // The NVR configuration window, the NVR channel manager and the remote
+  // configuration hear their device's answers from the answer router.
   return 0;
 }
 
@@ -268,10 +258,6 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
       if (DevInfoPtr r = cloudChannelRecord(id)) openPendingRemoteConfig(r.get());
       break;
     }
-    case 501:
-    case 2550:
-      if (lv && lv->channelManagerVisible()) lv->onCloudChannelOsdResponse(T);
-      break;
     case 1012:
       if (answer->data) onSystemInfoAnswer(answer->data, -1);
       break;
@@ -282,14 +268,8 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
           1529, answer->data ? QByteArray(answer->data) : QByteArray());
       break;
     case 1800: onCloudCapabilityV2Answer(answer); break;
-    case 3801:
-      if (lv) lv->onCloudSearchDevResponse(T);
-      break;
     case 3803:
-      if (lv) {
-        lv->onCloudNvrChannelListResponse(T, m_devNameSynOsd);
-        lv->onCloudChannelListResponse(T);
-      }
+      if (lv) lv->onCloudNvrChannelListResponse(T, m_devNameSynOsd);
       break;
     case 3804:
     case 3805:
@@ -308,12 +288,6 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
       }
       break;
     }
-    case 3809:
-      if (lv) lv->onCloudModifyIPResponse(T);
-      break;
-    case 3810:
-      if (lv) lv->onCloudBatchModifyIPResponse(T);
-      break;
     case 3902: onLowPowerReport(answer); break;
     case AUX_CLOUD_DEVICE_LIST:
       if (answer->data) {

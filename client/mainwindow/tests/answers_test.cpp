@@ -66,10 +66,7 @@ TEST_F(Answers, DeviceAnswerTable) {
       {1019, 0, "<OTHER SerialNumber=\"x\"/>", -1, ""},
       {3000, 0, "<SystemInfo SerialNumber=\"SN-NVR\"/>", 0, "updateDeviceId:SN-NVR/10.6.6.6"},
       {1549, -1, "", 0, "box:Clear function code failed"},
-      {3801, 0, "<x/>", 0, "onSearchDevResponse:70"},
       {3803, 0, "<x/>", 0, "onNvrChannelListResponse:70"},
-      {3809, 0, "<x/>", 0, "onModifyIPResponse:70"},
-      {3810, 0, "<x/>", 0, "onBatchModifyIPResponse:70"},
       {207, 0, "<x/>", -1, ""},  // below: unknown handle
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -170,15 +167,6 @@ TEST_F(Answers, ChannelListRequestsAfterChangesWaitOnATimer) {
   EXPECT_EQ(sdk_.count("getcfg 74 3803"), 2);
 }
 
-TEST_F(Answers, ForwardingToTheChannelManager) {
-  addRecord("10.10.0.1", DEV_KIND_LOCAL_NVR, 75);
-  w_->onDeviceAuxResponse(devAnswer(75, 2550, 0, "<x/>"));
-  EXPECT_FALSE(log_.has("onChannelOsdResponse:75")) << "only while the manager is shown";
-  live_->managerVisible = true;
-  w_->onDeviceAuxResponse(devAnswer(75, 2550, 0, "<x/>"));
-  EXPECT_TRUE(log_.has("onChannelOsdResponse:75"));
-}
-
 TEST_F(Answers, CapabilityListsSetFlagsByKind) {
   DevInfoPtr cam = addRecord("10.11.0.1", DEV_KIND_LOCAL, 80, 2, DEV_FEATURE_MULTI_CHANNEL);
   DevInfoPtr ch1 = addRecord("10.11.0.1-CH-1", DEV_KIND_LOCAL);
@@ -215,10 +203,7 @@ TEST_F(Answers, CloudAnswersAreRoutedByType) {
     QByteArray text;
     const char* effect;
   } cases[] = {
-      {3801, "<DevId>1001</DevId><x/>", "onCloudSearchDevResponse"},
       {3803, "<DevId>1001</DevId><x/>", "onCloudNvrChannelListResponse"},
-      {3809, "<DevId>1001</DevId><x/>", "onCloudModifyIPResponse"},
-      {3810, "<DevId>1001</DevId><x/>", "onCloudBatchModifyIPResponse"},
       {AUX_WATCH_ANSWER, "1001", "repaintDevicePane:1001"},
       {8197, "<PTZ/>", "onPtzResponse:cloud"},
       {8198, "1001", "onCloudTalkResponse:8198"},

@@ -45,7 +45,6 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   bool patrolling = false;
   QList<ORV_DEV_INFO*> treeDevices;    // what the tree holds
   QList<ORV_DEV_INFO*> schemeDevices;  // what the enabled patrol scheme holds
-  bool managerVisible = false;
 
   void updateDeviceStatus(ORV_DEV_INFO* d) override { m_log->add("updateDeviceStatus", keyText(d)); }
   void updateLayout() override { m_log->add("liveUpdateLayout"); }
@@ -110,19 +109,6 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
     m_log->add("onCloudTalkResponse", QString::number(a->responseType));
   }
   void replayDevicePane(const QString& k) override { m_log->add("replayDevicePane", k); }
-  void onSearchDevResponse(int h, const QString&) override { m_log->add("onSearchDevResponse", QString::number(h)); }
-  void onChannelListResponse(int h, const QString&) override { m_log->add("onChannelListResponse", QString::number(h)); }
-  void onModifyIPResponse(int h, const QString&) override { m_log->add("onModifyIPResponse", QString::number(h)); }
-  void onBatchModifyIPResponse(int h, const QString&) override {
-    m_log->add("onBatchModifyIPResponse", QString::number(h));
-  }
-  void onChannelOsdResponse(int h, const QString&) override { m_log->add("onChannelOsdResponse", QString::number(h)); }
-  void onCloudSearchDevResponse(const QString&) override { m_log->add("onCloudSearchDevResponse"); }
-  void onCloudChannelListResponse(const QString&) override { m_log->add("onCloudChannelListResponse"); }
-  void onCloudModifyIPResponse(const QString&) override { m_log->add("onCloudModifyIPResponse"); }
-  void onCloudBatchModifyIPResponse(const QString&) override { m_log->add("onCloudBatchModifyIPResponse"); }
-  void onCloudChannelOsdResponse(const QString&) override { m_log->add("onCloudChannelOsdResponse"); }
-  bool channelManagerVisible() override { return managerVisible; }
   void togglePatrol() override {
     patrolling = !patrolling;
     m_log->add("togglePatrol");

@@ -3,6 +3,7 @@
 // the channel table's check boxes.
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -73,7 +74,21 @@ int MainChannelManageWidget::addDevicesToChannels(bool all, const QModelIndex& i
     records.append(c);
   }
   if (records.isEmpty()) return -1;
-  return sendChannelInfo(records.constData(), records.size());
+  // Cameras of a binding the NVR did not take may be picked again.
+  QStringList addresses;
+  for (const SearchDevInfo& p : picked) addresses << QString::fromUtf8(chField(p.ipAddress));
+  QPointer<MainChannelManageWidget> self(this);
+  auto release = [self, addresses]() {
+    if (!self) return;
+    for (SearchDevInfo* r : self->m_searchRecords)
+      if (r->addState == SEARCH_PICKED && addresses.contains(QString::fromUtf8(chField(r->ipAddress))))
+        r->addState = SEARCH_FREE;
+  };
+  const int rc = sendChannelInfo(records.constData(), records.size(), [release](int result) {
+    if (result != 0) release();
+  });
+  if (rc != 0) release();
+  return rc;
 }
 
 void MainChannelManageWidget::pickDeviceAtRow(const QModelIndex& index, bool sameSubnetOnly, int freeChannels,
@@ -104,14 +119,10 @@ void MainChannelManageWidget::pickDevices(bool all, bool sameSubnetOnly, int fre
   }
 }
 
-int MainChannelManageWidget::sendChannelInfo(const ChannelDevInfo* records, int count) {
+int MainChannelManageWidget::sendChannelInfo(const ChannelDevInfo* records, int count,
+                                             std::function<void(int)> done) {
   if (records == nullptr) return -1;
-  int result = 0;
-  for (const QByteArray& text : chtext::channelInfoTexts(records, count)) {
-    const int rc = RemoteCfgRequest::getInstance()->setConfig(m_device, 3804, text.constData(), -1);
-    if (rc != 0) result = rc;
-  }
-  return result;
+  return sendAndWatch(3804, chtext::channelInfoTexts(records, count), std::move(done));
 }
 
 bool MainChannelManageWidget::isChannelDeviceAdded(const ChannelDevInfo* record) {
@@ -189,14 +200,9 @@ void MainChannelManageWidget::AddWidgetTableItemClicked(QTableWidgetItem* item) 
 
 // ---- deleting ----------------------------------------------------------------
 
-int MainChannelManageWidget::sendDeleteChannels(const int* channelIds, int count) {
+int MainChannelManageWidget::sendDeleteChannels(const int* channelIds, int count, std::function<void(int)> done) {
   if (channelIds == nullptr) return -1;
-  int result = 0;
-  for (const QByteArray& text : chtext::deleteChannelTexts(channelIds, count)) {
-    const int rc = RemoteCfgRequest::getInstance()->setConfig(m_device, 3811, text.constData(), -1);
-    if (rc != 0) result = rc;
-  }
-  return result;
+  return sendAndWatch(3811, chtext::deleteChannelTexts(channelIds, count), std::move(done));
 }
 
 void MainChannelManageWidget::stopChannelPreview(int row) {
@@ -220,9 +226,14 @@ void MainChannelManageWidget::onDelBtnClicked() {
   const QTableWidgetItem* a = m_AddDevTableWidget->item(row, 1);
   if (a == nullptr || a->text().isEmpty()) return;
   const QString address = a->text();
-  if (sendDeleteChannels(&row, 1) != 0) return;
-  restoreSearchedDevice(address);
-  stopChannelPreview(row);
+  // The camera goes back to the search table once the NVR took the deletion.
+  QPointer<MainChannelManageWidget> self(this);
+  if (sendDeleteChannels(&row, 1, [self, address, row](int result) {
+        if (!self || result != 0) return;
+        self->restoreSearchedDevice(address);
+        self->stopChannelPreview(row);
+      }) != 0)
+    return;
   pause(500);
 }
 
@@ -237,11 +248,14 @@ void MainChannelManageWidget::onDelDevBtnClicked() {
     addresses.append(m_AddDevTableWidget->item(r, 1)->text());
   }
   static const int none = 0;
-  if (sendDeleteChannels(rows.isEmpty() ? &none : rows.constData(), rows.size()) != 0) return;
-  for (int i = 0; i < rows.size(); ++i) {
-    restoreSearchedDevice(addresses.at(i));
-    stopChannelPreview(rows.at(i));
-  }
+  QPointer<MainChannelManageWidget> self(this);
+  sendDeleteChannels(rows.isEmpty() ? &none : rows.constData(), rows.size(), [self, rows, addresses](int result) {
+    if (!self || result != 0) return;
+    for (int i = 0; i < rows.size(); ++i) {
+      self->restoreSearchedDevice(addresses.at(i));
+      self->stopChannelPreview(rows.at(i));
+    }
+  });
 }
 
 void MainChannelManageWidget::restoreSearchedDevice(QString address) {

@@ -230,10 +230,17 @@ void MainChannelManageWidget::setupUi() {
   for (QPushButton* b : {m_DelDevBtn, m_EditDevBtn, m_NVRNetBtn, m_EditChannelBtn}) verticalLayout_2->addWidget(b);
   verticalLayout_2->addStretch();
   gridLayout->addLayout(verticalLayout_2, 4, 1);
+  m_lblSaveStatus = new QLabel(this);
+  m_lblSaveStatus->setObjectName(QStringLiteral("m_lblSaveStatus"));
+  m_lblSaveStatus->setStyleSheet(QStringLiteral("color: #d03030;"));
+  m_lblSaveStatus->setWordWrap(true);
+  gridLayout->addWidget(m_lblSaveStatus, 5, 0, 1, 2);
 }
 
 int MainChannelManageWidget::setDevice(ORV_DEV_INFO* device) {
   m_device = device;
+  listenForAnswers();
+  if (m_lblSaveStatus) m_lblSaveStatus->clear();
   m_NVRNetBtn->setVisible(!isCloudDevice(device));
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "ch_edit_dev_dlg.h"
 
+#include <QPointer>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -204,7 +205,7 @@ void ChannelEditDevDlg::onbtnOkClicked() {
   record->rtspSubResPort = subPort.toInt();
   chCopyText(record->rtspSubResPath, subPath);
 
-  if (m_manageWidget && m_manageWidget->sendChannelInfo(record.get(), 1) == 0) {
+  if (m_manageWidget) {
     ChannelModifyIPInfo update;
     std::memset(&update, 0, sizeof update);
     update.protocol = protocol;
@@ -228,7 +229,11 @@ void ChannelEditDevDlg::onbtnOkClicked() {
       update.rtspSubResPort = d.rtspSubResPort;
       chCopyText(update.rtspSubResPath, chField(d.rtspSubResPath));
     }
-    m_manageWidget->updateSearchedCamera(&update);
+    // The searched camera takes the new login once the NVR took it.
+    QPointer<MainChannelManageWidget> owner(m_manageWidget);
+    m_manageWidget->sendChannelInfo(record.get(), 1, [owner, update](int result) {
+      if (owner && result == 0) owner->updateSearchedCamera(&update);
+    });
   }
   record.reset();
   close();

@@ -41,6 +41,14 @@ struct DeviceAnswer {
   bool cloud = false;    // reached by cloud ID
 };
 
+// What the device said of a request: the result byte on the address road;
+// on the cloud road, which carries none, the negative Result of a
+// RESPONSE_PARAM answer (0 when it says none).
+int answerOutcome(const DeviceAnswer& answer);
+// The answer's text from the first occurrence of marker on (a null array when
+// it holds none).
+QByteArray answerFrom(const DeviceAnswer& answer, const char* marker);
+
 class AnswerRouter;
 
 // Ends its subscription when destroyed, reset or assigned over.

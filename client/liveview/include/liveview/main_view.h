@@ -150,17 +150,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) override;
   void onCloudTalkResponse(const TAuxResponseInfo* answer) override;
   void replayDevicePane(const QString& key) override;
-  void onSearchDevResponse(int loginHandle, const QString& text) override;
-  void onChannelListResponse(int loginHandle, const QString& text) override;
-  void onModifyIPResponse(int loginHandle, const QString& text) override;
-  void onBatchModifyIPResponse(int loginHandle, const QString& text) override;
-  void onChannelOsdResponse(int loginHandle, const QString& text) override;
-  void onCloudSearchDevResponse(const QString& text) override;
-  void onCloudChannelListResponse(const QString& text) override;
-  void onCloudModifyIPResponse(const QString& text) override;
-  void onCloudBatchModifyIPResponse(const QString& text) override;
-  void onCloudChannelOsdResponse(const QString& text) override;
-  bool channelManagerVisible() override;  // grid_channel_manager.cpp
   void togglePatrol() override;
   void setPatrolRunningFlag(bool running) override;
   void toggleDisplayMode() override;

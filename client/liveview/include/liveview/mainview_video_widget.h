@@ -57,17 +57,6 @@ struct TAuxResponseInfo;
 struct DeviceEventRecord;
 struct ORV_DEV_INFO;
 
-// The NVR channel management window as the grid relays answers to it.
-class ChannelManageSink {
- public:
-  virtual ~ChannelManageSink() = default;
-  virtual int onSearchDevResponse(int handle, const char* xml) = 0;
-  virtual int onChannelListResponse(ORV_DEV_INFO* device, const QString& xml) = 0;
-  virtual int onModifyIPResponse(ORV_DEV_INFO* device, const char* xml) = 0;
-  virtual int onBatchModifyIPResponse(int handle, const char* xml) = 0;
-  virtual int onChannelOsdResponse(ORV_DEV_INFO* device, const char* xml) = 0;
-};
-
 // The grid's form: no widgets of its own; object name "MainviewVideoWidget",
 // first size 400 x 300, drops refused (channels are dropped on the live view
 // page, which finds the pane under the cursor), title "Form".
@@ -153,23 +142,12 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // The patrol interval in force: the enabled scheme's, kept within 10-3600 s.
   static int patrolIntervalSeconds(int schemeInterval);
 
-  // ---- answers relayed to the channel management window ----
-  void setChannelManage(ChannelManageSink* sink) { m_channelManage = sink; }
+  // ---- the channel management window ----
   // The program's one NVR channel management dialog, created hidden with the
   // panes (grid_channel_manager.cpp); the openers prepare and run it.
   void createChannelManager();
   MainChannelManageWidget* channelManager() const { return m_channelManager; }
   QDialog* prepareChannelManager(ORV_DEV_INFO* device) override;
-  int onSearchDevResponse(int handle, const char* xml);
-  int onChannelListResponse(int handle, const char* xml);
-  int onModifyIPResponse(int handle, const char* xml);
-  int onBatchModifyIPResponse(int handle, const char* xml);
-  int onChannelOsdResponse(int handle, const char* xml);
-  int onCloudSearchDevResponse(const QString& xml);
-  int onCloudChannelListResponse(const QString& xml);
-  int onCloudModifyIPResponse(const QString& xml);
-  int onCloudBatchModifyIPResponse(const QString& xml);
-  int onCloudChannelOsdResponse(const QString& xml);
   void onCloudReplayRequest(const char* devKey);
 
   // ---- recently played state and live view settings ----
@@ -297,7 +275,6 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void showResults(int kind, const QList<BatchPathInfo>& items);
   void finishOneClickCapture();
   void finishOneClickRecord();
-  int relayTarget(ORV_DEV_INFO** out, const QString& xml, const char* marker, QByteArray* text, bool lookup);
 
   Ui_MainviewVideoWidget ui;
   std::shared_ptr<GridServices> m_services;
@@ -313,7 +290,6 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   std::array<GridPane*, kPaneCount> m_panes{};
   bool m_soundOn = false;
   int m_screenNumberBeforeSingle = 0;
-  ChannelManageSink* m_channelManage = nullptr;
   MainChannelManageWidget* m_channelManager = nullptr;
   AudioInput* m_audioInput = nullptr;
   QMessageBox* m_messageBox = nullptr;

@@ -81,20 +81,8 @@ class LiveViewPageIf {
   virtual void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) = 0;
   virtual void onCloudTalkResponse(const TAuxResponseInfo* answer) = 0;
   virtual void replayDevicePane(const QString& key) = 0;
-  // Answers of devices reached by address (login handle) and by cloud ID.
-  virtual void onSearchDevResponse(int loginHandle, const QString& text) = 0;
-  virtual void onChannelListResponse(int loginHandle, const QString& text) = 0;
-  virtual void onModifyIPResponse(int loginHandle, const QString& text) = 0;
-  virtual void onBatchModifyIPResponse(int loginHandle, const QString& text) = 0;
-  virtual void onChannelOsdResponse(int loginHandle, const QString& text) = 0;
-  virtual void onCloudSearchDevResponse(const QString& text) = 0;
-  virtual void onCloudChannelListResponse(const QString& text) = 0;
-  virtual void onCloudModifyIPResponse(const QString& text) = 0;
-  virtual void onCloudBatchModifyIPResponse(const QString& text) = 0;
-  virtual void onCloudChannelOsdResponse(const QString& text) = 0;
-  // The channel manager of the grid. (The NVR configuration window the grid
-  // holds hears its NVR's answers from the answer router.)
-  virtual bool channelManagerVisible() = 0;
+  // (The NVR configuration window and the NVR channel manager the grid holds
+  // hear their NVR's answers from the answer router.)
 
   // ---- the console bar ----
   // The patrol toggle: starts patrol when it is off, ends it when it runs.

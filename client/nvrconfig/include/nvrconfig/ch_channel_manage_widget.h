@@ -10,8 +10,12 @@
 // Everything it sends leaves through RemoteCfgRequest: camera search 3801 /
 // 3802, channel list 3803 (polled every 3 s while open), channel command
 // 3804, deletion 3811, address changes 3809 / 3810. The NVR's answers come
-// back through the video grid's forwarders (the ChannelManageSink of the
-// live view), on the GUI thread.
+// from the answer router, on the GUI thread (ch_channel_answers.cpp). A
+// binding or a deletion is judged by the NVR's answer to it: what follows a
+// deletion (the camera back in the search table, its pane stopped) and an
+// edit (the searched camera's new login) happens only once the NVR took it;
+// a refusal or no answer in time is told in the dialog's status line, and
+// cameras picked for a refused binding can be picked again.
 //
 // The video grid creates the one instance and keeps it; it reaches the grid
 // through ChannelManageHost (stopping a pane, the remote-dialog flag, the NVR
@@ -22,7 +26,9 @@
 #include <QString>
 
 #include <functional>
+#include <list>
 
+#include "device/answer_router.h"
 #include "nvrconfig/ch_records.h"
 #include "widgets/drop_shadow_widget.h"
 
@@ -73,7 +79,9 @@ class MainChannelManageWidget : public DropShadowWidget {
   // (1530 x 1220 from 2560 wide), centred on its available area.
   QRect openingGeometry() const;
 
-  // ---- forwarded answers ----
+  // ---- answers ----
+  // One answer of the dialog's NVR, as the answer router delivers it.
+  void onRoutedAnswer(const DeviceAnswer& answer);
   int onChannelListResponse(ORV_DEV_INFO* device, QString answer);
   int onChannelOsdResponse(ORV_DEV_INFO* device, const char* answer);
   int onSearchDevResponse(int loginHandle, const char* xml);
@@ -90,11 +98,14 @@ class MainChannelManageWidget : public DropShadowWidget {
   void pickDevices(bool all, bool sameSubnetOnly, int freeChannels, QList<SearchDevInfo>& picked, int& channelsTaken);
   void pickDeviceAtRow(const QModelIndex& index, bool sameSubnetOnly, int freeChannels, QList<SearchDevInfo>& picked,
                        int& channelsTaken);
-  int sendChannelInfo(const ChannelDevInfo* records, int count);
+  // Sends the bindings; 0 when every request left, and then done (when
+  // given) runs once with the NVR's answer: 0 taken, its negative result,
+  // or NvrAnswerWatch::kNoAnswer.
+  int sendChannelInfo(const ChannelDevInfo* records, int count, std::function<void(int result)> done = nullptr);
   bool isChannelDeviceAdded(const ChannelDevInfo* record);
 
   // ---- deleting ----
-  int sendDeleteChannels(const int* channelIds, int count);
+  int sendDeleteChannels(const int* channelIds, int count, std::function<void(int result)> done = nullptr);
   void restoreSearchedDevice(QString address);
 
   // ---- address changes ----
@@ -177,6 +188,7 @@ class MainChannelManageWidget : public DropShadowWidget {
   QPushButton* m_EditDevBtn = nullptr;
   QPushButton* m_NVRNetBtn = nullptr;
   QPushButton* m_EditChannelBtn = nullptr;
+  QLabel* m_lblSaveStatus = nullptr;  // a refused or unanswered binding or deletion
 
  private:
   void setupUi();
@@ -191,6 +203,18 @@ class MainChannelManageWidget : public DropShadowWidget {
   void stopChannelPreview(int row);
   DeviceRegistry* registry() const;
   static void pause(int ms);
+  // ch_channel_answers.cpp
+  // A binding or deletion waiting for the NVR's answers (one per request).
+  struct PendingSave {
+    int code = 0;
+    int answersLeft = 0;
+    std::function<void(int)> done;
+    QTimer* deadline = nullptr;
+  };
+  void listenForAnswers();
+  int sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done);
+  void takeSaveAnswer(int code, int result);
+  void finishSave(std::list<PendingSave>::iterator it, int result);
 
   ChannelManageHost* m_videoGrid = nullptr;
   ChannelModifyIPDlg* m_modifyIPDlg = nullptr;
@@ -211,4 +235,6 @@ class MainChannelManageWidget : public DropShadowWidget {
   QPushButton* m_delButton = nullptr;
   int m_addressSortOrder = 1;
   int m_columnSortOrder = 1;
+  AnswerSubscription m_answers;  // of m_device
+  std::list<PendingSave> m_pendingSaves;
 };

@@ -59,19 +59,19 @@ class ChannelDevsim : public ::testing::Test {
     MainChannelManageWidget::setPause(nullptr);
     MainChannelManageWidget::setRegistry(nullptr);
   }
-  // Hands the NVR's answers to the dialog as the video grid does.
+  // Hands the NVR's answers to the dialog as the answer router does.
   void deliverAnswers() {
     const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(handle);
     for (; seen < all.size(); ++seen) {
       const oltest::Message& m = all[seen];
-      const char* text = m.text.c_str();
-      switch (OL_CODE_OF(m.packed)) {
-        case 3801: widget->onSearchDevResponse(handle, text); break;
-        case 3803: widget->onChannelListResponse(&nvr, QString::fromUtf8(text)); break;
-        case 3809: widget->onModifyIPResponse(&nvr, text); break;
-        case 3810: widget->onBatchModifyIPResponse(handle, text); break;
-        default: break;
-      }
+      DeviceAnswer a;
+      a.device = QStringLiteral("127.0.0.1");
+      a.loginHandle = handle;
+      a.packedCode = m.packed;
+      a.code = OL_CODE_OF(m.packed);
+      a.result = static_cast<signed char>(static_cast<unsigned>(m.packed) >> 24);
+      a.text = QByteArray(m.text.c_str());
+      widget->onRoutedAnswer(a);
     }
   }
   // Waits until pred holds, handing the answers over meanwhile.
@@ -163,7 +163,7 @@ TEST_F(ChannelDevsim, SearchBindChangeAddressEditAndDelete) {
   // Delete it: the channel is free again and the camera back in the search table.
   widget->m_AddDevTableWidget->item(2, 0)->setCheckState(Qt::Checked);
   widget->onDelDevBtnClicked();
-  EXPECT_GE(searchRow("127.0.0.152"), 0);
+  EXPECT_TRUE(pumpUntil([&] { return searchRow("127.0.0.152") >= 0; })) << "back once the NVR took the deletion";
   ASSERT_TRUE(channelShows(2, "", "not connected"));
   EXPECT_EQ(widget->m_AddDevTableWidget->cellWidget(2, 5), nullptr);
 }

@@ -229,6 +229,15 @@ TEST_F(DialogsTest, EditSendsTheChangeAndMirrorsItIntoTheSearchList) {
             std::string::npos);
   EXPECT_FALSE(edit()->isVisible());
   const SearchDevInfo* r = widget->searchRecords().first();
+  EXPECT_STREQ(r->username, "admin") << "the search list follows once the NVR took the change";
+  answer(3804, -2);
+  EXPECT_STREQ(r->username, "admin") << "nor after a refusal";
+  edit()->setChannelDevice(&s, &nvr, 5);
+  edit()->m_UserNamelineEdit->setText("root");
+  edit()->m_PortlineEdit->setText("81");
+  edit()->m_OKBtn->click();
+  ASSERT_EQ(sdk.of(3804).size(), 2u);
+  answer(3804, 0);
   EXPECT_STREQ(r->username, "root");
   EXPECT_EQ(r->onvifPort, 81);
   EXPECT_EQ(r->protocol, 1);

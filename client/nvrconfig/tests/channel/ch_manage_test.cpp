@@ -3,6 +3,8 @@
 // through its slots and answers with the requests recorded.
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include "ch_test_support.h"
 #include "ch_text.h"
 #include "devname/edit_channel_name_dlg.h"
+#include "nvrconfig/nvr_answer_watch.h"
 
 using namespace chtest;
 
@@ -424,6 +427,9 @@ TEST_F(ManageTest, RowButtonDeletesItsChannelAndPutsTheCameraBack) {
   button->click();
   ASSERT_EQ(sdk.of(3811).size(), 1u);
   EXPECT_EQ(sdk.of(3811)[0].text, "<ChannelInfo\nChannelId=\"2\"\n/>\n");
+  EXPECT_EQ(widget->searchModel()->rowCount(), 0) << "nothing before the NVR took it";
+  EXPECT_TRUE(grid.stopped.empty());
+  answer(3811, 0);
   EXPECT_EQ(searchColumn(), QStringList{"192.168.1.20"});
   EXPECT_EQ(widget->searchRecords().first()->addState, SEARCH_RESTORED);
   EXPECT_EQ(grid.stopped, std::vector<ORV_DEV_INFO*>{channelRecord.get()});
@@ -443,18 +449,85 @@ TEST_F(ManageTest, DeleteButtonSendsTheCheckedOccupiedRows) {
   widget->onDelDevBtnClicked();
   ASSERT_EQ(sdk.of(3811).size(), 1u);
   EXPECT_EQ(sdk.of(3811)[0].text, "<ChannelInfo\nChannelId=\"0\"\n/>\n<ChannelInfo\nChannelId=\"3\"\n/>\n");
+  answer(3811, 0);
   EXPECT_EQ(grid.stopped.size(), 2u);  // no records registered: null handed on
   EXPECT_TRUE(pauses.empty());
   // Nothing checked: an empty command, nothing else.
   for (int r : {0, 3}) widget->m_AddDevTableWidget->item(r, 0)->setCheckState(Qt::Unchecked);
   widget->onDelDevBtnClicked();
   EXPECT_EQ(sdk.of(3811).back().text, "");
+  answer(3811, 0);
   EXPECT_EQ(grid.stopped.size(), 2u);
   // A failed send restores nothing and stops nothing.
   widget->m_AddDevTableWidget->item(0, 0)->setCheckState(Qt::Checked);
   sdk.result = -1;
   widget->onDelDevBtnClicked();
   EXPECT_EQ(grid.stopped.size(), 2u);
+}
+
+// A deletion and a binding are judged by the NVR's answer: a refusal or no
+// answer in time changes nothing and is told in the status line.
+TEST_F(ManageTest, ARefusedOrUnansweredDeletionPutsNothingBack) {
+  NvrAnswerWatch::setDeadline(50);
+  open();
+  widget->show();
+  search({searchAnswer("192.168.1.20")});
+  answerChannels({{3, "192.168.1.20"}});
+  auto* button = widget->m_AddDevTableWidget->cellWidget(2, 5)->findChild<QPushButton*>();
+  ASSERT_NE(button, nullptr);
+  struct Case {
+    const char* name;
+    int result;  // the NVR's, or kNoAnswer for none
+    const char* status;
+  } cases[] = {
+      {"refused", -5, "The NVR did not delete the channel. It answered with error -5."},
+      {"unanswered", NvrAnswerWatch::kNoAnswer, "The NVR did not delete the channel. It did not answer."},
+  };
+  for (const Case& c : cases) {
+    button->click();
+    ASSERT_EQ(sdk.of(3811).size(), c.result == -5 ? 1u : 2u) << c.name;
+    EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty()) << c.name;
+    if (c.result == NvrAnswerWatch::kNoAnswer) {
+      QElapsedTimer t;
+      t.start();
+      while (widget->m_lblSaveStatus->text().isEmpty() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      answer(3811, 0);  // too late: no wait takes it
+    } else {
+      answer(3811, c.result);
+    }
+    EXPECT_EQ(widget->m_lblSaveStatus->text(), c.status) << c.name;
+    EXPECT_EQ(widget->searchModel()->rowCount(), 0) << c.name;
+    EXPECT_TRUE(grid.stopped.empty()) << c.name;
+  }
+  // Taken: the status line is cleared by the next request.
+  button->click();
+  EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty());
+  answer(3811, 0);
+  EXPECT_EQ(searchColumn(), QStringList{"192.168.1.20"});
+  NvrAnswerWatch::setDeadline(0);
+}
+
+TEST_F(ManageTest, ACameraOfARefusedBindingCanBePickedAgain) {
+  open();
+  search({searchAnswer("192.168.1.20")});
+  answerChannels({});
+  check(0);
+  // A send that failed frees its camera at once.
+  sdk.result = -1;
+  EXPECT_NE(widget->addDevicesToChannels(false, QModelIndex()), 0);
+  sdk.result = 0;
+  widget->onAddDevBtnClicked();
+  ASSERT_EQ(sdk.of(3804).size(), 2u);
+  widget->onAddDevBtnClicked();
+  EXPECT_EQ(sdk.of(3804).size(), 2u) << "picked while the NVR has not answered";
+  answer(3804, -1);
+  EXPECT_EQ(widget->m_lblSaveStatus->text(), "The NVR did not bind the camera. It answered with error -1.");
+  widget->onAddDevBtnClicked();
+  EXPECT_EQ(sdk.of(3804).size(), 3u);
+  answer(3804, 0);
+  widget->onAddDevBtnClicked();
+  EXPECT_EQ(sdk.of(3804).size(), 3u) << "a camera the NVR bound stays picked";
 }
 
 TEST_F(ManageTest, RestoreAddsNoSecondRowAndSortsAscending) {

@@ -125,6 +125,17 @@ class ChannelTest : public ::testing::Test {
         .arg(status)
         .arg(extra);
   }
+  // The NVR's answer to a command of the dialog, as the answer router hands it over.
+  void answer(int code, int result, const QByteArray& text = QByteArray()) {
+    DeviceAnswer a;
+    a.device = QString::fromUtf8(nvr.key);
+    a.loginHandle = nvr.loginHandle;
+    a.code = code;
+    a.result = result;
+    a.packedCode = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+    a.text = text;
+    widget->onRoutedAnswer(a);
+  }
   // Every channel row filled: the given ones bound, the rest free.
   void answerChannels(const std::vector<std::pair<int, QString>>& bound) {
     QString text;
