@@ -12,7 +12,7 @@
 #include "device/device_host.h"
 
 int answerOutcome(const DeviceAnswer& answer) {
-  if (!answer.cloud) return answer.result;
+  if (!answer.cloud || answer.result != 0) return answer.result;
   static const QRegularExpression result(QStringLiteral("^\\s*<RESPONSE_PARAM\\b[^>]*\\bResult=\"(-?\\d+)\""));
   const QRegularExpressionMatch m = result.match(QString::fromUtf8(answer.text));
   bool ok = false;
@@ -107,6 +107,7 @@ void AnswerRouter::deliverCloudAnswer(int responseType, const QByteArray& text) 
   a.cloud = true;
   a.packedCode = responseType;
   a.code = responseType & 0xFFFFFF;
+  a.result = static_cast<signed char>((static_cast<unsigned>(responseType) >> 24) & 0xFF);
   const QString id = cloudDevId(text);
   if (!id.isEmpty()) {
     a.device = keyOfCloudId(id);

@@ -197,4 +197,39 @@ TEST_F(AnswerRouterTest, SubscriptionsMoveAndEndOnce) {
   EXPECT_EQ(devices, QStringList({"127.0.0.1:7002", ""}));
 }
 
+TEST(AnswerOutcome, TheResultByteOrTheCloudAnswersOwnResult) {
+  struct Case {
+    bool cloud;
+    int result;
+    QByteArray text;
+    int outcome;
+  } cases[] = {
+      {false, 0, "<RESPONSE_PARAM Result=\"-3\"/>", 0},  // the address road's byte decides
+      {false, -2, "<RESPONSE_PARAM/>", -2},
+      {true, 0, "<RESPONSE_PARAM Result=\"-3\"/>", -3},
+      {true, 0, "  <RESPONSE_PARAM a=\"1\" Result=\"-1\"/>", -1},
+      {true, 0, "<RESPONSE_PARAM Result=\"1\"/>", 0},
+      {true, 0, "<RESPONSE_PARAM Result=\"-300\"/>", 0},
+      {true, 0, "<OTHER Result=\"-3\"/>", 0},
+      {true, -4, "<RESPONSE_PARAM Result=\"0\"/>", -4},  // the device's status in the type
+  };
+  for (const Case& c : cases) {
+    DeviceAnswer a;
+    a.cloud = c.cloud;
+    a.result = c.result;
+    a.text = c.text;
+    EXPECT_EQ(answerOutcome(a), c.outcome) << c.text.constData();
+  }
+}
+
+TEST_F(AnswerRouterTest, ACloudAnswersStatusIsItsResult) {
+  QList<DeviceAnswer> heard;
+  AnswerSubscription s = AnswerRouter::instance().subscribe(cloud_.get(), {300}, [&](const DeviceAnswer& a) { heard << a; });
+  AnswerRouter::instance().deliverCloudAnswer(packed(300, -1), "<DevId>C100</DevId><RESPONSE_PARAM/>");
+  ASSERT_EQ(heard.size(), 1);
+  EXPECT_EQ(heard[0].code, 300);
+  EXPECT_EQ(heard[0].result, -1);
+  EXPECT_EQ(answerOutcome(heard[0]), -1);
+}
+
 }  // namespace

@@ -79,7 +79,7 @@ void CNVRConfig::listenForAnswers(ORV_DEV_INFO* device) {
   m_answers = AnswerRouter::instance().subscribe(device, {}, [this](const DeviceAnswer& a) {
     if (!isVisible() || !m_device) return;
     if (a.cloud)
-      routeCloudAnswer(m_device, a.text, a.code == 1012 ? 3030 : a.code);
+      routeCloudAnswer(m_device, a.text, a.code == 1012 ? ((a.packedCode & ~0xFFFFFF) | 3030) : a.packedCode);
     else
       onDeviceResponse(m_device, a.text.isNull() ? nullptr : a.text.constData(), a.packedCode);
   });

@@ -113,8 +113,11 @@ public:
             const auto rec = answerRecord(key, status, status == 0 ? month + ":" + flags : std::string());
             deliverAux(OL_AUX_MONTH_RECORDS, rec.data(), rec.size());
         } else {
+            // The device's status travels in the type as on the address
+            // road: a refusal is never handed over as an answer that
+            // succeeded.
             const std::string t = "<DevId>" + key + "</DevId>" + text;
-            deliverAux(code, t.c_str(), t.size() + 1);
+            deliverAux(status != 0 ? OL_PACK_CODE(status, code) : code, t.c_str(), t.size() + 1);
         }
     }
 

@@ -34,16 +34,16 @@ struct ORV_DEV_INFO;
 struct DeviceAnswer {
   QString device;        // the device's registry key (see above); empty when unknown
   int code = 0;          // the command code (low 24 bits of the packed code)
-  int result = 0;        // the signed result byte; 0 on the cloud road
+  int result = 0;        // the signed result byte (the device's status)
   int packedCode = 0;    // the code as it arrived
   QByteArray text;       // the answer text (null when the device sent none)
   int loginHandle = 0;   // the login handle on the address road, else 0
   bool cloud = false;    // reached by cloud ID
 };
 
-// What the device said of a request: the result byte on the address road;
-// on the cloud road, which carries none, the negative Result of a
-// RESPONSE_PARAM answer (0 when it says none).
+// What the device said of a request: its result byte; when that is 0 on the
+// cloud road, the negative Result of a RESPONSE_PARAM answer (0 when it
+// says none).
 int answerOutcome(const DeviceAnswer& answer);
 // The answer's text from the first occurrence of marker on (a null array when
 // it holds none).

@@ -48,8 +48,9 @@
  *  - Day search: 8217 (minute map at byte 36); with seconds: 8249 (time
  *    slices at byte 296, OL_CLOUD_SLICES_ANSWER); month search: 8229
  *    ("yyyyMM:" and a '0'/'1' per day at byte 36).
- *  - Commands, configuration, PTZ: the AUX type is the command code, the
- *    text "<DevId>key</DevId>" followed by the device's RESPONSE_PARAM.
+ *  - Commands, configuration, PTZ: the AUX type is the command code (packed
+ *    with the device's status, OL_PACK_CODE, when that is not 0), the text
+ *    "<DevId>key</DevId>" followed by the device's RESPONSE_PARAM.
  *  - Talk-back: 8198 (start) and 8199 (stop) as OL_TALK_ANSWER.
  *  - Download: 8237 progress (RESPONSE_PARAM DownloadPos/Timestamp text at
  *    byte 36), 8236 result (0, or -10 when the range held no video, -8 when
