@@ -240,7 +240,7 @@ TEST_F(CloudDevicesTest, ARefusedCommandKeepsTheDevicesStatusInItsType) {
     ASSERT_EQ(OL_SetConfig("1001", 300, "<PARAM a=\"1\"/>", -1), 0);
     ASSERT_EQ(OL_SendCommand("1001", 1020, ""), 0);
     const int refused = OL_PACK_CODE(-1, 300);
-    ASSERT_TRUE(waitFor([&] { return !AuxLog::instance().ofType(refused).empty() && !AuxLog::instance().ofType(1020).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !AuxLog::instance().ofType(refused).empty() && !AuxLog::instance().ofType(1020).empty(); }));
     EXPECT_TRUE(AuxLog::instance().ofType(300).empty()) << "a refusal is not handed over as a plain answer";
     const std::string t(AuxLog::instance().ofType(refused)[0].data.data());
     EXPECT_EQ(t.rfind("<DevId>1001</DevId>", 0), 0u) << t;

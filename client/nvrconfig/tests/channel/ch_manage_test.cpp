@@ -3,7 +3,6 @@
 // through its slots and answers with the requests recorded.
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -22,6 +21,7 @@
 #include "ch_text.h"
 #include "devname/edit_channel_name_dlg.h"
 #include "nvrconfig/nvr_answer_watch.h"
+#include "testenv/wait_until.h"
 
 using namespace chtest;
 
@@ -488,10 +488,7 @@ TEST_F(ManageTest, ARefusedOrUnansweredDeletionPutsNothingBack) {
     ASSERT_EQ(sdk.of(3811).size(), c.result == -5 ? 1u : 2u) << c.name;
     EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty()) << c.name;
     if (c.result == NvrAnswerWatch::kNoAnswer) {
-      QElapsedTimer t;
-      t.start();
-      while (widget->m_lblSaveStatus->text().isEmpty() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      EXPECT_TRUE(waitUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }, 5000)) << c.name;
       answer(3811, 0);  // too late: no wait takes it
     } else {
       answer(3811, c.result);
