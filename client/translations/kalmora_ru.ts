@@ -3665,6 +3665,22 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>unknown</source>
         <translation>неизвестно</translation>
     </message>
+    <message>
+        <source>The NVR did not delete the channel.</source>
+        <translation>NVR не удалил канал.</translation>
+    </message>
+    <message>
+        <source>The NVR did not bind the camera.</source>
+        <translation>NVR не привязал камеру.</translation>
+    </message>
+    <message>
+        <source>It did not answer.</source>
+        <translation>Ответа нет.</translation>
+    </message>
+    <message>
+        <source>It answered with error %1.</source>
+        <translation>Ответ с ошибкой %1.</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

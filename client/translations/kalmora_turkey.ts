@@ -3665,6 +3665,22 @@ Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translatio
         <source>unknown</source>
         <translation>bilinmiyor</translation>
     </message>
+    <message>
+        <source>The NVR did not delete the channel.</source>
+        <translation>NVR kanalı silmedi.</translation>
+    </message>
+    <message>
+        <source>The NVR did not bind the camera.</source>
+        <translation>NVR kamerayı bağlamadı.</translation>
+    </message>
+    <message>
+        <source>It did not answer.</source>
+        <translation>Yanıt vermedi.</translation>
+    </message>
+    <message>
+        <source>It answered with error %1.</source>
+        <translation>%1 hatasıyla yanıt verdi.</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

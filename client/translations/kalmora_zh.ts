@@ -3665,6 +3665,22 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>unknown</source>
         <translation>未知</translation>
     </message>
+    <message>
+        <source>The NVR did not delete the channel.</source>
+        <translation>NVR未删除该通道。</translation>
+    </message>
+    <message>
+        <source>The NVR did not bind the camera.</source>
+        <translation>NVR未绑定该摄像机。</translation>
+    </message>
+    <message>
+        <source>It did not answer.</source>
+        <translation>设备没有应答。</translation>
+    </message>
+    <message>
+        <source>It answered with error %1.</source>
+        <translation>设备返回错误 %1。</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>
