@@ -307,6 +307,36 @@ QString Value::toString() const {
   return QString::fromUtf8(out);
 }
 
+void mixBytes(uint64_t* hash, const void* bytes, size_t size) {
+  const unsigned char* p = static_cast<const unsigned char*>(bytes);
+  uint64_t h = *hash;
+  for (size_t i = 0; i < size; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ULL;
+  }
+  *hash = h;
+}
+
+void Value::mixInto(uint64_t* hash) const {
+  const unsigned char flags = static_cast<unsigned char>((m_number ? 1 : 0) | (m_escaped ? 2 : 0) | (m_raw ? 4 : 0));
+  mixBytes(hash, &flags, 1);
+  mixBytes(hash, &m_double, sizeof m_double);
+  mixBytes(hash, &m_int, sizeof m_int);
+  // The length first, so that neighbouring strings cannot trade bytes.
+  const int size = m_raw ? m_rawSize : m_text.size();
+  mixBytes(hash, &size, sizeof size);
+  if (m_raw)
+    mixBytes(hash, m_raw, static_cast<size_t>(m_rawSize));
+  else
+    mixBytes(hash, m_text.constData(), static_cast<size_t>(m_text.size()) * sizeof(QChar));
+}
+
+uint64_t Entry::fingerprint(uint64_t seed) const {
+  uint64_t h = seed;
+  for (const Value& v : values) v.mixInto(&h);
+  return h;
+}
+
 Entry Entry::fromObject(const QJsonObject& o) {
   Entry e;
   for (int f = 0; f < FieldCount; ++f) e.values[f] = Value::fromJson(o.value(QLatin1String(kNames[f])));

@@ -12,6 +12,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/json_number.h"
@@ -63,6 +65,10 @@ class Value {
 
   int toInt() const { return m_int; }
   QString toString() const;
+  // Mixes what the value holds into a running 64-bit hash (FNV-1a). Equal
+  // readings of equal texts give equal hashes; the same content in another
+  // form (a raw string and an unescaped one) may not.
+  void mixInto(uint64_t* hash) const;
   template <typename T>
   T integer(T fallback = T()) const {
     T out{};
@@ -85,7 +91,12 @@ struct Entry {
   Value values[FieldCount];
   const Value& value(Field f) const { return values[f]; }
   static Entry fromObject(const QJsonObject& o);
+  // A 64-bit hash of every value, mixed into seed.
+  uint64_t fingerprint(uint64_t seed) const;
 };
+
+// FNV-1a over bytes, continuing from *hash.
+void mixBytes(uint64_t* hash, const void* bytes, size_t size);
 
 // The list's objects in order; false when the text is not a JSON array. An
 // element that is not an object reads as an object without keys. The entries'

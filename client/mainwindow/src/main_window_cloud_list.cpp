@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -73,7 +75,86 @@ void flushCloudRows(PendingRows* pending, DeviceRegistry* reg) {
     if (DevInfoPtr d = reg->devInfo(pending->keys[static_cast<int>(i)])) applyRowSaveStatus(pending->rows[i], d.get());
 }
 
+// The decimal text of a cloud number, in buf (no allocation).
+const char* numberText(int number, char (&buf)[16]) {
+  const auto r = std::to_chars(buf, buf + sizeof buf - 1, number);
+  *r.ptr = '\0';
+  return buf;
+}
+
+template <size_t N>
+void mixField(uint64_t* h, const char (&field)[N]) {
+  const size_t n = strnlen(field, N);
+  cloudlist::mixBytes(h, &n, sizeof n);
+  cloudlist::mixBytes(h, field, n);
+}
+
+template <class T>
+void mixValue(uint64_t* h, const T& v) {
+  cloudlist::mixBytes(h, &v, sizeof v);
+}
+
+constexpr uint64_t kHashBasis = 14695981039346656037ULL;
+
+// A hash of what a list writes into a record and of what the status views
+// and the playback entries take from it: equal hashes, nothing to refresh.
+uint64_t recordState(const ORV_DEV_INFO& d) {
+  uint64_t h = kHashBasis;
+  mixField(&h, d.key);
+  mixField(&h, d.devId);
+  mixField(&h, d.devSn);
+  mixField(&h, d.user);
+  mixField(&h, d.password);
+  mixField(&h, d.groupName);
+  mixField(&h, d.devName);
+  mixField(&h, d.sharePermission);
+  for (int32_t v : {d.type, d.devType, d.channelNo, d.channelCount, d.devIsOnline, d.onlineStatus4g, d.isBinder,
+                    d.devSubType, d.NetWorkMode, d.remind, d.comboType, d.loginHandle, d.supportPlatform})
+    mixValue(&h, v);
+  for (bool v : {d.onlineByPush, d.isTop, d.isCorrectPassword, d.isBindVersion, d.isLifeFree}) mixValue(&h, v);
+  for (int64_t v : {d.seq, d.groupId, d.lastHeartTime}) mixValue(&h, v);
+  mixValue(&h, d.feature);
+  const size_t n = d.devChannelStates.size();
+  mixValue(&h, n);
+  cloudlist::mixBytes(&h, d.devChannelStates.data(), n);
+  return h;
+}
+
+// A device a list may leave alone when nothing changed: a plain cloud camera.
+// An NVR or a device with channels is merged in full every time (its channel
+// states, channel names and channel list are asked for again).
+bool plainCamera(const ORV_DEV_INFO& d) {
+  return d.type == DEV_KIND_CLOUD && d.channelNo == 0 && d.channelCount == 0 && !hub::isParent(&d) &&
+         !isNVRDevice(&d) && !isMultiChannelDevice(&d);
+}
+
+// What an entry is read against besides its own values: the names follow
+// the devices' titles or the list, and the default group's name.
+uint64_t listSeed(bool nameSync) {
+  uint64_t h = kHashBasis;
+  mixValue(&h, nameSync);
+  const QString g = defaultGroupName();
+  cloudlist::mixBytes(&h, g.constData(), static_cast<size_t>(g.size()) * sizeof(QChar));
+  return h;
+}
+
+bool sameRecord(const std::weak_ptr<ORV_DEV_INFO>& noted, const DevInfoPtr& dev) {
+  return !noted.expired() && !noted.owner_before(dev) && !dev.owner_before(noted);
+}
+
 }  // namespace
+
+void MainWindow::noteCloudListApplied(int number, const DevInfoPtr& dev, uint64_t entry, uint32_t pass) {
+  if (!dev || !plainCamera(*dev)) {
+    m_cloudListApplied.erase(number);
+    return;
+  }
+  CloudListApplied& a = m_cloudListApplied[number];
+  a.record = dev;
+  a.entry = entry;
+  a.state = recordState(*dev);
+  a.pass = pass;
+}
 
 ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) { return createCloudDevInfo(Entry::fromObject(o)); }
 
@@ -119,14 +200,16 @@ ORV_DEV_INFO* MainWindow::createCloudDevInfo(const Entry& o) {
     dev->devChannelStates = std::string(2, digit);
   } else {
     dev->channelCount = 0;
+    // As a later list sets it (online or not).
+    dev->devChannelStates = dev->devIsOnline == 1 ? "1" : "0";
   }
   return dev;
 }
 
-void MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G) {
+DevInfoPtr MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G) {
   std::unique_ptr<ORV_DEV_INFO> temp(record);  // the registry keeps its own copy
   DeviceRegistry* reg = registry();
-  if (!record || !reg) return;
+  if (!record || !reg) return nullptr;
   const QString sn = QString::fromUtf8(fieldBytes(record->devSn));
   if (record->type == DEV_KIND_CLOUD && (record->devSubType == 3 || record->devSubType == 6) && isValidCloudId(sn)) {
     serials4G.append(sn);
@@ -137,7 +220,7 @@ void MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringL
   onDevicesAdded(record, 1);
   // From here on the registry's record is the device's record.
   DevInfoPtr dev = reg->devInfo(keyOf(record));
-  if (!dev) return;
+  if (!dev) return nullptr;
   dev->serviceQueryTime = record->serviceQueryTime;
   dev->playStatus = record->playStatus;
   saveCloudRow(dev.get());
@@ -146,6 +229,7 @@ void MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringL
     refreshChannelStates(dev.get());
   }
   if (LiveViewPageIf* lv = liveView()) lv->updateDeviceStatus(dev.get());
+  return dev;
 }
 
 void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
@@ -173,16 +257,21 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     }
   } flush{&pending, reg};
   if (known.empty()) {
+    m_cloudListApplied.clear();
+    const uint32_t pass = ++m_cloudListPass;
+    const uint64_t seed = listSeed(m_devNameSynOsd);
     QStringList nvrKeys, serials;
     for (const Entry& v : list) {
       ORV_DEV_INFO* dev = createCloudDevInfo(v);
+      const int number = v.value(F::DevId).toInt();
       if (isNVRDevice(dev) || isMultiChannelDevice(dev)) nvrKeys.append(keyOf(dev));
       // The registry keeps the records of an account that logged out; left
       // there, they would refuse the new ones and the devices would never
       // come back into the tree and the playback module. They make way (their
       // stored rows stay).
       if (reg->devInfo(keyOf(dev))) removeDeviceByKey(keyOf(dev), true);
-      addCloudDevice(dev, dev->channelCount, serials);
+      if (DevInfoPtr added = addCloudDevice(dev, dev->channelCount, serials))
+        noteCloudListApplied(number, added, v.fingerprint(seed), pass);
     }
     if (lv) lv->sortGroupItems(true);
     if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
@@ -251,9 +340,19 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
   LiveViewPageIf* lv = liveView();
   auto global = Global::getInstance();
   // The listed device IDs; an ID is the decimal text of the listed number,
-  // so the numbers stand for them.
-  QSet<int> seen;
-  seen.reserve(static_cast<int>(list.size()));
+  // so the numbers stand for them (sorted after the walk).
+  std::vector<int> seen;
+  seen.reserve(list.size());
+  const uint32_t pass = ++m_cloudListPass;
+  const uint64_t seed = listSeed(m_devNameSynOsd);
+  // The devices this list applied, noted once their views are refreshed.
+  struct Applied {
+    int number;
+    uint64_t entry;
+    DevInfoPtr dev;
+  };
+  std::vector<Applied> applied;
+  applied.reserve(list.size());
   QStringList nvrKeys, serials;
   bool added = false, removed = false, renamed = false;
   // A list applied while this one is (a nested event loop) has a batch of
@@ -280,16 +379,28 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
     }
   } endBatch{this, &batch, m_statusViewBatch};
   m_statusViewBatch = &batch;
+  char idBytes[16];
   for (const Entry& o : list) {
     const int number = o.value(F::DevId).toInt();
-    const QString id = QString::number(number);
-    seen.insert(number);
-    DevInfoPtr dev = reg->devInfoByDevId(id.toUtf8().constData());
-    if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(id);
+    seen.push_back(number);
+    DevInfoPtr dev = reg->devInfoByDevId(numberText(number, idBytes));
+    if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromLatin1(idBytes));
+    const uint64_t entryHash = o.fingerprint(seed);
+    if (dev) {
+      // The same entry as last time for the same, untouched record: the
+      // record, its status and its views already show it.
+      auto noted = m_cloudListApplied.find(number);
+      if (noted != m_cloudListApplied.end() && noted->second.entry == entryHash &&
+          sameRecord(noted->second.record, dev) && plainCamera(*dev) && noted->second.state == recordState(*dev)) {
+        noted->second.pass = pass;
+        continue;
+      }
+    }
+    const QString id = QString::fromLatin1(idBytes);
     if (!dev) {
       ORV_DEV_INFO* rec = createCloudDevInfo(o);
       if (isNVRDevice(rec) || isMultiChannelDevice(rec)) nvrKeys.append(keyOf(rec));
-      addCloudDevice(rec, rec->channelCount, serials);
+      if (DevInfoPtr rec2 = addCloudDevice(rec, rec->channelCount, serials)) applied.push_back({number, entryHash, rec2});
       added = true;
       continue;
     }
@@ -363,8 +474,12 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
     }
     global->updateDeviceInfo(dev.get());
     batch.playbackEntryDone(dev.get());
+    applied.push_back({number, entryHash, std::move(dev)});
   }
   endBatch.end();
+  for (const Applied& a : applied) noteCloudListApplied(a.number, a.dev, a.entry, pass);
+  applied.clear();
+  std::sort(seen.begin(), seen.end());
   if (g_clientFunction) {
     if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
     if (!m_devNameSynOsd && !nvrKeys.isEmpty()) g_clientFunction->requestNVRChannelNames(nvrKeys);
@@ -378,13 +493,17 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
   for (const QString& id : knownIds) {
     bool isNumber = false;
     const int number = id.toInt(&isNumber);
-    if ((isNumber && seen.contains(number) && QString::number(number) == id) || isChannelDevId(id.toUtf8().constData()))
+    if ((isNumber && std::binary_search(seen.begin(), seen.end(), number) && QString::number(number) == id) ||
+        isChannelDevId(id.toUtf8().constData()))
       continue;
     DevInfoPtr dev = reg->devInfoByDevId(id.toUtf8().constData());
     if (!dev) continue;
     removeCloudDevice(keyOf(dev.get()));
     removed = true;
   }
+  // Devices this list did not name are no longer noted.
+  for (auto it = m_cloudListApplied.begin(); it != m_cloudListApplied.end();)
+    it = it->second.pass == pass ? std::next(it) : m_cloudListApplied.erase(it);
   if (added || removed || renamed) {
     if (lv) lv->sortGroupItems(true);
     if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);

@@ -167,6 +167,69 @@ TEST_F(CloudList, AMergeShowsEachChangedStatusOnceAndHandsTheListOn) {
       << "a moved device's status is shown under its new group";
 }
 
+// What a device shows: its record and its playback entry.
+std::string shownState(DeviceRegistry* reg, const char* id) {
+  DevInfoPtr d = reg->devInfo(id);
+  PlayerDevicePtr e = Global::getInstance()->findDevice(id);
+  if (!d || !e) return "missing";
+  return QString("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+             .arg(fieldText(d->devName), fieldText(d->groupName))
+             .arg(d->devIsOnline)
+             .arg(QString::fromStdString(d->devChannelStates))
+             .arg(d->seq)
+             .arg(d->groupId)
+             .arg(QString::fromStdString(e->name), QString::fromStdString(e->groupName))
+             .arg(QString("%1/%2/%3").arg(e->online).arg(QString::fromStdString(e->channelStates)).arg(e->passwordCorrect))
+      .toStdString();
+}
+
+// A later list leaves a device whose entry and record are as the last list
+// left them alone (no refresh, nothing lost); a changed entry, or a record
+// changed in between, is applied and refreshed once.
+TEST_F(CloudList, AnUnchangedDeviceIsLeftAloneAndAChangedOneRefreshedOnce) {
+  const QJsonArray first{device(1001, "Cam", 7, "Home"), device(1003, "Back", 7, "Home", 0)};
+  apply(first);
+  const std::string cam = shownState(reg_, "1001"), back = shownState(reg_, "1003");
+  ASSERT_NE(cam, "missing");
+
+  log_.calls.clear();
+  apply(first);
+  EXPECT_TRUE(log_.calls.filter("1001").isEmpty()) << log_.calls.join(' ').toStdString();
+  EXPECT_TRUE(log_.calls.filter("1003").isEmpty()) << log_.calls.join(' ').toStdString();
+  EXPECT_EQ(shownState(reg_, "1001"), cam);
+  EXPECT_EQ(shownState(reg_, "1003"), back);
+
+  log_.calls.clear();
+  apply({device(1001, "Cam renamed", 7, "Home"), device(1003, "Back", 7, "Home", 0)});
+  EXPECT_EQ(log_.count("updateDeviceName:1001"), 1);
+  EXPECT_EQ(log_.count("updateDeviceStatus:1001"), 1);
+  EXPECT_EQ(QString::fromStdString(Global::getInstance()->findDevice("1001")->name), "Cam renamed");
+  EXPECT_TRUE(log_.calls.filter("1003").isEmpty()) << "the other device is still left alone";
+
+  // Back to the first entry: applied in full, it shows what the first list
+  // showed, so leaving an untouched device alone lost nothing.
+  apply(first);
+  EXPECT_EQ(shownState(reg_, "1001"), cam);
+
+  // A record changed since the list (here behind the views' back) is
+  // applied again even though its entry is the same.
+  fitText(reg_->devInfo("1003")->devName, QByteArray("Changed here"));
+  reg_->devInfo("1003")->seq = 99;
+  log_.calls.clear();
+  apply(first);
+  EXPECT_EQ(shownState(reg_, "1003"), back);
+  EXPECT_EQ(log_.count("updateDeviceName:1003"), 1);
+  EXPECT_EQ(log_.count("updateDeviceStatus:1003"), 1);
+
+  // A device gone from a list and listed again is applied again.
+  apply({device(1001, "Cam", 7, "Home")});
+  EXPECT_EQ(reg_->devInfo("1003"), nullptr);
+  log_.calls.clear();
+  apply(first);
+  EXPECT_EQ(shownState(reg_, "1003"), back);
+  EXPECT_TRUE(log_.calls.filter("1001").isEmpty());
+}
+
 // With the names following the devices' titles the cloud's names are the
 // first names only: the devices are asked for their titles 10 s after the
 // first list (once they had time to log in) and at once after a later list,

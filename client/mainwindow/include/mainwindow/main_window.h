@@ -68,8 +68,10 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "app/client_config.h"
@@ -241,7 +243,7 @@ class MainWindow : public QMainWindow {
   void onCloudDeviceList(const TAuxResponseInfo* answer);
   void onCloudSharePermission(const TAuxResponseInfo* answer);
   ORV_DEV_INFO* createCloudDevInfo(const QJsonObject& obj);
-  void addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G);
+  DevInfoPtr addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G);
   void removeCloudDevice(const QString& key);
 
   // ---- automatic adding of LAN devices ----
@@ -451,6 +453,19 @@ class MainWindow : public QMainWindow {
   QStringList m_staleCloudGroups;
   QString m_pendingCloudDevList;
   StatusViewBatch* m_statusViewBatch = nullptr;
+  // What the cloud lists applied to each listed plain camera, by its cloud
+  // number: the record, a hash of its list entry and one of the record's
+  // state after the list was applied. A later list whose entry and record
+  // are both as they were leaves the device, its status and its views alone.
+  struct CloudListApplied {
+    std::weak_ptr<ORV_DEV_INFO> record;
+    uint64_t entry = 0;
+    uint64_t state = 0;
+    uint32_t pass = 0;  // the last list that named the device
+  };
+  std::unordered_map<int, CloudListApplied> m_cloudListApplied;
+  uint32_t m_cloudListPass = 0;
+  void noteCloudListApplied(int number, const DevInfoPtr& dev, uint64_t entry, uint32_t pass);
   QString m_pendingSharePermission;
   QString m_groupPreviewName;
   QList<SearchedAnswer> m_otherSegmentDevices;
