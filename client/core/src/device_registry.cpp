@@ -286,6 +286,7 @@ void removeFromBucket(Index* index, const typename Index::key_type& value, const
 }  // namespace
 
 void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool cloud) {
+  m_version.fetch_add(1, std::memory_order_release);
   IndexEntry e;
   e.mapKey = mapKey;
   e.cloud = cloud;
@@ -306,6 +307,7 @@ void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool 
 void DeviceRegistry::unindexLocked(const ORV_DEV_INFO* dev) {
   auto it = m_indexed.find(dev);
   if (it == m_indexed.end()) return;
+  m_version.fetch_add(1, std::memory_order_release);
   const IndexEntry& e = it.value();
   for (int h : e.handles)
     if (h != 0) removeFromBucket(&m_byHandle, h, dev);

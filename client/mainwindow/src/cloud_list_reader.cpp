@@ -308,23 +308,38 @@ QString Value::toString() const {
 }
 
 void mixBytes(uint64_t* hash, const void* bytes, size_t size) {
+  // Eight bytes a step (FNV-1a's prime, each word folded back down), then
+  // the rest byte by byte.
   const unsigned char* p = static_cast<const unsigned char*>(bytes);
   uint64_t h = *hash;
-  for (size_t i = 0; i < size; ++i) {
-    h ^= p[i];
+  for (; size >= 8; size -= 8, p += 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 1099511628211ULL;
+    h ^= h >> 29;
+  }
+  for (; size > 0; --size, ++p) {
+    h ^= *p;
     h *= 1099511628211ULL;
   }
   *hash = h;
 }
 
 void Value::mixInto(uint64_t* hash) const {
-  const unsigned char flags = static_cast<unsigned char>((m_number ? 1 : 0) | (m_escaped ? 2 : 0) | (m_raw ? 4 : 0));
-  mixBytes(hash, &flags, 1);
-  mixBytes(hash, &m_double, sizeof m_double);
-  mixBytes(hash, &m_int, sizeof m_int);
-  // The length first, so that neighbouring strings cannot trade bytes.
+  // The kind, the number and the length first (so that neighbouring strings
+  // cannot trade bytes), in one step.
+  struct {
+    double number;
+    int32_t whole;
+    int32_t sizeAndKind;
+  } head;
+  static_assert(sizeof head == 16, "no padding");
   const int size = m_raw ? m_rawSize : m_text.size();
-  mixBytes(hash, &size, sizeof size);
+  head.number = m_double;
+  head.whole = m_int;
+  head.sizeAndKind = static_cast<int32_t>((static_cast<uint32_t>(size) << 3) | (m_number ? 1u : 0u) |
+                                          (m_escaped ? 2u : 0u) | (m_raw ? 4u : 0u));
+  mixBytes(hash, &head, sizeof head);
   if (m_raw)
     mixBytes(hash, m_raw, static_cast<size_t>(m_rawSize));
   else

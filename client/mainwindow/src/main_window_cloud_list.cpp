@@ -144,16 +144,49 @@ bool sameRecord(const std::weak_ptr<ORV_DEV_INFO>& noted, const DevInfoPtr& dev)
 
 }  // namespace
 
+MainWindow::CloudListApplied* MainWindow::findCloudListApplied(int number, size_t* hint) {
+  std::vector<CloudListApplied>& v = m_cloudListApplied;
+  const size_t n = std::min(m_cloudListSorted, v.size());
+  if (*hint < n && v[*hint].number == number) return &v[(*hint)++];
+  auto end = v.begin() + static_cast<std::ptrdiff_t>(n);
+  auto it = std::lower_bound(v.begin(), end, number, [](const CloudListApplied& a, int k) { return a.number < k; });
+  if (it == end || it->number != number) return nullptr;
+  *hint = static_cast<size_t>(it - v.begin()) + 1;
+  return &*it;
+}
+
+// Notes what a list applied to a device. Until settleCloudListApplied the
+// new notes are not in order (no look-ups are made in between).
 void MainWindow::noteCloudListApplied(int number, const DevInfoPtr& dev, uint64_t entry, uint32_t pass) {
+  size_t hint = 0;
+  CloudListApplied* found = findCloudListApplied(number, &hint);
   if (!dev || !plainCamera(*dev)) {
-    m_cloudListApplied.erase(number);
+    if (found) found->pass = 0;
     return;
   }
-  CloudListApplied& a = m_cloudListApplied[number];
+  if (!found) {
+    m_cloudListApplied.emplace_back();
+    found = &m_cloudListApplied.back();
+  }
+  CloudListApplied& a = *found;
+  a.number = number;
   a.record = dev;
   a.entry = entry;
   a.state = recordState(*dev);
   a.pass = pass;
+}
+
+// Back in order, without the devices the last list did not name (or named
+// twice: the later note holds).
+void MainWindow::settleCloudListApplied(uint32_t pass) {
+  std::vector<CloudListApplied>& v = m_cloudListApplied;
+  v.erase(std::remove_if(v.begin(), v.end(), [pass](const CloudListApplied& a) { return a.pass != pass; }), v.end());
+  std::stable_sort(v.begin(), v.end(),
+                   [](const CloudListApplied& a, const CloudListApplied& b) { return a.number < b.number; });
+  auto last = std::unique(v.rbegin(), v.rend(),
+                          [](const CloudListApplied& a, const CloudListApplied& b) { return a.number == b.number; });
+  v.erase(v.begin(), last.base());
+  m_cloudListSorted = v.size();
 }
 
 ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) { return createCloudDevInfo(Entry::fromObject(o)); }
@@ -239,7 +272,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   if (!cloudlist::read(text, &list)) return;
   DeviceRegistry* reg = registry();
   if (!reg) return;
-  const Global::DeviceMap known = Global::getInstance()->getDevices(true);
+  const std::vector<std::string> known = Global::getInstance()->deviceIds(true);
   LiveViewPageIf* lv = liveView();
   // The SDK takes the list as the cloud sent it: the text was read above and
   // is a JSON array.
@@ -258,6 +291,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   } flush{&pending, reg};
   if (known.empty()) {
     m_cloudListApplied.clear();
+    m_cloudListSorted = 0;
     const uint32_t pass = ++m_cloudListPass;
     const uint64_t seed = listSeed(m_devNameSynOsd);
     QStringList nvrKeys, serials;
@@ -273,10 +307,12 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
       if (DevInfoPtr added = addCloudDevice(dev, dev->channelCount, serials))
         noteCloudListApplied(number, added, v.fingerprint(seed), pass);
     }
+    settleCloudListApplied(pass);
     if (lv) lv->sortGroupItems(true);
     if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
     reg->releaseDbDeviceCache();
     hubSdk().setCloudDeviceList(sdkText.constData());
+    m_cloudListRegistryVersion = reg->version();
     if (g_clientFunction) {
       if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
       // With the name-to-title synchronisation on, the channel-name manager
@@ -291,9 +327,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     }
     return;
   }
-  QStringList knownIds;
-  for (const auto& kv : known) knownIds.append(QString::fromStdString(kv.first));
-  parseCloudDeviceList(list, knownIds);
+  parseCloudDeviceList(list, known);
   for (const QString& g : m_staleCloudGroups) {
     if (lv) lv->removeGroupItem(g, true);
     reg->removeGroup(g, true);
@@ -334,7 +368,7 @@ bool MainWindow::deferStatusView(ORV_DEV_INFO* dev) {
   return true;
 }
 
-void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStringList& knownIds) {
+void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std::vector<std::string>& knownIds) {
   DeviceRegistry* reg = registry();
   if (!reg) return;
   LiveViewPageIf* lv = liveView();
@@ -379,22 +413,32 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
     }
   } endBatch{this, &batch, m_statusViewBatch};
   m_statusViewBatch = &batch;
+  // With nothing registered, removed or re-indexed since the last list, the
+  // record a device's ID finds is the one that list noted.
+  const uint64_t version = reg->version();
+  const bool lookupsHold = version == m_cloudListRegistryVersion;
   char idBytes[16];
+  size_t hint = 0;
   for (const Entry& o : list) {
     const int number = o.value(F::DevId).toInt();
     seen.push_back(number);
-    DevInfoPtr dev = reg->devInfoByDevId(numberText(number, idBytes));
-    if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromLatin1(idBytes));
     const uint64_t entryHash = o.fingerprint(seed);
-    if (dev) {
-      // The same entry as last time for the same, untouched record: the
-      // record, its status and its views already show it.
-      auto noted = m_cloudListApplied.find(number);
-      if (noted != m_cloudListApplied.end() && noted->second.entry == entryHash &&
-          sameRecord(noted->second.record, dev) && plainCamera(*dev) && noted->second.state == recordState(*dev)) {
-        noted->second.pass = pass;
+    // The same entry as last time for the same, untouched record: the
+    // record, its status and its views already show it.
+    CloudListApplied* noted = findCloudListApplied(number, &hint);
+    const bool sameEntry = noted && noted->entry == entryHash;
+    auto untouched = [&](const DevInfoPtr& d) { return plainCamera(*d) && noted->state == recordState(*d); };
+    if (sameEntry && lookupsHold && reg->version() == version) {
+      if (DevInfoPtr d = noted->record.lock(); d && untouched(d)) {
+        noted->pass = pass;
         continue;
       }
+    }
+    DevInfoPtr dev = reg->devInfoByDevId(numberText(number, idBytes));
+    if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromLatin1(idBytes));
+    if (dev && sameEntry && sameRecord(noted->record, dev) && untouched(dev)) {
+      noted->pass = pass;
+      continue;
     }
     const QString id = QString::fromLatin1(idBytes);
     if (!dev) {
@@ -490,20 +534,23 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const QStr
     killTimerId(&m_devNameSyncTimerId);
     m_devNameSyncTimerId = startTimer(10000);
   }
-  for (const QString& id : knownIds) {
-    bool isNumber = false;
-    const int number = id.toInt(&isNumber);
-    if ((isNumber && std::binary_search(seen.begin(), seen.end(), number) && QString::number(number) == id) ||
-        isChannelDevId(id.toUtf8().constData()))
+  for (const std::string& id : knownIds) {
+    // Listed: the ID is the decimal text of a listed number.
+    int number = 0;
+    const char* end = id.data() + id.size();
+    const auto r = std::from_chars(id.data(), end, number);
+    if ((r.ec == std::errc() && r.ptr == end && std::binary_search(seen.begin(), seen.end(), number) &&
+         numberText(number, idBytes) == id) ||
+        isChannelDevId(id.c_str()))
       continue;
-    DevInfoPtr dev = reg->devInfoByDevId(id.toUtf8().constData());
+    DevInfoPtr dev = reg->devInfoByDevId(id.c_str());
     if (!dev) continue;
     removeCloudDevice(keyOf(dev.get()));
     removed = true;
   }
   // Devices this list did not name are no longer noted.
-  for (auto it = m_cloudListApplied.begin(); it != m_cloudListApplied.end();)
-    it = it->second.pass == pass ? std::next(it) : m_cloudListApplied.erase(it);
+  settleCloudListApplied(pass);
+  m_cloudListRegistryVersion = reg->version();
   if (added || removed || renamed) {
     if (lv) lv->sortGroupItems(true);
     if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);

@@ -221,6 +221,21 @@ TEST_F(CloudList, AnUnchangedDeviceIsLeftAloneAndAChangedOneRefreshedOnce) {
   EXPECT_EQ(log_.count("updateDeviceName:1003"), 1);
   EXPECT_EQ(log_.count("updateDeviceStatus:1003"), 1);
 
+  // A record registered anew behind the list's back (same key, same entry)
+  // is the record the list is applied to.
+  {
+    DevInfoPtr fresh = makeDevInfo();
+    fresh->type = DEV_KIND_CLOUD;
+    fitText(fresh->key, QByteArray("1001"));
+    fitText(fresh->devId, QByteArray("1001"));
+    fitText(fresh->devName, QByteArray("Stale"));
+    const DevInfoPtr held = reg_->devInfo("1001");  // still held elsewhere
+    reg_->delDevInfo("1001");
+    ASSERT_EQ(reg_->addDevInfo("1001", fresh), 0);
+    apply(first);
+    EXPECT_EQ(fieldText(reg_->devInfo("1001")->devName), "Cam");
+  }
+
   // A device gone from a list and listed again is applied again.
   apply({device(1001, "Cam", 7, "Home")});
   EXPECT_EQ(reg_->devInfo("1003"), nullptr);

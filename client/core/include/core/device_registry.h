@@ -42,6 +42,8 @@
 
 #include "ostradb/cms_db.h"
 
+#include <atomic>
+#include <cstdint>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -96,6 +98,10 @@ class DeviceRegistry {
   DevInfoPtr devInfoByKeyAndChannel(const char* key, int channel);
   DevInfoPtr devInfoByHandle(int handle, bool includeChannels = false);
   DevInfoPtr devInfoByDevId(const char* devId);
+  // Changes whenever a record is registered, removed or re-indexed: while it
+  // stays the same, a look-up by an indexed text finds what it found before
+  // (unless a record's indexed field was changed without the registry).
+  uint64_t version() const { return m_version.load(std::memory_order_acquire); }
   DevInfoPtr devInfoByDevIdAndChannel(const char* devId, int channel);
   DevInfoPtr devInfoBySerial(const char* serial);
   int getDevInfoPtrMap(DevInfoPtrMap* out, bool cloud);
@@ -160,6 +166,7 @@ class DeviceRegistry {
   DevInfoPtr ptrForLocked(ORV_DEV_INFO* raw) const;
 
   QMutex m_mapMutex;
+  std::atomic<uint64_t> m_version{0};
   DevInfoPtrMap m_local;
   DevInfoPtrMap m_cloud;
   QHash<const ORV_DEV_INFO*, DevInfoPtr> m_valid;

@@ -235,6 +235,15 @@ Global::DeviceMap Global::getDevices(bool isCloud) {
   return isCloud ? m_dpCloud : m_dpLocal;
 }
 
+std::vector<std::string> Global::deviceIds(bool isCloud) {
+  QReadLocker l(&m_lock);
+  const DeviceMap &m = isCloud ? m_dpCloud : m_dpLocal;
+  std::vector<std::string> ids;
+  ids.reserve(m.size());
+  for (const auto &kv : m) ids.push_back(kv.first);
+  return ids;
+}
+
 Global::DeviceMap Global::getLocalDevices(bool isCloud) {
   QReadLocker l(&m_lock);
   return isCloud ? m_lpCloud : m_lpLocal;

@@ -71,7 +71,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "app/client_config.h"
@@ -401,7 +400,7 @@ class MainWindow : public QMainWindow {
   void requestChannelListAgainCloud(const QString& devId);
   void requestConfig(ORV_DEV_INFO* dev, int code, const char* request);
   ORV_DEV_INFO* createCloudDevInfo(const cloudlist::Entry& entry);
-  void parseCloudDeviceList(const std::vector<cloudlist::Entry>& list, const QStringList& knownIds);
+  void parseCloudDeviceList(const std::vector<cloudlist::Entry>& list, const std::vector<std::string>& knownIds);
   // While a later list is merged, the status views of the devices it
   // touches are refreshed once at its end instead of at every change.
   struct StatusViewBatch;
@@ -458,13 +457,20 @@ class MainWindow : public QMainWindow {
   // state after the list was applied. A later list whose entry and record
   // are both as they were leaves the device, its status and its views alone.
   struct CloudListApplied {
+    int number = 0;
     std::weak_ptr<ORV_DEV_INFO> record;
     uint64_t entry = 0;
     uint64_t state = 0;
-    uint32_t pass = 0;  // the last list that named the device
+    uint32_t pass = 0;  // the last list that named the device (0: none)
   };
-  std::unordered_map<int, CloudListApplied> m_cloudListApplied;
+  // Sorted by number (lists keep their order from one to the next, so a
+  // look-up mostly finds the device right after the one before).
+  std::vector<CloudListApplied> m_cloudListApplied;
+  size_t m_cloudListSorted = 0;  // the sorted front of m_cloudListApplied
+  CloudListApplied* findCloudListApplied(int number, size_t* hint);
+  void settleCloudListApplied(uint32_t pass);
   uint32_t m_cloudListPass = 0;
+  uint64_t m_cloudListRegistryVersion = 0;  // the registry's version when the last list was applied
   void noteCloudListApplied(int number, const DevInfoPtr& dev, uint64_t entry, uint32_t pass);
   QString m_pendingSharePermission;
   QString m_groupPreviewName;

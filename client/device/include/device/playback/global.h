@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/playback/orvalink_task.h"
 #include "device/playback/player_device.h"
@@ -46,6 +47,8 @@ class Global {
   PlayerDevicePtr findDevice(const char *id);
   PlayerDevicePtr findLocalDevice(const char *id);
   DeviceMap getDevices(bool isCloud);
+  // The IDs of the device-playback registry's cloud or local devices, in order.
+  std::vector<std::string> deviceIds(bool isCloud);
   DeviceMap getLocalDevices(bool isCloud);
 
   void storeDevice(PlayerDevicePtr dev, bool notify);
