@@ -138,6 +138,32 @@ uint64_t listSeed(bool nameSync) {
   return h;
 }
 
+// The parts of a record recordState reads, from its start.
+struct RecordParts {
+  std::vector<std::ptrdiff_t> offsets;
+  RecordParts() {
+    const auto probe = std::make_unique<ORV_DEV_INFO>();
+    const ORV_DEV_INFO& d = *probe;
+    const char* base = reinterpret_cast<const char*>(&d);
+    for (const void* p : {static_cast<const void*>(&d.type), static_cast<const void*>(d.key),
+                          static_cast<const void*>(d.devId), static_cast<const void*>(d.user),
+                          static_cast<const void*>(d.groupName), static_cast<const void*>(d.devName),
+                          static_cast<const void*>(&d.NetWorkMode), static_cast<const void*>(&d.devChannelStates),
+                          static_cast<const void*>(&d.devIsOnline), static_cast<const void*>(d.sharePermission),
+                          static_cast<const void*>(&d.remind)})
+      offsets.push_back(static_cast<const char*>(p) - base);
+  }
+};
+
+// Asks the cache for a record a few devices ahead of the walk (a hint only:
+// the memory is never read through this address).
+void fetchAhead(const void* address) {
+  static const RecordParts parts;
+  if (!address) return;
+  const char* base = static_cast<const char*>(address);
+  for (std::ptrdiff_t o : parts.offsets) __builtin_prefetch(base + o);
+}
+
 bool sameRecord(const std::weak_ptr<ORV_DEV_INFO>& noted, const DevInfoPtr& dev) {
   return !noted.expired() && !noted.owner_before(dev) && !dev.owner_before(noted);
 }
@@ -171,6 +197,7 @@ void MainWindow::noteCloudListApplied(int number, const DevInfoPtr& dev, uint64_
   CloudListApplied& a = *found;
   a.number = number;
   a.record = dev;
+  a.address = dev.get();
   a.entry = entry;
   a.state = recordState(*dev);
   a.pass = pass;
@@ -266,7 +293,10 @@ DevInfoPtr MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QS
 }
 
 void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
-  const QByteArray text = (answer && answer->data) ? QByteArray(answer->data) : m_pendingCloudDevList.toUtf8();
+  // The answer's own bytes (they outlive this call), not a copy of them.
+  const QByteArray text = (answer && answer->data)
+                              ? QByteArray::fromRawData(answer->data, static_cast<int>(std::strlen(answer->data)))
+                              : m_pendingCloudDevList.toUtf8();
   std::vector<Entry> list;
   // A text that is not a list is no list: the devices we know stay as they are.
   if (!cloudlist::read(text, &list)) return;
@@ -419,7 +449,9 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
   const bool lookupsHold = version == m_cloudListRegistryVersion;
   char idBytes[16];
   size_t hint = 0;
+  constexpr size_t kAhead = 4;
   for (const Entry& o : list) {
+    if (hint + kAhead < m_cloudListSorted) fetchAhead(m_cloudListApplied[hint + kAhead].address);
     const int number = o.value(F::DevId).toInt();
     seen.push_back(number);
     const uint64_t entryHash = o.fingerprint(seed);
