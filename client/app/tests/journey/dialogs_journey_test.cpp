@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardItem>
@@ -20,6 +21,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <string>
 
 #include "journey_fixture.h"
 #include "journey_screen.h"
@@ -69,6 +71,28 @@ bool pointer(QPoint p, const QStringList& clicks = {}, int repeat = 1) {
 }
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+// A click on a window's close button, and another (at most three in all)
+// when the window is still open after a moment, as a person clicks again
+// when the first click did not take (a window the window manager was still
+// placing, a pointer tool that failed under load). Empty when the window
+// went, else what was seen, for the failure message.
+std::string clickToClose(QWidget* window, QWidget* button) {
+  QPointer<QWidget> guard(window);
+  std::string seen;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!guard || !guard->isVisible()) return {};
+    if (!button) return "no close button";
+    const QPoint at = centreOf(button);
+    const bool clicked = pointer(at, {"1"});
+    if (waitUntil([&] { return !guard || !guard->isVisible(); }, 3000)) return {};
+    const QPoint place = guard->mapToGlobal(QPoint(0, 0));
+    seen += "click " + std::to_string(attempt + 1) + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
+            (clicked ? "" : " (xdotool failed)") + " on a window at " + std::to_string(place.x()) + "," +
+            std::to_string(place.y()) + (QApplication::activeWindow() == guard ? " (active); " : " (not active); ");
+  }
+  return seen;
+}
 
 }  // namespace
 
@@ -156,8 +180,7 @@ void DialogsJourney::readPatrolSchemeTableWhole() {
     const QImage img = shot(QStringLiteral("patrol-dialog"));
     expectDrawn(img, dlg->form()->m_btnDelScheme, QStringLiteral("the delete-scheme button"));
     expectDrawn(img, header, QStringLiteral("the scheme table's header"));
-    ASSERT_TRUE(pointer(centreOf(dlg->form()->m_btnClose), {"1"}));
-    waitUntil([&] { return !dlg->isVisible(); }, 5000);
+    ASSERT_EQ(clickToClose(dlg, dlg->form()->m_btnClose), "") << "the close button ends the patrol dialog";
   });
   ASSERT_TRUE(pointer(centreOf(console()->m_btnPatrolConfig), {"1"}));
   ASSERT_TRUE(waitUntil([&] { return seen && QApplication::activeModalWidget() == nullptr; }, 15000))
@@ -224,8 +247,7 @@ void DialogsJourney::readNvrSystemInformation() {
         EXPECT_EQ(w->width(), openWidth) << "the window keeps its width from page to page";
         const QImage img = shot(QStringLiteral("nvr-system-information"));
         expectDrawn(img, named(w, "m_lineEditProductModel"), QStringLiteral("the NVR's model"));
-        ASSERT_TRUE(pointer(centreOf(named(w, "m_closeBtn")), {"1"}));
-        waitUntil([&] { return !w->isVisible(); }, 5000);
+        ASSERT_EQ(clickToClose(w, named(w, "m_closeBtn")), "") << "the close button ends the NVR window";
       },
       30000);
   // The menu runs its own loop: its entry is chosen from a timer, once it

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardItem>
@@ -164,7 +165,16 @@ void FirstHourJourney::SetUp() {
     wm = std::make_unique<QProcess>();
     wm->start(QStringLiteral("openbox"), QStringList());
     wm->waitForStarted(5000);
-    pumpFor(300);
+    // Managing the screen once it has named itself on the root window; a
+    // window mapped before that is left where it is and moved later.
+    waitUntil(
+        [] {
+          QProcess xprop;
+          xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+          if (!xprop.waitForFinished(2000)) return false;
+          return xprop.readAllStandardOutput().contains("window id");
+        },
+        5000);
   }
 
   ASSERT_NO_FATAL_FAILURE(startPeers());
@@ -480,6 +490,24 @@ void FirstHourJourney::watchForUnexpectedModals() {
   m_modalGuard->start(100);
 }
 
+void FirstHourJourney::waitForSteadyPlace(QWidget* window, int ms) {
+  QPointer<QWidget> guard(window);
+  QPoint last(0, 0);
+  QElapsedTimer steady;
+  steady.start();
+  waitUntil(
+      [&] {
+        if (!guard) return true;
+        const QPoint now = guard->mapToGlobal(QPoint(0, 0));
+        if (now != last || now == QPoint(0, 0)) {
+          last = now;
+          steady.restart();
+        }
+        return steady.elapsed() >= 200;
+      },
+      ms);
+}
+
 void FirstHourJourney::whenModal(const char* className, std::function<void(QWidget*)> action, int ms) {
   m_modalHandled = false;
   m_modalArmed = true;
@@ -497,8 +525,9 @@ void FirstHourJourney::whenModal(const char* className, std::function<void(QWidg
       timer->stop();
       timer->deleteLater();
       m_modalHandled = true;
-      // Shown, placed by the window manager and drawn.
-      waitUntil([modal] { return modal->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0); }, 1000);
+      // Shown, placed by the window manager (which may move it again after
+      // it mapped it) and drawn: its place has stayed the same for 200 ms.
+      waitForSteadyPlace(modal);
       pumpFor(150);
       QPointer<QWidget> guard(modal);
       action(modal);

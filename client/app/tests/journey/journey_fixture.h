@@ -122,6 +122,9 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   // within ms. The action must end the window (accept it) or the step fails
   // and the window is closed.
   void whenModal(const char* className, std::function<void(QWidget*)> action, int ms = 20000);
+  // Until window's place on the screen has stayed the same for 200 ms (the
+  // window manager may move a window again after mapping it), at most ms.
+  void waitForSteadyPlace(QWidget* window, int ms = 3000);
   bool modalHandled() const { return m_modalHandled; }
   // A modal window nobody asked for (a message box) fails the step: it is
   // shot, its texts reported and closed, so the journey does not hang.
