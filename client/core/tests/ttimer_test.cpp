@@ -217,12 +217,11 @@ TEST(ModuleSignalCtrl, OneInstanceFromEveryThread) {
   // Signal indexes follow the declaration order.
   const QMetaObject* mo = a->metaObject();
   const int base = mo->methodOffset();
-  const char* names[] = {"signalCloundDeviceAUXResponse", "signalDeviceAUXResponse",
-                         "signalSetDevNameSynDevOSD", "signalSDKSearchDeviceCallback",
+  const char* names[] = {"signalSetDevNameSynDevOSD", "signalSDKSearchDeviceCallback",
                          "signalStopManualRecord", "signalPingUserCenterDomainResult", "signalPausePlay",
                          "signalSkipPlay", "signalDevice4GPurchased", "signalCloseApp",
                          "signalLowPowerDeviceSleep"};
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(mo->method(base + i).name(), QByteArray(names[i]));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(mo->method(base + i).name(), QByteArray(names[i]));
 }
 
 TEST(ModuleSignalCtrl, QueuedFromAnotherThreadAndUniqueConnections) {
@@ -231,16 +230,16 @@ TEST(ModuleSignalCtrl, QueuedFromAnotherThreadAndUniqueConnections) {
   QObject receiver;
   std::atomic<int> calls{0};
   std::atomic<bool> onMain{false};
-  auto conn = QObject::connect(hub, &ModuleSignalCtrl::signalDeviceAUXResponse, &receiver,
-                               [&](int id, int type, const QByteArray& data) {
+  auto conn = QObject::connect(hub, &ModuleSignalCtrl::signalDevice4GPurchased, &receiver,
+                               [&](const QString& sn, const QString& id) {
                                  onMain = QThread::currentThread() == receiver.thread();
-                                 if (id == -1 && type == 501 && data == "x") ++calls;
+                                 if (sn == "x" && id == "y") ++calls;
                                });
-  std::thread([&] { emit hub->signalDeviceAUXResponse(-1, 501, QByteArray("x")); }).join();
+  std::thread([&] { emit hub->signalDevice4GPurchased(QStringLiteral("x"), QStringLiteral("y")); }).join();
   ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }));
   EXPECT_TRUE(onMain.load());
   QObject::disconnect(conn);
-  emit hub->signalDeviceAUXResponse(-1, 501, QByteArray("x"));
+  emit hub->signalDevice4GPurchased(QStringLiteral("x"), QStringLiteral("y"));
   QCoreApplication::processEvents();
   EXPECT_EQ(calls.load(), 1);
 

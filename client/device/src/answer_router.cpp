@@ -110,6 +110,7 @@ void AnswerRouter::deliverCloudAnswer(int responseType, const QByteArray& text) 
   a.result = static_cast<signed char>((static_cast<unsigned>(responseType) >> 24) & 0xFF);
   const QString id = cloudDevId(text);
   if (!id.isEmpty()) {
+    a.cloudId = id;
     a.device = keyOfCloudId(id);
     a.text = afterDevId(text);
   } else {

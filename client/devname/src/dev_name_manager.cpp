@@ -111,23 +111,24 @@ DevNameManager::DevNameManager(const QString& requestId, bool synEnable)
 
 DevNameManager::~DevNameManager() {
   m_timer->stop();
-  if (m_bConnected)
-    disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, this,
-               &DevNameManager::slotDeviceAUXResponse);
+  m_answers.reset();
 }
 
 void DevNameManager::setListening(bool on) {
   m_timer->stop();
   if (on) {
     if (!m_bConnected)
-      connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, this,
-              &DevNameManager::slotDeviceAUXResponse);
+      m_answers = AnswerRouter::instance().subscribe(QString(), {501, 525, 2550, 2555}, [this](const DeviceAnswer& a) {
+        if (!a.cloud)
+          slotDeviceAUXResponse(a.loginHandle, a.packedCode, a.text);
+        else if (!a.cloudId.isEmpty())
+          slotDeviceAUXResponse(-1, a.packedCode, "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text);
+      });
     m_bConnected = true;
     m_timer->start(g_windowMs.load());
   } else if (m_bConnected) {
     m_bConnected = false;
-    disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, this,
-               &DevNameManager::slotDeviceAUXResponse);
+    m_answers.reset();
   }
 }
 
@@ -449,8 +450,7 @@ void DevNameManager::slotConnectDevResponseSignalTimeout() {
   m_timer->stop();
   if (m_bConnected) {
     m_bConnected = false;
-    disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, this,
-               &DevNameManager::slotDeviceAUXResponse);
+    m_answers.reset();
   }
   finish();
 }

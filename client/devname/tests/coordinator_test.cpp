@@ -138,7 +138,7 @@ TEST_F(Coordinator, NvrChannelsRunTogetherAndSwitchingOffRestoresStoredNames) {
   EXPECT_EQ(coord->runningManagers().size(), 2);
 
   // Each answer goes to its own exchange: channel 2's title is taken.
-  emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
+  AnswerRouter::instance().deliverDeviceAnswer(
       31, packed(2550),
       QByteArray("<Overlay ChannelId=\"1\" Enable=\"1\"><TitleOverlay OsdTitle=\"5061726b\"/></Overlay>"));
   settle(5);

@@ -59,11 +59,8 @@ class HubSink : public QWidget {
     }
     if (t == EVENT_DEVICE_AUX_RESPONSE) {
       auto* info = eventPayload<TDevMessageInfo>(static_cast<KalmoraEvent*>(e));
-      if (info) {
-        emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
-            info->loginHandle, info->code, info->text ? QByteArray(info->text) : QByteArray());
-        freeDevMessageInfo(info);
-      }
+      // The answer router has it from the SDK callback: the payload is ours to free.
+      freeDevMessageInfo(info);
       return true;
     }
     if (t == EVENT_NVR_CHANNELS) {  // device events: not this test's, but their payloads are ours to free

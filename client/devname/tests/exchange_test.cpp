@@ -315,10 +315,8 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
 
   EditChannelNameDlg dlg;
   // The channel management page hands the NVR's channel answers to the editor.
-  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, &dlg,
-                   [&dlg](int, int type, const QByteArray& text) {
-                     if ((type & 0xFFFFFF) == 2550) dlg.onChannelOsdResponse(text.constData());
-                   });
+  AnswerSubscription osd = AnswerRouter::instance().subscribe(
+      nvr.get(), {2550}, [&dlg](const DeviceAnswer& a) { dlg.onChannelOsdResponse(a.text.constData()); });
   dlg.show();
   dlg.setDevice(nvr.get(), 1);
   ASSERT_TRUE(waitUntil([&] { return dlg.m_lineEditChannelName->text() == QStringLiteral("Drive"); }));
@@ -361,8 +359,8 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
 
 int cloudAux(int type, const char* data, int length) {
   if (type == 501 || type == 525 || type == 2550 || type == 2555)
-    emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
-        -1, type, data ? QByteArray(data, static_cast<int>(strnlen(data, static_cast<size_t>(length)))) : QByteArray());
+    AnswerRouter::instance().postCloudAnswer(
+        type, data ? QByteArray(data, static_cast<int>(strnlen(data, static_cast<size_t>(length)))) : QByteArray());
   return 0;
 }
 

@@ -123,15 +123,7 @@ int funAuxResponseCallBack(int responseType, const char* data, int len) {
   KalmoraClientFunction* core = g_clientFunction;
   if (!core || core->m_bExit) return -1;
   if (len < 0) len = 0;
-  switch (responseType) {
-    case 501: case 525: case 2550: case 2555:
-      emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
-          -1, responseType, data ? QByteArray(data, len) : QByteArray());
-      break;
-    default:
-      if (isPlaybackType(responseType)) OrvalinkImpl::onAuxResponse(responseType, data, len);
-      break;
-  }
+  if (isPlaybackType(responseType)) OrvalinkImpl::onAuxResponse(responseType, data, len);
   if (g_mainWindow) {
     TAuxResponseInfo* info = makeAuxResponseInfo(responseType, data, data ? len : -1);
     if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);

@@ -17,6 +17,7 @@
 #include "app/client_config.h"
 #include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
+#include "device/answer_router.h"
 #include "core/net_utils.h"
 #include "function/kalmora_client_function.h"
 #include "ostradb/cms_db.h"
@@ -106,13 +107,15 @@ TEST_F(CoreTest, ChannelEventBlocksNeverReadPastAShortDeviceText) {
 
 TEST_F(CoreTest, AuxCallbackRoutesCopiesAndStopsWhileExiting) {
   auto* core = new KalmoraClientFunction(sink);
-  QSignalSpy hub(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse);
+  QList<DeviceAnswer> routed;
+  AnswerSubscription hub =
+      AnswerRouter::instance().subscribe(QString(), {525}, [&](const DeviceAnswer& a) { routed << a; });
   const char data[10] = {'a', 'b', 'c', 0, 'e', 'f', 'g', 'h', 'i', 'j'};
   EXPECT_EQ(funAuxResponseCallBack(525, data, 10), 0);
-  ASSERT_EQ(hub.count(), 1);
-  EXPECT_EQ(hub.at(0).at(0).toInt(), -1);
-  EXPECT_EQ(hub.at(0).at(1).toInt(), 525);
-  EXPECT_EQ(hub.at(0).at(2).toByteArray(), QByteArray(data, 10));
+  ASSERT_TRUE(waitUntil([&] { return routed.size() == 1; }));
+  EXPECT_TRUE(routed[0].cloud);
+  EXPECT_EQ(routed[0].code, 525);
+  EXPECT_EQ(routed[0].text, QByteArray(data, 10)) << "the whole answer, past its first NUL";
   EXPECT_EQ(funAuxResponseCallBack(9999, nullptr, 0), 0);
   ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).size() == 2; }));
   EXPECT_EQ(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE).at(0).responseType, 525);
@@ -120,7 +123,8 @@ TEST_F(CoreTest, AuxCallbackRoutesCopiesAndStopsWhileExiting) {
 
   core->m_bExit = true;
   EXPECT_EQ(funAuxResponseCallBack(525, data, 10), -1);
-  EXPECT_EQ(hub.count(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(routed.size(), 1);
   core->m_bExit = false;
   delete core;
 }

@@ -37,7 +37,7 @@ DriveAwayManager::DriveAwayManager(ORV_DEV_INFO* device, QObject* parent) : QObj
   connect(&m_deleteTimer, &QTimer::timeout, this, &DriveAwayManager::signalDelectDriveAwayMgrTimeout);
 }
 
-DriveAwayManager::~DriveAwayManager() { QObject::disconnect(m_answerConnection); }
+DriveAwayManager::~DriveAwayManager() { m_answers.reset(); }
 
 void DriveAwayManager::rebind(ORV_DEV_INFO* device) {
   m_weakDevice.reset();
@@ -131,19 +131,27 @@ void DriveAwayManager::listenForResponse(bool on) {
     if (!d) return;
     if (!m_listening) {
       m_listening = true;
-      ModuleSignalCtrl* hub = ModuleSignalCtrl::getInstance();
-      if (isCloudDevice(d))
-        m_answerConnection = connect(hub, &ModuleSignalCtrl::signalCloundDeviceAUXResponse, this,
-                                     &DriveAwayManager::slotCloundDeviceAUXResponse);
-      else
-        m_answerConnection =
-            connect(hub, &ModuleSignalCtrl::signalDeviceAUXResponse, this, &DriveAwayManager::slotDeviceAUXResponse);
+      // The device's answers to the drive-away commands, from the answer router.
+      const bool cloud = isCloudDevice(d);
+      // The slots match the answering device themselves (by login handle, or
+      // by the DevId without a channel suffix).
+      m_answers = AnswerRouter::instance().subscribe(
+          QString(), cloud ? QList<int>{kQueryCode} : QList<int>{kSetCode, kQueryCode},
+          [this, cloud](const DeviceAnswer& a) {
+            if (a.cloud != cloud) return;
+            if (!cloud)
+              slotDeviceAUXResponse(a.loginHandle, a.packedCode, a.text);
+            else if (a.cloudId.isEmpty())
+              slotCloundDeviceAUXResponse(a.packedCode, a.text);
+            else
+              slotCloundDeviceAUXResponse(a.packedCode, "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text);
+          });
     }
     const bool slow = (d->feature & DEV_FEATURE_BATTERY) || d->NetWorkMode == 2;
     m_responseTimer.start(slow ? kSlowAnswerTimeoutMs : kAnswerTimeoutMs);
   } else if (m_listening) {
     m_listening = false;
-    QObject::disconnect(m_answerConnection);
+    m_answers.reset();
   }
 }
 
@@ -268,7 +276,7 @@ void DriveAwayManager::stop() {
   m_queryPending = false;
   m_responseTimer.stop();
   if (m_listening) {
-    QObject::disconnect(m_answerConnection);
+    m_answers.reset();
     m_listening = false;
   }
   emit signalUpdateDriveAwayStatus();

@@ -7,6 +7,7 @@
 
 #include "core/device_registry.h"
 #include "core/module_signal_ctrl.h"
+#include "device/answer_router.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "liveview/drive_away_manager.h"
@@ -30,7 +31,7 @@ QByteArray answer(int remain, int alarm = -1) {
 }
 
 void deviceAnswer(int handle, int code, const QByteArray& xml) {
-  emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(handle, code, xml);
+  AnswerRouter::instance().deliverDeviceAnswer(handle, code, xml);
 }
 
 }  // namespace
@@ -163,8 +164,7 @@ TEST_F(DriveAwayTest, CloudChannelAnswersMatchTheDeviceId) {
   m->syncOnAttach();
   ASSERT_EQ(Commands::get().count("iotCh", 1529), 1);
   EXPECT_EQ(Commands::get().calls.back().channel, 1);
-  emit ModuleSignalCtrl::getInstance()->signalCloundDeviceAUXResponse(
-      1529, "<DevId>778899</DevId>" + answer(12));
+  AnswerRouter::instance().deliverCloudAnswer(1529, "<DevId>778899</DevId>" + answer(12));
   EXPECT_TRUE(m->isActive());
   EXPECT_EQ(m->remainSeconds(), 12);
 }

@@ -16,6 +16,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
+#include "device/answer_router.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"
@@ -327,7 +328,7 @@ struct DeviceAnswers {
         [handle, packed, xml] {
           const int code = packed & 0xFFFFFF;
           if (code == 1528 || code == 1529) get().seen.append(qMakePair(packed, xml));
-          emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(handle, packed, xml);
+          AnswerRouter::instance().deliverDeviceAnswer(handle, packed, xml);
         },
         Qt::QueuedConnection);
     return 0;

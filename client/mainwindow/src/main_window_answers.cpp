@@ -217,10 +217,7 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
     case 3801:
     case 3809:
     case 3810: break;  // the channel manager's, from the answer router
-    default:
-      emit ModuleSignalCtrl::getInstance()->signalDeviceAUXResponse(
-          handle, answer->code, answer->text ? QByteArray(answer->text) : QByteArray());
-      break;
+    default: break;  // the pages that asked hear it from the answer router
   }
 
   // The NVR configuration window, the NVR channel manager and the remote
@@ -263,10 +260,6 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
       break;
     case 1020: onCloudCapabilityAnswer(answer); break;
     case 1112: onNetworkModeAnswer(answer); break;
-    case 1529:
-      emit ModuleSignalCtrl::getInstance()->signalCloundDeviceAUXResponse(
-          1529, answer->data ? QByteArray(answer->data) : QByteArray());
-      break;
     case 1800: onCloudCapabilityV2Answer(answer); break;
     case 3803:
       if (lv) lv->onCloudNvrChannelListResponse(T, m_devNameSynOsd);

@@ -82,12 +82,10 @@ TEST_F(Answers, DeviceAnswerTable) {
   w_->onDeviceAuxResponse(devAnswer(70, 1019, 0, ("<RESPONSE_PARAM SerialNumber=\"" + longSerial + "\"/>").constData()));
   EXPECT_TRUE(log_.has("updateDeviceId:" + QString(31, 'S') + "/10.6.6.6"));
 
-  // Unknown codes are broadcast with the packed code.
-  QSignalSpy spy(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse);
-  w_->onDeviceAuxResponse(devAnswer(70, 3806, -1, "<RESPONSE_PARAM/>"));
-  ASSERT_EQ(spy.count(), 1);
-  EXPECT_EQ(spy[0][1].toInt(), 3806 | (0xFF << 24));
-  EXPECT_EQ(spy[0][2].toByteArray(), QByteArray("<RESPONSE_PARAM/>"));
+  // Other codes are the pages' (the answer router's): nothing here.
+  log_.calls.clear();
+  EXPECT_EQ(w_->onDeviceAuxResponse(devAnswer(70, 3806, -1, "<RESPONSE_PARAM/>")), 0);
+  EXPECT_TRUE(log_.calls.isEmpty()) << log_.calls.join(' ').toStdString();
 }
 
 TEST_F(Answers, FunctionCodesAndVersions) {

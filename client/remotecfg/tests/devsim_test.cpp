@@ -18,6 +18,7 @@
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
+#include "device/answer_router.h"
 #include "remotecfg/remote_cfg_data.h"
 
 using namespace rct;
@@ -179,10 +180,9 @@ TEST_F(RemoteConfigDevsim, DevsimAnswersEveryParsedCode) {
   const int h = login("CAM1");
   DevInfoPtr cam = addRecord(QString("127.0.0.1:%1").arg(sim->port("CAM1")), DEV_KIND_LOCAL, h);
   std::map<int, QByteArray> answers;
-  QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDeviceAUXResponse, w_.get(),
-                   [&](int handle, int code, QByteArray text) {
-                     if (handle == h) answers[code & 0xFFFFFF] = text;
-                   });
+  AnswerSubscription all = AnswerRouter::instance().subscribe(QString(), {}, [&](const DeviceAnswer& a) {
+    if (a.loginHandle == h) answers[a.code] = a.text;
+  });
   RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
   for (int code : {305, 315, 316, 600, 1300}) EXPECT_EQ(rq->getConfig(cam.get(), code, nullptr, -1), 0);
   for (int code : {1026, 1031}) EXPECT_EQ(rq->sendCommand(cam.get(), code, 0, "", -1), 0);

@@ -1,7 +1,8 @@
 #pragma once
 // ModuleSignalCtrl: the process-wide broadcast object. It holds no state; a
 // module emits one of its signals and every interested object, connected once,
-// hears it without knowing the emitter. Signals emitted on other threads reach
+// hears it without knowing the emitter. (Device answers are not broadcast:
+// they reach who asked through the device layer's answer router.) Signals emitted on other threads reach
 // receivers in the GUI thread queued (automatic connections).
 #include <QByteArray>
 #include <QObject>
@@ -15,8 +16,6 @@ class ModuleSignalCtrl : public QObject {
   static ModuleSignalCtrl* getInstance();
 
  signals:
-  void signalCloundDeviceAUXResponse(int responseType, const QByteArray& response);
-  void signalDeviceAUXResponse(int devLoginId, int responseType, const QByteArray& response);
   void signalSetDevNameSynDevOSD(bool bEnable);
   void signalSDKSearchDeviceCallback(int devIdx);
   void signalStopManualRecord();

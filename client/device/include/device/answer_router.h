@@ -38,6 +38,7 @@ struct DeviceAnswer {
   int packedCode = 0;    // the code as it arrived
   QByteArray text;       // the answer text (null when the device sent none)
   int loginHandle = 0;   // the login handle on the address road, else 0
+  QString cloudId;       // the DevId a cloud answer named (a channel's with its "-CH-n")
   bool cloud = false;    // reached by cloud ID
 };
 

@@ -7,9 +7,10 @@
 // names and ends with signalFinished(requestId) or its time-out. The GET
 // answer, the SET and the SET answer share one window (5000 ms).
 //
-// Answers arrive on ModuleSignalCtrl::signalDeviceAUXResponse: with the login
-// handle and the packed code for devices reached by address, with -1 and the
-// plain code (the text led by <DevId>key</DevId>) for cloud devices.
+// Answers come from the answer router while it listens and reach
+// slotDeviceAUXResponse: with the login handle and the packed code for
+// devices reached by address, with -1 and the code (the text led by
+// <DevId>key</DevId>) for cloud devices.
 //
 // Names: client names are UTF-8 (device and channel records alike); titles
 // are GBK bytes written as hexadecimal digits (title_text.h).
@@ -17,6 +18,7 @@
 #include <QObject>
 #include <QString>
 
+#include "device/answer_router.h"
 #include "devname/media_config_info.h"
 
 class TTimer;
@@ -75,6 +77,7 @@ class DevNameManager : public QObject {
   bool m_bSaveName = false;
   QMap<int, QString> m_mapChannelTitle;
   bool m_bConnected = false;
+  AnswerSubscription m_answers;  // while m_bConnected
   TTimer* m_timer = nullptr;
 };
 

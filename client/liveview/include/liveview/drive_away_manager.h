@@ -27,6 +27,8 @@
 
 #include <memory>
 
+#include "device/answer_router.h"
+
 class QPainter;
 class QWidget;
 struct ORV_DEV_INFO;
@@ -97,7 +99,7 @@ class DriveAwayManager : public QObject {
   int m_remainSeconds = kDefaultSeconds;
   QTimer m_remainTimer;
   bool m_listening = false;
-  QMetaObject::Connection m_answerConnection;
+  AnswerSubscription m_answers;  // while m_listening
   QTimer m_responseTimer;
   int m_userCount = 0;
   QTimer m_deleteTimer;
