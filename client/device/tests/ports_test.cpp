@@ -298,11 +298,16 @@ TEST(Pacer, HardLimitDropsWholeGroupsAndResetGivesNoSignal) {
   EXPECT_LE(pacer.queuedFrames(), LowMultipleManager::kHardLimitFrames);
   EXPECT_GT(pacer.droppedFrames(), 0);
   waitUntil([&] { return !seen.empty(); }, 2000);
-  EXPECT_TRUE(pacer.feedPaused());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.front());  // the pause came first
+  // The pacer's thread plays frames out meanwhile and may already have
+  // asked for the feed again (a resume) when the queue fell low; what is
+  // pinned here is that reset itself emits nothing.
+  const std::vector<bool> beforeReset = seen;
   pacer.reset();
   EXPECT_FALSE(pacer.feedPaused());
   settle(50);
-  EXPECT_EQ(seen, (std::vector<bool>{true}));  // reset emits nothing
+  EXPECT_EQ(seen, beforeReset);  // reset emits nothing
   pacer.stop();
 
   LowMultipleManager idle;
