@@ -290,8 +290,7 @@ TEST_F(EngineDevsimTest, OfflineDeviceResumesWhenItIsBack) {
 // in a new file when the root is back.
 TEST_F(EngineDevsimTest, ARemovedRootStopsAndResumesWhenItIsBack) {
   std::atomic<int> gone{0}, back{0};
-  QObject::connect(&engine, &RecordEngine::storageRootChanged, &engine,
-                   [&](QString, QString, bool available) { ++(available ? back : gone); }, Qt::DirectConnection);
+  rt::RootReports reports(engine, [&](QString, QString, bool available) { ++(available ? back : gone); });
   RecordScheme s = rt::makeScheme("G", {root.toStdString()}, 10);
   rt::addEntry(s, cam.get());
   store.put(s);
@@ -340,6 +339,7 @@ TEST_F(EngineDevsimTest, ANearlyFullRootKeepsTheOpenFileAndTheDay) {
   std::atomic<int> stopReason{0};
   QObject::connect(&engine, &RecordEngine::recordScheduleToStop, &engine,
                    [&](QString, int reason) { stopReason = reason; }, Qt::DirectConnection);
+  const rt::StopsAtEnd stops(engine);  // the probe and the handler use this case's locals
   RecordScheme s = rt::makeScheme("F", {root.toStdString()}, 5);
   rt::addEntry(s, cam.get());
   store.put(s);

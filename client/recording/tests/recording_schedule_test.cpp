@@ -291,12 +291,10 @@ TEST_F(ScheduleTest, UnusableRootsAreNeverUsed) {
   DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
   const QString cwdDay = QDir::currentPath() + "/record/cam/20000101";
   std::vector<std::pair<QString, bool>> told;
-  QObject::connect(&engine, &RecordEngine::storageRootChanged, &engine,
-                   [&](QString, QString root, bool available) {
-                     std::lock_guard<std::mutex> l(m);
-                     told.push_back({root, available});
-                   },
-                   Qt::DirectConnection);
+  rt::RootReports reports(engine, [&](QString, QString root, bool available) {
+    std::lock_guard<std::mutex> l(m);
+    told.push_back({root, available});
+  });
   for (const char *root : {"", "record-relative"}) {
     SCOPED_TRACE(root);
     RecordScheme s = rt::makeScheme("E", {root});
@@ -330,12 +328,10 @@ TEST_F(ScheduleTest, AVanishedRootStopsItsChannelsUntilItIsBack) {
   QTemporaryDir tmp, shm("/dev/shm/kalmora-root-XXXXXX");
   DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
   std::vector<bool> told;
-  QObject::connect(&engine, &RecordEngine::storageRootChanged, &engine,
-                   [&](QString name, QString, bool available) {
-                     std::lock_guard<std::mutex> l(m);
-                     if (name == "V") told.push_back(available);
-                   },
-                   Qt::DirectConnection);
+  rt::RootReports reports(engine, [&](QString name, QString, bool available) {
+    std::lock_guard<std::mutex> l(m);
+    if (name == "V") told.push_back(available);
+  });
   auto toldSoFar = [&] {
     std::lock_guard<std::mutex> l(m);
     return told;

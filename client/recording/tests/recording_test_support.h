@@ -118,6 +118,44 @@ inline RecordEngine::Timing fastTiming() {
   return t;
 }
 
+// Stops every strategy of the engine where it goes out of scope: declared
+// after the locals that handlers or probes running on the record threads
+// use, so that those threads end before the locals do (the fixture's own
+// stop comes only after the case's locals are gone).
+class StopsAtEnd {
+ public:
+  explicit StopsAtEnd(RecordEngine &engine) : engine_(engine) {}
+  ~StopsAtEnd() { engine_.stopAllRecordSchedules(); }
+  StopsAtEnd(const StopsAtEnd &) = delete;
+  StopsAtEnd &operator=(const StopsAtEnd &) = delete;
+
+ private:
+  RecordEngine &engine_;
+};
+
+// The engine's storage-root reports, heard by a case from the record
+// threads (a direct connection): when the case ends, on every way out, the
+// threads are stopped and the connection ended before the case's locals the
+// handler writes to are gone.
+class RootReports {
+ public:
+  template <class Handler>
+  RootReports(RecordEngine &engine, Handler handler)
+      : engine_(engine),
+        connection_(QObject::connect(&engine, &RecordEngine::storageRootChanged, &engine, handler,
+                                     Qt::DirectConnection)) {}
+  ~RootReports() {
+    engine_.stopAllRecordSchedules();
+    QObject::disconnect(connection_);
+  }
+  RootReports(const RootReports &) = delete;
+  RootReports &operator=(const RootReports &) = delete;
+
+ private:
+  RecordEngine &engine_;
+  QMetaObject::Connection connection_;
+};
+
 }  // namespace rt
 
 // The engine's job tables, for tests that name a file or mark an index
