@@ -15,6 +15,7 @@
 
 #include "dialog_support.h"
 #include "devsim_process.h"  // platform/orvalink/tests
+#include "devsim_suite.h"
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
@@ -25,34 +26,19 @@ using namespace rct;
 
 namespace {
 
-class RemoteConfigDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-rc"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device",
-                            "id=CAM1,type=camera,remote-config=1,caps=audio_support,main=320x180,sub=256x144,password-file=" + *pw,
+class RemoteConfigDevsim : public rcwalk::DevsimSuite<RemoteConfigDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-rc";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device",
+                            "id=CAM1,type=camera,remote-config=1,caps=audio_support,main=320x180,sub=256x144,password-file=" + pwFile,
                             "--device",
                             "id=NVR1,type=nvr,channels=4,remote-config=1,main=320x180,sub=256x144,audio=none,password-file=" +
-                                *pw}));
+                                pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
-  void SetUp() override {
-    HubTest::SetUp();
-    // The dialog as the program registers it.
-    MainWindow::registerBuiltInPages();
-    RemoteCfgData::getInstance()->clear();
-  }
-  void TearDown() override {
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    HubTest::TearDown();
-  }
+  static constexpr bool kClearFactories = false;
+
+ protected:
   int login(const std::string& id) {
     const long long before = sim->stat(id, "logins_ok");
     const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-rc", 0, "", 0);
@@ -92,13 +78,8 @@ class RemoteConfigDevsim : public HubTest {
     return finished && result;
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
   bool result = false;
 };
-std::string* RemoteConfigDevsim::pw = nullptr;
-oltest::Devsim* RemoteConfigDevsim::sim = nullptr;
 
 void saveShot(QWidget* w, const QString& name) {
   const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");

@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_widget.h"
@@ -42,41 +43,29 @@ const PageCase kPages[] = {
     {"network", 101, "get", 305, 325},    // Ethernet Setup
 };
 
-class CameraFaultsDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-fault"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device",
+class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-fault";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device",
                             "id=CAMF,type=camera,remote-config=1,caps=FaceAnalysis/audio_support,main=320x180,"
                             "sub=256x144,password-file=" +
-                                *pw}));
+                                pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+  static constexpr bool kSkinDir = true;
+
+ protected:
   void SetUp() override {
-    HubTest::SetUp();
-    MainWindow::registerBuiltInPages();
+    DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
-    RemoteCfgData::getInstance()->clear();
     RemoteCfg_Widget::setAnswerDeadline(1500);  // the silent cases
-    appDir = g_appDirPath;
-    g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
     ASSERT_TRUE(sim->clearAnswerFaults("CAMF"));
   }
   void TearDown() override {
     sim->clearAnswerFaults("CAMF");
-    g_appDirPath = appDir;
     RemoteCfg_Widget::setAnswerDeadline(0);
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
     RemoteConfigSetting::setFactoryModeReader(nullptr);
-    RemoteConfigSetting::clearPageFactories();
-    HubTest::TearDown();
+    DevsimSuite::TearDown();
   }
   DevInfoPtr camera() {
     const int h = rcwalk::loginCamera(*sim, "CAMF", "pw-fault");
@@ -90,13 +79,7 @@ class CameraFaultsDevsim : public HubTest {
     return nullptr;
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
-  QString appDir;
 };
-std::string* CameraFaultsDevsim::pw = nullptr;
-oltest::Devsim* CameraFaultsDevsim::sim = nullptr;
 
 }  // namespace
 

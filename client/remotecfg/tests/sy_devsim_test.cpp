@@ -24,6 +24,7 @@
 #include "dialog_support.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "sy_account_widget.h"
 #include "sy_clock_time_widget.h"
@@ -38,33 +39,17 @@ using namespace rct;
 
 namespace {
 
-class SystemPagesDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-sy"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAMSY,type=camera,remote-config=1,serial=SN-SIM-42,caps=HWCFG_INFO_IPC,"
-                                        "main=320x180,sub=256x144,password-file=" + *pw,
+class SystemPagesDevsim : public rcwalk::DevsimSuite<SystemPagesDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-sy";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device", "id=CAMSY,type=camera,remote-config=1,serial=SN-SIM-42,caps=HWCFG_INFO_IPC,"
+                                        "main=320x180,sub=256x144,password-file=" + pwFile,
                             "--device", "id=CAMMT,type=camera,remote-config=1,restart-ms=0,main=320x180,sub=256x144,"
-                                        "password-file=" + *pw}));
+                                        "password-file=" + pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
-  void SetUp() override {
-    HubTest::SetUp();
-    MainWindow::registerBuiltInPages();  // the dialog and its pages as the program registers them
-    RemoteCfgData::getInstance()->clear();
-  }
-  void TearDown() override {
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    RemoteConfigSetting::clearPageFactories();
-    HubTest::TearDown();
-  }
+
+ protected:
   int login(const std::string& id) {
     const long long before = sim->stat(id, "logins_ok");
     const int h = OL_Loc_LoginEx("127.0.0.1", sim->port(id), "admin", "pw-sy", 0, "", 0);
@@ -95,12 +80,7 @@ class SystemPagesDevsim : public HubTest {
     return sim->control("param " + dev + " " + std::to_string(code));
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
 };
-std::string* SystemPagesDevsim::pw = nullptr;
-oltest::Devsim* SystemPagesDevsim::sim = nullptr;
 
 void saveShot(QWidget* w, const QString& name) {
   const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");

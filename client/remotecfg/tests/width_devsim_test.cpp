@@ -17,6 +17,7 @@
 
 #include "dialog_support.h"
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "core/globals.h"
@@ -26,37 +27,21 @@ using namespace rct;
 
 namespace {
 
-class RemoteConfigWidth : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-width"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device",
+class RemoteConfigWidth : public rcwalk::DevsimSuite<RemoteConfigWidth> {
+ public:
+  static constexpr const char* kPassword = "pw-width";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device",
                             "id=CAMW,type=camera,remote-config=1,caps=audio_support,main=320x180,sub=256x144,"
-                            "password-file=" + *pw,
+                            "password-file=" + pwFile,
                             "--device",
                             "id=NVRW,type=nvr,channels=4,remote-config=1,main=320x180,sub=256x144,audio=none,"
-                            "password-file=" + *pw}));
+                            "password-file=" + pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
-  void SetUp() override {
-    HubTest::SetUp();
-    MainWindow::registerBuiltInPages();
-    RemoteCfgData::getInstance()->clear();
-    appDir = g_appDirPath;
-    g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the skin's pictures
-  }
-  void TearDown() override {
-    g_appDirPath = appDir;
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    HubTest::TearDown();
-  }
+  static constexpr bool kSkinDir = true;
+  static constexpr bool kClearFactories = false;
+
+ protected:
 
   struct Seen {
     QString page;
@@ -125,13 +110,7 @@ class RemoteConfigWidth : public HubTest {
     return h;
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
-  QString appDir;
 };
-std::string* RemoteConfigWidth::pw = nullptr;
-oltest::Devsim* RemoteConfigWidth::sim = nullptr;
 
 TEST_F(RemoteConfigWidth, EveryPageOfTheCameraAndTheNvrKeepsTheWindowWidth) {
   struct Case {

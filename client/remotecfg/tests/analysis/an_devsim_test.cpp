@@ -31,6 +31,7 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "widgets/push_button.h"
@@ -39,35 +40,25 @@ using namespace rct;
 
 namespace {
 
-class AnalysisPagesDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-an"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAMAN,type=camera,remote-config=1,main=320x180,sub=256x144,"
+class AnalysisPagesDevsim : public rcwalk::DevsimSuite<AnalysisPagesDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-an";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device", "id=CAMAN,type=camera,remote-config=1,main=320x180,sub=256x144,"
                                         "caps=FaceAnalysis/VehicleAnalysis/HumanFormDet_V1/VehicleRegionDet/"
                                         "VehicleCrossDet/SupportAlgorithmService/iot_humanoid_alarm/SUPPORT_IOALARM/"
-                                        "LightBoard_DoublePWM_IPC,password-file=" + *pw}));
+                                        "LightBoard_DoublePWM_IPC,password-file=" + pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+
+ protected:
   void SetUp() override {
-    HubTest::SetUp();
+    DevsimSuite::SetUp();
     m_renderMode = g_renderMode.load();
     g_renderMode = 1;  // the software previews
-    MainWindow::registerBuiltInPages();
-    RemoteCfgData::getInstance()->clear();
   }
   void TearDown() override {
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    RemoteConfigSetting::clearPageFactories();
     g_renderMode = m_renderMode;
-    HubTest::TearDown();
+    DevsimSuite::TearDown();
   }
   DevInfoPtr camera() {
     const int h = rcwalk::loginCamera(*sim, "CAMAN", "pw-an");
@@ -85,13 +76,8 @@ class AnalysisPagesDevsim : public HubTest {
     return waitUntil([&] { return param(code).find(part) != std::string::npos; }, 5000);
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
   int m_renderMode = 0;
 };
-std::string* AnalysisPagesDevsim::pw = nullptr;
-oltest::Devsim* AnalysisPagesDevsim::sim = nullptr;
 
 void saveShot(QWidget* w, const QString& name) {
   const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");

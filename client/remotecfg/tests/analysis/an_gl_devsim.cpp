@@ -23,6 +23,7 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "render/live/opengl_render.h"
@@ -31,34 +32,24 @@ using namespace rct;
 
 namespace {
 
-class AnalysisPreviewsDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-angl"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAMGL,type=camera,remote-config=1,main=320x180,sub=256x144,"
+class AnalysisPreviewsDevsim : public rcwalk::DevsimSuite<AnalysisPreviewsDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-angl";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device", "id=CAMGL,type=camera,remote-config=1,main=320x180,sub=256x144,"
                                         "caps=HumanFormDet_V1/VehicleRegionDet/VehicleCrossDet/"
-                                        "LightBoard_DoublePWM_IPC,password-file=" + *pw}));
+                                        "LightBoard_DoublePWM_IPC,password-file=" + pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+
+ protected:
   void SetUp() override {
-    HubTest::SetUp();
+    DevsimSuite::SetUp();
     m_renderMode = g_renderMode.load();
     g_renderMode = 0;  // the OpenGL previews
-    MainWindow::registerBuiltInPages();
-    RemoteCfgData::getInstance()->clear();
   }
   void TearDown() override {
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    RemoteConfigSetting::clearPageFactories();
     g_renderMode = m_renderMode;
-    HubTest::TearDown();
+    DevsimSuite::TearDown();
   }
   DevInfoPtr camera() {
     const int h = rcwalk::loginCamera(*sim, "CAMGL", "pw-angl");
@@ -72,13 +63,8 @@ class AnalysisPreviewsDevsim : public HubTest {
   }
 
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
   int m_renderMode = 0;
 };
-std::string* AnalysisPreviewsDevsim::pw = nullptr;
-oltest::Devsim* AnalysisPreviewsDevsim::sim = nullptr;
 
 void saveShot(QWidget* w, const QString& name) {
   const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");

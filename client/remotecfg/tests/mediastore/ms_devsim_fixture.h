@@ -22,42 +22,25 @@
 #include "dialog_support.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "remotecfg/remote_cfg_data.h"
 
 using namespace rct;
 
 namespace mst {
 
-class MediaStoreDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-ms"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAMMS,type=camera,remote-config=1,audio=1,"
+class MediaStoreDevsim : public rcwalk::DevsimSuite<MediaStoreDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-ms";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device", "id=CAMMS,type=camera,remote-config=1,audio=1,"
                                         "caps=audio_support/AudioCfg_V1/LightBoard_DoublePWM_IPC/"
                                         "LightBoard_LightCtrl_IPC/iot_light_control,"
-                                        "main=320x180,sub=256x144,password-file=" + *pw}));
+                                        "main=320x180,sub=256x144,password-file=" + pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
-  void SetUp() override {
-    HubTest::SetUp();
-    MainWindow::registerBuiltInPages();
-    RemoteCfgData::getInstance()->clear();
-    appDir = g_appDirPath;
-    g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the program's skin
-  }
-  void TearDown() override {
-    g_appDirPath = appDir;
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    RemoteConfigSetting::clearPageFactories();
-    HubTest::TearDown();
-  }
+  static constexpr bool kSkinDir = true;
+
+ protected:
   DevInfoPtr camera() {
     const int h = rcwalk::loginCamera(*sim, "CAMMS", "pw-ms");
     handles.push_back(h);
@@ -114,10 +97,6 @@ class MediaStoreDevsim : public HubTest {
     w->grab().save(dir + "/" + name);
   }
 
-  static inline std::string* pw = nullptr;
-  static inline oltest::Devsim* sim = nullptr;
-  std::vector<int> handles;
-  QString appDir;
 };
 
 }  // namespace mst

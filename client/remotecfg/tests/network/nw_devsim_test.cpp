@@ -20,6 +20,7 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "hw_audio_board_input_widget.h"
 #include "nw_ethernet_widget.h"
 #include "nw_gb28181_widget.h"
@@ -34,41 +35,29 @@ using namespace nwt;
 
 namespace {
 
-class NetworkPagesDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-nw"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device",
+class NetworkPagesDevsim : public rcwalk::DevsimSuite<NetworkPagesDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-nw";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device",
                             "id=CAMNW,type=camera,remote-config=1,cloud-id=NW0001.kalmoracloud.com,main=320x180,"
                             "sub=256x144,caps=ALL_NET_CONNECT/NETWORK_MTU_ADD/RTP_PACKET_SIZE_ADD/CLOUD_PASSWORD/"
-                            "HWCFG_INFO_IPC,password-file=" + *pw}));
+                            "HWCFG_INFO_IPC,password-file=" + pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+  static constexpr bool kSkinDir = true;
+
+ protected:
   void SetUp() override {
-    HubTest::SetUp();
-    MainWindow::registerBuiltInPages();
+    DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return true; });
-    RemoteCfgData::getInstance()->clear();
-    appDir = g_appDirPath;
-    g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);  // the program's skin
     // A save's outcome comes with the device's answer, inside the dialog.
     RemoteCfg_Widget::setNotifier([this](QWidget*, const QString& t, const QString& x) { told << t + "|" + x; });
   }
   void TearDown() override {
     RemoteCfg_Widget::setNotifier(nullptr);
     RemoteCfg_Widget::setAnswerDeadline(0);
-    g_appDirPath = appDir;
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
     RemoteConfigSetting::setFactoryModeReader(nullptr);
-    RemoteConfigSetting::clearPageFactories();
-    HubTest::TearDown();
+    DevsimSuite::TearDown();
   }
   DevInfoPtr camera() {
     const int h = rcwalk::loginCamera(*sim, "CAMNW", "pw-nw");
@@ -103,14 +92,8 @@ class NetworkPagesDevsim : public HubTest {
     dlg->grab().save(dir + "/" + name);
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
-  QString appDir;
   QStringList told;
 };
-std::string* NetworkPagesDevsim::pw = nullptr;
-oltest::Devsim* NetworkPagesDevsim::sim = nullptr;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "md_media_status_widget.h"
 #include "md_test_support.h"
 #include "md_video_code_widget.h"
@@ -34,32 +35,19 @@ using namespace mdt;
 
 namespace {
 
-class VideoPagesDevsim : public HubTest {
- protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-md"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAMMD,type=camera,remote-config=1,main=320x180,sub=256x144,"
+class VideoPagesDevsim : public rcwalk::DevsimSuite<VideoPagesDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-md";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device", "id=CAMMD,type=camera,remote-config=1,main=320x180,sub=256x144,"
                                         "caps=ircut_setting/SoftRes_Delay_Time/video_rotation/video_defog/"
-                                        "BASE_STARLIGHT_ADD/wdr_setting/Ivp_Low_Bitrate,password-file=" + *pw}));
+                                        "BASE_STARLIGHT_ADD/wdr_setting/Ivp_Low_Bitrate,password-file=" + pwFile};
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+
+ protected:
   void SetUp() override {
-    HubTest::SetUp();
-    MainWindow::registerBuiltInPages();
-    RemoteCfgData::getInstance()->clear();
+    DevsimSuite::SetUp();
     g_renderMode = 0;  // the OpenGL previews
-  }
-  void TearDown() override {
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    RemoteConfigSetting::clearPageFactories();
-    HubTest::TearDown();
   }
   DevInfoPtr camera() {
     const int h = rcwalk::loginCamera(*sim, "CAMMD", "pw-md");
@@ -84,12 +72,7 @@ class VideoPagesDevsim : public HubTest {
     }, 5000);
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
-  std::vector<int> handles;
 };
-std::string* VideoPagesDevsim::pw = nullptr;
-oltest::Devsim* VideoPagesDevsim::sim = nullptr;
 
 void saveShot(QWidget* w, const QString& name) {
   const QString dir = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
