@@ -20,6 +20,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   zbar-tools  # zbarimg reads the client's QR codes back in the upgrade tests
   xdotool openbox  # drives real drags under Xvfb with a window manager (live view end-to-end test)
+  x11-utils  # xprop: the journeys see when the window manager has taken the screen
   xcompmgr  # a compositor under Xvfb, for pictures of the Direct3D panes' translucent overlay windows
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer with ASan and UBSan)
   lld  # the linker of every build (several times faster than ld.bfd on the test programs)
