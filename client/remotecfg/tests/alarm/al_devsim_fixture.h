@@ -20,43 +20,37 @@
 #include "dialog_support.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "dialog_walk.h"
+#include "devsim_suite.h"
 #include "remotecfg/remote_cfg_data.h"
 
 namespace alt {
 
 using namespace rct;
 
-class AlarmDevsimFixture : public HubTest {
+class AlarmDevsimFixture : public rcwalk::DevsimSuite<AlarmDevsimFixture> {
+ public:
+  static constexpr const char* kPassword = "pw-al";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    return {"--device", "id=CAMAL,type=camera,remote-config=1,caps=gpio_output/MOTION_DETECT_22X18_BLOCK_ADD,"
+                        "main=320x180,sub=256x144,password-file=" + pwFile};
+  }
+
  protected:
   static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-al"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAMAL,type=camera,remote-config=1,"
-                                        "caps=gpio_output/MOTION_DETECT_22X18_BLOCK_ADD,"
-                                        "main=320x180,sub=256x144,password-file=" + *pw}));
+    DevsimSuite::SetUpTestSuite();
+    if (::testing::Test::HasFatalFailure()) return;
     seed = new std::string(alarmConfig());
     ASSERT_FALSE(seed->empty());
   }
   static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
     delete seed;
     seed = nullptr;
+    DevsimSuite::TearDownTestSuite();
   }
   void SetUp() override {
-    HubTest::SetUp();
+    DevsimSuite::SetUp();
     // Every case starts from devsim's seed, whatever an earlier case saved.
     ASSERT_NE(sim->control("set-param CAMAL 800 " + *seed).find("\"ok\":true"), std::string::npos);
-    MainWindow::registerBuiltInPages();
-    RemoteCfgData::getInstance()->clear();
-  }
-  void TearDown() override {
-    for (int h : handles)
-      if (h > 0) OL_Loc_Logout(h);
-    RemoteConfigSetting::clearPageFactories();
-    HubTest::TearDown();
   }
   DevInfoPtr camera() {
     const int h = rcwalk::loginCamera(*sim, "CAMAL", "pw-al");
@@ -100,10 +94,7 @@ class AlarmDevsimFixture : public HubTest {
     w->grab().save(dir + "/" + name);
   }
 
-  inline static std::string* pw = nullptr;
   inline static std::string* seed = nullptr;
-  inline static oltest::Devsim* sim = nullptr;
-  std::vector<int> handles;
 };
 
 }  // namespace alt

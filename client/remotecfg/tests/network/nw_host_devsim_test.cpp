@@ -5,10 +5,8 @@
 // control port.
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStandardItemModel>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -56,12 +54,7 @@ class HostedPagesDevsim : public ::testing::Test {
   size_t count(int code) { return oltest::Recorder::instance().messages(handle, code).size(); }
   // The next answer to code after before earlier ones: its text ("" when none came).
   std::string answer(int code, size_t before) {
-    QElapsedTimer t;
-    t.start();
-    while (count(code) <= before && t.elapsed() < 10000) {
-      QCoreApplication::processEvents();
-      QThread::msleep(2);
-    }
+    waitUntil([&] { return count(code) > before; }, 10000);
     auto m = oltest::Recorder::instance().messages(handle, code);
     EXPECT_GT(m.size(), before) << "no answer " << code;
     return m.size() > before ? m.back().text : std::string();
@@ -235,9 +228,7 @@ TEST_F(HostedPagesDevsim, ARefusedOrUnansweredSaveIsAFailure) {
       const size_t setBefore = count(p.set);
       p.save->click();
       if (f.how == Answer::Refuse) settle(p.set, setBefore, p.page);
-      QElapsedTimer t;
-      t.start();
-      while (p.page->savePending() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      waitUntil([&] { return !p.page->savePending(); }, 5000);
       EXPECT_FALSE(p.page->savePending()) << p.set;
       RemoteCfg_Widget::setNotifier(nullptr);
       EXPECT_EQ(shown.join(";"), f.shown) << p.set;
