@@ -152,9 +152,11 @@ QString AnswerRouter::cloudDevId(const QByteArray& text) {
   if (start < 0) return QString();
   const int end = text.indexOf(close, start);
   if (end < 0) return QString();
-  // Only a DevId element that opens the answer names its device.
+  // Only a DevId element that opens the answer (after an XML declaration at
+  // most) names its device.
   const QByteArray before = text.left(start).trimmed();
-  if (!before.isEmpty() && !before.startsWith("<?xml")) return QString();
+  const bool declarationOnly = before.startsWith("<?xml") && before.indexOf("?>") == before.size() - 2;
+  if (!before.isEmpty() && !declarationOnly) return QString();
   return QString::fromUtf8(text.mid(start + open.size(), end - start - open.size())).trimmed();
 }
 
