@@ -128,6 +128,8 @@ int main(int argc, char* argv[]) {
       // The running instance gave way: this one owns the data root now.
       initClientConfig(dataRoot);
       applyRenderModeFromConfig();
+      // The log level read before the database was open was the default.
+      if (config) setLogLevel(config->getLogLevel());
     }
 
     // The crash handlers, then the report of crashes of earlier runs (unless
