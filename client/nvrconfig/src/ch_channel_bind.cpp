@@ -205,12 +205,16 @@ int MainChannelManageWidget::sendDeleteChannels(const int* channelIds, int count
   return sendAndWatch(3811, chtext::deleteChannelTexts(channelIds, count), std::move(done));
 }
 
-void MainChannelManageWidget::stopChannelPreview(int row) {
-  ChannelDevInfo* rec = channelRecord(row);
-  if (rec == nullptr || m_device == nullptr || m_videoGrid == nullptr) return;
+int MainChannelManageWidget::channelIdAt(int row) const {
+  const ChannelDevInfo* rec = channelRecord(row);
+  return rec ? rec->channelId : -1;
+}
+
+void MainChannelManageWidget::stopChannelPreview(int channelId) {
+  if (channelId < 0 || m_device == nullptr || m_videoGrid == nullptr) return;
   ORV_DEV_INFO* channel = nullptr;
   if (DeviceRegistry* reg = registry())
-    reg->getDevInfo(QStringLiteral("%1-CH-%2").arg(keyOf(m_device)).arg(rec->channelId), &channel);
+    reg->getDevInfo(QStringLiteral("%1-CH-%2").arg(keyOf(m_device)).arg(channelId), &channel);
   m_videoGrid->stopDevicePreview(channel);
 }
 
@@ -227,11 +231,13 @@ void MainChannelManageWidget::onDelBtnClicked() {
   if (a == nullptr || a->text().isEmpty()) return;
   const QString address = a->text();
   // The camera goes back to the search table once the NVR took the deletion.
+  // The channel is known now: the table may be refilled before the answer.
+  const int channelId = channelIdAt(row);
   QPointer<MainChannelManageWidget> self(this);
-  if (sendDeleteChannels(&row, 1, [self, address, row](int result) {
+  if (sendDeleteChannels(&row, 1, [self, address, channelId](int result) {
         if (!self || result != 0) return;
         self->restoreSearchedDevice(address);
-        self->stopChannelPreview(row);
+        self->stopChannelPreview(channelId);
       }) != 0)
     return;
   pause(500);
@@ -240,20 +246,22 @@ void MainChannelManageWidget::onDelBtnClicked() {
 void MainChannelManageWidget::onDelDevBtnClicked() {
   if (m_videoGrid == nullptr) return;
   QVector<int> rows;
+  QVector<int> channelIds;  // as listed now: the table may be refilled before the answer
   QStringList addresses;
   for (int r = 0; r < m_AddDevTableWidget->rowCount(); ++r) {
     const QTableWidgetItem* check = m_AddDevTableWidget->item(r, 0);
     if (!occupied(m_AddDevTableWidget, r) || check == nullptr || check->checkState() != Qt::Checked) continue;
     rows.append(r);
+    channelIds.append(channelIdAt(r));
     addresses.append(m_AddDevTableWidget->item(r, 1)->text());
   }
   static const int none = 0;
   QPointer<MainChannelManageWidget> self(this);
-  sendDeleteChannels(rows.isEmpty() ? &none : rows.constData(), rows.size(), [self, rows, addresses](int result) {
+  sendDeleteChannels(rows.isEmpty() ? &none : rows.constData(), rows.size(), [self, channelIds, addresses](int result) {
     if (!self || result != 0) return;
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < channelIds.size(); ++i) {
       self->restoreSearchedDevice(addresses.at(i));
-      self->stopChannelPreview(rows.at(i));
+      self->stopChannelPreview(channelIds.at(i));
     }
   });
 }

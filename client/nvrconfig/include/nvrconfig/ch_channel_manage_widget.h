@@ -200,7 +200,8 @@ class MainChannelManageWidget : public DropShadowWidget {
   void appendSearchRow(const SearchDevInfo& r);
   void sortSearchByAddress(Qt::SortOrder order);
   QList<int> selectedChannelRows() const;
-  void stopChannelPreview(int row);
+  int channelIdAt(int row) const;  // -1: no channel record at the row
+  void stopChannelPreview(int channelId);
   DeviceRegistry* registry() const;
   static void pause(int ms);
   // ch_channel_answers.cpp

@@ -442,6 +442,44 @@ TEST_F(ManageTest, RowButtonDeletesItsChannelAndPutsTheCameraBack) {
   EXPECT_EQ(widget->searchModel()->rowCount(), 0);
 }
 
+// The channel list polled while a deletion waits for its answer may already
+// leave the channel out (or show another camera in its row): the pane
+// stopped is the one of the channel that was deleted.
+TEST_F(ManageTest, DeletionStopsTheDeletedChannelThoughTheListChangedMeanwhile) {
+  open();
+  widget->show();
+  auto deleted = std::make_shared<ORV_DEV_INFO>();
+  auto other = std::make_shared<ORV_DEV_INFO>();
+  registry.addDevInfo("192.168.1.30-CH-3", deleted);
+  registry.addDevInfo("192.168.1.30-CH-4", other);
+  struct Case {
+    const char* name;
+    bool rowButton;
+    std::vector<std::pair<int, QString>> meanwhile;
+  };
+  const Case cases[] = {
+      {"row button, list without it", true, {}},
+      {"delete button, list without it", false, {}},
+      {"delete button, rows refilled", false, {{4, "192.168.1.40"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid.stopped.clear();
+    answerChannels({{3, "192.168.1.20"}});
+    if (c.rowButton) {
+      auto* button = widget->m_AddDevTableWidget->cellWidget(2, 5)->findChild<QPushButton*>();
+      ASSERT_NE(button, nullptr);
+      button->click();
+    } else {
+      widget->m_AddDevTableWidget->item(2, 0)->setCheckState(Qt::Checked);
+      widget->onDelDevBtnClicked();
+    }
+    answerChannels(c.meanwhile);
+    answer(3811, 0);
+    EXPECT_EQ(grid.stopped, std::vector<ORV_DEV_INFO*>{deleted.get()});
+  }
+}
+
 TEST_F(ManageTest, DeleteButtonSendsTheCheckedOccupiedRows) {
   open();
   answerChannels({{1, "192.168.1.21"}, {4, "192.168.1.24"}});
