@@ -281,37 +281,7 @@ void zelrtc_engine_udp_batch_end() {
 
 int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned char* data,
                            unsigned int length) {
-  if (!r || !r->sock) return -1;
-  if (length > zelrtc_engine_get_mtu_size()) {
-    dbg_printf(DBG_LV_ERROR, "zelrtc-udp: Message is too long: %lu", (unsigned long)length);
-    return -1;
-  }
-  const struct sa* to = dst ? dst : &r->remote;
-  SendBatch& b = send_batch();
-  const int af = sa_af(to);
-  const int fd = (af == AF_INET || af == AF_INET6) ? udp_sock_fd(r->sock, af) : -1;
-  if (b.active && fd >= 0 && length <= kSendDatagram && sa_port(to) != 0 &&
-      to->len <= sizeof(struct sockaddr_storage)) {
-    if (b.count && (b.fd != fd || b.sock != r->sock)) flush_batch(b);
-    if (!b.count) {
-      b.fd = fd;
-      b.sock = static_cast<struct udp_sock*>(mem_ref(r->sock));
-    }
-    const unsigned i = b.count++;
-    memcpy(b.data[i], data, length);
-    memcpy(&b.to[i], &to->u.sa, to->len);
-    b.toLen[i] = to->len;
-    b.iov[i].iov_base = b.data[i];
-    b.iov[i].iov_len = length;
-    if (b.count == kSendBatch) flush_batch(b);
-    return 0;
-  }
-  struct mbuf mb;
-  mb.buf = const_cast<uint8_t*>(data);
-  mb.size = length;
-  mb.pos = 0;
-  mb.end = length;
-  return udp_send(r->sock, dst ? dst : &r->remote, &mb);
+  return zelrtc_engine_udp_send2(r, dst, data, length, nullptr, 0);
 }
 
 int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned char* head,
@@ -344,10 +314,21 @@ int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned c
     if (b.count == kSendBatch) flush_batch(b);
     return 0;
   }
-  std::vector<unsigned char> joined(length);
-  if (headLength) memcpy(joined.data(), head, headLength);
-  if (payloadLength) memcpy(joined.data() + headLength, payload, payloadLength);
-  return zelrtc_engine_udp_send(r, dst, joined.data(), length);
+  // Outside a batch the datagram goes at once; two pieces are joined first.
+  std::vector<unsigned char> joined;
+  const unsigned char* data = head;
+  if (payloadLength) {
+    joined.resize(length);
+    if (headLength) memcpy(joined.data(), head, headLength);
+    memcpy(joined.data() + headLength, payload, payloadLength);
+    data = joined.data();
+  }
+  struct mbuf mb;
+  mb.buf = const_cast<uint8_t*>(data);
+  mb.size = length;
+  mb.pos = 0;
+  mb.end = length;
+  return udp_send(r->sock, to, &mb);
 }
 
 int zelrtc_engine_udp_raise_buffers(EngineUdp* r, int sendBuffer, int receiveBuffer) {
