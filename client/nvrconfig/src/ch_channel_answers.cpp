@@ -88,7 +88,16 @@ void MainChannelManageWidget::takeSaveAnswer(int code, int result) {
   // The oldest wait for this code takes the answer (the NVR answers in order).
   for (auto it = m_pendingSaves.begin(); it != m_pendingSaves.end(); ++it) {
     if (it->code != code) continue;
-    if (result < 0 || --it->answersLeft <= 0) finishSave(it, result < 0 ? result : 0);
+    if (--it->answersLeft <= 0) return finishSave(it, result < 0 ? result : 0);
+    if (result < 0 && it->done) {
+      // Judged at the first refusal; the wait stays, without its function,
+      // to take the answers still due for its other requests (they must not
+      // be counted for a later save of the same code).
+      std::function<void(int)> done = std::move(it->done);
+      it->done = nullptr;
+      showSaveFailure(code, result);
+      done(result);
+    }
     return;
   }
 }
@@ -98,11 +107,15 @@ void MainChannelManageWidget::finishSave(std::list<PendingSave>::iterator it, in
   const int code = it->code;
   it->deadline->deleteLater();
   m_pendingSaves.erase(it);
-  if (result != 0 && m_lblSaveStatus) {
-    const QString what = code == 3811 ? tr("The NVR did not delete the channel.") : tr("The NVR did not bind the camera.");
-    m_lblSaveStatus->setText(result == NvrAnswerWatch::kNoAnswer ? what + QLatin1Char(' ') + tr("It did not answer.")
-                                                                 : what + QLatin1Char(' ') +
-                                                                       tr("It answered with error %1.").arg(result));
-  }
-  if (done) done(result);
+  if (!done) return;  // already judged at a refusal
+  if (result != 0) showSaveFailure(code, result);
+  done(result);
+}
+
+void MainChannelManageWidget::showSaveFailure(int code, int result) {
+  if (!m_lblSaveStatus) return;
+  const QString what = code == 3811 ? tr("The NVR did not delete the channel.") : tr("The NVR did not bind the camera.");
+  m_lblSaveStatus->setText(result == NvrAnswerWatch::kNoAnswer
+                               ? what + QLatin1Char(' ') + tr("It did not answer.")
+                               : what + QLatin1Char(' ') + tr("It answered with error %1.").arg(result));
 }

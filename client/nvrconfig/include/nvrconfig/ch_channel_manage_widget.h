@@ -216,6 +216,7 @@ class MainChannelManageWidget : public DropShadowWidget {
   int sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done);
   void takeSaveAnswer(int code, int result);
   void finishSave(std::list<PendingSave>::iterator it, int result);
+  void showSaveFailure(int code, int result);
 
   ChannelManageHost* m_videoGrid = nullptr;
   ChannelModifyIPDlg* m_modifyIPDlg = nullptr;

@@ -543,6 +543,28 @@ TEST_F(ManageTest, ARefusedOrUnansweredDeletionPutsNothingBack) {
   NvrAnswerWatch::setDeadline(0);
 }
 
+// A save sent as several requests is judged at its first refusal; the
+// answers still due for its other requests are its own, never a later
+// save's of the same code.
+TEST_F(ManageTest, TheAnswersDueForARefusedSaveAreNotALaterSaves) {
+  open();
+  std::vector<int> ids(600);
+  for (int i = 0; i < 600; ++i) ids[size_t(i)] = i + 1;
+  std::vector<int> first;
+  const size_t before = sdk.of(3811).size();
+  ASSERT_EQ(widget->sendDeleteChannels(ids.data(), 600, [&](int r) { first.push_back(r); }), 0);
+  ASSERT_EQ(sdk.of(3811).size() - before, 2u);  // two requests
+  answer(3811, -5);
+  EXPECT_EQ(first, std::vector<int>{-5});
+  int later = 1;
+  ASSERT_EQ(widget->sendDeleteChannels(ids.data(), 1, [&](int r) { later = r; }), 0);
+  answer(3811, 0);  // the refused save's second request
+  EXPECT_EQ(later, 1);
+  answer(3811, -7);  // the later save's own answer
+  EXPECT_EQ(later, -7);
+  EXPECT_EQ(first, std::vector<int>{-5});
+}
+
 TEST_F(ManageTest, ACameraOfARefusedBindingCanBePickedAgain) {
   open();
   search({searchAnswer("192.168.1.20")});
