@@ -70,7 +70,7 @@ bool pointer(QPoint p, const QStringList& clicks = {}, int repeat = 1) {
   return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
 }
 
-QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+QPoint centreOf(const QWidget* w) { return screenPos(w, w->rect().center()); }
 
 // A click on a window's close button, and another (at most three in all)
 // when the window is still open after a moment, as a person clicks again
@@ -86,10 +86,12 @@ std::string clickToClose(QWidget* window, QWidget* button) {
     const QPoint at = centreOf(button);
     const bool clicked = pointer(at, {"1"});
     if (waitUntil([&] { return !guard || !guard->isVisible(); }, 3000)) return {};
-    const QPoint place = guard->mapToGlobal(QPoint(0, 0));
+    const QPoint place = screenPos(guard);
+    const QPoint qtPlace = guard->mapToGlobal(QPoint(0, 0));
     seen += "click " + std::to_string(attempt + 1) + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
             (clicked ? "" : " (xdotool failed)") + " on a window at " + std::to_string(place.x()) + "," +
-            std::to_string(place.y()) + (QApplication::activeWindow() == guard ? " (active); " : " (not active); ");
+            std::to_string(place.y()) + " (Qt: " + std::to_string(qtPlace.x()) + "," +
+            std::to_string(qtPlace.y()) + ")" + (QApplication::activeWindow() == guard ? " (active); " : " (not active); ");
   }
   return seen;
 }
@@ -204,7 +206,11 @@ void DialogsJourney::seeTheShownDayInTheDevicePlaybackCalendar() {
   RecordWnd* wnd = page->replayWindow();
   ASSERT_NE(wnd, nullptr);
   ASSERT_NE(wnd->calendar(), nullptr);
-  EXPECT_EQ(wnd->calendar()->selectedDate(), QDate::currentDate()) << "the calendar marks today";
+  // Today: the day the page was built, which is the journey's first day or,
+  // when the run crossed midnight, the next.
+  const QDate marked = wnd->calendar()->selectedDate();
+  EXPECT_TRUE(marked >= m_startDay && marked <= QDate::currentDate())
+      << "the calendar marks today, not " << marked.toString(Qt::ISODate).toStdString();
   expectMainWindowTakesClicks("the device playback");
 }
 
@@ -268,7 +274,7 @@ void DialogsJourney::readNvrSystemInformation() {
       menu->close();
       return;
     }
-    pointer(menu->mapToGlobal(menu->actionGeometry(remote).center()), {"1"});
+    pointer(screenPos(menu, menu->actionGeometry(remote).center()), {"1"});
   });
   menuWatch.start();
   ASSERT_TRUE(pointer(rowCentre(treeItemOf(nvr)), {"3"}));

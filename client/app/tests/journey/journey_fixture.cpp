@@ -157,6 +157,7 @@ void FirstHourJourney::startPeers() {
 void FirstHourJourney::SetUp() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
   ASSERT_TRUE(home.isValid());
+  m_startDay = QDate::currentDate();
   m_shotDir = QStringLiteral(KALMORA_JOURNEY_SHOT_DIR "/") + QLatin1String(GetParam().name);
   QDir(m_shotDir).removeRecursively();
   QDir().mkpath(m_shotDir);
@@ -498,7 +499,7 @@ void FirstHourJourney::waitForSteadyPlace(QWidget* window, int ms) {
   waitUntil(
       [&] {
         if (!guard) return true;
-        const QPoint now = guard->mapToGlobal(QPoint(0, 0));
+        const QPoint now = screenPos(guard);
         if (now != last || now == QPoint(0, 0)) {
           last = now;
           steady.restart();
@@ -594,7 +595,7 @@ QPoint FirstHourJourney::rowCentre(QStandardItem* item) {
   view->scrollTo(item->index());
   QApplication::processEvents();
   const QRect r = view->visualRect(item->index());
-  return view->viewport()->mapToGlobal(QPoint(r.left() + 30, r.center().y()));
+  return screenPos(view->viewport(), QPoint(r.left() + 30, r.center().y()));
 }
 
 // ---------------------------------------------------------------------------

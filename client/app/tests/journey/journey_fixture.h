@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -188,6 +189,8 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   QString m_recordFile;
   // The channel the recording strategy recorded (its record key) and files.
   QString m_strategyChannelKey;
+  // The day the journey began: a run may cross midnight.
+  QDate m_startDay;
   QStringList m_strategyFiles;
   QString m_snapshotFile;
   // What played where before the restart (pane index -> record key).

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -31,9 +32,30 @@ QImage grabScreen(const QString& dir, const QString& name) {
   return shot;
 }
 
+QPoint screenPos(const QWidget* w, QPoint local) {
+  if (!w) return QPoint();
+  const QWidget* top = w->window();
+  if (!top->testAttribute(Qt::WA_WState_Created) || QGuiApplication::platformName() != QLatin1String("xcb"))
+    return w->mapToGlobal(local);
+  QProcess xdo;
+  xdo.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                        QString::number(top->winId())});
+  if (!xdo.waitForFinished(5000) || xdo.exitStatus() != QProcess::NormalExit || xdo.exitCode() != 0)
+    return w->mapToGlobal(local);
+  int x = 0, y = 0, found = 0;
+  for (const QByteArray& line : xdo.readAllStandardOutput().split('\n')) {
+    bool ok = false;
+    if (line.startsWith("X=")) x = line.mid(2).toInt(&ok);
+    if (line.startsWith("Y=")) y = line.mid(2).toInt(&ok);
+    if (ok) ++found;
+  }
+  if (found != 2) return w->mapToGlobal(local);
+  return QPoint(x, y) + w->mapTo(top, local);
+}
+
 QRect screenRect(const QWidget* w) {
   if (!w || !w->isVisible()) return QRect();
-  return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  return QRect(screenPos(w), w->size());
 }
 
 int colourCount(const QImage& shot, const QRect& area) {

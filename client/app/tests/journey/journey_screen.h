@@ -18,6 +18,13 @@ namespace journey {
 // The X screen, saved as <dir>/<name>.png when dir is not empty.
 QImage grabScreen(const QString& dir, const QString& name);
 
+// Where a point of the widget is on the screen, as the X server places its
+// window (asked with xdotool). Qt's own idea of a top-level window's place
+// can lag behind the window manager's move (openbox under load left a
+// centred dialog at 0,0 for Qt): clicks and crops go where the user sees it.
+// Qt's idea when the server cannot be asked.
+QPoint screenPos(const QWidget* w, QPoint local = QPoint(0, 0));
+
 // The widget's area in screen coordinates (empty when hidden).
 QRect screenRect(const QWidget* w);
 

@@ -61,6 +61,7 @@
 #include "login/qr_code_widget.h"
 #include "mainwindow/main_window.h"
 #include "playback/local_video_replay_wnd.h"
+#include "playback/my_calendar.h"
 #include "playback/playback_pages.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
@@ -315,7 +316,7 @@ void FirstHourJourney::dragChannelOntoPaneAndSeeItPlay() {
   for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
     QStandardItem* row = treeItemOf(channel);
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(mouseDrag(rowCentre(row), target->mapToGlobal(target->rect().center()))) << "xdotool";
+    ASSERT_TRUE(mouseDrag(rowCentre(row), screenPos(target, target->rect().center()))) << "xdotool";
     dropped = waitUntil([&] { return pane(3)->device() == channel; }, 5000);
   }
   ASSERT_TRUE(dropped) << "the channel was dropped on pane 4" << (shot(QStringLiteral("drag-not-taken")), "");
@@ -480,7 +481,9 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   const QString name = QStringLiteral("Journey yard");
   // Made afresh: the list outlives the window in this process, and a copy from
   // an earlier run would record to that run's data root (gone with it).
-  if (list.hasRecordScheme(name)) ASSERT_EQ(list.delRecordScheme(name), 0);
+  if (list.hasRecordScheme(name)) {
+    ASSERT_EQ(list.delRecordScheme(name), 0);
+  }
   ASSERT_EQ(list.addRecordScheme(name), 0);
   RecordScheme scheme;
   ASSERT_EQ(list.getRecordScheme(name, &scheme), 0);
@@ -611,6 +614,14 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
   // The day's search runs off the GUI thread; the tree is enabled again when
   // it answered.
   waitUntil([&] { return tree->isEnabled(); }, 10000);
+  // The calendar shows today; a run that crossed midnight recorded on the
+  // day before, which the user picks in the calendar.
+  const QDate recorded = QDate::fromString(QFileInfo(m_strategyFiles.first()).dir().dirName(), QStringLiteral("yyyyMMdd"));
+  if (recorded.isValid() && wnd->calendar() && wnd->calendar()->selectedDate() != recorded) {
+    wnd->calendar()->setSelectedDate(recorded);
+    emit wnd->calendar()->clicked(recorded);
+    waitUntil([&] { return tree->isEnabled(); }, 10000);
+  }
   PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(id.toUtf8().constData());
   ASSERT_TRUE(entry) << "the playback entry of " << id.toStdString();
   ASSERT_TRUE(waitUntil([&] { return !entry->getDayRecords().empty(); }, 10000))
