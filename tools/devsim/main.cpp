@@ -53,7 +53,8 @@
 //   clock-offset DEV MS | restart DEV | upgrade DEV (firmware version,
 //   uploads, last status) | upgrade-fail DEV STATUS (the next firmware upload
 //   ends with STATUS; 0 off) | upgrade-check-ms DEV MS (the verdict on a
-//   firmware comes MS after its upload) | upgrade-stall DEV on|off (no
+//   firmware comes MS after its upload) | upload-ms DEV MS (an upload is read
+//   over at least MS) | upgrade-stall DEV on|off (no
 //   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
 //   code refused with STATUS, or never answered) | config-fail DEV
 //   STATUS|stall|off (configuration uploads and downloads refused with
@@ -138,7 +139,8 @@ Control port (one command a line, one JSON line back):
   clock-offset DEV MS | restart DEV | upgrade DEV (firmware version,
   uploads, last status) | upgrade-fail DEV STATUS (the next firmware upload
   ends with STATUS; 0 off) | upgrade-check-ms DEV MS (the verdict on a
-  firmware comes MS after its upload) | upgrade-stall DEV on|off (no
+  firmware comes MS after its upload) | upload-ms DEV MS (an upload is read
+  over at least MS) | upgrade-stall DEV on|off (no
   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
   code refused with STATUS, or never answered) | config-fail DEV
   STATUS|stall|off (configuration uploads and downloads refused with
@@ -511,6 +513,13 @@ std::string handleControl(const std::string &line) {
         const long ms = std::strtol(v.c_str(), &end, 10);
         if (v.empty() || *end || ms < 0 || ms > 3600000) return err("usage: upgrade-check-ms DEV MS");
         d->upload.setVerdictDelay(static_cast<int>(ms));
+        return ok();
+    }
+    if (cmd == "upload-ms") {
+        char *end = nullptr;
+        const long ms = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || ms < 0 || ms > 600000) return err("usage: upload-ms DEV MS");
+        d->upload.setReceiveTime(static_cast<int>(ms));
         return ok();
     }
     if (cmd == "upgrade-stall") {

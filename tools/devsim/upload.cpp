@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "devsim.h"
 
@@ -44,11 +45,30 @@ void UploadModel::begin(const Json &j, const Hooks &hooks) {
     bytes_.clear();
     bytes_.reserve(size_);
     lastProgress_ = 0;
+    begun_ = std::chrono::steady_clock::now();
     if (hooks.send) hooks.send({kind_, 0, 0, "receiving"});
 }
 
 void UploadModel::data(const Json &j, const Hooks &hooks) {
+    std::chrono::steady_clock::time_point readUntil;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        dataLocked(j, hooks);
+        if (!active_ || receiveMs_ <= 0 || size_ == 0) return;
+        readUntil = begun_ + std::chrono::milliseconds(static_cast<long long>(receiveMs_) *
+                                                       static_cast<long long>(bytes_.size()) /
+                                                       static_cast<long long>(size_));
+    }
+    // The next chunk is read once its share of the receive time has passed.
+    std::this_thread::sleep_until(readUntil);
+}
+
+void UploadModel::setReceiveTime(int receiveMs) {
     std::lock_guard<std::mutex> l(m_);
+    receiveMs_ = receiveMs < 0 ? 0 : receiveMs;
+}
+
+void UploadModel::dataLocked(const Json &j, const Hooks &hooks) {
     if (!active_) {
         // The rest of a failed upload is dropped quietly; it was answered once.
         if (!discarding_ && hooks.send) hooks.send({j.getString("kind"), 0, -1, "no upload begun"});

@@ -5,6 +5,7 @@
 // parameter store entries it names.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -49,6 +50,10 @@ public:
     // The verdict on a firmware comes after delayMs (the device checks the
     // file), or never while stalled.
     void setVerdictDelay(int delayMs);
+    // A whole upload takes at least receiveMs to be read (the device reads
+    // its chunks at that pace, so the sender's progress can be watched); 0
+    // as fast as the link takes.
+    void setReceiveTime(int receiveMs);
     int verdictDelay() const;
     void setVerdictStall(bool stall);
     bool verdictStall() const;
@@ -76,12 +81,15 @@ private:
     std::string kind_, sha256_;
     size_t size_ = 0;
     int lastProgress_ = -1;
+    void dataLocked(const orvalink::wire::Json &j, const Hooks &hooks);
     std::vector<uint8_t> bytes_;
     bool lock_ = false;
     int failure_ = 0;
     long long uploads_ = 0;
     int lastStatus_ = 0;
     int verdictDelayMs_ = 0;
+    int receiveMs_ = 0;
+    std::chrono::steady_clock::time_point begun_;
     bool verdictStall_ = false;
     std::map<int, int> commandFaults_;
     int configFault_ = 0;

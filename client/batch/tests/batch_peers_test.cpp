@@ -155,6 +155,10 @@ class BatchPeersTest : public ::testing::Test {
 
 TEST_F(BatchPeersTest, ThreeCamerasAndAnNvrFromOneFile) {
   ASSERT_EQ(dlg->rowCount(), 4);
+  // Each device reads its upload over 600 ms, so that the upload's progress
+  // is there to be shown however busy the machine is.
+  for (const char *id : {"CAM1", "CAM2", "CAM3", "NVR1"})
+    ASSERT_NE(sim.control(std::string("upload-ms ") + id + " 600").find("\"ok\":true"), std::string::npos) << id;
   tickAll();
   dlg->upgradeFileBox()->setEditText(writeFile(dir.filePath("fw.bin"), zelPackage("IPC_A1_Z", "V9.1.0", 3 << 20)));
   QMetaObject::invokeMethod(dlg.get(), "onOneUpgradeBtnClicked");
