@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
+#include "function/client_types.h"
 #include "devsim_process.h"
 #include "grid_test_support.h"
 #include "liveview/floating_window.h"

@@ -4,7 +4,7 @@
 // passes the main window's device news on to it.
 #include <QWidget>
 
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 
 class DeviceManageWidget;
 struct DeviceEventRecord;

@@ -30,7 +30,7 @@
 
 #include <memory>
 
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 
 class FloatingWindow;
 class LiveViewDeviceList;

@@ -25,7 +25,7 @@
 #include "function/client_types.h"
 #include "login/login_config.h"
 #include "login/login_thread.h"
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 #include "ostradb/cms_db.h"
 
 class QCheckBox;

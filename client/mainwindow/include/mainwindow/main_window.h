@@ -11,7 +11,7 @@
 //
 // Pages. The six pages are made by factories registered per page id
 // (registerPageFactory); each page widget implements the interface of its id
-// (main_window_views.h). A page without a factory is absent: no tile, no
+// (pageif/main_window_views.h). A page without a factory is absent: no tile, no
 // steps that need it. The login dialog and the remote configuration dialog
 // come from factories too; without a login dialog the local account logs in
 // directly (the stand-in login), so the client always reaches its pages.
@@ -77,7 +77,7 @@
 #include "core/local_ip_info.h"
 #include "function/client_types.h"
 #include "orvalink/orvalink.h"
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 #include "widgets/tool_page.h"
 
 namespace Ui {

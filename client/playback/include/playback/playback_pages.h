@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 
 #include "playback/local_video_replay_wnd.h"
 

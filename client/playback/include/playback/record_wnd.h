@@ -50,7 +50,7 @@
 #include "device/playback/playback_view.h"
 #include "device/playback/player_device.h"
 #include "function/play_statistics.h"
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 #include "playback/batch_path_dlg.h"
 
 class BatchPathDlg;

@@ -25,7 +25,7 @@
 
 #include <functional>
 
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 #include "ostradb/cms_db.h"
 
 class DeviceRegistry;

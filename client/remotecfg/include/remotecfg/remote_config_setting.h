@@ -33,7 +33,7 @@
 
 #include "device/answer_router.h"
 #include "devname/media_config_info.h"
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/ptz_config.h"
 

@@ -7,7 +7,7 @@
 #include <QMutex>
 #include <QWidget>
 
-#include "mainwindow/main_window_views.h"
+#include "pageif/main_window_views.h"
 
 class CSysBasicConfig;
 class CSysPathConfig;

@@ -13,14 +13,22 @@
 // Records handed to these calls are the registry's own records, valid for the
 // call; a view that keeps a device beyond the call keeps its key (or a
 // std::weak_ptr from DeviceRegistry::weakDevInfo), never the raw pointer.
+//
+// The header names no client library: the records below are only passed by
+// pointer, so they are declared here and defined where they always were
+// (core/dev_info.h, device/device_host.h, function/client_types.h).
+#include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
-#include "function/client_types.h"
-
 class QWidget;
 struct ORV_DEV_INFO;
+struct DeviceEventRecord;
+struct TDevMessageInfo;
+struct TAuxResponseInfo;
+using TDevEventInfo = DeviceEventRecord;  // as in function/client_types.h
 
 // Page 0, the live view: the page itself, its device tree, its video grid
 // (with the NVR configuration window and the NVR channel manager it holds),
