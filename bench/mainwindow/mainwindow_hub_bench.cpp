@@ -139,6 +139,10 @@ void applyList(const QByteArray& text) {
   freeAuxResponseInfo(a);
 }
 
+// The list whose handling is timed, apart from the untimed set-up lists (a
+// frame of its own in a profile).
+__attribute__((noinline)) void applyTimedList(const QByteArray& text) { applyList(text); }
+
 void BM_CloudListFirst(benchmark::State& state) {
   const int devices = int(state.range(0));
   const QByteArray first = cloudList(devices, 0);
@@ -146,7 +150,7 @@ void BM_CloudListFirst(benchmark::State& state) {
     state.PauseTiming();
     clearCloud();
     state.ResumeTiming();
-    applyList(first);
+    applyTimedList(first);
   }
   state.counters["devices"] = devices;
 }
@@ -161,7 +165,7 @@ void BM_CloudListMerge(benchmark::State& state) {
     clearCloud();
     applyList(first);
     state.ResumeTiming();
-    applyList(later);
+    applyTimedList(later);
   }
   state.counters["devices"] = devices;
 }

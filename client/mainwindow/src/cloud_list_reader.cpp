@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "core/dev_info.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -12,21 +14,42 @@ namespace cloudlist {
 
 namespace {
 
-const char* const kNames[FieldCount] = {
-    "devId",        "devSn",          "seq",          "isTop",         "groupId",
-    "groupName",    "isBinder",       "devIsOnline",  "isCorrectPassword", "supportPlatform",
-    "devLoginUser", "devLoginPassword", "feature",    "lastHeartTime", "devSubType",
-    "isBindVersion", "devType",       "devName",      "devChannelCount", "devChannelStates"};
+// Every key the client reads, in Field order, with the record parts the
+// first list (createCloudDevInfo) and a merge (parseCloudDeviceList) write
+// its value into. A key whose value lands in a part not named here would be
+// missed when a record changed behind the list's back.
+const FieldSpec kFields[FieldCount] = {
+    {"devId", {RECORD_PART(key), RECORD_PART(devId)}},
+    {"devSn", {RECORD_PART(devSn)}},
+    {"seq", {RECORD_PART(seq)}},
+    {"isTop", {RECORD_PART(isTop)}},
+    {"groupId", {RECORD_PART(groupId), RECORD_PART(groupName)}},
+    {"groupName", {RECORD_PART(groupName)}},
+    {"isBinder", {RECORD_PART(isBinder)}},
+    {"devIsOnline", {RECORD_PART(devIsOnline), RECORD_PART(devChannelStates)}},
+    {"isCorrectPassword", {RECORD_PART(isCorrectPassword), RECORD_PART(devIsOnline)}},
+    {"supportPlatform", {RECORD_PART(supportPlatform)}},
+    {"devLoginUser", {RECORD_PART(user)}},
+    {"devLoginPassword", {RECORD_PART(password)}},
+    {"feature", {RECORD_PART(feature), RECORD_PART(channelCount), RECORD_PART(devChannelStates)}},
+    {"lastHeartTime", {RECORD_PART(lastHeartTime)}},
+    {"devSubType", {RECORD_PART(devSubType)}},
+    {"isBindVersion", {RECORD_PART(isBindVersion)}},
+    {"devType", {RECORD_PART(type), RECORD_PART(devType), RECORD_PART(channelCount)}},
+    {"devName", {RECORD_PART(devName)}},
+    {"devChannelCount", {RECORD_PART(channelCount)}},
+    {"devChannelStates", {RECORD_PART(devChannelStates)}},
+};
 
 int fieldOf(const char* key, size_t n) {
   static const struct Lengths {
     size_t n[FieldCount];
     Lengths() {
-      for (int f = 0; f < FieldCount; ++f) n[f] = std::strlen(kNames[f]);
+      for (int f = 0; f < FieldCount; ++f) n[f] = std::strlen(kFields[f].name);
     }
   } lengths;
   for (int f = 0; f < FieldCount; ++f)
-    if (lengths.n[f] == n && std::memcmp(kNames[f], key, n) == 0) return f;
+    if (lengths.n[f] == n && std::memcmp(kFields[f].name, key, n) == 0) return f;
   return -1;
 }
 
@@ -243,20 +266,32 @@ class Reader {
 
 }  // namespace
 
-const char* fieldName(Field f) { return f >= 0 && f < FieldCount ? kNames[f] : ""; }
+const char* fieldName(Field f) { return f >= 0 && f < FieldCount ? kFields[f].name : ""; }
 
-Value Value::fromJson(const QJsonValue& j) {
+const FieldSpec& fieldSpec(Field f) {
+  static const FieldSpec none{"", {}};
+  return f >= 0 && f < FieldCount ? kFields[f] : none;
+}
+
+Value Value::fromJson(const QJsonValue& j, std::vector<QString>* texts) {
+  if (j.isDouble()) {
+    Value v = real(j.toDouble());
+    v.m_int = j.toInt();  // Qt's own reading
+    return v;
+  }
   Value v;
-  v.m_number = j.isDouble();
-  v.m_double = j.toDouble();
-  v.m_int = j.toInt();
-  v.m_text = j.toString();
+  if (!j.isString()) return v;
+  texts->push_back(j.toString());
+  const QString& s = texts->back();  // its characters stay where they are
+  v.m_kind = Utf16;
+  v.m_utf16 = s.constData();
+  v.m_size = s.size();
   return v;
 }
 
 Value Value::whole(qint64 n) {
   Value v;
-  v.m_number = true;
+  v.m_kind = Number;
   v.m_double = static_cast<double>(n);
   v.m_int = (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) ? static_cast<int>(n) : 0;
   return v;
@@ -264,35 +299,37 @@ Value Value::whole(qint64 n) {
 
 Value Value::real(double d) {
   Value v;
-  v.m_number = true;
+  v.m_kind = Number;
   v.m_double = d;
   int i = 0;
   v.m_int = json::toInteger<int>(d, &i) && static_cast<double>(i) == d ? i : 0;
   return v;
 }
 
-Value Value::text(QString s) {
-  Value v;
-  v.m_text = std::move(s);
-  return v;
-}
-
 Value Value::raw(const char* bytes, int size, bool escaped) {
   Value v;
+  v.m_kind = escaped ? RawEscaped : Raw;
   v.m_raw = bytes;
-  v.m_rawSize = size;
-  v.m_escaped = escaped;
+  v.m_size = size;
   return v;
 }
 
 QString Value::toString() const {
-  if (!m_raw) return m_text;
-  if (!m_escaped) return QString::fromUtf8(m_raw, m_rawSize);
+  switch (m_kind) {
+    case Raw:
+      return QString::fromUtf8(m_raw, m_size);
+    case Utf16:
+      return QString(m_utf16, m_size);
+    case RawEscaped:
+      break;
+    default:
+      return QString();
+  }
   QByteArray out;
-  out.reserve(m_rawSize);
-  for (int i = 0; i < m_rawSize; ++i) {
+  out.reserve(m_size);
+  for (int i = 0; i < m_size; ++i) {
     char c = m_raw[i];
-    if (c == '\\' && i + 1 < m_rawSize) {
+    if (c == '\\' && i + 1 < m_size) {
       switch (m_raw[++i]) {
         case 'b': c = '\b'; break;
         case 'f': c = '\f'; break;
@@ -326,24 +363,23 @@ void mixBytes(uint64_t* hash, const void* bytes, size_t size) {
 }
 
 void Value::mixInto(uint64_t* hash) const {
-  // The kind, the number and the length first (so that neighbouring strings
-  // cannot trade bytes), in one step.
+  // The kind and the number or the length first (so that neighbouring
+  // strings cannot trade bytes), in one step, then a string's bytes.
   struct {
-    double number;
-    int32_t whole;
-    int32_t sizeAndKind;
+    uint64_t payload;
+    int32_t word;
+    int32_t kind;
   } head;
   static_assert(sizeof head == 16, "no padding");
-  const int size = m_raw ? m_rawSize : m_text.size();
-  head.number = m_double;
-  head.whole = m_int;
-  head.sizeAndKind = static_cast<int32_t>((static_cast<uint32_t>(size) << 3) | (m_number ? 1u : 0u) |
-                                          (m_escaped ? 2u : 0u) | (m_raw ? 4u : 0u));
+  head.payload = 0;
+  if (m_kind == Number) std::memcpy(&head.payload, &m_double, sizeof m_double);
+  head.word = m_int;  // the whole number or the length
+  head.kind = m_kind;
   mixBytes(hash, &head, sizeof head);
-  if (m_raw)
-    mixBytes(hash, m_raw, static_cast<size_t>(m_rawSize));
-  else
-    mixBytes(hash, m_text.constData(), static_cast<size_t>(m_text.size()) * sizeof(QChar));
+  if (m_kind == Raw || m_kind == RawEscaped)
+    mixBytes(hash, m_raw, static_cast<size_t>(m_size));
+  else if (m_kind == Utf16)
+    mixBytes(hash, m_utf16, static_cast<size_t>(m_size) * sizeof(QChar));
 }
 
 uint64_t Entry::fingerprint(uint64_t seed) const {
@@ -352,9 +388,9 @@ uint64_t Entry::fingerprint(uint64_t seed) const {
   return h;
 }
 
-Entry Entry::fromObject(const QJsonObject& o) {
+Entry Entry::fromObject(const QJsonObject& o, std::vector<QString>* texts) {
   Entry e;
-  for (int f = 0; f < FieldCount; ++f) e.values[f] = Value::fromJson(o.value(QLatin1String(kNames[f])));
+  for (int f = 0; f < FieldCount; ++f) e.values[f] = Value::fromJson(o.value(QLatin1String(kFields[f].name)), texts);
   return e;
 }
 
@@ -371,14 +407,15 @@ bool readPlain(const QByteArray& text, std::vector<Entry>* out) {
   return false;
 }
 
-bool read(const QByteArray& text, std::vector<Entry>* out) {
-  if (readPlain(text, out)) return true;
+bool read(const QByteArray& text, List* out) {
+  out->clear();
+  if (readPlain(text, &out->entries)) return true;
   QJsonParseError err{};
   const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
   if (err.error != QJsonParseError::NoError || !doc.isArray()) return false;
   const QJsonArray list = doc.array();
-  out->reserve(static_cast<size_t>(list.size()));
-  for (const QJsonValue& v : list) out->push_back(Entry::fromObject(v.toObject()));
+  out->entries.reserve(static_cast<size_t>(list.size()));
+  for (const QJsonValue& v : list) out->entries.push_back(Entry::fromObject(v.toObject(), &out->texts));
   return true;
 }
 

@@ -82,13 +82,6 @@ const char* numberText(int number, char (&buf)[16]) {
   return buf;
 }
 
-template <size_t N>
-void mixField(uint64_t* h, const char (&field)[N]) {
-  const size_t n = strnlen(field, N);
-  cloudlist::mixBytes(h, &n, sizeof n);
-  cloudlist::mixBytes(h, field, n);
-}
-
 template <class T>
 void mixValue(uint64_t* h, const T& v) {
   cloudlist::mixBytes(h, &v, sizeof v);
@@ -96,27 +89,82 @@ void mixValue(uint64_t* h, const T& v) {
 
 constexpr uint64_t kHashBasis = 14695981039346656037ULL;
 
+using cloudlist::RecordPart;
+
+// The record parts recordState reads: every part a list value is written
+// into (the list's own field table), and what the status views and the
+// playback entries take from a record besides. Each part once.
+struct StateParts {
+  std::vector<RecordPart> texts;  // texts and strings
+  std::vector<RecordPart> bytes;  // numbers and flags
+  size_t byteCount = 0;
+  std::vector<std::ptrdiff_t> lines;  // the cache lines they lie in, from a record's start
+  StateParts() {
+    const RecordPart extra[] = {RECORD_PART(sharePermission), RECORD_PART(channelNo),  RECORD_PART(onlineStatus4g),
+                                RECORD_PART(NetWorkMode),     RECORD_PART(remind),     RECORD_PART(comboType),
+                                RECORD_PART(loginHandle),     RECORD_PART(onlineByPush), RECORD_PART(isLifeFree)};
+    std::vector<RecordPart> all;
+    for (int f = 0; f < cloudlist::FieldCount; ++f)
+      for (const RecordPart& p : cloudlist::fieldSpec(F(f)).parts)
+        if (p.kind != RecordPart::None) all.push_back(p);
+    all.insert(all.end(), std::begin(extra), std::end(extra));
+    const auto probe = std::make_unique<ORV_DEV_INFO>();
+    const char* base = reinterpret_cast<const char*>(probe.get());
+    std::vector<std::ptrdiff_t> offsets;
+    for (const RecordPart& p : all) {
+      const std::ptrdiff_t at = p.in(*probe) - base;
+      if (std::find(offsets.begin(), offsets.end(), at) != offsets.end()) continue;
+      offsets.push_back(at);
+      if (p.kind == RecordPart::Bytes) {
+        bytes.push_back(p);
+        byteCount += p.size;
+      } else {
+        texts.push_back(p);
+      }
+      const std::ptrdiff_t size = p.kind == RecordPart::Bytes  ? static_cast<std::ptrdiff_t>(p.size)
+                                  : p.kind == RecordPart::Text ? 1  // mostly the first line
+                                                               : static_cast<std::ptrdiff_t>(sizeof(std::string));
+      for (std::ptrdiff_t line = at / 64; line <= (at + size - 1) / 64; ++line)
+        if (std::find(lines.begin(), lines.end(), line * 64) == lines.end()) lines.push_back(line * 64);
+    }
+  }
+};
+
+const StateParts& stateParts() {
+  static const StateParts parts;
+  return parts;
+}
+
 // A hash of what a list writes into a record and of what the status views
 // and the playback entries take from it: equal hashes, nothing to refresh.
 uint64_t recordState(const ORV_DEV_INFO& d) {
+  const StateParts& parts = stateParts();
   uint64_t h = kHashBasis;
-  mixField(&h, d.key);
-  mixField(&h, d.devId);
-  mixField(&h, d.devSn);
-  mixField(&h, d.user);
-  mixField(&h, d.password);
-  mixField(&h, d.groupName);
-  mixField(&h, d.devName);
-  mixField(&h, d.sharePermission);
-  for (int32_t v : {d.type, d.devType, d.channelNo, d.channelCount, d.devIsOnline, d.onlineStatus4g, d.isBinder,
-                    d.devSubType, d.NetWorkMode, d.remind, d.comboType, d.loginHandle, d.supportPlatform})
-    mixValue(&h, v);
-  for (bool v : {d.onlineByPush, d.isTop, d.isCorrectPassword, d.isBindVersion, d.isLifeFree}) mixValue(&h, v);
-  for (int64_t v : {d.seq, d.groupId, d.lastHeartTime}) mixValue(&h, v);
-  mixValue(&h, d.feature);
-  const size_t n = d.devChannelStates.size();
-  mixValue(&h, n);
-  cloudlist::mixBytes(&h, d.devChannelStates.data(), n);
+  // The numbers and flags side by side, hashed in one run.
+  unsigned char numbers[256];
+  size_t n = 0;
+  for (const RecordPart& p : parts.bytes) {
+    if (n + p.size > sizeof numbers) {
+      cloudlist::mixBytes(&h, numbers, n);
+      n = 0;
+    }
+    std::memcpy(numbers + n, p.in(d), p.size);
+    n += p.size;
+  }
+  cloudlist::mixBytes(&h, numbers, n);
+  for (const RecordPart& p : parts.texts) {
+    const char* at = p.in(d);
+    size_t size;
+    if (p.kind == RecordPart::Text) {
+      size = strnlen(at, p.size);
+    } else {
+      const std::string& s = *reinterpret_cast<const std::string*>(at);
+      at = s.data();
+      size = s.size();
+    }
+    cloudlist::mixBytes(&h, &size, sizeof size);
+    cloudlist::mixBytes(&h, at, size);
+  }
   return h;
 }
 
@@ -138,30 +186,13 @@ uint64_t listSeed(bool nameSync) {
   return h;
 }
 
-// The parts of a record recordState reads, from its start.
-struct RecordParts {
-  std::vector<std::ptrdiff_t> offsets;
-  RecordParts() {
-    const auto probe = std::make_unique<ORV_DEV_INFO>();
-    const ORV_DEV_INFO& d = *probe;
-    const char* base = reinterpret_cast<const char*>(&d);
-    for (const void* p : {static_cast<const void*>(&d.type), static_cast<const void*>(d.key),
-                          static_cast<const void*>(d.devId), static_cast<const void*>(d.user),
-                          static_cast<const void*>(d.groupName), static_cast<const void*>(d.devName),
-                          static_cast<const void*>(&d.NetWorkMode), static_cast<const void*>(&d.devChannelStates),
-                          static_cast<const void*>(&d.devIsOnline), static_cast<const void*>(d.sharePermission),
-                          static_cast<const void*>(&d.remind)})
-      offsets.push_back(static_cast<const char*>(p) - base);
-  }
-};
-
-// Asks the cache for a record a few devices ahead of the walk (a hint only:
-// the memory is never read through this address).
+// Asks the cache for the parts recordState reads of a record a few devices
+// ahead of the walk (a hint only: the memory is never read through this
+// address).
 void fetchAhead(const void* address) {
-  static const RecordParts parts;
   if (!address) return;
   const char* base = static_cast<const char*>(address);
-  for (std::ptrdiff_t o : parts.offsets) __builtin_prefetch(base + o);
+  for (std::ptrdiff_t o : stateParts().lines) __builtin_prefetch(base + o);
 }
 
 bool sameRecord(const std::weak_ptr<ORV_DEV_INFO>& noted, const DevInfoPtr& dev) {
@@ -216,7 +247,10 @@ void MainWindow::settleCloudListApplied(uint32_t pass) {
   m_cloudListSorted = v.size();
 }
 
-ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) { return createCloudDevInfo(Entry::fromObject(o)); }
+ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) {
+  std::vector<QString> texts;
+  return createCloudDevInfo(Entry::fromObject(o, &texts));
+}
 
 ORV_DEV_INFO* MainWindow::createCloudDevInfo(const Entry& o) {
   auto* dev = new ORV_DEV_INFO();
@@ -297,9 +331,10 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   const QByteArray text = (answer && answer->data)
                               ? QByteArray::fromRawData(answer->data, static_cast<int>(std::strlen(answer->data)))
                               : m_pendingCloudDevList.toUtf8();
-  std::vector<Entry> list;
+  cloudlist::List read;
   // A text that is not a list is no list: the devices we know stay as they are.
-  if (!cloudlist::read(text, &list)) return;
+  if (!cloudlist::read(text, &read)) return;
+  const std::vector<Entry>& list = read.entries;
   DeviceRegistry* reg = registry();
   if (!reg) return;
   const std::vector<std::string> known = Global::getInstance()->deviceIds(true);

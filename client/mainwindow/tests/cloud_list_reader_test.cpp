@@ -15,11 +15,11 @@ using cloudlist::Entry;
 using cloudlist::Field;
 
 // Qt's reading: the verdict and the entries.
-bool qtRead(const QByteArray& text, std::vector<Entry>* out) {
+bool qtRead(const QByteArray& text, cloudlist::List* out) {
   QJsonParseError err{};
   const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
   if (err.error != QJsonParseError::NoError || !doc.isArray()) return false;
-  for (const QJsonValue& v : doc.array()) out->push_back(Entry::fromObject(v.toObject()));
+  for (const QJsonValue& v : doc.array()) out->entries.push_back(Entry::fromObject(v.toObject(), &out->texts));
   return true;
 }
 
@@ -82,11 +82,26 @@ TEST(CloudListReader, ReadsEveryTextAsQtDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<Entry> fast, got, want;
+    std::vector<Entry> fast;
+    cloudlist::List got, want;
     EXPECT_EQ(cloudlist::readPlain(c.text, &fast), c.fast);
     const bool ok = cloudlist::read(c.text, &got);
     EXPECT_EQ(ok, qtRead(c.text, &want));
-    if (ok) expectSameEntries(got, want);
+    if (ok) expectSameEntries(got.entries, want.entries);
+  }
+}
+
+// Each key of the field table is read into its own field, and into no other.
+TEST(CloudListReader, EachKeyOfTheTableLandsInItsOwnField) {
+  for (int f = 0; f < cloudlist::FieldCount; ++f) {
+    const char* name = cloudlist::fieldSpec(Field(f)).name;
+    SCOPED_TRACE(name);
+    ASSERT_STREQ(name, cloudlist::fieldName(Field(f)));
+    const QByteArray text = "[{\"" + QByteArray(name) + "\":" + QByteArray::number(f + 1) + "}]";
+    cloudlist::List got;
+    ASSERT_TRUE(cloudlist::read(text, &got));
+    ASSERT_EQ(got.entries.size(), 1u);
+    for (int g = 0; g < cloudlist::FieldCount; ++g) EXPECT_EQ(got.entries[0].value(Field(g)).toInt(), g == f ? f + 1 : 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
 #include "ostradb/cms_db.h"
+#include "../src/cloud_list_reader.h"
 
 namespace {
 
@@ -243,6 +244,70 @@ TEST_F(CloudList, AnUnchangedDeviceIsLeftAloneAndAChangedOneRefreshedOnce) {
   apply(first);
   EXPECT_EQ(shownState(reg_, "1003"), back);
   EXPECT_TRUE(log_.calls.filter("1001").isEmpty());
+}
+
+// Every record part that the list's field table names for a key: changed
+// behind the list's back, it makes the same list apply the device again
+// (a part the check left out would keep the changed value on a plain
+// camera whose entry did not change).
+TEST_F(CloudList, EveryPartAListWritesIsCheckedBeforeADeviceIsLeftAlone) {
+  QJsonObject cam = device(1001, "Cam", 7, "Home");
+  cam["seq"] = 3;
+  cam["isTop"] = 1;
+  cam["isBinder"] = 1;
+  cam["supportPlatform"] = 2;
+  cam["devLoginUser"] = "admin";
+  cam["devLoginPassword"] = "secret";
+  cam["feature"] = 4;
+  cam["lastHeartTime"] = 1700000000;
+  cam["devSubType"] = 1;
+  cam["isBindVersion"] = 1;
+  cam["devChannelCount"] = 0;
+  cam["devChannelStates"] = "1";
+  const QJsonArray list{cam};
+  for (int f = 0; f < cloudlist::FieldCount; ++f) {
+    const cloudlist::FieldSpec& spec = cloudlist::fieldSpec(cloudlist::Field(f));
+    ASSERT_NE(spec.parts[0].kind, cloudlist::RecordPart::None) << spec.name << " is written into no part";
+    for (const cloudlist::RecordPart& part : spec.parts) {
+      if (part.kind == cloudlist::RecordPart::None) continue;
+      SCOPED_TRACE(std::string(spec.name) + " part " + std::to_string(&part - spec.parts));
+      apply({});
+      apply(list);
+      DevInfoPtr d = reg_->devInfo("1001");
+      ASSERT_NE(d, nullptr);
+      log_.calls.clear();
+      apply(list);
+      ASSERT_TRUE(log_.calls.filter("1001").isEmpty()) << "an unchanged camera is left alone";
+
+      // The part changed in place, as another path of the client could.
+      char* at = part.address(*d);
+      std::string saved;
+      if (part.kind == cloudlist::RecordPart::String) {
+        std::string& s = *reinterpret_cast<std::string*>(at);
+        saved = s;
+        s += 'x';
+      } else {
+        const size_t size = part.kind == cloudlist::RecordPart::Text ? 2 : part.size;
+        saved.assign(at, size);
+        if (part.kind == cloudlist::RecordPart::Text) {
+          at[0] = at[0] == 'Z' ? 'Y' : 'Z';
+          at[1] = '\0';
+        } else {
+          at[0] ^= 1;
+        }
+      }
+      log_.calls.clear();
+      apply(list);
+      // The views name a record by its key, which may be the changed part.
+      const QString key = QString::fromUtf8(fieldBytes(d->key));
+      EXPECT_FALSE(log_.calls.filter("1001").isEmpty() && log_.calls.filter(":" + key).isEmpty())
+          << "the camera is applied again";
+      if (part.kind == cloudlist::RecordPart::String)
+        *reinterpret_cast<std::string*>(at) = saved;
+      else
+        std::memcpy(at, saved.data(), saved.size());
+    }
+  }
 }
 
 // With the names following the devices' titles the cloud's names are the
