@@ -3,6 +3,7 @@
 // 3810, which update the search table and the search records.
 #include <QDebug>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -113,7 +114,10 @@ void MainChannelManageWidget::batchModifyIP(QString startAddress, QString netmas
   }
   // Nothing left to change: no request.
   if (changes.isEmpty()) return;
-  sendBatchModifyIP(changes.constData(), changes.size());
+  QPointer<MainChannelManageWidget> self(this);
+  afterPause([self, changes]() {
+    if (self) self->sendBatchModifyIP(changes.constData(), changes.size());
+  });
 }
 
 int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* changes, int count) {
@@ -126,7 +130,8 @@ int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* change
     writeLog(0, "NVRChannelBatchModifyIP is xmlbody=%s", shown.constData());
     if (rc != 0) result = rc;
   }
-  pause(100);
+  // The NVR is given a moment to carry it out before the next change.
+  startPause(100);
   return result;
 }
 

@@ -10,18 +10,36 @@
 
 void MainChannelManageWidget::listenForAnswers() {
   m_answers.reset();
-  // Waits for another NVR's answers end here: their answers cannot come.
-  while (!m_pendingSaves.empty()) {
-    delete m_pendingSaves.front().deadline;
-    m_pendingSaves.pop_front();
-  }
   if (!m_device) return;
   m_answers = AnswerRouter::instance().subscribe(m_device, {501, 2550, 3801, 3803, 3804, 3809, 3810, 3811},
                                                  [this](const DeviceAnswer& a) { onRoutedAnswer(a); });
 }
 
+void MainChannelManageWidget::giveUpSaves() {
+  // Their functions may send again: those waits are the next NVR's.
+  std::list<NvrAnswerWatch*> ending;
+  ending.swap(m_saveWatches);
+  for (NvrAnswerWatch* w : ending) {
+    w->giveUp();
+    w->deleteLater();
+  }
+}
+
+void MainChannelManageWidget::dropEndedWatches() {
+  for (auto it = m_saveWatches.begin(); it != m_saveWatches.end();) {
+    if ((*it)->pending()) {
+      ++it;
+      continue;
+    }
+    (*it)->deleteLater();  // it may be the one whose function runs now
+    it = m_saveWatches.erase(it);
+  }
+}
+
 void MainChannelManageWidget::onRoutedAnswer(const DeviceAnswer& a) {
   if (!m_device) return;
+  // Only the dialog's NVR: an answer of one it left is no answer to it.
+  if (!a.device.isEmpty() && a.device != AnswerRouter::deviceKey(m_device)) return;
   // A cloud answer's text is read from its element on, as the NVR sent it.
   auto text = [&a](const char* marker) { return a.cloud ? answerFrom(a, marker) : a.text; };
   switch (a.code) {
@@ -67,49 +85,31 @@ int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& tex
   }
   if (rc != 0 || texts.isEmpty()) return texts.isEmpty() ? -1 : rc;
   if (m_lblSaveStatus) m_lblSaveStatus->clear();
-  PendingSave p;
-  p.code = code;
-  p.answersLeft = texts.size();
-  p.done = std::move(done);
-  p.deadline = new QTimer(this);
-  p.deadline->setSingleShot(true);
-  m_pendingSaves.push_back(std::move(p));
-  auto it = std::prev(m_pendingSaves.end());
-  QTimer* timer = it->deadline;
-  connect(timer, &QTimer::timeout, this, [this, timer]() {
-    for (auto i = m_pendingSaves.begin(); i != m_pendingSaves.end(); ++i)
-      if (i->deadline == timer) return finishSave(i, NvrAnswerWatch::kNoAnswer);
-  });
-  timer->start(NvrAnswerWatch::deadline());
+  dropEndedWatches();
+  auto* watch = new NvrAnswerWatch(this);
+  m_saveWatches.push_back(watch);
+  // One answer is due for each request; the first refusal, the last answer
+  // or the deadline judges the save.
+  watch->start(
+      code,
+      [this, code, done](int result) {
+        if (result != 0) showSaveFailure(code, result);
+        if (done) done(result);
+      },
+      texts.size());
   return 0;
 }
 
 void MainChannelManageWidget::takeSaveAnswer(int code, int result) {
   // The oldest wait for this code takes the answer (the NVR answers in order).
-  for (auto it = m_pendingSaves.begin(); it != m_pendingSaves.end(); ++it) {
-    if (it->code != code) continue;
-    if (--it->answersLeft <= 0) return finishSave(it, result < 0 ? result : 0);
-    if (result < 0 && it->done) {
-      // Judged at the first refusal; the wait stays, without its function,
-      // to take the answers still due for its other requests (they must not
-      // be counted for a later save of the same code).
-      std::function<void(int)> done = std::move(it->done);
-      it->done = nullptr;
-      showSaveFailure(code, result);
-      done(result);
+  NvrAnswerWatch* taker = nullptr;
+  for (NvrAnswerWatch* w : m_saveWatches)
+    if (w->pending() && w->code() == code) {
+      taker = w;
+      break;
     }
-    return;
-  }
-}
-
-void MainChannelManageWidget::finishSave(std::list<PendingSave>::iterator it, int result) {
-  std::function<void(int)> done = std::move(it->done);
-  const int code = it->code;
-  it->deadline->deleteLater();
-  m_pendingSaves.erase(it);
-  if (!done) return;  // already judged at a refusal
-  if (result != 0) showSaveFailure(code, result);
-  done(result);
+  if (taker) taker->take(code, result < 0 ? result : 0);
+  dropEndedWatches();
 }
 
 void MainChannelManageWidget::showSaveFailure(int code, int result) {

@@ -234,13 +234,17 @@ void MainChannelManageWidget::onDelBtnClicked() {
   // The channel is known now: the table may be refilled before the answer.
   const int channelId = channelIdAt(row);
   QPointer<MainChannelManageWidget> self(this);
-  if (sendDeleteChannels(&row, 1, [self, address, channelId](int result) {
-        if (!self || result != 0) return;
-        self->restoreSearchedDevice(address);
-        self->stopChannelPreview(channelId);
-      }) != 0)
-    return;
-  pause(500);
+  afterPause([self, row, address, channelId]() {
+    if (!self) return;
+    if (self->sendDeleteChannels(&row, 1, [self, address, channelId](int result) {
+          if (!self || result != 0) return;
+          self->restoreSearchedDevice(address);
+          self->stopChannelPreview(channelId);
+        }) != 0)
+      return;
+    // The NVR is given a moment to carry it out before the next one.
+    self->startPause(500);
+  });
 }
 
 void MainChannelManageWidget::onDelDevBtnClicked() {
@@ -255,14 +259,18 @@ void MainChannelManageWidget::onDelDevBtnClicked() {
     channelIds.append(channelIdAt(r));
     addresses.append(m_AddDevTableWidget->item(r, 1)->text());
   }
-  static const int none = 0;
   QPointer<MainChannelManageWidget> self(this);
-  sendDeleteChannels(rows.isEmpty() ? &none : rows.constData(), rows.size(), [self, channelIds, addresses](int result) {
-    if (!self || result != 0) return;
-    for (int i = 0; i < channelIds.size(); ++i) {
-      self->restoreSearchedDevice(addresses.at(i));
-      self->stopChannelPreview(channelIds.at(i));
-    }
+  afterPause([self, rows, channelIds, addresses]() {
+    if (!self) return;
+    static const int none = 0;
+    self->sendDeleteChannels(rows.isEmpty() ? &none : rows.constData(), rows.size(),
+                             [self, channelIds, addresses](int result) {
+                               if (!self || result != 0) return;
+                               for (int i = 0; i < channelIds.size(); ++i) {
+                                 self->restoreSearchedDevice(addresses.at(i));
+                                 self->stopChannelPreview(channelIds.at(i));
+                               }
+                             });
   });
 }
 

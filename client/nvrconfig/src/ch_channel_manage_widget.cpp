@@ -18,7 +18,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,8 +36,8 @@
 #include "remotecfg/remote_cfg_request.h"
 
 namespace {
-std::function<void(int)>& pauseHook() {
-  static std::function<void(int)> f;
+std::function<int(int)>& pauseLength() {
+  static std::function<int(int)> f;
   return f;
 }
 DeviceRegistry*& registryOverride() {
@@ -63,15 +62,31 @@ const int kChannelShares[6] = {70, 120, 60, 300, 130, 50};
 const int kSearchShares[4] = {120, 60, 320, 230};
 }  // namespace
 
-void MainChannelManageWidget::setPause(std::function<void(int)> pause) { pauseHook() = std::move(pause); }
+void MainChannelManageWidget::setPauseLength(std::function<int(int)> length) { pauseLength() = std::move(length); }
 void MainChannelManageWidget::setRegistry(DeviceRegistry* registry) { registryOverride() = registry; }
 void MainChannelManageWidget::setScreenReader(ScreenReader reader) { screenReader() = std::move(reader); }
 
-void MainChannelManageWidget::pause(int ms) {
-  if (pauseHook())
-    pauseHook()(ms);
-  else
-    QThread::msleep(static_cast<unsigned long>(ms));
+void MainChannelManageWidget::afterPause(std::function<void()> send) {
+  if (!send) return;
+  if (m_pauseTimer->isActive() || !m_heldSends.empty()) {
+    m_heldSends.push_back(std::move(send));
+    return;
+  }
+  send();
+}
+
+void MainChannelManageWidget::startPause(int ms) {
+  const int length = pauseLength() ? pauseLength()(ms) : ms;
+  if (length > 0) m_pauseTimer->start(length);
+}
+
+void MainChannelManageWidget::onPauseEnded() {
+  // A held send may start the next pause: the rest wait for it.
+  while (!m_heldSends.empty() && !m_pauseTimer->isActive()) {
+    std::function<void()> send = std::move(m_heldSends.front());
+    m_heldSends.pop_front();
+    send();
+  }
 }
 
 DeviceRegistry* MainChannelManageWidget::registry() const {
@@ -132,6 +147,9 @@ MainChannelManageWidget::MainChannelManageWidget(QWidget* parent, ChannelManageH
   connect(m_searchFinishTimer, SIGNAL(timeout()), this, SLOT(OnCheckDevSearchRecvFinshTimer()));
   m_channelListTimer = new QTimer(this);
   connect(m_channelListTimer, SIGNAL(timeout()), this, SLOT(OnGetNVRListTimer()));
+  m_pauseTimer = new QTimer(this);
+  m_pauseTimer->setSingleShot(true);
+  connect(m_pauseTimer, &QTimer::timeout, this, [this] { onPauseEnded(); });
 
   m_modifyIPDlg = new ChannelModifyIPDlg(this);
   m_modifyAllIPDlg = new ChannelModifyAllIPDlg(this);
@@ -152,6 +170,8 @@ MainChannelManageWidget::MainChannelManageWidget(QWidget* parent, ChannelManageH
 
 MainChannelManageWidget::~MainChannelManageWidget() {
   m_channelListTimer->stop();
+  m_pauseTimer->stop();
+  m_heldSends.clear();
   m_searchTimer->stop();
   m_searchFinishTimer->stop();
   m_SearchDevTableView->setModel(nullptr);
@@ -238,6 +258,13 @@ void MainChannelManageWidget::setupUi() {
 }
 
 int MainChannelManageWidget::setDevice(ORV_DEV_INFO* device) {
+  if (device != m_device && AnswerRouter::deviceKey(device) != AnswerRouter::deviceKey(m_device)) {
+    // Another NVR: what was asked of the one left ends here, before the
+    // dialog names the new one (the sends held for the pause were for it).
+    m_pauseTimer->stop();
+    m_heldSends.clear();
+    giveUpSaves();
+  }
   m_device = device;
   listenForAnswers();
   if (m_lblSaveStatus) m_lblSaveStatus->clear();

@@ -20,27 +20,43 @@ void NvrAnswerWatch::setDeadline(int ms) { g_deadlineMs = ms > 0 ? ms : 0; }
 
 int NvrAnswerWatch::deadline() { return g_deadlineMs > 0 ? g_deadlineMs : kDefaultDeadlineMs; }
 
-void NvrAnswerWatch::start(int code, std::function<void(int)> done) {
+void NvrAnswerWatch::start(int code, std::function<void(int)> done, int answers) {
   m_code = code;
+  m_answersLeft = answers > 0 ? answers : 1;
   m_done = std::move(done);
   m_timer.start(deadline());
 }
 
 bool NvrAnswerWatch::take(int code, int result) {
   if (!m_code || code != m_code) return false;
-  finish(result);
+  if (--m_answersLeft <= 0) {
+    finish(result);
+    return true;
+  }
+  if (result < 0 && m_done) {
+    // Judged now; the answers still due are taken without a function.
+    std::function<void(int)> done = std::move(m_done);
+    m_done = nullptr;
+    done(result);
+  }
   return true;
 }
 
 void NvrAnswerWatch::cancel() {
   m_timer.stop();
   m_code = 0;
+  m_answersLeft = 0;
   m_done = nullptr;
+}
+
+void NvrAnswerWatch::giveUp() {
+  if (m_code) finish(kNoAnswer);
 }
 
 void NvrAnswerWatch::finish(int result) {
   m_timer.stop();
   m_code = 0;
+  m_answersLeft = 0;
   // The function may start the next watch.
   std::function<void(int)> done = std::move(m_done);
   m_done = nullptr;

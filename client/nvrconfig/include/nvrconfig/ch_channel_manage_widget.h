@@ -15,7 +15,14 @@
 // deletion (the camera back in the search table, its pane stopped) and an
 // edit (the searched camera's new login) happens only once the NVR took it;
 // a refusal or no answer in time is told in the dialog's status line, and
-// cameras picked for a refused binding can be picked again.
+// cameras picked for a refused binding can be picked again. Taking another
+// NVR ends every wait of the one left as unanswered (what it held is let
+// go; its outcome is not shown for the new NVR).
+//
+// A deletion by a row's button, and a batch address change, are followed by
+// a short pause (500 ms, 100 ms) in which the NVR carries them out: the
+// deletions and batch changes asked for meanwhile are sent when it ends,
+// in order. The GUI keeps running through it.
 //
 // The video grid creates the one instance and keeps it; it reaches the grid
 // through ChannelManageHost (stopping a pane, the remote-dialog flag, the NVR
@@ -25,6 +32,7 @@
 #include <QRect>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <list>
 
@@ -38,6 +46,7 @@ class ChannelModifyAllIPDlg;
 class ChannelModifyIPDlg;
 class DeviceRegistry;
 class EditChannelNameDlg;
+class NvrAnswerWatch;
 class QCheckBox;
 class QHBoxLayout;
 class QGridLayout;
@@ -124,6 +133,7 @@ class MainChannelManageWidget : public DropShadowWidget {
   QTimer* searchTimer() const { return m_searchTimer; }
   QTimer* searchFinishTimer() const { return m_searchFinishTimer; }
   QTimer* channelListTimer() const { return m_channelListTimer; }
+  QTimer* pauseTimer() const { return m_pauseTimer; }  // runs while sends are held
   QCheckBox* searchHeaderCheckBox() const { return m_searchHeaderCheckBox; }
   QCheckBox* channelHeaderCheckBox() const { return m_channelHeaderCheckBox; }
   QStandardItemModel* searchModel() const { return m_searchModel; }
@@ -131,8 +141,9 @@ class MainChannelManageWidget : public DropShadowWidget {
   // The record a channel row holds (null for a free row).
   ChannelDevInfo* channelRecord(int row) const;
 
-  // Tests replace the GUI thread's pauses, the registry and the screen under the cursor.
-  static void setPause(std::function<void(int ms)> pause);
+  // Tests replace the pauses' lengths (length maps the one asked for to the
+  // one run; 0 or less: no pause), the registry and the screen under the cursor.
+  static void setPauseLength(std::function<int(int ms)> length);
   static void setRegistry(DeviceRegistry* registry);
   using ScreenReader = std::function<void(QRect* full, QRect* available)>;
   static void setScreenReader(ScreenReader reader);
@@ -203,19 +214,18 @@ class MainChannelManageWidget : public DropShadowWidget {
   int channelIdAt(int row) const;  // -1: no channel record at the row
   void stopChannelPreview(int channelId);
   DeviceRegistry* registry() const;
-  static void pause(int ms);
+  // Runs send now, or when the pause running ends (after those held before it).
+  void afterPause(std::function<void()> send);
+  // Holds the sends asked for during the next ms.
+  void startPause(int ms);
+  void onPauseEnded();
   // ch_channel_answers.cpp
-  // A binding or deletion waiting for the NVR's answers (one per request).
-  struct PendingSave {
-    int code = 0;
-    int answersLeft = 0;
-    std::function<void(int)> done;
-    QTimer* deadline = nullptr;
-  };
   void listenForAnswers();
+  // Every binding and deletion still waiting ends as unanswered.
+  void giveUpSaves();
+  void dropEndedWatches();
   int sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done);
   void takeSaveAnswer(int code, int result);
-  void finishSave(std::list<PendingSave>::iterator it, int result);
   void showSaveFailure(int code, int result);
 
   ChannelManageHost* m_videoGrid = nullptr;
@@ -238,5 +248,9 @@ class MainChannelManageWidget : public DropShadowWidget {
   int m_addressSortOrder = 1;
   int m_columnSortOrder = 1;
   AnswerSubscription m_answers;  // of m_device
-  std::list<PendingSave> m_pendingSaves;
+  // The bindings and deletions waiting for the NVR's answers, oldest first
+  // (the NVR answers in order); children of the dialog.
+  std::list<NvrAnswerWatch*> m_saveWatches;
+  QTimer* m_pauseTimer = nullptr;
+  std::deque<std::function<void()>> m_heldSends;  // until the pause ends
 };

@@ -7,8 +7,14 @@
 // the window hands the page every answer of its NVR with its result (see
 // NvrConfigPage::onNvrResult), and the page passes them to take(). The
 // watch's function runs exactly once: with the NVR's result, or with
-// kNoAnswer when no answer came before the deadline. A cancelled watch (the
-// window took another NVR) runs nothing.
+// kNoAnswer when no answer came before the deadline (or the watch was given
+// up). A cancelled watch runs nothing.
+//
+// A save sent as several requests of one code is one watch counting the
+// answers due: its function runs at the first refusal, or with 0 once every
+// answer came; after a refusal the watch stays pending, running nothing, to
+// take the answers still due for its other requests (they are no later
+// save's), until the last of them or the deadline.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,15 +31,22 @@ class NvrAnswerWatch : public QObject {
   explicit NvrAnswerWatch(QObject* parent = nullptr);
   ~NvrAnswerWatch() override;
 
-  // Watches for the answer to command code `code` (low 24 bits of the packed
-  // code). A watch still running is dropped without running its function.
-  void start(int code, std::function<void(int result)> done);
+  // Watches for the answers to `answers` requests (at least one) of command
+  // code `code` (low 24 bits of the packed code). A watch still running is
+  // dropped without running its function.
+  void start(int code, std::function<void(int result)> done, int answers = 1);
   bool pending() const { return m_code != 0; }
   int code() const { return m_code; }
-  // An answer of the window's NVR; true when it was the one watched for (its
-  // function has then run).
+  // Answers still due (0 when not pending).
+  int answersLeft() const { return m_code ? m_answersLeft : 0; }
+  // An answer of the window's NVR; true when it was one watched for (the
+  // function has run when it was the last one due or the first refusal).
   bool take(int code, int result);
+  // Ends the watch without running its function.
   void cancel();
+  // Ends the watch as unanswered: its function, when it has not run yet,
+  // runs with kNoAnswer (its NVR was left: no answer of it can come here).
+  void giveUp();
 
   // The time an NVR has to answer, 15 s; tests may shorten it (0: default).
   static void setDeadline(int ms);
@@ -44,6 +57,7 @@ class NvrAnswerWatch : public QObject {
 
   QTimer m_timer;
   int m_code = 0;
+  int m_answersLeft = 0;
   std::function<void(int)> m_done;
 };
 

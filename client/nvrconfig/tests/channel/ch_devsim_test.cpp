@@ -40,7 +40,7 @@ class ChannelDevsim : public ::testing::Test {
     RemoteCfgRequest::resetSdk();
     oltest::Recorder::instance().install();
     oltest::Recorder::instance().clear();
-    MainChannelManageWidget::setPause([](int) {});
+    MainChannelManageWidget::setPauseLength([](int) { return 0; });
     MainChannelManageWidget::setRegistry(&registry);
     handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRCH"), "admin", "pw-ch", 0, "", -1);
     ASSERT_GT(handle, 0);
@@ -56,7 +56,7 @@ class ChannelDevsim : public ::testing::Test {
   void TearDown() override {
     widget.reset();
     OL_Loc_Logout(handle);
-    MainChannelManageWidget::setPause(nullptr);
+    MainChannelManageWidget::setPauseLength(nullptr);
     MainChannelManageWidget::setRegistry(nullptr);
   }
   // Hands the NVR's answers to the dialog as the answer router does.

@@ -433,7 +433,6 @@ TEST_F(ManageTest, RowButtonDeletesItsChannelAndPutsTheCameraBack) {
   EXPECT_EQ(searchColumn(), QStringList{"192.168.1.20"});
   EXPECT_EQ(widget->searchRecords().first()->addState, SEARCH_RESTORED);
   EXPECT_EQ(grid.stopped, std::vector<ORV_DEV_INFO*>{channelRecord.get()});
-  EXPECT_EQ(pauses, std::vector<int>{500});
   EXPECT_EQ(widget->addressSortOrder(), 2);
   // The NVR still lists it bound once: the row survives that answer, not the next.
   answerChannels({{3, "192.168.1.20"}});
@@ -563,6 +562,121 @@ TEST_F(ManageTest, TheAnswersDueForARefusedSaveAreNotALaterSaves) {
   answer(3811, -7);  // the later save's own answer
   EXPECT_EQ(later, -7);
   EXPECT_EQ(first, std::vector<int>{-5});
+}
+
+// A row deletion is followed by a pause for the NVR: the deletions and batch
+// changes asked for meanwhile are sent when it ends, in order, and the GUI
+// runs through it (no sleep on its thread).
+TEST_F(ManageTest, TheSendsAskedForDuringAPauseGoOutWhenItEnds) {
+  pauseRun = 60000;  // ended by the test, never by the clock
+  open();
+  widget->show();
+  search({searchAnswer("192.168.1.64"), searchAnswer("192.168.1.65")});
+  answerChannels({{2, "192.168.1.20"}, {3, "192.168.1.21"}});
+  auto rowButton = [&](int row) { return widget->m_AddDevTableWidget->cellWidget(row, 5)->findChild<QPushButton*>(); };
+  ASSERT_NE(rowButton(1), nullptr);
+  ASSERT_NE(rowButton(2), nullptr);
+  rowButton(1)->click();
+  ASSERT_EQ(sdk.of(3811).size(), 1u);
+  EXPECT_EQ(pauses, std::vector<int>{500});
+  ASSERT_TRUE(widget->pauseTimer()->isActive());
+  // Asked for during the pause: held.
+  rowButton(2)->click();
+  widget->m_AddDevTableWidget->item(1, 0)->setCheckState(Qt::Checked);
+  widget->onDelDevBtnClicked();
+  check(0);
+  widget->batchModifyIP("192.168.1.200", "255.255.255.0", "192.168.1.1");
+  EXPECT_EQ(sdk.of(3811).size(), 1u);
+  EXPECT_TRUE(sdk.of(3810).empty());
+  // The event loop runs meanwhile, and the held sends stay held.
+  bool ran = false;
+  size_t sentWhenRan = 0;
+  QTimer::singleShot(0, widget.get(), [&] {
+    ran = true;
+    sentWhenRan = sdk.of(3811).size();
+  });
+  ASSERT_TRUE(waitUntil([&] { return ran; }, 5000));
+  EXPECT_EQ(sentWhenRan, 1u);
+  EXPECT_EQ(sdk.of(3811).size(), 1u);
+  // The pause ends: the row deletion goes out and starts the next pause,
+  // which holds the rest.
+  widget->pauseTimer()->start(0);
+  ASSERT_TRUE(waitUntil([&] { return sdk.of(3811).size() == 2u; }, 5000));
+  EXPECT_EQ(sdk.of(3811)[1].text, "<ChannelInfo\nChannelId=\"2\"\n/>\n");
+  EXPECT_EQ(pauses, (std::vector<int>{500, 500}));
+  EXPECT_TRUE(widget->pauseTimer()->isActive());
+  EXPECT_TRUE(sdk.of(3810).empty());
+  // The "Delete" button's deletion asks for no pause; the batch change
+  // after it does.
+  widget->pauseTimer()->start(0);
+  ASSERT_TRUE(waitUntil([&] { return sdk.of(3810).size() == 1u; }, 5000));
+  ASSERT_EQ(sdk.of(3811).size(), 3u);
+  EXPECT_EQ(sdk.of(3811)[2].text, "<ChannelInfo\nChannelId=\"1\"\n/>\n");
+  EXPECT_NE(sdk.of(3810)[0].text.find("IPAddressNew=\"192.168.1.200\""), std::string::npos);
+  EXPECT_EQ(pauses, (std::vector<int>{500, 500, 100}));
+  // Each deletion is judged by its own answer, in order.
+  answer(3811, 0);
+  answer(3811, -5);
+  EXPECT_EQ(widget->m_lblSaveStatus->text(), "The NVR did not delete the channel. It answered with error -5.");
+}
+
+// Taking another NVR ends every wait of the one left as unanswered: a
+// camera picked for a binding can be picked again, nothing is told for the
+// new NVR, the sends held for a pause are not sent to it, and a late answer
+// of the NVR left judges none of the new one's waits. The same NVR opened
+// again keeps its waits.
+TEST_F(ManageTest, AnotherNvrEndsTheWaitsOfTheOneLeft) {
+  pauseRun = 60000;
+  open();
+  search({searchAnswer("192.168.1.64")});
+  answerChannels({{3, "192.168.1.50"}});
+  check(0);
+  widget->onAddDevBtnClicked();
+  ASSERT_EQ(sdk.of(3804).size(), 1u);
+  ASSERT_EQ(widget->searchRecords().first()->addState, SEARCH_PICKED);
+  std::vector<int> deleted;
+  const int channel = 6;
+  ASSERT_EQ(widget->sendDeleteChannels(&channel, 1, [&](int r) { deleted.push_back(r); }), 0);
+  // The same NVR opened again: its answers still judge its waits.
+  widget->setDevice(&nvr);
+  answer(3811, -5);
+  EXPECT_EQ(deleted, std::vector<int>{-5});
+  ASSERT_EQ(widget->sendDeleteChannels(&channel, 1, [&](int r) { deleted.push_back(r); }), 0);
+  // A row deletion starts a pause that holds the next one.
+  widget->show();
+  auto* rowButton = widget->m_AddDevTableWidget->cellWidget(2, 5)->findChild<QPushButton*>();
+  ASSERT_NE(rowButton, nullptr);
+  rowButton->click();
+  rowButton->click();
+  const size_t deletionsSent = sdk.of(3811).size();
+
+  ORV_DEV_INFO other;
+  other.type = DEV_KIND_LOCAL_NVR;
+  other.loginHandle = 8;
+  other.channelCount = 8;
+  setKey(&other, "192.168.1.31");
+  widget->setDevice(&other);
+  EXPECT_EQ(deleted, (std::vector<int>{-5, NvrAnswerWatch::kNoAnswer}));
+  EXPECT_EQ(widget->searchRecords().first()->addState, SEARCH_FREE);
+  EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty());
+  EXPECT_FALSE(widget->pauseTimer()->isActive());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sdk.of(3811).size(), deletionsSent) << "a held deletion of the NVR left went out";
+
+  // The new NVR's binding of the camera freed.
+  std::vector<int> bound;
+  ChannelDevInfo record;
+  std::memset(&record, 0, sizeof record);
+  chCopyText(record.ipAddress, "192.168.1.64");
+  ASSERT_EQ(widget->sendChannelInfo(&record, 1, [&](int r) { bound.push_back(r); }), 0);
+  // Late answers of the NVR left, by the router and handed over directly.
+  AnswerRouter::instance().deliver(answerOf(nvr, 3804, 0));
+  widget->onRoutedAnswer(answerOf(nvr, 3804, -3));
+  widget->onRoutedAnswer(answerOf(nvr, 3811, 0));
+  EXPECT_TRUE(bound.empty());
+  AnswerRouter::instance().deliver(answerOf(other, 3804, -7));
+  EXPECT_EQ(bound, std::vector<int>{-7});
+  EXPECT_EQ(deleted, (std::vector<int>{-5, NvrAnswerWatch::kNoAnswer}));
 }
 
 TEST_F(ManageTest, ACameraOfARefusedBindingCanBePickedAgain) {
@@ -758,6 +872,55 @@ TEST_F(ManageTest, AddressAvailability) {
   char out[64];
   EXPECT_EQ(widget->checkIPAvailable(nullptr, "1.1.1.1"), -1);
   EXPECT_EQ(widget->checkIPAvailable(out, nullptr), -1);
+}
+
+// The wait for a save sent as several requests: judged at its first
+// refusal or once every answer came; after a refusal it takes the answers
+// still due without judging again; given up, it ends as unanswered.
+TEST(NvrAnswerWatchTest, ASaveOfSeveralRequestsCountsItsAnswers) {
+  struct Case {
+    const char* name;
+    int answers;
+    std::vector<int> results;  // answers taken in order; kNoAnswer: given up
+    std::vector<int> judged;
+    bool pendingAfter;
+  } cases[] = {
+      {"all taken", 3, {0, 0, 0}, {0}, false},
+      {"one still due", 3, {0, 0}, {}, true},
+      {"refused first, rest still due", 3, {-5, 0}, {-5}, true},
+      {"refused first, rest came", 2, {-5, -6}, {-5}, false},
+      {"refused last", 2, {0, -4}, {-4}, false},
+      {"given up", 2, {0, NvrAnswerWatch::kNoAnswer}, {NvrAnswerWatch::kNoAnswer}, false},
+      {"given up after a refusal", 2, {-5, NvrAnswerWatch::kNoAnswer}, {-5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NvrAnswerWatch w;
+    std::vector<int> judged;
+    w.start(3811, [&](int r) { judged.push_back(r); }, c.answers);
+    EXPECT_FALSE(w.take(3804, 0)) << "another code's answer";
+    for (int r : c.results) {
+      if (r == NvrAnswerWatch::kNoAnswer)
+        w.giveUp();
+      else
+        EXPECT_TRUE(w.take(3811, r));
+    }
+    EXPECT_EQ(judged, c.judged);
+    EXPECT_EQ(w.pending(), c.pendingAfter);
+    EXPECT_FALSE(w.pending() && w.answersLeft() == 0);
+  }
+}
+
+// After a refusal the deadline ends the wait without judging it again.
+TEST(NvrAnswerWatchTest, TheDeadlineEndsARefusedSaveSilently) {
+  NvrAnswerWatch::setDeadline(30);
+  NvrAnswerWatch w;
+  std::vector<int> judged;
+  w.start(3811, [&](int r) { judged.push_back(r); }, 2);
+  w.take(3811, -5);
+  EXPECT_TRUE(waitUntil([&] { return !w.pending(); }, 5000));
+  EXPECT_EQ(judged, std::vector<int>{-5});
+  NvrAnswerWatch::setDeadline(0);
 }
 
 }  // namespace

@@ -90,7 +90,11 @@ class ChannelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sdk.install();
-    MainChannelManageWidget::setPause([this](int ms) { pauses.push_back(ms); });
+    // The pauses asked for are recorded; none runs unless a test lets it.
+    MainChannelManageWidget::setPauseLength([this](int ms) {
+      pauses.push_back(ms);
+      return pauseRun;
+    });
     MainChannelManageWidget::setRegistry(&registry);
     MainChannelManageWidget::setScreenReader([](QRect* full, QRect* available) {
       *full = QRect(0, 0, 1920, 1080);
@@ -104,7 +108,7 @@ class ChannelTest : public ::testing::Test {
   }
   void TearDown() override {
     widget.reset();
-    MainChannelManageWidget::setPause(nullptr);
+    MainChannelManageWidget::setPauseLength(nullptr);
     MainChannelManageWidget::setRegistry(nullptr);
     MainChannelManageWidget::setScreenReader(nullptr);
     RemoteCfgRequest::resetSdk();
@@ -127,14 +131,17 @@ class ChannelTest : public ::testing::Test {
   }
   // The NVR's answer to a command of the dialog, as the answer router hands it over.
   void answer(int code, int result, const QByteArray& text = QByteArray()) {
+    widget->onRoutedAnswer(answerOf(nvr, code, result, text));
+  }
+  static DeviceAnswer answerOf(const ORV_DEV_INFO& from, int code, int result, const QByteArray& text = QByteArray()) {
     DeviceAnswer a;
-    a.device = QString::fromUtf8(nvr.key);
-    a.loginHandle = nvr.loginHandle;
+    a.device = QString::fromUtf8(from.key);
+    a.loginHandle = from.loginHandle;
     a.code = code;
     a.result = result;
     a.packedCode = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
     a.text = text;
-    widget->onRoutedAnswer(a);
+    return a;
   }
   // Every channel row filled: the given ones bound, the rest free.
   void answerChannels(const std::vector<std::pair<int, QString>>& bound) {
@@ -183,7 +190,8 @@ class ChannelTest : public ::testing::Test {
   FakeGrid grid;
   DeviceRegistry registry;
   ORV_DEV_INFO nvr;
-  std::vector<int> pauses;
+  std::vector<int> pauses;  // lengths asked for
+  int pauseRun = 0;         // the length run (0: none)
   std::unique_ptr<MainChannelManageWidget> widget;
 };
 
