@@ -6,7 +6,8 @@
 //     and 64 MiB messages at 0, 1 and 5 % loss, each next to a plain TCP
 //     transfer of the same bytes on the same path (with loss: network
 //     namespaces and nftables, which needs root; without root only the
-//     loss-free loopback figures are printed);
+//     loss-free loopback figures are printed); a figure is timed from the
+//     first send command to the last message's arrival at the receiving host;
 //   - media with 64 streams over the relay and over P2P: frames lost and CPU
 //     time per packet of the receiving and the sending host.
 //
@@ -192,7 +193,24 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   for (int i = 0; i < count; ++i) alice.Send("data " + std::to_string(size));
   if (!PumpUntil(all, [&] { return bob.Count("\"ev\":\"data\"") >= before + count; }, 180000))
     return -1;
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  // Until the last message reached the receiving host (by its own clock, the
+  // same steady clock as ours), as the TCP reference is timed where its bytes
+  // arrive: neither the receiver's check of the bytes nor the way of its line
+  // to us is part of the transfer.
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  for (size_t i = bob.lines.size(); i-- > 0;) {
+    const std::string& l = bob.lines[i];
+    if (l.find("\"ev\":\"data\"") == std::string::npos) continue;
+    const size_t at = l.find("\"us\":");
+    if (at != std::string::npos) {
+      const double from =
+          double(std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch())
+                     .count());
+      const double arrived = (atof(l.c_str() + at + 5) - from) / 1000.0;
+      if (arrived > 0 && arrived <= ms) ms = arrived;
+    }
+    break;
+  }
   if (bob.Has("\"intact\":false")) return -2;
   return count * size * 8.0 / (ms * 1000.0);
 }

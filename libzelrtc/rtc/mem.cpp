@@ -1,6 +1,8 @@
 // The scratch pool.
 #include "mem.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -70,5 +72,19 @@ void mem_free_pool() {
 uint32_t mem_pool_size() { return g_size; }
 uint32_t mem_pool_max() { return g_max; }
 uint32_t mem_pool_threshold() { return g_threshold; }
+
+void mem_advise_large(void* p, size_t size) {
+#ifdef MADV_HUGEPAGE
+  if (!p || size < kLargeBuffer) return;
+  const uintptr_t huge = uintptr_t(2) << 20;
+  const uintptr_t from = (uintptr_t(p) + huge - 1) & ~(huge - 1);
+  const uintptr_t to = (uintptr_t(p) + size) & ~(huge - 1);
+  // Only pages wholly inside the buffer: its neighbours are not touched.
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)size;
+#endif
+}
 
 }  // namespace zelrtc

@@ -2,6 +2,7 @@
 // The process-wide scratch buffer in which the engine thread builds outgoing
 // frames. Engine thread only. The content is not kept between callers.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zelrtc {
@@ -15,5 +16,15 @@ void mem_free_pool();
 uint32_t mem_pool_size();
 uint32_t mem_pool_max();
 uint32_t mem_pool_threshold();
+
+// Buffers of a whole large message (the send queue's entry, the reassembly
+// buffer) are new memory each time: filled in 4 KiB pages, 64 MiB took 16384
+// page faults, about 40 ms of the copy on a busy host. For a buffer of at
+// least kLargeBuffer bytes that is about to be written, the whole 2 MiB pages
+// inside it are asked to be backed by huge pages (one fault per 2 MiB; the
+// kernel falls back to small pages where it has none). Nothing else changes;
+// any thread.
+constexpr size_t kLargeBuffer = 4u << 20;
+void mem_advise_large(void* p, size_t size);
 
 }  // namespace zelrtc

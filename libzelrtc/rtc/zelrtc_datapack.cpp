@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dbg.h"
+#include "mem.h"
 #include "tmr.h"
 
 namespace zelrtc {
@@ -446,6 +447,7 @@ unsigned char* DataUnPack::AllocBuffer(uint32_t size) {
   // Only pieces that arrived are ever read, so the buffer is not cleared.
   unsigned char* b = static_cast<unsigned char*>(malloc(size));
   if (!b) return nullptr;
+  mem_advise_large(b, size);
   free(buffer_);
   buffer_ = b;
   capacity_ = size;

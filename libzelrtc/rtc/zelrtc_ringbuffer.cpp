@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "mem.h"
+
 namespace zelrtc {
 
 struct RingBuffer::Header {
@@ -121,6 +123,7 @@ int RingBuffer::PutImpl(const unsigned char* const* parts, const unsigned int* l
     if (capacity < length || capacity > uint64_t(length) + threshold_) {
       std::vector<uint8_t> fresh;
       fresh.reserve(length);
+      mem_advise_large(fresh.data(), fresh.capacity());
       w->store.swap(fresh);
       memory_ -= unsigned(capacity);
       memory_ += unsigned(w->store.capacity());

@@ -22,7 +22,8 @@
 //     --run-ms MS            give up after MS ms (default 30000)
 //
 // Output, one JSON object a line: {"ev":"event","t":ms,"event":E,"code":C,...},
-// {"ev":"data","t":..,"length":N,"sum":"<fnv64>"} for data messages,
+// {"ev":"data","t":..,"length":N,"us":U,"sum":"<fnv64>"} for data messages (U: the
+// steady clock in microseconds when the message reached the host, before its check),
 // {"ev":"frame","t":..,"stream":S,"index":I,"length":N,"intact":B} for media frames,
 // {"ev":"kind","kind":K,...} for other data callbacks, {"ev":"sent",...},
 // {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
@@ -325,6 +326,10 @@ void on_event(void* h, int event, int code, const unsigned char* data, unsigned 
 
 void on_data(void*, const char* streamId, int kind, const unsigned char* data, unsigned int len,
              void*) {
+  // When the message reached the host, before this tool checks its bytes.
+  const long long arrived = std::chrono::duration_cast<std::chrono::microseconds>(
+                                Clock::now().time_since_epoch())
+                                .count();
   cJSON* o = cJSON_CreateObject();
   if (kind == ZELRTC_DATA_FRAME && streamId && *streamId && g_quietFrames) {
     cJSON_Delete(o);
@@ -341,6 +346,7 @@ void on_data(void*, const char* streamId, int kind, const unsigned char* data, u
   } else if (kind == ZELRTC_DATA_FRAME) {
     cJSON_AddStringToObject(o, "ev", "data");
     cJSON_AddNumberToObject(o, "length", len);
+    cJSON_AddNumberToObject(o, "us", double(arrived));
     cJSON_AddStringToObject(o, "sum", hex64(fnv64(data, len)).c_str());
     const auto want = pattern(len);
     cJSON_AddBoolToObject(o, "intact", want->size() == len && memcmp(want->data(), data, len) == 0);
