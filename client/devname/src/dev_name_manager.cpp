@@ -18,7 +18,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "devname/osd_overlay.h"
-#include "devname/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "devname/title_text.h"
 #include "function/client_types.h"
 #include "function/kalmora_client_function.h"

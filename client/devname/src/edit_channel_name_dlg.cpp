@@ -16,9 +16,9 @@
 #include "core/globals.h"
 #include "core/log_writer.h"
 #include "core/screen_utils.h"
+#include "device/remote_cfg_request.h"
 #include "devname/dev_name_management.h"
 #include "devname/dev_name_manager.h"
-#include "devname/remote_cfg_request.h"
 #include "devname/title_text.h"
 #include "function/kalmora_client_function.h"
 

@@ -17,7 +17,7 @@
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "core/module_signal_ctrl.h"
-#include "devname/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "function/client_types.h"
 #include "testenv/wait_until.h"
 

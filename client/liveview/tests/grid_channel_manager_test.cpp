@@ -13,9 +13,9 @@
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
+#include "device/remote_cfg_request.h"
 #include "grid_test_support.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
-#include "remotecfg/remote_cfg_request.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "ch_text.h"
 #include "core/log_writer.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "core/log_categories.h"
 
 namespace {

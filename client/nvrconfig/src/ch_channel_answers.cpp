@@ -4,9 +4,9 @@
 #include <QTimer>
 
 #include "core/dev_info.h"
+#include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
 #include "nvrconfig/nvr_answer_watch.h"
-#include "remotecfg/remote_cfg_request.h"
 
 void MainChannelManageWidget::listenForAnswers() {
   m_answers.reset();

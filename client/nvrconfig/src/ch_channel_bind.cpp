@@ -16,9 +16,9 @@
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "core/net_utils.h"
+#include "device/remote_cfg_request.h"
 #include "devname/edit_channel_name_dlg.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
-#include "remotecfg/remote_cfg_request.h"
 
 namespace {
 bool occupied(const QTableWidget* t, int row) {

@@ -31,9 +31,9 @@
 #include "core/globals.h"
 #include "core/screen_utils.h"
 #include "core/text_utils.h"
+#include "device/remote_cfg_request.h"
 #include "devname/edit_channel_name_dlg.h"
 #include "function/kalmora_client_function.h"
-#include "remotecfg/remote_cfg_request.h"
 
 namespace {
 std::function<int(int)>& pauseLength() {

@@ -11,8 +11,8 @@
 
 #include "ch_text.h"
 #include "core/text_utils.h"
+#include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
-#include "remotecfg/remote_cfg_request.h"
 
 void MainChannelManageWidget::onSearchDevBtnClicked() {
   m_searchModel->removeRows(0, m_searchModel->rowCount());

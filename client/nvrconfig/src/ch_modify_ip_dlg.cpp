@@ -9,8 +9,8 @@
 
 #include "ch_dialog_util.h"
 #include "ch_text.h"
+#include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
-#include "remotecfg/remote_cfg_request.h"
 
 ChannelModifyIPDlg::ChannelModifyIPDlg(QWidget* parent)
     : DropShadowWidget(parent), m_owner(qobject_cast<MainChannelManageWidget*>(parent)) {

@@ -6,9 +6,9 @@
 
 #include "core/dev_info.h"
 #include "core/kalmora_event.h"
+#include "device/remote_cfg_request.h"
 #include "function/client_types.h"
 #include "nvrconfig/nvr_config.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/sys_config_label.h"
 
 namespace {

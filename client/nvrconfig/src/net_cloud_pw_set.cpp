@@ -15,9 +15,9 @@
 #include "core/dev_info.h"
 #include "core/globals.h"
 #include "core/screen_utils.h"
+#include "device/remote_cfg_request.h"
 #include "net_ethernet_setting.h"
 #include "nvrconfig/nvr_config.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/message_box.h"
 
 QEthernetCloudPwSet::QEthernetCloudPwSet(QSysCnfEthernetSetting* parent) : DropShadowWidget(parent), m_ethernetPage(parent) {

@@ -19,7 +19,7 @@
 
 #include "core/log_writer.h"
 #include "net_cloud_pw_set.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "core/dev_info.h"
 #include "widgets/message_box.h"
 

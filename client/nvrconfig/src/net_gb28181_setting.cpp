@@ -21,7 +21,7 @@
 #include "core/dev_info.h"
 #include "core/screen_utils.h"
 #include "core/text_utils.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "widgets/message_box.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/dev_info.h"
 #include "core/globals.h"
 #include "core/screen_utils.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "nvrconfig/nvr_answer_watch.h"
 #include "sys_user_setting.h"
 #include "widgets/message_box.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "core/dev_info.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "sys_page_host.h"
 #include "sys_xml.h"
 

@@ -16,7 +16,7 @@
 
 #include "core/dev_info.h"
 #include "orvalink/orvalink.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "sys_page_host.h"
 #include "widgets/message_box.h"
 #include "sys_xml.h"

@@ -17,7 +17,7 @@
 
 #include "core/dev_info.h"
 #include "core/log_writer.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "sys_page_host.h"
 #include "sys_xml.h"
 #include "widgets/message_box.h"

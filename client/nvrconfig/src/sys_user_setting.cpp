@@ -11,7 +11,7 @@
 #include <tinyxml.h>
 
 #include "core/dev_info.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "sys_add_user_dlg.h"
 #include "sys_authority_user_dlg.h"
 #include "sys_page_host.h"

@@ -19,10 +19,10 @@
 #include "core/device_registry.h"
 #include "core/log_writer.h"
 #include "core/text_utils.h"
+#include "device/remote_cfg_request.h"
 #include "devname/dev_name_management.h"
 #include "devname/osd_overlay.h"
 #include "function/kalmora_client_function.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/message_box.h"
 
 namespace {

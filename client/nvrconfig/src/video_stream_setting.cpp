@@ -22,7 +22,7 @@
 #include "core/device_registry.h"
 #include "core/log_writer.h"
 #include "function/kalmora_client_function.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "widgets/message_box.h"
 #include "core/log_categories.h"
 

@@ -19,7 +19,7 @@
 #include "al_page_shared.h"
 #include "core/globals.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "widgets/push_button.h"
 #include "core/log_categories.h"
 

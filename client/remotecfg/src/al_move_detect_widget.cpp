@@ -27,10 +27,10 @@
 #include "al_page_shared.h"
 #include "core/globals.h"
 #include "core/kalmora_event.h"
+#include "device/remote_cfg_request.h"
 #include "function/client_types.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "widgets/push_button.h"
 

@@ -7,9 +7,9 @@
 
 #include "al_item_widget_factory.h"
 #include "an_common.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "render/live/overlay_editors.h"
 
 AL_HighParabola_Widget::AL_HighParabola_Widget(ORV_DEV_INFO* dev, QWidget* parent)

@@ -8,9 +8,9 @@
 
 #include "al_item_widget_factory.h"
 #include "an_common.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "al_item_widget_factory.h"
 #include "al_page_shared.h"
 #include "an_common.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "render/live/overlay_editors.h"
 
 namespace {

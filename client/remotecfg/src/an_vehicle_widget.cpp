@@ -10,9 +10,9 @@
 #include "al_edit_time_slot_widget.h"
 #include "al_item_widget_factory.h"
 #include "an_common.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "render/live/overlay_editors.h"
 
 AL_VehicleDetRegionCoss_Widget::AL_VehicleDetRegionCoss_Widget(ORV_DEV_INFO* dev, QWidget* parent)

@@ -5,7 +5,7 @@
 
 #include "app/client_config.h"
 #include "core/dev_info.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QResizeEvent>
 
 #include "core/globals.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "widgets/push_button.h"
 
 namespace {

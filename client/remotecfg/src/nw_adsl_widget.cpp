@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "device/remote_cfg_request.h"
 #include "nw_common.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
 
 using namespace nwpage;

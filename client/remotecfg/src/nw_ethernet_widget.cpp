@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "device/remote_cfg_request.h"
 #include "nw_common.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
 
 using namespace nwpage;

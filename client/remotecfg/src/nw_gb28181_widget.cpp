@@ -12,10 +12,10 @@
 #include <QRegExpValidator>
 
 #include "core/text_utils.h"
+#include "device/remote_cfg_request.h"
 #include "nw_common.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/ip_address_edit.h"
 #include "widgets/push_button.h"
 

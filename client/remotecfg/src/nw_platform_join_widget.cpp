@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "device/device_host.h"
+#include "device/remote_cfg_request.h"
 #include "nw_common.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
 
 using namespace nwpage;

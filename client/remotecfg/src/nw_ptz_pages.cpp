@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "device/remote_cfg_request.h"
 #include "nw_common.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
 
 using namespace nwpage;

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "device/remote_cfg_request.h"
 #include "nw_common.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_config_setting.h"
 #include "widgets/push_button.h"
 

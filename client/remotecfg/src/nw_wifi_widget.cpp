@@ -16,7 +16,7 @@
 #include "app/client_config.h"
 #include "nw_common.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "widgets/push_button.h"
 #include "core/log_categories.h"
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/screen_utils.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 
 namespace {
 int g_answerDeadlineMs = 15000;

@@ -13,7 +13,7 @@
 #include "core/kalmora_event.h"
 #include "function/client_types.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "remotecfg/remote_config_setting.h"
 #include "core/log_categories.h"

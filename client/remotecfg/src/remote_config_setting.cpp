@@ -25,9 +25,9 @@
 #include "core/dev_info.h"
 #include "core/globals.h"
 #include "core/screen_utils.h"
+#include "device/remote_cfg_request.h"
 #include "ostradb/cms_db.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "widgets/push_button.h"
 

@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QWidget>
 
+#include "device/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "st_record_config.h"
 #include "st_support.h"

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "device/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "st_record_config.h"
 #include "st_storage_page.h"
 #include "st_support.h"

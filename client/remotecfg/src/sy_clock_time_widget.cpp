@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_config_setting.h"
 #include "remotecfg/time_zone_tables.h"
 #include "widgets/push_button.h"

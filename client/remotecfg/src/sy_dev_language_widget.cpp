@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "widgets/push_button.h"
 #include "core/log_categories.h"
 

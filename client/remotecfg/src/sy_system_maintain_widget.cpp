@@ -14,9 +14,9 @@
 #include "core/dev_info.h"
 #include "core/globals.h"
 #include "core/login_state.h"
+#include "device/remote_cfg_request.h"
 #include "ostradb/cms_db.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_config_setting.h"
 #include "widgets/push_button.h"
 

@@ -13,8 +13,8 @@
 #include "core/dev_info.h"
 #include "core/globals.h"
 #include "core/login_state.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
 
 namespace {

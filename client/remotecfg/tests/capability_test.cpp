@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/dev_info.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 
 namespace {
 

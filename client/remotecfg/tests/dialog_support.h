@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/dev_info.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "remotecfg/remote_config_setting.h"
 

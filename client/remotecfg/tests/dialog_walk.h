@@ -14,11 +14,11 @@
 
 #include <functional>
 
+#include "device/remote_cfg_request.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"
 #include "orvalink/orvalink.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "remotecfg/remote_config_setting.h"
 #include "testenv/modal_guard.h"

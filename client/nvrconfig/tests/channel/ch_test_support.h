@@ -17,8 +17,8 @@
 
 #include "core/dev_info.h"
 #include "core/device_registry.h"
+#include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
-#include "remotecfg/remote_cfg_request.h"
 
 // Readable test output for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -20,11 +20,11 @@
 
 #include "core/dev_info.h"
 #include "core/kalmora_event.h"
+#include "device/remote_cfg_request.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 #include "orvalink/orvalink.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/message_box.h"
 
 #include <ostream>

@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "core/dev_info.h"
+#include "device/remote_cfg_request.h"
 #include "nvrconfig/nvr_config.h"
-#include "remotecfg/remote_cfg_request.h"
 
 #include <ostream>
 

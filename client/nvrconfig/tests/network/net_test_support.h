@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/dev_info.h"
+#include "device/remote_cfg_request.h"
 #include "net_ethernet_setting.h"
 #include "net_gb28181_setting.h"
 #include "nvrconfig/nvr_config.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/message_box.h"
 
 #include <ostream>

@@ -22,7 +22,7 @@
 #include "core/dev_info.h"
 #include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 #include "sys_page_host.h"
 #include "widgets/message_box.h"
 #include "testenv/wait_until.h"

@@ -12,8 +12,8 @@
 #include "al_page_shared.h"
 #include "al_support.h"
 #include "core/globals.h"
+#include "device/remote_cfg_request.h"
 #include "dialog_support.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "widgets/push_button.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/dev_info.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/rmcfg_video_view.h"
 
 namespace alt {

@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "al_item_widget_factory.h"
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/rmcfg_video_view.h"
 
 namespace ant {

@@ -11,7 +11,7 @@
 #include "save_answer.h"
 #include "devname/media_config_info.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 
 #include <ostream>
 

@@ -17,10 +17,10 @@
 
 #include "core/dev_info.h"
 #include "core/text_utils.h"
+#include "device/remote_cfg_request.h"
 #include "dialog_support.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
-#include "remotecfg/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_widget.h"
 
 namespace nwt {

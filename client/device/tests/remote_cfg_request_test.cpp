@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/dev_info.h"
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 
 namespace {
 

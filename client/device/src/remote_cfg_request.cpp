@@ -1,4 +1,4 @@
-#include "remotecfg/remote_cfg_request.h"
+#include "device/remote_cfg_request.h"
 
 #include <QMutex>
 
