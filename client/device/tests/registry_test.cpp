@@ -81,6 +81,49 @@ TEST_F(RegistryTest, LookupOrderAndStoreSignals) {
   EXPECT_EQ(cloud->name, "renamed");
 }
 
+// The maps are hashed with their entries side by side: a removal moves the
+// last entry into the removed one's place. Every entry stays found under
+// its own ID after removals anywhere, re-adds and an ID change, the
+// listings come in ID order, and the ID list names each entry once.
+TEST_F(RegistryTest, EntriesStayFoundAfterRemovalsAnywhereAndListInIdOrder) {
+  std::map<std::string, PlayerDevicePtr> want;
+  for (int i = 0; i < 40; ++i) {
+    const std::string id = std::to_string(1000 + (i * 17) % 40);  // stored out of order
+    PlayerDevicePtr d = entry(id.c_str(), 2);
+    g->storeDevice(d, false);
+    want[id] = d;
+  }
+  // First, last, middle, a run, and an ID that is not there.
+  for (const char *id : {"1000", "1039", "1020", "1021", "1022", "1023", "9999"}) {
+    if (PlayerDevicePtr d = g->findDevice(id)) g->removeDevice(d);
+    want.erase(id);
+  }
+  PlayerDevicePtr back = entry("1021", 2);  // removed, then stored again
+  g->storeDevice(back, false);
+  want["1021"] = back;
+  auto check = [&] {
+    for (const auto &kv : want) EXPECT_EQ(g->findDevice(kv.first.c_str()), kv.second) << kv.first;
+    EXPECT_EQ(g->getDevices(true), want);
+    std::vector<std::string> ids = g->deviceIds(true);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::string> wantIds;
+    for (const auto &kv : want) wantIds.push_back(kv.first);
+    EXPECT_EQ(ids, wantIds);
+  };
+  check();
+  for (const char *id : {"1000", "1020", "1022", "9999"}) EXPECT_EQ(g->findDevice(id), nullptr) << id;
+
+  // An ID change takes the entry from its old ID to its new one.
+  ORV_DEV_INFO rec;
+  rec.type = 2;
+  fitText(rec.devId, QByteArray("1005"));
+  g->updateDeviceId(&rec, "2005");
+  want["2005"] = want["1005"];
+  want.erase("1005");
+  check();
+  EXPECT_EQ(g->findDevice("1005"), nullptr);
+}
+
 TEST_F(RegistryTest, FoldersAndAPrivateDatabaseFile) {
   QFile db(QString::fromStdString(g->dbPath()));
   ASSERT_TRUE(db.open(QIODevice::WriteOnly));

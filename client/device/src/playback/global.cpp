@@ -99,6 +99,51 @@ void refreshStoredFields(PlayerDevice &e, const PlayerDevice &s) {
 
 // ---------------------------------------------------------------------------
 
+PlayerDevicePtr PlayerDeviceTable::find(const std::string &id) const {
+  auto it = m_index.find(id);
+  return it == m_index.end() ? nullptr : m_entries[it->second].second;
+}
+
+bool PlayerDeviceTable::insert(const std::string &id, const PlayerDevicePtr &dev) {
+  if (!m_index.emplace(id, m_entries.size()).second) return false;
+  m_entries.emplace_back(id, dev);
+  return true;
+}
+
+void PlayerDeviceTable::assign(const std::string &id, const PlayerDevicePtr &dev) {
+  auto it = m_index.find(id);
+  if (it != m_index.end())
+    m_entries[it->second].second = dev;
+  else
+    insert(id, dev);
+}
+
+void PlayerDeviceTable::erase(const std::string &id) {
+  auto it = m_index.find(id);
+  if (it == m_index.end()) return;
+  // The last entry takes the erased one's place.
+  const size_t at = it->second;
+  m_index.erase(it);
+  if (at + 1 != m_entries.size()) {
+    m_entries[at] = std::move(m_entries.back());
+    m_index[m_entries[at].first] = at;
+  }
+  m_entries.pop_back();
+}
+
+void PlayerDeviceTable::clear() {
+  m_index.clear();
+  m_entries.clear();
+}
+
+std::map<std::string, PlayerDevicePtr> PlayerDeviceTable::sorted() const {
+  std::map<std::string, PlayerDevicePtr> out;
+  for (const Entry &e : m_entries) out.emplace(e.first, e.second);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+
 std::shared_ptr<Global> Global::getInstance() {
   static std::shared_ptr<Global> instance(new Global);
   return instance;
@@ -121,8 +166,8 @@ Global::Global() {
 
 Global::~Global() {
   QWriteLocker l(&m_lock);
-  for (DeviceMap *m : {&m_dpCloud, &m_dpCloudCh, &m_lpCloud, &m_lpCloudCh, &m_dpLocal, &m_dpLocalCh, &m_lpLocal,
-                       &m_lpLocalCh})
+  for (PlayerDeviceTable *m : {&m_dpCloud, &m_dpCloudCh, &m_lpCloud, &m_lpCloudCh, &m_dpLocal, &m_dpLocalCh,
+                               &m_lpLocal, &m_lpLocalCh})
     m->clear();
   delete m_task1;
   delete m_task2;
@@ -185,8 +230,8 @@ void Global::shutdown() {
   std::vector<PlayerDevicePtr> all;
   {
     QReadLocker l(&m_lock);
-    for (DeviceMap *m : {&m_dpCloudCh, &m_dpLocalCh, &m_dpCloud, &m_dpLocal})
-      for (auto &kv : *m) all.push_back(kv.second);
+    for (PlayerDeviceTable *m : {&m_dpCloudCh, &m_dpLocalCh, &m_dpCloud, &m_dpLocal})
+      for (const auto &kv : m->entries()) all.push_back(kv.second);
   }
   for (auto &d : all) d->release();
   m_task1->stop();
@@ -206,18 +251,16 @@ void Global::setLocalVideoReplayWnd(PlaybackPage *page) {
 // ---------------------------------------------------------------------------
 // Look-ups
 
-PlayerDevicePtr Global::findIn(std::initializer_list<DeviceMap *> maps, const std::string &id) {
+PlayerDevicePtr Global::findIn(std::initializer_list<PlayerDeviceTable *> maps, const std::string &id) {
   QReadLocker l(&m_lock);
-  for (DeviceMap *m : maps) {
-    auto it = m->find(id);
-    if (it != m->end()) return it->second;
-  }
+  for (PlayerDeviceTable *m : maps)
+    if (PlayerDevicePtr d = m->find(id)) return d;
   return nullptr;
 }
 
-void Global::eraseFrom(std::initializer_list<DeviceMap *> maps, const std::string &id) {
+void Global::eraseFrom(std::initializer_list<PlayerDeviceTable *> maps, const std::string &id) {
   QWriteLocker l(&m_lock);
-  for (DeviceMap *m : maps) m->erase(id);
+  for (PlayerDeviceTable *m : maps) m->erase(id);
 }
 
 PlayerDevicePtr Global::findDevice(const char *id) {
@@ -232,31 +275,30 @@ PlayerDevicePtr Global::findLocalDevice(const char *id) {
 
 Global::DeviceMap Global::getDevices(bool isCloud) {
   QReadLocker l(&m_lock);
-  return isCloud ? m_dpCloud : m_dpLocal;
+  return (isCloud ? m_dpCloud : m_dpLocal).sorted();
 }
 
 std::vector<std::string> Global::deviceIds(bool isCloud) {
   QReadLocker l(&m_lock);
-  const DeviceMap &m = isCloud ? m_dpCloud : m_dpLocal;
+  const PlayerDeviceTable &m = isCloud ? m_dpCloud : m_dpLocal;
   std::vector<std::string> ids;
   ids.reserve(m.size());
-  for (const auto &kv : m) ids.push_back(kv.first);
+  for (const auto &kv : m.entries()) ids.push_back(kv.first);
   return ids;
 }
 
 Global::DeviceMap Global::getLocalDevices(bool isCloud) {
   QReadLocker l(&m_lock);
-  return isCloud ? m_lpCloud : m_lpLocal;
+  return (isCloud ? m_lpCloud : m_lpLocal).sorted();
 }
 
 // ---------------------------------------------------------------------------
 // Storing and removing
 
-PlayerDevicePtr Global::insertOrFind(DeviceMap &m, const PlayerDevicePtr &dev) {
+PlayerDevicePtr Global::insertOrFind(PlayerDeviceTable &m, const PlayerDevicePtr &dev) {
   QWriteLocker l(&m_lock);
-  auto it = m.find(dev->id);
-  if (it != m.end()) return it->second;
-  m[dev->id] = dev;
+  if (PlayerDevicePtr stored = m.find(dev->id)) return stored;
+  m.insert(dev->id, dev);
   return nullptr;
 }
 
@@ -300,10 +342,9 @@ void Global::storeLocalDevice(PlayerDevicePtr dev, bool notify) {
   e.groupId = s.groupId;
 }
 
-void Global::insertChannels(PlayerDevicePtr dev, DeviceMap &map) {
+void Global::insertChannels(PlayerDevicePtr dev, PlayerDeviceTable &map) {
   QWriteLocker l(&m_lock);
-  for (auto &kv : dev->getChannels())
-    if (!map.count(kv.first)) map[kv.first] = kv.second;
+  for (auto &kv : dev->getChannels()) map.insert(kv.first, kv.second);
 }
 
 void Global::syncChannels(PlayerDevicePtr dev) {
@@ -577,8 +618,8 @@ void Global::updateDeviceId(ORV_DEV_INFO *rec, const std::string &newId) {
   const std::string nid = newId.substr(0, 31);
   const bool cloud = isCloudDevice(rec);
   struct Pass {
-    DeviceMap *devices;
-    DeviceMap *channels;
+    PlayerDeviceTable *devices;
+    PlayerDeviceTable *channels;
     PlaybackPage *page;
   };
   const Pass passes[2] = {{cloud ? &m_dpCloud : &m_dpLocal, cloud ? &m_dpCloudCh : &m_dpLocalCh, m_recordWnd},
@@ -588,10 +629,9 @@ void Global::updateDeviceId(ORV_DEV_INFO *rec, const std::string &newId) {
     PlayerDevicePtr e;
     {
       QWriteLocker l(&m_lock);
-      auto it = passes[p].devices->find(oldId);
-      if (it == passes[p].devices->end()) continue;
-      e = it->second;
-      passes[p].devices->erase(it);
+      e = passes[p].devices->find(oldId);
+      if (!e) continue;
+      passes[p].devices->erase(oldId);
       for (auto &kv : e->getChannels()) passes[p].channels->erase(kv.first);
     }
     e->serial = nid;
@@ -600,8 +640,8 @@ void Global::updateDeviceId(ORV_DEV_INFO *rec, const std::string &newId) {
     e->renameChannels(nid);
     {
       QWriteLocker l(&m_lock);
-      for (auto &kv : e->getChannels()) (*passes[p].channels)[kv.first] = kv.second;
-      (*passes[p].devices)[nid] = e;
+      for (auto &kv : e->getChannels()) passes[p].channels->assign(kv.first, kv.second);
+      passes[p].devices->assign(nid, e);
     }
     entries[p] = e;
   }

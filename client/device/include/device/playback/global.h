@@ -19,6 +19,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "device/playback/orvalink_task.h"
@@ -26,6 +28,31 @@
 
 struct ORV_DEV_INFO;
 class PlaybackPage;
+
+// One of the playback registry's maps of entries by ID. A look-up is a hash
+// look-up (a cloud list refreshes tens of thousands of entries), and the
+// entries lie side by side, so that a walk over all of them reads one array;
+// they are in no particular order (sorted() gives them in ID order).
+class PlayerDeviceTable {
+ public:
+  using Entry = std::pair<std::string, PlayerDevicePtr>;
+
+  PlayerDevicePtr find(const std::string &id) const;
+  bool contains(const std::string &id) const { return m_index.count(id) != 0; }
+  // Adds dev under id; false (and nothing changed) when id is there.
+  bool insert(const std::string &id, const PlayerDevicePtr &dev);
+  // Adds or replaces the entry under id.
+  void assign(const std::string &id, const PlayerDevicePtr &dev);
+  void erase(const std::string &id);
+  void clear();
+  size_t size() const { return m_entries.size(); }
+  const std::vector<Entry> &entries() const { return m_entries; }
+  std::map<std::string, PlayerDevicePtr> sorted() const;
+
+ private:
+  std::vector<Entry> m_entries;
+  std::unordered_map<std::string, size_t> m_index;  // where each ID's entry is
+};
 
 class Global {
  public:
@@ -47,7 +74,8 @@ class Global {
   PlayerDevicePtr findDevice(const char *id);
   PlayerDevicePtr findLocalDevice(const char *id);
   DeviceMap getDevices(bool isCloud);
-  // The IDs of the device-playback registry's cloud or local devices, in order.
+  // The IDs of the device-playback registry's cloud or local devices, in no
+  // particular order.
   std::vector<std::string> deviceIds(bool isCloud);
   DeviceMap getLocalDevices(bool isCloud);
 
@@ -97,11 +125,11 @@ class Global {
 
  private:
   Global();
-  PlayerDevicePtr findIn(std::initializer_list<DeviceMap *> maps, const std::string &id);
-  void eraseFrom(std::initializer_list<DeviceMap *> maps, const std::string &id);
-  void insertChannels(PlayerDevicePtr dev, DeviceMap &map);
+  PlayerDevicePtr findIn(std::initializer_list<PlayerDeviceTable *> maps, const std::string &id);
+  void eraseFrom(std::initializer_list<PlayerDeviceTable *> maps, const std::string &id);
+  void insertChannels(PlayerDevicePtr dev, PlayerDeviceTable &map);
   // Adds dev under its ID when the map lacks it (returns null), else returns the stored entry.
-  PlayerDevicePtr insertOrFind(DeviceMap &m, const PlayerDevicePtr &dev);
+  PlayerDevicePtr insertOrFind(PlayerDeviceTable &m, const PlayerDevicePtr &dev);
   void secureDatabaseFile();
 
   std::string m_appDir, m_dbPath, m_pictureFolder, m_recordFolder, m_videoFolder;
@@ -112,5 +140,5 @@ class Global {
   PlaybackPage *m_localWnd = nullptr;
 
   QReadWriteLock m_lock;
-  DeviceMap m_dpCloud, m_dpCloudCh, m_lpCloud, m_lpCloudCh, m_dpLocal, m_dpLocalCh, m_lpLocal, m_lpLocalCh;
+  PlayerDeviceTable m_dpCloud, m_dpCloudCh, m_lpCloud, m_lpCloudCh, m_dpLocal, m_dpLocalCh, m_lpLocal, m_lpLocalCh;
 };
