@@ -1,0 +1,2 @@
+#include "beta/beta.h"
+#include "alpha/alpha.h"
