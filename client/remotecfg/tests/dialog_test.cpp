@@ -33,6 +33,9 @@ class Dialog : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoteConfigSetting::setFactoryModeReader([this] { return factoryMode; });
+    // The pages each case files are its own: a suite before it may have
+    // left the program's page factories registered.
+    RemoteConfigSetting::clearPageFactories();
     RemoteCfgData::getInstance()->clear();
     clearCache();
   }
