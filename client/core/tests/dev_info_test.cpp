@@ -73,7 +73,7 @@ TEST(DevInfo, ResetKeepsTheKeptFieldsAndTheSessions) {
   d.stream[0].bSound = true;
   d.stream[0].mediaHeader[100] = 1;
   int pane = 0;  // only its place in the list counts: never followed
-  d.stream[0].lstStreamWnd.append(reinterpret_cast<VideoSink*>(&pane));
+  d.stream[0].lstStreamWnd.append(VideoSinkRef(reinterpret_cast<VideoSink*>(&pane), 1));
 
   EXPECT_EQ(resetDevInfo(&d), 0);
   EXPECT_EQ(d.type, 0);

@@ -9,19 +9,22 @@
 
 namespace {
 
-// One attached sink: the calls into it running now, and whether a detach
-// waits for them.
+// One sink from its construction to its destruction: its serial, the calls
+// into it running now, and whether it is detached (no call reaches it, a
+// detach waits for the running ones).
 struct Gate {
+  uint64_t serial = 0;
   int active = 0;
   bool detaching = false;
   std::condition_variable done;
 };
 
-// The attached sinks. One lock, held only to look a sink up and to count its
-// calls, never across a call.
+// The sinks that exist. One lock, held only to look a sink up and to count
+// its calls, never across a call. Serials start at 1 and are never reused.
 struct Sinks {
   std::mutex mutex;
   std::unordered_map<const VideoSink *, std::shared_ptr<Gate>> gates;
+  uint64_t lastSerial = 0;
 };
 
 Sinks &sinks() {
@@ -40,15 +43,17 @@ int ownCalls(const Gate *g) {
   return static_cast<int>(std::count(stack.begin(), stack.end(), g));
 }
 
+// serial 0: whichever sink is at that address now.
 template <class Call>
-int callGuarded(VideoSink *sink, Call &&call) {
+int callGuarded(VideoSink *sink, uint64_t serial, Call &&call) {
   if (!sink) return -1;
   Sinks &s = sinks();
   std::shared_ptr<Gate> gate;
   {
     std::lock_guard<std::mutex> l(s.mutex);
     const auto it = s.gates.find(sink);
-    if (it == s.gates.end()) return -1;
+    if (it == s.gates.end() || it->second->detaching) return -1;
+    if (serial != 0 && it->second->serial != serial) return -1;
     gate = it->second;
     ++gate->active;
   }
@@ -76,32 +81,61 @@ VideoPicture VideoPicture::of(YuvFrameInfo *frame) {
   return p;
 }
 
+VideoSinkRef::VideoSinkRef(VideoSink *s) : sink(s) {
+  if (!s) return;
+  Sinks &all = sinks();
+  std::lock_guard<std::mutex> l(all.mutex);
+  const auto it = all.gates.find(s);
+  if (it != all.gates.end()) serial = it->second->serial;
+}
+
 VideoSink::VideoSink() {
   Sinks &s = sinks();
   std::lock_guard<std::mutex> l(s.mutex);
-  s.gates[this] = std::make_shared<Gate>();
+  auto gate = std::make_shared<Gate>();
+  gate->serial = ++s.lastSerial;
+  s.gates[this] = std::move(gate);
 }
 
-VideoSink::~VideoSink() { detachSink(); }
+VideoSink::~VideoSink() {
+  detachSink();
+  // From here the address may be reused: what still names this sink (a
+  // stream list entry) keeps a serial no later sink has.
+  Sinks &s = sinks();
+  std::lock_guard<std::mutex> l(s.mutex);
+  s.gates.erase(this);
+}
 
 void VideoSink::detachSink() {
   Sinks &s = sinks();
   std::unique_lock<std::mutex> l(s.mutex);
   const auto it = s.gates.find(this);
-  if (it == s.gates.end()) return;
+  if (it == s.gates.end() || it->second->detaching) return;
   std::shared_ptr<Gate> gate = it->second;
-  s.gates.erase(it);
   gate->detaching = true;
   const int own = ownCalls(gate.get());
   gate->done.wait(l, [&] { return gate->active <= own; });
 }
 
 int VideoSink::deliver(VideoSink *sink, const VideoPicture &picture) {
-  return callGuarded(sink, [&](VideoSink *v) { return v->takePicture(picture); });
+  return callGuarded(sink, 0, [&](VideoSink *v) { return v->takePicture(picture); });
 }
 
 int VideoSink::deliverState(VideoSink *sink, VideoStreamState state) {
-  return callGuarded(sink, [&](VideoSink *v) {
+  return callGuarded(sink, 0, [&](VideoSink *v) {
+    v->streamStateChanged(state);
+    return 0;
+  });
+}
+
+int VideoSink::deliver(const VideoSinkRef &sink, const VideoPicture &picture) {
+  if (sink.serial == 0) return -1;
+  return callGuarded(sink.sink, sink.serial, [&](VideoSink *v) { return v->takePicture(picture); });
+}
+
+int VideoSink::deliverState(const VideoSinkRef &sink, VideoStreamState state) {
+  if (sink.serial == 0) return -1;
+  return callGuarded(sink.sink, sink.serial, [&](VideoSink *v) {
     v->streamStateChanged(state);
     return 0;
   });
@@ -110,5 +144,14 @@ int VideoSink::deliverState(VideoSink *sink, VideoStreamState state) {
 bool VideoSink::attached(const VideoSink *sink) {
   Sinks &s = sinks();
   std::lock_guard<std::mutex> l(s.mutex);
-  return s.gates.count(sink) != 0;
+  const auto it = s.gates.find(sink);
+  return it != s.gates.end() && !it->second->detaching;
+}
+
+bool VideoSink::exists(const VideoSinkRef &sink) {
+  if (!sink.sink || sink.serial == 0) return false;
+  Sinks &s = sinks();
+  std::lock_guard<std::mutex> l(s.mutex);
+  const auto it = s.gates.find(sink.sink);
+  return it != s.gates.end() && it->second->serial == sink.serial;
 }

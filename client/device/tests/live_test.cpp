@@ -388,7 +388,7 @@ TEST_F(LiveFakeTest, EachCloudStreamIsAWatchOfItsOwnStoppedAtItsLastPane) {
   // The main stream keeps its watch and its pane.
   EXPECT_EQ(g_calls, (std::vector<std::string>{"watch 7654321 0", "watch 7654321 1"}));
   EXPECT_EQ(d->stream[0].iStreamHandle, 7654321);
-  EXPECT_EQ(d->stream[0].lstStreamWnd, QList<VideoSink *>{&a});
+  EXPECT_EQ(d->stream[0].lstStreamWnd, QList<VideoSinkRef>{&a});
   EXPECT_EQ(d->stream[1].lstStreamWnd.size(), 2);
   vm.stopVideo(d.get(), &b, 1, false);
   EXPECT_EQ(g_calls.size(), 2u);  // a pane is left: no stop

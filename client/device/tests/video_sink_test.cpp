@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +149,45 @@ TEST_F(DecodedStream, ASinkDeletedWhileFramesArriveGetsNoCallAfterItsRemoval) {
 
 namespace {
 
+// Counts its pictures; made into fixed storage so that a later one takes the
+// same address.
+class CountingSink : public VideoSink {
+ public:
+  ~CountingSink() override { detachSink(); }
+  int takePicture(const VideoPicture &) override {
+    pictures++;
+    return 0;
+  }
+  std::atomic<int> pictures{0};
+};
+
+}  // namespace
+
+// A pane deleted while still on its stream leaves its entry behind; a pane
+// made afterwards at the same address is another pane: the decoder, which
+// runs on past the entry, hands it nothing of that stream.
+TEST_F(DecodedStream, ASinkMadeWhereADeletedListedOneWasGetsNoneOfItsPictures) {
+  alignas(CountingSink) unsigned char storage[sizeof(CountingSink)];
+  auto *old = new (storage) CountingSink;
+  attach(old);
+  CountingSink keeper;
+  attach(&keeper);
+  ASSERT_TRUE(waitUntil([&] { return old->pictures.load() >= 2; })) << "no picture from the decode thread";
+  old->~CountingSink();  // still listed
+  auto *fresh = new (storage) CountingSink;
+  ASSERT_EQ(static_cast<void *>(fresh), static_cast<void *>(old));
+  const int before = keeper.pictures.load();
+  ASSERT_TRUE(waitUntil([&] { return keeper.pictures.load() >= before + 8; })) << "the stream stopped";
+  EXPECT_EQ(fresh->pictures.load(), 0) << "the new sink got the stream its address was listed on";
+  {
+    QMutexLocker l(&dev->stream[0].mtxStreamWnd);
+    EXPECT_FALSE(dev->stream[0].lstStreamWnd.contains(fresh)) << "the old entry matches the new sink";
+  }
+  fresh->~CountingSink();
+}
+
+namespace {
+
 class SelfRemovingSink : public VideoSink {
  public:
   int takePicture(const VideoPicture &) override {
@@ -242,6 +282,72 @@ TEST(VideoSinkStates, SinksHearWhenTheyJoinAndLeaveAStream) {
     EXPECT_EQ(stranger.take(), Log({"left"}));
     EXPECT_EQ(d->stream[0].iStreamHandle, 0);
     registry.delDevInfo("5151");
+  }
+  resetSdkCalls();
+  DeviceHost::instance().setRegistry(nullptr);
+}
+
+namespace {
+int g_stopWatchCalls = 0;
+int countStopWatchStream(const char *, int) {
+  ++g_stopWatchCalls;
+  return 0;
+}
+}  // namespace
+
+// The live manager with a pane deleted while it was on a stream, and a new
+// pane at its address: the new one joins as a stranger (it hears Joined, its
+// hidden state is its own), the dead entry is dropped at the list's next
+// change, and once the last live pane leaves the stream closes.
+TEST(VideoSinkStates, AnEntryOfADeletedSinkNeitherMatchesNorHoldsTheStream) {
+  DeviceRegistry registry;
+  DeviceHost::instance().setRegistry(&registry);
+  OrvalinkCalls c{};
+  c.addWatch = okAddWatch;
+  c.stopWatchStream = countStopWatchStream;
+  setOrvalinkCalls(c);
+  g_stopWatchCalls = 0;
+  {
+    VideoManagement vm;
+    DevInfoPtr d = makeDevInfo();
+    d->type = DEV_KIND_CLOUD;
+    fitText(d->key, "5252");
+    fitText(d->devId, "5252");
+    registry.addDevInfo("5252", d);
+    using Log = std::vector<std::string>;
+    alignas(StateLog) unsigned char storage[sizeof(StateLog)];
+    StateLog other;
+
+    auto *old = new (storage) StateLog;
+    ASSERT_EQ(vm.startVideo(d.get(), old, 0), 0);
+    ASSERT_EQ(vm.startVideo(d.get(), &other, 0), 0);
+    VideoManagement::setWindowShown(old, false);
+    old->~StateLog();  // deleted without leaving
+    auto *fresh = new (storage) StateLog;
+    ASSERT_EQ(static_cast<void *>(fresh), static_cast<void *>(old));
+    EXPECT_TRUE(VideoManagement::isWindowShown(fresh)) << "the new sink inherited the hidden state";
+
+    ASSERT_EQ(vm.startVideo(d.get(), fresh, 0), 0);
+    EXPECT_EQ(fresh->take(), Log({"joined"})) << "taken for the deleted sink already on the stream";
+    {
+      QMutexLocker l(&d->stream[0].mtxStreamWnd);
+      EXPECT_EQ(d->stream[0].lstStreamWnd, (QList<VideoSinkRef>{&other, fresh}));
+    }
+    EXPECT_EQ(vm.stopVideo(d.get(), fresh, 0, false), 0);
+    EXPECT_EQ(fresh->take(), Log({"left"}));
+    EXPECT_NE(d->stream[0].iStreamHandle, 0) << "closed while another pane watches";
+
+    // Deleted while listed, as the only other pane: the last live pane's
+    // leaving closes the stream.
+    fresh->~StateLog();
+    fresh = new (storage) StateLog;
+    ASSERT_EQ(vm.startVideo(d.get(), fresh, 0), 0);
+    fresh->~StateLog();
+    EXPECT_EQ(vm.stopVideo(d.get(), &other, 0, false), 0);
+    EXPECT_EQ(d->stream[0].iStreamHandle, 0) << "the dead entry kept the stream open";
+    EXPECT_EQ(g_stopWatchCalls, 1);
+    EXPECT_TRUE(d->stream[0].lstStreamWnd.isEmpty());
+    registry.delDevInfo("5252");
   }
   resetSdkCalls();
   DeviceHost::instance().setRegistry(nullptr);

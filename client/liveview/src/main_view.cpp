@@ -261,17 +261,17 @@ void MainView::repaintDevicePanes(ORV_DEV_INFO* dev) {
   if (!dev) return;
   for (LiveStreamSession& slot : dev->stream) {
     // A copy taken under the slot's lock: decoder threads read the list.
-    QList<VideoSink*> panes;
+    QList<VideoSinkRef> panes;
     {
       QMutexLocker lock(&slot.mtxStreamWnd);
       panes = slot.lstStreamWnd;
     }
-    for (VideoSink* entry : panes) {
-      if (!entry) return;
+    for (const VideoSinkRef& entry : panes) {
+      if (!entry.sink) return;
       for (int i = 0; m_videoWidget && i < MainviewVideoWidget::kPaneCount; ++i) {
         GridPane* p = m_videoWidget->pane(i);
         LivePane* live = p ? livePane(p) : nullptr;
-        if (live && live->streamWindow() == entry) p->widget()->repaint();
+        if (live && VideoSinkRef(live->streamWindow()) == entry) p->widget()->repaint();
       }
     }
   }

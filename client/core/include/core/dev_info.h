@@ -49,8 +49,31 @@ enum OrvDevFeature : uint64_t {
 };
 
 // What takes a stream's pictures (the device layer's interface; only its
-// pointers are kept here).
+// references are kept here).
 class VideoSink;
+
+// A sink as a stream list holds it: its address, which is only compared and
+// handed back to the device layer, and the serial number the device layer
+// gave the sink when it was made. A sink made later at the same address has
+// another serial, so an entry a deleted sink left behind neither matches it
+// nor reaches it.
+struct VideoSinkRef {
+  VideoSink *sink = nullptr;
+  uint64_t serial = 0;  // 0: no live sink at that address when the reference was taken
+
+  VideoSinkRef() = default;
+  VideoSinkRef(VideoSink *s, uint64_t serialNo) : sink(s), serial(serialNo) {}
+  // The sink at that address as it is now (its serial looked up, the sink
+  // never followed). Defined by the device layer (video_sink.cpp).
+  VideoSinkRef(VideoSink *s);  // NOLINT: implicit, so lists compare with sink pointers
+
+  bool operator==(const VideoSinkRef &o) const { return sink == o.sink && serial == o.serial; }
+  bool operator!=(const VideoSinkRef &o) const { return !(*this == o); }
+};
+inline uint qHash(const VideoSinkRef &r, uint seed = 0) {
+  return static_cast<uint>((reinterpret_cast<uintptr_t>(r.sink) >> 4) ^ (r.serial * 0x9E3779B97F4A7C15ull >> 32)) ^
+         seed;
+}
 
 constexpr int kDevSearchInfoSize = 364;   // network block of the LAN search record
 constexpr int kStreamHeaderSize = 1360;   // saved media headers of a stream
@@ -60,7 +83,7 @@ constexpr int kStreamHeaderSize = 1360;   // saved media headers of a stream
 struct LiveStreamSession {
   int32_t iStreamHandle = 0;     // SDK stream handle (cloud: numeric device id); 0 = not open
   QMutex mtxStreamWnd;           // guards lstStreamWnd
-  QList<VideoSink*> lstStreamWnd;  // the sinks (or the recording engine's hold) fed by this stream; not owned
+  QList<VideoSinkRef> lstStreamWnd;  // the sinks (or the recording engine's hold) fed by this stream; not owned
   int32_t iPlayPort = 0;         // decoder port; 0 = none
   bool bPreviewing = false;      // a pane shows this stream
   bool bStarted = false;         // opening was requested and not closed since

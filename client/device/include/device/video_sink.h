@@ -16,6 +16,14 @@
 //
 // A pointer that is not attached (never was, or a sink since deleted) is
 // only compared, never followed: deliver() returns -1 for it.
+//
+// Stream lists hold VideoSinkRef (core/dev_info.h): the address with the
+// serial number the sink got when it was made. An entry a sink left behind
+// when it was deleted without leaving its stream stays inert: a sink made
+// later at the same address has another serial, so the entry neither
+// delivers to it nor matches it, and the device layer drops such entries at
+// the list's next change.
+#include "core/dev_info.h"
 #include "vidaplay/vidaplay.h"
 
 // One decoded picture. frame holds the planes and is valid only during the
@@ -61,8 +69,15 @@ class VideoSink {
   // not attached, else the sink's answer (0 for a state change).
   static int deliver(VideoSink *sink, const VideoPicture &picture);
   static int deliverState(VideoSink *sink, VideoStreamState state);
+  // The same for a listed sink: -1 too when the sink it names is gone (the
+  // address now holds another sink, or none).
+  static int deliver(const VideoSinkRef &sink, const VideoPicture &picture);
+  static int deliverState(const VideoSinkRef &sink, VideoStreamState state);
   // Whether sink is attached now (tests).
   static bool attached(const VideoSink *sink);
+  // Whether the sink a reference names still exists (attached or not): false
+  // once it is destroyed, also when another sink now has its address.
+  static bool exists(const VideoSinkRef &sink);
 
  protected:
   // Ends delivery: waits for a call running on another thread, drops later

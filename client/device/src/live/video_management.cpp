@@ -55,7 +55,7 @@ VideoSink *engineHold() {
 // since their sinks were hidden.
 struct ShownState {
   QMutex lock;
-  QSet<const VideoSink *> hidden;
+  QSet<VideoSinkRef> hidden;  // by serial: a later sink at a hidden one's address is shown
   QSet<int> waitingForKey;
 };
 ShownState &shownState() {
@@ -63,19 +63,28 @@ ShownState &shownState() {
   return s;
 }
 
+// Entries of sinks deleted while still listed: they take nothing, but would
+// keep the stream counted as watched. Caller holds the list's lock.
+void dropGoneSinks(LiveStreamSession &s) {
+  for (int i = s.lstStreamWnd.size() - 1; i >= 0; --i)
+    if (!VideoSink::exists(s.lstStreamWnd.at(i))) s.lstStreamWnd.removeAt(i);
+}
+
 // The sink lists change, and their sinks hear of it, under the list's lock,
 // which the decoder holds while it hands a picture out: a sink is told Joined
 // before its first picture and Left after its last, and once removePane
 // returns no picture of the stream reaches it.
-bool removePane(LiveStreamSession &s, VideoSink *wnd) {
+bool removePane(LiveStreamSession &s, const VideoSinkRef &wnd) {
   QMutexLocker l(&s.mtxStreamWnd);
   const bool removed = s.lstStreamWnd.removeAll(wnd) > 0;
   if (removed) VideoSink::deliverState(wnd, VideoStreamState::Left);
+  dropGoneSinks(s);
   return removed;
 }
 
-void appendPaneOnce(LiveStreamSession &s, VideoSink *wnd) {
+void appendPaneOnce(LiveStreamSession &s, const VideoSinkRef &wnd) {
   QMutexLocker l(&s.mtxStreamWnd);
+  dropGoneSinks(s);
   if (s.lstStreamWnd.contains(wnd)) return;
   s.lstStreamWnd.append(wnd);
   VideoSink::deliverState(wnd, VideoStreamState::Joined);
@@ -351,32 +360,38 @@ int VideoManagement::switchStream(ORV_DEV_INFO *dev, VideoSink *wnd, int stream)
 int VideoManagement::switchAllStream(ORV_DEV_INFO *dev, int stream) {
   if (!dev || stream < 0 || stream > 1) return -1;
   const int o = stream == 1 ? 0 : 1;
-  QList<VideoSink *> moved;
+  QList<VideoSinkRef> moved;
   {
     QMutexLocker l(&dev->stream[o].mtxStreamWnd);
+    dropGoneSinks(dev->stream[o]);
     moved = dev->stream[o].lstStreamWnd;
     dev->stream[o].lstStreamWnd.clear();
-    for (VideoSink *p : moved) VideoSink::deliverState(p, VideoStreamState::Left);
+    for (const VideoSinkRef &p : moved) VideoSink::deliverState(p, VideoStreamState::Left);
   }
   closeSlot(dev, o);
   int r = 0;
-  for (VideoSink *p : moved) r = startVideo(dev, p, stream);
+  for (const VideoSinkRef &p : moved) {
+    // A sink deleted meanwhile (from its Left) starts nothing.
+    if (VideoSink::exists(p)) r = startVideo(dev, p.sink, stream);
+  }
   return r;
 }
 
 int VideoManagement::replaceStreamWnd(ORV_DEV_INFO *dev, VideoSink *oldWnd, VideoSink *newWnd, int stream) {
   if (!dev || !oldWnd || !newWnd || stream < 0 || stream > 1) return -1;
   LiveStreamSession &s = dev->stream[stream];
+  const VideoSinkRef oldRef(oldWnd), newRef(newWnd);
   QMutexLocker l(&s.mtxStreamWnd);
-  const int at = s.lstStreamWnd.indexOf(oldWnd);
-  const bool removed = s.lstStreamWnd.removeAll(oldWnd) > 0;
-  if (removed && oldWnd != newWnd) VideoSink::deliverState(oldWnd, VideoStreamState::Left);
-  if (!s.lstStreamWnd.contains(newWnd)) {
+  dropGoneSinks(s);
+  const int at = s.lstStreamWnd.indexOf(oldRef);
+  const bool removed = s.lstStreamWnd.removeAll(oldRef) > 0;
+  if (removed && oldWnd != newWnd) VideoSink::deliverState(oldRef, VideoStreamState::Left);
+  if (!s.lstStreamWnd.contains(newRef)) {
     if (at >= 0 && at <= s.lstStreamWnd.size())
-      s.lstStreamWnd.insert(at, newWnd);
+      s.lstStreamWnd.insert(at, newRef);
     else
-      s.lstStreamWnd.append(newWnd);
-    if (!removed || oldWnd != newWnd) VideoSink::deliverState(newWnd, VideoStreamState::Joined);
+      s.lstStreamWnd.append(newRef);
+    if (!removed || oldWnd != newWnd) VideoSink::deliverState(newRef, VideoStreamState::Joined);
   }
   return 0;
 }
@@ -645,8 +660,8 @@ int VideoManagement::funDecodeCallBack(int port, YuvFrameInfo *frame, void *user
   VideoSink *const hold = engineHold();
   // Under the list's lock: a sink taken off the stream gets no later picture.
   QMutexLocker l(&s.mtxStreamWnd);
-  for (VideoSink *sink : s.lstStreamWnd) {
-    if (sink == hold) continue;
+  for (const VideoSinkRef &sink : qAsConst(s.lstStreamWnd)) {
+    if (sink.sink == hold) continue;
     VideoSink::deliver(sink, picture);
   }
   return 0;
@@ -670,22 +685,24 @@ int VideoManagement::funPlayEventCallBack(int port, int event, int value1, int v
 
 void VideoManagement::setWindowShown(const VideoSink *wnd, bool shown) {
   if (!wnd) return;
+  const VideoSinkRef ref(const_cast<VideoSink *>(wnd));  // only its serial is read
   ShownState &st = shownState();
   QMutexLocker l(&st.lock);
   if (shown)
-    st.hidden.remove(wnd);
+    st.hidden.remove(ref);
   else
-    st.hidden.insert(wnd);
+    st.hidden.insert(ref);
 }
 
 bool VideoManagement::isWindowShown(const VideoSink *wnd) {
+  const VideoSinkRef ref(const_cast<VideoSink *>(wnd));
   ShownState &st = shownState();
   QMutexLocker l(&st.lock);
-  return !st.hidden.contains(wnd);
+  return !st.hidden.contains(ref);
 }
 
 bool VideoManagement::takeVideoFrame(LiveStreamSession &s, bool keyFrame) {
-  QList<VideoSink *> panes;
+  QList<VideoSinkRef> panes;
   {
     QMutexLocker l(&s.mtxStreamWnd);
     panes = s.lstStreamWnd;
@@ -693,7 +710,7 @@ bool VideoManagement::takeVideoFrame(LiveStreamSession &s, bool keyFrame) {
   ShownState &st = shownState();
   QMutexLocker l(&st.lock);
   bool shown = s.bManualRecord;
-  for (const VideoSink *w : panes) shown = shown || !st.hidden.contains(w);
+  for (const VideoSinkRef &w : panes) shown = shown || !st.hidden.contains(w);
   const int port = s.iPlayPort;
   if (!shown) {
     st.waitingForKey.insert(port);
