@@ -1,14 +1,21 @@
 // Decodes the same H.264 streams (352x288 and 1280x720) through a Vidaplay
-// port and through libavcodec directly, in one run, and prints both frame
-// rates and their ratio. Both decode single-threaded, output I420, and touch
-// one luma byte per picture; both timings include opening the decoder. Next
-// to the wall-clock ratio: the CPU time per picture of each path (the port's
-// decode thread plus the thread handing frames in), which a loaded machine
-// does not shift as it shifts the wall clock of a two-thread path.
+// port and through libavcodec directly (the anchor), in one run, and prints
+// their frame rates and ratio. Both decode single-threaded, output I420, and
+// touch one luma byte per picture; both timings include opening the decoder.
 //
-//   vidaplay_decode_bench [frames] [rounds]     (defaults 300 and 9)
+// The two paths run in alternating trials (anchor, port, anchor, port, ...),
+// each on threads started for its trial: the anchor decodes on one, the
+// port's caller hands frames in from one while the port decodes on its own.
+// A trial pair meets the machine's load of the same moment, so each pair
+// gives a ratio, and the median of the pairs is the figure; every pair is
+// printed. Next to the wall-clock ratio: the CPU time per picture of each
+// path (the port's decode thread plus the thread handing frames in), which a
+// loaded machine shifts less than the wall clock of a two-thread path.
+//
+//   vidaplay_decode_bench [frames] [trials]     (defaults 300 and 9)
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -107,6 +114,8 @@ int onPicture(int, YuvFrameInfo *f, void *user) {
   return -1;
 }
 
+// The port's caller: hands the frames in from the calling thread (started
+// for the trial, as the anchor's is) and waits for the last picture.
 Timing portDecode(const std::vector<EncodedFrame> &frames, int width, int height, int *decoded) {
   Counter counter;
   counter.target = static_cast<int>(frames.size());
@@ -148,54 +157,87 @@ Timing portDecode(const std::vector<EncodedFrame> &frames, int width, int height
 
 }  // namespace
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// One trial of a path, on a thread of its own started for it.
+template <class Run>
+Timing onFreshThread(Run &&run) {
+  Timing t;
+  std::thread worker([&] { t = run(); });
+  worker.join();
+  return t;
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 300;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 9;
+  const int trials = argc > 2 ? std::atoi(argv[2]) : 9;
+  if (count < 1 || trials < 1) {
+    std::fprintf(stderr, "usage: vidaplay_decode_bench [frames >= 1] [trials >= 1]\n");
+    return 2;
+  }
   VP_Init();
   struct Size {
     int w, h;
   };
-  bool allWithin = true;
-  std::printf("%-10s %8s %12s %12s %8s %16s %16s %9s\n", "stream", "frames", "raw fps", "port fps", "ratio",
-              "raw CPU us/pic", "port CPU us/pic", "CPU ratio");
+  bool wallMet = true, cpuMet = true;
   for (Size s : {Size{352, 288}, Size{1280, 720}}) {
     vidaplay::testsrc::TestVideoEncoder enc(VideoCodec::H264, s.w, s.h, 25, 50);
     if (!enc.ok()) {
       std::fprintf(stderr, "H.264 encoder missing: %s\n", enc.error().c_str());
       return 1;
     }
-    std::vector<EncodedFrame> frames = enc.encode(count);
-    // Alternate the two, keep the best round of each (least disturbed by the machine).
-    double bestRaw = 1e30, bestPort = 1e30, bestRawCpu = 1e30, bestPortCpu = 1e30;
+    const std::vector<EncodedFrame> frames = enc.encode(count);
+    const double n = static_cast<double>(frames.size());
     int rawFrames = 0, portFrames = 0;
-    for (int r = 0; r < rounds; ++r) {
-      // Each path decodes on a thread of its own, started for the round (the
-      // port starts its decode thread at VP_Play), so both meet the machine's
-      // load the same way.
-      Timing raw;
-      std::thread rawThread([&] { raw = rawDecode(frames, &rawFrames); });
-      rawThread.join();
-      const Timing viaPort = portDecode(frames, s.w, s.h, &portFrames);
-      bestRaw = std::min(bestRaw, raw.wall);
-      bestRawCpu = std::min(bestRawCpu, raw.cpu);
-      bestPort = std::min(bestPort, viaPort.wall);
-      bestPortCpu = std::min(bestPortCpu, viaPort.cpu);
+    auto raw = [&] { return rawDecode(frames, &rawFrames); };
+    auto port = [&] { return portDecode(frames, s.w, s.h, &portFrames); };
+    // One untimed pass of each first: both then find the library code and
+    // the frames in memory.
+    onFreshThread(raw);
+    onFreshThread(port);
+
+    std::printf("\n%dx%d, %zu frames, %d trials (anchor: libavcodec on the same frames)\n", s.w, s.h, frames.size(),
+                trials);
+    std::printf("%-6s %12s %12s %10s %16s %16s %10s\n", "trial", "anchor fps", "port fps", "ratio", "anchor CPU us/pic",
+                "port CPU us/pic", "CPU ratio");
+    std::vector<double> rawFps, portFps, wallRatio, rawCpu, portCpu, cpuRatio;
+    for (int t = 0; t < trials; ++t) {
+      const Timing a = onFreshThread(raw);
+      if (rawFrames != (int)frames.size()) {
+        std::fprintf(stderr, "anchor decoded %d of %zu frames\n", rawFrames, frames.size());
+        return 1;
+      }
+      const Timing b = onFreshThread(port);
+      if (portFrames != (int)frames.size()) {
+        std::fprintf(stderr, "port decoded %d of %zu frames\n", portFrames, frames.size());
+        return 1;
+      }
+      rawFps.push_back(n / a.wall);
+      portFps.push_back(n / b.wall);
+      wallRatio.push_back(a.wall / b.wall);
+      rawCpu.push_back(a.cpu * 1e6 / n);
+      portCpu.push_back(b.cpu * 1e6 / n);
+      cpuRatio.push_back(a.cpu / b.cpu);
+      std::printf("%-6d %12.1f %12.1f %10.3f %16.1f %16.1f %10.3f\n", t + 1, rawFps.back(), portFps.back(),
+                  wallRatio.back(), rawCpu.back(), portCpu.back(), cpuRatio.back());
     }
-    if (rawFrames != (int)frames.size() || portFrames != (int)frames.size()) {
-      std::fprintf(stderr, "frame count mismatch: raw %d, port %d, expected %zu\n", rawFrames, portFrames,
-                   frames.size());
-      return 1;
-    }
-    const double rawFps = frames.size() / bestRaw, portFps = frames.size() / bestPort;
-    const double ratio = portFps / rawFps;
-    char name[32];
-    std::snprintf(name, sizeof(name), "%dx%d", s.w, s.h);
-    const double rawCpuUs = bestRawCpu * 1e6 / frames.size(), portCpuUs = bestPortCpu * 1e6 / frames.size();
-    std::printf("%-10s %8zu %12.1f %12.1f %8.3f %16.1f %16.1f %9.3f\n", name, frames.size(), rawFps, portFps, ratio,
-                rawCpuUs, portCpuUs, portCpuUs > 0 ? rawCpuUs / portCpuUs : 0.0);
-    if (ratio < 0.95) allWithin = false;
+    const double wall = median(wallRatio), cpu = median(cpuRatio);
+    std::printf("%-6s %12.1f %12.1f %10.3f %16.1f %16.1f %10.3f\n", "median", median(rawFps), median(portFps), wall,
+                median(rawCpu), median(portCpu), cpu);
+    std::printf("%dx%d: anchor %.1f fps, port %.1f fps, ratio %.3f (wall), %.3f (CPU); lowest pair %.3f / %.3f\n", s.w,
+                s.h, median(rawFps), median(portFps), wall, cpu, *std::min_element(wallRatio.begin(), wallRatio.end()),
+                *std::min_element(cpuRatio.begin(), cpuRatio.end()));
+    if (wall < 0.95) wallMet = false;
+    if (cpu < 0.95) cpuMet = false;
   }
-  std::printf("target: port at least 0.95x of raw libavcodec: %s\n", allWithin ? "met" : "NOT met");
+  std::printf("\ntarget: port at least 0.95x of raw libavcodec (median of the trial pairs): wall %s, CPU %s\n",
+              wallMet ? "met" : "NOT met", cpuMet ? "met" : "NOT met");
   VP_Cleanup();
   return 0;
 }
