@@ -372,8 +372,10 @@ void DataPack::Finish() {
   orderHead_ = 0;
   inflight_ = 0;
   oldOutstanding_ = 0;
-  // Keep the configured capacity, give back what a large message took.
+  // Keep the configured capacity, give back what a large message took (to
+  // the host, which may fill it with its next large message).
   if (data_.capacity() > bufferSize_) {
+    host_->ReliableBufferDone(data_);
     std::vector<unsigned char>().swap(data_);
     std::vector<Piece>().swap(pieces_);
   }
@@ -440,6 +442,13 @@ void DataUnPack::ClearBuffer() {
   Reset();
   free(buffer_);
   buffer_ = nullptr;
+}
+
+void DataUnPack::ReleaseIdle(uint64_t now) {
+  if (capacity_ <= kKeptCapacity || shaped_ || now - lastLarge_ <= kKeepMs) return;
+  free(buffer_);
+  buffer_ = nullptr;
+  capacity_ = 0;
 }
 
 unsigned char* DataUnPack::AllocBuffer(uint32_t size) {
@@ -564,12 +573,8 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
     const uint32_t total = total_;
     expected_ = M + 1;
     Reset();
+    if (total > kKeptCapacity) lastLarge_ = tmr_jiffies();
     host_->ReliableDeliver(buffer_, total);
-    if (capacity_ > kKeptCapacity) {
-      free(buffer_);
-      buffer_ = nullptr;
-      capacity_ = 0;
-    }
     return 0;
   }
   if (owed_ >= (batched_ ? kBatchAckEvery : 2u) || !inOrder || held_ == 1)

@@ -15,7 +15,8 @@
 // Choices of this implementation, beyond the wire format:
 //  - The message is carried whatever its size up to kMaxMessage (the
 //    receiver's limit); the configured send buffer is only the capacity kept
-//    between messages. Bookkeeping is per piece (index = segment number minus
+//    between messages (a larger message's buffer is handed to the host, which
+//    may fill it again with a later message). Bookkeeping is per piece (index = segment number minus
 //    the first segment number of the message), so an acknowledgement costs
 //    O(1) per segment it names.
 //  - A congestion window (segments) bounds what is unacknowledged on the
@@ -65,8 +66,10 @@
 //    holes filled since the previous one, and the new pieces since the one
 //    before (each new piece twice); a duplicate is answered with a single
 //    acknowledgement of its own.
-//  - The reassembly buffer is sized to the message and released after it
-//    when it is larger than kKeptCapacity.
+//  - The reassembly buffer is sized to the message. One larger than
+//    kKeptCapacity is kept for kKeepMs after the last message of that size (a further large
+//    message is reassembled in it instead of in new memory, whose pages each
+//    cost a fault), then released by ReleaseIdle.
 //
 // Engine thread only.
 
@@ -105,6 +108,10 @@ class ReliableHost {
   virtual void ReliableDeliver(const unsigned char* data, unsigned length) = 0;
   // A message of this length was given up without a relay.
   virtual void ReliableLost(uint32_t /*message*/, unsigned /*length*/) {}
+  // The sender is done with the buffer of a message larger than its send
+  // buffer: the host may take it over (swap) for a later message; what is
+  // left in bytes is freed.
+  virtual void ReliableBufferDone(std::vector<unsigned char>& /*bytes*/) {}
 };
 
 enum : unsigned {
@@ -237,6 +244,7 @@ class DataUnPack {
  public:
   static constexpr uint32_t kMaxMessage = DataPack::kMaxMessage;
   static constexpr uint32_t kKeptCapacity = 1024u * 1024u;
+  static constexpr uint64_t kKeepMs = 5000;
   static constexpr unsigned kMaxAckBytes = 1024;
 
   explicit DataUnPack(ReliableHost* host);
@@ -257,6 +265,10 @@ class DataUnPack {
   static constexpr unsigned kBatchAckEvery = 64;
   unsigned char* AllocBuffer(uint32_t size);
   void ClearBuffer();
+  // The tick: a buffer above kKeptCapacity is released once no message
+  // above kKeptCapacity was delivered for kKeepMs (and none is being
+  // reassembled).
+  void ReleaseIdle(uint64_t now);
 
   uint32_t ExpectedMessage() const { return expected_; }
   uint32_t Capacity() const { return capacity_; }
@@ -294,6 +306,7 @@ class DataUnPack {
   uint32_t total_ = 0;
   uint64_t refused_ = 0;
   uint64_t skipped_ = 0;
+  uint64_t lastLarge_ = 0;  // delivery of the last message above kKeptCapacity
   std::vector<unsigned char> ack_;
 };
 

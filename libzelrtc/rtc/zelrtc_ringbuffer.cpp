@@ -122,8 +122,10 @@ int RingBuffer::PutImpl(const unsigned char* const* parts, const unsigned int* l
     const size_t capacity = w->store.capacity();
     if (capacity < length || capacity > uint64_t(length) + threshold_) {
       std::vector<uint8_t> fresh;
-      fresh.reserve(length);
-      mem_advise_large(fresh.data(), fresh.capacity());
+      if (length < kLargeBuffer || !TakeSpare(fresh, length)) {
+        fresh.reserve(length);
+        mem_advise_large(fresh.data(), fresh.capacity());
+      }
       w->store.swap(fresh);
       memory_ -= unsigned(capacity);
       memory_ += unsigned(w->store.capacity());
@@ -414,7 +416,44 @@ void RingBuffer::Skip(bool (*predicate)(int kind, void* arg), void* arg) {
   });
 }
 
+void RingBuffer::GiveBack(std::vector<unsigned char>& buffer) {
+  std::vector<unsigned char> old;
+  if (buffer.capacity() >= kLargeBuffer) {
+    buffer.clear();
+    std::lock_guard<std::mutex> g(spareLock_);
+    memory_ -= unsigned(spare_.capacity());
+    memory_ += unsigned(buffer.capacity());
+    spare_.swap(old);
+    spare_.swap(buffer);
+  }
+  std::vector<unsigned char>().swap(buffer);
+}
+
+void RingBuffer::DropSpare() {
+  std::vector<unsigned char> old;
+  std::lock_guard<std::mutex> g(spareLock_);
+  memory_ -= unsigned(spare_.capacity());
+  spare_.swap(old);
+}
+
+size_t RingBuffer::SpareCapacity() const {
+  std::lock_guard<std::mutex> g(spareLock_);
+  return spare_.capacity();
+}
+
+bool RingBuffer::TakeSpare(std::vector<unsigned char>& out, unsigned int length) {
+  std::lock_guard<std::mutex> g(spareLock_);
+  const size_t c = spare_.capacity();
+  // Up to a quarter more than asked: a much larger spare waits for its size.
+  if (c < length || c - length > length / 4) return false;
+  memory_ -= unsigned(c);
+  out.swap(spare_);
+  out.clear();
+  return true;
+}
+
 void RingBuffer::Release() {
+  DropSpare();
   if (block_) {
     delete[] block_;
     block_ = nullptr;

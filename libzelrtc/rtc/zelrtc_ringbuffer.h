@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,16 @@ class RingBuffer {
   int Get(struct mbuf** buffer, int& kind, unsigned char& messageType, unsigned short& a,
           unsigned short& b, unsigned int& timestamp, std::string& mediaStreamId,
           std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr);
+
+  // A buffer of a large message (kLargeBuffer bytes or more) the reader
+  // took over with Get and is done with: kept as the ring's one spare (a
+  // later one replaces it), which the list mode's writer takes for its next
+  // entry of about that size instead of new memory, so that copying a large
+  // message in costs no page fault per page. buffer is left empty. Any thread.
+  void GiveBack(std::vector<unsigned char>& buffer);
+  // Frees the spare (the connection went idle). Any thread.
+  void DropSpare();
+  size_t SpareCapacity() const;
 
   bool IsFull(unsigned int length) const;
   bool IsReadPending() const;
@@ -94,6 +105,12 @@ class RingBuffer {
   std::atomic<Header*> write_{nullptr};
   std::atomic<Header*> read_{nullptr};
   Header* first_ = nullptr;
+
+  // The spare buffer (GiveBack), counted in memory_ while held here.
+  mutable std::mutex spareLock_;
+  std::vector<unsigned char> spare_;
+  // Moves the spare into out when it holds length bytes without much to spare.
+  bool TakeSpare(std::vector<unsigned char>& out, unsigned int length);
 
   // contiguous mode
   unsigned char* block_ = nullptr;

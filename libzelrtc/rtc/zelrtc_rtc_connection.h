@@ -270,6 +270,11 @@ class RtcConnection : public RtpStream::StreamChannel,
   void OnReliableIdle();
   // A reliable message was given up without a relay.
   void OnReliableLost(uint32_t message, unsigned length);
+  // The reliable sender is done with a message's buffer: a large one goes
+  // back to the send queue for the host's next large message (kept until the
+  // queue has been idle for kSpareKeepMs).
+  void GiveBackSendBuffer(std::vector<unsigned char>& bytes);
+  static constexpr uint64_t kSpareKeepMs = 5000;
 
   static void InitState(unsigned int event, void* self);
   static void RelayState(unsigned int event, void* self);
@@ -332,6 +337,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   uint64_t lastStatistics_ = 0;
   uint64_t lastTransportChange_ = 0;
   uint64_t idleSince_ = 0;
+  uint64_t spareSince_ = 0;  // a buffer was given back to the send queue
   std::string routing_;
   std::string peerId_;
   std::string callerRelayId_;

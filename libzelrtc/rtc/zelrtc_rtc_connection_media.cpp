@@ -449,6 +449,11 @@ void RtcConnection::OnReliableIdle() {
   flushing_ = false;
 }
 
+void RtcConnection::GiveBackSendBuffer(std::vector<unsigned char>& bytes) {
+  ring_.GiveBack(bytes);
+  spareSince_ = tmr_jiffies();
+}
+
 void RtcConnection::OnReliableLost(uint32_t message, unsigned length) {
   dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Reliable message %u (%u bytes) lost", id_,
              message, length);
@@ -521,6 +526,13 @@ void RtcConnection::IdleRelease(uint64_t now) {
     idleSince_ = 0;
   } else if (!idleSince_) {
     idleSince_ = now;
+  }
+  // A spare buffer of a large message is not kept for long once no message
+  // follows.
+  const uint64_t since = idleSince_ > spareSince_ ? idleSince_ : spareSince_;
+  if (spareSince_ && idleSince_ && now - since > kSpareKeepMs) {
+    ring_.DropSpare();
+    spareSince_ = 0;
   }
 }
 

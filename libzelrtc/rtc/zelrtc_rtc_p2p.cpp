@@ -906,10 +906,15 @@ void P2PConnection::ResetRTT() {
 }
 
 void P2PConnection::CheckRetransmit() {
+  dataUnPack_.ReleaseIdle(tmr_jiffies());
   if (!active_) return;
   dataPack_.Retransmit(active_);
   ArmReliableTimer();
   dataUnPack_.FlushAck(active_);
+}
+
+void P2PConnection::ReliableBufferDone(std::vector<unsigned char>& bytes) {
+  rtc_->GiveBackSendBuffer(bytes);
 }
 
 void P2PConnection::ReliableLost(uint32_t message, unsigned length) {

@@ -49,6 +49,11 @@ struct Host : ReliableHost {
   void ReliableDeliver(const unsigned char* d, unsigned n) override { delivered.emplace_back(d, d + n); }
   std::vector<unsigned> lost;
   void ReliableLost(uint32_t, unsigned n) override { lost.push_back(n); }
+  std::vector<std::vector<unsigned char>> given;  // buffers the sender was done with
+  void ReliableBufferDone(std::vector<unsigned char>& b) override {
+    given.emplace_back();
+    given.back().swap(b);
+  }
 };
 
 std::vector<unsigned char> Bytes(size_t n, unsigned seed = 1) {
@@ -345,6 +350,102 @@ TEST_F(Reliable, ReceiverChecksLengthsAndOffsetsBeforeAllocatingOrDelivering) {
   auto otherTotal = Segment(15, 440, 2560, 3, 3001, 0, 12);
   EXPECT_EQ(u.Input(otherTotal.data(), unsigned(otherTotal.size()), &link), -1);
   EXPECT_TRUE(host.delivered.empty());
+}
+
+// Runs what p sent to u and u's acknowledgements back until p is done, over
+// two lossless links.
+void Exchange(DataPack& p, DataUnPack& u, Link& toRx, Link& toTx) {
+  for (int round = 0; round < 100000 && !p.IsFinished(); ++round) {
+    std::vector<std::vector<unsigned char>> segments, acks;
+    segments.swap(toRx.sent);
+    for (const auto& s : segments) u.Input(s.data(), unsigned(s.size()), &toTx);
+    u.FlushAck(&toTx);
+    acks.swap(toTx.sent);
+    for (const auto& a : acks) p.Feedback(a.data(), unsigned(a.size()));
+    p.Retransmit(&toRx);
+  }
+}
+
+TEST_F(Reliable, TheSenderHandsTheBufferOfALargeMessageToItsHost) {
+  Host rx;
+  DataPack p(&host, 262144);
+  DataUnPack u(&rx);
+  Link toRx, toTx;
+  // Above the send buffer: the message's own buffer goes to the host once
+  // it is acknowledged, so that the host can fill it again.
+  std::vector<unsigned char> large = Bytes(300000);
+  const unsigned char* where = large.data();
+  ASSERT_EQ(p.Input(large, &toRx), 0);
+  EXPECT_TRUE(host.given.empty());
+  Exchange(p, u, toRx, toTx);
+  ASSERT_TRUE(p.IsFinished());
+  ASSERT_EQ(rx.delivered.size(), 1u);
+  EXPECT_TRUE(rx.delivered[0] == Bytes(300000));
+  ASSERT_EQ(host.given.size(), 1u);
+  EXPECT_EQ(host.given[0].data(), where);
+  // Within the send buffer: kept by the sender for its next message.
+  ASSERT_EQ(p.Input(Bytes(1000).data(), 1000, &toRx), 0);
+  Exchange(p, u, toRx, toTx);
+  ASSERT_EQ(rx.delivered.size(), 2u);
+  EXPECT_EQ(host.given.size(), 1u);
+  // A large message given up without a relay hands its buffer over too.
+  DataPack q(&host, 262144);
+  EXPECT_TRUE(large.empty());  // taken over
+  const auto again = Bytes(300000);
+  ASSERT_EQ(q.Input(again.data(), 300000, &toRx), 0);
+  uint64_t now = zelrtc::tmr_jiffies();
+  for (int i = 0; i < 200 && !q.IsFinished(); ++i) {
+    now += DataPack::kMaxTimeout + 1;
+    zelrtc::test_clock_set(now);
+    q.Retransmit(&toRx);
+  }
+  ASSERT_TRUE(q.IsFinished());
+  EXPECT_EQ(host.lost.size(), 1u);
+  EXPECT_EQ(host.given.size(), 2u);
+}
+
+TEST_F(Reliable, ALargeReassemblyBufferIsKeptForTheNextMessageThenReleased) {
+  Host rx;
+  DataPack p(&host, 262144);
+  DataUnPack u(&rx);
+  Link toRx, toTx;
+  const unsigned large = 2u << 20;
+  ASSERT_EQ(p.Input(Bytes(large).data(), large, &toRx), 0);
+  Exchange(p, u, toRx, toTx);
+  ASSERT_EQ(rx.delivered.size(), 1u);
+  const uint32_t capacity = u.Capacity();
+  EXPECT_GE(capacity, large);
+  uint64_t now = zelrtc::tmr_jiffies();
+  // The next large message is reassembled in the same buffer.
+  ASSERT_EQ(p.Input(Bytes(large, 2).data(), large, &toRx), 0);
+  Exchange(p, u, toRx, toTx);
+  ASSERT_EQ(rx.delivered.size(), 2u);
+  EXPECT_TRUE(rx.delivered[1] == Bytes(large, 2));
+  EXPECT_EQ(u.Capacity(), capacity);
+  now = zelrtc::tmr_jiffies();
+  u.ReleaseIdle(now + DataUnPack::kKeepMs);
+  EXPECT_EQ(u.Capacity(), capacity);
+  // Small messages meanwhile do not keep it.
+  ASSERT_EQ(p.Input(Bytes(5000).data(), 5000, &toRx), 0);
+  Exchange(p, u, toRx, toTx);
+  ASSERT_EQ(rx.delivered.size(), 3u);
+  // Not while a message is reassembled in it.
+  ASSERT_EQ(p.Input(Bytes(large, 3).data(), large, &toRx), 0);
+  ASSERT_FALSE(toRx.sent.empty());
+  u.Input(toRx.sent[0].data(), unsigned(toRx.sent[0].size()), &toTx);
+  u.ReleaseIdle(now + DataUnPack::kKeepMs + 1);
+  EXPECT_EQ(u.Capacity(), capacity);
+  Exchange(p, u, toRx, toTx);
+  ASSERT_EQ(rx.delivered.size(), 4u);
+  EXPECT_TRUE(rx.delivered[3] == Bytes(large, 3));
+  now = zelrtc::tmr_jiffies();
+  u.ReleaseIdle(now + DataUnPack::kKeepMs + 1);
+  EXPECT_EQ(u.Capacity(), 0u);
+  // A buffer within the kept size stays.
+  ASSERT_EQ(p.Input(Bytes(5000).data(), 5000, &toRx), 0);
+  Exchange(p, u, toRx, toTx);
+  u.ReleaseIdle(now + 10 * DataUnPack::kKeepMs);
+  EXPECT_GE(u.Capacity(), 5000u);
 }
 
 TEST_F(Reliable, TheTimeOutFollowsTheMeasuredRoundTrip) {

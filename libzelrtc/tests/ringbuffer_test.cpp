@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "mem.h"
 #include "zelrtc_fsm.h"
 #include "zelrtc_ringbuffer.h"
 #include "zelrtc_thread.h"
@@ -156,6 +157,74 @@ TEST(RingList, ATakeOverLeavesTheMemoryCountRight) {
   ASSERT_EQ(taken.size(), 50000u);
   EXPECT_LE(r.Memory() + 50000u, withMessage);
   r.Release();
+  EXPECT_EQ(r.Memory(), 0u);
+}
+
+TEST(RingList, ALargeBufferGivenBackIsFilledByTheNextLargeMessage) {
+  RingBuffer r(3, 16, 102400);
+  const size_t big = kLargeBuffer + 4096;
+  ASSERT_EQ(put(r, std::string(big, 'a')), 0);
+  std::vector<unsigned char> taken;
+  Got g;
+  r.Get(&g.mb, g.kind, g.type, g.a, g.b, g.ts, g.media, g.data, &taken);
+  ASSERT_EQ(taken.size(), big);
+  const unsigned char* where = taken.data();
+  const size_t capacity = taken.capacity();
+  const unsigned without = r.Memory();
+  r.GiveBack(taken);
+  EXPECT_EQ(taken.capacity(), 0u);
+  EXPECT_EQ(r.SpareCapacity(), capacity);
+  EXPECT_EQ(r.Memory(), without + capacity);
+  // A little shorter: the spare holds it, no new memory is taken.
+  const std::string second(big - 1000, 'b');
+  ASSERT_EQ(put(r, second), 0);
+  EXPECT_EQ(r.SpareCapacity(), 0u);
+  Got h;
+  while (!h.mb) h.moved = r.Get(&h.mb, h.kind, h.type, h.a, h.b, h.ts, h.media, h.data, &taken);
+  EXPECT_EQ(taken.data(), where);
+  EXPECT_EQ(std::string(taken.begin(), taken.end()), second);
+  const unsigned withoutAgain = r.Memory();
+  r.GiveBack(taken);
+  EXPECT_EQ(r.Memory(), withoutAgain + capacity);
+  r.DropSpare();
+  EXPECT_EQ(r.SpareCapacity(), 0u);
+  EXPECT_EQ(r.Memory(), withoutAgain);
+  r.GiveBack(taken);  // empty: nothing kept
+  EXPECT_EQ(r.Memory(), withoutAgain);
+  r.Release();
+  EXPECT_EQ(r.Memory(), 0u);
+}
+
+TEST(RingList, TheSpareWaitsForAMessageOfItsSize) {
+  const size_t big = 2 * kLargeBuffer;
+  struct Case {
+    const char* what;
+    size_t next;  // the next message's length
+  } cases[] = {
+      {"a small message", 1000},
+      {"a large one of half the size", big / 2},
+      {"one larger than the spare", big + 1},
+  };
+  for (const Case& c : cases) {
+    RingBuffer r(3, 16, 102400);
+    std::vector<unsigned char> spare(big);
+    r.GiveBack(spare);
+    ASSERT_GE(r.SpareCapacity(), big) << c.what;
+    const size_t kept = r.SpareCapacity();
+    const unsigned before = r.Memory();
+    ASSERT_EQ(put(r, std::string(c.next, 'c')), 0) << c.what;
+    EXPECT_EQ(r.SpareCapacity(), kept) << c.what;
+    EXPECT_GE(r.Memory(), before + c.next) << c.what;
+    Got g;
+    while (!g.mb) g = get(r);
+    EXPECT_EQ(g.payload(), std::string(c.next, 'c')) << c.what;
+  }
+  // A buffer below the large size is not kept at all.
+  RingBuffer r(3, 16, 102400);
+  std::vector<unsigned char> small(kLargeBuffer - 1);
+  r.GiveBack(small);
+  EXPECT_EQ(small.capacity(), 0u);
+  EXPECT_EQ(r.SpareCapacity(), 0u);
   EXPECT_EQ(r.Memory(), 0u);
 }
 
