@@ -2,7 +2,10 @@
 // devices (the commands the window asks and the events it takes), the cloud's
 // answers (device list, share permissions, capabilities, tokens, data plans)
 // and NVR channel events, handed to a main window with stand-in pages as the
-// event hub hands them. The window must never crash, leak or hang on them.
+// event hub hands them, and the same answers through the answer router (the
+// device records and the network configuration that opens the remote
+// configuration hear them there). The window must never crash, leak or hang
+// on them.
 //
 // Input: a sequence of answers, each a kind byte, a code byte, a result byte
 // and a text chunk (2-byte length).
@@ -14,6 +17,7 @@
 
 #include "app/client_config.h"
 #include "core/globals.h"
+#include "device/answer_router.h"
 #include "function/client_types.h"
 #include "fuzz_input.h"
 #include "hub_fixture.h"
@@ -97,11 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       m->loginHandle = handle;
       m->code = (command & 0xFFFFFF) | (static_cast<int>(result & 0x80 ? result : 0) << 24);
       m->text = copyText(text);
+      const int packed = m->code;
       w->onDeviceAuxResponse(m);
+      AnswerRouter::instance().deliverDeviceAnswer(
+          handle, packed, QByteArray(reinterpret_cast<const char*>(text.data()), static_cast<int>(text.size())));
     } else if (kind == 1) {
       const int type = kCloudTypes[code % (sizeof kCloudTypes / sizeof kCloudTypes[0])];
       w->onCloudDeviceAuxResponse(makeAuxResponseInfo(type, reinterpret_cast<const char*>(text.data()),
                                                       static_cast<int>(text.size())));
+      AnswerRouter::instance().deliverCloudAnswer(
+          type, QByteArray(reinterpret_cast<const char*>(text.data()), static_cast<int>(text.size())));
     } else {
       auto* e = new TDevEventInfo();
       e->loginHandle = handle;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/dev_info.h"
@@ -46,24 +47,27 @@ AnswerRouter& AnswerRouter::instance() {
   return router;
 }
 
-AnswerSubscription AnswerRouter::subscribe(const QString& device, QList<int> codes, Handler handler) {
+AnswerSubscription AnswerRouter::subscribe(const QString& device, QList<int> codes, Handler handler,
+                                           AnswerStage stage) {
   Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
   if (!handler) return AnswerSubscription();
   auto entry = std::make_shared<Entry>();
   entry->device = deviceKey(device);
   entry->codes = std::move(codes);
   entry->handler = std::move(handler);
+  entry->stage = stage;
   const quint64 id = m_nextId++;
   m_entries.emplace(id, std::move(entry));
   return AnswerSubscription(id);
 }
 
-AnswerSubscription AnswerRouter::subscribe(const ORV_DEV_INFO* device, QList<int> codes, Handler handler) {
+AnswerSubscription AnswerRouter::subscribe(const ORV_DEV_INFO* device, QList<int> codes, Handler handler,
+                                           AnswerStage stage) {
   // A subscription for a device that is not there would hear every device.
   if (!device) return AnswerSubscription();
   const QString key = deviceKey(device);
   if (key.isEmpty()) return AnswerSubscription();
-  return subscribe(key, std::move(codes), std::move(handler));
+  return subscribe(key, std::move(codes), std::move(handler), stage);
 }
 
 void AnswerRouter::unsubscribe(quint64 id) {
@@ -130,6 +134,10 @@ void AnswerRouter::deliver(const DeviceAnswer& answer) {
     if (!e.codes.isEmpty() && !e.codes.contains(answer.code)) continue;
     hits.push_back(kv.second);
   }
+  // The record keepers first; within a stage, subscription order (the map's).
+  std::stable_sort(hits.begin(), hits.end(), [](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) {
+    return a->stage < b->stage;
+  });
   for (const std::shared_ptr<Entry>& e : hits)
     if (e->alive) e->handler(answer);
 }

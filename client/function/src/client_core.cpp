@@ -26,6 +26,7 @@
 #include "core/net_utils.h"
 #include "core/ttimer.h"
 #include "device/device_host.h"
+#include "device/device_record_answers.h"
 #include "device/live/ptz_control.h"
 #include "device/live/video_management.h"
 #include "function/data_acquision_ctrl.h"
@@ -98,6 +99,8 @@ KalmoraClientFunction::KalmoraClientFunction(QWidget* mainWindow) : QObject(null
   DeviceHost& host = DeviceHost::instance();
   host.setRegistry(m_pDeviceRegistry);
   host.setExiting(false);
+  // The records follow what the devices report of themselves.
+  DeviceRecordAnswers::instance().start();
 
   // A client closed before in this process ended the timer thread.
   TTimerManager::getInstance().resume();

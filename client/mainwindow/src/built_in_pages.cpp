@@ -34,6 +34,7 @@
 #include "recording/record_schedule.h"
 #include "nvrconfig/nvr_config.h"
 #include "remotecfg/remote_config_setting.h"
+#include "remotecfg/remote_cfg_store_answers.h"
 #include "remotecfg/al_pages.h"
 #include "remotecfg/an_pages.h"
 #include "remotecfg/md_pages.h"
@@ -159,6 +160,8 @@ void MainWindow::registerBuiltInPages() {
     setRemoteConfigFactory([](QWidget* parent, ORV_DEV_INFO* dev, int channel) -> RemoteConfigDialogIf* {
       return new RemoteConfigSetting(parent, dev, channel);
     });
+  // The remote configuration's stores follow the devices' answers.
+  RemoteCfgStoreAnswers::start();
   // The remote configuration's pages.
   registerSystemConfigPages();
   registerAlarmConfigPages();

@@ -207,6 +207,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setMenuButtonPicture(QStringLiteral("mw_user.png"));
   setCloudUserButton(false);
 
+  listenForDeviceRecords();
+
   m_devNameSynOsd = ClientConfig::getInstance()->isDevNameSynOSD();
   connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSetDevNameSynDevOSD, this,
           [this](bool enable) { m_devNameSynOsd = enable; });

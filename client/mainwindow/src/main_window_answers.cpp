@@ -1,7 +1,9 @@
-// The main window's answer routers: answers of devices reached by address
-// (1010) and of cloud devices and the cloud account (1018), the capability
-// lists, the device information and service answers, the remote
-// configuration dialog and the view refreshes they share.
+// The main window's own answers: those of devices reached by address (1010)
+// and of cloud devices and the cloud account (1018) that are its business,
+// the network configuration that opens the remote configuration dialog (from
+// the answer router), the service answers, and the view refreshes that follow
+// the device records (which the device layer keeps in step with the devices'
+// answers).
 #include <QCursor>
 #include <QDateTime>
 #include <QDebug>
@@ -19,6 +21,7 @@
 
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
+#include "device/device_record_answers.h"
 #include "device/live/video_management.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
@@ -26,8 +29,6 @@
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "ostradb/cms_db.h"
-#include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_data.h"
 
 using hub::answerText;
 using hub::keyOf;
@@ -44,8 +45,6 @@ DevInfoPtr channelRecordFor(DeviceRegistry* reg, const DevInfoPtr& dev, int chan
     return reg->devInfo(DeviceRegistry::channelMapKey(key, channel0 + 1));
   return dev;
 }
-
-bool setsFlag(const QString& text, const char* keyword) { return text.contains(QLatin1String(keyword)); }
 
 }  // namespace
 
@@ -118,23 +117,12 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
       infoBox(tr("Hint"), message);
       break;
     }
-    case 300: {
-      // The dialog about to open shows this network configuration.
-      RemoteCfgData::getInstance()->parseResponse(answer->text ? answer->text : "", 300);
-      DevInfoPtr dev = byHandle();
-      if (!dev) return -1;
-      DevInfoPtr target = channelRecordFor(reg, dev, m_remoteConfigChannel);
-      if (!target) return -1;
-      openPendingRemoteConfig(target.get());
-      break;
-    }
     case 1001:
     case 1009:
     case 1022:
     case 1030:
       if (DeviceManagePageIf* dm = deviceManage()) dm->onDeviceAuxResponse(answer);
       break;
-    case 1012: onSystemInfoAnswer(answer->text, handle); break;
     case 1019:
     case 3000: {
       const QDomElement root = hub::xmlRoot(text);
@@ -145,18 +133,6 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
         if (dev && serial != fieldBytes(dev->devId))
           if (DeviceManagePageIf* dm = deviceManage()) dm->updateDeviceId(serial, keyOf(dev.get()));
       }
-      break;
-    }
-    case 1020: {
-      DevInfoPtr dev = byHandle();
-      if (!dev) return -1;
-      // Every capability list is kept for the remote configuration, whether
-      // or not its dialog is open (it files its pages from the cache).
-      DeviceCapabilityCache::getInstance()->update(dev.get(), text);
-      DevInfoPtr ch = channelRecordFor(reg, dev, m_remoteConfigChannel);
-      if (ch && ch != dev) DeviceCapabilityCache::getInstance()->update(ch.get(), text);
-      if (m_remoteConfigDlg && m_remoteConfigOpen && ch) m_remoteConfigDlg->updateDeviceCapability(ch.get(), text);
-      parseCapabilityFlags(answer);
       break;
     }
     case 1205: {
@@ -180,12 +156,6 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
         if (DevInfoPtr dev = byHandle()) hubSdk().localCommand(dev->loginHandle, 1007, "");
       break;
     }
-    case 1428:
-      if (!byHandle()) return -1;
-      // The algorithm list belongs to the remote configuration's capability
-      // cache, which the open dialog keeps.
-      if (m_remoteConfigDlg && m_remoteConfigOpen) m_remoteConfigDlg->updateDeviceCapability(byHandle().get(), text);
-      break;
     case 1549: onClearFuncCodeResult(handle, result); break;
     case 1700: {
       const QDomElement root = hub::xmlRoot(text);
@@ -195,7 +165,6 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
         if (DevInfoPtr dev = byHandle()) dev->funcCodes = codes.split(QLatin1Char(','));
       break;
     }
-    case 1800: parseSimpleRestoreFlag(answer); break;
     case 3803:
       if (lv) lv->onNvrChannelListResponse(handle, text, m_devNameSynOsd);
       break;
@@ -220,8 +189,10 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
     default: break;  // the pages that asked hear it from the answer router
   }
 
-  // The NVR configuration window, the NVR channel manager and the remote
-  // configuration hear their device's answers from the answer router.
+  // The device records (system information, capability lists), the remote
+  // configuration (its network configuration, capability cache and dialog),
+  // the NVR configuration window and the NVR channel manager hear their
+  // answers from the answer router.
   return 0;
 }
 
@@ -237,30 +208,7 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
   DeviceRegistry* reg = registry();
   LiveViewPageIf* lv = liveView();
 
-  auto cloudChannelRecord = [&](QString id) -> DevInfoPtr {
-    DevInfoPtr r = reg ? reg->devInfo(id) : nullptr;
-    if (r && isMultiChannelDevice(r.get()) && !id.contains(QLatin1String("CH"))) {
-      id += QStringLiteral("-CH-") + QString::number(m_remoteConfigChannel + 1);
-      r = reg->devInfo(id);
-    }
-    return r;
-  };
-
   switch (type) {
-    case 300: {
-      const QString id = hub::cloudDevId(T);
-      if (id.isEmpty() || !T.contains(QLatin1String("<NetworkConfig"))) return 0;
-      RemoteCfgData::getInstance()->parseResponse(T.mid(T.indexOf(QLatin1String("<NetworkConfig"))).toUtf8().constData(),
-                                                  300);
-      if (DevInfoPtr r = cloudChannelRecord(id)) openPendingRemoteConfig(r.get());
-      break;
-    }
-    case 1012:
-      if (answer->data) onSystemInfoAnswer(answer->data, -1);
-      break;
-    case 1020: onCloudCapabilityAnswer(answer); break;
-    case 1112: onNetworkModeAnswer(answer); break;
-    case 1800: onCloudCapabilityV2Answer(answer); break;
     case 3803:
       if (lv) lv->onCloudNvrChannelListResponse(T, m_devNameSynOsd);
       break;
@@ -281,7 +229,6 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
       }
       break;
     }
-    case 3902: onLowPowerReport(answer); break;
     case AUX_CLOUD_DEVICE_LIST:
       if (answer->data) {
         if (lv || m_loggedIn)
@@ -362,215 +309,46 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
 }
 
 // ---------------------------------------------------------------------------
-// Capability lists
+// Device records: the views follow what the device layer read
 
-int MainWindow::parseCapabilityFlags(const TDevMessageInfo* answer) {
-  DeviceRegistry* reg = registry();
-  DevInfoPtr dev = (reg && answer) ? reg->devInfoByHandle(answer->loginHandle) : nullptr;
-  if (!dev) return -2;
-  const QString t = answerText(answer->text);
-  if (dev->type == DEV_KIND_LOCAL) {
-    dev->capAudioSupport = setsFlag(t, "audio_support");
-    dev->capMaintainRestore = setsFlag(t, "support_maintian_restore");
-  } else if (dev->type == DEV_KIND_LOCAL_NVR) {
-    const bool gb = setsFlag(t, "GB28181_NVR");
-    dev->capGb28181Nvr = gb;
-    dev->capGb28181AlarmInput = gb && setsFlag(t, "GB28181_ALARM_INPUT");
-    dev->capRtspAdd = setsFlag(t, "SupportRtspAdd");
-    dev->capMultipleIP = setsFlag(t, "Multiple_IP");
-    dev->capAgingDataReset = setsFlag(t, "AgingData_Reset");
-    dev->capDateFormatV2 = setsFlag(t, "DateFormat_V2");
-  }
-  dev->capIotDriveAway = setsFlag(t, "iot_drive_away");
-  dev->capPtzOrbitLocusLocate = setsFlag(t, "Ptz_Orbit_Locus_Locate");
-  dev->capIotPtzControl = setsFlag(t, "iot_ptz_control");
-  dev->capIotPtz232 = setsFlag(t, "iot_ptz_232_support");
-  dev->capIotPtzDigScale = setsFlag(t, "iot_ptz_dig_scale");
-  if (isMultiChannelDevice(dev.get()) && dev->channelNo == 0 && dev->channelCount > 0) {
-    const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
-    for (int c = 1; c <= n; ++c) {
-      DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(keyOf(dev.get()), c));
-      if (!ch) continue;
-      ch->capAudioSupport = dev->capAudioSupport;
-      ch->capMaintainRestore = dev->capMaintainRestore;
-      ch->capGb28181AlarmInput = dev->capGb28181AlarmInput;
-      ch->capMultipleIP = dev->capMultipleIP;
-      ch->capAgingDataReset = dev->capAgingDataReset;
-      ch->capDateFormatV2 = dev->capDateFormatV2;
-      ch->capPtzOrbitLocusLocate = dev->capPtzOrbitLocusLocate;
-      ch->capIotPtzControl = dev->capIotPtzControl;
-      ch->capIotPtz232 = dev->capIotPtz232;
-      ch->capIotDriveAway = dev->capIotDriveAway;
-      ch->capIotPtzDigScale = dev->capIotPtzDigScale;
-    }
-  }
-  return 0;
-}
-
-int MainWindow::parseSimpleRestoreFlag(const TDevMessageInfo* answer) {
-  DeviceRegistry* reg = registry();
-  DevInfoPtr dev = (reg && answer) ? reg->devInfoByHandle(answer->loginHandle) : nullptr;
-  if (!dev) return -2;
-  dev->capDistributorSimpleRestore = setsFlag(answerText(answer->text), "distributor_simple_restore");
-  if (isMultiChannelDevice(dev.get()) && dev->channelNo == 0) {
-    const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
-    for (int c = 1; c <= n; ++c)
-      if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(keyOf(dev.get()), c)))
-        ch->capDistributorSimpleRestore = dev->capDistributorSimpleRestore;
-  }
-  return 0;
-}
-
-void MainWindow::onCloudCapabilityAnswer(const TAuxResponseInfo* answer) {
-  if (!answer || !answer->data) return;
-  const QString t = answerText(answer->data);
-  const QString id = hub::cloudDevId(t);
-  if (id.isEmpty()) return;
-  const QDomElement root = hub::elementFrom(t, QStringLiteral("<RESPONSE_PARAM"));
-  if (root.tagName() != QLatin1String("RESPONSE_PARAM")) return;
-  PlayerDevicePtr entry = Global::getInstance()->findDevice(id.toUtf8().constData());
-  if (!entry) return;
-  const QString caps = root.attribute(QStringLiteral("SystemConfigString"));
-  entry->setSystemConfigText(caps.toStdString());
-  const QString capsAnswer = t.mid(t.indexOf(QLatin1String("<RESPONSE_PARAM")));
-  if (PlaybackPageIf* dp = devicePlayback()) dp->onCapabilityChanged(id);
-  DeviceRegistry* reg = registry();
-  DevInfoPtr dev = reg ? reg->devInfo(id) : nullptr;
-  if (!dev) return;
-  DeviceCapabilityCache::getInstance()->update(dev.get(), capsAnswer);
-  dev->capIotPtzControl = setsFlag(caps, "iot_ptz_control");
-  dev->capPtzOrbitLocusLocate = setsFlag(caps, "Ptz_Orbit_Locus_Locate");
-  dev->capIotPtz232 = setsFlag(caps, "iot_ptz_232_support");
-  dev->capIotDriveAway = setsFlag(caps, "iot_drive_away");
-  dev->capIotPtzDigScale = setsFlag(caps, "iot_ptz_dig_scale");
-  if (caps.contains(QLatin1String("capability_v2"))) hubSdk().cloudCommand(id.toUtf8().constData(), 1800, "");
-  const bool dialogShown = m_remoteConfigDlg && m_remoteConfigOpen;
-  if (dialogShown) m_remoteConfigDlg->updateDeviceCapability(dev.get(), caps);
-  if (isMultiChannelDevice(dev.get()) && dev->channelNo == 0 && dev->channelCount > 0) {
-    const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
-    for (int c = 1; c <= n; ++c) {
-      DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(id, c));
-      if (!ch) continue;
-      ch->capIotPtzControl = dev->capIotPtzControl;
-      ch->capIotPtz232 = dev->capIotPtz232;
-      ch->capIotDriveAway = dev->capIotDriveAway;
-      ch->capIotPtzDigScale = dev->capIotPtzDigScale;
-      DeviceCapabilityCache::getInstance()->update(ch.get(), capsAnswer);
-      if (dialogShown) m_remoteConfigDlg->updateDeviceCapability(ch.get(), caps);
-    }
-  }
-}
-
-void MainWindow::onCloudCapabilityV2Answer(const TAuxResponseInfo* answer) {
-  if (!answer || !answer->data) return;
-  const QString t = answerText(answer->data);
-  const QString id = hub::cloudDevId(t);
-  if (id.isEmpty()) return;
-  const QDomElement root = hub::elementFrom(t, QStringLiteral("<RESPONSE_PARAM"));
-  if (root.tagName() != QLatin1String("RESPONSE_PARAM")) return;
-  PlayerDevicePtr entry = Global::getInstance()->findDevice(id.toUtf8().constData());
-  if (!entry) return;
-  const QString list = root.attribute(QStringLiteral("CapabilityV2List"));
-  entry->setCapabilityText(list.toStdString());
-  DeviceRegistry* reg = registry();
-  DevInfoPtr dev = reg ? reg->devInfo(id) : nullptr;
-  if (!dev) return;
-  dev->capDistributorSimpleRestore = setsFlag(list, "distributor_simple_restore");
-  if (isMultiChannelDevice(dev.get()) && dev->channelNo == 0 && dev->channelCount > 0) {
-    const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
-    for (int c = 1; c <= n; ++c)
-      if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(id, c)))
-        ch->capDistributorSimpleRestore = dev->capDistributorSimpleRestore;
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Device information and service answers
-
-void MainWindow::onSystemInfoAnswer(const char* text, int loginHandle) {
-  if (!text || !g_clientFunction) return;
-  DeviceRegistry* reg = registry();
-  if (!reg) return;
-  const QString t = answerText(text);
-  DevInfoPtr dev;
-  QDomElement el;
-  if (loginHandle <= 0) {
-    const QString id = hub::cloudDevId(t);
-    if (id.isEmpty()) return;
-    dev = reg->devInfo(id);
-    el = hub::elementFrom(t, QStringLiteral("<RESPONSE_PARAM"));
-    if (el.isNull()) return;
-  } else {
-    dev = reg->devInfoByHandle(loginHandle);
-    el = hub::xmlRoot(t);
-  }
-  if (!dev) return;
-  QString version, fsId, identity;
-  if (isSingleDevice(dev.get()) || dev->type == DEV_KIND_CLOUD_NVR) {
-    if (el.tagName() != QLatin1String("RESPONSE_PARAM")) return;
-    if (el.hasAttribute(QStringLiteral("KernelVersion")) && el.hasAttribute(QStringLiteral("FileSystemVersion"))) {
-      version = el.attribute(QStringLiteral("FileSystemVersion"));
-      fsId = el.attribute(QStringLiteral("FileSystemIdentify"));
-    }
-    if (el.hasAttribute(QStringLiteral("DeviceIdentify"))) identity = el.attribute(QStringLiteral("DeviceIdentify"));
-  } else if (dev->type == DEV_KIND_LOCAL_NVR) {
-    if (el.tagName() != QLatin1String("SystemInfo")) return;
-    const QString model = el.attribute(QStringLiteral("ProductModel"));
-    const QString software = el.attribute(QStringLiteral("SoftwareVersion"));
-    QString s = software;
-    s.replace(QStringLiteral("V"), QStringLiteral("-"), Qt::CaseInsensitive);
-    s.remove(QStringLiteral("Build"), Qt::CaseInsensitive);
-    identity = model + s;
-    version = model + QLatin1Char(' ') + software;
-  }
-  if (!version.isEmpty()) fitText(dev->versionText, version);
-  if (!fsId.isEmpty()) fitText(dev->fileSystemId, fsId);
-  if (!identity.isEmpty()) fitText(dev->deviceIdentify, identity);
-  if (DeviceManagePageIf* dm = deviceManage()) dm->updateDeviceVersion(dev.get());
-}
-
-void MainWindow::onNetworkModeAnswer(const TAuxResponseInfo* answer) {
-  if (!answer || !answer->data) return;
-  const QString t = answerText(answer->data);
-  const QString id = hub::cloudDevId(t);
-  if (id.isEmpty()) return;
-  const QDomElement el = hub::elementFrom(t, QStringLiteral("<RESPONSE_PARAM"));
-  if (el.tagName() != QLatin1String("RESPONSE_PARAM")) return;
-  DeviceRegistry* reg = registry();
-  DevInfoPtr dev = reg ? reg->devInfo(id) : nullptr;
-  if (!dev) return;
-  const int old = dev->NetWorkMode;
-  dev->NetWorkMode = el.attribute(QStringLiteral("NetWorkMode")).toInt();
-  dev->FunctionLimt = el.attribute(QStringLiteral("FunctionLimt")).toInt();
-  propagateDeviceState(dev.get());
-  if (dev->NetWorkMode != old) {
+void MainWindow::listenForDeviceRecords() {
+  DeviceRecordAnswers* records = &DeviceRecordAnswers::instance();
+  records->start();
+  auto recordOf = [](const QString& key) -> DevInfoPtr {
+    DeviceRegistry* reg = registry();
+    return reg ? reg->devInfo(key) : nullptr;
+  };
+  connect(records, &DeviceRecordAnswers::versionRead, this, [this, recordOf](const QString& key) {
+    if (m_closing) return;
+    if (DevInfoPtr dev = recordOf(key))
+      if (DeviceManagePageIf* dm = deviceManage()) dm->updateDeviceVersion(dev.get());
+  });
+  connect(records, &DeviceRecordAnswers::cloudCapabilitiesRead, this, [this](const QString& id) {
+    if (m_closing) return;
+    if (PlaybackPageIf* dp = devicePlayback()) dp->onCapabilityChanged(id);
+  });
+  connect(records, &DeviceRecordAnswers::networkModeRead, this, [this, recordOf](const QString& key, bool changed) {
+    if (m_closing) return;
+    DevInfoPtr dev = recordOf(key);
+    if (!dev) return;
+    propagateDeviceState(dev.get());
+    if (!changed) return;
     refreshDeviceStatusViews(dev.get());
     if (isMultiChannelDevice(dev.get())) {
+      DeviceRegistry* reg = registry();
       const int n = hub::boundedChannelCount(dev->channelCount, kMaxChannels);
       for (int c = 1; c <= n; ++c)
-        if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(id, c))) refreshDeviceStatusViews(ch.get());
+        if (DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(key, c))) refreshDeviceStatusViews(ch.get());
     }
-  }
-}
-
-void MainWindow::onLowPowerReport(const TAuxResponseInfo* answer) {
-  if (!answer || !answer->data) return;
-  const QString t = answerText(answer->data);
-  const QString id = hub::cloudDevId(t);
-  if (id.isEmpty()) return;
-  const QDomElement el = hub::elementFrom(t, QStringLiteral("<LOWER_REPORT_PARAM"));
-  if (el.tagName() != QLatin1String("LOWER_REPORT_PARAM")) return;
-  DeviceRegistry* reg = registry();
-  DevInfoPtr dev = reg ? reg->devInfo(id) : nullptr;
-  if (!dev) return;
-  if (el.attribute(QStringLiteral("superlowpower")).toInt() != 0) {
-    applyDevOnlineStatus(keyOf(dev.get()).toUtf8().constData(), 0);
-    dev->feature |= DEV_FEATURE_SUPER_LOW_POWER;
-    dev->lastHeartTime = QDateTime::currentMSecsSinceEpoch();
-  } else {
-    dev->feature &= ~static_cast<uint64_t>(DEV_FEATURE_SUPER_LOW_POWER);
-  }
-  propagateDeviceState(dev.get());
+  });
+  connect(records, &DeviceRecordAnswers::lowPowerReported, this, [this, recordOf](const QString& key, bool superLow) {
+    if (m_closing) return;
+    // A device in super-low-power sleep counts as offline.
+    if (superLow) applyDevOnlineStatus(key.toUtf8().constData(), 0);
+    if (DevInfoPtr dev = recordOf(key)) propagateDeviceState(dev.get());
+  });
+  m_networkConfigAnswers =
+      AnswerRouter::instance().subscribe(QString(), {300}, [this](const DeviceAnswer& a) { onNetworkConfigAnswer(a); });
 }
 
 void MainWindow::onDataPlanServiceAnswer(const TAuxResponseInfo* answer) {
@@ -606,6 +384,25 @@ void MainWindow::saveIotToken(const TAuxResponseInfo* answer) {
 
 // ---------------------------------------------------------------------------
 // Remote configuration
+
+void MainWindow::onNetworkConfigAnswer(const DeviceAnswer& a) {
+  // The remote configuration's store has taken the network configuration
+  // (it hears the answer first); its dialog opens on it.
+  if (m_closing) return;
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  DevInfoPtr target;
+  if (a.cloud) {
+    if (a.cloudId.isEmpty() || !a.text.contains("<NetworkConfig")) return;
+    QString id = a.cloudId;
+    target = reg->devInfo(id);
+    if (target && isMultiChannelDevice(target.get()) && !id.contains(QLatin1String("CH")))
+      target = reg->devInfo(id + QStringLiteral("-CH-") + QString::number(m_remoteConfigChannel + 1));
+  } else {
+    target = channelRecordFor(reg, reg->devInfoByHandle(a.loginHandle), m_remoteConfigChannel);
+  }
+  if (target) openPendingRemoteConfig(target.get());
+}
 
 void MainWindow::openPendingRemoteConfig(ORV_DEV_INFO* dev) {
   if (dev) openRemoteConfig(dev, m_remoteConfigChannel);

@@ -1,6 +1,7 @@
-// The answer routers: answers of devices reached by address (1010) and of
-// cloud devices and the account (1018), capability lists, device
-// information, online status, and the remote configuration dialog.
+// The main window's answers: those of devices reached by address (1010) and
+// of cloud devices and the account (1018) that are its own, the views that
+// follow the device records, online status, and the remote configuration
+// dialog that opens on a network configuration (from the answer router).
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,27 +9,12 @@
 #include <QTest>
 
 #include "core/module_signal_ctrl.h"
+#include "device/answer_router.h"
 #include "hub_fixture.h"
-#include "remotecfg/device_capability.h"
-#include "remotecfg/remote_cfg_data.h"
 
 namespace {
 
-class Answers : public HubTest {
- protected:
-  // A cloud camera known to the registry and to the playback module (whose
-  // registry the cloud capability answers are looked up in first).
-  ORV_DEV_INFO* addCloudPlaybackRecord(const char* id) {
-    ORV_DEV_INFO rec;
-    rec.type = DEV_KIND_CLOUD;
-    fitText(rec.key, id);
-    fitText(rec.devId, id);
-    ORV_DEV_INFO* own = nullptr;
-    EXPECT_EQ(reg_->addDevInfoCopy(&rec, &own), 0);
-    if (own) Global::getInstance()->addDevice(own);
-    return own;
-  }
-};
+class Answers : public HubTest {};
 
 // A remote configuration dialog that records what it gets.
 class FakeRemoteConfig : public RemoteConfigDialogIf {
@@ -92,19 +78,15 @@ TEST_F(Answers, FunctionCodesAndVersions) {
   DevInfoPtr cam = addRecord("10.7.7.7", DEV_KIND_LOCAL, 71);
   w_->onDeviceAuxResponse(devAnswer(71, 1700, 0, "<RESPONSE_PARAM FuncCode=\"A,,B\"/>"));
   EXPECT_EQ(cam->funcCodes, (QStringList{"A", "", "B"}));
-  w_->onDeviceAuxResponse(devAnswer(71, 1012, 0, "<RESPONSE_PARAM FileSystemVersion=\"V2\" DeviceIdentify=\"ID\"/>"));
-  EXPECT_EQ(cam->versionText[0], '\0') << "a version needs the kernel version too";
-  EXPECT_EQ(fieldText(cam->deviceIdentify), "ID");
-  w_->onDeviceAuxResponse(devAnswer(
-      71, 1012, 0, "<RESPONSE_PARAM KernelVersion=\"K\" FileSystemVersion=\"V2\" FileSystemIdentify=\"FS\"/>"));
+  // The device layer reads the version into the record; the list shows it.
+  log_.calls.clear();
+  AnswerRouter::instance().deliverDeviceAnswer(
+      71, 1012, "<RESPONSE_PARAM KernelVersion=\"K\" FileSystemVersion=\"V2\" FileSystemIdentify=\"FS\"/>");
   EXPECT_EQ(fieldText(cam->versionText), "V2");
-  EXPECT_EQ(fieldText(cam->fileSystemId), "FS");
   EXPECT_TRUE(log_.has("updateDeviceVersion:10.7.7.7"));
-
-  DevInfoPtr nvr = addRecord("10.7.7.8", DEV_KIND_LOCAL_NVR, 72);
-  w_->onDeviceAuxResponse(devAnswer(72, 1012, 0, "<SystemInfo ProductModel=\"N8\" SoftwareVersion=\"V1.2build3\"/>"));
-  EXPECT_EQ(fieldText(nvr->deviceIdentify), "N8-1.23");
-  EXPECT_EQ(fieldText(nvr->versionText), "N8 V1.2build3");
+  log_.calls.clear();
+  AnswerRouter::instance().deliverDeviceAnswer(71, 1012, "<RESPONSE_PARAM KernelVersion=");
+  EXPECT_FALSE(log_.has("updateDeviceVersion:10.7.7.7")) << "a garbled answer changed nothing";
 }
 
 TEST_F(Answers, FactoryResetAnswersWithAndWithoutTheRemoteConfiguration) {
@@ -144,7 +126,7 @@ TEST_F(Answers, FactoryResetAnswersWithAndWithoutTheRemoteConfiguration) {
     };
     return dlg;
   });
-  w_->onDeviceAuxResponse(devAnswer(73, 300, 0, "<RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>"));
+  AnswerRouter::instance().deliverDeviceAnswer(73, 300, "<RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>");
   EXPECT_TRUE(sawOpen);
   EXPECT_FALSE(w_->remoteConfigOpen()) << "the configuration counts as open only while it runs";
   EXPECT_FALSE(log_.has("showHint:Factory reset succeed"));
@@ -163,31 +145,6 @@ TEST_F(Answers, ChannelListRequestsAfterChangesWaitOnATimer) {
   EXPECT_TRUE(waitUntil([this] { return sdk_.count("getcfg 74 3803") == 1; }));
   w_->onDeviceAuxResponse(devAnswer(74, 3804, 0, ""));
   EXPECT_EQ(sdk_.count("getcfg 74 3803"), 2);
-}
-
-TEST_F(Answers, CapabilityListsSetFlagsByKind) {
-  DevInfoPtr cam = addRecord("10.11.0.1", DEV_KIND_LOCAL, 80, 2, DEV_FEATURE_MULTI_CHANNEL);
-  DevInfoPtr ch1 = addRecord("10.11.0.1-CH-1", DEV_KIND_LOCAL);
-  ch1->channelNo = 1;
-  DevInfoPtr nvr = addRecord("10.11.0.2", DEV_KIND_LOCAL_NVR, 81);
-  DevInfoPtr onvif = addRecord("10.11.0.3", DEV_KIND_ONVIF, 82);
-  const char* caps =
-      "<RESPONSE_PARAM SystemConfigString=\"audio_support,xiot_drive_awayx,GB28181_ALARM_INPUT,SupportRtspAdd,"
-      "iot_ptz_control\"/>";
-  for (int h : {80, 81, 82}) w_->onDeviceAuxResponse(devAnswer(h, 1020, 0, caps));
-  EXPECT_TRUE(cam->capAudioSupport);
-  EXPECT_TRUE(cam->capIotDriveAway) << "keywords are found inside longer words";
-  EXPECT_TRUE(ch1->capAudioSupport && ch1->capIotDriveAway && ch1->capIotPtzControl) << "copied to the channels";
-  EXPECT_FALSE(nvr->capGb28181AlarmInput) << "the alarm input needs GB28181_NVR";
-  EXPECT_TRUE(nvr->capRtspAdd);
-  EXPECT_FALSE(onvif->capAudioSupport);
-  EXPECT_FALSE(onvif->capRtspAdd);
-  EXPECT_TRUE(onvif->capIotPtzControl);
-  w_->onDeviceAuxResponse(devAnswer(80, 1800, 0, "<RESPONSE_PARAM CapabilityV2List=\"distributor_simple_restore\"/>"));
-  EXPECT_TRUE(cam->capDistributorSimpleRestore);
-  EXPECT_TRUE(ch1->capDistributorSimpleRestore);
-  std::unique_ptr<TDevMessageInfo, void (*)(TDevMessageInfo*)> stray(devAnswer(99, 1020, 0, caps), freeDevMessageInfo);
-  EXPECT_EQ(w_->parseCapabilityFlags(stray.get()), -2);
 }
 
 // ---------------------------------------------------------------------------
@@ -256,18 +213,40 @@ TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswer) {
     log->add("rcOpen", keyText(dev) + "/" + QString::number(channel));
     auto* d = new FakeRemoteConfig(log);
     d->whileOpen = [w]() {
-      w->onCloudDeviceAuxResponse(cloudAnswer(1112, "<DevId>1001</DevId><RESPONSE_PARAM NetWorkMode=\"2\"/>"));
+      AnswerRouter::instance().deliverCloudAnswer(1112, "<DevId>1001</DevId><RESPONSE_PARAM NetWorkMode=\"2\"/>");
       w->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, "[]"));
     };
     return d;
   });
   send(EVENT_REMOTE_CONFIG_CHANNEL, 2);
-  w_->onCloudDeviceAuxResponse(cloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM/>"));
+  AnswerRouter& router = AnswerRouter::instance();
+  router.deliverCloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM/>");
   EXPECT_FALSE(log_.has("rcExec")) << "no NetworkConfig, no dialog";
-  w_->onCloudDeviceAuxResponse(cloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>"));
+  router.deliverCloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>");
   EXPECT_TRUE(log_.has("rcOpen:1001-CH-3/2")) << "a multi-channel device opens its chosen channel";
   EXPECT_EQ(cam->NetWorkMode, 2);
   EXPECT_TRUE(log_.has("copyStateToChannels:1001"));
+  EXPECT_TRUE(log_.has("updateDeviceStatus:1001")) << "the network mode changed";
+  // Another network configuration on the event road is not the window's.
+  log_.calls.clear();
+  w_->onCloudDeviceAuxResponse(cloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>"));
+  w_->onDeviceAuxResponse(devAnswer(5, 300, 0, "<NetworkConfig/>"));
+  EXPECT_FALSE(log_.has("rcExec"));
+}
+
+// A window that goes while a network configuration is on its way to it opens
+// nothing (and touches nothing of its own).
+TEST_F(Answers, AWindowGoneBeforeItsNetworkAnswerOpensNothing) {
+  addRecord("10.13.0.1", DEV_KIND_LOCAL, 91);
+  int opened = 0;
+  MainWindow::setRemoteConfigFactory([&opened](QWidget*, ORV_DEV_INFO*, int) -> RemoteConfigDialogIf* {
+    ++opened;
+    return nullptr;
+  });
+  AnswerRouter::instance().postDeviceAnswer(91, 300, "<NetworkConfig/>");
+  w_.reset();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(opened, 0);
 }
 
 TEST_F(Answers, DataPlanAndLowPowerAnswers) {
@@ -285,70 +264,14 @@ TEST_F(Answers, DataPlanAndLowPowerAnswers) {
   EXPECT_TRUE(log_.has("device.updateDataPlanState:1003"));
 
   cam->devIsOnline = 1;
-  w_->onCloudDeviceAuxResponse(cloudAnswer(3902, "<DevId>1003</DevId><LOWER_REPORT_PARAM superlowpower=\"1\"/>"));
-  EXPECT_EQ(cam->devIsOnline, 0);
+  log_.calls.clear();
+  AnswerRouter::instance().deliverCloudAnswer(3902, "<DevId>1003</DevId><LOWER_REPORT_PARAM superlowpower=\"1\"/>");
+  EXPECT_EQ(cam->devIsOnline, 0) << "a device in super-low-power sleep counts as offline";
   EXPECT_TRUE(cam->feature & DEV_FEATURE_SUPER_LOW_POWER);
-  w_->onCloudDeviceAuxResponse(cloudAnswer(3902, "<DevId>1003</DevId><LOWER_REPORT_PARAM superlowpower=\"0\"/>"));
+  EXPECT_TRUE(log_.has("copyStateToChannels:1003"));
+  AnswerRouter::instance().deliverCloudAnswer(3902, "<DevId>1003</DevId><LOWER_REPORT_PARAM superlowpower=\"0\"/>");
   EXPECT_FALSE(cam->feature & DEV_FEATURE_SUPER_LOW_POWER);
   EXPECT_EQ(cam->devIsOnline, 0) << "a report of 0 only clears the bit";
-}
-
-TEST_F(Answers, CloudCapabilityListAsksForTheSecondListOnlyWhenAnnounced) {
-  ORV_DEV_INFO* own = addCloudPlaybackRecord("1001");
-  ASSERT_NE(own, nullptr);
-  w_->onCloudDeviceAuxResponse(
-      cloudAnswer(1020, "<DevId>1001</DevId><RESPONSE_PARAM SystemConfigString=\"iot_drive_away,capability_v2\"/>"));
-  EXPECT_TRUE(own->capIotDriveAway);
-  EXPECT_EQ(sdk_.count("cloudcmd 1001 1800"), 1);
-  w_->onCloudDeviceAuxResponse(cloudAnswer(1020, "<DevId>1001</DevId><RESPONSE_PARAM SystemConfigString=\"x\"/>"));
-  EXPECT_FALSE(own->capIotDriveAway);
-  EXPECT_EQ(sdk_.count("cloudcmd 1001 1800"), 1);
-  w_->onCloudDeviceAuxResponse(
-      cloudAnswer(1800, "<DevId>1001</DevId><RESPONSE_PARAM CapabilityV2List=\"distributor_simple_restore\"/>"));
-  EXPECT_TRUE(own->capDistributorSimpleRestore);
-  // An ID the playback registry does not know changes nothing.
-  DevInfoPtr stranger = addRecord("1002", DEV_KIND_CLOUD);
-  w_->onCloudDeviceAuxResponse(
-      cloudAnswer(1020, "<DevId>1002</DevId><RESPONSE_PARAM SystemConfigString=\"iot_drive_away,capability_v2\"/>"));
-  EXPECT_FALSE(stranger->capIotDriveAway);
-  EXPECT_EQ(sdk_.count("cloudcmd 1002 1800"), 0);
-}
-
-// The remote configuration files its pages from the capability cache and
-// shows the network configuration the main window read: both are kept
-// whether or not its dialog is open.
-TEST_F(Answers, CapabilityListsAndTheNetworkConfigurationReachTheRemoteConfiguration) {
-  DeviceCapabilityCache* cache = DeviceCapabilityCache::getInstance();
-  DevInfoPtr cam = addRecord("10.12.0.1", DEV_KIND_LOCAL, 90);
-  cache->handleMap.remove(90);
-  w_->onDeviceAuxResponse(devAnswer(90, 1020, 0, "<RESPONSE_PARAM SystemConfigString=\"video_mask,wifi_ap\"/>"));
-  ASSERT_TRUE(cache->contains(cam.get()));
-  EXPECT_TRUE(cache->getCapability(cam.get()).video_mask);
-  EXPECT_FALSE(cache->getCapability(cam.get()).pptp_support);
-  // A later list replaces the record whole.
-  w_->onDeviceAuxResponse(devAnswer(90, 1020, 0, "<RESPONSE_PARAM SystemConfigString=\"pptp_support\"/>"));
-  EXPECT_FALSE(cache->getCapability(cam.get()).video_mask);
-  EXPECT_TRUE(cache->getCapability(cam.get()).pptp_support);
-
-  ORV_DEV_INFO* own = addCloudPlaybackRecord("1201");
-  ASSERT_NE(own, nullptr);
-  cache->cloudMap.clear();
-  w_->onCloudDeviceAuxResponse(cloudAnswer(1020, "<DevId>1201</DevId><RESPONSE_PARAM SystemConfigString=\"wifi_ap\"/>"));
-  ASSERT_TRUE(cache->contains(own));
-  EXPECT_TRUE(cache->getCapability(own).wifi_ap);
-
-  RemoteCfgData* store = RemoteCfgData::getInstance();
-  store->clear();
-  w_->onDeviceAuxResponse(devAnswer(
-      90, 300, 0, "<NetworkConfig><LANConfig IPAddress=\"10.12.0.1\" Netmask=\"255.255.0.0\"/></NetworkConfig>"));
-  EXPECT_EQ(store->lanConfig.IPAddress, "10.12.0.1");
-  store->clear();
-  w_->onCloudDeviceAuxResponse(cloudAnswer(
-      300, "<DevId>1201</DevId><NetworkConfig><LANConfig IPAddress=\"10.12.0.9\"/></NetworkConfig>"));
-  EXPECT_EQ(store->lanConfig.IPAddress, "10.12.0.9");
-  store->clear();
-  cache->handleMap.remove(90);
-  cache->cloudMap.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "function/client_types.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "device/remote_cfg_request.h"
+#include "remotecfg/remote_cfg_store_answers.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "remotecfg/remote_config_setting.h"
 #include "core/log_categories.h"
@@ -51,6 +52,8 @@ void RemoteConfigSetting::showFactoryResetResult(int result) {
 }
 
 void RemoteConfigSetting::listenForAnswers() {
+  // The stores it reads follow every device's answers.
+  RemoteCfgStoreAnswers::start();
   // The device's answers, while the dialog is shown (its pages ask for them
   // only then).
   m_answers = AnswerRouter::instance().subscribe(m_device, {}, [this](const DeviceAnswer& a) {
@@ -180,6 +183,11 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     case 1012:
     case 1019: refreshText(506, code); break;
+    case 1020:
+    case 1428:
+      // A capability or algorithm list of the device: the pages are filed by it.
+      if (readable) updateDeviceCapability(m_device, decoded);
+      break;
     case 1026: parse(); refreshShow(100); break;
     case 1027:
       if (m_stackedWidget && m_waitPage && m_currentPage) {

@@ -243,3 +243,101 @@ TEST(TimeZoneTables, ChosenByCapabilityAndMatchedByExactText) {
   EXPECT_EQ(TimeZoneTableHalfHour[34].value, -1);
   EXPECT_EQ(TimeZoneTableWholeHour[8].label, "(GMT-04:00)The Atlantic time (Canada), La Paz");
 }
+
+// ---------------------------------------------------------------------------
+// The stores follow every device's answers
+
+#include "core/device_registry.h"
+#include "device/answer_router.h"
+#include "device/device_host.h"
+#include "device/playback/global.h"
+#include "remotecfg/remote_cfg_data.h"
+#include "remotecfg/remote_cfg_store_answers.h"
+
+namespace {
+
+class StoreAnswers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = DeviceHost::instance().registry();
+    DeviceHost::instance().setRegistry(&registry_);
+    wasStarted_ = RemoteCfgStoreAnswers::started();
+    RemoteCfgStoreAnswers::start();
+    cam_ = add("10.12.0.1", DEV_KIND_LOCAL, 90);
+    cloud_ = add("1201", DEV_KIND_CLOUD, 0);
+    Global::getInstance()->addDevice(cloud_.get());
+    stranger_ = add("1202", DEV_KIND_CLOUD, 0);  // not known to the playback module
+    clearCaches();
+    RemoteCfgData::getInstance()->clear();
+  }
+  void TearDown() override {
+    clearCaches();
+    RemoteCfgData::getInstance()->clear();
+    if (!wasStarted_) RemoteCfgStoreAnswers::stop();
+    Global::getInstance()->removeAllDevices(true);
+    DeviceHost::instance().setRegistry(before_);
+  }
+  static void clearCaches() {
+    DeviceCapabilityCache::getInstance()->handleMap.remove(90);
+    DeviceCapabilityCache::getInstance()->cloudMap.remove("1201");
+    DeviceCapabilityCache::getInstance()->cloudMap.remove("1202");
+  }
+  DevInfoPtr add(const char* key, int kind, int handle) {
+    DevInfoPtr d = device(kind, handle, key);
+    fitText(d->key, key);
+    EXPECT_EQ(registry_.addDevInfo(key, d), 0);
+    return d;
+  }
+  DeviceRegistry registry_;
+  DeviceRegistry* before_ = nullptr;
+  bool wasStarted_ = false;
+  DevInfoPtr cam_, cloud_, stranger_;
+};
+
+// The remote configuration files its pages from the capability cache and
+// shows the network configuration of the dialog about to open: both are kept
+// whether or not a dialog is open.
+TEST_F(StoreAnswers, CapabilityListsAndNetworkConfigurationsReachTheStores) {
+  AnswerRouter& router = AnswerRouter::instance();
+  DeviceCapabilityCache* cache = DeviceCapabilityCache::getInstance();
+  router.deliverDeviceAnswer(90, 1020, "<RESPONSE_PARAM SystemConfigString=\"video_mask,wifi_ap\"/>");
+  ASSERT_TRUE(cache->contains(cam_.get()));
+  EXPECT_TRUE(cache->getCapability(cam_.get()).video_mask);
+  // A later list replaces the record whole; a refused one leaves it.
+  router.deliverDeviceAnswer(90, 1020, "<RESPONSE_PARAM SystemConfigString=\"pptp_support\"/>");
+  EXPECT_FALSE(cache->getCapability(cam_.get()).video_mask);
+  EXPECT_TRUE(cache->getCapability(cam_.get()).pptp_support);
+  router.deliverDeviceAnswer(90, static_cast<int>(0xFF000000u | 1020u), "<RESPONSE_PARAM SystemConfigString=\"\"/>");
+  EXPECT_TRUE(cache->getCapability(cam_.get()).pptp_support);
+
+  router.deliverCloudAnswer(1020, "<DevId>1201</DevId><RESPONSE_PARAM SystemConfigString=\"wifi_ap\"/>");
+  ASSERT_TRUE(cache->contains(cloud_.get()));
+  EXPECT_TRUE(cache->getCapability(cloud_.get()).wifi_ap);
+  router.deliverCloudAnswer(1020, "<DevId>1202</DevId><RESPONSE_PARAM SystemConfigString=\"wifi_ap\"/>");
+  EXPECT_FALSE(cache->contains(stranger_.get())) << "the playback module knows the device first";
+
+  RemoteCfgData* store = RemoteCfgData::getInstance();
+  router.deliverDeviceAnswer(
+      90, 300, "<NetworkConfig><LANConfig IPAddress=\"10.12.0.1\" Netmask=\"255.255.0.0\"/></NetworkConfig>");
+  EXPECT_EQ(store->lanConfig.IPAddress, "10.12.0.1");
+  store->clear();
+  router.deliverCloudAnswer(300, "<DevId>1201</DevId><NetworkConfig><LANConfig IPAddress=\"10.12.0.9\"/></NetworkConfig>");
+  EXPECT_EQ(store->lanConfig.IPAddress, "10.12.0.9");
+  store->clear();
+  router.deliverCloudAnswer(300, "<NetworkConfig><LANConfig IPAddress=\"10.12.0.7\"/></NetworkConfig>");
+  EXPECT_EQ(store->lanConfig.IPAddress, "") << "a cloud answer that names no device";
+}
+
+// The window that opens the dialog on a network configuration hears it after
+// the store took it, whenever it subscribed.
+TEST_F(StoreAnswers, TheStoreTakesTheNetworkConfigurationBeforeAnyWindowHearsIt) {
+  RemoteCfgStoreAnswers::stop();
+  std::string seen = "none";
+  AnswerSubscription window = AnswerRouter::instance().subscribe(
+      QString(), {300}, [&seen](const DeviceAnswer&) { seen = RemoteCfgData::getInstance()->lanConfig.IPAddress; });
+  RemoteCfgStoreAnswers::start();
+  AnswerRouter::instance().deliverDeviceAnswer(90, 300, "<NetworkConfig><LANConfig IPAddress=\"10.12.0.5\"/></NetworkConfig>");
+  EXPECT_EQ(seen, "10.12.0.5");
+}
+
+}  // namespace

@@ -19,6 +19,11 @@
 // a handler whose subscription ended is not called again, not even for the
 // answer being delivered.
 //
+// Each answer reaches the keepers of records and stores (stage Records)
+// before the pages and windows (stage Pages), each stage in the order of
+// subscription: a page reads records already brought in step with the
+// answer it hears.
+//
 // Subscribing and delivery are GUI-thread only; post*() may be called from
 // any thread.
 #include <QByteArray>
@@ -52,6 +57,8 @@ QByteArray answerFrom(const DeviceAnswer& answer, const char* marker);
 
 class AnswerRouter;
 
+enum class AnswerStage { Records = 0, Pages = 1 };
+
 // Ends its subscription when destroyed, reset or assigned over.
 class AnswerSubscription {
  public:
@@ -80,8 +87,10 @@ class AnswerRouter {
   // Answers of device (a registry key, or any key of one of its channel
   // records; empty: every device, answers naming none included) with one of
   // codes (empty: every code).
-  AnswerSubscription subscribe(const QString& device, QList<int> codes, Handler handler);
-  AnswerSubscription subscribe(const ORV_DEV_INFO* device, QList<int> codes, Handler handler);
+  AnswerSubscription subscribe(const QString& device, QList<int> codes, Handler handler,
+                               AnswerStage stage = AnswerStage::Pages);
+  AnswerSubscription subscribe(const ORV_DEV_INFO* device, QList<int> codes, Handler handler,
+                               AnswerStage stage = AnswerStage::Pages);
 
   // Entry from the SDK callbacks, any thread: queued to the GUI thread.
   // Nothing is queued when no application object exists.
@@ -110,6 +119,7 @@ class AnswerRouter {
     QString device;
     QList<int> codes;
     Handler handler;
+    AnswerStage stage = AnswerStage::Pages;
     bool alive = true;
   };
   AnswerRouter() = default;

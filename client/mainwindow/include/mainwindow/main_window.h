@@ -75,6 +75,7 @@
 
 #include "app/client_config.h"
 #include "core/local_ip_info.h"
+#include "device/answer_router.h"
 #include "function/client_types.h"
 #include "orvalink/orvalink.h"
 #include "pageif/main_window_views.h"
@@ -223,13 +224,12 @@ class MainWindow : public QMainWindow {
   // ---- answers ----
   int onDeviceAuxResponse(TDevMessageInfo* answer);
   int onCloudDeviceAuxResponse(TAuxResponseInfo* answer);
-  int parseCapabilityFlags(const TDevMessageInfo* answer);
-  int parseSimpleRestoreFlag(const TDevMessageInfo* answer);
-  void onCloudCapabilityAnswer(const TAuxResponseInfo* answer);
-  void onCloudCapabilityV2Answer(const TAuxResponseInfo* answer);
-  void onSystemInfoAnswer(const char* text, int loginHandle);
-  void onNetworkModeAnswer(const TAuxResponseInfo* answer);
-  void onLowPowerReport(const TAuxResponseInfo* answer);
+  // The network configuration (300) that opens a remote configuration, from
+  // the answer router.
+  void onNetworkConfigAnswer(const DeviceAnswer& answer);
+  // The views that show a device's state follow its record as the device
+  // layer brings it in step with the device's answers.
+  void listenForDeviceRecords();
   void onDataPlanServiceAnswer(const TAuxResponseInfo* answer);
   void saveIotToken(const TAuxResponseInfo* answer);
   void openPendingRemoteConfig(ORV_DEV_INFO* dev);
@@ -446,6 +446,7 @@ class MainWindow : public QMainWindow {
   int m_restoreDeadlineMs = kRestoreDeadlineMs;
   bool m_autoPatrol = false;
   int m_remoteConfigChannel = -1;
+  AnswerSubscription m_networkConfigAnswers;
   RemoteConfigDialogIf* m_remoteConfigDlg = nullptr;
   bool m_remoteConfigOpen = false;
   QJsonArray m_cloudGroups;
