@@ -262,7 +262,12 @@ class DataUnPack {
   void SetBatched(bool batched) { batched_ = batched; }
   // The end of a read: acknowledges when two or more segments are owed.
   void EndBatch(ReliableLink* transport);
-  static constexpr unsigned kBatchAckEvery = 64;
+  // Within a long read, an acknowledgement every kBatchAckEvery in-order
+  // segments (12 a full window of kMaxWindow). Each one crosses the path as
+  // a packet of its own; at 64 there was one for about every GSO run of data
+  // (49 segments), which cost the receiver's thread a send through the path
+  // each time.
+  static constexpr unsigned kBatchAckEvery = 256;
   unsigned char* AllocBuffer(uint32_t size);
   void ClearBuffer();
   // The tick: a buffer above kKeptCapacity is released once no message
