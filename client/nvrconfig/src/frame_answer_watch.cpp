@@ -86,8 +86,11 @@ void NvrPageGuard::markUnread() {
 
 void NvrPageGuard::reset() {
   m_read = false;
+  // A read wait holds no control: nothing is saved until this NVR is read.
   m_readWatch.cancel();
-  m_save.cancel();
+  // A save ends as unanswered, so what its function holds (a dialog's
+  // buttons, a shown value) comes back; no answer of the NVR left can come.
+  m_save.giveUp();
   updateControls();
 }
 

@@ -2,7 +2,7 @@
 // looks, the hover events and the page shown for an item with its requests.
 #include <QColor>
 #include <QStackedWidget>
-#include <QThread>
+#include <QTimer>
 
 #include "core/dev_info.h"
 #include "core/kalmora_event.h"
@@ -26,21 +26,41 @@ int groupIndex(int group) {
   return -1;
 }
 
-std::function<void(int)>& pauseHook() {
-  static std::function<void(int)> hook;
-  return hook;
-}
-
-void pause(int ms) {
-  if (pauseHook())
-    pauseHook()(ms);
-  else
-    QThread::msleep(static_cast<unsigned long>(ms));
+std::function<int(int)>& pauseLength() {
+  static std::function<int(int)> length;
+  return length;
 }
 
 }  // namespace
 
-void CNVRConfig::setPause(std::function<void(int ms)> p) { pauseHook() = std::move(p); }
+void CNVRConfig::setPauseLength(std::function<int(int ms)> length) { pauseLength() = std::move(length); }
+
+void CNVRConfig::showItemPage(int id) {
+  if (m_pauseTimer->isActive() || !m_held.empty()) {
+    m_held.push_back([this, id] { showItemPageNow(id); });
+    return;
+  }
+  showItemPageNow(id);
+}
+
+void CNVRConfig::pauseThen(int ms, std::function<void()> rest) {
+  const int length = pauseLength() ? pauseLength()(ms) : ms;
+  if (length <= 0) {
+    rest();
+    return;
+  }
+  m_held.push_front(std::move(rest));
+  m_pauseTimer->start(length);
+}
+
+void CNVRConfig::onPauseEnded() {
+  // A held page switch may start the next pause: the rest wait for it.
+  while (!m_held.empty() && !m_pauseTimer->isActive()) {
+    std::function<void()> work = std::move(m_held.front());
+    m_held.pop_front();
+    work();
+  }
+}
 
 void CNVRConfig::createLabels() {
   m_generalGroup = new QSysConfigLabel(NVR_GROUP_GENERAL, tr("General"), tr(""), tr(""), this);
@@ -151,12 +171,18 @@ void CNVRConfig::highlightItem(int id) {
   }
 }
 
-void CNVRConfig::showItemPage(int id) {
+void CNVRConfig::showItemPageNow(int id) {
   NvrConfigPage* p = page(id);
   if (!p) return;
   RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
   ORV_DEV_INFO* dev = m_device;
-  p->beforePageRequests(dev, m_channel);
+  const int channel = m_channel;
+  // What follows the page's requests: its after step, then it is shown.
+  auto finish = [this, p, dev, channel] {
+    p->afterPageRequests(dev, channel);
+    m_pageStack->setCurrentWidget(p->pageWidget());
+  };
+  p->beforePageRequests(dev, channel);
   if (dev) {
     switch (id) {
       case NVR_PAGE_GENERAL: rq->getConfig(dev, 2500, nullptr, -1); break;
@@ -168,23 +194,26 @@ void CNVRConfig::showItemPage(int id) {
       case NVR_PAGE_SYSTEM_INFO:
         m_cloudPassword.clear();
         rq->getConfig(dev, 2515, nullptr, -1);
-        pause(50);
-        if (isCloudDevice(dev))
-          rq->sendCommand(dev, 1012, 0, "<REQUEST_PARAM ChannelId=\"\"/>", -1);
-        else
-          rq->sendCommand(dev, 3000, 0, "", -1);
-        break;
+        pauseThen(50, [rq, dev, finish] {
+          if (isCloudDevice(dev))
+            rq->sendCommand(dev, 1012, 0, "<REQUEST_PARAM ChannelId=\"\"/>", -1);
+          else
+            rq->sendCommand(dev, 3000, 0, "", -1);
+          finish();
+        });
+        return;
       case NVR_PAGE_MAINTAIN: rq->sendCommand(dev, 3020, 0, "", -1); break;
       case NVR_PAGE_DISK:
         rq->sendCommand(dev, 3500, 0, "", -1);
-        pause(50);
-        rq->getConfig(dev, 3502, nullptr, -1);
-        break;
+        pauseThen(50, [rq, dev, finish] {
+          rq->getConfig(dev, 3502, nullptr, -1);
+          finish();
+        });
+        return;
       default: break;
     }
   }
-  p->afterPageRequests(dev, m_channel);
-  m_pageStack->setCurrentWidget(p->pageWidget());
+  finish();
 }
 
 void CNVRConfig::customEvent(QEvent* event) {

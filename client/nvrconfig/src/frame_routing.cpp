@@ -78,6 +78,8 @@ void CNVRConfig::listenForAnswers(ORV_DEV_INFO* device) {
   // information (1012) is what the system information page reads as 3030.
   m_answers = AnswerRouter::instance().subscribe(device, {}, [this](const DeviceAnswer& a) {
     if (!isVisible() || !m_device) return;
+    // Only the window's NVR: an answer of one it left is no answer to it.
+    if (!a.device.isEmpty() && a.device != AnswerRouter::deviceKey(m_device)) return;
     if (a.cloud)
       routeCloudAnswer(m_device, a.text, a.code == 1012 ? ((a.packedCode & ~0xFFFFFF) | 3030) : a.packedCode);
     else

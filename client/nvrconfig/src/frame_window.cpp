@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/dev_info.h"
@@ -88,6 +89,10 @@ CNVRConfig::CNVRConfig(QWidget* parent) : DropShadowWidget(parent), m_parentGrid
   m_titleLabel->setObjectName(QStringLiteral("m_titleLabel"));
 
   m_messageBox = new QNvrWebMessageBox(this);
+
+  m_pauseTimer = new QTimer(this);
+  m_pauseTimer->setSingleShot(true);
+  connect(m_pauseTimer, &QTimer::timeout, this, [this] { onPauseEnded(); });
 
   m_closeBtn = new QPushButton(this);
   m_closeBtn->setObjectName(QStringLiteral("m_closeBtn"));
@@ -258,12 +263,18 @@ void CNVRConfig::layoutForDevice(bool selectDefaultGroup) {
 }
 
 void CNVRConfig::setDevice(ORV_DEV_INFO* device, int channel) {
+  // The page switches held for a pause were asked for the NVR left.
+  m_pauseTimer->stop();
+  m_held.clear();
   m_device = device;
   m_channel = channel;
   // Nothing read of the NVR the window worked on before, and no wait for
   // its answers, survives: no page saves a value it did not read of this one.
+  // The pages end their waits as unanswered, so the controls a wait held
+  // come back; the outcome they tell is of the NVR left, not of this one.
   m_cloudPassword.clear();
   for (const PageSlot& s : m_pages) s.page->resetForDevice();
+  if (m_messageBox) m_messageBox->hide();
   listenForAnswers(device);
   if (!device) return;
   updateLayout();

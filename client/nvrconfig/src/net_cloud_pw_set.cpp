@@ -174,7 +174,10 @@ void QEthernetCloudPwSet::onOKBtnClicked() {
 bool QEthernetCloudPwSet::takeResult(int code, int result) { return m_watch->take(code, result); }
 
 void QEthernetCloudPwSet::reset() {
-  m_watch->cancel();
+  // A save waiting ends as unanswered (OK comes back); what it tells is of
+  // the NVR left.
+  m_watch->giveUp();
+  m_msgBox->hide();
   m_btnOK->setEnabled(true);
   m_lineEditPassword->clear();
   m_lineEditPasswordComfirm->clear();

@@ -70,7 +70,7 @@ void QSynCnfMaintainSetting::onNvrResult(int code, int result, const char*) {
 
 void QSynCnfMaintainSetting::resetForDevice() {
   m_guard->reset();
-  m_recoveryWatch->cancel();
+  m_recoveryWatch->giveUp();
   // A question asked for the previous NVR never runs on this one.
   m_askedRecovery = 0;
   m_question->hide();

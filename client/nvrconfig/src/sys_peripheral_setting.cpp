@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 
 #include <tinyxml.h>
@@ -64,6 +63,9 @@ QSysCnfPeripheralSetting::QSysCnfPeripheralSetting(int pageIndex, QWidget* paren
   m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
   m_guard->addSaveControl(m_cbxHardDiskFull);
   m_formatWatch = new NvrAnswerWatch(this);
+  m_formatPauseTimer = new QTimer(this);
+  m_formatPauseTimer->setSingleShot(true);
+  connect(m_formatPauseTimer, &QTimer::timeout, this, [this] { sendNextFormat(); });
   m_bFormatWatch = false;
 }
 
@@ -221,13 +223,24 @@ void QSysCnfPeripheralSetting::onDiskStatusResponse(const char* xml) {
 }
 
 void QSysCnfPeripheralSetting::onNvrResult(int code, int result, const char*) {
+  if (m_formatSending && code == 3501) {
+    m_formatEarly << result;  // judged once every command has gone out
+    return;
+  }
   if (m_formatWatch->take(code, result)) return;
   if (!m_guard->onResult(code, result) && code == 3502 && result != 0) m_guard->markUnread();
 }
 
 void QSysCnfPeripheralSetting::resetForDevice() {
   m_guard->reset();
-  m_formatWatch->cancel();
+  // The commands not sent yet were for the NVR left; a format waiting for
+  // its answers ends as unanswered.
+  m_formatPauseTimer->stop();
+  m_formatSending = false;
+  m_formatDevice = nullptr;
+  m_formatTexts.clear();
+  m_formatEarly.clear();
+  m_formatWatch->giveUp();
   m_formatLeft = 0;
   stopFormatWatch();
   while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
@@ -331,33 +344,59 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
   // The device is taken after the confirmation: its modal loop may have
   // seen the window lose its NVR.
   ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
-  if (m_formatWatch->pending()) return;
-  int result = -1;
-  int sent = 0;
+  if (m_formatWatch->pending() || m_formatSending) return;
+  // The rows are read now: the disk table may be rebuilt while the commands
+  // go out.
+  QList<QByteArray> texts;
   const int rows = m_TableWidget->rowCount();
   for (int row = 0; row < rows; ++row) {
     QTableWidgetItem* cell = m_TableWidget->item(row, 0);
     if (!cell || cell->checkState() != Qt::Checked) continue;
     const auto it = m_diskInfoMap.constFind(cell->data(kKeyRole).toInt());
     if (it == m_diskInfoMap.constEnd()) continue;
-    const QByteArray text = "<FORMAT_PARAM\r\nDevIndex=\"" + QByteArray::number(it->devIndex) + "\"\r\nVerifyMark=\"" +
-                            QByteArray::number(it->verifyMark) + "\"\r\n/>";
-    writeLog(0, "format disk: rows=%d row=%d text=%s", rows, row, text.constData());
-    result = RemoteCfgRequest::getInstance()->sendCommand(dev, 3501, 0, text.constData(), -1);
-    if (result >= 0) ++sent;
-    if (m_pause)
-      m_pause(50);
-    else
-      QThread::msleep(50);
+    texts << "<FORMAT_PARAM\r\nDevIndex=\"" + QByteArray::number(it->devIndex) + "\"\r\nVerifyMark=\"" +
+                 QByteArray::number(it->verifyMark) + "\"\r\n/>";
   }
-  if (result < 0 || sent == 0) {
+  m_formatSending = true;
+  m_formatDevice = dev;
+  m_formatTexts = texts;
+  m_formatSent = 0;
+  m_formatLastSend = -1;
+  m_formatEarly.clear();
+  sendNextFormat();
+}
+
+void QSysCnfPeripheralSetting::sendNextFormat() {
+  while (m_formatSending && !m_formatTexts.isEmpty()) {
+    const QByteArray text = m_formatTexts.takeFirst();
+    writeLog(0, "format disk: text=%s", text.constData());
+    m_formatLastSend = RemoteCfgRequest::getInstance()->sendCommand(m_formatDevice, 3501, 0, text.constData(), -1);
+    if (m_formatLastSend >= 0) ++m_formatSent;
+    const int length = m_pauseLength ? m_pauseLength(50) : 50;
+    if (length > 0) {
+      m_formatPauseTimer->start(length);  // the next one when it ends
+      return;
+    }
+  }
+  if (m_formatSending) endFormatSends();
+}
+
+void QSysCnfPeripheralSetting::endFormatSends() {
+  m_formatSending = false;
+  m_formatDevice = nullptr;
+  const QList<int> early = m_formatEarly;
+  m_formatEarly.clear();
+  if (m_formatLastSend < 0 || m_formatSent == 0) {
     nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
     return;
   }
-  // The NVR's answers say whether it formats: one per disk sent.
-  m_formatLeft = sent;
+  // The NVR's answers say whether it formats: one per disk sent; those that
+  // came while the commands went out are taken first.
+  m_formatLeft = m_formatSent;
   m_formatResult = 0;
   awaitFormat();
+  for (int r : early)
+    if (!m_formatWatch->take(3501, r)) break;
 }
 
 void QSysCnfPeripheralSetting::awaitFormat() {

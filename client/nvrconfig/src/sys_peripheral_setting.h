@@ -50,10 +50,16 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   static QString sizeText(const QByteArray& megabytes);
   static QString stateText(int status);
 
+  // The 50 ms pause after each format command runs on a timer, not as a
+  // sleep: the page keeps painting and taking input while the commands go
+  // out one by one, and the NVR's answers that come meanwhile are counted.
   // Tests may replace the format confirmation (true: the user confirmed) and
-  // the pause after each format command (empty: the real ones).
+  // the pauses' lengths (length maps the one asked for to the one run; 0 or
+  // less: no pause; empty: the real ones).
   void setConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
-  void setPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
+  void setPauseLength(std::function<int(int ms)> length) { m_pauseLength = std::move(length); }
+  bool isSendingFormat() const { return m_formatSending; }
+  QTimer* formatPauseTimer() const { return m_formatPauseTimer; }
 
   // NvrConfigPage
   QWidget* pageWidget() override { return this; }
@@ -76,6 +82,8 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   void setupUi();
   void stopFormatWatch();
   void awaitFormat();
+  void sendNextFormat();    // the next format command, or the end of the sends
+  void endFormatSends();
   void showPolicy(int policy);
 
   QGridLayout* gridLayout = nullptr;
@@ -91,10 +99,18 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   bool m_bFormatWatch = false;
   QMap<int, NvrDiskInfo> m_diskInfoMap;
   std::function<bool()> m_confirm;
-  std::function<void(int)> m_pause;
+  std::function<int(int)> m_pauseLength;
   NvrPageGuard* m_guard = nullptr;  // the storage policy (3502 / 3503)
   int m_policy = -1;                // the policy the NVR last reported or took
   NvrAnswerWatch* m_formatWatch = nullptr;
   int m_formatLeft = 0;     // format answers still awaited
   int m_formatResult = 0;   // the first refusal among them (0: none)
+  // The format commands still to go out, one per pause, to m_formatDevice.
+  QTimer* m_formatPauseTimer = nullptr;
+  bool m_formatSending = false;
+  ORV_DEV_INFO* m_formatDevice = nullptr;
+  QList<QByteArray> m_formatTexts;
+  int m_formatSent = 0;
+  int m_formatLastSend = -1;      // the last command's send result
+  QList<int> m_formatEarly;       // answers that came while commands went out
 };

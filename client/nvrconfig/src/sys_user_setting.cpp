@@ -16,6 +16,7 @@
 #include "sys_authority_user_dlg.h"
 #include "sys_page_host.h"
 #include "sys_xml.h"
+#include "widgets/message_box.h"
 
 bool setUserField(char (&field)[32], const QByteArray& text) {
   if (text.size() > kNvrUserFieldBytes || text.contains('\0')) return false;
@@ -84,6 +85,9 @@ void QSysCnfUserSetting::resetForDevice() {
   m_guard->reset();
   m_pAddUserDlg->hide();
   m_pAuthorityUserDlg->hide();
+  // What a change given up told is of the NVR left.
+  m_pAddUserDlg->messageBox()->hide();
+  m_pAuthorityUserDlg->messageBox()->hide();
   m_TableWidget->setRowCount(0);
   m_TableWidget->clearContents();
   m_userList.clear();

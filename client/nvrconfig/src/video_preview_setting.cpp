@@ -237,7 +237,8 @@ void QSysCnfPreviewSetting::onNvrResult(int code, int result, const char*) {
 }
 
 void QSysCnfPreviewSetting::resetForDevice() {
-  m_saveWatch->cancel();
+  // A save waiting ends as unanswered: Apply comes back.
+  m_saveWatch->giveUp();
   if (m_pChannelSelDlg) m_pChannelSelDlg->hide();
   m_pDevice = nullptr;
   m_bCopyMode = false;

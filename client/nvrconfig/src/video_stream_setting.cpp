@@ -283,7 +283,8 @@ void QSysCnfStreamSetting::onNvrResult(int code, int result, const char*) {
 
 void QSysCnfStreamSetting::resetForDevice() {
   // Nothing of the previous NVR's channels stays: records, lists, fields.
-  m_saveWatch->cancel();
+  // A save waiting ends as unanswered: Apply comes back.
+  m_saveWatch->giveUp();
   if (m_pChannelSel) m_pChannelSel->hide();
   m_bCopying = false;
   m_pDevInfo = nullptr;

@@ -89,7 +89,9 @@ class NvrPageGuard : public QObject {
   // An answer that could not be read (refused, not XML, not the page's
   // group): nothing can be saved; the user is told.
   void markUnread();
-  // The window took another NVR: unread, no waits, nothing told.
+  // The window took another NVR: unread, no waits. A save waiting ends as
+  // unanswered (its function runs with kNoAnswer); the window does not show
+  // what it tells for the NVR it left.
   void reset();
 
   // The page's read request `code` left: a refusal or no answer within the

@@ -82,14 +82,16 @@
 // (GET: RemoteCfgRequest::getConfig(device, code, null, -1); COMMAND:
 // sendCommand(device, code, 0, text, -1)):
 //   1 GET 2500; 2 GET 2510; 3 GET 2505; 5, 6 none; 8 GET 2005; 9 GET 2015;
-//   11 GET 3600; 13 cloud password emptied, GET 2515, 50 ms, then COMMAND
+//   11 GET 3600; 13 cloud password emptied, GET 2515, 50 ms (a timer), then COMMAND
 //   1012 `<REQUEST_PARAM ChannelId=""/>` (cloud-reached NVR) or COMMAND 3000
-//   ""; 14 COMMAND 3020 ""; 16 COMMAND 3500 "", 50 ms, GET 3502.
+//   ""; 14 COMMAND 3020 ""; 16 COMMAND 3500 "", 50 ms, GET 3502. The page's
+//   after step and showing it follow the second request.
 #include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <deque>
 #include <functional>
 
 #include "device/answer_router.h"
@@ -104,6 +106,7 @@ class QPaintEvent;
 class QPushButton;
 class QResizeEvent;
 class QStackedWidget;
+class QTimer;
 class QSysConfigLabel;
 struct ORV_DEV_INFO;
 
@@ -218,9 +221,16 @@ class CNVRConfig : public DropShadowWidget {
   using ScreenReader = std::function<void(QRect* full, QRect* available)>;
   static void setScreenReader(ScreenReader reader);
 
-  // Tests may replace the 50 ms pause between two requests of a page and the
-  // registry look-up of a cloud answer's device ID (empty: the real ones).
-  static void setPause(std::function<void(int ms)> pause);
+  // The 50 ms pause between two requests of a page runs on a timer, not as a
+  // sleep: the window keeps painting and taking input, and the rest of that
+  // page switch (its second request, its after step, showing it) runs when
+  // the pause ends. Page switches asked for meanwhile are held and run in
+  // order after it. Taking another NVR drops the held ones.
+  // Tests may replace the pauses' lengths (length maps the one asked for to
+  // the one run; 0 or less: no pause) and the registry look-up of a cloud
+  // answer's device ID (empty: the real ones).
+  static void setPauseLength(std::function<int(int ms)> length);
+  QTimer* pauseTimer() const { return m_pauseTimer; }  // runs while page switches are held
   static void setCloudDeviceLookup(std::function<ORV_DEV_INFO*(const QString& devId)> lookup);
 
   // Told with false when the window closes (the grid's remote-dialog flag).
@@ -258,7 +268,12 @@ class CNVRConfig : public DropShadowWidget {
   void highlightGroup(int group);
   void fillItemLabels(int group);
   void highlightItem(int id);
-  void showItemPage(int id);
+  void showItemPage(int id);       // now, or when the pause running ends
+  void showItemPageNow(int id);
+  // Runs rest after a pause of ms (at once when the pause is of no length),
+  // before the page switches held meanwhile.
+  void pauseThen(int ms, std::function<void()> rest);
+  void onPauseEnded();
   QList<NvrNavItem>* itemList(int group);
   const QList<NvrNavItem>* itemList(int group) const;
   void layoutForDevice(bool selectDefaultGroup);
@@ -289,6 +304,8 @@ class CNVRConfig : public DropShadowWidget {
   int m_currentGroup = -1;
   QString m_cloudPassword;
   std::function<void(bool)> m_remoteShown;
+  QTimer* m_pauseTimer = nullptr;
+  std::deque<std::function<void()>> m_held;  // until the pause ends
 };
 
 // Registration of the NVR pages, one function per page group (each defined in

@@ -64,7 +64,7 @@ class NvrDevsim : public ::testing::Test {
     NvrAnswerWatch::setDeadline(kDeadlineMs);
     CNVRConfig::clearPageFactories();
     registerNvrConfigPages();
-    CNVRConfig::setPause([](int) {});
+    CNVRConfig::setPauseLength([](int) { return 0; });
     window = std::make_unique<CNVRConfig>(nullptr);
     window->updateLayout();
     for (const char* id : {"NVRA", "NVRB"}) {
@@ -86,7 +86,7 @@ class NvrDevsim : public ::testing::Test {
     for (const DevInfoPtr& d : {a, b})
       if (d && d->loginHandle > 0) OL_Loc_Logout(d->loginHandle);
     CNVRConfig::clearPageFactories();
-    CNVRConfig::setPause(nullptr);
+    CNVRConfig::setPauseLength(nullptr);
     NvrAnswerWatch::setDeadline(0);
     for (const char* id : {"NVRA", "NVRB"}) sim->clearAnswerFaults(id);
   }

@@ -125,6 +125,42 @@ TEST_F(NvrSwitch, NothingReadOfOneNvrReachesTheNext) {
   EXPECT_EQ(find<QLineEdit>(pageW(1), "m_lineEditDeviceID")->text(), "0");
 }
 
+// A's save still waits for its answer when the window is given B: the wait
+// ends as unanswered, so the page's Apply is usable again, its outcome is
+// not shown for B, and A's late answers judge none of B's saves.
+TEST_F(NvrSwitch, ASaveWaitingWhenTheNvrChangesEndsAndItsLateAnswerJudgesNothing) {
+  ASSERT_TRUE(sim->failAnswer("NVRA", "set", 2565, oltest::Devsim::Answer::Silent));
+  open(a.get(), NVR_GROUP_CHANNEL, 0);
+  QWidget* stream = pageW(NVR_PAGE_STREAM);
+  auto* apply = find<QPushButton>(stream, "m_btnSave");
+  auto* bitRate = find<QLineEdit>(stream, "m_lineEditMainBitRate");
+  ASSERT_TRUE(pump([&] { return bitRate->text() == "2048"; }));
+  apply->click();
+  ASSERT_TRUE(pump([&] { return sim->received("NVRA", "set", 2565) == 1; }));
+  EXPECT_FALSE(apply->isEnabled()) << "Apply waits for A's answer";
+
+  window->setDevice(b.get(), 1);  // the stream page is not shown again yet
+  EXPECT_TRUE(apply->isEnabled()) << "Apply stayed locked by A's wait";
+  EXPECT_EQ(box(), QString()) << "A's outcome shown for B";
+  // A's late answer, taken or refused, tells B nothing.
+  window->onDeviceResponse(a.get(), "<RESPONSE_PARAM Result=\"0\"/>", 2565);
+  window->onDeviceResponse(a.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2565u));
+  EXPECT_EQ(box(), QString());
+
+  // B's own save waits for B's answer, not for one of A.
+  open(b.get(), NVR_GROUP_CHANNEL, 0);
+  ASSERT_TRUE(pump([&] { return !bitRate->text().isEmpty() && apply->isEnabled(); }));
+  const long long before = sim->received("NVRB", "set", 2565);
+  apply->click();
+  EXPECT_FALSE(apply->isEnabled());
+  window->onDeviceResponse(a.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2565u));
+  EXPECT_FALSE(apply->isEnabled()) << "A's refusal judged B's save";
+  EXPECT_EQ(box(), QString());
+  ASSERT_TRUE(pump([&] { return apply->isEnabled(); }));
+  EXPECT_EQ(sim->received("NVRB", "set", 2565), before + 1);
+  EXPECT_EQ(box(), "Config Success");
+}
+
 // An edit of an account's e-mail keeps the rights the NVR holds for it.
 TEST_F(NvrSwitch, AUserEditKeepsTheAccountsRightsInTheNvrsStore) {
   open(a.get(), NVR_GROUP_GENERAL, NVR_PAGE_USER);

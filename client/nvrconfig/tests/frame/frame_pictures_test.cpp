@@ -26,6 +26,7 @@ TEST(NvrFramePictures, EveryGroupWithTheBuiltInPages) {
     *f = QRect(0, 0, 1920, 1080);
     *a = QRect(0, 0, 1920, 1040);
   });
+  CNVRConfig::setPauseLength([](int) { return 0; });  // each group's page at once
   {
     CNVRConfig window(nullptr);
     window.updateLayout();
@@ -57,6 +58,7 @@ TEST(NvrFramePictures, EveryGroupWithTheBuiltInPages) {
   }
   g_installDirPath = install;
   CNVRConfig::setScreenReader(nullptr);
+  CNVRConfig::setPauseLength(nullptr);
   CNVRConfig::clearPageFactories();
 }
 

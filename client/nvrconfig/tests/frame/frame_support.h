@@ -46,11 +46,14 @@ struct RecordingPages {
         created << pid;
         return new RecordingPage(pid, w, &log);
       });
-    CNVRConfig::setPause([this](int ms) { log << QString("pause %1").arg(ms); });
+    CNVRConfig::setPauseLength([this](int ms) {
+      log << QString("pause %1").arg(ms);
+      return 0;
+    });
   }
   ~RecordingPages() {
     CNVRConfig::clearPageFactories();
-    CNVRConfig::setPause(nullptr);
+    CNVRConfig::setPauseLength(nullptr);
   }
   QStringList log;
   QList<int> created;

@@ -1,10 +1,12 @@
 // The NVR configuration window: pages, navigation and its requests, taking a
 // device, sizing and opening, closing, and the answer routing.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "device/answer_router.h"
 #include "device/device_host.h"
 #include "function/client_types.h"
+#include "nvrconfig/nvr_answer_watch.h"
 #include "frame_support.h"
 #include "widgets/sys_config_label.h"
 
@@ -130,6 +133,80 @@ TEST_F(NvrFrameTest, ShowingAnItemSendsItsRequestsBetweenThePageSteps) {
   }
   // The cloud NVR's 1012 parameter text is the 29-character one-liner.
   EXPECT_EQ(QString("<REQUEST_PARAM ChannelId=\"\"/>").size(), 29);
+}
+
+// The pause between a page's two requests is a timer, not a sleep: the
+// window's events run during it, the rest of that page switch follows it, a
+// page switch asked for meanwhile waits for it, and taking another NVR drops
+// what is still held for the one left.
+TEST_F(NvrFrameTest, ThePauseBetweenAPagesRequestsLetsEventsRunAndHoldsWhatFollows) {
+  std::vector<int> asked;
+  CNVRConfig::setPauseLength([&asked](int ms) {
+    asked.push_back(ms);
+    return 20;
+  });
+  auto settle = [this](const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+  };
+  DevInfoPtr nvr = nvrRecord(1, "NVR1");
+  window->setDevice(nvr.get(), 3);
+  const int shown = window->currentPageId();
+  pages.log.clear();
+  hover(EVENT_NAV_ITEM_HOVER, 13);
+  EXPECT_EQ(pages.log, QStringList({"13:before dev ch3", "get 2515 ch-1"}));
+  EXPECT_TRUE(window->pauseTimer()->isActive());
+  EXPECT_EQ(window->currentPageId(), shown) << "shown before its second request";
+  hover(EVENT_NAV_ITEM_HOVER, 16);  // held until the pause ends
+  EXPECT_EQ(pages.log.size(), 2);
+  QTimer::singleShot(0, window.get(), [this] { pages.log << "event"; });
+  ASSERT_TRUE(settle([this] { return window->currentPageId() == 16 && !window->pauseTimer()->isActive(); }));
+  EXPECT_EQ(pages.log, QStringList({"13:before dev ch3", "get 2515 ch-1", "event", "cmd 3000 ch-1", "13:after dev ch3",
+                                    "16:before dev ch3", "cmd 3500 ch-1", "get 3502 ch-1", "16:after dev ch3"}));
+  EXPECT_EQ(asked, (std::vector<int>{50, 50}));
+
+  // Another NVR: the second request and the held switch were the old one's.
+  pages.log.clear();
+  hover(EVENT_NAV_ITEM_HOVER, 13);
+  hover(EVENT_NAV_ITEM_HOVER, 1);
+  ASSERT_EQ(pages.log, QStringList({"13:before dev ch3", "get 2515 ch-1"}));
+  pages.log.clear();
+  DevInfoPtr other = nvrRecord(1, "NVR2");
+  window->setDevice(other.get(), 1);
+  EXPECT_FALSE(window->pauseTimer()->isActive());
+  QCoreApplication::processEvents();
+  for (const QString& line : pages.log) {
+    EXPECT_FALSE(line.contains("ch3")) << line.toStdString();
+    EXPECT_NE(line, "cmd 3000 ch-1");
+  }
+}
+
+// A save waiting when the window takes another NVR ends as unanswered: its
+// function runs once, with kNoAnswer; the save controls then follow the new
+// NVR's read; a late answer of the NVR left ends nothing.
+TEST(NvrPageGuardTest, AnotherNvrEndsTheSaveWaitingAsUnanswered) {
+  NvrPageGuard guard;
+  QPushButton apply;
+  guard.addSaveControl(&apply);
+  QStringList told;
+  guard.setMessenger([&told](const QString& t) { told << t; });
+  guard.markRead();
+  std::vector<int> results;
+  ASSERT_TRUE(guard.expectSave(2520, 0, [&results](int r) { results.push_back(r); }));
+  guard.expectRead(2500);
+  EXPECT_FALSE(apply.isEnabled());
+  guard.reset();
+  EXPECT_EQ(results, std::vector<int>{NvrAnswerWatch::kNoAnswer});
+  EXPECT_FALSE(guard.saving());
+  EXPECT_FALSE(apply.isEnabled()) << "nothing read of the new NVR yet";
+  EXPECT_FALSE(guard.onResult(2520, 0));
+  EXPECT_FALSE(guard.onResult(2500, -1));
+  EXPECT_EQ(results.size(), 1u);
+  EXPECT_TRUE(told.isEmpty());
+  guard.markRead();
+  EXPECT_TRUE(apply.isEnabled());
 }
 
 TEST_F(NvrFrameTest, WithoutDeviceThePageStepsRunButNothingIsSent) {

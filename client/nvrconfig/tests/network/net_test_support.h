@@ -55,7 +55,7 @@ struct Window {
   explicit Window(ORV_DEV_INFO* dev) {
     CNVRConfig::clearPageFactories();
     registerNvrNetworkPages();
-    CNVRConfig::setPause([](int) {});
+    CNVRConfig::setPauseLength([](int) { return 0; });
     window = std::make_unique<CNVRConfig>(nullptr);
     window->setDevice(dev, 0);
     lan = dynamic_cast<QSysCnfEthernetSetting*>(window->page(NVR_PAGE_ETHERNET));
@@ -64,7 +64,7 @@ struct Window {
   ~Window() {
     window.reset();
     CNVRConfig::clearPageFactories();
-    CNVRConfig::setPause(nullptr);
+    CNVRConfig::setPauseLength(nullptr);
   }
   QString box() const {
     QNvrWebMessageBox* b = window->getMessageBox();

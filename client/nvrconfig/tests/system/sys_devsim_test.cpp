@@ -215,7 +215,10 @@ TEST_F(SystemPagesDevsim, DiskIsFormattedAndWatched) {
   table->item(1, 0)->setCheckState(Qt::Checked);
   const size_t before = count(3501);
   page.onFormatBtnClicked();
+  // The answer may come during the pause after the command (a timer): it is
+  // judged when the pause ends.
   EXPECT_EQ(handOver(&page, 3501, before), 0);  // devsim took the disk's VerifyMark
+  EXPECT_TRUE(waitUntil([&] { return !page.isSendingFormat(); }));
   EXPECT_EQ(host.takeMessage(), "Config Success");
   EXPECT_TRUE(page.isFormatWatchRunning());
   // The poll's answers show the disk formatting, then formatted.

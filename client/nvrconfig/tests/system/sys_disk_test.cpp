@@ -19,7 +19,10 @@ class DiskPage : public ::testing::Test {
       ++asked;
       return confirm;
     });
-    page.setPause([this](int ms) { pauses.push_back(ms); });
+    page.setPauseLength([this](int ms) {
+      pauses.push_back(ms);
+      return 0;
+    });
   }
   QTableWidget* table() { return child<QTableWidget>(&page, "m_TableWidget"); }
   QComboBox* policy() { return child<QComboBox>(&page, "m_cbxHardDiskFull"); }
@@ -126,7 +129,7 @@ TEST_F(DiskPage, FormatIsJudgedByEveryDisksAnswer) {
   for (const Case& c : cases) {
     QSysCnfPeripheralSetting fresh(16, nullptr, &host);
     fresh.setConfirm([] { return true; });
-    fresh.setPause([](int) {});
+    fresh.setPauseLength([](int) { return 0; });
     fresh.onDiskStatusResponse(kTwoDisks);
     for (int row = 0; row < 2; ++row) child<QTableWidget>(&fresh, "m_TableWidget")->item(row, 0)->setCheckState(Qt::Checked);
     fresh.onFormatBtnClicked();
@@ -134,6 +137,49 @@ TEST_F(DiskPage, FormatIsJudgedByEveryDisksAnswer) {
     EXPECT_EQ(outcome(host, c.answers.size() < 2 ? Nvr::Silent : Nvr::Takes), c.message) << c.what;
     EXPECT_EQ(fresh.isFormatWatchRunning(), c.watch) << c.what;
   }
+}
+
+// The pause after each format command is a timer, not a sleep: the page's
+// events run while the commands go out one pause apart, an answer that comes
+// meanwhile is counted, and once the window takes another NVR no command is
+// left to go out to it.
+TEST_F(DiskPage, FormatCommandsGoOutOnePauseApart) {
+  page.setPauseLength([this](int ms) {
+    pauses.push_back(ms);
+    return 20;
+  });
+  page.onDiskStatusResponse(kTwoDisks);
+  tick(0);
+  tick(1);
+  page.onFormatBtnClicked();
+  ASSERT_EQ(requests.sent.size(), 1u);
+  EXPECT_TRUE(page.isSendingFormat());
+  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");  // the first disk's, during the pause
+  bool ran = false;
+  QTimer::singleShot(0, &page, [&ran] { ran = true; });
+  page.onFormatBtnClicked();  // no second format while one goes out
+  ASSERT_TRUE(waitUntil([&] { return !page.isSendingFormat(); }, 5000));
+  EXPECT_TRUE(ran) << "the page's events waited for the pauses";
+  EXPECT_EQ(requests.sent.size(), 2u);
+  EXPECT_EQ(pauses, (std::vector<int>{50, 50}));
+  EXPECT_EQ(host.takeMessage(), "") << "the second disk has not answered";
+  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+
+  page.resetForDevice();
+  page.onDiskStatusResponse(kTwoDisks);
+  tick(0);
+  tick(1);
+  page.onFormatBtnClicked();
+  ASSERT_EQ(requests.sent.size(), 3u);
+  page.resetForDevice();  // the window took another NVR
+  EXPECT_FALSE(page.isSendingFormat());
+  EXPECT_FALSE(page.formatPauseTimer()->isActive());
+  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");  // the NVR left's late answer
+  QCoreApplication::processEvents();
+  EXPECT_EQ(requests.sent.size(), 3u);
+  EXPECT_EQ(host.takeMessage(), "");
+  EXPECT_FALSE(page.isFormatWatchRunning());
 }
 
 TEST_F(DiskPage, FormatRefusals) {

@@ -25,7 +25,7 @@ class SystemPagesInWindow : public ::testing::Test {
   void SetUp() override {
     CNVRConfig::clearPageFactories();
     registerNvrSystemPages();
-    CNVRConfig::setPause([](int) {});
+    CNVRConfig::setPauseLength([](int) { return 0; });
     window = new CNVRConfig(nullptr);
     dev = makeDevInfo();
     dev->type = DEV_KIND_LOCAL_NVR;
@@ -36,7 +36,7 @@ class SystemPagesInWindow : public ::testing::Test {
   }
   void TearDown() override {
     delete window;
-    CNVRConfig::setPause(nullptr);
+    CNVRConfig::setPauseLength(nullptr);
     CNVRConfig::clearPageFactories();
   }
   template <typename P>
