@@ -142,7 +142,8 @@ TEST_F(InfoPage, CopyButtonsRunOnceAfterManyLayouts) {
   for (int i = 0; i < 5; ++i) page.initPage();
   EXPECT_EQ(child<QLabel>(&page, "m_labelQRcodeTip")->text(), "Scan QR code Download APP,\nget the device ID");
   int changes = 0;
-  QObject::connect(cb, &QClipboard::dataChanged, [&] { ++changes; });
+  // Ends with the page: a later run of the case counts only its own changes.
+  QObject::connect(cb, &QClipboard::dataChanged, &page, [&] { ++changes; });
   struct Case {
     const char* button;
     QString copied;
