@@ -266,6 +266,8 @@ class RtcConnection : public RtpStream::StreamChannel,
   void PumpQueued();
   // Tests: bytes waiting in the send queue.
   unsigned QueuedBytesForTests() { return ring_.GetPendingLength(); }
+  // Tests: the send queue's spare buffer.
+  size_t SpareBytesForTests() const { return ring_.SpareCapacity(); }
   // The reliable sender finished a message: the next one starts at once.
   void OnReliableIdle();
   // A reliable message was given up without a relay.

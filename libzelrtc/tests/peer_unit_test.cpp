@@ -1014,3 +1014,35 @@ TEST_F(PeerMedia, PumpRequestsCoalesceUntilTheRunAndKeepWhatWasQueued) {
   EXPECT_TRUE(alice.RequestPump());
   EXPECT_GT(alice.QueuedBytesForTests(), 0u);
 }
+
+TEST_F(PeerMedia, AGivenBackSendBufferIsKeptOnlyWhileMessagesMayFollow) {
+  struct Connection : TapConnection {
+    using TapConnection::TapConnection;
+    using RtcConnection::IdleRelease;
+  };
+  const ZELRTC_MediaMetadata a = Video("cam0", 1);
+  Connection c(1, &a, 1);
+  const size_t large = 8u << 20;
+  const uint64_t t0 = zelrtc::tmr_jiffies();
+  std::vector<unsigned char> b(large);
+  c.GiveBackSendBuffer(b);
+  EXPECT_GE(c.SpareBytesForTests(), large);
+  // The queue is idle from t0 on: kept up to kSpareKeepMs, then dropped.
+  c.IdleRelease(t0);
+  c.IdleRelease(t0 + RtcConnection::kSpareKeepMs);
+  EXPECT_GE(c.SpareBytesForTests(), large);
+  c.IdleRelease(t0 + RtcConnection::kSpareKeepMs + 1);
+  EXPECT_EQ(c.SpareBytesForTests(), 0u);
+  // One given back long after the queue went idle counts from its own time.
+  const uint64_t t1 = t0 + 20000;
+  test_clock_set(t1);
+  std::vector<unsigned char> again(large);
+  c.GiveBackSendBuffer(again);
+  c.IdleRelease(t1 + 10);
+  EXPECT_GE(c.SpareBytesForTests(), large);
+  // Not while the queue holds a message.
+  const unsigned char data[] = {1, 2, 3, 4};
+  ASSERT_EQ(c.SendData(data, sizeof data, 0, nullptr), 0);
+  c.IdleRelease(t1 + 10 * RtcConnection::kSpareKeepMs);
+  EXPECT_GE(c.SpareBytesForTests(), large);
+}
