@@ -6,19 +6,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
-
-#include <atomic>
 
 #include "core/screen_utils.h"
 #include "devname/osd_overlay.h"
-
-namespace {
-std::atomic<int> g_closeWaitMs{150};
-}
-
-void QSysCnfChannelSel::setCloseWaitMs(int ms) { g_closeWaitMs = ms < 0 ? 0 : ms; }
 
 QSysCnfChannelSel::QSysCnfChannelSel(QWidget* owner) : DropShadowWidget(owner), m_owner(owner) {
   // The form: fixed places on a 610 x 280 dialog, a title band with the
@@ -159,9 +150,9 @@ void QSysCnfChannelSel::onbtnOkClicked() {
   if (target && (m_mode == 3 || m_mode == 4))
     for (int i = 0; i < m_count; ++i)
       if (m_boxes[i]->isChecked()) target->markChannelCopy(i, m_mode);
+  // Nothing follows the close: the GUI thread does not wait after it.
   accept();
   close();
-  if (g_closeWaitMs.load() > 0) QThread::msleep(static_cast<unsigned long>(g_closeWaitMs.load()));
 }
 
 void QSysCnfChannelSel::onbtnCancleClicked() {

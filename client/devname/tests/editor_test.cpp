@@ -38,7 +38,6 @@ std::string block(int ch, const std::string& hex, int x = 10) {
 class Editor : public ::testing::Test {
  protected:
   void SetUp() override {
-    QSysCnfChannelSel::setCloseWaitMs(0);
     sink = new HubSink();
     core = new KalmoraClientFunction(sink);
     nvr = makeDevInfo();
@@ -62,7 +61,6 @@ class Editor : public ::testing::Test {
   void TearDown() override {
     delete core;
     delete sink;
-    QSysCnfChannelSel::setCloseWaitMs(150);
   }
   HubSink* sink = nullptr;
   KalmoraClientFunction* core = nullptr;

@@ -295,7 +295,6 @@ TEST_F(DevsimExchange, SwitchingSyncOnWritesTitlesAndRenamesFollow) {
 // in one SET, and with synchronisation on the client's channel names follow
 // once the NVR has confirmed.
 TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
-  QSysCnfChannelSel::setCloseWaitMs(0);
   DevNameManagement* coord = DevNameManagement::getInstance();
   coord->stopAll();
   coord->slotSetDevNameSynDevOSD(false);
@@ -350,7 +349,6 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
   coord->slotSetDevNameSynDevOSD(false);
   coord->stopAll();
   settle(10);
-  QSysCnfChannelSel::setCloseWaitMs(150);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,9 +55,6 @@ class QSysCnfChannelSel : public DropShadowWidget {
   QLabel* channelLabel(int index) const;
   QLabel* titleLabel() const { return m_title; }
   QPushButton* closeButton() const { return m_close; }
-  // How long OK waits after closing (150 ms); tests shorten it.
-  static void setCloseWaitMs(int ms);
-
   static constexpr int kMaxChannels = 64;
 
  public slots:

@@ -63,11 +63,9 @@ class PreviewPageTest : public ::testing::Test {
       auto it = channels.find(key);
       return it == channels.end() ? nullptr : it->second.get();
     });
-    QSysCnfChannelSel::setCloseWaitMs(0);
   }
   ~PreviewPageTest() override {
     QSysCnfPreviewSetting::setChannelLookup(nullptr);
-    QSysCnfChannelSel::setCloseWaitMs(150);
   }
   void open(int channel = 1) {
     page->setDeviceChannel(nvr.get(), channel);

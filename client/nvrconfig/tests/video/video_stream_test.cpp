@@ -70,11 +70,9 @@ class StreamPageTest : public ::testing::Test {
       auto it = channels.find(key);
       return it == channels.end() ? nullptr : it->second.get();
     });
-    QSysCnfChannelSel::setCloseWaitMs(0);
   }
   ~StreamPageTest() override {
     QSysCnfStreamSetting::setChannelLookup(nullptr);
-    QSysCnfChannelSel::setCloseWaitMs(150);
   }
   void answer(int code, const QString& text) { page->onNvrAnswer(code, text.toUtf8().constData()); }
   // Shows channel index i with the capabilities and an encode answer.
