@@ -106,6 +106,8 @@ MainView::MainView(QWidget* mainWindow, QWidget* parent, std::shared_ptr<GridSer
   m_deviceList = makeLiveViewDeviceList(this);
   if (!services) services = std::make_shared<PageGridServices>(this);
   m_videoWidget = new MainviewVideoWidget(this, std::move(services));
+  m_answers = AnswerRouter::instance().subscribe(QString(), {3803, 8197, 8198, 8199},
+                                                 [this](const DeviceAnswer& a) { onRoutedAnswer(a); });
   m_consoleForm = new MainViewConsoleForm(this, widget);
   gridLayout_deviceList->addWidget(m_deviceList->widget(), 0, 0);
   gridLayout_video->addWidget(m_videoWidget, 0, 0);
@@ -760,9 +762,6 @@ void MainView::onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) {
   DeviceEventRecord record{dev->loginHandle, eventCode, nullptr, 0};
   m_videoWidget->onDeviceEvent(dev, &record);
 }
-void MainView::onCloudTalkResponse(const TAuxResponseInfo* answer) {
-  if (m_videoWidget) m_videoWidget->onCloudTalkResponse(answer);
-}
 void MainView::replayDevicePane(const QString& key) {
   if (m_videoWidget) m_videoWidget->onCloudReplayRequest(key.toUtf8().constData());
 }
@@ -781,12 +780,39 @@ void MainView::onAccountLoggedIn(bool cloud) {
   if (m_deviceList) m_deviceList->removeLoginRow(cloud);
 }
 
-void MainView::onNvrChannelListResponse(int loginHandle, const QString& text, bool useDeviceNames) {
-  if (m_deviceList) m_deviceList->onLocalNvrChannelInfo(loginHandle, text, useDeviceNames);
-}
-
-void MainView::onCloudNvrChannelListResponse(const QString& text, bool) {
-  if (m_deviceList) m_deviceList->onCloudNvrChannelInfo(text);
+void MainView::onRoutedAnswer(const DeviceAnswer& a) {
+  // The tree and the PTZ panel read a cloud answer with its DevId element.
+  const QByteArray named =
+      a.cloud && !a.cloudId.isEmpty() ? "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text : a.text;
+  switch (a.code) {
+    case 3803:
+      if (!m_deviceList) break;
+      if (a.cloud)
+        m_deviceList->onCloudNvrChannelInfo(QString::fromUtf8(named));
+      else
+        m_deviceList->onLocalNvrChannelInfo(a.loginHandle, QString::fromUtf8(a.text), m_nameSync && m_nameSync());
+      break;
+    case 8197:
+      if (a.cloud && m_deviceList && !a.text.isNull()) {
+        TDevMessageInfo m;
+        m.code = a.code;
+        m.text = const_cast<char*>(named.constData());
+        m_deviceList->onPtzResponse(&m, true);
+      }
+      break;
+    case 8198:
+    case 8199:
+      if (a.cloud && m_videoWidget) {
+        // The talk-back answer is a fixed record, handed over as it came.
+        TAuxResponseInfo r;
+        r.responseType = a.code;
+        r.data = const_cast<char*>(a.text.constData());
+        r.length = a.text.size();
+        m_videoWidget->onCloudTalkResponse(&r);
+      }
+      break;
+    default: break;
+  }
 }
 
 void MainView::onPtzResponse(const TDevMessageInfo* answer, bool cloud) {

@@ -638,3 +638,67 @@ TEST(ConsoleBar, CaptureMessage) {
   EXPECT_FALSE(f.bar()->m_labPatrol->isHidden());
   EXPECT_TRUE(QTest::qWaitFor([&] { return f.bar()->m_labPatrol->isHidden(); }, 2000));
 }
+
+// ---- answers from the router -----------------------------------------------------
+
+#include "device/answer_router.h"
+
+namespace {
+
+// A tree that records the answers the page hands it.
+class AnswerTree : public SimpleDeviceTree {
+ public:
+  explicit AnswerTree(QWidget* parent, QStringList* heard) : SimpleDeviceTree(parent), m_heard(heard) {}
+  int onLocalNvrChannelInfo(int handle, const QString& text, bool names) override {
+    m_heard->append(QStringLiteral("local %1 %2 %3").arg(handle).arg(text).arg(names ? "names" : "own"));
+    return 0;
+  }
+  int onCloudNvrChannelInfo(const QString& text) override {
+    m_heard->append(QStringLiteral("cloud ") + text);
+    return 0;
+  }
+  void onPtzResponse(const TDevMessageInfo* m, bool cloud) override {
+    m_heard->append(QStringLiteral("ptz %1 %2 %3").arg(m->code).arg(m->text).arg(cloud ? "cloud" : "local"));
+  }
+  QStringList* m_heard;
+};
+
+struct AnswerTreeFactory {
+  explicit AnswerTreeFactory(QStringList* heard) {
+    setLiveViewDeviceListFactory([heard](QWidget* page) -> LiveViewDeviceList* { return new AnswerTree(page, heard); });
+  }
+  ~AnswerTreeFactory() { setLiveViewDeviceListFactory(nullptr); }
+};
+
+}  // namespace
+
+// The page hears the NVR channel lists and the cloud PTZ answers itself; the
+// name sync setting is asked of its owner when a list arrives.
+TEST(PageAnswers, ChannelListsAndCloudPtzAnswersReachTheTree) {
+  QStringList heard;
+  AnswerTreeFactory factory(&heard);
+  PageFixture f;
+  bool names = false;
+  f.page->setNameSyncSource([&names] { return names; });
+  AnswerRouter& router = AnswerRouter::instance();
+  router.deliverDeviceAnswer(41, 3803, "<ChannelInfo/>");
+  names = true;
+  router.deliverDeviceAnswer(41, 3803, "<ChannelInfo/>");
+  router.deliverCloudAnswer(3803, "<DevId>N9</DevId><ChannelInfo/>");
+  router.deliverCloudAnswer(8197, "<DevId>C9</DevId><PTZ/>");
+  router.deliverDeviceAnswer(41, 8197, "<PTZ/>");  // not a cloud answer: not the panel's
+  EXPECT_EQ(heard, (QStringList{"local 41 <ChannelInfo/> own", "local 41 <ChannelInfo/> names",
+                                "cloud <DevId>N9</DevId><ChannelInfo/>", "ptz 8197 <DevId>C9</DevId><PTZ/> cloud"}));
+}
+
+// A page that goes while an answer for it is queued hears nothing of it.
+TEST(PageAnswers, APageGoneBeforeItsAnswerArrivesHearsNothing) {
+  QStringList heard;
+  AnswerTreeFactory factory(&heard);
+  auto* f = new PageFixture;
+  AnswerRouter::instance().postDeviceAnswer(42, 3803, "<ChannelInfo/>");
+  AnswerRouter::instance().postCloudAnswer(8198, QByteArray(104, '\0'));
+  delete f;
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(heard.isEmpty());
+}

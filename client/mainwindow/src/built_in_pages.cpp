@@ -51,7 +51,12 @@ void MainWindow::registerBuiltInPages() {
   registerNvrConfigPages();
   // A live view page installed before the window (a test's) is kept.
   if (!hasPageFactory(PAGE_MAIN_VIEW))
-    registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* { return new MainView(window, window); });
+    registerPageFactory(PAGE_MAIN_VIEW, [](MainWindow* window) -> QWidget* {
+      auto* page = new MainView(window, window);
+      QPointer<MainWindow> w(window);
+      page->setNameSyncSource([w] { return w && w->devNameSyncOsd(); });
+      return page;
+    });
   if (!hasPageFactory(PAGE_LOCAL_PLAYBACK))
     registerPageFactory(PAGE_LOCAL_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CLocalVideoPlayback(window); });
   if (!hasPageFactory(PAGE_DEVICE_PLAYBACK))

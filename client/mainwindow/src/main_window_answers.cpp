@@ -165,9 +165,6 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
         if (DevInfoPtr dev = byHandle()) dev->funcCodes = codes.split(QLatin1Char(','));
       break;
     }
-    case 3803:
-      if (lv) lv->onNvrChannelListResponse(handle, text, m_devNameSynOsd);
-      break;
     case 3804:
       if (DevInfoPtr dev = byHandle()) requestConfig(dev.get(), 3803, nullptr);
       break;
@@ -209,9 +206,6 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
   LiveViewPageIf* lv = liveView();
 
   switch (type) {
-    case 3803:
-      if (lv) lv->onCloudNvrChannelListResponse(T, m_devNameSynOsd);
-      break;
     case 3804:
     case 3805:
     case 3811: {
@@ -239,18 +233,6 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
       break;
     case AUX_WATCH_ANSWER:
       if (lv && answer->data) lv->repaintDevicePane(QString::fromUtf8(answer->data));
-      break;
-    case 8197:
-      if (lv && answer->data) {
-        TDevMessageInfo m;
-        m.code = type;
-        m.text = answer->data;
-        lv->onPtzResponse(&m, true);
-      }
-      break;
-    case 8198:
-    case 8199:
-      if (lv) lv->onCloudTalkResponse(answer);
       break;
     case 8202:
     case 8208:

@@ -52,7 +52,6 @@ TEST_F(Answers, DeviceAnswerTable) {
       {1019, 0, "<OTHER SerialNumber=\"x\"/>", -1, ""},
       {3000, 0, "<SystemInfo SerialNumber=\"SN-NVR\"/>", 0, "updateDeviceId:SN-NVR/10.6.6.6"},
       {1549, -1, "", 0, "box:Clear function code failed"},
-      {3803, 0, "<x/>", 0, "onNvrChannelListResponse:70"},
       {207, 0, "<x/>", -1, ""},  // below: unknown handle
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -158,10 +157,7 @@ TEST_F(Answers, CloudAnswersAreRoutedByType) {
     QByteArray text;
     const char* effect;
   } cases[] = {
-      {3803, "<DevId>1001</DevId><x/>", "onCloudNvrChannelListResponse"},
       {AUX_WATCH_ANSWER, "1001", "repaintDevicePane:1001"},
-      {8197, "<PTZ/>", "onPtzResponse:cloud"},
-      {8198, "1001", "onCloudTalkResponse:8198"},
       {8280, "1001", "replayDevicePane:1001"},
   };
   for (const Case& c : cases) {

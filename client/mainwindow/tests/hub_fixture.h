@@ -80,10 +80,6 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   void onAccountLoggedIn(bool cloud) override { m_log->add("onAccountLoggedIn", cloud ? "cloud" : "local"); }
   void resetCloudSection() override { m_log->add("resetCloudSection"); }
   void openGroupPreview(const QString& g) override { m_log->add("openGroupPreview", g); }
-  void onNvrChannelListResponse(int h, const QString&, bool) override {
-    m_log->add("onNvrChannelListResponse", QString::number(h));
-  }
-  void onCloudNvrChannelListResponse(const QString&, bool) override { m_log->add("onCloudNvrChannelListResponse"); }
   void onPtzResponse(const TDevMessageInfo*, bool cloud) override { m_log->add("onPtzResponse", cloud ? "cloud" : "local"); }
   void stopDevicePreview(ORV_DEV_INFO* d) override {
     m_log->add("stopDevicePreview", keyText(d));
@@ -104,9 +100,6 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   void repaintVisiblePanes() override { m_log->add("repaintVisiblePanes"); }
   void onDeviceTalkEvent(ORV_DEV_INFO* d, int code) override {
     m_log->add("onDeviceTalkEvent", keyText(d) + "/" + QString::number(code));
-  }
-  void onCloudTalkResponse(const TAuxResponseInfo* a) override {
-    m_log->add("onCloudTalkResponse", QString::number(a->responseType));
   }
   void replayDevicePane(const QString& k) override { m_log->add("replayDevicePane", k); }
   void togglePatrol() override {

@@ -28,8 +28,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+#include "device/answer_router.h"
 #include "pageif/main_window_views.h"
 
 class FloatingWindow;
@@ -102,6 +104,10 @@ class MainView : public QWidget, public LiveViewPageIf {
   static DropRefusal checkDropNode(const DeviceTreeNode* node);
   // The stream a dropped device plays in a layout of paneCount panes.
   static int dropStream(const ORV_DEV_INFO* dev, int paneCount);
+  // Whether channel names follow the devices' on-screen titles, asked of the
+  // setting's owner (the main window) when an NVR lists its channels.
+  using NameSyncSource = std::function<bool()>;
+  void setNameSyncSource(NameSyncSource source) { m_nameSync = std::move(source); }
   // The drop logic: source the drag's source, pagePos in page coordinates.
   DropRefusal handleTreeDrop(QObject* source, const QPoint& pagePos);
 
@@ -135,8 +141,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   void onAccountLoggedIn(bool cloud) override;
   void resetCloudSection() override;
   void openGroupPreview(const QString& group) override;
-  void onNvrChannelListResponse(int loginHandle, const QString& text, bool useDeviceNames) override;
-  void onCloudNvrChannelListResponse(const QString& text, bool) override;
   void onPtzResponse(const TDevMessageInfo* answer, bool cloud) override;
   void stopDevicePreview(ORV_DEV_INFO* dev) override;
   void stopAllPreview(const QString& group, int flag) override;
@@ -148,7 +152,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   void resetPlayStatusForLogin(bool cloud) override;
   void repaintVisiblePanes() override;
   void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) override;
-  void onCloudTalkResponse(const TAuxResponseInfo* answer) override;
   void replayDevicePane(const QString& key) override;
   void togglePatrol() override;
   void setPatrolRunningFlag(bool running) override;
@@ -172,6 +175,9 @@ class MainView : public QWidget, public LiveViewPageIf {
 
  private:
   void setupUi();
+  // The NVR channel lists (3803) for the tree, the cloud PTZ answers (8197)
+  // for its PTZ panel and the cloud talk-back answers (8198, 8199) for the grid.
+  void onRoutedAnswer(const DeviceAnswer& answer);
   void returnFromFloating();
   void forwardToPane(QMouseEvent* event);
   bool cameThroughPane(const QPoint& pagePos) const;
@@ -188,4 +194,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   bool m_paneDragging = false;
   bool m_exchangeEnabled = true;
   bool m_forwarding = false;
+  AnswerSubscription m_answers;
+  NameSyncSource m_nameSync;
 };

@@ -309,6 +309,8 @@ class MainWindow : public QMainWindow {
   int restoreRearms() const { return m_restoreRearms; }
   bool remoteConfigOpen() const { return m_remoteConfigOpen; }
   int remoteConfigChannel() const { return m_remoteConfigChannel; }
+  // Channel names follow the devices' on-screen titles (the name sync setting).
+  bool devNameSyncOsd() const { return m_devNameSynOsd; }
   bool newVersionAvailable() const { return m_newVersionAvailable; }
   const TUpgradeInfo& lastUpgradeOffer() const { return m_pendingUpgradeInfo; }
   const QJsonArray& cloudGroups() const { return m_cloudGroups; }

@@ -71,8 +71,9 @@ class LiveViewPageIf {
   virtual void onAccountLoggedIn(bool cloud) = 0;
   virtual void resetCloudSection() = 0;
   virtual void openGroupPreview(const QString& group) = 0;
-  virtual void onNvrChannelListResponse(int loginHandle, const QString& text, bool nameSyncOsd) = 0;
-  virtual void onCloudNvrChannelListResponse(const QString& text, bool nameSyncOsd) = 0;
+  // (The NVR channel lists and the cloud PTZ and talk-back answers reach the
+  // page from the answer router.) A PTZ event of a device reached by address
+  // (device event 21) for the PTZ panel:
   virtual void onPtzResponse(const TDevMessageInfo* answer, bool cloud) = 0;
 
   // ---- the video grid ----
@@ -87,7 +88,6 @@ class LiveViewPageIf {
   virtual void resetPlayStatusForLogin(bool cloud) = 0;
   virtual void repaintVisiblePanes() = 0;
   virtual void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) = 0;
-  virtual void onCloudTalkResponse(const TAuxResponseInfo* answer) = 0;
   virtual void replayDevicePane(const QString& key) = 0;
   // (The NVR configuration window and the NVR channel manager the grid holds
   // hear their NVR's answers from the answer router.)
