@@ -369,8 +369,16 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
       // come back into the tree and the playback module. They make way (their
       // stored rows stay).
       if (reg->devInfo(keyOf(dev))) removeDeviceByKey(keyOf(dev), true);
-      if (DevInfoPtr added = addCloudDevice(dev, dev->channelCount, serials))
-        noteCloudListApplied(number, added, v.fingerprint(seed), pass);
+      DevInfoPtr added = addCloudDevice(dev, dev->channelCount, serials);
+      // Noted only when it is the record a later list finds by its ID (not
+      // another record with that ID): a later list takes the noted record
+      // for that look-up.
+      if (added && added->type == DEV_KIND_CLOUD) {
+        char idBytes[16];
+        DevInfoPtr found = reg->devInfoByDevId(numberText(number, idBytes));
+        if (found && isChannelDevId(found->key)) found = reg->devInfo(QString::fromLatin1(idBytes));
+        if (found == added) noteCloudListApplied(number, added, v.fingerprint(seed), pass);
+      }
     }
     settleCloudListApplied(pass);
     if (lv) lv->sortGroupItems(true);
@@ -495,17 +503,24 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
     CloudListApplied* noted = findCloudListApplied(number, &hint);
     const bool sameEntry = noted && noted->entry == entryHash;
     auto untouched = [&](const DevInfoPtr& d) { return plainCamera(*d) && noted->state == recordState(*d); };
-    if (sameEntry && lookupsHold && reg->version() == version) {
-      if (DevInfoPtr d = noted->record.lock(); d && untouched(d)) {
+    numberText(number, idBytes);
+    DevInfoPtr dev;
+    if (noted && lookupsHold && reg->version() == version) {
+      // The registry is as the last list left it: the record its ID finds
+      // is the one noted (changed or not, its entry is applied to it).
+      dev = noted->record.lock();
+      if (dev && sameEntry && untouched(dev)) {
         noted->pass = pass;
         continue;
       }
     }
-    DevInfoPtr dev = reg->devInfoByDevId(numberText(number, idBytes));
-    if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromLatin1(idBytes));
-    if (dev && sameEntry && sameRecord(noted->record, dev) && untouched(dev)) {
-      noted->pass = pass;
-      continue;
+    if (!dev) {
+      dev = reg->devInfoByDevId(idBytes);
+      if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromLatin1(idBytes));
+      if (dev && sameEntry && sameRecord(noted->record, dev) && untouched(dev)) {
+        noted->pass = pass;
+        continue;
+      }
     }
     const QString id = QString::fromLatin1(idBytes);
     if (!dev) {
