@@ -97,8 +97,6 @@ using cloudlist::RecordPart;
 struct StateParts {
   std::vector<RecordPart> texts;  // texts and strings
   std::vector<RecordPart> bytes;  // numbers and flags
-  size_t byteCount = 0;
-  std::vector<std::ptrdiff_t> lines;  // the cache lines they lie in, from a record's start
   StateParts() {
     const RecordPart extra[] = {RECORD_PART(sharePermission), RECORD_PART(channelNo),  RECORD_PART(onlineStatus4g),
                                 RECORD_PART(NetWorkMode),     RECORD_PART(remind),     RECORD_PART(comboType),
@@ -115,17 +113,7 @@ struct StateParts {
       const std::ptrdiff_t at = p.in(*probe) - base;
       if (std::find(offsets.begin(), offsets.end(), at) != offsets.end()) continue;
       offsets.push_back(at);
-      if (p.kind == RecordPart::Bytes) {
-        bytes.push_back(p);
-        byteCount += p.size;
-      } else {
-        texts.push_back(p);
-      }
-      const std::ptrdiff_t size = p.kind == RecordPart::Bytes  ? static_cast<std::ptrdiff_t>(p.size)
-                                  : p.kind == RecordPart::Text ? 1  // mostly the first line
-                                                               : static_cast<std::ptrdiff_t>(sizeof(std::string));
-      for (std::ptrdiff_t line = at / 64; line <= (at + size - 1) / 64; ++line)
-        if (std::find(lines.begin(), lines.end(), line * 64) == lines.end()) lines.push_back(line * 64);
+      (p.kind == RecordPart::Bytes ? bytes : texts).push_back(p);
     }
   }
 };
@@ -186,15 +174,6 @@ uint64_t listSeed(bool nameSync) {
   return h;
 }
 
-// Asks the cache for the parts recordState reads of a record a few devices
-// ahead of the walk (a hint only: the memory is never read through this
-// address).
-void fetchAhead(const void* address) {
-  if (!address) return;
-  const char* base = static_cast<const char*>(address);
-  for (std::ptrdiff_t o : stateParts().lines) __builtin_prefetch(base + o);
-}
-
 bool sameRecord(const std::weak_ptr<ORV_DEV_INFO>& noted, const DevInfoPtr& dev) {
   return !noted.expired() && !noted.owner_before(dev) && !dev.owner_before(noted);
 }
@@ -228,7 +207,6 @@ void MainWindow::noteCloudListApplied(int number, const DevInfoPtr& dev, uint64_
   CloudListApplied& a = *found;
   a.number = number;
   a.record = dev;
-  a.address = dev.get();
   a.entry = entry;
   a.state = recordState(*dev);
   a.pass = pass;
@@ -492,9 +470,7 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
   const bool lookupsHold = version == m_cloudListRegistryVersion;
   char idBytes[16];
   size_t hint = 0;
-  constexpr size_t kAhead = 4;
   for (const Entry& o : list) {
-    if (hint + kAhead < m_cloudListSorted) fetchAhead(m_cloudListApplied[hint + kAhead].address);
     const int number = o.value(F::DevId).toInt();
     seen.push_back(number);
     const uint64_t entryHash = o.fingerprint(seed);

@@ -462,7 +462,6 @@ class MainWindow : public QMainWindow {
   struct CloudListApplied {
     int number = 0;
     std::weak_ptr<ORV_DEV_INFO> record;
-    const void* address = nullptr;  // where the record was: only fetched ahead into the cache
     uint64_t entry = 0;
     uint64_t state = 0;
     uint32_t pass = 0;  // the last list that named the device (0: none)
