@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -280,16 +280,21 @@ void MD_PrivacyHide_Widget::onSaveBtnClicked() {
   showResult(ret, ResultStyle::FailureOnly, 529);
   if (ret < 0) return;
   if (!running) return;
-  QThread::msleep(20);
-  if (m_glView && view() == m_glView) m_glView->clearMaskAreas();
-  if (m_d3dView && view() == m_d3dView) m_d3dView->clearMaskAreas();
-  setDevice(m_device);
+  // The device is given a moment to take the areas before they are read
+  // back; the window keeps painting meanwhile.
+  QTimer::singleShot(20, this, [this] {
+    if (m_glView && view() == m_glView) m_glView->clearMaskAreas();
+    if (m_d3dView && view() == m_d3dView) m_d3dView->clearMaskAreas();
+    setDevice(m_device);
+  });
 }
 
 void MD_PrivacyHide_Widget::onClearBtnClicked() {
   if (!controlsBuilt()) return;
   const int values[kSlots] = {};
-  sendSet(529, maskText(values).toUtf8());  // the result goes unnoticed
+  // Judged as Save is: a refusal says so (the masks stay on the device).
+  const int ret = sendSet(529, maskText(values).toUtf8());
+  showResult(ret, ResultStyle::FailureOnly, 529);
   if (previewRunning()) setDevice(m_device);
 }
 

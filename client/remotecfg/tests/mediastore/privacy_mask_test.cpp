@@ -3,10 +3,14 @@
 // the reload after them, and the hint over the preview.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
+#include <QMessageBox>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "testenv/wait_until.h"
 #include "core/kalmora_event.h"
 #include "dialog_support.h"
 #include "function/client_types.h"
@@ -145,7 +149,10 @@ TEST_F(PrivacyMask, SaveSendsTheDrawnRectanglesForBothStreamsAndReloads) {
       "Area4PosX=\"0\"\nArea4PosY=\"0\"\nArea4Width=\"0\"\nArea4Height=\"0\"/>";
   EXPECT_EQ(sent.last(529), "<Mask>\n<MainStream\n" + main + "\n<SubStream\n" + main + "\n</Mask>");
   EXPECT_EQ(sent.last(529).count('\n'), 35);
-  EXPECT_EQ(sent.lines, QStringList({"set 529 ch-1", "get 500 ch-1"}));  // reloads from the device
+  // Reloads from the device a moment later, without blocking the window.
+  EXPECT_EQ(sent.lines, QStringList({"set 529 ch-1"}));
+  EXPECT_TRUE(waitUntil([&] { return sent.lines.size() == 2; }, 5000));
+  EXPECT_EQ(sent.lines, QStringList({"set 529 ch-1", "get 500 ch-1"}));
 
   // Nothing drawn while the preview runs: nothing sent, and the page says why.
   drawn.clear();
@@ -174,13 +181,37 @@ TEST_F(PrivacyMask, WithoutARunningPreviewSaveKeepsTheAreasReadAndClearSendsZero
   EXPECT_EQ(sent.last(529), MD_PrivacyHide_Widget::maskText(read));
   EXPECT_EQ(sent.lines, QStringList({"set 529 ch-1"}));  // no reload without a preview
   EXPECT_EQ(sent.last(529).count("=\"0\""), 24);
-  // Clear while the preview runs: zeros, no message (even on failure), a reload.
+  // Clear while the preview runs: zeros and a reload; no message when the
+  // device takes it.
   page->startPreview();
   sent.lines.clear();
-  sent.result = -1;
   EXPECT_EQ(clickShows(page->clearButton()), "");
   EXPECT_EQ(sent.last(529), MD_PrivacyHide_Widget::maskText(zeros));
   EXPECT_EQ(sent.lines, QStringList({"set 529 ch-1", "get 500 ch-1"}));
+}
+
+// A Clear that does not reach the device, or that the device refuses, says
+// so: the masks are still on the device (it went unnoticed).
+TEST_F(PrivacyMask, AClearThatFailsOrIsRefusedSaysSo) {
+  answer(areas({100, 100, 200, 100}));
+  sent.result = -1;
+  EXPECT_EQ(clickShows(page->clearButton()), "Error|Configuration failure");
+  sent.result = 0;
+  QString shown;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->windowTitle() + "|" + box->text();
+      box->accept();
+    }
+  });
+  watch.start();
+  page->clearButton()->click();
+  EXPECT_TRUE(page->takeSaveAnswer(529, -1)) << "the Clear waits for the device's answer";
+  watch.stop();
+  EXPECT_TRUE(shown.startsWith("Error|")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("refused")) << shown.toStdString();
 }
 
 TEST_F(PrivacyMask, HintAndReloadEventsOfThePreview) {
