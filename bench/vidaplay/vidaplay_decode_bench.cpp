@@ -12,7 +12,12 @@
 // path (the port's decode thread plus the thread handing frames in), which a
 // loaded machine shifts less than the wall clock of a two-thread path.
 //
-//   vidaplay_decode_bench [frames] [trials]     (defaults 300 and 9)
+// A trial decodes the stream a number of laps in a row (its first frame is a
+// key frame), as many as make the anchor's trial last about 0.4 s: a 352x288
+// stream of 300 frames decodes in some 50 ms, so short that one preemption
+// moved a trial's ratio by a tenth.
+//
+//   vidaplay_decode_bench [frames] [trials]     (defaults 300 and 15)
 #include <time.h>
 
 #include <algorithm>
@@ -41,6 +46,15 @@ namespace {
 
 volatile unsigned g_sink = 0;
 
+// The port's queue. The caller backs off on a full queue for a quarter of
+// the time the queue takes to decode (from the anchor's warm-up pass): the
+// decoder never runs dry, and the caller wakes about four times while the
+// queue empties, whatever the picture size. A fixed 2 ms woke it 500 times a second, at
+// 1280x720 once per two pictures, and its wake-ups (CPU, preemptions of the
+// decode thread) were counted against the port; 200 us cost 15-20 us per
+// 352x288 picture.
+constexpr int kQueueFrames = 40;
+
 double threadCpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -52,7 +66,7 @@ struct Timing {
   double cpu = 0;   // seconds of CPU of the threads doing the work
 };
 
-Timing rawDecode(const std::vector<EncodedFrame> &frames, int *decoded) {
+Timing rawDecode(const std::vector<EncodedFrame> &frames, int laps, int *decoded) {
   // The decoder is opened inside the timed span, as the port opens its own
   // once its decode thread runs.
   const double cpu0 = threadCpuSeconds();
@@ -64,18 +78,20 @@ Timing rawDecode(const std::vector<EncodedFrame> &frames, int *decoded) {
   AVPacket *pkt = av_packet_alloc();
   AVFrame *frame = av_frame_alloc();
   int n = 0;
-  for (const auto &f : frames) {
-    // The port copies each frame into its queue; copy here too, as a caller would.
-    av_new_packet(pkt, static_cast<int>(f.data.size()));
-    std::memcpy(pkt->data, f.data.data(), f.data.size());
-    if (avcodec_send_packet(ctx, pkt) == 0) {
-      while (avcodec_receive_frame(ctx, frame) == 0) {
-        g_sink += frame->data[0][0];
-        ++n;
-        av_frame_unref(frame);
+  for (int lap = 0; lap < laps; ++lap) {
+    for (const auto &f : frames) {
+      // The port copies each frame into its queue; copy here too, as a caller would.
+      av_new_packet(pkt, static_cast<int>(f.data.size()));
+      std::memcpy(pkt->data, f.data.data(), f.data.size());
+      if (avcodec_send_packet(ctx, pkt) == 0) {
+        while (avcodec_receive_frame(ctx, frame) == 0) {
+          g_sink += frame->data[0][0];
+          ++n;
+          av_frame_unref(frame);
+        }
       }
+      av_packet_unref(pkt);
     }
-    av_packet_unref(pkt);
   }
   avcodec_send_packet(ctx, nullptr);
   while (avcodec_receive_frame(ctx, frame) == 0) {
@@ -116,12 +132,13 @@ int onPicture(int, YuvFrameInfo *f, void *user) {
 
 // The port's caller: hands the frames in from the calling thread (started
 // for the trial, as the anchor's is) and waits for the last picture.
-Timing portDecode(const std::vector<EncodedFrame> &frames, int width, int height, int *decoded) {
+Timing portDecode(const std::vector<EncodedFrame> &frames, int laps, std::chrono::microseconds backOff, int width,
+                  int height, int *decoded) {
   Counter counter;
-  counter.target = static_cast<int>(frames.size());
+  counter.target = static_cast<int>(frames.size()) * laps;
   int port = VP_GetPort();
   VideoStreamHeader hdr = vidaplay::testsrc::makeVideoStreamHeader(VideoCodec::H264, width, height, 25);
-  VP_OpenStream(port, &hdr, sizeof(hdr), VP_STREAM_VIDEO, 40);
+  VP_OpenStream(port, &hdr, sizeof(hdr), VP_STREAM_VIDEO, kQueueFrames);
   VP_SetDecodeCallBack(port, onPicture, &counter);
   VP_SetDecodeThreads(port, 1);
   VP_SetHwAccel(port, VP_HWACCEL_OFF);
@@ -129,20 +146,19 @@ Timing portDecode(const std::vector<EncodedFrame> &frames, int width, int height
   auto t0 = Clock::now();
   VP_Play(port, nullptr);
   // Back off on a full queue, as the live and replay callers do (they wait
-  // 50 ms). 2 ms is well within what the 40 queued frames hold (8 ms of CIF
-  // decoding), so the decoder never runs dry; a back-off of 200 us woke this
-  // thread 5,000 times a second, and its CPU and its preemptions of the
-  // decode thread were counted against the port (15-20 us per CIF picture).
-  const auto backOff = std::chrono::milliseconds(2);
-  for (const auto &f : frames) {
-    while (VP_InputVideoData(port, f.data.data(), static_cast<int>(f.data.size()), f.key ? 1 : 0,
-                             static_cast<uint32_t>(f.ptsMs)) == VP_ERR_QUEUE_FULL)
-      std::this_thread::sleep_for(backOff);
+  // 50 ms); see kQueueFrames for how long.
+  const int64_t lapMs = static_cast<int64_t>(frames.size()) * 40;
+  for (int lap = 0; lap < laps; ++lap) {
+    for (const auto &f : frames) {
+      while (VP_InputVideoData(port, f.data.data(), static_cast<int>(f.data.size()), f.key ? 1 : 0,
+                               static_cast<uint32_t>(f.ptsMs + lap * lapMs)) == VP_ERR_QUEUE_FULL)
+        std::this_thread::sleep_for(backOff);
+    }
   }
   while (VP_InputVideoData(port, nullptr, 0, 0, 0) == VP_ERR_QUEUE_FULL) std::this_thread::sleep_for(backOff);
   {
     std::unique_lock<std::mutex> lock(counter.m);
-    counter.cv.wait_for(lock, std::chrono::seconds(120), [&] { return counter.pictures >= (int)frames.size(); });
+    counter.cv.wait_for(lock, std::chrono::seconds(120), [&] { return counter.pictures >= counter.target; });
   }
   Timing t;
   t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -154,8 +170,6 @@ Timing portDecode(const std::vector<EncodedFrame> &frames, int width, int height
   *decoded = counter.pictures;
   return t;
 }
-
-}  // namespace
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -176,7 +190,7 @@ Timing onFreshThread(Run &&run) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 300;
-  const int trials = argc > 2 ? std::atoi(argv[2]) : 9;
+  const int trials = argc > 2 ? std::atoi(argv[2]) : 15;
   if (count < 1 || trials < 1) {
     std::fprintf(stderr, "usage: vidaplay_decode_bench [frames >= 1] [trials >= 1]\n");
     return 2;
@@ -193,29 +207,39 @@ int main(int argc, char **argv) {
       return 1;
     }
     const std::vector<EncodedFrame> frames = enc.encode(count);
-    const double n = static_cast<double>(frames.size());
-    int rawFrames = 0, portFrames = 0;
-    auto raw = [&] { return rawDecode(frames, &rawFrames); };
-    auto port = [&] { return portDecode(frames, s.w, s.h, &portFrames); };
+    if (frames.empty() || !frames[0].key) {
+      std::fprintf(stderr, "the encoded stream does not start with a key frame\n");
+      return 1;
+    }
+    int laps = 1, rawFrames = 0, portFrames = 0;
+    auto raw = [&] { return rawDecode(frames, laps, &rawFrames); };
+    std::chrono::microseconds backOff(2000);
+    auto port = [&] { return portDecode(frames, laps, backOff, s.w, s.h, &portFrames); };
     // One untimed pass of each first: both then find the library code and
-    // the frames in memory.
-    onFreshThread(raw);
+    // the frames in memory; the anchor's pass sets the laps.
+    const Timing first = onFreshThread(raw);
     onFreshThread(port);
+    laps = std::max(1, std::min(100, static_cast<int>(0.4 / std::max(first.wall, 1e-6) + 0.5)));
+    const double perPicture = first.wall / static_cast<double>(frames.size());
+    backOff = std::chrono::microseconds(std::max<long>(100, static_cast<long>(perPicture * kQueueFrames / 4 * 1e6)));
+    const int pictures = static_cast<int>(frames.size()) * laps;
+    const double n = pictures;
 
-    std::printf("\n%dx%d, %zu frames, %d trials (anchor: libavcodec on the same frames)\n", s.w, s.h, frames.size(),
-                trials);
+    std::printf("\n%dx%d, %zu frames x %d laps, %d trials, port caller backs off %ld us (anchor: libavcodec on the "
+                "same frames)\n",
+                s.w, s.h, frames.size(), laps, trials, static_cast<long>(backOff.count()));
     std::printf("%-6s %12s %12s %10s %16s %16s %10s\n", "trial", "anchor fps", "port fps", "ratio", "anchor CPU us/pic",
                 "port CPU us/pic", "CPU ratio");
     std::vector<double> rawFps, portFps, wallRatio, rawCpu, portCpu, cpuRatio;
     for (int t = 0; t < trials; ++t) {
       const Timing a = onFreshThread(raw);
-      if (rawFrames != (int)frames.size()) {
-        std::fprintf(stderr, "anchor decoded %d of %zu frames\n", rawFrames, frames.size());
+      if (rawFrames != pictures) {
+        std::fprintf(stderr, "anchor decoded %d of %d pictures\n", rawFrames, pictures);
         return 1;
       }
       const Timing b = onFreshThread(port);
-      if (portFrames != (int)frames.size()) {
-        std::fprintf(stderr, "port decoded %d of %zu frames\n", portFrames, frames.size());
+      if (portFrames != pictures) {
+        std::fprintf(stderr, "port decoded %d of %d pictures\n", portFrames, pictures);
         return 1;
       }
       rawFps.push_back(n / a.wall);
