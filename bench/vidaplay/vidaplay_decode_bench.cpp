@@ -64,6 +64,7 @@ double threadCpuSeconds() {
 struct Timing {
   double wall = 0;  // seconds
   double cpu = 0;   // seconds of CPU of the threads doing the work
+  double feedCpu = 0;  // of it, the port's caller handing frames in
 };
 
 Timing rawDecode(const std::vector<EncodedFrame> &frames, int laps, int *decoded) {
@@ -167,6 +168,7 @@ Timing portDecode(const std::vector<EncodedFrame> &frames, int laps, std::chrono
   VP_Stop(port);
   VP_FreePort(port);
   t.cpu = inputCpu + counter.decodeCpu;
+  t.feedCpu = inputCpu;
   *decoded = counter.pictures;
   return t;
 }
@@ -228,9 +230,9 @@ int main(int argc, char **argv) {
     std::printf("\n%dx%d, %zu frames x %d laps, %d trials, port caller backs off %ld us (anchor: libavcodec on the "
                 "same frames)\n",
                 s.w, s.h, frames.size(), laps, trials, static_cast<long>(backOff.count()));
-    std::printf("%-6s %12s %12s %10s %16s %16s %10s\n", "trial", "anchor fps", "port fps", "ratio", "anchor CPU us/pic",
-                "port CPU us/pic", "CPU ratio");
-    std::vector<double> rawFps, portFps, wallRatio, rawCpu, portCpu, cpuRatio;
+    std::printf("%-6s %12s %12s %10s %16s %16s %10s %14s\n", "trial", "anchor fps", "port fps", "ratio",
+                "anchor CPU us/pic", "port CPU us/pic", "CPU ratio", "of it feeding");
+    std::vector<double> rawFps, portFps, wallRatio, rawCpu, portCpu, cpuRatio, feedCpu;
     for (int t = 0; t < trials; ++t) {
       const Timing a = onFreshThread(raw);
       if (rawFrames != pictures) {
@@ -248,12 +250,13 @@ int main(int argc, char **argv) {
       rawCpu.push_back(a.cpu * 1e6 / n);
       portCpu.push_back(b.cpu * 1e6 / n);
       cpuRatio.push_back(a.cpu / b.cpu);
-      std::printf("%-6d %12.1f %12.1f %10.3f %16.1f %16.1f %10.3f\n", t + 1, rawFps.back(), portFps.back(),
-                  wallRatio.back(), rawCpu.back(), portCpu.back(), cpuRatio.back());
+      feedCpu.push_back(b.feedCpu * 1e6 / n);
+      std::printf("%-6d %12.1f %12.1f %10.3f %16.1f %16.1f %10.3f %14.1f\n", t + 1, rawFps.back(), portFps.back(),
+                  wallRatio.back(), rawCpu.back(), portCpu.back(), cpuRatio.back(), feedCpu.back());
     }
     const double wall = median(wallRatio), cpu = median(cpuRatio);
-    std::printf("%-6s %12.1f %12.1f %10.3f %16.1f %16.1f %10.3f\n", "median", median(rawFps), median(portFps), wall,
-                median(rawCpu), median(portCpu), cpu);
+    std::printf("%-6s %12.1f %12.1f %10.3f %16.1f %16.1f %10.3f %14.1f\n", "median", median(rawFps), median(portFps),
+                wall, median(rawCpu), median(portCpu), cpu, median(feedCpu));
     std::printf("%dx%d: anchor %.1f fps, port %.1f fps, ratio %.3f (wall), %.3f (CPU); lowest pair %.3f / %.3f\n", s.w,
                 s.h, median(rawFps), median(portFps), wall, cpu, *std::min_element(wallRatio.begin(), wallRatio.end()),
                 *std::min_element(cpuRatio.begin(), cpuRatio.end()));

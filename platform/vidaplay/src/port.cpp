@@ -637,11 +637,24 @@ int Port::stop() {
   return VP_OK;
 }
 
+bool Port::fullLocked(int kind, int length) const {
+  const bool open = kind == VP_STREAM_VIDEO ? config_.videoOpen : config_.audioOpen;
+  const int queued = kind == VP_STREAM_VIDEO ? queuedVideo_ : queuedAudio_;
+  const int cap = kind == VP_STREAM_VIDEO ? capVideo_ : capAudio_;
+  return open && (queued >= cap || queuedBytes_ + static_cast<size_t>(length) > kMaxQueuedBytes);
+}
+
 int Port::input(int kind, const void *data, int length, int frameType, uint32_t timeStamp) {
   const bool endOfStream = kind == VP_STREAM_VIDEO && !data && length == 0;
   if (!endOfStream && (!data || length <= 0 || length > kMaxInputBytes)) return VP_ERR_PARAM;
   AVPacket *pkt = nullptr;
   if (!endOfStream) {
+    // A full queue refuses before the copy: a caller that retries until
+    // there is room pays no packet and no copy per refusal.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (fullLocked(kind, length)) return VP_ERR_QUEUE_FULL;
+    }
     pkt = takePacket(length);
     if (!pkt) return VP_ERR_NOMEM;
     std::memcpy(pkt->data, data, static_cast<size_t>(length));
@@ -651,14 +664,14 @@ int Port::input(int kind, const void *data, int length, int frameType, uint32_t 
   item.pkt = pkt;
   item.frameType = frameType;
   item.timeStamp = timeStamp;
+  int result = VP_OK;
+  bool drop = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    int result = VP_OK;
-    bool drop = false;
     if (kind == VP_STREAM_VIDEO) {
       if (!config_.videoOpen) {
         result = VP_ERR_NOT_OPEN;
-      } else if (queuedVideo_ >= capVideo_ || queuedBytes_ + static_cast<size_t>(length) > kMaxQueuedBytes) {
+      } else if (fullLocked(kind, length)) {
         result = VP_ERR_QUEUE_FULL;
       } else if (waitKey_ && !endOfStream) {
         if (frameType != 0 || isKeyFrame(pkt->data, pkt->size, config_.video.codec))
@@ -670,19 +683,23 @@ int Port::input(int kind, const void *data, int length, int frameType, uint32_t 
     } else {
       if (!config_.audioOpen)
         result = VP_ERR_NOT_OPEN;
-      else if (queuedAudio_ >= capAudio_ || queuedBytes_ + static_cast<size_t>(length) > kMaxQueuedBytes)
+      else if (fullLocked(kind, length))
         result = VP_ERR_QUEUE_FULL;
       item.config = config_.audioConfig;
     }
-    if (result != VP_OK || drop) {
-      av_packet_free(&pkt);
-      return result;
+    if (result == VP_OK && !drop) {
+      item.generation = generation_.load();
+      queue_.push_back(item);
+      if (kind == VP_STREAM_VIDEO) ++queuedVideo_;
+      else ++queuedAudio_;
+      if (pkt) queuedBytes_ += static_cast<size_t>(pkt->size);
     }
-    item.generation = generation_.load();
-    queue_.push_back(item);
-    if (kind == VP_STREAM_VIDEO) ++queuedVideo_;
-    else ++queuedAudio_;
-    if (pkt) queuedBytes_ += static_cast<size_t>(pkt->size);
+  }
+  if (result != VP_OK || drop) {
+    // Not queued (the queue filled since the check, the stream closed, or a
+    // frame before the first key frame): its buffer serves a later input.
+    recycle(item);
+    return result;
   }
   wake_.notify_one();
   return VP_OK;

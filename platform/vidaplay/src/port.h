@@ -66,6 +66,9 @@ class Port : public std::enable_shared_from_this<Port> {
   };
 
   int input(int kind, const void *data, int length, int frameType, uint32_t timeStamp);
+  // Whether an input of length bytes of kind finds no room; false for a
+  // stream not open (the input says so). Caller holds mutex_.
+  bool fullLocked(int kind, int length) const;
   void run();
   bool onDecodeThread() const;
   void freeItem(Item &item);
