@@ -13,11 +13,12 @@
 // loaded machine shifts less than the wall clock of a two-thread path.
 //
 // A trial decodes the stream a number of laps in a row (its first frame is a
-// key frame), as many as make the anchor's trial last about 0.4 s: a 352x288
-// stream of 300 frames decodes in some 50 ms, so short that one preemption
-// moved a trial's ratio by a tenth.
+// key frame), as many as make the anchor's trial last about 1 s (or the
+// seconds given): a 352x288 stream of 300 frames decodes in some 50 ms, so
+// short that one preemption moved a trial's ratio by a tenth, and trials of
+// 0.4 s still gave medians 0.94 to 1.01 on a loaded machine.
 //
-//   vidaplay_decode_bench [frames] [trials]     (defaults 300 and 15)
+//   vidaplay_decode_bench [frames] [trials] [seconds]   (defaults 300, 15, 1.0)
 #include <time.h>
 
 #include <algorithm>
@@ -193,8 +194,9 @@ Timing onFreshThread(Run &&run) {
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 300;
   const int trials = argc > 2 ? std::atoi(argv[2]) : 15;
-  if (count < 1 || trials < 1) {
-    std::fprintf(stderr, "usage: vidaplay_decode_bench [frames >= 1] [trials >= 1]\n");
+  const double trialSeconds = argc > 3 ? std::atof(argv[3]) : 1.0;
+  if (count < 1 || trials < 1 || !(trialSeconds > 0 && trialSeconds <= 60)) {
+    std::fprintf(stderr, "usage: vidaplay_decode_bench [frames >= 1] [trials >= 1] [seconds per trial, 0-60]\n");
     return 2;
   }
   VP_Init();
@@ -221,7 +223,7 @@ int main(int argc, char **argv) {
     // the frames in memory; the anchor's pass sets the laps.
     const Timing first = onFreshThread(raw);
     onFreshThread(port);
-    laps = std::max(1, std::min(100, static_cast<int>(0.4 / std::max(first.wall, 1e-6) + 0.5)));
+    laps = std::max(1, std::min(100, static_cast<int>(trialSeconds / std::max(first.wall, 1e-6) + 0.5)));
     const double perPicture = first.wall / static_cast<double>(frames.size());
     backOff = std::chrono::microseconds(std::max<long>(100, static_cast<long>(perPicture * kQueueFrames / 4 * 1e6)));
     const int pictures = static_cast<int>(frames.size()) * laps;
