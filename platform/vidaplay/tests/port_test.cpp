@@ -461,6 +461,10 @@ TEST(PortCallbacks, ClearedCallbackNeverRunsAgain) {
     return -1;
   };
   for (auto &slot : slots) {
+    // The slots are static: a repeated run starts afresh.
+    slot.cleared = false;
+    slot.lateCalls = 0;
+    slot.calls = 0;
     slot.port = VP_GetPort();
     VideoStreamHeader hdr = vidaplay::testsrc::makeVideoStreamHeader(VideoCodec::H264, 352, 288, 25);
     ASSERT_EQ(VP_OK, VP_OpenStream(slot.port, &hdr, sizeof(hdr), VP_STREAM_VIDEO, 200));
