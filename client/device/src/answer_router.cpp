@@ -70,6 +70,13 @@ AnswerSubscription AnswerRouter::subscribe(const ORV_DEV_INFO* device, QList<int
   return subscribe(key, std::move(codes), std::move(handler), stage);
 }
 
+AnswerSubscription AnswerRouter::subscribeEvents(const QString& device, QList<int> events, Handler handler) {
+  AnswerSubscription s = subscribe(device, std::move(events), std::move(handler));
+  auto it = m_entries.find(s.m_id);
+  if (it != m_entries.end()) it->second->events = true;
+  return s;
+}
+
 void AnswerRouter::unsubscribe(quint64 id) {
   auto it = m_entries.find(id);
   if (it == m_entries.end()) return;
@@ -93,6 +100,26 @@ void AnswerRouter::postCloudAnswer(int responseType, QByteArray text) {
   QMetaObject::invokeMethod(
       app, [responseType, text = std::move(text)]() { AnswerRouter::instance().deliverCloudAnswer(responseType, text); },
       Qt::QueuedConnection);
+}
+
+void AnswerRouter::postDeviceEvent(int loginHandle, int eventCode, QByteArray text) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app, [loginHandle, eventCode, text = std::move(text)]() {
+        AnswerRouter::instance().deliverDeviceEvent(loginHandle, eventCode, text);
+      },
+      Qt::QueuedConnection);
+}
+
+void AnswerRouter::deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text) {
+  DeviceAnswer a;
+  a.event = true;
+  a.loginHandle = loginHandle;
+  a.code = a.packedCode = eventCode;
+  a.text = text;
+  a.device = keyOfHandle(loginHandle);
+  deliver(a);
 }
 
 void AnswerRouter::deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text) {
@@ -130,6 +157,7 @@ void AnswerRouter::deliver(const DeviceAnswer& answer) {
   std::vector<std::shared_ptr<Entry>> hits;
   for (const auto& kv : m_entries) {
     const Entry& e = *kv.second;
+    if (e.events != answer.event) continue;
     if (!e.device.isEmpty() && e.device != answer.device) continue;
     if (!e.codes.isEmpty() && !e.codes.contains(answer.code)) continue;
     hits.push_back(kv.second);

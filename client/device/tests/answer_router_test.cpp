@@ -236,4 +236,24 @@ TEST_F(AnswerRouterTest, ACloudAnswersStatusIsItsResult) {
   EXPECT_EQ(answerOutcome(heard[0]), -1);
 }
 
+// A device event reaches only those who asked for events, of its device;
+// an answer of the same code never does, nor an event the answer subscribers.
+TEST_F(AnswerRouterTest, EventsAndAnswersTakeSeparateLanes) {
+  QStringList heard;
+  AnswerRouter& router = AnswerRouter::instance();
+  AnswerSubscription events = router.subscribeEvents(QString(), {21}, [&heard](const DeviceAnswer& a) {
+    heard << QStringLiteral("event %1 %2 %3").arg(a.device).arg(a.code).arg(QString::fromUtf8(a.text));
+  });
+  AnswerSubscription answers = router.subscribe(QString(), {}, [&heard](const DeviceAnswer& a) {
+    heard << QStringLiteral("answer %1 %2").arg(a.device).arg(a.code);
+  });
+  router.deliverDeviceEvent(11, 21, "<PTZ/>");
+  router.deliverDeviceAnswer(11, 21, "<PTZ/>");
+  router.deliverDeviceEvent(11, 7, "");
+  router.postDeviceEvent(12, 21, "<P2/>");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(heard, (QStringList{"event 127.0.0.1:7001 21 <PTZ/>", "answer 127.0.0.1:7001 21",
+                                "event 127.0.0.1:7002 21 <P2/>"}));
+}
+
 }  // namespace

@@ -115,6 +115,10 @@ int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* 
     }
   }
   if (!post(EVENT_NVR_CHANNELS, info)) freeDevEventInfo(info);
+  // The PTZ panel hears its results (event 21) from the router.
+  if (eventCode == 21)
+    AnswerRouter::instance().postDeviceEvent(loginHandle, eventCode,
+                                             data ? QByteArray(static_cast<const char*>(data)) : QByteArray());
   return 0;
 }
 

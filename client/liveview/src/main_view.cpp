@@ -108,6 +108,7 @@ MainView::MainView(QWidget* mainWindow, QWidget* parent, std::shared_ptr<GridSer
   m_videoWidget = new MainviewVideoWidget(this, std::move(services));
   m_answers = AnswerRouter::instance().subscribe(QString(), {3803, 8197, 8198, 8199},
                                                  [this](const DeviceAnswer& a) { onRoutedAnswer(a); });
+  m_events = AnswerRouter::instance().subscribeEvents(QString(), {21}, [this](const DeviceAnswer& a) { onRoutedAnswer(a); });
   m_consoleForm = new MainViewConsoleForm(this, widget);
   gridLayout_deviceList->addWidget(m_deviceList->widget(), 0, 0);
   gridLayout_video->addWidget(m_videoWidget, 0, 0);
@@ -792,6 +793,15 @@ void MainView::onRoutedAnswer(const DeviceAnswer& a) {
       else
         m_deviceList->onLocalNvrChannelInfo(a.loginHandle, QString::fromUtf8(a.text), m_nameSync && m_nameSync());
       break;
+    case 21:
+      if (a.event && m_deviceList) {
+        TDevMessageInfo m;
+        m.loginHandle = a.loginHandle;
+        m.code = a.code;
+        m.text = a.text.isNull() ? nullptr : const_cast<char*>(a.text.constData());
+        m_deviceList->onPtzResponse(&m, false);
+      }
+      break;
     case 8197:
       if (a.cloud && m_deviceList && !a.text.isNull()) {
         TDevMessageInfo m;
@@ -815,6 +825,3 @@ void MainView::onRoutedAnswer(const DeviceAnswer& a) {
   }
 }
 
-void MainView::onPtzResponse(const TDevMessageInfo* answer, bool cloud) {
-  if (m_deviceList) m_deviceList->onPtzResponse(answer, cloud);
-}

@@ -672,9 +672,9 @@ struct AnswerTreeFactory {
 
 }  // namespace
 
-// The page hears the NVR channel lists and the cloud PTZ answers itself; the
+// The page hears the NVR channel lists and the PTZ results itself; the
 // name sync setting is asked of its owner when a list arrives.
-TEST(PageAnswers, ChannelListsAndCloudPtzAnswersReachTheTree) {
+TEST(PageAnswers, ChannelListsAndPtzResultsReachTheTree) {
   QStringList heard;
   AnswerTreeFactory factory(&heard);
   PageFixture f;
@@ -687,8 +687,11 @@ TEST(PageAnswers, ChannelListsAndCloudPtzAnswersReachTheTree) {
   router.deliverCloudAnswer(3803, "<DevId>N9</DevId><ChannelInfo/>");
   router.deliverCloudAnswer(8197, "<DevId>C9</DevId><PTZ/>");
   router.deliverDeviceAnswer(41, 8197, "<PTZ/>");  // not a cloud answer: not the panel's
+  router.deliverDeviceEvent(41, 21, "<PTZ_RESULT/>");
+  router.deliverDeviceAnswer(41, 21, "<PTZ_RESULT/>");  // an answer is no PTZ event
   EXPECT_EQ(heard, (QStringList{"local 41 <ChannelInfo/> own", "local 41 <ChannelInfo/> names",
-                                "cloud <DevId>N9</DevId><ChannelInfo/>", "ptz 8197 <DevId>C9</DevId><PTZ/> cloud"}));
+                                "cloud <DevId>N9</DevId><ChannelInfo/>", "ptz 8197 <DevId>C9</DevId><PTZ/> cloud",
+                                "ptz 21 <PTZ_RESULT/> local"}));
 }
 
 // A page that goes while an answer for it is queued hears nothing of it.
@@ -698,6 +701,7 @@ TEST(PageAnswers, APageGoneBeforeItsAnswerArrivesHearsNothing) {
   auto* f = new PageFixture;
   AnswerRouter::instance().postDeviceAnswer(42, 3803, "<ChannelInfo/>");
   AnswerRouter::instance().postCloudAnswer(8198, QByteArray(104, '\0'));
+  AnswerRouter::instance().postDeviceEvent(42, 21, "<PTZ_RESULT/>");
   delete f;
   QCoreApplication::processEvents();
   EXPECT_TRUE(heard.isEmpty());

@@ -532,15 +532,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
     case 76:
       if (lv) lv->onDeviceTalkEvent(dev.get(), code);
       break;
-    case 21:
-      if (lv) {
-        TDevMessageInfo m;
-        m.loginHandle = event->loginHandle;
-        m.code = code;
-        m.text = const_cast<char*>(text);
-        lv->onPtzResponse(&m, false);
-      }
-      break;
+    // 21 (a PTZ result): the live view's PTZ panel hears it from the answer router.
     default: break;
   }
   if (dm) dm->onDeviceEvent(event);

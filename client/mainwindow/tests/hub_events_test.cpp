@@ -343,11 +343,10 @@ TEST_F(HubEvents, DeviceEventTable) {
     EXPECT_EQ(cam->devChannelStates, c.states) << c.code;
     if (c.code == 3 || c.code == 5) EXPECT_EQ(cam->versionText[0], '\0');
   }
-  // Talk results go to the grid, PTZ answers to the PTZ panel.
+  // Talk results go to the grid (PTZ results reach the PTZ panel from the
+  // answer router).
   post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, 7, nullptr)));
   EXPECT_TRUE(log_.has("onDeviceTalkEvent:10.3.3.3/7"));
-  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, 21, "<PTZ/>")));
-  EXPECT_TRUE(log_.has("onPtzResponse:local"));
 }
 
 TEST_F(HubEvents, NvrChannelCountsAndStatesAreBounded) {

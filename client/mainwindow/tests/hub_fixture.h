@@ -80,7 +80,6 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   void onAccountLoggedIn(bool cloud) override { m_log->add("onAccountLoggedIn", cloud ? "cloud" : "local"); }
   void resetCloudSection() override { m_log->add("resetCloudSection"); }
   void openGroupPreview(const QString& g) override { m_log->add("openGroupPreview", g); }
-  void onPtzResponse(const TDevMessageInfo*, bool cloud) override { m_log->add("onPtzResponse", cloud ? "cloud" : "local"); }
   void stopDevicePreview(ORV_DEV_INFO* d) override {
     m_log->add("stopDevicePreview", keyText(d));
     const QString k = keyText(d);

@@ -19,6 +19,11 @@
 // a handler whose subscription ended is not called again, not even for the
 // answer being delivered.
 //
+// Device events that answer a page's request (the PTZ result, event 21, of
+// a device reached by address) take the same road, as DeviceAnswers with
+// event set and the event code as their code; they reach only the
+// subscriptions made with subscribeEvents, and answers never reach those.
+//
 // Each answer reaches the keepers of records and stores (stage Records)
 // before the pages and windows (stage Pages), each stage in the order of
 // subscription: a page reads records already brought in step with the
@@ -45,6 +50,7 @@ struct DeviceAnswer {
   int loginHandle = 0;   // the login handle on the address road, else 0
   QString cloudId;       // the DevId a cloud answer named (a channel's with its "-CH-n")
   bool cloud = false;    // reached by cloud ID
+  bool event = false;    // a device event (code: the event code), not an answer
 };
 
 // What the device said of a request: its result byte; when that is 0 on the
@@ -92,14 +98,19 @@ class AnswerRouter {
   AnswerSubscription subscribe(const ORV_DEV_INFO* device, QList<int> codes, Handler handler,
                                AnswerStage stage = AnswerStage::Pages);
 
+  // Events of device (as above) with one of events (empty: every event).
+  AnswerSubscription subscribeEvents(const QString& device, QList<int> events, Handler handler);
+
   // Entry from the SDK callbacks, any thread: queued to the GUI thread.
   // Nothing is queued when no application object exists.
   void postDeviceAnswer(int loginHandle, int packedCode, QByteArray text);
   void postCloudAnswer(int responseType, QByteArray text);
+  void postDeviceEvent(int loginHandle, int eventCode, QByteArray text);
 
   // The same on the GUI thread, delivered before returning.
   void deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text);
   void deliverCloudAnswer(int responseType, const QByteArray& text);
+  void deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text);
   void deliver(const DeviceAnswer& answer);
 
   // The device key a subscription or answer is filed under: the record's key
@@ -120,6 +131,7 @@ class AnswerRouter {
     QList<int> codes;
     Handler handler;
     AnswerStage stage = AnswerStage::Pages;
+    bool events = false;
     bool alive = true;
   };
   AnswerRouter() = default;

@@ -141,7 +141,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   void onAccountLoggedIn(bool cloud) override;
   void resetCloudSection() override;
   void openGroupPreview(const QString& group) override;
-  void onPtzResponse(const TDevMessageInfo* answer, bool cloud) override;
   void stopDevicePreview(ORV_DEV_INFO* dev) override;
   void stopAllPreview(const QString& group, int flag) override;
   void resetPatrolPosition() override;
@@ -175,8 +174,9 @@ class MainView : public QWidget, public LiveViewPageIf {
 
  private:
   void setupUi();
-  // The NVR channel lists (3803) for the tree, the cloud PTZ answers (8197)
-  // for its PTZ panel and the cloud talk-back answers (8198, 8199) for the grid.
+  // The NVR channel lists (3803) for the tree, the PTZ results (cloud answer
+  // 8197, device event 21) for its PTZ panel and the cloud talk-back answers
+  // (8198, 8199) for the grid.
   void onRoutedAnswer(const DeviceAnswer& answer);
   void returnFromFloating();
   void forwardToPane(QMouseEvent* event);
@@ -195,5 +195,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   bool m_exchangeEnabled = true;
   bool m_forwarding = false;
   AnswerSubscription m_answers;
+  AnswerSubscription m_events;
   NameSyncSource m_nameSync;
 };

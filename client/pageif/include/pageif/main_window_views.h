@@ -71,10 +71,8 @@ class LiveViewPageIf {
   virtual void onAccountLoggedIn(bool cloud) = 0;
   virtual void resetCloudSection() = 0;
   virtual void openGroupPreview(const QString& group) = 0;
-  // (The NVR channel lists and the cloud PTZ and talk-back answers reach the
-  // page from the answer router.) A PTZ event of a device reached by address
-  // (device event 21) for the PTZ panel:
-  virtual void onPtzResponse(const TDevMessageInfo* answer, bool cloud) = 0;
+  // (The NVR channel lists, the PTZ results and the cloud talk-back answers
+  // reach the page from the answer router.)
 
   // ---- the video grid ----
   // Stops every pane that shows dev (all of them, not only the first).
