@@ -51,6 +51,10 @@ class DeviceRecordAnswersTest : public ::testing::Test {
   void SetUp() override {
     before_ = DeviceHost::instance().registry();
     DeviceHost::instance().setRegistry(&registry_);
+    // A closed client core leaves the device layer exiting until the next
+    // one starts: the keeper would drop every answer.
+    wasExiting_ = DeviceHost::instance().exiting();
+    DeviceHost::instance().setExiting(false);
     keeper().setCloudCommand([this](const char* id, int code, const char*) {
       sent_.append(QStringLiteral("%1 %2").arg(QString::fromUtf8(id)).arg(code));
       return 0;
@@ -74,6 +78,7 @@ class DeviceRecordAnswersTest : public ::testing::Test {
     keeper().setCloudCommand(nullptr);
     Global::getInstance()->removeAllDevices(true);
     DeviceHost::instance().setRegistry(before_);
+    DeviceHost::instance().setExiting(wasExiting_);
   }
   static DeviceRecordAnswers& keeper() { return DeviceRecordAnswers::instance(); }
   DevInfoPtr add(const char* key, int kind, int handle, int channels = 0, uint64_t feature = 0) {
@@ -96,6 +101,7 @@ class DeviceRecordAnswersTest : public ::testing::Test {
 
   DeviceRegistry registry_;
   DeviceRegistry* before_ = nullptr;
+  bool wasExiting_ = false;
 
  public:
   QObject context_;  // the connections of a case end with it

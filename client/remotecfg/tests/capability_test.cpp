@@ -261,6 +261,10 @@ class StoreAnswers : public ::testing::Test {
   void SetUp() override {
     before_ = DeviceHost::instance().registry();
     DeviceHost::instance().setRegistry(&registry_);
+    // A case before this one may have closed a client core, which leaves the
+    // device layer exiting (every answer dropped) until the next core starts.
+    wasExiting_ = DeviceHost::instance().exiting();
+    DeviceHost::instance().setExiting(false);
     wasStarted_ = RemoteCfgStoreAnswers::started();
     RemoteCfgStoreAnswers::start();
     cam_ = add("10.12.0.1", DEV_KIND_LOCAL, 90);
@@ -276,6 +280,7 @@ class StoreAnswers : public ::testing::Test {
     if (!wasStarted_) RemoteCfgStoreAnswers::stop();
     Global::getInstance()->removeAllDevices(true);
     DeviceHost::instance().setRegistry(before_);
+    DeviceHost::instance().setExiting(wasExiting_);
   }
   static void clearCaches() {
     DeviceCapabilityCache::getInstance()->handleMap.remove(90);
@@ -291,6 +296,7 @@ class StoreAnswers : public ::testing::Test {
   DeviceRegistry registry_;
   DeviceRegistry* before_ = nullptr;
   bool wasStarted_ = false;
+  bool wasExiting_ = false;
   DevInfoPtr cam_, cloud_, stranger_;
 };
 
