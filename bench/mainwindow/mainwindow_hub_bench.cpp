@@ -29,7 +29,10 @@
 namespace {
 
 // The registry and list sizes every figure is taken at: growth from one to
-// the next shows whether a path is linear in the number of devices.
+// the next shows whether a path is linear in the number of devices. Each
+// sized figure ends with its fit (_BigO: the cost per device of a list, or
+// the constant cost of a dispatch or look-up) and how far the sizes stray
+// from it (_RMS): the anchor and the ratio of the growth.
 constexpr int kSizes[] = {500, 2000, 8000, 32000};
 MainWindow* g_window = nullptr;
 
@@ -74,6 +77,7 @@ void localRecords(DeviceRegistry* reg, int count) {
 void BM_DispatchMixedEvents(benchmark::State& state) {
   DeviceRegistry* reg = g_clientFunction->m_pDeviceRegistry;
   const int devices = int(state.range(0));
+  state.SetComplexityN(devices);
   localRecords(reg, devices);
   int i = 0;
   for (auto _ : state) {
@@ -111,20 +115,21 @@ void BM_DispatchMixedEvents(benchmark::State& state) {
   for (int n = 0; n < devices; ++n)
     reg->delDevInfo(QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250));
 }
-BENCHMARK(BM_DispatchMixedEvents)->Unit(benchmark::kMicrosecond)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3]);
+BENCHMARK(BM_DispatchMixedEvents)->Unit(benchmark::kMicrosecond)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3])->Complexity(benchmark::o1);
 
 // A look-up by login handle that finds nothing (an answer of a device that
 // is gone): the worst case of the registry's handle look-up.
 void BM_RegistryHandleMiss(benchmark::State& state) {
   DeviceRegistry* reg = g_clientFunction->m_pDeviceRegistry;
   const int devices = int(state.range(0));
+  state.SetComplexityN(devices);
   localRecords(reg, devices);
   for (auto _ : state) benchmark::DoNotOptimize(reg->devInfoByHandle(7, true));
   state.counters["devices"] = devices;
   for (int n = 0; n < devices; ++n)
     reg->delDevInfo(QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250));
 }
-BENCHMARK(BM_RegistryHandleMiss)->Unit(benchmark::kMicrosecond)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3]);
+BENCHMARK(BM_RegistryHandleMiss)->Unit(benchmark::kMicrosecond)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3])->Complexity(benchmark::o1);
 
 void clearCloud() {
   Global::getInstance()->removeAllDevices(true);
@@ -145,6 +150,7 @@ __attribute__((noinline)) void applyTimedList(const QByteArray& text) { applyLis
 
 void BM_CloudListFirst(benchmark::State& state) {
   const int devices = int(state.range(0));
+  state.SetComplexityN(devices);
   const QByteArray first = cloudList(devices, 0);
   for (auto _ : state) {
     state.PauseTiming();
@@ -154,10 +160,11 @@ void BM_CloudListFirst(benchmark::State& state) {
   }
   state.counters["devices"] = devices;
 }
-BENCHMARK(BM_CloudListFirst)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3]);
+BENCHMARK(BM_CloudListFirst)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3])->Complexity(benchmark::oN);
 
 void BM_CloudListMerge(benchmark::State& state) {
   const int devices = int(state.range(0));
+  state.SetComplexityN(devices);
   const QByteArray first = cloudList(devices, 0);
   const QByteArray later = cloudList(devices, 10);
   for (auto _ : state) {
@@ -169,7 +176,7 @@ void BM_CloudListMerge(benchmark::State& state) {
   }
   state.counters["devices"] = devices;
 }
-BENCHMARK(BM_CloudListMerge)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3]);
+BENCHMARK(BM_CloudListMerge)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3])->Complexity(benchmark::oN);
 
 }  // namespace
 
