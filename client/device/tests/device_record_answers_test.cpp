@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
+#include "device_host_scope.h"
 #include "device/device_record_answers.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
@@ -49,12 +52,7 @@ std::string fieldsOf(const ORV_DEV_INFO* d) {
 class DeviceRecordAnswersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    before_ = DeviceHost::instance().registry();
-    DeviceHost::instance().setRegistry(&registry_);
-    // A closed client core leaves the device layer exiting until the next
-    // one starts: the keeper would drop every answer.
-    wasExiting_ = DeviceHost::instance().exiting();
-    DeviceHost::instance().setExiting(false);
+    host_.emplace(&registry_);
     keeper().setCloudCommand([this](const char* id, int code, const char*) {
       sent_.append(QStringLiteral("%1 %2").arg(QString::fromUtf8(id)).arg(code));
       return 0;
@@ -77,8 +75,7 @@ class DeviceRecordAnswersTest : public ::testing::Test {
     keeper().stop();
     keeper().setCloudCommand(nullptr);
     Global::getInstance()->removeAllDevices(true);
-    DeviceHost::instance().setRegistry(before_);
-    DeviceHost::instance().setExiting(wasExiting_);
+    host_.reset();
   }
   static DeviceRecordAnswers& keeper() { return DeviceRecordAnswers::instance(); }
   DevInfoPtr add(const char* key, int kind, int handle, int channels = 0, uint64_t feature = 0) {
@@ -100,8 +97,7 @@ class DeviceRecordAnswersTest : public ::testing::Test {
   }
 
   DeviceRegistry registry_;
-  DeviceRegistry* before_ = nullptr;
-  bool wasExiting_ = false;
+  std::optional<DeviceHostScope> host_;
 
  public:
   QObject context_;  // the connections of a case end with it

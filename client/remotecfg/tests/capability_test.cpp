@@ -250,6 +250,9 @@ TEST(TimeZoneTables, ChosenByCapabilityAndMatchedByExactText) {
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
+#include "device_host_scope.h"
+
+#include <optional>
 #include "device/playback/global.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_store_answers.h"
@@ -259,12 +262,7 @@ namespace {
 class StoreAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
-    before_ = DeviceHost::instance().registry();
-    DeviceHost::instance().setRegistry(&registry_);
-    // A case before this one may have closed a client core, which leaves the
-    // device layer exiting (every answer dropped) until the next core starts.
-    wasExiting_ = DeviceHost::instance().exiting();
-    DeviceHost::instance().setExiting(false);
+    host_.emplace(&registry_);
     wasStarted_ = RemoteCfgStoreAnswers::started();
     RemoteCfgStoreAnswers::start();
     cam_ = add("10.12.0.1", DEV_KIND_LOCAL, 90);
@@ -279,8 +277,7 @@ class StoreAnswers : public ::testing::Test {
     RemoteCfgData::getInstance()->clear();
     if (!wasStarted_) RemoteCfgStoreAnswers::stop();
     Global::getInstance()->removeAllDevices(true);
-    DeviceHost::instance().setRegistry(before_);
-    DeviceHost::instance().setExiting(wasExiting_);
+    host_.reset();
   }
   static void clearCaches() {
     DeviceCapabilityCache::getInstance()->handleMap.remove(90);
@@ -294,9 +291,8 @@ class StoreAnswers : public ::testing::Test {
     return d;
   }
   DeviceRegistry registry_;
-  DeviceRegistry* before_ = nullptr;
+  std::optional<DeviceHostScope> host_;
   bool wasStarted_ = false;
-  bool wasExiting_ = false;
   DevInfoPtr cam_, cloud_, stranger_;
 };
 

@@ -2,6 +2,8 @@
 // Shared pieces of the media and storage page tests: a recorder of the
 // request layer that keeps the texts sent, the message box a click shows,
 // and media records parsed from answer texts as the dialog parses them.
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -50,9 +52,9 @@ struct Sent {
   int getFails = 0;  // a code whose requests return -1
 };
 
-// Clicks the button and answers the message box it shows: "title|text", or
+// Runs the action and answers the message box it shows: "title|text", or
 // "" when no box came up.
-inline QString clickShows(QAbstractButton* button) {
+inline QString boxShownBy(const std::function<void()>& action) {
   QString shown;
   QTimer answer;
   answer.setInterval(0);
@@ -63,10 +65,18 @@ inline QString clickShows(QAbstractButton* button) {
     }
   });
   answer.start();
-  button->click();
-  rcsave::answerAll();  // the device takes what was sent
+  action();
   answer.stop();
   return shown;
+}
+
+// Clicks the button, the device takes what was sent, and the message box
+// shown is answered.
+inline QString clickShows(QAbstractButton* button) {
+  return boxShownBy([button] {
+    button->click();
+    rcsave::answerAll();
+  });
 }
 
 // A media record from the Video and Audio children of a GET 500 answer.

@@ -3,9 +3,6 @@
 // the reload after them, and the hint over the preview.
 #include <QCoreApplication>
 #include <QLabel>
-#include <QTimer>
-#include <QMessageBox>
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -197,19 +194,10 @@ TEST_F(PrivacyMask, AClearThatFailsOrIsRefusedSaysSo) {
   sent.result = -1;
   EXPECT_EQ(clickShows(page->clearButton()), "Error|Configuration failure");
   sent.result = 0;
-  QString shown;
-  QTimer watch;
-  watch.setInterval(0);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->windowTitle() + "|" + box->text();
-      box->accept();
-    }
+  const QString shown = boxShownBy([&] {
+    page->clearButton()->click();
+    EXPECT_TRUE(page->takeSaveAnswer(529, -1)) << "the Clear waits for the device's answer";
   });
-  watch.start();
-  page->clearButton()->click();
-  EXPECT_TRUE(page->takeSaveAnswer(529, -1)) << "the Clear waits for the device's answer";
-  watch.stop();
   EXPECT_TRUE(shown.startsWith("Error|")) << shown.toStdString();
   EXPECT_TRUE(shown.contains("refused")) << shown.toStdString();
 }
