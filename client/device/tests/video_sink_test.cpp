@@ -18,6 +18,7 @@
 #include "device/live/video_management.h"
 #include "device/sdk/sdk_calls.h"
 #include "device/video_sink.h"
+#include "device_host_scope.h"
 #include "device_test_support.h"
 #include "vidaplay/test_source.h"
 #include "vidaplay/vidaplay.h"
@@ -246,7 +247,7 @@ TEST(VideoSinkGuard, DeliveryReachesOnlyAttachedSinks) {
 // calls: no device).
 TEST(VideoSinkStates, SinksHearWhenTheyJoinAndLeaveAStream) {
   DeviceRegistry registry;
-  DeviceHost::instance().setRegistry(&registry);
+  DeviceHostScope host(&registry);
   OrvalinkCalls c{};
   c.addWatch = okAddWatch;
   c.stopWatchStream = okStopWatchStream;
@@ -284,7 +285,6 @@ TEST(VideoSinkStates, SinksHearWhenTheyJoinAndLeaveAStream) {
     registry.delDevInfo("5151");
   }
   resetSdkCalls();
-  DeviceHost::instance().setRegistry(nullptr);
 }
 
 namespace {
@@ -301,7 +301,7 @@ int countStopWatchStream(const char *, int) {
 // change, and once the last live pane leaves the stream closes.
 TEST(VideoSinkStates, AnEntryOfADeletedSinkNeitherMatchesNorHoldsTheStream) {
   DeviceRegistry registry;
-  DeviceHost::instance().setRegistry(&registry);
+  DeviceHostScope host(&registry);
   OrvalinkCalls c{};
   c.addWatch = okAddWatch;
   c.stopWatchStream = countStopWatchStream;
@@ -350,5 +350,4 @@ TEST(VideoSinkStates, AnEntryOfADeletedSinkNeitherMatchesNorHoldsTheStream) {
     registry.delDevInfo("5252");
   }
   resetSdkCalls();
-  DeviceHost::instance().setRegistry(nullptr);
 }
