@@ -200,6 +200,10 @@ void FirstHourJourney::SetUp() {
   qputenv("KALMORA_ANALYTICS_URL", QByteArray::fromStdString(cloud.BaseUrl()));
   qputenv("ORVALINK_CLOUD_PUSH_PLAIN_WS", "1");
   oltest::fastSettings();
+  // No step waits for a device to fall silent: a link is dropped only after
+  // 2 s without keep-alive answers (600 ms in the fast settings), which a
+  // loaded sanitizer run can take to schedule a thread.
+  OL_SetSetting("keepalive.misses", "10");
   OL_SetSetting("search.targets", ("127.0.0.1:" + std::to_string(devsim.searchPort)).c_str());
   OL_SetSetting("search.duration_ms", "1500");
   setDefaultDeviceCredentials("admin", devicePassword());

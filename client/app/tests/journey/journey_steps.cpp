@@ -163,7 +163,16 @@ void FirstHourJourney::seeLocalDevicesFoundOnTheLan() {
   EXPECT_EQ(keyOf(nvr), QStringLiteral("127.0.0.1:%1").arg(devsimPort("NVR1")))
       << "reached on the port the device answered with";
   ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && nvr->devIsOnline == 1; }, 20000))
-      << "the local camera and NVR logged in";
+      << "the local camera and NVR logged in (" << [&] {
+           QStringList seen;
+           for (ORV_DEV_INFO* d : {cam, nvr})
+             seen << QStringLiteral("%1: online %2, login %3, logged in %4")
+                         .arg(keyOf(d))
+                         .arg(d->devIsOnline)
+                         .arg(d->loginHandle)
+                         .arg(d->loginHandle > 0 && OL_Loc_IsLoggedIn(d->loginHandle) ? "yes" : "no");
+           return seen.join(QStringLiteral("; ")).toStdString();
+         }() << ")";
   ASSERT_TRUE(waitUntil([&] { return localChannel("NVR1", 4) != nullptr; }, 15000)) << "the NVR's channels";
   ASSERT_TRUE(waitUntil([&] { return treeItemOf(localChannel("NVR1", 4)) != nullptr; }, 5000));
   // The new devices' group opens in the grid.
