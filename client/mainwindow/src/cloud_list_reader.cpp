@@ -18,7 +18,7 @@ namespace {
 // first list (createCloudDevInfo) and a merge (parseCloudDeviceList) write
 // its value into. A key whose value lands in a part not named here would be
 // missed when a record changed behind the list's back.
-const FieldSpec kFields[FieldCount] = {
+const FieldEntry kFields[FieldCount] = {
     {"devId", {RECORD_PART(key), RECORD_PART(devId)}},
     {"devSn", {RECORD_PART(devSn)}},
     {"seq", {RECORD_PART(seq)}},
@@ -268,8 +268,8 @@ class Reader {
 
 const char* fieldName(Field f) { return f >= 0 && f < FieldCount ? kFields[f].name : ""; }
 
-const FieldSpec& fieldSpec(Field f) {
-  static const FieldSpec none{"", {}};
+const FieldEntry& fieldEntry(Field f) {
+  static const FieldEntry none{"", {}};
   return f >= 0 && f < FieldCount ? kFields[f] : none;
 }
 

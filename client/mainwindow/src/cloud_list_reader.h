@@ -66,11 +66,11 @@ struct RecordPart {
 // A key of the list: its name, and the record parts its value is written
 // into. Both the reader and the check that a record still shows what the
 // last list wrote into it take the keys from this one table.
-struct FieldSpec {
+struct FieldEntry {
   const char* name;
   RecordPart parts[3];  // the unused ones are None
 };
-const FieldSpec& fieldSpec(Field f);
+const FieldEntry& fieldEntry(Field f);
 
 // The part of a record that a member is: RECORD_PART(devName).
 #define RECORD_PART(member) \

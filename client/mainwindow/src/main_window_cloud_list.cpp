@@ -103,7 +103,7 @@ struct StateParts {
                                 RECORD_PART(loginHandle),     RECORD_PART(onlineByPush), RECORD_PART(isLifeFree)};
     std::vector<RecordPart> all;
     for (int f = 0; f < cloudlist::FieldCount; ++f)
-      for (const RecordPart& p : cloudlist::fieldSpec(F(f)).parts)
+      for (const RecordPart& p : cloudlist::fieldEntry(F(f)).parts)
         if (p.kind != RecordPart::None) all.push_back(p);
     all.insert(all.end(), std::begin(extra), std::end(extra));
     const auto probe = std::make_unique<ORV_DEV_INFO>();

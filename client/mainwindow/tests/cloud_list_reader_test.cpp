@@ -94,7 +94,7 @@ TEST(CloudListReader, ReadsEveryTextAsQtDoes) {
 // Each key of the field table is read into its own field, and into no other.
 TEST(CloudListReader, EachKeyOfTheTableLandsInItsOwnField) {
   for (int f = 0; f < cloudlist::FieldCount; ++f) {
-    const char* name = cloudlist::fieldSpec(Field(f)).name;
+    const char* name = cloudlist::fieldEntry(Field(f)).name;
     SCOPED_TRACE(name);
     ASSERT_STREQ(name, cloudlist::fieldName(Field(f)));
     const QByteArray text = "[{\"" + QByteArray(name) + "\":" + QByteArray::number(f + 1) + "}]";

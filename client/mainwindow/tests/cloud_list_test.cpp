@@ -266,11 +266,11 @@ TEST_F(CloudList, EveryPartAListWritesIsCheckedBeforeADeviceIsLeftAlone) {
   cam["devChannelStates"] = "1";
   const QJsonArray list{cam};
   for (int f = 0; f < cloudlist::FieldCount; ++f) {
-    const cloudlist::FieldSpec& spec = cloudlist::fieldSpec(cloudlist::Field(f));
-    ASSERT_NE(spec.parts[0].kind, cloudlist::RecordPart::None) << spec.name << " is written into no part";
-    for (const cloudlist::RecordPart& part : spec.parts) {
+    const cloudlist::FieldEntry& entry = cloudlist::fieldEntry(cloudlist::Field(f));
+    ASSERT_NE(entry.parts[0].kind, cloudlist::RecordPart::None) << entry.name << " is written into no part";
+    for (const cloudlist::RecordPart& part : entry.parts) {
       if (part.kind == cloudlist::RecordPart::None) continue;
-      SCOPED_TRACE(std::string(spec.name) + " part " + std::to_string(&part - spec.parts));
+      SCOPED_TRACE(std::string(entry.name) + " part " + std::to_string(&part - entry.parts));
       apply({});
       apply(list);
       DevInfoPtr d = reg_->devInfo("1001");
