@@ -232,3 +232,37 @@ TEST_F(MediaStoreDevsim, AudioEncodeAndPrivacyMaskClear) {
   EXPECT_NE(stored.find("<SubStream Area1PosX=\\\"0\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("EncodeType=\\\"G711A\\\""), std::string::npos) << stored;
 }
+
+// A Clear the camera refuses or leaves unanswered says so, and the camera
+// keeps its masks (a refused Clear went unnoticed).
+TEST_F(MediaStoreDevsim, APrivacyMaskClearTheCameraRefusesOrLeavesUnansweredSaysSo) {
+  struct Case {
+    const char* fault;
+    const char* shown;
+  } cases[] = {{"refuse", "refused"}, {"silent", "did not answer"}};
+  const int deadline = RemoteCfg_Widget::answerDeadline();
+  RemoteCfg_Widget::setAnswerDeadline(1500);
+  DevInfoPtr cam = camera();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const std::string before = sim->control("param CAMMS 500");
+    ASSERT_NE(sim->control(std::string("answer-fail CAMMS set 529 ") + c.fault).find("true"), std::string::npos);
+    bool selected = false, cleared = false;
+    QString box = "none";
+    const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+      if (cleared) return true;
+      if (!selectOnce(dlg, 307, &selected)) return false;
+      auto* page = qobject_cast<MD_PrivacyHide_Widget*>(dlg->page(307));
+      if (!page || dlg->shownPage() != page || !page->isBuilt()) return false;
+      box = clickShows(page->clearButton());
+      cleared = true;
+      return true;
+    });
+    sim->control("answer-fail CAMMS clear");
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(box.startsWith("Error|") || box.startsWith("Config Fail|")) << box.toStdString();
+    EXPECT_TRUE(box.contains(c.shown)) << box.toStdString();
+    EXPECT_EQ(sim->control("param CAMMS 500"), before) << "the camera kept its masks";
+  }
+  RemoteCfg_Widget::setAnswerDeadline(deadline);
+}
