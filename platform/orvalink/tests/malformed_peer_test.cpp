@@ -155,7 +155,12 @@ TEST_P(MalformedPeer, ClosesTheConnectionAndReportsIt) {
     const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
     ASSERT_GT(h, 0);
     ASSERT_TRUE(waitUntil([&] { return peer.closedByClient >= 1; }));
-    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_OFFLINE) || c.reachable; }));
+    // The layer reports what it saw once the attempt is over, which may be
+    // a moment after it closed the connection.
+    ASSERT_TRUE(waitUntil([&] {
+        return Recorder::instance().hasEvent(h, OL_EVENT_OFFLINE) ||
+               (c.reachable && Recorder::instance().hasEvent(h, OL_EVENT_ONLINE));
+    }));
     auto codes = Recorder::instance().codes(h);
     if (!c.reachable) {
         EXPECT_EQ(codes, (std::vector<int>{OL_EVENT_OFFLINE}));
