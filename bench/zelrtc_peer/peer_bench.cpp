@@ -6,8 +6,9 @@
 //     and 64 MiB messages at 0, 1 and 5 % loss, each next to a plain TCP
 //     transfer of the same bytes on the same path (with loss: network
 //     namespaces and nftables, which needs root; without root only the
-//     loss-free loopback figures are printed); a figure is timed from the
-//     first send command to the last message's arrival at the receiving host;
+//     loss-free loopback figures are printed); both are timed from the
+//     sending host's first call (send call, or write) to the last byte's
+//     arrival at the receiving host;
 //   - media with 64 streams over the relay and over P2P: frames lost and CPU
 //     time per packet of the receiving and the sending host.
 //
@@ -56,7 +57,6 @@ double median(std::vector<double> v) {
 
 // The "t" of the first line holding s.
 long T(const Child& c, const std::string& s) { return c.Number("t", s); }
-long W(const Child& c, const std::string& s) { return c.Number("w", s); }
 
 std::vector<std::string> PeerArgs(const std::string& ns, const std::string& broker,
                                   const std::string& user, std::vector<std::string> extra) {
@@ -99,6 +99,11 @@ double SetupOnce(bool p2p) {
 
 // ---- TCP reference ----------------------------------------------------------------
 
+long long SteadyUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
 int TcpServe(const char* ip, int port) {
   const int l = socket(AF_INET, SOCK_STREAM, 0);
   const int one = 1;
@@ -115,19 +120,16 @@ int TcpServe(const char* ip, int port) {
   const int c = accept(l, nullptr, nullptr);
   long long total = 0, want = -1;
   char buf[65536];
-  auto start = Clock::now();
   for (;;) {
     const ssize_t n = read(c, buf, sizeof buf);
     if (n <= 0) break;
-    if (want < 0 && n >= 8) {
-      memcpy(&want, buf, 8);
-      start = Clock::now();
-    }
+    if (want < 0 && n >= 8) memcpy(&want, buf, 8);
     total += n;
     if (want > 0 && total >= want + 8) break;
   }
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  printf("{\"received\":%lld,\"ms\":%.3f}\n", total - 8, ms);
+  // The last byte's arrival by the steady clock, which the sender's first
+  // write is read on too (network namespaces share it).
+  printf("{\"received\":%lld,\"us\":%lld}\n", total - 8, SteadyUs());
   fflush(stdout);
   return 0;
 }
@@ -142,6 +144,9 @@ int TcpSend(const char* ip, int port, long long bytes) {
   std::vector<char> buf(65536, 'x');
   memcpy(buf.data(), &bytes, 8);
   long long left = bytes + 8;
+  // Timed from here, as the tunnel is timed from the host's first send call.
+  printf("{\"first_write_us\":%lld}\n", SteadyUs());
+  fflush(stdout);
   while (left > 0) {
     const ssize_t n = write(fd, buf.data(), size_t(std::min<long long>(left, long(buf.size()))));
     if (n <= 0) break;
@@ -169,9 +174,12 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
   Child snd;
   snd.Start(InNamespace(nsFrom, {self, "--tcp-send", connectIp, std::to_string(port),
                                  std::to_string(bytes)}));
-  if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("received"); }, 60000)) return -1;
-  const std::string l = srv.Line("received");
-  const double ms = atof(l.c_str() + l.find("\"ms\":") + 5);
+  if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("received") && snd.Has("first_write_us"); },
+                 60000))
+    return -1;
+  const double ms =
+      double(srv.Number("us", "received") - snd.Number("first_write_us", "first_write_us")) /
+      1000.0;
   return ms > 0 ? bytes * 8.0 / (ms * 1000.0) : -1;
 }
 
@@ -189,28 +197,35 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
     return alice.Count("\"ev\":\"prepared\"") + bob.Count("\"ev\":\"prepared\"") >= ready + 2;
   }, 20000);
   const int before = bob.Count("\"ev\":\"data\"");
-  const auto start = Clock::now();
+  const int sentBefore = alice.Count("\"ev\":\"sent\"");
   for (int i = 0; i < count; ++i) alice.Send("data " + std::to_string(size));
-  if (!PumpUntil(all, [&] { return bob.Count("\"ev\":\"data\"") >= before + count; }, 180000))
+  if (!PumpUntil(all, [&] {
+        return bob.Count("\"ev\":\"data\"") >= before + count &&
+               alice.Count("\"ev\":\"sent\"") >= sentBefore + count;
+      }, 180000))
     return -1;
-  // Until the last message reached the receiving host (by its own clock, the
-  // same steady clock as ours), as the TCP reference is timed where its bytes
-  // arrive: neither the receiver's check of the bytes nor the way of its line
-  // to us is part of the transfer.
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  for (size_t i = bob.lines.size(); i-- > 0;) {
-    const std::string& l = bob.lines[i];
-    if (l.find("\"ev\":\"data\"") == std::string::npos) continue;
+  // From the sending host's first send call to the last message's arrival
+  // at the receiving host (both by the steady clock the two hosts share),
+  // as the TCP reference is timed from its first write to its last byte:
+  // neither the commands to the hosts nor the receiver's check of the bytes
+  // is part of the transfer.
+  auto us = [](const std::string& l) {
     const size_t at = l.find("\"us\":");
-    if (at != std::string::npos) {
-      const double from =
-          double(std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch())
-                     .count());
-      const double arrived = (atof(l.c_str() + at + 5) - from) / 1000.0;
-      if (arrived > 0 && arrived <= ms) ms = arrived;
+    return at == std::string::npos ? -1.0 : atof(l.c_str() + at + 5);
+  };
+  double first = -1, last = -1;
+  int seen = 0;
+  for (const std::string& l : alice.lines)
+    if (l.find("\"ev\":\"sent\"") != std::string::npos && seen++ >= sentBefore) {
+      const double u = us(l);
+      if (u >= 0 && (first < 0 || u < first)) first = u;
     }
-    break;
-  }
+  seen = 0;
+  for (const std::string& l : bob.lines)
+    if (l.find("\"ev\":\"data\"") != std::string::npos && seen++ >= before)
+      last = std::max(last, us(l));
+  const double ms = (last - first) / 1000.0;
+  if (first < 0 || last < 0 || ms <= 0) return -1;
   if (bob.Has("\"intact\":false")) return -2;
   return count * size * 8.0 / (ms * 1000.0);
 }
@@ -560,13 +575,35 @@ int main(int argc, char** argv) {
               // far below what the lab carries: both anchors, and the tunnel
               // on the same unthrottled links.
               if (lab.Segments(Lab::kUnthrottled)) {
-                const double ru = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
-                const double tu = TcpReference(self, lab.a, lab.b, "192.168.20.2", Lab::kTcpPort,
-                                               "203.0.113.20", Lab::kTcpPort, bytes);
-                printf("  unthrottled links (GSO as the kernel sets it): P2P %.1f Mbit/s, plain "
-                       "TCP %.1f Mbit/s; P2P to unthrottled TCP: %.2fx (one packet per skb: "
-                       "%.2fx); target at least 0.5x\n",
-                       ru, tu, tu > 0 ? ru / tu : 0.0, tu > 0 ? r / tu : 0.0);
+                // Trials of a few milliseconds each: one preemption moves a
+                // single figure by a third, so tunnel and TCP take turns over
+                // several pairs and the medians are compared.
+                std::vector<double> ps, ts, rs;
+                int damaged = 0;
+                for (int k = 0; k < runs; ++k) {
+                  const double ru = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
+                  const double tu = TcpReference(self, lab.a, lab.b, "192.168.20.2",
+                                                 Lab::kTcpPort, "203.0.113.20", Lab::kTcpPort,
+                                                 bytes);
+                  if (ru == -2) ++damaged;
+                  if (ru <= 0 || tu <= 0) continue;
+                  ps.push_back(ru);
+                  ts.push_back(tu);
+                  rs.push_back(ru / tu);
+                }
+                auto lo = [](const std::vector<double>& v) {
+                  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+                };
+                auto hi = [](const std::vector<double>& v) {
+                  return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+                };
+                printf("  unthrottled links (GSO as the kernel sets it), %zu pairs: P2P %.1f Mbit/s "
+                       "(%.1f-%.1f), plain TCP %.1f Mbit/s (%.1f-%.1f); P2P to unthrottled TCP: "
+                       "median %.2fx (%.2f-%.2fx; one packet per skb: %.2fx); target at least "
+                       "0.5x\n",
+                       rs.size(), median(ps), lo(ps), hi(ps), median(ts), lo(ts), hi(ts),
+                       median(rs), lo(rs), hi(rs), median(ts) > 0 ? r / median(ts) : 0.0);
+                if (damaged) printf("  %d of %d transfers arrived damaged\n", damaged, runs);
               } else {
                 printf("  unthrottled links: gso_max_segs could not be set\n");
               }

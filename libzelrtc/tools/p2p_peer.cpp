@@ -25,7 +25,8 @@
 // {"ev":"data","t":..,"length":N,"us":U,"sum":"<fnv64>"} for data messages (U: the
 // steady clock in microseconds when the message reached the host, before its check),
 // {"ev":"frame","t":..,"stream":S,"index":I,"length":N,"intact":B} for media frames,
-// {"ev":"kind","kind":K,...} for other data callbacks, {"ev":"sent",...},
+// {"ev":"kind","kind":K,...} for other data callbacks, {"ev":"sent","length":N,"us":U,...}
+// (U: the steady clock when the host first handed the message to the library),
 // {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
 // {"ev":"log","text":..}. Relay tokens are not printed.
 //
@@ -53,6 +54,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -162,6 +164,10 @@ void send_data(long bytes, int cls) {
   const auto held = pattern(size_t(bytes));
   const std::vector<unsigned char>& d = *held;
   int r = 16;
+  // When the host first handed the message to the library.
+  const long long called = std::chrono::duration_cast<std::chrono::microseconds>(
+                               Clock::now().time_since_epoch())
+                               .count();
   const auto end = Clock::now() + std::chrono::seconds(20);
   while (r == 16 && Clock::now() < end) {
     r = ZELRTC_SendData(h, d.data(), int(d.size()), (unsigned char)cls, nullptr);
@@ -170,6 +176,7 @@ void send_data(long bytes, int cls) {
   cJSON* o = cJSON_CreateObject();
   cJSON_AddStringToObject(o, "ev", "sent");
   cJSON_AddNumberToObject(o, "length", double(bytes));
+  cJSON_AddNumberToObject(o, "us", double(called));
   cJSON_AddStringToObject(o, "sum", hex64(fnv64(d.data(), d.size())).c_str());
   cJSON_AddNumberToObject(o, "result", r);
   emit(o);
@@ -324,6 +331,84 @@ void on_event(void* h, int event, int code, const unsigned char* data, unsigned 
   if (event == g_exitEvent) finish();
 }
 
+// Data messages are checked and reported on a thread of their own. The
+// library's thread that delivers them only copies each out, as a host does
+// that keeps a message beyond the callback; the check of its bytes (a hash
+// and a comparison of every byte) would otherwise hold up the messages
+// behind it and count as transfer time. Reports keep the order of arrival.
+class DataChecker {
+ public:
+  ~DataChecker() { Stop(); }
+  void Start() { thread_ = std::thread([this] { Run(); }); }
+  void Push(long long arrived, const unsigned char* data, unsigned len) {
+    Item item;
+    item.arrived = arrived;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      if (!spare_.empty()) {
+        item.bytes.swap(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    item.bytes.assign(data, data + len);
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      queue_.push_back(std::move(item));
+    }
+    cv_.notify_one();
+  }
+  // Reports what is queued, then ends the thread.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      stop_ = true;
+    }
+    cv_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  struct Item {
+    long long arrived = 0;
+    std::vector<unsigned char> bytes;
+  };
+  void Run();
+  std::thread thread_;
+  std::mutex lock_;
+  std::condition_variable cv_;
+  std::deque<Item> queue_;
+  std::vector<std::vector<unsigned char>> spare_;  // buffers of reported messages
+  bool stop_ = false;
+};
+DataChecker g_checker;
+
+void DataChecker::Run() {
+  for (;;) {
+    Item item;
+    {
+      std::unique_lock<std::mutex> g(lock_);
+      cv_.wait(g, [this] { return stop_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      item = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    const std::vector<unsigned char>& d = item.bytes;
+    cJSON* o = cJSON_CreateObject();
+    cJSON_AddStringToObject(o, "ev", "data");
+    cJSON_AddNumberToObject(o, "length", double(d.size()));
+    cJSON_AddNumberToObject(o, "us", double(item.arrived));
+    cJSON_AddStringToObject(o, "sum", hex64(fnv64(d.data(), d.size())).c_str());
+    const auto want = pattern(d.size());
+    cJSON_AddBoolToObject(o, "intact",
+                          want->size() == d.size() && memcmp(want->data(), d.data(), d.size()) == 0);
+    emit(o);
+    g_dataBytes += (long long)d.size();
+    if (g_exitData >= 0 && g_dataBytes.load() >= g_exitData) finish();
+    std::lock_guard<std::mutex> g(lock_);
+    if (spare_.size() < 2) spare_.push_back(std::move(item.bytes));
+  }
+}
+
 void on_data(void*, const char* streamId, int kind, const unsigned char* data, unsigned int len,
              void*) {
   // When the message reached the host, before this tool checks its bytes.
@@ -344,13 +429,9 @@ void on_data(void*, const char* streamId, int kind, const unsigned char* data, u
     cJSON_AddNumberToObject(o, "length", len);
     cJSON_AddBoolToObject(o, "intact", frame_intact(data, len));
   } else if (kind == ZELRTC_DATA_FRAME) {
-    cJSON_AddStringToObject(o, "ev", "data");
-    cJSON_AddNumberToObject(o, "length", len);
-    cJSON_AddNumberToObject(o, "us", double(arrived));
-    cJSON_AddStringToObject(o, "sum", hex64(fnv64(data, len)).c_str());
-    const auto want = pattern(len);
-    cJSON_AddBoolToObject(o, "intact", want->size() == len && memcmp(want->data(), data, len) == 0);
-    g_dataBytes += len;
+    cJSON_Delete(o);
+    g_checker.Push(arrived, data, len);
+    return;
   } else {
     cJSON_AddStringToObject(o, "ev", "kind");
     cJSON_AddNumberToObject(o, "kind", kind);
@@ -669,6 +750,7 @@ int main(int argc, char** argv) {
     ZELRTC_Cleanup();
     return 1;
   }
+  g_checker.Start();
   std::atomic<bool> watching{natWatch};
   std::thread natThread;
   if (natWatch) {
@@ -728,6 +810,7 @@ int main(int argc, char** argv) {
       if (t.joinable()) t.join();
   }
   ZELRTC_Cleanup();
+  g_checker.Stop();
   cJSON* o = cJSON_CreateObject();
   cJSON_AddStringToObject(o, "ev", "stopped");
   cJSON_AddBoolToObject(o, "done", g_done);
