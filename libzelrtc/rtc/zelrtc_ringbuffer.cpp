@@ -122,7 +122,7 @@ int RingBuffer::PutImpl(const unsigned char* const* parts, const unsigned int* l
     const size_t capacity = w->store.capacity();
     if (capacity < length || capacity > uint64_t(length) + threshold_) {
       std::vector<uint8_t> fresh;
-      if (length < kLargeBuffer || !TakeSpare(fresh, length)) {
+      if (length < kSpareMinimum || !TakeSpare(fresh, length)) {
         fresh.reserve(length);
         mem_advise_large(fresh.data(), fresh.capacity());
       }
@@ -417,38 +417,59 @@ void RingBuffer::Skip(bool (*predicate)(int kind, void* arg), void* arg) {
 }
 
 void RingBuffer::GiveBack(std::vector<unsigned char>& buffer) {
-  std::vector<unsigned char> old;
-  if (buffer.capacity() >= kLargeBuffer) {
+  std::vector<std::vector<unsigned char>> dropped;  // freed outside the lock
+  if (buffer.capacity() >= kSpareMinimum) {
     buffer.clear();
     std::lock_guard<std::mutex> g(spareLock_);
-    memory_ -= unsigned(spare_.capacity());
     memory_ += unsigned(buffer.capacity());
-    spare_.swap(old);
-    spare_.swap(buffer);
+    spareBytes_ += buffer.capacity();
+    spares_.emplace_back();
+    spares_.back().swap(buffer);
+    // The newest are kept: up to kMaxSpares, and beyond the first no more
+    // than kSpareBytes in all.
+    size_t drop = 0;
+    while (spares_.size() - drop > kMaxSpares ||
+           (spares_.size() - drop > 1 && spareBytes_ > kSpareBytes)) {
+      memory_ -= unsigned(spares_[drop].capacity());
+      spareBytes_ -= spares_[drop].capacity();
+      ++drop;
+    }
+    for (size_t i = 0; i < drop; ++i) dropped.push_back(std::move(spares_[i]));
+    spares_.erase(spares_.begin(), spares_.begin() + long(drop));
   }
   std::vector<unsigned char>().swap(buffer);
 }
 
 void RingBuffer::DropSpare() {
-  std::vector<unsigned char> old;
+  std::vector<std::vector<unsigned char>> old;
   std::lock_guard<std::mutex> g(spareLock_);
-  memory_ -= unsigned(spare_.capacity());
-  spare_.swap(old);
+  memory_ -= unsigned(spareBytes_);
+  spareBytes_ = 0;
+  spares_.swap(old);
 }
 
 size_t RingBuffer::SpareCapacity() const {
   std::lock_guard<std::mutex> g(spareLock_);
-  return spare_.capacity();
+  return spareBytes_;
 }
 
 bool RingBuffer::TakeSpare(std::vector<unsigned char>& out, unsigned int length) {
   std::lock_guard<std::mutex> g(spareLock_);
-  const size_t c = spare_.capacity();
-  // Up to a quarter more than asked: a much larger spare waits for its size.
-  if (c < length || c - length > length / 4) return false;
+  // The smallest that holds it with up to a quarter more: a much larger
+  // spare waits for its size.
+  size_t best = spares_.size();
+  for (size_t i = 0; i < spares_.size(); ++i) {
+    const size_t c = spares_[i].capacity();
+    if (c < length || c - length > length / 4) continue;
+    if (best == spares_.size() || c < spares_[best].capacity()) best = i;
+  }
+  if (best == spares_.size()) return false;
+  const size_t c = spares_[best].capacity();
   memory_ -= unsigned(c);
-  out.swap(spare_);
+  spareBytes_ -= c;
+  out.swap(spares_[best]);
   out.clear();
+  spares_.erase(spares_.begin() + long(best));
   return true;
 }
 

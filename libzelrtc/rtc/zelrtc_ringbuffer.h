@@ -50,14 +50,22 @@ class RingBuffer {
           unsigned short& b, unsigned int& timestamp, std::string& mediaStreamId,
           std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr);
 
-  // A buffer of a large message (kLargeBuffer bytes or more) the reader
-  // took over with Get and is done with: kept as the ring's one spare (a
-  // later one replaces it), which the list mode's writer takes for its next
-  // entry of about that size instead of new memory, so that copying a large
-  // message in costs no page fault per page. buffer is left empty. Any thread.
+  // A buffer of a large message (kSpareMinimum bytes or more: a message the
+  // reliable sender does not copy) the reader took over with Get and is done
+  // with: kept as a spare, which the list
+  // mode's writer takes for a later entry of about that size instead of new
+  // memory, so that copying a large message in costs no page fault per page
+  // (and the reader frees no buffer per message). The newest kMaxSpares are
+  // kept, and beyond the newest no more than kSpareBytes in all: a host that
+  // queues several large messages at once finds a buffer for each. buffer is
+  // left empty. Any thread.
   void GiveBack(std::vector<unsigned char>& buffer);
-  // Frees the spare (the connection went idle). Any thread.
+  static constexpr size_t kSpareMinimum = 256u << 10;
+  static constexpr size_t kMaxSpares = 8;
+  static constexpr size_t kSpareBytes = 16u << 20;
+  // Frees the spares (the connection went idle). Any thread.
   void DropSpare();
+  // Bytes held by the spares.
   size_t SpareCapacity() const;
 
   bool IsFull(unsigned int length) const;
@@ -106,10 +114,12 @@ class RingBuffer {
   std::atomic<Header*> read_{nullptr};
   Header* first_ = nullptr;
 
-  // The spare buffer (GiveBack), counted in memory_ while held here.
+  // The spare buffers (GiveBack), oldest first, counted in memory_ while
+  // held here.
   mutable std::mutex spareLock_;
-  std::vector<unsigned char> spare_;
-  // Moves the spare into out when it holds length bytes without much to spare.
+  std::vector<std::vector<unsigned char>> spares_;
+  size_t spareBytes_ = 0;
+  // Moves a spare into out when it holds length bytes without much to spare.
   bool TakeSpare(std::vector<unsigned char>& out, unsigned int length);
 
   // contiguous mode

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,10 +222,57 @@ TEST(RingList, TheSpareWaitsForAMessageOfItsSize) {
   }
   // A buffer below the large size is not kept at all.
   RingBuffer r(3, 16, 102400);
-  std::vector<unsigned char> small(kLargeBuffer - 1);
+  std::vector<unsigned char> small(RingBuffer::kSpareMinimum - 1);
   r.GiveBack(small);
   EXPECT_EQ(small.capacity(), 0u);
   EXPECT_EQ(r.SpareCapacity(), 0u);
+  EXPECT_EQ(r.Memory(), 0u);
+}
+
+TEST(RingList, BuffersGivenBackServeABurstOfLargeMessagesWithinTheLimits) {
+  const size_t size = 1u << 20;
+  RingBuffer r(16, 16, 102400);
+  auto takeAll = [&](std::vector<std::vector<unsigned char>>& taken) {
+    for (auto& t : taken) {
+      Got g;
+      while (!g.mb) g.moved = r.Get(&g.mb, g.kind, g.type, g.a, g.b, g.ts, g.media, g.data, &t);
+    }
+  };
+  // A host queues four at once; the reader takes each over and gives it back.
+  std::vector<std::vector<unsigned char>> taken(4);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(put(r, std::string(size, char('a' + i))), 0);
+  takeAll(taken);
+  std::set<const unsigned char*> where;
+  size_t held = 0;
+  for (auto& t : taken) {
+    where.insert(t.data());
+    held += t.capacity();
+    r.GiveBack(t);
+  }
+  EXPECT_EQ(r.SpareCapacity(), held);
+  // The next burst finds a buffer for each message: no new one of its size.
+  const unsigned before = r.Memory();
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(put(r, std::string(size, char('e' + i))), 0);
+  EXPECT_EQ(r.SpareCapacity(), 0u);
+  EXPECT_LT(r.Memory(), before + size);
+  takeAll(taken);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(where.count(taken[size_t(i)].data())) << i;
+    EXPECT_EQ(taken[size_t(i)], std::vector<unsigned char>(size, (unsigned char)('e' + i))) << i;
+  }
+  // Beyond kMaxSpares the oldest go; beyond kSpareBytes too, but the newest
+  // is kept whatever its size.
+  for (size_t i = 0; i < RingBuffer::kMaxSpares + 3; ++i) {
+    std::vector<unsigned char> b(size);
+    r.GiveBack(b);
+  }
+  EXPECT_EQ(r.SpareCapacity(), RingBuffer::kMaxSpares * size);
+  std::vector<unsigned char> huge(RingBuffer::kSpareBytes + size);
+  r.GiveBack(huge);
+  EXPECT_EQ(r.SpareCapacity(), RingBuffer::kSpareBytes + size);
+  r.DropSpare();
+  EXPECT_EQ(r.SpareCapacity(), 0u);
+  r.Release();
   EXPECT_EQ(r.Memory(), 0u);
 }
 
