@@ -220,6 +220,34 @@ class StateLog : public VideoSink {
 int okAddWatch(const char *, int, int, int) { return 0; }
 int okStopWatchStream(const char *, int) { return 0; }
 
+// The live manager on fake SDK calls (no device) with one cloud camera in
+// the registry: every watch opens, stopWatch is the call that closes one.
+struct FakeCloudLive {
+  FakeCloudLive(const char *cloudId, int (*stopWatch)(const char *, int)) : host(&registry), id(cloudId) {
+    OrvalinkCalls c{};
+    c.addWatch = okAddWatch;
+    c.stopWatchStream = stopWatch;
+    setOrvalinkCalls(c);
+    vm = std::make_unique<VideoManagement>();
+    d = makeDevInfo();
+    d->type = DEV_KIND_CLOUD;
+    fitText(d->key, cloudId);
+    fitText(d->devId, cloudId);
+    registry.addDevInfo(id, d);
+  }
+  ~FakeCloudLive() {
+    registry.delDevInfo(id);
+    d.reset();
+    vm.reset();
+    resetSdkCalls();
+  }
+  DeviceRegistry registry;
+  DeviceHostScope host;
+  QString id;
+  std::unique_ptr<VideoManagement> vm;
+  DevInfoPtr d;
+};
+
 }  // namespace
 
 TEST(VideoSinkGuard, DeliveryReachesOnlyAttachedSinks) {
@@ -246,19 +274,10 @@ TEST(VideoSinkGuard, DeliveryReachesOnlyAttachedSinks) {
 // What a live sink hears as the manager moves it between streams (fake SDK
 // calls: no device).
 TEST(VideoSinkStates, SinksHearWhenTheyJoinAndLeaveAStream) {
-  DeviceRegistry registry;
-  DeviceHostScope host(&registry);
-  OrvalinkCalls c{};
-  c.addWatch = okAddWatch;
-  c.stopWatchStream = okStopWatchStream;
-  setOrvalinkCalls(c);
+  FakeCloudLive live("5151", okStopWatchStream);
+  VideoManagement &vm = *live.vm;
+  const DevInfoPtr &d = live.d;
   {
-    VideoManagement vm;
-    DevInfoPtr d = makeDevInfo();
-    d->type = DEV_KIND_CLOUD;
-    fitText(d->key, "5151");
-    fitText(d->devId, "5151");
-    registry.addDevInfo("5151", d);
     StateLog a, b, stranger;
     using Log = std::vector<std::string>;
 
@@ -282,9 +301,7 @@ TEST(VideoSinkStates, SinksHearWhenTheyJoinAndLeaveAStream) {
     EXPECT_EQ(a.take(), Log({"left"}));
     EXPECT_EQ(stranger.take(), Log({"left"}));
     EXPECT_EQ(d->stream[0].iStreamHandle, 0);
-    registry.delDevInfo("5151");
   }
-  resetSdkCalls();
 }
 
 namespace {
@@ -300,20 +317,11 @@ int countStopWatchStream(const char *, int) {
 // hidden state is its own), the dead entry is dropped at the list's next
 // change, and once the last live pane leaves the stream closes.
 TEST(VideoSinkStates, AnEntryOfADeletedSinkNeitherMatchesNorHoldsTheStream) {
-  DeviceRegistry registry;
-  DeviceHostScope host(&registry);
-  OrvalinkCalls c{};
-  c.addWatch = okAddWatch;
-  c.stopWatchStream = countStopWatchStream;
-  setOrvalinkCalls(c);
+  FakeCloudLive live("5252", countStopWatchStream);
+  VideoManagement &vm = *live.vm;
+  const DevInfoPtr &d = live.d;
   g_stopWatchCalls = 0;
   {
-    VideoManagement vm;
-    DevInfoPtr d = makeDevInfo();
-    d->type = DEV_KIND_CLOUD;
-    fitText(d->key, "5252");
-    fitText(d->devId, "5252");
-    registry.addDevInfo("5252", d);
     using Log = std::vector<std::string>;
     alignas(StateLog) unsigned char storage[sizeof(StateLog)];
     StateLog other;
@@ -347,7 +355,5 @@ TEST(VideoSinkStates, AnEntryOfADeletedSinkNeitherMatchesNorHoldsTheStream) {
     EXPECT_EQ(d->stream[0].iStreamHandle, 0) << "the dead entry kept the stream open";
     EXPECT_EQ(g_stopWatchCalls, 1);
     EXPECT_TRUE(d->stream[0].lstStreamWnd.isEmpty());
-    registry.delDevInfo("5252");
   }
-  resetSdkCalls();
 }

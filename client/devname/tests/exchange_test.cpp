@@ -18,7 +18,7 @@
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
 #include "devname_test_support.h"
-#include "devsim_process.h"  // platform/orvalink/tests
+#include "suite_devsim.h"    // platform/orvalink/tests
 #include "function/kalmora_client_function.h"
 #include "ostradb/cms_db.h"
 #include "orvalink/orvalink.h"
@@ -64,17 +64,13 @@ std::string cameraSetText(const std::string& chanId, const std::string& hex) {
 class DevsimExchange : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-titles"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAM1,type=camera,main=320x180,sub=256x144,password-file=" + *pw, "--device",
-                            "id=NVR1,type=nvr,channels=4,main=320x180,sub=256x144,audio=none,password-file=" + *pw}));
+    ASSERT_TRUE(sim.start("pw-titles", [](const std::string& pw) {
+      return std::vector<std::string>{"--device", "id=CAM1,type=camera,main=320x180,sub=256x144,password-file=" + pw,
+                                      "--device",
+                                      "id=NVR1,type=nvr,channels=4,main=320x180,sub=256x144,audio=none,password-file=" + pw};
+    }));
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+  static void TearDownTestSuite() { sim.stop(); }
   void SetUp() override {
     DevNameManager::setResponseWindowMs(5000);
     sink = new HubSink();
@@ -117,14 +113,11 @@ class DevsimExchange : public ::testing::Test {
     return d;
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
+  static inline oltest::SuiteDevsim sim;
   HubSink* sink = nullptr;
   KalmoraClientFunction* core = nullptr;
   int camHandle = 0, nvrHandle = 0;
 };
-std::string* DevsimExchange::pw = nullptr;
-oltest::Devsim* DevsimExchange::sim = nullptr;
 
 TEST_F(DevsimExchange, CameraWithoutTitleGetsTheClientNameWritten) {
   DevInfoPtr cam = record(0, "CAM1", camHandle, 0, "Front door");

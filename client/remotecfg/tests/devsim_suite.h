@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "devsim_process.h"  // platform/orvalink/tests
+#include "suite_devsim.h"   // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "orvalink/orvalink.h"
 #include "remotecfg/remote_cfg_data.h"
@@ -36,17 +36,8 @@ class DevsimSuite : public HubTest {
   static constexpr bool kClearFactories = true;
 
  protected:
-  static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile(Suite::kPassword));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start(Suite::devsimArgs(*pw)));
-  }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(sim.start(Suite::kPassword, &Suite::devsimArgs)); }
+  static void TearDownTestSuite() { sim.stop(); }
   void SetUp() override {
     HubTest::SetUp();
     MainWindow::registerBuiltInPages();
@@ -62,8 +53,7 @@ class DevsimSuite : public HubTest {
     HubTest::TearDown();
   }
 
-  static inline std::string* pw = nullptr;
-  static inline oltest::Devsim* sim = nullptr;
+  static inline oltest::SuiteDevsim sim;
   std::vector<int> handles;
   QString appDir;
 };

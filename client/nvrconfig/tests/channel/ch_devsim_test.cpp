@@ -15,7 +15,7 @@
 #include "ch_edit_dev_dlg.h"
 #include "ch_modify_ip_dlg.h"
 #include "ch_test_support.h"
-#include "devsim_process.h"  // platform/orvalink/tests
+#include "suite_devsim.h"  // platform/orvalink/tests
 
 using namespace chtest;
 
@@ -24,17 +24,12 @@ namespace {
 class ChannelDevsim : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-ch"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=NVRCH,type=nvr,channels=4,states=1100,remote-config=1,main=256x144,"
-                                        "sub=256x144,audio=none,password-file=" + *pw}));
+    ASSERT_TRUE(sim.start("pw-ch", [](const std::string& pw) {
+      return std::vector<std::string>{"--device", "id=NVRCH,type=nvr,channels=4,states=1100,remote-config=1,"
+                                                  "main=256x144,sub=256x144,audio=none,password-file=" + pw};
+    }));
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+  static void TearDownTestSuite() { sim.stop(); }
   void SetUp() override {
     oltest::fastSettings();
     RemoteCfgRequest::resetSdk();
@@ -95,8 +90,7 @@ class ChannelDevsim : public ::testing::Test {
     return row;
   }
 
-  static oltest::Devsim* sim;
-  static std::string* pw;
+  static inline oltest::SuiteDevsim sim;
   FakeGrid grid;
   DeviceRegistry registry;
   ORV_DEV_INFO nvr;
@@ -104,8 +98,6 @@ class ChannelDevsim : public ::testing::Test {
   size_t seen = 0;
   std::unique_ptr<MainChannelManageWidget> widget;
 };
-oltest::Devsim* ChannelDevsim::sim = nullptr;
-std::string* ChannelDevsim::pw = nullptr;
 
 TEST_F(ChannelDevsim, SearchBindChangeAddressEditAndDelete) {
   ASSERT_TRUE(channelShows(0, "127.0.0.101", "connection succeed"));

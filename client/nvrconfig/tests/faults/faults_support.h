@@ -21,7 +21,7 @@
 #include "core/dev_info.h"
 #include "core/kalmora_event.h"
 #include "device/remote_cfg_request.h"
-#include "devsim_process.h"  // platform/orvalink/tests
+#include "suite_devsim.h"  // platform/orvalink/tests
 #include "nvrconfig/nvr_answer_watch.h"
 #include "nvrconfig/nvr_config.h"
 #include "orvalink/orvalink.h"
@@ -39,12 +39,12 @@ constexpr int kDeadlineMs = 2500;
 class NvrDevsim : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("Nvr2026pw"));
-    sim = new oltest::Devsim();
-    const std::string common = ",type=nvr,channels=4,remote-config=1,disks=1,main=320x180,sub=256x144,audio=none,"
-                               "password-file=" + *pw;
-    ASSERT_TRUE(sim->start({"--device", "id=NVRA,serial=SN-A,cloud-id=CLDA" + common, "--device",
-                            "id=NVRB,serial=SN-B,cloud-id=CLDB" + common}));
+    ASSERT_TRUE(sim.start("Nvr2026pw", [](const std::string& pw) {
+      const std::string common = ",type=nvr,channels=4,remote-config=1,disks=1,main=320x180,sub=256x144,audio=none,"
+                                 "password-file=" + pw;
+      return std::vector<std::string>{"--device", "id=NVRA,serial=SN-A,cloud-id=CLDA" + common, "--device",
+                                      "id=NVRB,serial=SN-B,cloud-id=CLDB" + common};
+    }));
     oltest::Recorder::instance().install();
     seeds = new std::map<std::string, std::string>();
     for (const char* id : {"NVRA", "NVRB"})
@@ -54,10 +54,7 @@ class NvrDevsim : public ::testing::Test {
     delete seeds;
     seeds = nullptr;
     OL_SetDevMessageCallBack(nullptr, nullptr);
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
+    sim.stop();
   }
   void SetUp() override {
     RemoteCfgRequest::resetSdk();
@@ -180,8 +177,7 @@ class NvrDevsim : public ::testing::Test {
   // The settings the cases change, as the NVRs started with them.
   static constexpr int kSeeded[] = {2005, 2500, 2505, 2510, 3020, 3502};
   inline static std::map<std::string, std::string>* seeds = nullptr;
-  inline static std::string* pw = nullptr;
-  inline static oltest::Devsim* sim = nullptr;
+  inline static oltest::SuiteDevsim sim;
   std::unique_ptr<CNVRConfig> window;
   DevInfoPtr a, b;
   size_t handedA = 0, handedB = 0;

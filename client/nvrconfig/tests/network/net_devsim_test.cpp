@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "devsim_process.h"  // platform/orvalink/tests
+#include "suite_devsim.h"  // platform/orvalink/tests
 #include "net_cloud_pw_set.h"
 #include "net_test_support.h"
 
@@ -28,17 +28,12 @@ class NvrNetworkDevsim : public ::testing::Test {
   static void SetUpTestSuite() {
     oltest::fastSettings();
     oltest::Recorder::instance().install();
-    pw = new std::string(oltest::passwordFile("NvrNet2024"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=NVRN,type=nvr,channels=4,remote-config=1,cloud-id=CLDNVR1,main=256x144,"
-                                        "sub=256x144,audio=none,password-file=" + *pw}));
+    ASSERT_TRUE(sim.start("NvrNet2024", [](const std::string& pw) {
+      return std::vector<std::string>{"--device", "id=NVRN,type=nvr,channels=4,remote-config=1,cloud-id=CLDNVR1,"
+                                                  "main=256x144,sub=256x144,audio=none,password-file=" + pw};
+    }));
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+  static void TearDownTestSuite() { sim.stop(); }
   void SetUp() override {
     RemoteCfgRequest::resetSdk();
     dev = nvr(0, 4);
@@ -99,14 +94,11 @@ class NvrNetworkDevsim : public ::testing::Test {
     CNVRConfig::setScreenReader(nullptr);
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
+  static inline oltest::SuiteDevsim sim;
   DevInfoPtr dev;
   int handle = 0;
   std::unique_ptr<Window> w;
 };
-std::string* NvrNetworkDevsim::pw = nullptr;
-oltest::Devsim* NvrNetworkDevsim::sim = nullptr;
 
 }  // namespace
 

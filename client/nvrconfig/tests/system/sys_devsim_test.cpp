@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "devsim_process.h"  // platform/orvalink/tests
+#include "suite_devsim.h"  // platform/orvalink/tests
 #include "sys_add_user_dlg.h"
 #include "sys_general_setting.h"
 #include "sys_maintain_setting.h"
@@ -31,19 +31,13 @@ class SystemPagesDevsim : public ::testing::Test {
   static void SetUpTestSuite() {
     oltest::fastSettings();
     oltest::Recorder::instance().install();
-    pw = new std::string(oltest::passwordFile("Nvr2024pw"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device",
-                            "id=NVRS,type=nvr,channels=4,remote-config=1,disks=2,serial=SN-NVR-9,"
-                            "cloud-id=CLD123,main=256x144,sub=256x144,audio=none,password-file=" +
-                                *pw}));
+    ASSERT_TRUE(sim.start("Nvr2024pw", [](const std::string& pw) {
+      return std::vector<std::string>{"--device",
+                                      "id=NVRS,type=nvr,channels=4,remote-config=1,disks=2,serial=SN-NVR-9,"
+                                      "cloud-id=CLD123,main=256x144,sub=256x144,audio=none,password-file=" + pw};
+    }));
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+  static void TearDownTestSuite() { sim.stop(); }
   void SetUp() override {
     RemoteCfgRequest::resetSdk();
     handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRS"), "admin", "Nvr2024pw", 0, "", -1);
@@ -93,13 +87,10 @@ class SystemPagesDevsim : public ::testing::Test {
   size_t count(int code) { return oltest::Recorder::instance().messages(handle, code).size(); }
   static std::string param(int code) { return sim->control("param NVRS " + std::to_string(code)); }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
+  static inline oltest::SuiteDevsim sim;
   int handle = 0;
   FakeHost host;
 };
-std::string* SystemPagesDevsim::pw = nullptr;
-oltest::Devsim* SystemPagesDevsim::sim = nullptr;
 
 }  // namespace
 

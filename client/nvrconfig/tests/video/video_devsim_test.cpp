@@ -15,7 +15,7 @@
 
 #include "core/kalmora_event.h"
 #include "core/text_utils.h"
-#include "devsim_process.h"  // platform/orvalink/tests
+#include "suite_devsim.h"  // platform/orvalink/tests
 #include "frame_support.h"
 #include "orvalink/orvalink.h"
 #include "video_preview_setting.h"
@@ -29,18 +29,15 @@ namespace {
 class NvrVideoDevsim : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    pw = new std::string(oltest::passwordFile("pw-nvrv"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=NVRV,type=nvr,channels=4,remote-config=1,main=320x180,sub=256x144,"
-                                        "audio=none,password-file=" + *pw}));
+    ASSERT_TRUE(sim.start("pw-nvrv", [](const std::string& pw) {
+      return std::vector<std::string>{"--device", "id=NVRV,type=nvr,channels=4,remote-config=1,main=320x180,"
+                                                  "sub=256x144,audio=none,password-file=" + pw};
+    }));
     oltest::Recorder::instance().install();
   }
   static void TearDownTestSuite() {
     OL_SetDevMessageCallBack(nullptr, nullptr);
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
+    sim.stop();
   }
   void SetUp() override {
     registerNvrVideoPages();
@@ -76,15 +73,12 @@ class NvrVideoDevsim : public ::testing::Test {
     return pred();
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
+  static inline oltest::SuiteDevsim sim;
   std::unique_ptr<CNVRConfig> window;
   DevInfoPtr nvr;
   int handle = 0;
   size_t handed = 0;  // the recorder's messages already handed to the window
 };
-std::string* NvrVideoDevsim::pw = nullptr;
-oltest::Devsim* NvrVideoDevsim::sim = nullptr;
 
 TEST_F(NvrVideoDevsim, AChannelTitleIsReadChangedAndWrittenBack) {
   sim->control("title NVRV 2 " + toGbkHexString("Gate").toStdString());

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "devsim_process.h"  // platform/orvalink/tests
+#include "suite_devsim.h"  // platform/orvalink/tests
 #include "nw_adsl_widget.h"
 #include "nw_ddns_widget.h"
 #include "nw_platform_join_widget.h"
@@ -29,16 +29,12 @@ class HostedPagesDevsim : public ::testing::Test {
   static void SetUpTestSuite() {
     oltest::fastSettings();
     oltest::Recorder::instance().install();
-    pw = new std::string(oltest::passwordFile("host-pw1"));
-    sim = new oltest::Devsim();
-    ASSERT_TRUE(sim->start({"--device", "id=CAMH,type=camera,remote-config=1,main=256x144,sub=256x144,password-file=" + *pw}));
+    ASSERT_TRUE(sim.start("host-pw1", [](const std::string& pw) {
+      return std::vector<std::string>{"--device",
+                                      "id=CAMH,type=camera,remote-config=1,main=256x144,sub=256x144,password-file=" + pw};
+    }));
   }
-  static void TearDownTestSuite() {
-    delete sim;
-    sim = nullptr;
-    delete pw;
-    pw = nullptr;
-  }
+  static void TearDownTestSuite() { sim.stop(); }
   void SetUp() override {
     RemoteCfgRequest::resetSdk();
     RemoteCfgData::getInstance()->clear();
@@ -78,13 +74,10 @@ class HostedPagesDevsim : public ::testing::Test {
         [&] { return sim->control("param CAMH " + std::to_string(code)).find(piece) != std::string::npos; }, 5000);
   }
 
-  static std::string* pw;
-  static oltest::Devsim* sim;
+  static inline oltest::SuiteDevsim sim;
   DevInfoPtr dev;
   int handle = 0;
 };
-std::string* HostedPagesDevsim::pw = nullptr;
-oltest::Devsim* HostedPagesDevsim::sim = nullptr;
 
 }  // namespace
 
