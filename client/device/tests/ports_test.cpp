@@ -4,6 +4,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -285,7 +287,17 @@ TEST(Pacer, StretchesArrivalGapsAndAsksForPauseAndResumeOnce) {
 TEST(Pacer, HardLimitDropsWholeGroupsAndResetGivesNoSignal) {
   LowMultipleManager pacer;
   pacer.setPort(6);
-  pacer.setFeed([](int, const void *, int, int, uint32_t) { return 0; });
+  // The pacer's thread is held in its first feed until after the reset: it
+  // plays nothing out meanwhile, so it cannot ask for the feed again (a
+  // resume, queued to this thread) and every signal after the reset would be
+  // the reset's own.
+  std::atomic<bool> hold{true};
+  pacer.setFeed([&hold](int, const void *, int, int, uint32_t) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (hold.load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+  });
   std::vector<bool> seen;
   QObject listener;  // the connection ends with the test
   QObject::connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPausePlay, &listener,
@@ -298,16 +310,14 @@ TEST(Pacer, HardLimitDropsWholeGroupsAndResetGivesNoSignal) {
   EXPECT_LE(pacer.queuedFrames(), LowMultipleManager::kHardLimitFrames);
   EXPECT_GT(pacer.droppedFrames(), 0);
   waitUntil([&] { return !seen.empty(); }, 2000);
-  ASSERT_FALSE(seen.empty());
-  EXPECT_TRUE(seen.front());  // the pause came first
-  // The pacer's thread plays frames out meanwhile and may already have
-  // asked for the feed again (a resume) when the queue fell low; what is
-  // pinned here is that reset itself emits nothing.
-  const std::vector<bool> beforeReset = seen;
+  settle(20);  // anything else already queued to this thread
+  ASSERT_EQ(seen, (std::vector<bool>{true}));  // the pause, once
   pacer.reset();
   EXPECT_FALSE(pacer.feedPaused());
+  EXPECT_EQ(pacer.queuedFrames(), 0);
   settle(50);
-  EXPECT_EQ(seen, beforeReset);  // reset emits nothing
+  EXPECT_EQ(seen, (std::vector<bool>{true}));  // reset emits nothing
+  hold = false;
   pacer.stop();
 
   LowMultipleManager idle;
