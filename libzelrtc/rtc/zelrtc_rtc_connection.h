@@ -330,6 +330,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   bool peerEncryption_ = false;
   bool peerAlwaysTcp_ = false;
   bool peerOnline_ = false;
+  uint64_t presenceWaitSince_ = 0;  // a data message first waited for the peer's presence
   bool connectRelaysWithOffer_ = false;
   bool alwaysTcpRelay_ = false;
   bool ispMappingRelay_ = false;
@@ -384,6 +385,10 @@ class RtcConnection : public RtpStream::StreamChannel,
   std::atomic<int> pnpSnapshot_{0};
 
   static constexpr size_t kHeldLimit = 16;
+  // How long data on the relay waits for the relay to report the peer
+  // present before it goes anyway (a relay switches to another node when
+  // the peer was not seen within 3500 ms).
+  static constexpr uint64_t kPresenceWaitMs = 3000;
   static constexpr size_t kPriorityLimit = 64;
   static constexpr int kDrainPerTick = 1024;
   bool tookItem_ = false;

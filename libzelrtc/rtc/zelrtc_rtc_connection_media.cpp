@@ -419,6 +419,17 @@ int RtcConnection::SendItem(HeldItem& item) {
     return r == 16 ? 16 : (r == 0 ? 0 : -1);
   }
   if (leg == kLegRelay && relay) {
+    // The relay forwards only to a peer that is logged in there: a data
+    // message sent before the relay said the peer is present (the called
+    // side may log in a moment after the caller's login succeeded) would be
+    // dropped on the way. It waits here until the relay's heartbeat answer
+    // says so, for at most kPresenceWaitMs; media frames go at once.
+    const bool isData = !IsMediaFrame(item.kind) || item.kind == 0;
+    if (isData && !peerOnline_) {
+      const uint64_t now = tmr_jiffies();
+      if (!presenceWaitSince_) presenceWaitSince_ = now;
+      if (now - presenceWaitSince_ < kPresenceWaitMs) return 16;
+    }
     const int r = relay->SendData(item.kind, GetRelayPeerId(), item.bytes.data(),
                                   unsigned(item.bytes.size()), item.a, item.b, item.timestamp,
                                   item.mediaStreamId, item.dataStreamId, item.messageType);

@@ -61,6 +61,28 @@ class RelayPeers : public ::testing::Test {
   std::string dir_;
 };
 
+// The caller is connected once its own relay login succeeded; the called
+// side may log in there a moment later, and the relay forwards only to a
+// peer that is logged in. Data sent meanwhile waits for the relay to report
+// the peer present instead of being dropped on the way.
+TEST_F(RelayPeers, DataSentBeforeThePeerIsAtTheRelayWaitsForItAndArrives) {
+  ASSERT_TRUE(s_.StartRelay(s_.relay, s_.relayTcp, s_.relayUdp, "127.0.0.1",
+                            {"--token", kToken, "--keepalive", "200"}));
+  s_.relay.Send("hold-logins bob-");
+  ASSERT_TRUE(StartBob());
+  const std::string relays = "127.0.0.1:" + std::to_string(s_.relayTcp) + ":1";
+  ASSERT_TRUE(StartAlice(relays, {"--data-on", "1:20000"}));
+  ASSERT_TRUE(Wait([&] {
+    return alice_.Has(Ev(1)) && alice_.Has("\"ev\":\"sent\",\"length\":20000") &&
+           s_.relay.Has("\"ev\":\"login-held\"");
+  }, 8000))
+      << "alice:\n" << alice_.Dump() << "relay:\n" << s_.relay.Dump();
+  s_.relay.Send("release-logins");
+  EXPECT_TRUE(Wait([&] { return bob_.Has("\"ev\":\"data\",\"length\":20000"); }, 8000))
+      << "alice:\n" << alice_.Dump() << "bob:\n" << bob_.Dump();
+  EXPECT_FALSE(bob_.Has("\"intact\":false"));
+}
+
 TEST_F(RelayPeers, RelayOnlyConnectionCarriesFramesAndDataWithEventsInOrder) {
   ASSERT_TRUE(s_.StartRelay(s_.relay, s_.relayTcp, s_.relayUdp, "127.0.0.1", {"--token", kToken}));
   ASSERT_TRUE(StartBob());

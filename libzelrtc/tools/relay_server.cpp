@@ -22,6 +22,9 @@
 //   close ID        close the TCP link of that relay id ("close *": all)
 //   mute / unmute   stop / resume answering and forwarding on TCP
 //   drop-udp / accept-udp   ignore / take UDP datagrams
+//   hold-logins PREFIX      logins of relay ids starting with PREFIX wait
+//                           (reported as "login-held") ...
+//   release-logins          ... until this line takes them in arrival order
 //   quit
 // Tokens are never printed.
 #include <arpa/inet.h>
@@ -61,12 +64,15 @@ struct Session {
   bool udpLeg = false;  // media over UDP requested
   bool udpKnown = false;
   sockaddr_in udp{};
+  bool loginHeld = false;  // its login waits for "release-logins"
+  Frame heldLogin;
 };
 
 std::vector<std::unique_ptr<Session>> g_sessions;
 std::set<std::string> g_tokens, g_expired;
 int g_keepalive = 0;
 bool g_noUdp = false, g_mute = false, g_dropUdp = false;
+std::string g_holdPrefix;  // logins of ids with this prefix wait (empty: none)
 int g_udp = -1;
 std::string g_announce = "127.0.0.1";
 uint16_t g_udpPort = 0;
@@ -221,6 +227,18 @@ void forward(const Frame& in) {
 void on_tcp_frame(Session* s, const Frame& f) {
   if (g_mute) return;
   if (f.type == 1) {
+    if (!g_holdPrefix.empty()) {
+      cJSON* root = cJSON_ParseWithLength(f.payload.data(), f.payload.size());
+      const cJSON* id = cJSON_GetObjectItemCaseSensitive(root, "id");
+      const bool held = cJSON_IsString(id) && std::string(id->valuestring).rfind(g_holdPrefix, 0) == 0;
+      if (held) event("login-held", id->valuestring);
+      cJSON_Delete(root);
+      if (held) {
+        s->loginHeld = true;
+        s->heldLogin = f;
+        return;
+      }
+    }
     on_login(s, f);
     return;
   }
@@ -286,6 +304,15 @@ bool handle_control(const std::string& line) {
   if (line == "unmute") g_mute = false;
   if (line == "drop-udp") g_dropUdp = true;
   if (line == "accept-udp") g_dropUdp = false;
+  if (line.rfind("hold-logins ", 0) == 0) g_holdPrefix = line.substr(12);
+  if (line == "release-logins") {
+    g_holdPrefix.clear();
+    for (auto& x : g_sessions)
+      if (x->loginHeld) {
+        x->loginHeld = false;
+        on_login(x.get(), x->heldLogin);
+      }
+  }
   if (line.rfind("close ", 0) == 0) {
     const std::string id = line.substr(6);
     for (size_t i = 0; i < g_sessions.size();) {
