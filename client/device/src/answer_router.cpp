@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/dev_info.h"
@@ -49,6 +50,11 @@ AnswerRouter& AnswerRouter::instance() {
 
 AnswerSubscription AnswerRouter::subscribe(const QString& device, QList<int> codes, Handler handler,
                                            AnswerStage stage) {
+  return add(device, std::move(codes), std::move(handler), stage, false);
+}
+
+AnswerSubscription AnswerRouter::add(const QString& device, QList<int> codes, Handler handler, AnswerStage stage,
+                                     bool events) {
   Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
   if (!handler) return AnswerSubscription();
   auto entry = std::make_shared<Entry>();
@@ -56,6 +62,7 @@ AnswerSubscription AnswerRouter::subscribe(const QString& device, QList<int> cod
   entry->codes = std::move(codes);
   entry->handler = std::move(handler);
   entry->stage = stage;
+  entry->events = events;
   const quint64 id = m_nextId++;
   m_entries.emplace(id, std::move(entry));
   return AnswerSubscription(id);
@@ -71,10 +78,7 @@ AnswerSubscription AnswerRouter::subscribe(const ORV_DEV_INFO* device, QList<int
 }
 
 AnswerSubscription AnswerRouter::subscribeEvents(const QString& device, QList<int> events, Handler handler) {
-  AnswerSubscription s = subscribe(device, std::move(events), std::move(handler));
-  auto it = m_entries.find(s.m_id);
-  if (it != m_entries.end()) it->second->events = true;
-  return s;
+  return add(device, std::move(events), std::move(handler), AnswerStage::Pages, true);
 }
 
 void AnswerRouter::unsubscribe(quint64 id) {
@@ -84,32 +88,29 @@ void AnswerRouter::unsubscribe(quint64 id) {
   m_entries.erase(it);
 }
 
+namespace {
+// Runs work on the GUI thread, queued; nothing without an application object.
+template <class Work>
+void onGuiThread(Work work) {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+}  // namespace
+
 void AnswerRouter::postDeviceAnswer(int loginHandle, int packedCode, QByteArray text) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(
-      app, [loginHandle, packedCode, text = std::move(text)]() {
-        AnswerRouter::instance().deliverDeviceAnswer(loginHandle, packedCode, text);
-      },
-      Qt::QueuedConnection);
+  onGuiThread([loginHandle, packedCode, text = std::move(text)]() {
+    AnswerRouter::instance().deliverDeviceAnswer(loginHandle, packedCode, text);
+  });
 }
 
 void AnswerRouter::postCloudAnswer(int responseType, QByteArray text) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(
-      app, [responseType, text = std::move(text)]() { AnswerRouter::instance().deliverCloudAnswer(responseType, text); },
-      Qt::QueuedConnection);
+  onGuiThread([responseType, text = std::move(text)]() { AnswerRouter::instance().deliverCloudAnswer(responseType, text); });
 }
 
 void AnswerRouter::postDeviceEvent(int loginHandle, int eventCode, QByteArray text) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(
-      app, [loginHandle, eventCode, text = std::move(text)]() {
-        AnswerRouter::instance().deliverDeviceEvent(loginHandle, eventCode, text);
-      },
-      Qt::QueuedConnection);
+  onGuiThread([loginHandle, eventCode, text = std::move(text)]() {
+    AnswerRouter::instance().deliverDeviceEvent(loginHandle, eventCode, text);
+  });
 }
 
 void AnswerRouter::deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text) {

@@ -135,6 +135,7 @@ class AnswerRouter {
     bool alive = true;
   };
   AnswerRouter() = default;
+  AnswerSubscription add(const QString& device, QList<int> codes, Handler handler, AnswerStage stage, bool events);
   void unsubscribe(quint64 id);
   QString keyOfHandle(int loginHandle) const;
   QString keyOfCloudId(const QString& id) const;
