@@ -354,3 +354,54 @@ TEST(GlPlaybackSelection, BlackBarsAndAOnePixelGreenFrame) {
   }
   applyRenderMode(2);
 }
+
+// The stall time-out of a playback view: its handler stops the replay (the
+// end of a day's recordings), which repaints the view. It is handed over
+// after the paint that found it, so no paint of the view runs inside
+// another and the overlays are never drawn by a painter that lost its engine.
+TEST(GlPlaybackTimeout, TheTimeOutIsHandedOverAfterThePaintInBothModes) {
+  qint64 now = 9000000;
+  setRenderClock([&] { return now; });
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    QWidget* shown = nullptr;
+    auto paintOnce = [&] {
+      shown->update();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    };
+    applyRenderMode(mode);
+    QWidget window;
+    window.resize(220, 120);
+    auto* view = new VideoWidget(&window);
+    view->setGeometry(10, 10, 200, 100);
+    shown = view;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(rt::waitUntil([&] { return view->glReady.load(); }, 10000));
+    view->setStopRender(false);
+    rt::TestPicture pic(64, 64, true, rt::kBlue, rt::kBlue);
+    view->displayFrame(pic.frame(), 0, false);
+    if (mode == 0) GlYuvConverter::instance().waitFor(view, 5000);
+    const int64_t drawn = view->framesDrawn;
+    paintOnce();
+    ASSERT_EQ(drawn + 1, view->framesDrawn) << "the picture was not drawn";
+    int handled = 0;
+    bool insidePaint = false;
+    QObject::connect(view, &OpenglRender2::renderTimeout, view, [&](int) {
+      ++handled;
+      insidePaint = view->paintingActive();
+      view->setStopRender(true);  // what the page does at the end of the day
+    });
+    now += 61000;  // no picture for more than a minute
+    paintOnce();
+    ASSERT_TRUE(rt::waitUntil([&] { return handled == 1; }, 5000)) << "the time-out never came";
+    EXPECT_FALSE(insidePaint);
+    EXPECT_TRUE(view->stopped.load());
+    for (int i = 0; i < 3; ++i) paintOnce();
+    EXPECT_EQ(1, handled) << "reported once";
+    EXPECT_TRUE(rt::isBlack(view->grabFramebuffer().pixel(100, 50)));
+  }
+  setRenderClock(nullptr);
+  applyRenderMode(2);
+}

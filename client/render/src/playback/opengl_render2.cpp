@@ -152,6 +152,11 @@ int OpenglRender2::displayFrame(YuvFrameInfo* frame, int style, bool dump) {
 }
 
 void OpenglRender2::paintEvent(QPaintEvent*) {
+  // What a paint sets off (a stop, a restart) must not paint this view again
+  // inside this paint: a nested painter ends the view's one paint engine
+  // under the outer painter.
+  const bool nested = m_inPaint;
+  m_inPaint = true;
   {
     QPainter painter(this);
     if (painter.isActive()) {
@@ -162,9 +167,10 @@ void OpenglRender2::paintEvent(QPaintEvent*) {
       clearToBlack();
       painter.endNativePainting();
       drawPendingFrame(painter);
-      paintOverlays(painter);
+      if (painter.isActive() && painter.paintEngine()) paintOverlays(painter);
     }
   }
+  m_inPaint = nested;
   QOpenGLWidget::paintEvent(nullptr);
 }
 
@@ -200,7 +206,8 @@ void OpenglRender2::drawPendingFrame(QPainter& painter) {
     }
     if (lastFrameMs != 0 && elapsed > kTimeoutMs) {
       lastFrameMs = 0;
-      emit renderTimeout(viewIndex);
+      // Handed over after this paint: the handler stops or restarts the replay.
+      QMetaObject::invokeMethod(this, [this] { emit renderTimeout(viewIndex); }, Qt::QueuedConnection);
     }
   }
   drawPicture(painter, false, nullptr);
@@ -271,7 +278,10 @@ void OpenglRender2::setStopRender(bool stop) {
     lastFrameMs = renderNowMs();
   }
   frameSlot.clearNew();
-  repaint();
+  if (m_inPaint)
+    update();
+  else
+    repaint();
 }
 
 void OpenglRender2::setCheckWaitEnabled(bool on) {

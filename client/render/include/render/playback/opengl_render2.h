@@ -120,4 +120,5 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public P
   bool m_havePicture = false;
   int m_frameWidth = 0, m_frameHeight = 0;
   bool m_fullScreen = false;
+  bool m_inPaint = false;
 };
