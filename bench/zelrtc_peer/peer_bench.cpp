@@ -12,7 +12,11 @@
 //   - media with 64 streams over the relay and over P2P: frames lost and CPU
 //     time per packet of the receiving and the sending host.
 //
-//   zelrtc_peer_bench [--runs N] [--only setup|data|data-loopback|data-nat|media]
+//   - small reliable messages (64 bytes, one at a time) over P2P and the
+//     relay: one-way latency p50 and p99 next to TCP with TCP_NODELAY on a
+//     warmed loopback connection, in turns;
+//
+//   zelrtc_peer_bench [--runs N] [--only setup|latency|data|data-loopback|data-nat|media]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -181,6 +185,188 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
       double(srv.Number("us", "received") - snd.Number("first_write_us", "first_write_us")) /
       1000.0;
   return ms > 0 ? bytes * 8.0 / (ms * 1000.0) : -1;
+}
+
+// ---- small-message latency ------------------------------------------------------
+
+// One-way latency of small messages over TCP with TCP_NODELAY: a receiver
+// process that answers each message with one byte, and a sender process
+// that writes a message (its first eight bytes the steady clock at the
+// write), waits for the answer and then writes the next; the connection is
+// warmed by kLatencyWarm messages that are not counted. The receiver prints
+// {"lat":[us,...]}.
+const int kLatencyWarm = 20;
+
+int TcpLatencyServe(const char* ip) {
+  const int l = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  inet_pton(AF_INET, ip, &a.sin_addr);
+  if (bind(l, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(l, 1) != 0) return 1;
+  socklen_t len = sizeof a;
+  getsockname(l, reinterpret_cast<sockaddr*>(&a), &len);
+  printf("{\"listening\":%u}\n", unsigned(ntohs(a.sin_port)));
+  fflush(stdout);
+  const int c = accept(l, nullptr, nullptr);
+  const int one = 1;
+  setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  std::vector<long long> lat;
+  std::vector<char> msg;
+  char buf[4096];
+  size_t size = 0;
+  for (int k = 0;; ++k) {
+    // Each message starts with its length (4 bytes) after the stamp.
+    msg.clear();
+    while (msg.size() < 12 || msg.size() < size) {
+      const ssize_t n = read(c, buf, sizeof buf);
+      if (n <= 0) goto done;
+      msg.insert(msg.end(), buf, buf + n);
+      if (msg.size() >= 12) {
+        uint32_t s;
+        memcpy(&s, msg.data() + 8, 4);
+        size = s;
+      }
+    }
+    const long long now = SteadyUs();
+    long long stamp;
+    memcpy(&stamp, msg.data(), 8);
+    if (k >= kLatencyWarm) lat.push_back(now - stamp);
+    if (write(c, "a", 1) != 1) break;
+  }
+done:
+  std::string out = "{\"lat\":[";
+  for (size_t i = 0; i < lat.size(); ++i) out += (i ? "," : "") + std::to_string(lat[i]);
+  printf("%s]}\n", out.c_str());
+  fflush(stdout);
+  return 0;
+}
+
+int TcpLatencySend(const char* ip, int port, int count, int size) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  inet_pton(AF_INET, ip, &a.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return 1;
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  std::vector<char> msg(size_t(std::max(size, 12)), 'x');
+  const uint32_t s = uint32_t(msg.size());
+  memcpy(msg.data() + 8, &s, 4);
+  for (int k = 0; k < kLatencyWarm + count; ++k) {
+    const long long now = SteadyUs();
+    memcpy(msg.data(), &now, 8);
+    if (write(fd, msg.data(), msg.size()) != ssize_t(msg.size())) break;
+    char c;
+    if (read(fd, &c, 1) != 1) break;
+  }
+  close(fd);
+  return 0;
+}
+
+// count one-way latencies (µs) of size-byte messages over warmed TCP on loopback.
+std::vector<double> TcpLatencies(const std::string& self, int count, int size) {
+  std::vector<double> out;
+  Child srv;
+  srv.Start({self, "--tcp-lat-serve", "127.0.0.1"});
+  if (!PumpUntil({&srv}, [&] { return srv.Has("listening"); }, 5000)) return out;
+  Child snd;
+  snd.Start({self, "--tcp-lat-send", "127.0.0.1", std::to_string(srv.Number("listening")),
+             std::to_string(count), std::to_string(size)});
+  if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("\"lat\""); }, 60000)) return out;
+  const std::string l = srv.Line("\"lat\"");
+  for (size_t p = l.find('[') + 1; p < l.size() && l[p] != ']';) {
+    out.push_back(atof(l.c_str() + p));
+    p = l.find_first_of(",]", p);
+    if (p != std::string::npos && l[p] == ',') ++p;
+  }
+  return out;
+}
+
+// count small messages over an established call, each sent once the one
+// before it arrived: one-way latencies (µs) from the sending host's send
+// call to the receiving host's data callback.
+std::vector<double> CallLatencies(Child& alice, Child& bob, std::vector<Child*> all, int count,
+                                  int size) {
+  std::vector<double> out;
+  const int before = bob.Count("\"ev\":\"data\"");
+  const int sentBefore = alice.Count("\"ev\":\"sent\"");
+  for (int i = 0; i < count; ++i) {
+    alice.Send("data " + std::to_string(size));
+    if (!PumpUntil(all, [&] {
+          return bob.Count("\"ev\":\"data\"") >= before + i + 1 &&
+                 alice.Count("\"ev\":\"sent\"") >= sentBefore + i + 1;
+        }, 10000))
+      return out;
+  }
+  auto us = [](const std::string& l) {
+    const size_t at = l.find("\"us\":");
+    return at == std::string::npos ? -1.0 : atof(l.c_str() + at + 5);
+  };
+  std::vector<double> sent, got;
+  int seen = 0;
+  for (const std::string& l : alice.lines)
+    if (l.find("\"ev\":\"sent\"") != std::string::npos && seen++ >= sentBefore) sent.push_back(us(l));
+  seen = 0;
+  for (const std::string& l : bob.lines)
+    if (l.find("\"ev\":\"data\"") != std::string::npos && seen++ >= before) got.push_back(us(l));
+  for (size_t i = 0; i < sent.size() && i < got.size(); ++i) out.push_back(got[i] - sent[i]);
+  return out;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+// Small reliable messages over P2P and over the relay, each next to TCP on
+// loopback, in turns of batches so that both see the same load.
+void SmallMessageLatency(const std::string& self, int runs) {
+  const int kSize = 64, kBatch = 100;
+  for (bool p2p : {true, false}) {
+    Servers s;
+    s.StartBroker("127.0.0.1");
+    s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "127.0.0.1", {"--token", "t"});
+    std::vector<std::string> nat;
+    if (p2p) {
+      s.StartNat("127.0.0.1", "127.0.0.2", "127.0.0.3");
+      nat = {"--prop", "3=127.0.0.1:" + std::to_string(s.natPrimary) + ",127.0.0.3:" +
+                           std::to_string(s.natSecond)};
+    }
+    const std::string broker = "127.0.0.1:" + std::to_string(s.brokerPort);
+    Child bob, alice;
+    bob.Start(PeerArgs("", broker, "bob", nat));
+    PumpUntil({&bob, &s.broker}, [&] { return s.broker.Has("\"registered\":\"bob\""); }, 5000);
+    std::vector<std::string> a = nat;
+    a.insert(a.end(), {"--call", "bob", "--mode", p2p ? "0" : "2", "--relays",
+                       "127.0.0.1:" + std::to_string(s.relayTcp) + ":1", "--token", "t"});
+    alice.Start(PeerArgs("", broker, "alice", a));
+    std::vector<Child*> all{&alice, &bob, &s.relay, &s.broker, &s.nat};
+    const std::string want = p2p ? Ev(11) : Ev(1);
+    if (!PumpUntil(all, [&] { return alice.Has(want) && bob.Has(Ev(1)); }, 10000)) {
+      printf("small messages over %s: no connection\n", p2p ? "P2P" : "relay");
+      continue;
+    }
+    // The call's first messages are not counted (as TCP's warm-up).
+    CallLatencies(alice, bob, all, kLatencyWarm, kSize);
+    std::vector<double> call, tcp;
+    for (int r = 0; r < runs; ++r) {
+      const std::vector<double> c = CallLatencies(alice, bob, all, kBatch, kSize);
+      const std::vector<double> t = TcpLatencies(self, kBatch, kSize);
+      call.insert(call.end(), c.begin(), c.end());
+      tcp.insert(tcp.end(), t.begin(), t.end());
+    }
+    const double c50 = Percentile(call, 0.5), c99 = Percentile(call, 0.99);
+    const double t50 = Percentile(tcp, 0.5), t99 = Percentile(tcp, 0.99);
+    printf("small reliable messages, %d bytes, one at a time, loopback, over %-5s: %zu messages, "
+           "p50 %.0f us, p99 %.0f us, max %.0f us; TCP_NODELAY (warmed connection): %zu messages, "
+           "p50 %.0f us, p99 %.0f us; p50 %.2fx TCP, p99 %.2fx TCP; target p50 at most 4x TCP, "
+           "p99 at most 1000 us\n",
+           kSize, p2p ? "P2P" : "relay", call.size(), c50, c99, Percentile(call, 1.0), tcp.size(),
+           t50, t99, t50 > 0 ? c50 / t50 : 0.0, t99 > 0 ? c99 / t99 : 0.0);
+    fflush(stdout);
+  }
 }
 
 // ---- reliable data ----------------------------------------------------------------
@@ -481,6 +667,9 @@ int main(int argc, char** argv) {
     return TcpServe(argv[2], argc >= 4 ? atoi(argv[3]) : 0);
   if (argc >= 5 && std::string(argv[1]) == "--tcp-send")
     return TcpSend(argv[2], atoi(argv[3]), atoll(argv[4]));
+  if (argc >= 3 && std::string(argv[1]) == "--tcp-lat-serve") return TcpLatencyServe(argv[2]);
+  if (argc >= 6 && std::string(argv[1]) == "--tcp-lat-send")
+    return TcpLatencySend(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
   int runs = 5;
   std::string only;
   for (int i = 1; i + 1 < argc; ++i) {
@@ -506,6 +695,8 @@ int main(int argc, char** argv) {
            v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()), v.size(), p2p ? 150 : 50);
     fflush(stdout);
   }
+
+  if (part("latency")) SmallMessageLatency(self, runs);
 
   // Reliable data on loopback, next to TCP on loopback.
   if (part("data") || only == "data-loopback") {

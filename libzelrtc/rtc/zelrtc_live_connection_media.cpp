@@ -117,7 +117,7 @@ int LiveConnection::WriteableHandler() {
       unsigned short a = 0, b = 0;
       unsigned int ts = 0;
       std::string streamId, name;
-      ring_.Get(&mb, kind, type, a, b, ts, streamId, name);
+      ring_.Take(&mb, kind, type, a, b, ts, streamId, name);
       if (mb && mb->end >= mb->pos)
         SendPacket(kind, type, name, mb->buf + mb->pos, unsigned(mb->end - mb->pos), a, b, ts,
                    streamId);

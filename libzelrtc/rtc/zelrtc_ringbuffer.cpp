@@ -297,6 +297,17 @@ int RingBuffer::Get(struct mbuf** buffer, int& kind, unsigned char& messageType,
   return 0;
 }
 
+int RingBuffer::Take(struct mbuf** buffer, int& kind, unsigned char& messageType,
+                     unsigned short& a, unsigned short& b, unsigned int& timestamp,
+                     std::string& mediaStreamId, std::string& dataStreamId,
+                     std::vector<unsigned char>* bytes) {
+  *buffer = nullptr;
+  const int moved =
+      Get(buffer, kind, messageType, a, b, timestamp, mediaStreamId, dataStreamId, bytes);
+  if (*buffer || moved != 1) return moved;
+  return Get(buffer, kind, messageType, a, b, timestamp, mediaStreamId, dataStreamId, bytes);
+}
+
 bool RingBuffer::IsFull(unsigned int length) const {
   if (!contiguous_) {
     Header* w = write_.load(std::memory_order_acquire);

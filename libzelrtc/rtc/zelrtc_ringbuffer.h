@@ -49,6 +49,14 @@ class RingBuffer {
   int Get(struct mbuf** buffer, int& kind, unsigned char& messageType, unsigned short& a,
           unsigned short& b, unsigned int& timestamp, std::string& mediaStreamId,
           std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr);
+  // Get for a reader that wants the next entry now: the entry under the
+  // read position may be one taken before (it stays there until a newer
+  // one is put), and then the read position moves on and the entry behind
+  // it is handed out in the same call, not on the reader's next turn.
+  // buffer must not be null; its result is Get's.
+  int Take(struct mbuf** buffer, int& kind, unsigned char& messageType, unsigned short& a,
+           unsigned short& b, unsigned int& timestamp, std::string& mediaStreamId,
+           std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr);
 
   // A buffer of a large message (kSpareMinimum bytes or more: a message the
   // reliable sender does not copy) the reader took over with Get and is done

@@ -506,8 +506,8 @@ int RtcConnection::SendingStep() {
   std::string media, data;
   // The entry's bytes are taken over, not copied: a reliable message then
   // goes from the queue to the sender without a copy of its own.
-  ring_.Get(&mb, item.kind, item.messageType, item.a, item.b, item.timestamp, media, data,
-            &item.bytes);
+  ring_.Take(&mb, item.kind, item.messageType, item.a, item.b, item.timestamp, media, data,
+             &item.bytes);
   if (!mb) return 0;
   tookItem_ = true;
   item.mediaStreamId = media;

@@ -148,6 +148,31 @@ TEST(RingBoth, TakenBytesAreTheEntrysAndTheRingGoesOn) {
   }
 }
 
+// A reader that takes each entry as soon as it is put (one message at a
+// time, the next put after the last was taken) gets it from one Take call,
+// in both modes and around the ring many times: a Get there only moves on
+// from the entry taken before, and the message would wait for the reader's
+// next turn (the connection's loop tick).
+TEST(RingBoth, TakeHandsOutAnEntryPutBehindOneTakenBefore) {
+  for (unsigned count : {3u, 1u}) {
+    RingBuffer r(count, count == 1 ? 4096 : 16, 102400);
+    for (int i = 0; i < 40; ++i) {
+      const std::string text = std::string(size_t(64 + 29 * (i % 7)), char('a' + i % 26));
+      ASSERT_EQ(put(r, text), 0) << count << " " << i;
+      std::vector<unsigned char> taken;
+      Got g;
+      r.Take(&g.mb, g.kind, g.type, g.a, g.b, g.ts, g.media, g.data, &taken);
+      ASSERT_NE(g.mb, nullptr) << count << " " << i;
+      EXPECT_EQ(std::string(taken.begin(), taken.end()), text) << count << " " << i;
+      // Nothing more to hand out, and a Take then hands out nothing.
+      Got none;
+      r.Take(&none.mb, none.kind, none.type, none.a, none.b, none.ts, none.media, none.data,
+             &taken);
+      EXPECT_EQ(none.mb, nullptr) << count << " " << i;
+    }
+  }
+}
+
 TEST(RingList, ATakeOverLeavesTheMemoryCountRight) {
   RingBuffer r(3, 16, 102400);
   ASSERT_EQ(put(r, std::string(50000, 'a')), 0);
