@@ -2,7 +2,8 @@
 // device answers and cloud status answers against a registry of 500 to 32,000
 // records, a registry look-up that misses,
 // and the handling of a cloud list of 500 to 32,000 devices, first and merged (10% of
-// the devices moved to another group). No pages are built, so the figures are
+// the devices moved to another group), then the first load and the merge of
+// 32,000 and 128,000 devices timed in turns. No pages are built, so the figures are
 // the hub's own work (registry, playback registry, database), not painting.
 //
 //   mainwindow_hub_bench [--benchmark_filter=...]
@@ -14,8 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/client_config.h"
 #include "core/device_registry.h"
@@ -178,6 +183,41 @@ void BM_CloudListMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_CloudListMerge)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3])->Complexity(benchmark::oN);
 
+// The first list and the merge of the same list after it, in turns on the
+// same run: the merge is the first load's anchor (both handle every device
+// of the list once). The first list's target: 32,000 devices in under
+// 300 ms, linear beyond.
+double msSince(const std::chrono::steady_clock::time_point& t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+void printFirstAndMerge() {
+  for (const int devices : {32000, 128000}) {
+    const QByteArray first = cloudList(devices, 0);
+    const QByteArray later = cloudList(devices, 10);
+    std::vector<double> f, m;
+    const int rounds = devices > 32000 ? 1 : 3;
+    for (int r = 0; r < rounds; ++r) {
+      clearCloud();
+      auto t = std::chrono::steady_clock::now();
+      applyTimedList(first);
+      f.push_back(msSince(t));
+      t = std::chrono::steady_clock::now();
+      applyTimedList(later);
+      m.push_back(msSince(t));
+    }
+    std::sort(f.begin(), f.end());
+    std::sort(m.begin(), m.end());
+    const double fm = f[f.size() / 2], mm = m[m.size() / 2];
+    printf("cloud list of %d devices, median of %d: first load %.0f ms (%.1f us a device), "
+           "merge of the same list %.0f ms (%.1f us a device); first %.2fx the merge%s\n",
+           devices, rounds, fm, fm * 1000.0 / devices, mm, mm * 1000.0 / devices,
+           mm > 0 ? fm / mm : 0.0, devices == 32000 ? "; target first load under 300 ms" : "");
+    fflush(stdout);
+  }
+  clearCloud();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,8 +238,15 @@ int main(int argc, char** argv) {
   {
     MainWindow window;
     g_window = &window;
+    // The first-and-merge lines unless a filter leaves the cloud list out.
+    bool summary = true;
+    for (int i = 1; i < argc; ++i)
+      if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0 &&
+          !std::strstr(argv[i], "CloudList"))
+        summary = false;
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
+    if (summary) printFirstAndMerge();
     g_window = nullptr;
   }
   delete g_clientFunction;
