@@ -2,7 +2,10 @@
 // (relay-server, nat-server, p2p-broker, two p2p-peer hosts):
 //   - set-up time from ZELRTC_ConnectPeer to event 1 over the relay only
 //     (target 50 ms) and to event 11 with P2P (target 150 ms), on loopback;
-//   - reliable data over P2P with the default send buffer: goodput for 1, 8
+//   - reliable data over P2P with the default send buffer: on loopback the
+//     call's first message (64 MiB) next to TCP on a fresh connection, then
+//     1, 8 and 64 MiB messages next to TCP on a warmed connection; through
+//     NATs goodput for 1, 8
 //     and 64 MiB messages at 0, 1 and 5 % loss, each next to a plain TCP
 //     transfer of the same bytes on the same path (with loss: network
 //     namespaces and nftables, which needs root; without root only the
@@ -108,7 +111,10 @@ long long SteadyUs() {
       .count();
 }
 
-int TcpServe(const char* ip, int port) {
+// With rounds > 1 the sender sends the same transfer rounds times on the
+// one connection, each after the receiver answered the one before with a
+// byte: only the last round is timed (a warmed connection).
+int TcpServe(const char* ip, int port, int rounds) {
   const int l = socket(AF_INET, SOCK_STREAM, 0);
   const int one = 1;
   setsockopt(l, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -124,12 +130,17 @@ int TcpServe(const char* ip, int port) {
   const int c = accept(l, nullptr, nullptr);
   long long total = 0, want = -1;
   char buf[65536];
-  for (;;) {
-    const ssize_t n = read(c, buf, sizeof buf);
-    if (n <= 0) break;
-    if (want < 0 && n >= 8) memcpy(&want, buf, 8);
-    total += n;
-    if (want > 0 && total >= want + 8) break;
+  for (int round = 0; round < rounds; ++round) {
+    total = 0;
+    want = -1;
+    for (;;) {
+      const ssize_t n = read(c, buf, sizeof buf);
+      if (n <= 0) break;
+      if (want < 0 && n >= 8) memcpy(&want, buf, 8);
+      total += n;
+      if (want > 0 && total >= want + 8) break;
+    }
+    if (round + 1 < rounds && write(c, "r", 1) != 1) break;
   }
   // The last byte's arrival by the steady clock, which the sender's first
   // write is read on too (network namespaces share it).
@@ -138,7 +149,7 @@ int TcpServe(const char* ip, int port) {
   return 0;
 }
 
-int TcpSend(const char* ip, int port, long long bytes) {
+int TcpSend(const char* ip, int port, long long bytes, int rounds) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -146,16 +157,23 @@ int TcpSend(const char* ip, int port, long long bytes) {
   inet_pton(AF_INET, ip, &a.sin_addr);
   if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return 1;
   std::vector<char> buf(65536, 'x');
-  memcpy(buf.data(), &bytes, 8);
-  long long left = bytes + 8;
-  // Timed from here, as the tunnel is timed from the host's first send call.
-  printf("{\"first_write_us\":%lld}\n", SteadyUs());
-  fflush(stdout);
-  while (left > 0) {
-    const ssize_t n = write(fd, buf.data(), size_t(std::min<long long>(left, long(buf.size()))));
-    if (n <= 0) break;
-    left -= n;
-    memset(buf.data(), 'x', 8);
+  for (int round = 0; round < rounds; ++round) {
+    memcpy(buf.data(), &bytes, 8);
+    long long left = bytes + 8;
+    // The last round is timed from here, as the tunnel is timed from the
+    // host's first send call.
+    if (round + 1 == rounds) {
+      printf("{\"first_write_us\":%lld}\n", SteadyUs());
+      fflush(stdout);
+    }
+    while (left > 0) {
+      const ssize_t n = write(fd, buf.data(), size_t(std::min<long long>(left, long(buf.size()))));
+      if (n <= 0) break;
+      left -= n;
+      memset(buf.data(), 'x', 8);
+    }
+    char r;
+    if (round + 1 < rounds && read(fd, &r, 1) != 1) break;
   }
   shutdown(fd, SHUT_WR);
   char c;
@@ -168,16 +186,18 @@ int TcpSend(const char* ip, int port, long long bytes) {
 // A TCP transfer of bytes from a sender (in nsFrom) to a receiver listening
 // on listenIp:listenPort (in nsTo; port 0 picks a free one), reached at
 // connectIp (and the listening port, or connectPort when given); Mbit/s.
+// warm: the same transfer goes once before on the same connection, untimed.
 double TcpReference(const std::string& self, const std::string& nsFrom, const std::string& nsTo,
                     const std::string& listenIp, int listenPort, const std::string& connectIp,
-                    int connectPort, long long bytes) {
+                    int connectPort, long long bytes, bool warm = false) {
+  const std::string rounds = warm ? "2" : "1";
   Child srv;
-  srv.Start(InNamespace(nsTo, {self, "--tcp-serve", listenIp, std::to_string(listenPort)}));
+  srv.Start(InNamespace(nsTo, {self, "--tcp-serve", listenIp, std::to_string(listenPort), rounds}));
   if (!PumpUntil({&srv}, [&] { return srv.Has("listening"); }, 5000)) return -1;
   const long port = connectPort > 0 ? connectPort : srv.Number("listening");
   Child snd;
   snd.Start(InNamespace(nsFrom, {self, "--tcp-send", connectIp, std::to_string(port),
-                                 std::to_string(bytes)}));
+                                 std::to_string(bytes), rounds}));
   if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("received") && snd.Has("first_write_us"); },
                  60000))
     return -1;
@@ -664,9 +684,9 @@ void MediaCpu(bool p2p) {
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--tcp-serve")
-    return TcpServe(argv[2], argc >= 4 ? atoi(argv[3]) : 0);
+    return TcpServe(argv[2], argc >= 4 ? atoi(argv[3]) : 0, argc >= 5 ? std::max(1, atoi(argv[4])) : 1);
   if (argc >= 5 && std::string(argv[1]) == "--tcp-send")
-    return TcpSend(argv[2], atoi(argv[3]), atoll(argv[4]));
+    return TcpSend(argv[2], atoi(argv[3]), atoll(argv[4]), argc >= 6 ? std::max(1, atoi(argv[5])) : 1);
   if (argc >= 3 && std::string(argv[1]) == "--tcp-lat-serve") return TcpLatencyServe(argv[2]);
   if (argc >= 6 && std::string(argv[1]) == "--tcp-lat-send")
     return TcpLatencySend(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
@@ -713,12 +733,27 @@ int main(int argc, char** argv) {
                                               "127.0.0.1:" + std::to_string(s.relayTcp) + ":1", "--token", "t"}));
     std::vector<Child*> all{&alice, &bob, &s.relay, &s.broker, &s.nat};
     if (PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 10000)) {
+      // The call's first message (nothing sent on it before: buffers cold)
+      // next to TCP's first transfer on a fresh connection.
+      {
+        const long long first = 64ll << 20;
+        const double r = ReliableGoodput(alice, bob, all, 1, first);
+        const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first);
+        printf("reliable data over P2P, loopback, 0%% loss, first message of the call, 64 MiB: "
+               "%.1f Mbit/s; plain TCP same bytes, fresh connection: %.1f Mbit/s (%.2fx); "
+               "target at least 0.5x\n",
+               r, t, t > 0 ? r / t : 0.0);
+        fflush(stdout);
+      }
+      // Later messages (each size after the same transfer on the call) next
+      // to TCP after the same transfer on its connection.
       for (const Size& z : kSizes) {
         const double r = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
         const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
-                                      z.count * (z.mib << 20));
+                                      z.count * (z.mib << 20), true);
         printf("reliable data over P2P, loopback, 0%% loss, %2lld MiB messages x %d: %.1f Mbit/s; "
-               "plain TCP same bytes: %.1f Mbit/s (%.2fx)\n",
+               "plain TCP same bytes, warmed connection: %.1f Mbit/s (%.2fx); target at least "
+               "0.8x\n",
                z.mib, z.count, r, t, t > 0 ? r / t : 0.0);
         fflush(stdout);
       }
