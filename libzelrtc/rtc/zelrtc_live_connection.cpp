@@ -320,8 +320,13 @@ void LiveConnection::OnTcpConnectionClosed() {
   ReleaseSendQueue();
 }
 
-void LiveConnection::ReleaseSendQueue() {
+// The host's senders write into the queue under putLock_ only (they let go
+// of the manager's connection lock first), so the queue is freed under both:
+// a writer is either done or has not begun.
+void LiveConnection::ReleaseSendQueue(bool onlyWhenIdle) {
   MutexLock g(RtcConnectionManager::Instance()->ConnectionMutex());
+  std::lock_guard<std::mutex> p(putLock_);
+  if (onlyWhenIdle && ring_.IsReadPending()) return;
   ring_.Release();
 }
 

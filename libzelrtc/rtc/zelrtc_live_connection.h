@@ -11,8 +11,10 @@
 // and a set of media channels (RtpStream), each published (sent) or
 // subscribed (received) by this side. Everything runs on the engine thread
 // except the constructor (host thread, before the manager publishes it) and
-// the send-queue writers SendData / SendMediaPacket / IsBufferFull (host
-// threads under the manager's connection lock).
+// the send-queue writers SendData / SendMediaPacket (host threads that let
+// go of the manager's connection lock and write under putLock_) and
+// IsBufferFull (host threads under the manager's connection lock). The queue
+// is freed only under both locks.
 //
 // What differs from a naive client, on purpose:
 //  - Unsubscribing closes the channel; the connection counts as done with
@@ -310,7 +312,9 @@ class LiveConnection : public ConnectionContext,
   int AddExtLen(unsigned char type, int kind, bool encrypted) const;
   void AddExtData(unsigned char* buf, unsigned int& pos, unsigned char type, int kind,
                   bool encrypted) const;
-  void ReleaseSendQueue();
+  // Frees the send queue (when onlyWhenIdle, only with nothing left to read);
+  // engine thread.
+  void ReleaseSendQueue(bool onlyWhenIdle = false);
   void DropPreCache();
   std::string ServerAddressText(size_t maxLength) const;
 

@@ -126,8 +126,7 @@ int LiveConnection::WriteableHandler() {
   if (!ring_.IsReadPending()) {
     if (emptySince_ == 0) emptySince_ = now;
     if (now - emptySince_ > c.GetNoReadableDataDurationThreshold()) {
-      MutexLock g(RtcConnectionManager::Instance()->ConnectionMutex());
-      if (!ring_.IsReadPending()) ring_.Release();
+      ReleaseSendQueue(true);
       emptySince_ = 0;
     }
   } else {

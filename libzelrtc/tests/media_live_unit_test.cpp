@@ -3,7 +3,9 @@
 // the send pump requests of host calls.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "media_util.h"
 #include "zelrtc_live_connection.h"
@@ -193,4 +195,34 @@ TEST_F(LiveUnit, PumpRequestsCoalesceUntilTheRunEvenBeforeTheLogin) {
   EXPECT_FALSE(c->RequestPump());
   c->PumpQueued();
   EXPECT_TRUE(c->RequestPump());
+}
+
+// The link to the live server drops while the host publishes: the close
+// handler frees the send queue on the engine thread while host threads write
+// into it. Under the sanitizers a write into a freed queue is a finding; here
+// every put either lands in a queue that exists or in the next one.
+TEST_F(LiveUnit, SendQueueFreedByTheCloseHandlerWhileTheHostPublishes) {
+  Ready();
+  std::atomic<bool> stop{false};
+  std::atomic<long> queued{0};
+  const Bytes frame = Filler(1500);
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 2; ++w)
+    writers.emplace_back([&] {
+      while (!stop.load()) {
+        if (c->SendMediaPacket("cam", frame.data(), unsigned(frame.size()), 0, 0, 1, 90) == 0)
+          ++queued;
+        c->SendData(frame.data(), 200, 0, "ch");
+      }
+    });
+  const Bytes first = Filler(64);
+  for (int i = 0; i < 400; ++i) {
+    // Each round puts the queue in use again (a full queue is in use too)
+    // before the link drops.
+    c->SendMediaPacket("cam", first.data(), unsigned(first.size()), 0, 0, 1, 90);
+    c->OnTcpConnectionClosed();
+  }
+  stop = true;
+  for (auto& t : writers) t.join();
+  EXPECT_GT(queued.load(), 0);
 }
