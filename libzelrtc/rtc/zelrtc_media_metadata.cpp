@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dbg.h"
+#include "zelrtc_peer_limits.h"
 
 namespace zelrtc {
 
@@ -99,13 +100,16 @@ int MediaMetadata::JsonToMediaMetadata(const cJSON* o, ZELRTC_MediaMetadata* r) 
 
 ZELRTC_MediaMetadata* MediaMetadata::JsonToMediaMetadataArray(const cJSON* object, int& count) {
   const cJSON* meta = cJSON_GetObjectItemCaseSensitive(object, "meta");
-  if (!cJSON_IsArray(meta)) return nullptr;
-  const int n = cJSON_GetArraySize(meta);
-  if (n <= 0) return nullptr;
-  ZELRTC_MediaMetadata* out = new ZELRTC_MediaMetadata[size_t(n)];
+  if (!cJSON_IsArray(meta) || !meta->child) return nullptr;
+  // One walk of the array (an indexed read per entry would walk it again
+  // each time); the entries beyond the first ones are not read.
+  ZELRTC_MediaMetadata* out = new ZELRTC_MediaMetadata[limits::kMaxMetadataEntries];
   count = 0;
-  for (int i = 0; i < n; ++i) {
-    if (JsonToMediaMetadata(cJSON_GetArrayItem(meta, i), &out[count]) == 0) ++count;
+  size_t read = 0;
+  const cJSON* e = nullptr;
+  cJSON_ArrayForEach(e, meta) {
+    if (++read > limits::kMaxMetadataEntries) break;
+    if (JsonToMediaMetadata(e, &out[count]) == 0) ++count;
   }
   return out;
 }

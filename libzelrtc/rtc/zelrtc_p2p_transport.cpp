@@ -268,18 +268,12 @@ void P2PTransport::GatherDone() {
   p2p_->SetLocalDescription(this);
   if (rtc_->GetUserRole() != 0 || rtc_->IsUsingP2P() || launch_ == 0) return;
   if (symmetricTargetPort_) {
-    LogRequest(symmetricTargetIp_, symmetricTargetPort_);
-    PointAt(symmetricTargetIp_, symmetricTargetPort_);
-    for (int i = 0; i < 3; ++i) CreateRequest(&P2PTransport::P2PTravelHandler, sessionId_, 2000);
+    RequestCandidate(symmetricTargetIp_, symmetricTargetPort_, 2);
     return;
   }
   const std::vector<CandidatePeer*> list = p2p_->GetPeerCandidates();
-  for (const CandidatePeer* c : list) {
-    if (!c->port) continue;
-    LogRequest(c->ip, c->port);
-    PointAt(c->ip, c->port);
-    for (int i = 0; i < 3; ++i) CreateRequest(&P2PTransport::P2PTravelHandler, sessionId_, 2000);
-  }
+  for (const CandidatePeer* c : list)
+    if (c->port) RequestCandidate(c->ip, c->port, 2);
 }
 
 // ---- hole punching ---------------------------------------------------------------------------
@@ -289,13 +283,15 @@ int P2PTransport::RequestCandidate(const CandidatePeer* c, unsigned extra) {
 }
 
 int P2PTransport::RequestCandidate(const std::string& ip, uint16_t port, unsigned extra) {
-  if (port == 0) return -1;
+  if (port == 0 || !p2p_) return -1;
+  return p2p_->QueueCheck(this, ip, port, extra + 1) ? 0 : -1;
+}
+
+void P2PTransport::SendCheck(const std::string& ip, uint16_t port) {
+  if (punched_) return;
   LogRequest(ip, port);
   PointAt(ip, port);
-  int r = 0;
-  for (unsigned i = 0; i <= extra; ++i)
-    r |= CreateRequest(&P2PTransport::P2PTravelHandler, sessionId_, 2000);
-  return r;
+  CreateRequest(&P2PTransport::P2PTravelHandler, sessionId_, 2000);
 }
 
 int P2PTransport::HolePunching(const std::string& ip, uint16_t port, unsigned extra) {
@@ -530,18 +526,7 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
     PointAt(peerIp_, peerPort_);
     return;
   }
-  std::vector<CandidatePeer*>& list = p2p_->GetPeerCandidates();
-  bool found = false;
-  for (const CandidatePeer* c : list)
-    if (c->ip == src && c->port == srcPort) found = true;
-  if (!found) {
-    CandidatePeer* c = new CandidatePeer;
-    c->ip = src;
-    c->port = srcPort;
-    c->type = 2;
-    c->expireTime = tmr_jiffies() + 15000;
-    list.push_back(c);
-  }
+  const bool found = p2p_->AddLearntCandidate(src, srcPort);
   if (srcPort) {
     LogRequest(src, srcPort);
     PointAt(src, srcPort);

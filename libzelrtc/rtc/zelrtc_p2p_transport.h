@@ -82,7 +82,10 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   int SendRR(uint16_t number, const std::string& id, uint8_t type, unsigned extra,
              const std::string& nonce = std::string());
   int RequestCandidate(const CandidatePeer* candidate, unsigned extra);
+  // Queues 1 + extra checks of ip:port with the P2P connection's pacer.
   int RequestCandidate(const std::string& ip, uint16_t port, unsigned extra);
+  // The pacer's turn: one hole-punch request to ip:port now.
+  void SendCheck(const std::string& ip, uint16_t port);
   int HolePunching(const std::string& ip, uint16_t port, unsigned extra);
   void HolePunching(const std::vector<CandidatePeer*>& candidates, unsigned extra);
   void PunchSuccessed(const std::string& ip, uint16_t port);

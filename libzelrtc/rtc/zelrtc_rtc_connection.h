@@ -190,6 +190,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   void CloseMediaChannels();
   int MediaMetadataChanged(const ZELRTC_MediaMetadata* metadata);
   int SetRemoteMediaMetadata(const ZELRTC_MediaMetadata* metadata, bool start);
+  size_t ChannelCount() const { return channels_.size(); }
   int SetRemoteMediaMetadata(const std::string& text);
   void SendMediaMetadata(const ZELRTC_MediaMetadata* metadata);
   void AttachMediaStreams(RelayConnection* relay);
@@ -323,6 +324,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   bool changedToBgp_ = false;
   bool hasBgpRelay_ = false;
   bool announceSuppressed_ = false;
+  unsigned channelsRefused_ = 0;  // peer channels refused beyond the bound
   bool delayedP2PRestart_ = false;
   bool p2pRetryStopped_ = false;
   bool peerWithoutP2P_ = false;

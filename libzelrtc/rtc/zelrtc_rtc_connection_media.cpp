@@ -8,6 +8,7 @@
 #include "mem.h"
 #include "zelrtc_connection_manager.h"
 #include "zelrtc_media_metadata.h"
+#include "zelrtc_peer_limits.h"
 #include "zelrtc_relay_connection.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
@@ -164,6 +165,15 @@ int RtcConnection::SetRemoteMediaMetadata(const ZELRTC_MediaMetadata* m, bool st
   ZELRTC_MediaMetadata copy = *m;
   copy.direction = 0;
   copy.streamId[35] = 0;
+  // The peer names the channels: past the bound, a new one is refused.
+  const std::string id = stream_id_of(&copy);
+  if (!GetMediaChannel(id) && channels_.size() >= limits::kMaxMediaChannels) {
+    if (!channelsRefused_++)
+      dbg_printf(DBG_LV_WARNING,
+                 "RtcConnection: [%u] Media stream ID(%s) refused: the peer opened %u channels",
+                 id_, id.c_str(), unsigned(channels_.size()));
+    return -1;
+  }
   if (OpenMediaChannel(&copy, start) != 0) return -1;
   if (m->streamType != 0xFF) announceSuppressed_ = !start;
   if (dataCb_)
@@ -181,25 +191,22 @@ int RtcConnection::SetRemoteMediaMetadata(const std::string& text) {
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received media metadata: %s", id_, text.c_str());
   const cJSON* meta = cJSON_GetObjectItemCaseSensitive(root, "meta");
   int result = 0;
-  if (cJSON_IsArray(meta) && cJSON_GetArraySize(meta) > 0) {
+  if (cJSON_IsArray(meta)) {
+    // One walk of the array; only its first entries are read.
+    size_t read = 0;
     const cJSON* e = nullptr;
     cJSON_ArrayForEach(e, meta) {
+      if (++read > limits::kMaxMetadataEntries) {
+        dbg_printf(DBG_LV_WARNING,
+                   "RtcConnection: [%u] Media metadata entries beyond the first %u not read", id_,
+                   unsigned(limits::kMaxMetadataEntries));
+        result = -1;
+        break;
+      }
       ZELRTC_MediaMetadata rec;
       memset(&rec, 0, sizeof rec);
-      if (MediaMetadata::JsonToMediaMetadata(e, &rec) != 0 || rec.direction != 1) {
+      if (MediaMetadata::JsonToMediaMetadata(e, &rec) != 0 || SetRemoteMediaMetadata(&rec, true) != 0)
         result = -1;
-        continue;
-      }
-      ZELRTC_MediaMetadata copy = rec;
-      copy.direction = 0;
-      if (OpenMediaChannel(&copy, true) != 0) {
-        result = -1;
-        continue;
-      }
-      if (rec.streamType != 0xFF) announceSuppressed_ = false;
-      if (dataCb_)
-        dataCb_(handle_, copy.streamId, ZELRTC_DATA_CHANNEL,
-                reinterpret_cast<const unsigned char*>(&copy), sizeof copy, user_);
     }
   }
   cJSON_Delete(root);

@@ -15,6 +15,7 @@
 #include "zelrtc_connection_manager.h"
 #include "zelrtc_media_metadata.h"
 #include "zelrtc_p2p_transport.h"
+#include "zelrtc_peer_limits.h"
 #include "zelrtc_relay_connection.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_signaling_exchange.h"
@@ -59,6 +60,7 @@ P2PConnection::P2PConnection(RtcConnection* connection)
   tmr_init(&gatherTimer_);
   tmr_init(&p2pTimer_);
   tmr_init(&reliableTimer_);
+  tmr_init(&checkTimer_);
   // Tunnel reads end with OnReadBatchEnd, which acknowledges what they took.
   dataUnPack_.SetBatched(true);
   char pwd[25] = {0};
@@ -74,6 +76,7 @@ P2PConnection::~P2PConnection() {
   tmr_cancel(&p2pTimer_);
   tmr_cancel(&reliableTimer_);
   Stop(false);
+  DropChecks();
   g_p2p.erase(this);
   dbg_printf(DBG_LV_INFO, "P2PConnection: [%u] Destructor ended (%p)", ReliableConnId(),
              (void*)this);
@@ -108,6 +111,7 @@ int P2PConnection::Start(uint8_t launch) {
   const unsigned id = ReliableConnId();
   dbg_printf(DBG_LV_INFO, "P2PConnection: [%u] Launch P2P: %u", id, unsigned(launch));
   over_ = 0;
+  checksSent_ = 0;
   CreateChannels(launch);
   if (transports_.empty()) {
     dbg_printf(DBG_LV_WARNING, "P2PConnection: [%u] Unable to start P2P without obtaining local IP",
@@ -146,6 +150,7 @@ void P2PConnection::Stop(bool keepUnexpired) {
     delete t;
   }
   RemovePeerCandidates(keepUnexpired);
+  DropChecks();
   over_ = 1;
   if (rtc_) rtc_->UpdatePnpSnapshot(false);
 }
@@ -358,7 +363,28 @@ int P2PConnection::SetLocalDescription(P2PTransport* t) {
   return -1;
 }
 
-bool P2PConnection::ReadCandidates(const std::string& text, bool dedupe, int* launch,
+bool P2PConnection::IsRefusedTarget(const std::string& ip) {
+  struct sa a;
+  if (sa_set_str(&a, ip.c_str(), 0) != 0) return true;
+  if (sa_af(&a) == AF_INET) {
+    const uint32_t v = sa_in(&a);  // host order
+    const uint32_t top = v >> 24;
+    // "This network" (0/8, with the unspecified address), multicast
+    // (224/4) and the reserved block with the limited broadcast (240/4).
+    return top == 0 || top >= 224;
+  }
+#ifdef HAVE_INET6
+  if (sa_af(&a) == AF_INET6) {
+    uint8_t b[16];
+    sa_in6(&a, b);
+    static const uint8_t zero[16] = {0};
+    return b[0] == 0xff || memcmp(b, zero, 16) == 0;
+  }
+#endif
+  return true;
+}
+
+bool P2PConnection::ReadCandidates(const std::string& text, int* launch,
                                    std::vector<CandidatePeer*>* added) {
   cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
   if (!root || !cJSON_IsObject(root)) {
@@ -374,27 +400,34 @@ bool P2PConnection::ReadCandidates(const std::string& text, bool dedupe, int* la
   const cJSON* l = cJSON_GetObjectItemCaseSensitive(root, "launch");
   if (launch) *launch = cJSON_IsNumber(l) ? l->valueint : -1;
   const cJSON* arr = cJSON_GetObjectItemCaseSensitive(root, "candidates");
-  if (!cJSON_IsArray(arr) || cJSON_GetArraySize(arr) < 1) {
+  if (!cJSON_IsArray(arr) || !arr->child) {
     cJSON_Delete(root);
     return false;
   }
   if (added) {
+    size_t read = 0, refused = 0, over = 0;
     const cJSON* e = nullptr;
     cJSON_ArrayForEach(e, arr) {
+      // Only the first entries of a message are looked at.
+      if (++read > limits::kMaxCandidatesPerMessage) break;
       const cJSON* ip = cJSON_GetObjectItemCaseSensitive(e, "ip");
       const cJSON* port = cJSON_GetObjectItemCaseSensitive(e, "port");
       const cJSON* type = cJSON_GetObjectItemCaseSensitive(e, "type");
       if (!cJSON_IsString(ip) || !ip->valuestring || !*ip->valuestring || !cJSON_IsNumber(port) ||
           port->valueint <= 0 || port->valueint > 65535 || !cJSON_IsNumber(type) ||
-          type->valueint < 0)
+          type->valueint < 0 || type->valueint > 255)
         continue;
-      struct sa check;
-      if (sa_set_str(&check, ip->valuestring, 0) != 0) continue;
-      if (dedupe) {
-        bool known = false;
-        for (const CandidatePeer* c : peerCandidates_)
-          if (c->ip == ip->valuestring && c->port == port->valueint) known = true;
-        if (known) continue;
+      if (IsRefusedTarget(ip->valuestring)) {
+        ++refused;
+        continue;
+      }
+      bool known = false;
+      for (const CandidatePeer* c : peerCandidates_)
+        if (c->ip == ip->valuestring && c->port == port->valueint) known = true;
+      if (known) continue;
+      if (peerCandidates_.size() >= limits::kMaxRemoteCandidates) {
+        ++over;
+        continue;
       }
       CandidatePeer* c = new CandidatePeer;
       c->ip = ip->valuestring;
@@ -404,9 +437,86 @@ bool P2PConnection::ReadCandidates(const std::string& text, bool dedupe, int* la
       peerCandidates_.push_back(c);
       added->push_back(c);
     }
+    if (refused || over || read > limits::kMaxCandidatesPerMessage)
+      dbg_printf(DBG_LV_WARNING,
+                 "P2PConnection: [%u] Candidates refused: %u not a unicast address, %u beyond "
+                 "the %u kept%s",
+                 ReliableConnId(), unsigned(refused), unsigned(over),
+                 unsigned(limits::kMaxRemoteCandidates),
+                 read > limits::kMaxCandidatesPerMessage
+                     ? ", entries of the message beyond the first ones not read"
+                     : "");
   }
   cJSON_Delete(root);
   return true;
+}
+
+bool P2PConnection::AddLearntCandidate(const std::string& ip, uint16_t port) {
+  for (const CandidatePeer* c : peerCandidates_)
+    if (c->ip == ip && c->port == port) return true;
+  if (peerCandidates_.size() >= limits::kMaxRemoteCandidates || IsRefusedTarget(ip)) return false;
+  CandidatePeer* c = new CandidatePeer;
+  c->ip = ip;
+  c->port = port;
+  c->type = 2;
+  c->expireTime = tmr_jiffies() + 15000;
+  peerCandidates_.push_back(c);
+  return false;
+}
+
+// ---- paced checks ----------------------------------------------------------------------------
+
+bool P2PConnection::QueueCheck(P2PTransport* t, const std::string& ip, uint16_t port,
+                               unsigned count) {
+  if (!t || !port || IsRefusedTarget(ip)) return false;
+  if (rtc_ && rtc_->IsUsingP2P()) return false;
+  bool queued = false;
+  for (unsigned i = 0; i < count; ++i) {
+    if (checks_.size() >= limits::kMaxQueuedChecks) break;
+    checks_.push_back(PendingCheck{t, ip, port});
+    queued = true;
+  }
+  if (queued && !checkTimer_.th)
+    tmr_start(&checkTimer_, 0, &P2PConnection::CheckPaceCallback, this, "CheckPaceCallback");
+  return queued;
+}
+
+void P2PConnection::DropChecks() {
+  checks_.clear();
+  tmr_cancel(&checkTimer_);
+}
+
+void P2PConnection::CheckPaceCallback(void* arg) {
+  P2PConnection* self = static_cast<P2PConnection*>(arg);
+  // A chosen pair or an ended attempt stops every check still waiting.
+  bool punched = false;
+  for (const P2PTransport* t : self->transports_)
+    if (t->Punched()) punched = true;
+  if (punched || (self->rtc_ && self->rtc_->IsUsingP2P())) {
+    self->DropChecks();
+    return;
+  }
+  while (!self->checks_.empty()) {
+    PendingCheck c = self->checks_.front();
+    self->checks_.pop_front();
+    // The transport may have gone (or moved to another connection) since.
+    if (std::find(self->transports_.begin(), self->transports_.end(), c.transport) ==
+        self->transports_.end())
+      continue;
+    if (self->checksSent_ >= limits::kMaxChecksPerAttempt) {
+      dbg_printf(DBG_LV_WARNING, "P2PConnection: [%u] Hole punching budget of %u checks spent",
+                 self->ReliableConnId(), unsigned(limits::kMaxChecksPerAttempt));
+      self->DropChecks();
+      return;
+    }
+    ++self->checksSent_;
+    if (self->checkObserver_) self->checkObserver_(c.ip, c.port);
+    c.transport->SendCheck(c.ip, c.port);
+    break;
+  }
+  if (!self->checks_.empty())
+    tmr_start(&self->checkTimer_, limits::kCheckPaceMs, &P2PConnection::CheckPaceCallback, self,
+              "CheckPaceCallback");
 }
 
 int P2PConnection::SetRemoteDescription(const std::string& sdp) {
@@ -414,7 +524,7 @@ int P2PConnection::SetRemoteDescription(const std::string& sdp) {
   if (rtc_->IsUsingP2P() && rtc_->EnableReliableTransport())
     rtc_->NotifyEvent(ZELRTC_EVENT_CONNECTED, 0, nullptr, 0);
   std::vector<CandidatePeer*> added;
-  if (!ReadCandidates(sdp, false, nullptr, &added) || peerCandidates_.empty()) {
+  if (!ReadCandidates(sdp, nullptr, &added) || peerCandidates_.empty()) {
     dbg_printf(DBG_LV_ERROR, "P2PConnection: [%u] Failed to parse remote description", id);
     return -1;
   }
@@ -443,7 +553,7 @@ int P2PConnection::AddCandidates(const std::string& text) {
   const unsigned id = ReliableConnId();
   if (rtc_->GetUserRole() == 1 && localDescriptionSent_ == 0) return -1;
   int launch = -1;
-  if (!ReadCandidates(text, true, &launch, nullptr)) {
+  if (!ReadCandidates(text, &launch, nullptr)) {
     dbg_printf(DBG_LV_ERROR, "P2PConnection: [%u] Failed to parse candidates", id);
     return -1;
   }
@@ -473,7 +583,7 @@ int P2PConnection::AddCandidates(const std::string& text) {
     }
   }
   std::vector<CandidatePeer*> added;
-  ReadCandidates(text, true, nullptr, &added);
+  ReadCandidates(text, nullptr, &added);
   for (const CandidatePeer* cand : added) {
     dbg_printf(DBG_LV_INFO, "P2PConnection: [%u] Add candidate: %s:%u", id, cand->ip.c_str(),
                unsigned(cand->port));
@@ -576,6 +686,7 @@ void P2PConnection::GiveUp() {
     if (rtc_->DirectlyThroughRelay() == 0) localDescriptionSent_ = 1;
   }
   RemovePeerCandidates(false);
+  DropChecks();
   launchHandled_ = 0;
   over_ = 1;
 }

@@ -18,10 +18,14 @@
 // "pwd" is this side's punch credential (see zelrtc_p2p_transport.h); a peer
 // description without one leaves hole punching refused.
 //
+// Every count the peer's texts drive here is bounded (zelrtc_peer_limits.h):
+// candidates kept and read per message, checks queued, paced and budgeted.
+//
 // Engine thread only.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +151,27 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   bool TakeNonce(const std::string& nonce);
   static constexpr size_t kNonces = 1024;
 
+  // Candidate addresses no check is ever sent to: not an address, the
+  // unspecified and "this network" ones, multicast, broadcast and reserved.
+  static bool IsRefusedTarget(const std::string& ip);
+  // A peer address learnt from an authenticated request: kept when it is
+  // new, allowed and the list has room. True when it was known already.
+  bool AddLearntCandidate(const std::string& ip, uint16_t port);
+  // Hole-punch checks of the transports go out paced: count requests of t
+  // to ip:port are queued (within the queue's bound) and sent one per
+  // pacing interval for the whole connection, up to the attempt's budget,
+  // and no more once a tunnel stands or the attempt ended. False when
+  // nothing was queued (refused address, full queue, tunnel up).
+  bool QueueCheck(P2PTransport* t, const std::string& ip, uint16_t port, unsigned count);
+  void DropChecks();
+  static void CheckPaceCallback(void* self);
+  size_t QueuedChecks() const { return checks_.size(); }
+  // Sees every check as it goes out (tests, fuzzing).
+  void SetCheckObserver(std::function<void(const std::string& ip, uint16_t port)> f) {
+    checkObserver_ = std::move(f);
+  }
+  size_t ChecksSent() const { return checksSent_; }
+
   // Credentials of hole punching.
   const std::string& LocalCredential() const { return localPwd_; }
   const std::string& PeerCredential() const { return peerPwd_; }
@@ -166,16 +191,26 @@ class P2PConnection : public RtpFeed, public ReliableHost {
  private:
   std::string BuildDescription() const;
   std::string BuildCandidates(const P2PTransport* t) const;
-  // Applies "nat" and "pwd"; appends valid candidates (skipping known ones
-  // when dedupe); false when the text is not an object or has no array.
-  bool ReadCandidates(const std::string& text, bool dedupe, int* launch,
-                      std::vector<CandidatePeer*>* added);
+  // Applies "nat" and "pwd"; appends the valid candidates not known yet
+  // (of the message's first entries, to allowed addresses, within the
+  // connection's bound); false when the text is not an object or has no
+  // array.
+  bool ReadCandidates(const std::string& text, int* launch, std::vector<CandidatePeer*>* added);
   void Punch(unsigned extra);
   void GiveUp();
 
   tmr gatherTimer_{};
   tmr p2pTimer_{};
   tmr reliableTimer_{};
+  tmr checkTimer_{};
+  struct PendingCheck {
+    P2PTransport* transport;
+    std::string ip;
+    uint16_t port;
+  };
+  std::deque<PendingCheck> checks_;
+  size_t checksSent_ = 0;
+  std::function<void(const std::string&, uint16_t)> checkObserver_;
   DataPack dataPack_;
   DataUnPack dataUnPack_;
   std::vector<P2PTransport*> transports_;

@@ -1,0 +1,44 @@
+#pragma once
+// Bounds on the state a remote peer's messages may make this side keep or do.
+//
+// Descriptions, candidates, metadata, answers and relay notices arrive from
+// the peer (over signalling, the relay or the tunnel) and each entry of them
+// would otherwise become a candidate to punch, a media channel, a relay link
+// or a pending request here. Every such count has its bound in this one
+// place; what goes beyond it is refused (and logged) where it is read, and
+// the first entries keep working.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zelrtc {
+namespace limits {
+
+// Remote candidates one connection keeps (description, candidates messages
+// and learnt addresses together), and entries of one message that are read.
+constexpr size_t kMaxRemoteCandidates = 32;
+constexpr size_t kMaxCandidatesPerMessage = 32;
+
+// Hole-punch checks: one per pacing interval per connection, at most
+// kMaxQueuedChecks waiting, at most kMaxChecksPerAttempt sent in one P2P
+// attempt (from its start to the tunnel or the give-up).
+constexpr uint64_t kCheckPaceMs = 5;
+constexpr size_t kMaxQueuedChecks = 128;
+constexpr size_t kMaxChecksPerAttempt = 600;
+
+// Media channels one peer connection holds (the host's and the peer's), and
+// entries of one metadata message that are read.
+constexpr size_t kMaxMediaChannels = 64;
+constexpr size_t kMaxMetadataEntries = 64;
+
+// Relay nodes one answer (or offer) may list, and relay connections one peer
+// connection holds.
+constexpr size_t kMaxAnswerRelays = 8;
+constexpr size_t kMaxRelayConnections = 8;
+
+// NACK records the RTP pacer keeps per channel (and their age).
+constexpr size_t kMaxNackRecords = 512;
+constexpr uint64_t kNackRecordAgeMs = 2000;
+
+}  // namespace limits
+}  // namespace zelrtc

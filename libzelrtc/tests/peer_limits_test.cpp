@@ -1,0 +1,206 @@
+// What a remote peer's messages may make a connection keep or do: each bound
+// of zelrtc_peer_limits.h driven from the peer's side with far more entries
+// than it allows (candidates and hole-punch checks, media channels, relays).
+#include <gtest/gtest.h>
+
+#include <cjson/cJSON.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tmr.h"
+#include "zelrtc_config.h"
+#include "zelrtc_media_metadata.h"
+#include "zelrtc_p2p_transport.h"
+#include "zelrtc_peer_limits.h"
+#include "zelrtc_rtc_connection.h"
+#include "zelrtc_rtc_p2p.h"
+
+using namespace zelrtc;
+
+namespace {
+
+class PeerLimits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config::Instance().ResetForTests();
+    test_clock_enable(1000000);
+  }
+  void TearDown() override {
+    test_clock_disable();
+    Config::Instance().ResetForTests();
+  }
+  static void Advance(int ms) {
+    for (int t = 0; t < ms; ++t) {
+      test_clock_advance(1);
+      tmr_poll();
+    }
+  }
+};
+
+// A candidates text as a peer sends it: n entries from `first` on, every
+// fourth of them to an address no check may go to.
+std::string Candidates(int n, int first, bool description) {
+  static const char* refused[] = {"0.0.0.0", "224.0.0.251", "255.255.255.255", "239.1.2.3",
+                                  "0.1.2.3", "240.0.0.1"};
+  cJSON* o = cJSON_CreateObject();
+  cJSON* arr = cJSON_AddArrayToObject(o, "candidates");
+  for (int i = first; i < first + n; ++i) {
+    cJSON* c = cJSON_CreateObject();
+    std::string ip = i % 4 == 0 ? refused[(i / 4) % 6]
+                                : "198.51." + std::to_string((i / 250) % 250) + "." +
+                                      std::to_string(i % 250 + 1);
+    cJSON_AddStringToObject(c, "ip", ip.c_str());
+    cJSON_AddNumberToObject(c, "port", 4000 + i % 3);
+    cJSON_AddNumberToObject(c, "type", i % 2);
+    cJSON_AddItemToArray(arr, c);
+    if (i % 7 == 0) cJSON_AddItemToArray(arr, cJSON_Duplicate(c, 1));  // repeated entries
+  }
+  if (!description) cJSON_AddNumberToObject(o, "launch", 0);
+  cJSON_AddNumberToObject(o, "nat", 2);
+  cJSON_AddStringToObject(o, "pwd", "peer-credential");
+  char* t = cJSON_PrintUnformatted(o);
+  std::string s = t;
+  cJSON_free(t);
+  cJSON_Delete(o);
+  return s;
+}
+
+// 10,000 candidates in a description and in candidates messages: the
+// connection keeps at most its bound, none of a refused address, and the
+// checks to them go out one per pacing interval within the attempt's budget
+// until the attempt ends.
+TEST_F(PeerLimits, TenThousandCandidatesMakeBoundedPacedChecksToAllowedAddressesOnly) {
+  RtcConnection rtc(3, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  std::map<std::string, size_t> sent;  // "ip:port" -> checks
+  std::vector<uint64_t> times;
+  p2p.SetCheckObserver([&](const std::string& ip, uint16_t port) {
+    sent[ip + ":" + std::to_string(port)]++;
+    times.push_back(zelrtc::tmr_jiffies());
+  });
+  P2PTransport* a = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+  P2PTransport* b = new P2PTransport(&rtc, &p2p, "192.0.2.11", 1);
+  ASSERT_EQ(p2p.AttachTransport(a), 0);
+  ASSERT_EQ(p2p.AttachTransport(b), 0);
+  // The interfaces are those of the transports: the attempt starts with them
+  // and opens no socket of its own.
+  LocalNIC n1, n2;
+  n1.address = "192.0.2.10";
+  n2.address = "192.0.2.11";
+  n1.family = n2.family = AF_INET;
+  Config::Instance().SetNicList({n1, n2});
+
+  p2p.SetRemoteDescription(Candidates(10000, 0, true));
+  EXPECT_LE(p2p.GetPeerCandidates().size(), limits::kMaxRemoteCandidates);
+  a->GatherDone();  // the public address is known: checks to every candidate
+  b->GatherDone();
+  for (int m = 0; m < 5; ++m) {
+    EXPECT_EQ(p2p.AddCandidates(Candidates(10000, 10000 * (m + 1), false)), 0);
+    EXPECT_LE(p2p.GetPeerCandidates().size(), limits::kMaxRemoteCandidates);
+    EXPECT_LE(p2p.QueuedChecks(), limits::kMaxQueuedChecks);
+  }
+  std::set<std::string> kept;
+  for (const CandidatePeer* c : p2p.GetPeerCandidates()) {
+    EXPECT_FALSE(P2PConnection::IsRefusedTarget(c->ip)) << c->ip;
+    EXPECT_TRUE(kept.insert(c->ip + ":" + std::to_string(c->port)).second) << c->ip;
+  }
+  EXPECT_EQ(p2p.GetPeerCandidates().size(), limits::kMaxRemoteCandidates);
+
+  const uint64_t start = zelrtc::tmr_jiffies();
+  Advance(20000);  // the retry ticks punch again and again
+  ASSERT_FALSE(times.empty());
+  size_t total = 0;
+  for (const auto& e : sent) {
+    total += e.second;
+    EXPECT_TRUE(kept.count(e.first)) << "check to " << e.first << ", never a kept candidate";
+  }
+  EXPECT_LE(total, limits::kMaxChecksPerAttempt);
+  EXPECT_EQ(total, p2p.ChecksSent());
+  for (size_t i = 1; i < times.size(); ++i)
+    ASSERT_GE(times[i] - times[i - 1], limits::kCheckPaceMs) << "checks " << i - 1 << ", " << i;
+  EXPECT_GE(times.front(), start);
+  // Refused addresses are not even queued.
+  for (const char* ip : {"0.0.0.0", "224.0.0.1", "255.255.255.255", "::", "ff02::1", "x"})
+    EXPECT_FALSE(p2p.QueueCheck(a, ip, 9, 1)) << ip;
+}
+
+// Once a pair is chosen no check waiting goes out.
+TEST_F(PeerLimits, ChecksStopOnceATunnelStands) {
+  RtcConnection rtc(4, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  size_t sent = 0;
+  p2p.SetCheckObserver([&](const std::string&, uint16_t) { ++sent; });
+  P2PTransport* a = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+  ASSERT_EQ(p2p.AttachTransport(a), 0);
+  p2p.SetRemoteDescription(Candidates(40, 0, true));
+  a->GatherDone();
+  Advance(int(limits::kCheckPaceMs) * 3);
+  const size_t before = sent;
+  EXPECT_GT(before, 0u);
+  EXPECT_GT(p2p.QueuedChecks(), 0u);
+  a->PunchSuccessed("198.51.0.2", 4002);
+  Advance(1000);
+  EXPECT_EQ(sent, before);
+  EXPECT_EQ(p2p.QueuedChecks(), 0u);
+}
+
+
+// A metadata message of n channels the peer pushes (direction 1), ids from
+// `first` on.
+std::string Metadata(int n, int first) {
+  std::vector<ZELRTC_MediaMetadata> recs(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    ZELRTC_MediaMetadata& m = recs[size_t(i)];
+    memset(&m, 0, sizeof m);
+    snprintf(m.streamId, sizeof m.streamId, "cam%d", first + i);
+    m.direction = 1;
+    m.videoEnable = 1;
+    m.videoCodec = 1;
+    m.videoPt = 96;
+    m.ssrc = uint32_t(1000 + first + i);
+  }
+  return MediaMetadata::MediaMetadataToString(recs.data(), n);
+}
+
+struct Channels {
+  static void OnData(void*, const char*, int kind, const unsigned char*, unsigned, void* u) {
+    if (kind == ZELRTC_DATA_CHANNEL) ++static_cast<Channels*>(u)->announced;
+  }
+  size_t announced = 0;
+};
+
+// 10,000 metadata entries in one message, then in many: at most the bound of
+// channels is open and announced to the host, and the entries past the
+// bound of one message are not even read (the array is walked once).
+TEST_F(PeerLimits, TenThousandMetadataEntriesOpenAtMostTheBoundOfChannels) {
+  Channels host;
+  RtcConnection rtc(5, nullptr, &Channels::OnData, &host, nullptr, 0);
+  EXPECT_EQ(rtc.SetRemoteMediaMetadata(Metadata(10000, 0)), -1);  // refused in part
+  EXPECT_EQ(rtc.ChannelCount(), limits::kMaxMetadataEntries);
+  for (int m = 0; m < 200; ++m) rtc.SetRemoteMediaMetadata(Metadata(50, 10000 + 50 * m));
+  EXPECT_EQ(rtc.ChannelCount(), limits::kMaxMediaChannels);
+  EXPECT_EQ(host.announced, limits::kMaxMediaChannels);
+  // A channel already open still takes its metadata.
+  EXPECT_EQ(rtc.SetRemoteMediaMetadata(Metadata(1, 0)), 0);
+  EXPECT_EQ(rtc.ChannelCount(), limits::kMaxMediaChannels);
+
+  // The "meta" array of an offer or answer: the same bound of entries.
+  const std::string text = Metadata(10000, 0);
+  cJSON* root = cJSON_Parse(text.c_str());
+  ASSERT_NE(root, nullptr);
+  int count = -1;
+  ZELRTC_MediaMetadata* recs = MediaMetadata::JsonToMediaMetadataArray(root, count);
+  ASSERT_NE(recs, nullptr);
+  EXPECT_EQ(size_t(count), limits::kMaxMetadataEntries);
+  EXPECT_STREQ(recs[count - 1].streamId, ("cam" + std::to_string(count - 1)).c_str());
+  delete[] recs;
+  cJSON_Delete(root);
+}
+
+}  // namespace
