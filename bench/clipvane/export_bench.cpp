@@ -1,9 +1,10 @@
 // Export throughput: writes two 30-minute 4 Mbit/s H.264 cards into tmpfs, one
 // with G.711 audio and one without, exports each with the tool's worker
 // (record reader and MP4 writer overlapped) into tmpfs, and measures the
-// anchors on the same frames in the same run: `ffmpeg -c:v copy -c:a aac` for
-// the card with audio, `ffmpeg -c copy` of the video alone for the card
-// without. Prints MB/s of frame data and the ratio to each anchor.
+// anchors on the same frames in the same run, read from an MKV file:
+// `ffmpeg -c:v copy -c:a aac` for the card with audio, `ffmpeg -c copy` of the
+// video alone for the card without. Prints MB/s of frame data and the ratio
+// to each anchor.
 //
 //   clipvane_export_bench [minutes] [bit/s] [folder]   (defaults 30, 4000000, /dev/shm)
 #include <QCoreApplication>
@@ -149,15 +150,23 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, Meas
   m->outMb = outBytes / 1e6;
   RecLibUninit();
 
-  if (audio)
-    m->anchor = runFfmpeg({"-v", "error", "-y", "-framerate", "25", "-f", "h264", "-i", v, "-f", "mulaw", "-ar",
-                           "8000", "-ac", "1", "-i", a, "-c:v", "copy", "-c:a", "aac", root + "/ff-" + tag + ".mp4"});
-  else
-    m->anchor =
-        runFfmpeg({"-v", "error", "-y", "-framerate", "25", "-f", "h264", "-i", v, "-c", "copy", root + "/ff-" + tag + ".mp4"});
-  // Only this card's files stay while the next one is measured.
+  // The anchor reads the same frames from a container (MKV, made here and
+  // not timed): from raw elementary streams ffmpeg parses and times every
+  // frame itself and is several times slower than from a file that has them.
+  const QString mkv = root + "/frames-" + tag + ".mkv";
+  QStringList mux{"-v", "error", "-y", "-fflags", "+genpts", "-framerate", "25", "-f", "h264", "-i", v};
+  if (audio) mux << "-f" << "mulaw" << "-ar" << "8000" << "-ac" << "1" << "-i" << a;
+  mux << "-c" << "copy" << mkv;
+  const bool muxed = runFfmpeg(mux) > 0;
   QFile::remove(v);
   QFile::remove(a);
+  if (!muxed) return false;
+  if (audio)
+    m->anchor = runFfmpeg({"-v", "error", "-y", "-i", mkv, "-c:v", "copy", "-c:a", "aac", root + "/ff-" + tag + ".mp4"});
+  else
+    m->anchor = runFfmpeg({"-v", "error", "-y", "-i", mkv, "-c", "copy", root + "/ff-" + tag + ".mp4"});
+  // Only this card's files stay while the next one is measured.
+  QFile::remove(mkv);
   QDir(card).removeRecursively();
   QDir(out).removeRecursively();
   QFile::remove(root + "/ff-" + tag + ".mp4");
@@ -189,12 +198,12 @@ int main(int argc, char** argv) {
   };
   std::printf("card with audio (G.711 -> AAC)\n");
   row("  clipvane export", withAudio.mb, withAudio.ours, withAudio.anchor / withAudio.ours);
-  row("  ffmpeg -c:v copy -c:a aac (same frames)", withAudio.mb, withAudio.anchor, 0);
+  row("  ffmpeg -c:v copy -c:a aac (same frames, MKV)", withAudio.mb, withAudio.anchor, 0);
   std::printf("card without audio\n");
   row("  clipvane export", silent.mb, silent.ours, silent.anchor / silent.ours);
-  row("  ffmpeg -c copy, video only (same frames)", silent.mb, silent.anchor, 0);
-  std::printf("goals: at least 0.80x of the video copy without audio (%s), ahead of copy + AAC with audio (%s)\n",
-              silent.anchor / silent.ours >= 0.8 ? "met" : "NOT met",
-              withAudio.anchor / withAudio.ours > 1.0 ? "met" : "NOT met");
+  row("  ffmpeg -c copy, video only (same frames, MKV)", silent.mb, silent.anchor, 0);
+  std::printf("goals: at least 1.0x of the video copy without audio (%s), at least 1.0x of copy + AAC with audio (%s)\n",
+              silent.anchor / silent.ours >= 1.0 ? "met" : "NOT met",
+              withAudio.anchor / withAudio.ours >= 1.0 ? "met" : "NOT met");
   return 0;
 }
