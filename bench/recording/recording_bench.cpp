@@ -8,7 +8,10 @@
 //  - the live pictures' delay: arrival at the pane minus the device's time
 //    stamp of the frame (p50, p99, max), and the p99 difference;
 //  - the time the record sink takes inside the live stream callback (the part
-//    of the live path recording adds directly): p50, p99, max.
+//    of the live path recording adds directly): p50, p99, max;
+//  - the anchor: `ffmpeg -c:v copy -c:a aac` of one channel's frames of the
+//    recording phase (from MKV), its CPU per second of stream, and what
+//    recording adds per stream as a ratio of it.
 //
 //   recording_bench [seconds per phase]     (default 10)
 #include <QCoreApplication>
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -89,6 +94,30 @@ struct DelayPane : VideoSink {
   }
 };
 
+// The frames of one stream while recording, for the ffmpeg anchor: its
+// video (Annex B) and its G.711 A-law sound, as the record sink got them.
+struct Capture {
+  std::mutex m;
+  const ORV_DEV_INFO *dev = nullptr;
+  FILE *video = nullptr, *audio = nullptr;
+  bool on = false;
+  double firstMs = -1, lastMs = -1;  // the video's device time stamps
+  void add(const ORV_DEV_INFO *d, int type, const void *data, int length, const OL_FRAME_INFO *info) {
+    std::lock_guard<std::mutex> l(m);
+    if (!on || d != dev || !data || length <= 0) return;
+    if (type == 0) {
+      // From the first key frame on, so that the file decodes from its start.
+      if (firstMs < 0 && (!info || info->frameType == 0)) return;
+      if (firstMs < 0) firstMs = info->timeStamp;
+      if (info) lastMs = info->timeStamp;
+      std::fwrite(data, 1, size_t(length), video);
+    } else if (type == 1 && firstMs >= 0) {
+      std::fwrite(data, 1, size_t(length), audio);
+    }
+  }
+};
+Capture g_capture;
+
 // The engine behind a stopwatch: the time the live callback spends in it.
 class TimedSink : public RecordStreamSink {
  public:
@@ -98,11 +127,29 @@ class TimedSink : public RecordStreamSink {
     const auto t0 = Clock::now();
     m_engine->inputRealStreamData(dev, type, data, length, info);
     g_sink.add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    g_capture.add(dev, type, data, length, info);
   }
 
  private:
   RecordEngine *m_engine;
 };
+
+// Runs a command; its CPU seconds (user + system), or -1 when it failed.
+double runForCpu(const std::vector<std::string> &args) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  rusage ru{};
+  if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
 
 class Store : public RecordSchemeStore {
  public:
@@ -237,7 +284,22 @@ int main(int argc, char **argv) {
       },
       20000);
   pump(2.0);
+  const std::string capV = tmp.path().toStdString() + "/anchor.h264";
+  const std::string capA = tmp.path().toStdString() + "/anchor.alaw";
+  {
+    std::lock_guard<std::mutex> l(g_capture.m);
+    g_capture.dev = channels[0].get();
+    g_capture.video = std::fopen(capV.c_str(), "wb");
+    g_capture.audio = std::fopen(capA.c_str(), "wb");
+    g_capture.on = g_capture.video && g_capture.audio;
+  }
   const Phase rec = measure(seconds);
+  {
+    std::lock_guard<std::mutex> l(g_capture.m);
+    g_capture.on = false;
+    if (g_capture.video) std::fclose(g_capture.video);
+    if (g_capture.audio) std::fclose(g_capture.audio);
+  }
   engine.stopRecordSchedule("Bench");
   long long bytes = 0;
   int files = 0;
@@ -264,6 +326,33 @@ int main(int argc, char **argv) {
               pct(rec.sink, 0.5), pct(rec.sink, 0.99), rec.sink.empty() ? 0 : rec.sink.back(), rec.sink.size());
   std::printf("recording %s: %d files, %.1f MB written\n", recording ? "ran on all 16" : "did NOT start on all 16",
               files, bytes / 1e6);
+  // The anchor: ffmpeg writing the same stream (one channel's frames of the
+  // recording phase, from an MKV file made here) to MP4 with the sound in
+  // AAC, its CPU per second of stream, right after the recording phase of
+  // the same run (three runs, the median).
+  {
+    const std::string mkv = tmp.path().toStdString() + "/anchor.mkv";
+    const double streamSeconds = (g_capture.lastMs - g_capture.firstMs) / 1000.0;
+    const bool muxed = streamSeconds > 1 &&
+                       runForCpu({"ffmpeg", "-v", "error", "-y", "-fflags", "+genpts", "-framerate", "25", "-f", "h264",
+                                  "-i", capV, "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", capA, "-c", "copy", mkv}) >= 0;
+    std::vector<double> cpu;
+    for (int i = 0; muxed && i < 3; ++i) {
+      const double c = runForCpu({"ffmpeg", "-v", "error", "-y", "-threads", "1", "-i", mkv, "-c:v", "copy", "-c:a",
+                                  "aac", tmp.path().toStdString() + "/anchor.mp4"});
+      if (c >= 0) cpu.push_back(c);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    if (cpu.empty()) {
+      std::printf("ffmpeg anchor: could not be run\n");
+    } else {
+      const double anchor = 100.0 * cpu[cpu.size() / 2] / streamSeconds;
+      const double adds = rec.cpuPerStream - live.cpuPerStream;
+      std::printf("ffmpeg -c:v copy -c:a aac of the same stream (%.1f s of it, from MKV): %.2f %% of a core per "
+                  "stream (median of %zu); recording adds %.2fx of it\n",
+                  streamSeconds, anchor, cpu.size(), anchor > 0 ? adds / anchor : 0.0);
+    }
+  }
   DeviceHost::instance().setRecordEngine(nullptr);
   OL_Cleanup();
   PlayManagement::getInstance()->stopAll();
