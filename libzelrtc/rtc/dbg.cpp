@@ -122,6 +122,88 @@ void dbg_close() {
   s.current.clear();
 }
 
+// ---- secrets ------------------------------------------------------------------
+
+namespace {
+
+// Key names (or their endings) whose values are secrets: the punch
+// credential, relay and live tokens, passwords, session ids and keys.
+const char* const kSecretWords[] = {"pwd", "passwd", "password", "token", "secret", "sessionid",
+                                    "key"};
+
+inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline bool key_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-';
+}
+bool word_at(const std::string& s, size_t at, const char* w) {
+  for (size_t i = 0; w[i]; ++i)
+    if (at + i >= s.size() || lower(s[at + i]) != w[i]) return false;
+  return true;
+}
+size_t backslashes_before(const std::string& s, size_t at) {
+  size_t n = 0;
+  while (at > n && s[at - n - 1] == '\\') ++n;
+  return n;
+}
+
+// A JSON member "<...word>":"value" at any escape depth (a description is
+// itself a JSON string inside a message): the key ends in the word and its
+// string value is replaced. Returns where to go on.
+size_t mask_json_member(std::string& s, size_t keyEnd) {
+  // keyEnd is at the key's closing quote.
+  const size_t depth = backslashes_before(s, keyEnd);
+  size_t v = keyEnd + 1;
+  while (v < s.size() && s[v] == ' ') ++v;
+  if (v >= s.size() || s[v] != ':') return keyEnd + 1;
+  ++v;
+  while (v < s.size() && s[v] == ' ') ++v;
+  size_t q = v;
+  while (q < s.size() && s[q] == '\\') ++q;
+  if (q >= s.size() || s[q] != '"' || q - v != depth) return keyEnd + 1;
+  // The value ends at the first quote escaped no deeper than the key's.
+  size_t e = q + 1;
+  while (e < s.size() && !(s[e] == '"' && backslashes_before(s, e) <= depth)) ++e;
+  const size_t valueEnd = e < s.size() ? e - depth : s.size();
+  if (valueEnd <= q + 1) return q + 1;  // empty: nothing to hide
+  s.replace(q + 1, valueEnd - (q + 1), "***");
+  return q + 4;
+}
+
+}  // namespace
+
+std::string& dbg_mask_secrets(std::string& s) {
+  if (s.find('"') == std::string::npos && s.find('=') == std::string::npos) return s;
+  for (size_t i = 0; i < s.size(); ++i) {
+    for (const char* w : kSecretWords) {
+      if (!word_at(s, i, w)) continue;
+      const size_t end = i + strlen(w);
+      // The key's start: key characters back to a quote (so "relay_token"
+      // and "accessToken" are keys of the word too).
+      size_t k = i;
+      while (k > 0 && key_char(s[k - 1])) --k;
+      size_t close = end;
+      while (close < s.size() && s[close] == '\\') ++close;
+      if (k > 0 && s[k - 1] == '"' && close < s.size() && s[close] == '"' &&
+          close - end == backslashes_before(s, k - 1)) {
+        i = mask_json_member(s, close) - 1;
+        break;
+      }
+      // name=value (a query or a text of settings).
+      if (end < s.size() && s[end] == '=' && (k == 0 || !key_char(s[k - 1]))) {
+        size_t e = end + 1;
+        while (e < s.size() && s[e] != '&' && s[e] != '"' && s[e] != '\\' && s[e] != ' ' &&
+               s[e] != ',' && s[e] != ';' && s[e] != '\n' && s[e] != '\t')
+          ++e;
+        if (e > end + 1) s.replace(end + 1, e - end - 1, "***");
+        i = end + 3;
+        break;
+      }
+    }
+  }
+  return s;
+}
+
 void dbg_handler_set(dbg_handler_fn handler, void* arg) {
   FileState& s = fs();
   std::lock_guard<std::recursive_mutex> g(s.lock);
@@ -156,16 +238,17 @@ void dbg_console(int level, const char* fmt, va_list ap) {
   char small[1024];
   const int n = vsnprintf(small, sizeof small, fmt, cp);
   va_end(cp);
+  std::string message;
   if (n >= int(sizeof small)) {
-    std::string big(size_t(n) + 1, '\0');
+    message.assign(size_t(n) + 1, '\0');
     va_copy(cp, ap);
-    vsnprintf(&big[0], big.size(), fmt, cp);
+    vsnprintf(&message[0], message.size(), fmt, cp);
     va_end(cp);
-    big.resize(size_t(n));
-    line += big;
+    message.resize(size_t(n));
   } else if (n > 0) {
-    line.append(small, size_t(n));
+    message.assign(small, size_t(n));
   }
+  line += dbg_mask_secrets(message);
   if ((flags & DBG_FLAG_ANSI) && level < 5) line += "\033[;m";
   const size_t fl = strlen(fmt);
   if (fl == 0 || fmt[fl - 1] != '\n') line += "\n";
@@ -199,11 +282,13 @@ void dbg_file(int level, const char* fmt, va_list ap) {
     t_inFilePath = false;
     return;
   }
-  if (s.handler) s.handler(level, text, n, s.handlerArg);
+  std::string message(text, size_t(n));
+  dbg_mask_secrets(message);
+  if (s.handler) s.handler(level, message.c_str(), int(message.size()), s.handlerArg);
   if (s.file) {
     fprintf(s.file, "[%s] %s", when, level <= 5 ? kPrefix[level] : "");
-    fwrite(text, 1, size_t(n), s.file);
-    if (text[n - 1] != '\n') fputc('\n', s.file);
+    fwrite(message.data(), 1, message.size(), s.file);
+    if (message.back() != '\n') fputc('\n', s.file);
     fflush(s.file);
     const long pos = ftell(s.file);
     if (pos > 0 && uint64_t(pos) > s.rotate) {

@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 namespace zelrtc {
 
@@ -48,6 +49,13 @@ void dbg_handler_set(dbg_handler_fn handler, void* arg);
 void dbg_console(int level, const char* fmt, va_list ap);
 void dbg_file(int level, const char* fmt, va_list ap);
 const char* dbg_level_str(int level);
+
+// Every line, to the console, the handler and the file, first has its
+// secrets masked: the string value of a JSON member whose key ends in "pwd",
+// "passwd", "password", "token", "secret", "sessionId" or "key" (at any
+// escape depth: a description is a JSON text inside a JSON string), and the
+// value of name=value for those names, become "***". In place; returns s.
+std::string& dbg_mask_secrets(std::string& s);
 
 // True when a message of this level would be written somewhere.
 inline bool dbg_enabled(int level) { return level <= dbg_level(); }

@@ -253,17 +253,15 @@ void SignalingExchange::AddExtension(cJSON* o, unsigned char type, const std::st
 }
 
 int SignalingExchange::Emit(cJSON* o, unsigned char type, const char* what,
-                            const std::string& peerId, const std::string& userRouting,
-                            bool maskToken) {
+                            const std::string& peerId, const std::string& userRouting) {
   char* text = cJSON_PrintUnformatted(o);
   if (!text) {
     dbg_printf(DBG_LV_ERROR, "SignalingExchange: %s cJSON_PrintUnformatted failed", what);
     cJSON_Delete(o);
     return -1;
   }
-  const std::string shown = maskToken ? MaskRelayToken(text) : std::string(text);
-  dbg_printf(DBG_LV_INFO, "SignalingExchange: %s: %s, %s", what, shown.c_str(),
-             userRouting.c_str());
+  // The log masks the credentials and tokens of every line (dbg.h).
+  dbg_printf(DBG_LV_INFO, "SignalingExchange: %s: %s, %s", what, text, userRouting.c_str());
   Post(type, text, unsigned(strlen(text)), peerId, userRouting);
   cJSON_Delete(o);
   cJSON_free(text);
@@ -295,7 +293,7 @@ int SignalingExchange::SendOffer(unsigned int receipt, const std::string& peerId
                 alwaysTcp || Config::Instance().EnableAlwaysUseTcpTransport(), p2pDisabled);
   AddMediaMetadata(o, meta, count);
   AddExtension(o, kOffer, peerId);
-  return Emit(o, kOffer, "Send offer", peerId, userRouting, true);
+  return Emit(o, kOffer, "Send offer", peerId, userRouting);
 }
 
 int SignalingExchange::SendAnswer(const std::string& peerId, const std::string& userRouting,
@@ -312,7 +310,7 @@ int SignalingExchange::SendAnswer(const std::string& peerId, const std::string& 
                 c.GetP2pNetworkMode() == 2);
   AddMediaMetadata(o, meta, count);
   AddExtension(o, kAnswer, peerId);
-  return Emit(o, kAnswer, "Send answer", peerId, userRouting, false);
+  return Emit(o, kAnswer, "Send answer", peerId, userRouting);
 }
 
 int SignalingExchange::SendCandidates(const std::string& peerId, const std::string& userRouting,
@@ -321,7 +319,7 @@ int SignalingExchange::SendCandidates(const std::string& peerId, const std::stri
   if (!o) return -1;
   cJSON_AddStringToObject(o, "type", "candidate");
   cJSON_AddStringToObject(o, "candidates", candidates.c_str());
-  return Emit(o, kCandidates, "Send candidates", peerId, userRouting, false);
+  return Emit(o, kCandidates, "Send candidates", peerId, userRouting);
 }
 
 int SignalingExchange::SendTURN(const std::string& peerId, const std::string& userRouting,
@@ -338,7 +336,7 @@ int SignalingExchange::SendTURN(const std::string& peerId, const std::string& us
     GetRelayList(o, written, false, false);
     *relays = written;
   }
-  return Emit(o, kTurn, "Send TURN", peerId, userRouting, true);
+  return Emit(o, kTurn, "Send TURN", peerId, userRouting);
 }
 
 int SignalingExchange::Post(unsigned char type, const char* text, unsigned int length,
@@ -413,12 +411,12 @@ int SignalingExchange::OnOffer(const char* text, unsigned int length,
   Handshake h;
   if (!read_handshake(root, h)) {
     dbg_printf(DBG_LV_ERROR, "SignalingExchange: Wrong offer message: %s",
-               MaskRelayToken(copy).c_str());
+               copy.c_str());
     if (sink_) sink_->PostSignalingEvent(handle, 6, (4 << 16) | 6, nullptr, 0);
     cJSON_Delete(root);
     return -1;
   }
-  dbg_printf(DBG_LV_INFO, "SignalingExchange: OnOffer: %s, %s", MaskRelayToken(copy).c_str(),
+  dbg_printf(DBG_LV_INFO, "SignalingExchange: OnOffer: %s, %s", copy.c_str(),
              userRouting.c_str());
   int count = 0;
   ZELRTC_MediaMetadata* meta = MediaMetadata::JsonToMediaMetadataArray(root, count);
@@ -509,12 +507,12 @@ int SignalingExchange::OnTURN(const char* text, unsigned int length, unsigned ch
   if (!str_nonempty(root, "id", id) || !str_nonempty(root, "peer", peer) ||
       !str_nonempty(root, "type", type)) {
     dbg_printf(DBG_LV_ERROR, "SignalingExchange: Wrong TURN message: %s",
-               MaskRelayToken(copy).c_str());
+               copy.c_str());
     if (sink_) sink_->PostSignalingEvent(handle, 15, (7 << 16) | 6, nullptr, 0);
     cJSON_Delete(root);
     return -1;
   }
-  dbg_printf(DBG_LV_INFO, "SignalingExchange: OnTURN: %s", MaskRelayToken(copy).c_str());
+  dbg_printf(DBG_LV_INFO, "SignalingExchange: OnTURN: %s", copy.c_str());
   std::vector<RelayNode> relays;
   GetRelayList(root, relays, true, useDomain == 1);
   std::string token;

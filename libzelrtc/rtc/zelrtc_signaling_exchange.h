@@ -89,7 +89,7 @@ class SignalingExchange {
   // added by the callers at its place in the key order).
   void AddExtension(cJSON* o, unsigned char type, const std::string& peerId);
   int Emit(cJSON* o, unsigned char type, const char* what, const std::string& peerId,
-           const std::string& userRouting, bool maskToken);
+           const std::string& userRouting);
   // Common part of the four parsers; kind 4..7, event 6/7/8/15.
   int Parse(const char* text, unsigned int length, int kind, void* handle, cJSON** out,
             std::string* copy);

@@ -391,22 +391,4 @@ int String::ParseURL(const std::string& url, URLInfo& info, const std::string& s
   return 0;
 }
 
-std::string MaskRelayToken(const std::string& json) {
-  static const std::string key = "\"relay_token\":";
-  std::string out = json;
-  size_t at = out.find(key);
-  while (at != std::string::npos) {
-    size_t v = at + key.size();
-    while (v < out.size() && out[v] == ' ') ++v;
-    if (v < out.size() && out[v] == '"') {
-      size_t e = v + 1;
-      while (e < out.size() && out[e] != '"') e += (out[e] == '\\') ? 2 : 1;
-      if (e > out.size()) e = out.size();
-      out.replace(v, (e < out.size() ? e + 1 : e) - v, "\"***\"");
-    }
-    at = out.find(key, at + key.size());
-  }
-  return out;
-}
-
 }  // namespace zelrtc

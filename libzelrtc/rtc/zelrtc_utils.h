@@ -144,7 +144,4 @@ class String {
   static int ParseURL(const std::string& url, URLInfo& info, const std::string& scheme);
 };
 
-// A copy of a JSON text with the value of "relay_token" left out, for logs.
-std::string MaskRelayToken(const std::string& json);
-
 }  // namespace zelrtc

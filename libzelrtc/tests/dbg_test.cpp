@@ -132,3 +132,32 @@ TEST_F(DbgTest, RotationAndTheFirstBasePathSticks) {
   dbg_reset_for_tests();
   EXPECT_NE(dbg_logfile_set((dir + "/missing/dir/zelrtc").c_str()), 0);
 }
+
+// Secrets are masked in every line, at any escape depth, whatever the case of
+// the key; what is not a secret stays as it was.
+TEST(DbgMask, SecretValuesBecomeStarsAndNothingElseChanges) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {R"({"pwd":"abc","nat":2})", R"({"pwd":"***","nat":2})"},
+      {R"({"relay_token":"se\"cret","n":1})", R"({"relay_token":"***","n":1})"},
+      {R"({"sdp":"{\"candidates\":[],\"pwd\":\"abc\"}","x":"y"})",
+       R"({"sdp":"{\"candidates\":[],\"pwd\":\"***\"}","x":"y"})"},
+      {R"({"a":"{\"b\":\"{\\\"Password\\\":\\\"p\\\\\\\"w\\\"}\"}"})",
+       R"({"a":"{\"b\":\"{\\\"Password\\\":\\\"***\\\"}\"}"})"},
+      {R"({"accessToken": "t1", "sessionId":"s1","payloadKey":"k"})",
+       R"({"accessToken": "***", "sessionId":"***","payloadKey":"***"})"},
+      {"GET /x?user=a&token=abc&n=1 done", "GET /x?user=a&token=***&n=1 done"},
+      {R"({"relay_key_index":1,"tokens":"keep","pwd":""})",
+       R"({"relay_key_index":1,"tokens":"keep","pwd":""})"},
+      {R"({"pwd":12,"token":null})", R"({"pwd":12,"token":null})"},
+      {"Add candidate: 10.0.0.1:4000", "Add candidate: 10.0.0.1:4000"},
+      {R"({"pwd":"unterminated)", R"({"pwd":"***)"},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.in;
+    EXPECT_EQ(dbg_mask_secrets(s), c.out) << c.in;
+  }
+}

@@ -289,9 +289,3 @@ TEST(Strings, ParseURL) {
   EXPECT_EQ(String::ParseURL("", none, "zrtc://"), -1);
 }
 
-TEST(Strings, RelayTokenIsMaskedInLogText) {
-  const std::string t = "{\"id\":\"a\",\"relay_token\":\"se\\\"cret\",\"n\":1}";
-  const std::string m = MaskRelayToken(t);
-  EXPECT_EQ(m.find("cret"), std::string::npos);
-  EXPECT_NE(m.find("\"n\":1"), std::string::npos);
-}

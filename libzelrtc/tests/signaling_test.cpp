@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dbg.h"
 #include "zelrtc_config.h"
 #include "zelrtc_dns_cache.h"
 #include "zelrtc_media_metadata.h"
@@ -392,4 +393,70 @@ TEST_F(SignalingTest, ServiceConfiguration) {
   EXPECT_EQ(ex.OnConfig(R"({"relay":[{"ip":"1.1.1.1","port":1,"network":2}],"nat":"n3:3,n4:4"})"), 0);
   EXPECT_EQ(c.GetRelayList()[0].host, "9.9.9.9");
   EXPECT_EQ(c.GetNatTestServer(), "n3:3,n4:4");
+}
+
+namespace {
+std::vector<std::string>& logged() {
+  static std::vector<std::string> l;
+  return l;
+}
+void capture(int, const char* text, int length, void*) { logged().emplace_back(text, size_t(length)); }
+}  // namespace
+
+// At the most verbose level, every kind of signalling message, sent or
+// received, well-formed or not, leaves the punch credential, the relay token
+// and passwords out of the log (the peer still gets them).
+TEST_F(SignalingTest, NoLogLineOfAnyMessageKindHoldsASecret) {
+  const int level = dbg_level();
+  dbg_init(DBG_LV_TRACE, 0);
+  dbg_handler_set(&capture, nullptr);
+  logged().clear();
+  const std::string sdp = R"({"candidates":[{"ip":"10.0.0.1","port":4000,"type":0}],"nat":2,"pwd":"PWDSECRET1"})";
+  std::vector<RelayNode> list = {{"10.0.0.9", 443, 1}};
+  ex.SendOffer(1, "peer", "", "a", "b", sdp, 127, &list, "TOKSECRET1", 0, nullptr, 0, false,
+               false, nullptr);
+  ex.SendAnswer("peer", "", "a", "b", sdp, &list, nullptr, 0);
+  ex.SendCandidates("peer", "", sdp);
+  ex.SendTURN("peer", "", 1, &list, "TOKSECRET1", 0);
+  size_t sentWithSecret = 0;
+  for (const auto& s : sent())
+    if (s.second.find("PWDSECRET1") != std::string::npos ||
+        s.second.find("TOKSECRET1") != std::string::npos)
+      ++sentWithSecret;
+  EXPECT_EQ(sentWithSecret, 4u);
+
+  // Received, as a peer sends them (the description is a JSON string).
+  const std::string esc = R"({\"candidates\":[{\"ip\":\"10.0.0.1\",\"port\":4000,\"type\":0}],\"nat\":2,\"pwd\":\"PWDSECRET2\"})";
+  const std::string head = R"({"id":"me","peer":"you","caller_relay_id":"c1","called_relay_id":"c2",)";
+  const std::string relay =
+      R"("relay":[{"ip":"10.0.0.1","port":443,"network":1}],"relay_token":"TOKSECRET2","relay_key_index":1)";
+  const std::vector<std::pair<int, std::string>> in = {
+      {4, head + R"("type":"offer","sdp":")" + esc + R"(",)" + relay + "}"},
+      {4, head + R"("type":"offer",)" + relay + "}"},  // no sdp: wrong
+      {5, head + R"("type":"answer","sdp":")" + esc + R"(",)" + relay + "}"},
+      {5, R"({"id":"me","peer":"you","type":"answer","sdp":"","pwd":"PWDSECRET2"})"},
+      {6, R"({"id":"me","peer":"you","type":"candidate","candidates":")" + esc + R"("})"},
+      {6, R"({"id":"me","peer":"you","type":"candidate","pwd":"PWDSECRET2"})"},
+      {7, R"({"id":"me","peer":"you","type":"TURN",)" + relay + "}"},
+      {7, R"({"id":"me","type":"TURN","relay_token":"TOKSECRET2"})"},
+      {4, R"({"error":1,"msg":"bad","relay_token":"TOKSECRET2","password":"PASSSECRET"})"},
+  };
+  for (const auto& m : in) {
+    const unsigned n = unsigned(m.second.size());
+    if (m.first == 4) ex.OnOffer(m.second.data(), n, "", 0, nullptr);
+    if (m.first == 5) ex.OnAnswer(m.second.data(), n, nullptr);
+    if (m.first == 6) ex.OnCandidate(m.second.data(), n, nullptr);
+    if (m.first == 7) ex.OnTURN(m.second.data(), n, 1, nullptr);
+  }
+  ex.OnConfig(R"({"relay":[{"ip":"1.1.1.1","port":1,"network":2}],"nat":"n1:1","token":"TOKSECRET3","password":"PASSSECRET"})");
+  dbg_handler_set(nullptr, nullptr);
+  dbg_init(level, 0);
+  EXPECT_GT(logged().size(), 10u);
+  size_t offers = 0;
+  for (const std::string& line : logged()) {
+    for (const char* secret : {"PWDSECRET", "TOKSECRET", "PASSSECRET"})
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    if (line.find("OnOffer") != std::string::npos) ++offers;
+  }
+  EXPECT_EQ(offers, 1u);  // the message itself is logged, masked
 }
