@@ -6,9 +6,11 @@
 //    the render mode (no streams), the mean and worst time per switch
 //    (target: under 50 ms).
 // 2. Playback: a devsim NVR with 64 channels, every channel on its sub stream
-//    in the 64-pane layout for N seconds (default 10): frames the device sent,
-//    frames the panes drew, per second, the drops (sent but not drawn) and the
-//    process CPU (user + system, in % of one core).
+//    in the 64-pane layout for N seconds (default 10): frames due at the
+//    streams' rate, sent by the device, handed to the panes by the decoders
+//    and drawn, per second; the drops (due but not drawn: a frame the device
+//    did not deliver counts too) split by stage, the stage that limits (device,
+//    decode, draw), and the process CPU (user + system, in % of one core).
 // Without --mode both parts run for each render mode 0, 1 and 2.
 // --screenshot FILE: 16 channels of the NVR in the 16-pane layout, saved as a
 // picture of the grid once every pane shows frames.
@@ -168,20 +170,23 @@ struct DevsimNvr {
   std::vector<ORV_DEV_INFO*> chans;
 };
 
-long long drawnFrames(MainviewVideoWidget* grid, int mode) {
+// Pictures the panes were handed by their decoders (received) or drew.
+long long paneFrames(MainviewVideoWidget* grid, int mode, bool received) {
   long long n = 0;
   for (int i = 0; i < 64; ++i) {
     GridPane* p = grid->pane(i);
     if (p == nullptr) continue;
     QWidget* w = p->widget();
     if (mode == 1) {
-      if (auto* d = dynamic_cast<D3DRender*>(w)) n += d->framesDrawn.load();
+      if (auto* d = dynamic_cast<D3DRender*>(w)) n += received ? d->framesReceived.load() : d->framesDrawn.load();
     } else if (auto* g = dynamic_cast<OpenglRender*>(w)) {
-      n += g->framesDrawn;
+      n += received ? g->framesReceived.load() : g->framesDrawn;
     }
   }
   return n;
 }
+
+long long drawnFrames(MainviewVideoWidget* grid, int mode) { return paneFrames(grid, mode, false); }
 
 int renderingPanes(MainviewVideoWidget* grid) { return grid->getRenderingPaneCount(); }
 
@@ -199,6 +204,7 @@ void playback(int mode, int seconds) {
     const bool all = pumpUntil([&] { return renderingPanes(w.grid) == 64; }, 30000);
     pump(1000);
     const long long sent0 = dev.sent();
+    const long long received0 = paneFrames(w.grid, mode, true);
     const long long drawn0 = drawnFrames(w.grid, mode);
     const double cpu0 = cpuSeconds();
     const int64_t busy0 = guiBusyNs();
@@ -208,13 +214,27 @@ void playback(int mode, int seconds) {
     const double wall = t.nsecsElapsed() / 1e9;
     const double guiMsPerTick = (guiBusyNs() - busy0) / 1e6 / (wall / 0.040);
     const long long sent = dev.sent() - sent0;
+    const long long received = paneFrames(w.grid, mode, true) - received0;
     const long long drawn = drawnFrames(w.grid, mode) - drawn0;
     const double cpu = cpuSeconds() - cpu0;
+    // What the streams' rate asks for: a frame the device did not deliver
+    // is as lost as one the client did not draw. Each stage's shortfall,
+    // and the limit is the stage that lost the most.
+    const long long expected = static_cast<long long>(64 * 15 * wall);
+    const long long byDevice = std::max(0LL, expected - sent);
+    const long long byDecode = std::max(0LL, sent - received);
+    const long long byDraw = std::max(0LL, received - drawn);
+    const long long lost = std::max(0LL, expected - drawn);
+    const char* limit = lost * 100 < expected ? "none (under 1 %)"
+                        : byDevice >= byDecode && byDevice >= byDraw ? "device"
+                        : byDecode >= byDraw                        ? "decode"
+                                                                    : "draw";
     std::printf("mode %d %-22s 64 sub streams (352x288, 15 fps) in layout 64: %d panes showing frames%s; "
-                "sent %.1f fps, drawn %.1f fps, drops %lld (%.1f%%), CPU %.0f%% of one core, GUI thread %.2f ms per 40 ms tick\n",
-                mode, modeName(mode), renderingPanes(w.grid), all ? "" : " (not all)", sent / wall, drawn / wall,
-                std::max(0LL, sent - drawn), sent > 0 ? 100.0 * std::max(0LL, sent - drawn) / sent : 0.0,
-                100.0 * cpu / wall, guiMsPerTick);
+                "due %.1f fps, sent %.1f fps, decoded %.1f fps, drawn %.1f fps; dropped %lld of %lld due (%.1f%%): "
+                "device %lld, decode %lld, draw %lld; limit: %s; CPU %.0f%% of one core, GUI thread %.2f ms per 40 ms tick\n",
+                mode, modeName(mode), renderingPanes(w.grid), all ? "" : " (not all)", expected / wall, sent / wall,
+                received / wall, drawn / wall, lost, expected, expected > 0 ? 100.0 * lost / expected : 0.0, byDevice,
+                byDecode, byDraw, limit, 100.0 * cpu / wall, guiMsPerTick);
     std::fflush(stdout);
     w.grid->stopAllPreview(QString(), 1);
     pump(300);

@@ -105,6 +105,7 @@ int D3DRender::DisplayYuvBuffer(YuvFrameInfo* frame, int yuvStyle) {
   if (!frame) return D3dPresenter::kNoPicture;
   playStatistics.onFrame(stopped);
   if (stopped) return D3dPresenter::kNoPicture;
+  ++framesReceived;
   if (!realPlaying) {
     realPlaying = true;
     emit sigIsRealPlaying(this, true);

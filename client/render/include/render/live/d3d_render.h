@@ -77,6 +77,9 @@ class D3DRender : public QWidget, public OverlayEditors {
   std::atomic<bool> paintOnScreenSet{false};
   std::atomic<int> viewWidth{0}, viewHeight{0};
   d3d9::RECT destRect;
+  // Counters for the benchmark and tests: pictures the decoder handed over
+  // while playing, and those drawn.
+  std::atomic<int64_t> framesReceived{0};
   std::atomic<int64_t> framesDrawn{0};
 
   D3dPresenter presenter;
