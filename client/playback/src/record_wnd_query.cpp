@@ -626,7 +626,10 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
       break;
     case 3002: replayStartFailure(dev, r); break;
     case 3010:
-      if (r != 0) dev->restartReplay();
+      if (r != 0)
+        dev->restartReplay();
+      else
+        onReplayStreamEnded(dev, text);
       break;
     case 3013:
       if (!isDownloadDevice && !m_downloadDevice) break;

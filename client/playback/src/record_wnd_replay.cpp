@@ -558,6 +558,32 @@ void RecordWnd::onTimestampOverAllRecord() {
                           "time of the video on that day"));
 }
 
+void RecordWnd::endReplayAtEndOfDay(PlayerDevicePtr dev) {
+  if (!dev || !dev->isReplay.load()) return;
+  // The view stops with the notice; the day's time line stays for a new choice.
+  dev->setPlaySpeed(0);
+  setViewOsd(dev, QString());
+  stopReplay(dev);
+  if (dev == m_curDevice) {
+    if (QPushButton *b = button("btn_play")) b->setChecked(false);
+    m_timeLine->setCurrentTime(0);
+    refreshSpeedWidgets();  // back to 1X
+  } else {
+    onUpdatePlayButtons();
+  }
+  showHint(tr("Hint"), tr("The playback data has ended and the video has been broadcast to the last time / latest "
+                          "time of the video on that day"));
+}
+
+void RecordWnd::onReplayStreamEnded(PlayerDevicePtr dev, const QString &answer) {
+  // The device ends a replay's stream by itself once it has sent the last
+  // picture of the day's recordings.
+  PlayerDevicePtr entry = entryForAnswer(dev, answer);
+  if (!entry) entry = dev;
+  if (!entry || !entry->isReplay.load()) return;
+  endReplayAtEndOfDay(entry);
+}
+
 void RecordWnd::onRenderTimeout(int index) {
   PlayerDevicePtr dev = viewDevice(index);
   if (!dev || !canPlay(dev) || !dev->isReplay.load()) return;
@@ -568,10 +594,7 @@ void RecordWnd::onRenderTimeout(int index) {
     const int i = dev->indexOfRecordAt(dev->getPlayTime());
     ArchiveRecordPtr next = dev->getDayRecord(i + 1);
     if (!next) {
-      dev->setPlaySpeed(0);
-      setViewOsd(dev, QString());
-      stopReplay(dev);
-      onUpdatePlayButtons();
+      endReplayAtEndOfDay(dev);
       return;
     }
     dev->setCurrentRecord(next, i + 1);

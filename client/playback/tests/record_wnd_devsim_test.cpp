@@ -12,6 +12,7 @@
 
 #include "playback/video_wnd.h"
 #include "render/playback/video_widget.h"
+#include "render/render_switches.h"
 #include "record_wnd_test_support.h"
 
 using namespace rwtest;
@@ -321,3 +322,81 @@ TEST_F(RecordWndDevsim, AReplayIsRecordedByHandIntoItsDayFolder) {
   EXPECT_FALSE(wnd->isRecording(ch));
   EXPECT_FALSE(wnd->button("btn_manual_record")->isEnabled());
 }
+
+// ---------------------------------------------------------------------------
+// The end of a day's recordings
+
+namespace {
+
+const char *const kEndOfDay = "The playback data has ended";
+
+struct EndOfDaySpeed {
+  const char *name;
+  int speed;
+};
+const EndOfDaySpeed kEndOfDaySpeeds[] = {{"1/8X", -8}, {"1/4X", -4}, {"1/2X", -2}, {"1X", 0},  {"2X", 2},
+                                         {"4X", 4},    {"8X", 8},    {"16X", 16},  {"32X", 32}};
+
+// Render mode 1 (Direct3D views) and 2 (OpenGL views painting images) and 0 (the shader).
+class RecordWndEndOfDay : public RecordWndDevsim, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    modeBefore = currentRenderMode();
+    applyRenderMode(GetParam());
+    RecordWndDevsim::SetUp();
+  }
+  void TearDown() override {
+    RecordWndDevsim::TearDown();
+    applyRenderMode(modeBefore);
+  }
+  int modeBefore = 2;
+};
+
+}  // namespace
+
+// Seeked shortly before the end of the day's last recording (devsim records
+// until 24:00) at each speed: the device ends the replay's stream after its
+// last picture, and the view stops with the notice, its time line kept; the
+// client lives on through the next refreshes of the stopped view.
+TEST_P(RecordWndEndOfDay, EverySpeedStopsWithTheNoticeAtTheEndOfTheDay) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
+  ASSERT_TRUE(ch);
+  const qint64 dayEnd = QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+  bool shot = false;
+  for (const EndOfDaySpeed &s : kEndOfDaySpeeds) {
+    SCOPED_TRACE(s.name);
+    wnd->hideHint();
+    if (ch->playState.load() != 0) ASSERT_TRUE(clickAndPlay(ch));
+    ASSERT_EQ(wnd->timeLine()->records().size(), 3u);
+    // About three seconds of the user's time before the end (two seconds of
+    // recording at the slow speeds).
+    const qint64 before = s.speed > 0 ? 3000LL * s.speed : 2000;
+    wnd->onTimeLineRecordSelected(nullptr, -1, dayEnd - before);
+    ASSERT_TRUE(waitUntil([&] { return ch->getPlayTime() > dayEnd - before - 3000 && !wnd->seekPending(ch); }, 15000))
+        << "seek: at " << (dayEnd - ch->getPlayTime()) << " ms before the end";
+    wnd->slotMultipleItemClicked(s.name, s.speed);
+    EXPECT_EQ(ch->speed.load(), s.speed);
+    ASSERT_TRUE(waitUntil([&] { return wnd->hintText().startsWith(kEndOfDay); }, 40000))
+        << "no notice; " << (dayEnd - ch->getPlayTime()) << " ms before the end, state " << ch->playState.load()
+        << ", hint '" << wnd->hintText().toStdString() << "'";
+    EXPECT_NE(ch->playState.load(), 0);
+    EXPECT_FALSE(ch->isReplay.load());
+    EXPECT_EQ(ch->speed.load(), 0);
+    EXPECT_FALSE(wnd->button("btn_play")->isChecked());
+    EXPECT_EQ(wnd->button("btn_multiple")->text(), "1X");
+    EXPECT_EQ(wnd->timeLine()->records().size(), 3u) << "the day's time line stays";
+    settle(300);  // a few refreshes of the stopped view
+    if (!shot) {
+      const QString out = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR", QDir::tempPath());
+      wnd->grab().save(QDir(out).filePath(QString("record_wnd_end_of_day_mode%1.png").arg(GetParam())));
+      // The notice is a window of its own over the page.
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->parentWidget() == wnd.get())
+          w->grab().save(QDir(out).filePath(QString("record_wnd_end_of_day_notice%1.png").arg(GetParam())));
+      shot = true;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndEndOfDay, ::testing::Values(0, 1, 2));

@@ -41,6 +41,12 @@ class RecordWndDevsim : public ::testing::Test {
     ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
     g->init();
     DeviceHost::instance().setRegistry(&registry);
+    makeWindow();
+  }
+  // The window (again), in the render mode of the process at the time.
+  void makeWindow() {
+    if (wnd) wnd->stopAllReplay();
+    wnd.reset();
     wnd = std::make_unique<RecordWnd>();
     wnd->resize(1280, 800);
     wnd->show();

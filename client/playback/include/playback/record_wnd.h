@@ -280,6 +280,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onBtnQueryClicked(bool = false);
   void onTimeLineRecordSelected(ArchiveRecordPtr record, int index, int64_t time);
   void onTimestampOverAllRecord();
+  // The end of the day's recordings: the view stops with its notice.
+  void endReplayAtEndOfDay(PlayerDevicePtr dev);
+  void onReplayStreamEnded(PlayerDevicePtr dev, const QString &answer);
   void onBtnPlayClicked(bool checked);
   void onBtnStopClicked(bool = false);
   void onBtnFrameSkipClicked(bool = false);
