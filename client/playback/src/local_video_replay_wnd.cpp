@@ -1018,10 +1018,10 @@ void LocalVideoReplayWnd::timerEvent(QTimerEvent *e) {
     killTimer(m_expandTimer);
     m_expandTimer = 0;
   } else if (e->timerId() == m_refreshTimer) {
+    // Idle views are not drawn again (see refreshView); the time line
+    // repaints itself when its time moves.
     if (!m_d3d)
-      for (QWidget *v : m_views)
-        if (v->isVisible()) v->update();
-    m_timeLine->update();
+      for (QWidget *v : m_views) playbackui::refreshView(v);
     onUpdateSurface();
   }
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "render/playback/opengl_render2.h"
+
 namespace playbackui {
 
 // The time stamp at the front of the playback windows' log lines.
@@ -22,6 +24,15 @@ inline QPushButton *addBarButton(QBoxLayout *bar, QWidget *parent, const char *n
   b->setFocusPolicy(Qt::NoFocus);
   bar->addWidget(b);
   return b;
+}
+
+// The refresh of an OpenGL playback view: drawn again only while it plays or
+// shows a device's state (a device is set on it). A stopped view is black
+// already and a paused one keeps its picture until something changes.
+inline void refreshView(QWidget *view) {
+  auto *v = qobject_cast<OpenglRender2 *>(view);
+  if (!v || !v->isVisible()) return;
+  if (v->isPlaying() || !v->getDevId().isEmpty()) v->update();
 }
 
 }  // namespace playbackui

@@ -617,8 +617,11 @@ void RecordWnd::timerEvent(QTimerEvent *e) {
   if (id == m_refreshTimerId) {
     // The surface update runs here, before the repaint, never inside a paint.
     onUpdateSurface();
-    if (!m_d3d) m_videoArea->update();
-    m_timeLine->update();
+    // Only views with something to show are drawn again: a repaint of an
+    // OpenGL view composes the whole window, and idle views asked for it
+    // 25 times a second. The time line repaints itself when its time moves.
+    if (!m_d3d)
+      for (QWidget *v : m_views) playbackui::refreshView(v);
     return;
   }
   QWidget::timerEvent(e);

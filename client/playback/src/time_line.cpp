@@ -53,7 +53,11 @@ void TimeLine::setDate(qint64 ms) {
   updateDayBounds();
 }
 
-void TimeLine::setCurrentTime(qint64 ms) { m_currentTime = ms; }
+void TimeLine::setCurrentTime(qint64 ms) {
+  if (ms == m_currentTime) return;
+  m_currentTime = ms;
+  update();
+}
 
 void TimeLine::updateDayBounds() {
   // Local-time conversions are slow; painting needs the bounds once per pixel column.
