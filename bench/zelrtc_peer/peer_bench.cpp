@@ -212,9 +212,12 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
 // One-way latency of small messages over TCP with TCP_NODELAY: a receiver
 // process that answers each message with one byte, and a sender process
 // that writes a message (its first eight bytes the steady clock at the
-// write), waits for the answer and then writes the next; the connection is
-// warmed by kLatencyWarm messages that are not counted. The receiver prints
-// {"lat":[us,...]}.
+// write), waits for the answer, waits idleUs and then writes the next; the
+// connection is warmed by kLatencyWarm messages that are not counted. The
+// receiver prints {"lat":[us,...]}. The idle time is the one the call's
+// messages had between an arrival and the next send: messages sent back to
+// back keep both processors awake and go several times faster than single
+// ones (9 against 48-95 us at 1-3 ms apart, on this machine).
 const int kLatencyWarm = 20;
 
 int TcpLatencyServe(const char* ip) {
@@ -261,7 +264,7 @@ done:
   return 0;
 }
 
-int TcpLatencySend(const char* ip, int port, int count, int size) {
+int TcpLatencySend(const char* ip, int port, int count, int size, int idleUs) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -274,6 +277,7 @@ int TcpLatencySend(const char* ip, int port, int count, int size) {
   const uint32_t s = uint32_t(msg.size());
   memcpy(msg.data() + 8, &s, 4);
   for (int k = 0; k < kLatencyWarm + count; ++k) {
+    if (k > 0 && idleUs > 0) usleep(useconds_t(idleUs));
     const long long now = SteadyUs();
     memcpy(msg.data(), &now, 8);
     if (write(fd, msg.data(), msg.size()) != ssize_t(msg.size())) break;
@@ -285,14 +289,14 @@ int TcpLatencySend(const char* ip, int port, int count, int size) {
 }
 
 // count one-way latencies (µs) of size-byte messages over warmed TCP on loopback.
-std::vector<double> TcpLatencies(const std::string& self, int count, int size) {
+std::vector<double> TcpLatencies(const std::string& self, int count, int size, int idleUs) {
   std::vector<double> out;
   Child srv;
   srv.Start({self, "--tcp-lat-serve", "127.0.0.1"});
   if (!PumpUntil({&srv}, [&] { return srv.Has("listening"); }, 5000)) return out;
   Child snd;
   snd.Start({self, "--tcp-lat-send", "127.0.0.1", std::to_string(srv.Number("listening")),
-             std::to_string(count), std::to_string(size)});
+             std::to_string(count), std::to_string(size), std::to_string(idleUs)});
   if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("\"lat\""); }, 60000)) return out;
   const std::string l = srv.Line("\"lat\"");
   for (size_t p = l.find('[') + 1; p < l.size() && l[p] != ']';) {
@@ -305,9 +309,10 @@ std::vector<double> TcpLatencies(const std::string& self, int count, int size) {
 
 // count small messages over an established call, each sent once the one
 // before it arrived: one-way latencies (µs) from the sending host's send
-// call to the receiving host's data callback.
+// call to the receiving host's data callback. idleUs (when given): the
+// median time from an arrival to the next send call.
 std::vector<double> CallLatencies(Child& alice, Child& bob, std::vector<Child*> all, int count,
-                                  int size) {
+                                  int size, double* idleUs = nullptr) {
   std::vector<double> out;
   const int before = bob.Count("\"ev\":\"data\"");
   const int sentBefore = alice.Count("\"ev\":\"sent\"");
@@ -331,6 +336,11 @@ std::vector<double> CallLatencies(Child& alice, Child& bob, std::vector<Child*> 
   for (const std::string& l : bob.lines)
     if (l.find("\"ev\":\"data\"") != std::string::npos && seen++ >= before) got.push_back(us(l));
   for (size_t i = 0; i < sent.size() && i < got.size(); ++i) out.push_back(got[i] - sent[i]);
+  if (idleUs) {
+    std::vector<double> idle;
+    for (size_t i = 0; i + 1 < sent.size() && i < got.size(); ++i) idle.push_back(sent[i + 1] - got[i]);
+    *idleUs = median(idle);
+  }
   return out;
 }
 
@@ -370,21 +380,24 @@ void SmallMessageLatency(const std::string& self, int runs) {
     }
     // The call's first messages are not counted (as TCP's warm-up).
     CallLatencies(alice, bob, all, kLatencyWarm, kSize);
-    std::vector<double> call, tcp;
+    std::vector<double> call, tcp, idles;
     for (int r = 0; r < runs; ++r) {
-      const std::vector<double> c = CallLatencies(alice, bob, all, kBatch, kSize);
-      const std::vector<double> t = TcpLatencies(self, kBatch, kSize);
+      double idle = 0;
+      const std::vector<double> c = CallLatencies(alice, bob, all, kBatch, kSize, &idle);
+      idles.push_back(idle);
+      const std::vector<double> t = TcpLatencies(self, kBatch, kSize, int(idle));
       call.insert(call.end(), c.begin(), c.end());
       tcp.insert(tcp.end(), t.begin(), t.end());
     }
     const double c50 = Percentile(call, 0.5), c99 = Percentile(call, 0.99);
     const double t50 = Percentile(tcp, 0.5), t99 = Percentile(tcp, 0.99);
     printf("small reliable messages, %d bytes, one at a time, loopback, over %-5s: %zu messages, "
-           "p50 %.0f us, p99 %.0f us, max %.0f us; TCP_NODELAY (warmed connection): %zu messages, "
-           "p50 %.0f us, p99 %.0f us; p50 %.2fx TCP, p99 %.2fx TCP; target p50 at most 4x TCP, "
-           "p99 at most 1000 us\n",
-           kSize, p2p ? "P2P" : "relay", call.size(), c50, c99, Percentile(call, 1.0), tcp.size(),
-           t50, t99, t50 > 0 ? c50 / t50 : 0.0, t99 > 0 ? c99 / t99 : 0.0);
+           "p50 %.0f us, p99 %.0f us, max %.0f us; TCP_NODELAY (warmed connection, the same %.0f us "
+           "idle between messages): %zu messages, p50 %.0f us, p99 %.0f us; p50 %.2fx TCP, p99 "
+           "%.2fx TCP; target p50 at most 4x TCP, p99 at most 1000 us\n",
+           kSize, p2p ? "P2P" : "relay", call.size(), c50, c99, Percentile(call, 1.0),
+           median(idles), tcp.size(), t50, t99, t50 > 0 ? c50 / t50 : 0.0,
+           t99 > 0 ? c99 / t99 : 0.0);
     fflush(stdout);
   }
 }
@@ -688,8 +701,8 @@ int main(int argc, char** argv) {
   if (argc >= 5 && std::string(argv[1]) == "--tcp-send")
     return TcpSend(argv[2], atoi(argv[3]), atoll(argv[4]), argc >= 6 ? std::max(1, atoi(argv[5])) : 1);
   if (argc >= 3 && std::string(argv[1]) == "--tcp-lat-serve") return TcpLatencyServe(argv[2]);
-  if (argc >= 6 && std::string(argv[1]) == "--tcp-lat-send")
-    return TcpLatencySend(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
+  if (argc >= 7 && std::string(argv[1]) == "--tcp-lat-send")
+    return TcpLatencySend(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
   int runs = 5;
   std::string only;
   for (int i = 1; i + 1 < argc; ++i) {
