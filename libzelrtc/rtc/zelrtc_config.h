@@ -24,6 +24,9 @@ struct RelayNode {
   std::string host;
   uint16_t port = 0;
   uint16_t network = 1;
+  // The address a peer gave for a host name (its "domain" hint): dialled for
+  // this node only, never put into the shared DNS cache.
+  std::string address;
   bool operator==(const RelayNode& o) const {
     return host == o.host && port == o.port && network == o.network;
   }

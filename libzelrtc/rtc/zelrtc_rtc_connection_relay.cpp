@@ -63,6 +63,7 @@ void RtcConnection::ConnectToRelay(const RelayNode& node) {
              node.host.c_str(), unsigned(node.port));
   RelayConnection* r =
       new RelayConnection(this, node.host, node.port, node.network, relayToken_, keyIndex_, false);
+  if (!node.address.empty()) r->UseAddressHint(node.address);
   relays_.push_back(r);
   NotifyEvent(ZELRTC_EVENT_RELAY_CONNECTING, 0, nullptr, 0);
   r->ConnectNow();

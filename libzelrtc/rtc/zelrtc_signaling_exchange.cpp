@@ -164,6 +164,11 @@ void SignalingExchange::AddRelay(cJSON* array, const RelayNode& node) {
       }
     }
   }
+  if (!ipAdded && !node.address.empty() && domain.empty()) {
+    cJSON_AddStringToObject(o, "domain", node.host.c_str());
+    cJSON_AddStringToObject(o, "ip", node.address.c_str());
+    ipAdded = true;
+  }
   if (!ipAdded) cJSON_AddStringToObject(o, "ip", node.host.c_str());
   cJSON_AddNumberToObject(o, "port", node.port);
   cJSON_AddNumberToObject(o, "network", node.network);
@@ -219,8 +224,10 @@ void SignalingExchange::GetRelayList(const cJSON* object, std::vector<RelayNode>
     RelayNode node;
     std::string domain;
     if (useDomain && str_nonempty(e, "domain", domain)) {
-      DnsCache::Instance()->Cache(domain, ip);
+      // The peer's hint stays with this node: what every other link dials
+      // for that name is not the peer's to choose.
       node.host = domain;
+      node.address = ip;
     } else {
       node.host = ip;
     }

@@ -44,6 +44,13 @@ TcpClient::TcpClient(ConnectionImpl* impl, const std::string& host, unsigned sho
   needResolve_ = !is_ip_literal(host_);
 }
 
+void TcpClient::UseAddressHint(const std::string& ip) {
+  if (!needResolve_ || !is_ip_literal(ip)) return;
+  ip_ = ip;
+  MapBGPToCarrierIP(ip_);
+  needResolve_ = false;
+}
+
 TcpClient::~TcpClient() {
   reconnectEnabled_ = false;
   tcp_.estab = nullptr;

@@ -103,6 +103,9 @@ class TcpClient {
   uint32_t MaxFrameSize() const { return maxFrame_; }
 
   TcpClientState GetState() const { return state_; }
+  // Dials ip (an address literal) for the host name instead of resolving
+  // it; nothing else learns of it. Before the first connect.
+  void UseAddressHint(const std::string& ip);
   const std::string& GetIp() const { return ip_; }
   const std::string& GetHostName() const { return host_; }
   unsigned short GetPortNumber() const { return port_; }

@@ -368,14 +368,46 @@ TEST_F(SignalingTest, CandidatesTurnAndCaseSensitiveKeys) {
   ASSERT_EQ(sink.calls.size(), 2u);
   ASSERT_EQ(sink.calls[1].relays.size(), 1u);
   EXPECT_EQ(sink.calls[1].relays[0].host, "r.example");  // recorded by domain
-  std::string ip;
-  EXPECT_TRUE(DnsCache::Instance()->Verify("r.example", ip));
-  EXPECT_EQ(ip, "10.9.9.9");
+  EXPECT_EQ(sink.calls[1].relays[0].address, "10.9.9.9");  // with the peer's hint
   // Keys are case-sensitive: "ID" is not "id".
   sink.events.clear();
   t = R"({"ID":"me","peer":"you","type":"TURN"})";
   EXPECT_EQ(ex.OnTURN(t.data(), unsigned(t.size()), 0, nullptr), -1);
   EXPECT_EQ(sink.events.size(), 1u);
+}
+
+// A peer's domain hints stay with the relay nodes of its message: neither an
+// offer (for us or for another user) nor a TURN message writes the DNS cache
+// every other link resolves through.
+TEST_F(SignalingTest, PeerDomainHintsNeverWriteTheSharedDnsCache) {
+  DnsCache::Instance()->Cache("live.example", "10.1.1.1");
+  const std::string relay =
+      R"("relay":[{"domain":"live.example","ip":"10.66.6.6","port":443,"network":1},)"
+      R"({"domain":"r.example","ip":"10.66.6.7","port":443,"network":1}],"relay_token":"t","relay_key_index":0})";
+  for (const char* to : {"someone-else", "me"}) {
+    const std::string t = std::string(R"({"id":")") + to +
+                          R"(","peer":"you","caller_relay_id":"c1","called_relay_id":"c2","type":"offer","sdp":"",)" +
+                          relay;
+    ex.OnOffer(t.data(), unsigned(t.size()), "", 1, nullptr);
+  }
+  const std::string turn = R"({"id":"me","peer":"you","type":"TURN",)" + relay;
+  EXPECT_EQ(ex.OnTURN(turn.data(), unsigned(turn.size()), 1, nullptr), 0);
+  std::string ip;
+  EXPECT_TRUE(DnsCache::Instance()->Verify("live.example", ip));
+  EXPECT_EQ(ip, "10.1.1.1");
+  EXPECT_FALSE(DnsCache::Instance()->Verify("r.example", ip)) << ip;
+  ASSERT_FALSE(sink.calls.empty());
+  ASSERT_EQ(sink.calls.back().relays.size(), 2u);
+  EXPECT_EQ(sink.calls.back().relays[0].host, "live.example");
+  EXPECT_EQ(sink.calls.back().relays[0].address, "10.66.6.6");
+  // Handed on in an answer, the node keeps its name and the peer's address.
+  ex.SendAnswer("peer", "", "a", "b", "", &sink.calls.back().relays, nullptr, 0);
+  cJSON* o = LastSent();
+  const cJSON* second = cJSON_GetArrayItem(cJSON_GetObjectItemCaseSensitive(o, "relay"), 1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(cJSON_GetObjectItemCaseSensitive(second, "domain")->valuestring, "r.example");
+  EXPECT_STREQ(cJSON_GetObjectItemCaseSensitive(second, "ip")->valuestring, "10.66.6.7");
+  cJSON_Delete(o);
 }
 
 TEST_F(SignalingTest, ServiceConfiguration) {
