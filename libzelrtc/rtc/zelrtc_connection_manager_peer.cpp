@@ -539,8 +539,13 @@ int RtcConnectionManager::IncomingHandshake(
         }
     }
     if (!c) return -1;
+    if (c->Answered()) {
+      dbg_printf(DBG_LV_WARNING, "RTCMGR: [%u] Answer repeated, ignored", c->GetConnectionId());
+      return 0;
+    }
     options(c);
     const int r = c->IncomingCall(type, sdp, relays);
+    if (r == 1) return 0;  // a repeated answer
     if (r != 0) return r;
     channels(c);
     return 0;

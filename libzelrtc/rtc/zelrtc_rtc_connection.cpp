@@ -428,6 +428,7 @@ int RtcConnection::SendOfferWithSDP(SignalingExchange* ex, const std::string& sd
         Config::Instance().AssignRelayServer(assignedRelayList_, &nodes) != 0)
       nodes = Config::Instance().GetRelayList();
   }
+  offeredRelays_ = nodes;
   std::vector<RelayNode> out;
   const int r = ex->SendOffer(id_, peerId_, routing_, callerRelayId_, calledRelayId_, sdp,
                               remoteNetworkOperator_, pureP2P ? nullptr : &nodes,
@@ -452,6 +453,7 @@ int RtcConnection::ConnectPeerWithoutSDP() {
   if (assignedRelayList_.empty() ||
       Config::Instance().AssignRelayServer(assignedRelayList_, &nodes) != 0)
     nodes = Config::Instance().GetRelayList();
+  offeredRelays_ = nodes;
   std::vector<RelayNode> out;
   const int r = ex->SendOffer(id_, peerId_, routing_, callerRelayId_, calledRelayId_, "",
                               remoteNetworkOperator_, &nodes, relayToken_, keyIndex_, meta,
@@ -492,9 +494,15 @@ int RtcConnection::IncomingCall(const std::string& type, const std::string& sdp,
                                 std::vector<RelayNode>* relays) {
   bool restart = false;
   if (type == "answer") {
+    if (answered_) {
+      dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Repeated answer from %s ignored", id_,
+                 peerId_.c_str());
+      return 1;
+    }
+    answered_ = true;
     dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received answer message from %s", id_,
                peerId_.c_str());
-    if (!connectRelaysWithOffer_) CreateRelayConnections(relays);
+    if (!connectRelaysWithOffer_) CreateRelayConnections(relays, true);
   } else if (type == "offer") {
     dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received offer message from %s", id_,
                peerId_.c_str());

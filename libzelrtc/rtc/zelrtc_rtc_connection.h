@@ -86,6 +86,8 @@ class RtcConnection : public RtpStream::StreamChannel,
   // ---- life cycle, offer and answer --------------------------------------
   int Init();
   int Start(bool relayOnly);
+  // An offer or answer of the peer: 0 taken, 1 a repeated answer (nothing
+  // changes), -1 refused.
   int IncomingCall(const std::string& type, const std::string& sdp,
                    std::vector<RelayNode>* relays);
   int SendOfferWithSDP(SignalingExchange* exchange, const std::string& sdp);
@@ -158,7 +160,16 @@ class RtcConnection : public RtpStream::StreamChannel,
   bool GetActiveRelay(std::string& host, unsigned short& port, int& network) const;
 
   // ---- relays --------------------------------------------------------------
-  void CreateRelayConnections(std::vector<RelayNode>* nodes);
+  // Connects the relays of a peer's list (at most the limit's first nodes,
+  // none already known or connected; from an answer, only relays this side
+  // offered).
+  void CreateRelayConnections(std::vector<RelayNode>* nodes, bool fromAnswer = false);
+  bool WasOffered(const RelayNode& node) const;
+  // The first answer is taken (IncomingCall); a repeated one changes nothing.
+  bool Answered() const { return answered_; }
+  // Relay connections held (tests).
+  size_t RelayConnectionCount() const { return relays_.size(); }
+  void SetOfferedRelaysForTests(const std::vector<RelayNode>& nodes) { offeredRelays_ = nodes; }
   void ConnectToRelay(const RelayNode& node);
   RelayConnection* ConnectToRelay(const std::string& host, unsigned short port, int network,
                                   const std::string& token, int keyIndex);
@@ -357,6 +368,8 @@ class RtcConnection : public RtpStream::StreamChannel,
   RelayConnection* preferredRelay_ = nullptr;
   std::vector<RelayConnection*> relays_;
   std::vector<RelayNode> relayNodes_;
+  std::vector<RelayNode> offeredRelays_;  // the relays our offer listed
+  bool answered_ = false;
   std::string assignedRelayList_;
   tmr loopTimer_{};
   RingBuffer ring_;

@@ -5,6 +5,8 @@
 
 #include "dbg.h"
 #include "zelrtc_connection_manager.h"
+#include "zelrtc_dns_cache.h"
+#include "zelrtc_peer_limits.h"
 #include "zelrtc_relay_connection.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
@@ -37,7 +39,18 @@ bool RtcConnection::GetActiveRelay(std::string& host, unsigned short& port, int&
   return true;
 }
 
-void RtcConnection::CreateRelayConnections(std::vector<RelayNode>* nodes) {
+bool RtcConnection::WasOffered(const RelayNode& n) const {
+  for (const RelayNode& o : offeredRelays_) {
+    if (o.port != n.port) continue;
+    if (o.host == n.host) return true;
+    // An offered name goes out with the address it resolves to here.
+    std::string ip;
+    if (DnsCache::Instance()->Verify(o.host, ip) && ip == n.host) return true;
+  }
+  return false;
+}
+
+void RtcConnection::CreateRelayConnections(std::vector<RelayNode>* nodes, bool fromAnswer) {
   if (networkMode_ == 1) {
     dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Pure P2P transmission", id_);
     return;
@@ -45,7 +58,27 @@ void RtcConnection::CreateRelayConnections(std::vector<RelayNode>* nodes) {
   if (!nodes) return;
   const RelayNode* bgp = nullptr;
   RelayNode bgpCopy;
+  size_t read = 0;
   for (const RelayNode& n : *nodes) {
+    // The list comes from the peer: only its first nodes, none twice, and
+    // from an answer only relays this side offered (they get our token).
+    if (++read > limits::kMaxAnswerRelays) {
+      dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Relay nodes beyond the first %u ignored",
+                 id_, unsigned(limits::kMaxAnswerRelays));
+      break;
+    }
+    bool known = false;
+    for (const RelayNode& k : relayNodes_)
+      if (k.host == n.host && k.port == n.port) known = true;
+    for (const RelayConnection* r : relays_)
+      if (r->Matches(n.host, n.port)) known = true;
+    if (known) continue;
+    if (fromAnswer && !WasOffered(n)) {
+      dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Answer names relay %s:%u not offered, refused",
+                 id_, n.host.c_str(), unsigned(n.port));
+      continue;
+    }
+    if (relayNodes_.size() >= limits::kMaxRelayConnections) break;
     relayNodes_.push_back(n);
     if (n.network == 4) {
       hasBgpRelay_ = true;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cjson/cJSON.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -201,6 +203,80 @@ TEST_F(PeerLimits, TenThousandMetadataEntriesOpenAtMostTheBoundOfChannels) {
   EXPECT_STREQ(recs[count - 1].streamId, ("cam" + std::to_string(count - 1)).c_str());
   delete[] recs;
   cJSON_Delete(root);
+}
+
+// Listening sockets on 127.0.0.1 (never accepting): the relays of the test.
+struct Listeners {
+  explicit Listeners(int n) {
+    for (int i = 0; i < n; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      socklen_t len = sizeof a;
+      if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 4) != 0 ||
+          getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        close(fd);
+        continue;
+      }
+      fds.push_back(fd);
+      RelayNode node;
+      node.host = "127.0.0.1";
+      node.port = ntohs(a.sin_port);
+      node.network = 1;
+      nodes.push_back(node);
+    }
+  }
+  ~Listeners() {
+    for (int fd : fds) close(fd);
+  }
+  std::vector<int> fds;
+  std::vector<RelayNode> nodes;
+};
+
+// An answer lists 40 relays, of which the caller offered a dozen, then comes
+// three times: at most the bound of relay connections opens, only to
+// offered relays, none twice, and the repeated answers change nothing.
+TEST_F(PeerLimits, AnAnswerOpensAtMostTheBoundOfRelaysAndOnlyOnce) {
+  Listeners offered(12);
+  ASSERT_EQ(offered.nodes.size(), 12u);
+  RtcConnection rtc(6, 0, 1, "peer", nullptr, nullptr, nullptr, nullptr, "our-token", 0, nullptr,
+                    nullptr, 0, false, false, false);
+  rtc.SetOfferedRelaysForTests(offered.nodes);
+  std::vector<RelayNode> answer;
+  for (int i = 0; i < 28; ++i) {  // relays the peer chose
+    RelayNode n;
+    n.host = "127.0.0.1";
+    n.port = uint16_t(1 + i);
+    answer.push_back(n);
+  }
+  answer.insert(answer.begin() + 3, offered.nodes.begin(), offered.nodes.end());
+  answer.insert(answer.begin(), offered.nodes[0]);  // listed twice
+  ASSERT_GE(answer.size(), 40u);
+  EXPECT_EQ(rtc.IncomingCall("answer", "", &answer), 0);
+  const size_t first = rtc.RelayConnectionCount();
+  EXPECT_GT(first, 0u);
+  EXPECT_LE(first, limits::kMaxRelayConnections);
+  std::set<std::pair<std::string, uint16_t>> seen;
+  for (const RelayNode& n : rtc.GetRelayNodes()) {
+    EXPECT_TRUE(rtc.WasOffered(n)) << n.host << ":" << n.port;
+    EXPECT_TRUE(seen.insert({n.host, n.port}).second) << n.port;
+  }
+  EXPECT_EQ(rtc.IncomingCall("answer", "", &answer), 1);
+  EXPECT_EQ(rtc.IncomingCall("answer", "", &answer), 1);
+  EXPECT_EQ(rtc.RelayConnectionCount(), first);
+}
+
+// The relays of one offer: the first ones of the list only, none twice.
+TEST_F(PeerLimits, AnOffersRelayListIsBoundedAndDeduplicated) {
+  Listeners given(int(limits::kMaxAnswerRelays) + 4);
+  RtcConnection rtc(7, nullptr, nullptr, nullptr, nullptr, 0);
+  std::vector<RelayNode> list = given.nodes;
+  list.insert(list.begin(), given.nodes[1]);
+  rtc.CreateRelayConnections(&list);
+  EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxAnswerRelays - 1);
+  rtc.CreateRelayConnections(&list);  // again: nothing new
+  EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxAnswerRelays - 1);
 }
 
 }  // namespace
