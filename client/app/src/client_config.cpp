@@ -220,6 +220,15 @@ int ClientConfig::saveRecordLocked() {
   return cms_db_saveSystemConfig(kAdmin, &m_record);
 }
 
+int ClientConfig::saveOrRevertLocked(const DbSystemConfig& record, const ClientConfigAll& config) {
+  const int ret = saveRecordLocked();
+  if (ret != 0) {
+    m_record = record;
+    m_config = config;
+  }
+  return ret;
+}
+
 void ClientConfig::holdWrites() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_writesHeld = true;
@@ -267,6 +276,8 @@ void ClientConfig::copyRecordPathsToConfigLocked() {
 int ClientConfig::setBasicLocked(const BasicConfig* in, bool save) {
   if (!in) return -1;
   const BasicConfig b = *in;  // in may be the working copy itself
+  const DbSystemConfig record = m_record;
+  const ClientConfigAll config = m_config;
   m_config.basic = b;
   m_record.language = b.language;
   m_record.renderMode = b.renderMode;
@@ -280,7 +291,8 @@ int ClientConfig::setBasicLocked(const BasicConfig* in, bool save) {
   m_record.synchronousReplay = b.synchronousReplay ? 1 : 0;
   m_record.devNameSynOSD = b.devNameSynOSD ? 1 : 0;
   if (!save) return 0;
-  const int ret = saveRecordLocked();
+  const int ret = saveOrRevertLocked(record, config);
+  if (ret != 0) return ret;
   const int doc = writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(b.devNameSynOSD));
   return ret != 0 ? ret : doc;
 }
@@ -288,12 +300,15 @@ int ClientConfig::setBasicLocked(const BasicConfig* in, bool save) {
 int ClientConfig::setTimeSyncLocked(const TimeSyncConfig* in, bool save) {
   if (!in) return -1;
   const TimeSyncConfig t = *in;
+  const DbSystemConfig record = m_record;
+  const ClientConfigAll config = m_config;
   m_config.timeSync = t;
   m_record.timeSyncEnable = t.enable ? 1 : 0;
   const uint32_t word = (static_cast<uint32_t>(t.maxTimeError) & 0xFFFu) | (static_cast<uint32_t>(t.syncInterval) << 12);
   m_record.timeSyncWord = static_cast<int32_t>(word);
   if (!save) return 0;
-  const int ret = saveRecordLocked();
+  const int ret = saveOrRevertLocked(record, config);
+  if (ret != 0) return ret;
   const int doc = writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(t.enable));
   return ret != 0 ? ret : doc;
 }
@@ -305,6 +320,8 @@ int ClientConfig::setPathsLocked(const ClientConfigPaths* in, bool save) {
   copyField(p.picturePath, in->picturePath);
   copyField(p.recordPath, in->recordPath);
   p.reserved = in->reserved;
+  const DbSystemConfig record = m_record;
+  const ClientConfigAll config = m_config;
   m_config.paths = p;
   copyField(m_record.videoPath, p.videoPath);
   copyField(m_record.picturePath, p.picturePath);
@@ -312,7 +329,7 @@ int ClientConfig::setPathsLocked(const ClientConfigPaths* in, bool save) {
   m_record.pathsReserved = p.reserved;
   fillDefaultPathsLocked();
   copyRecordPathsToConfigLocked();
-  return save ? saveRecordLocked() : 0;
+  return save ? saveOrRevertLocked(record, config) : 0;
 }
 
 int ClientConfig::setBasicConfig(const BasicConfig* in, bool save) {
@@ -334,12 +351,15 @@ int ClientConfig::setAllConfig(const ClientConfigAll* in, bool save) {
   if (!in) return -1;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const ClientConfigAll all = *in;
+  const DbSystemConfig record = m_record;
+  const ClientConfigAll config = m_config;
   // Every field reaches the record, as when items 2, 3 and 4 are set one by one.
   setPathsLocked(&all.paths, false);
   setBasicLocked(&all.basic, false);
   setTimeSyncLocked(&all.timeSync, false);
   if (!save) return 0;
-  const int ret = saveRecordLocked();
+  const int ret = saveOrRevertLocked(record, config);
+  if (ret != 0) return ret;
   const int osd = writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(all.basic.devNameSynOSD));
   const int sync = writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(all.timeSync.enable));
   return ret != 0 ? ret : osd != 0 ? osd : sync;
@@ -394,6 +414,8 @@ int ClientConfig::getItem(int item, void* out) {
 int ClientConfig::setItem(int item, const void* in, bool save) {
   if (!in) return -1;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  const DbSystemConfig record = m_record;
+  const ClientConfigAll config = m_config;
   switch (item) {
     case CFG_ITEM_ALL: return setAllConfig(static_cast<const ClientConfigAll*>(in), save);
     case CFG_ITEM_PATHS: return setPathsLocked(static_cast<const ClientConfigPaths*>(in), save);
@@ -430,7 +452,7 @@ int ClientConfig::setItem(int item, const void* in, bool save) {
     default:
       return -1;
   }
-  return save ? saveRecordLocked() : 0;
+  return save ? saveOrRevertLocked(record, config) : 0;
 }
 
 bool ClientConfig::isHangUpReminder() {

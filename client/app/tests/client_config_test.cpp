@@ -596,3 +596,55 @@ TEST_F(ClientConfigTest, ReadersOnOtherThreadsNeverSeeHalfAChange) {
 }
 
 }  // namespace
+
+// A save the database refuses leaves in effect what was stored before it: the
+// values read back, and those the client goes by, are never the unsaved ones.
+TEST_F(ClientConfigTest, ASaveTheDatabaseRefusesChangesNothingInEffect) {
+  struct Case {
+    const char* name;
+    std::function<int()> save;
+  } cases[] = {
+      {"basic", [] { BasicConfig b = unusualBasic(); return setConfigItem(CFG_ITEM_BASIC, &b); }},
+      {"time sync", [] { TimeSyncConfig t{false, 7, 3}; return setConfigItem(CFG_ITEM_TIME_SYNC, &t); }},
+      {"paths",
+       [] {
+         ClientConfigPaths p{};
+         std::strcpy(p.videoPath, "/elsewhere/v");
+         std::strcpy(p.picturePath, "/elsewhere/p");
+         std::strcpy(p.recordPath, "/elsewhere/r");
+         return setConfigItem(CFG_ITEM_PATHS, &p);
+       }},
+      {"all",
+       [] {
+         ClientConfigAll a{};
+         getConfigItem(CFG_ITEM_ALL, &a);
+         a.basic = unusualBasic();
+         a.timeSync = TimeSyncConfig{false, 9, 4};
+         return setConfigItem(CFG_ITEM_ALL, &a);
+       }},
+      {"auto login", [] { int on = 1; return setConfigItem(CFG_ITEM_AUTO_LOGIN, &on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    ClientConfigAll before{};
+    ASSERT_EQ(getConfigItem(CFG_ITEM_ALL, &before), 0);
+    const DbSystemConfig record = cfg->record();
+    cms_db_uninit();  // every database write now fails
+    EXPECT_NE(c.save(), 0);
+    ClientConfigAll after{};
+    ASSERT_EQ(getConfigItem(CFG_ITEM_ALL, &after), 0);
+    EXPECT_TRUE(sameBasic(before.basic, after.basic));
+    EXPECT_TRUE(sameTime(before.timeSync, after.timeSync));
+    EXPECT_TRUE(samePaths(before.paths, after.paths));
+    const DbSystemConfig now = cfg->record();
+    EXPECT_EQ(std::memcmp(&record, &now, sizeof record), 0) << "the record in memory moved";
+    int playMode = -1;
+    ASSERT_EQ(getConfigItem(CFG_ITEM_PLAY_MODE, &playMode), 0);
+    EXPECT_EQ(playMode, before.basic.playMode);
+    // Stored again, the same save takes.
+    ASSERT_EQ(cms_db_init(dir.file("Kalmora.db").c_str(), CMS_DB_MODE_ATTACH), 0);
+    EXPECT_EQ(c.save(), 0);
+  }
+  cms_db_uninit();
+}

@@ -216,6 +216,10 @@ class ClientConfig {
   ClientConfig& operator=(const ClientConfig&) = delete;
 
   int saveRecordLocked();
+  // Saves the record after a change; when the database refuses it, the values
+  // in memory go back to `record` and `config`, so what is in effect is always
+  // what was stored.
+  int saveOrRevertLocked(const DbSystemConfig& record, const ClientConfigAll& config);
   int setBasicLocked(const BasicConfig* in, bool save);
   int setTimeSyncLocked(const TimeSyncConfig* in, bool save);
   int setPathsLocked(const ClientConfigPaths* in, bool save);
