@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QMouseEvent>
@@ -734,7 +735,7 @@ void Clipvane::ApplyProgress(int t) {
 
 void Clipvane::customEvent(QEvent* e) {
   const int type = int(e->type());
-  if (type < MYEVENT_PROGRESS || type > MYEVENT_WRITE_FAILED) return;
+  if (type < MYEVENT_PROGRESS || type > MYEVENT_END_INCOMPLETE) return;
   auto* ev = static_cast<MyEvent*>(e);
   // Events of an export that was stopped meanwhile are stale.
   if (!m_isExporting) return;
@@ -753,6 +754,21 @@ void Clipvane::customEvent(QEvent* e) {
       StopExport();
       ShowMessage(kInformation, tr("Hint"), tr("Export was successful"));
       break;
+    case MYEVENT_END_INCOMPLETE: {
+      // Every file is whole, but part of the range is not in them.
+      m_ui.m_pb_ExportProgress->setValue(10000);
+      m_ui.m_pb_ExportProgress->setFormat(QString("%1%").arg(100.0, 0, 'f', 2));
+      StopExport();
+      const QString pattern = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+      const QString text =
+          tr("Export finished with gaps: the recording from %1 to %2 could not be read in full and is missing from "
+             "the exported files")
+              .arg(QDateTime::fromSecsSinceEpoch(ev->m_param1).toString(pattern),
+                   QDateTime::fromSecsSinceEpoch(ev->m_param2).toString(pattern));
+      m_ui.m_lb_ErrorMessageArea->setText(text);
+      ShowMessage(kModal, tr("Warning"), text);
+      break;
+    }
     case MYEVENT_SPLIT:
       emit sig_ExporSeek(ev->m_param2);
       break;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -33,9 +34,13 @@ struct ExportState {
   int splitStartTime = 0;
   bool mp4Created = false;
   int lastVideoFrameType = 0;
-  int writeFailedCount = 0;
+  int writeFailedCount = 0;    // frames refused in a row
   int lastProgressTime = 0;
   bool anyFile = false;
+  RecReaderHandle reader = nullptr;
+  // Frames the writer refused (the file went on without them): their times.
+  int refusedFrames = 0;
+  int refusedFirst = 0, refusedLast = 0;
   // After a split: the splitting frame and the start of the file it closed.
   bool awaitingSeek = false;
   int splitShowTime = 0;
@@ -46,8 +51,8 @@ struct ExportState {
 std::mutex g_stateMutex;
 ExportState g_state;
 
-void post(int type, int param2) {
-  if (g_mainWindow) QCoreApplication::postEvent(g_mainWindow, new MyEvent(type, 0, param2), 0);
+void post(int type, int param2, int param1 = 0) {
+  if (g_mainWindow) QCoreApplication::postEvent(g_mainWindow, new MyEvent(type, param1, param2), 0);
 }
 
 // Frames travel from the reader's delivery thread to the writer thread through
@@ -171,10 +176,52 @@ FrameQueue g_queue;
 
 // Ends the export with one event; the window stops it in answer. Frames the
 // reader still delivers are refused from here on.
-void finish(int type) {
+void finish(int type, int param2 = 0, int param1 = 0) {
   g_state.finished = true;
   g_queue.refuse();
-  post(type, 0);
+  post(type, param2, param1);
+}
+
+// Closes the open file. False when it could not be finished: the writer has
+// then cut it back to its last whole fragment.
+bool closeFile() {
+  if (!g_state.mp4Created) return true;
+  g_state.mp4Created = false;
+  if (g_mp4->close() == 0) return true;
+  LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: closeFile(), MP4 close failed");
+  return false;
+}
+
+// The end of the range: the last file closed, then success only when every
+// frame of the range reached a file that was finished whole; a warning with
+// the missing time when the reader met damage or the writer refused frames;
+// "Data error" when damage left nothing to export.
+void finishAtEnd() {
+  ExportState& s = g_state;
+  if (!closeFile()) {
+    finish(MYEVENT_WRITE_FAILED);
+    return;
+  }
+  RecReadLoss loss{};
+  if (s.reader) RecLibGetReadLoss(s.reader, &loss);
+  if (!s.anyFile) {
+    finish(loss.spans > 0 ? MYEVENT_DATA_ERROR : MYEVENT_NO_DATA);
+    return;
+  }
+  if (loss.spans == 0 && s.refusedFrames == 0) {
+    finish(MYEVENT_END);
+    return;
+  }
+  int first = loss.spans > 0 ? loss.firstMissing : s.refusedFirst;
+  int last = loss.spans > 0 ? loss.lastMissing : s.refusedLast;
+  if (s.refusedFrames > 0) {
+    first = std::min(first, s.refusedFirst);
+    last = std::max(last, s.refusedLast);
+  }
+  LogPrint(LOG_LEVEL_ERROR,
+           "ClipvaneThreadWorkFunc:: finishAtEnd(), incomplete: %d damaged places, %d s missing, %d frames refused",
+           loss.damagedPlaces, loss.missingSeconds, s.refusedFrames);
+  finish(MYEVENT_END_INCOMPLETE, last, first);
 }
 
 }  // namespace
@@ -270,10 +317,16 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status) {
     // first; the seek delivers the rest again.
     if (s.awaitingSeek) return;
     LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), Spit frame end");
-    finish(s.anyFile ? MYEVENT_END : MYEVENT_NO_DATA);
+    finishAtEnd();
+    return;
+  }
+  if (status == ZELREC_CB_NO_DATA && !s.anyFile) {
+    // Nothing in the range: damage may be why.
+    finishAtEnd();
     return;
   }
   if (status != ZELREC_CB_FRAME || !f) {
+    closeFile();
     if (!s.anyFile) {
       LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), No frame Data");
       finish(MYEVENT_NO_DATA);
@@ -299,8 +352,10 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status) {
 
   if (isVideo && (s.lastVideoFrameType == 1 || s.lastVideoFrameType == 2) &&
       f->iFrameType != s.lastVideoFrameType && s.mp4Created) {
-    g_mp4->close();
-    s.mp4Created = false;
+    if (!closeFile()) {
+      finish(MYEVENT_WRITE_FAILED);
+      return;
+    }
     LogPrint(LOG_LEVEL_ALLLOG,
              "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), Video frame data type changes, s_lastVideoFrameType = "
              "%d, pFrameInfo->iFrameType = %d",
@@ -334,8 +389,10 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status) {
       s.splitStartTime = f->iShowTime;
     }
   } else if (isVideo && key && f->iShowTime - s.splitStartTime > s.splitTime + 4) {
-    g_mp4->close();
-    s.mp4Created = false;
+    if (!closeFile()) {
+      finish(MYEVENT_WRITE_FAILED);
+      return;
+    }
     s.awaitingSeek = true;
     s.splitShowTime = f->iShowTime;
     s.splitTimestamp = f->iTimeStamp;
@@ -350,12 +407,27 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status) {
     int r = g_mp4->write(f->pFrameData, f->iFrameLen, isVideo ? 1 : 0, ms, isVideo ? (key ? 1 : 0) : 1);
     if (r == 1) {
       s.writeFailedCount = 0;
-    } else if (++s.writeFailedCount > 250) {
-      LogPrint(LOG_LEVEL_ALLLOG,
-               "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), MP4 write failed, s_writeFailedCount = %d",
-               s.writeFailedCount);
+    } else if (r < 0) {
+      // The file cannot be written (a full disk, an I/O error): it is closed
+      // at once, cut back to its last whole fragment, and the export fails.
+      LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), MP4 write failed, ret = %d", r);
+      closeFile();
       finish(MYEVENT_WRITE_FAILED);
       return;
+    } else {
+      // The writer refused this frame; the file goes on without it, and the
+      // end names the time it came from.
+      if (s.refusedFrames++ == 0) s.refusedFirst = f->iShowTime;
+      s.refusedFirst = std::min(s.refusedFirst, int(f->iShowTime));
+      s.refusedLast = std::max(s.refusedLast, int(f->iShowTime));
+      if (++s.writeFailedCount > 250) {
+        LogPrint(LOG_LEVEL_ALLLOG,
+                 "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), MP4 write failed, s_writeFailedCount = %d",
+                 s.writeFailedCount);
+        closeFile();
+        finish(MYEVENT_WRITE_FAILED);
+        return;
+      }
     }
   }
 
@@ -390,6 +462,7 @@ void ClipvaneThreadWorkFunc::OnStartExpor(QString strPath, long start, long end,
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_state.active = true;
+    g_state.reader = m_exporHandle;
   }
   RecLibSeek(m_exporHandle, int(start - 3));
 }
@@ -429,7 +502,10 @@ void ClipvaneThreadWorkFunc::OnStopExpor() {
   StopWriter();
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
-    g_mp4->close();
+    // A stop by the user: the file written so far is finished; whether that
+    // worked is in the log (the window reports nothing for a stop).
+    if (g_mp4->close() != 0) LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: OnStopExpor(), MP4 close failed");
+    g_state.reader = nullptr;
   }
   ReleaseExporHandle();
   std::lock_guard<std::mutex> lock(g_stateMutex);

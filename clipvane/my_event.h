@@ -10,7 +10,9 @@ enum MyEventType {
   MYEVENT_DATA_ERROR = 1004,     // reader failed after a file was created (export), play error (preview)
   MYEVENT_NO_DATA = 1005,        // nothing to export in the range
   MYEVENT_CREATE_FAILED = 1006,  // an MP4 file could not be created
-  MYEVENT_WRITE_FAILED = 1007,   // writing failed more than 250 times in a row
+  MYEVENT_WRITE_FAILED = 1007,   // a write or the close of a file failed (a full disk, an I/O error)
+  MYEVENT_END_INCOMPLETE = 1008, // end of the range, but records could not be read or frames were not
+                                 // taken: m_param1 = first, m_param2 = last missing second
 };
 
 class MyEvent : public QEvent {

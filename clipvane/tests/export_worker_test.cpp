@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QThread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <thread>
 #include <mutex>
@@ -30,10 +36,12 @@ class Receiver : public QObject {
  public:
   ClipvaneThreadWorkFunc* worker = nullptr;
   std::vector<std::pair<int, int>> events;
+  std::vector<int> firstParams;  // m_param1 of each event
   std::function<void(int, int)> onEvent;
   void customEvent(QEvent* e) override {
     auto* ev = static_cast<MyEvent*>(e);
     events.emplace_back(int(ev->m_eventType), ev->m_param2);
+    firstParams.push_back(ev->m_param1);
     if (ev->m_eventType == MYEVENT_SPLIT) {
       const long t = ev->m_param2;
       QMetaObject::invokeMethod(worker, [w = worker, t] { w->OnExportSeek(t); }, Qt::QueuedConnection);
@@ -311,7 +319,7 @@ TEST_F(ExportWorker, CreateFailureIsReportedOnce) {
   EXPECT_EQ(g_writes.load(), 0);
 }
 
-TEST_F(ExportWorker, WriteFailuresAreToleratedUpTo250InARow) {
+TEST_F(ExportWorker, RefusedFramesAreToleratedUpTo250InARowButNeverCalledSuccess) {
   auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 20));
   card(s);
@@ -319,11 +327,14 @@ TEST_F(ExportWorker, WriteFailuresAreToleratedUpTo250InARow) {
   SetMp4ApiForTest(&api);
 
   resetFake();
-  g_failWrites = 250;  // then good ones: no event
+  g_failWrites = 250;  // then good ones: the export goes on, but is no success
   start(kT0, kT0 + 19, 1800);
   ASSERT_TRUE(runToEnd());
-  EXPECT_TRUE(receiver.has(MYEVENT_END));
+  EXPECT_FALSE(receiver.has(MYEVENT_END));
   EXPECT_FALSE(receiver.has(MYEVENT_WRITE_FAILED));
+  ASSERT_EQ(receiver.count(MYEVENT_END_INCOMPLETE), 1);
+  for (auto& e : receiver.events)
+    if (e.first == MYEVENT_END_INCOMPLETE) EXPECT_GE(e.second, kT0) << "names the last second refused";
 
   receiver.events.clear();
   resetFake();
@@ -450,4 +461,136 @@ TEST_F(ExportWorker, AFailureMidwayEndsTheExportOnceAndKeepsFilesWhole) {
     ASSERT_EQ(files().size(), c.filesLeft);
     for (const QString& f : files()) EXPECT_GT(videoFrames(f), 0) << f.toStdString();
   }
+}
+
+
+// The writer reports a file it could not write (-1), or the close at the end
+// fails: the export fails with 1007 at once, never with success.
+namespace {
+std::atomic<int> g_hardFailAt{1 << 30};
+std::atomic<bool> g_closeFails{false};
+int hardFailWrite(const unsigned char*, int, int, long long, int) {
+  ++g_writes;
+  return g_writes >= g_hardFailAt ? -1 : 1;
+}
+int maybeFailingClose() {
+  ++g_closes;
+  g_open = false;
+  return g_closeFails ? -1 : 0;
+}
+}  // namespace
+
+TEST_F(ExportWorker, AFailedWriteOrCloseIsNeverSuccess) {
+  struct Case {
+    const char* what;
+    int hardFailAt;
+    bool closeFails;
+    int split;
+    int writesAfterwards;  // at most
+  } cases[] = {
+      {"the 100th write cannot reach the disk", 100, false, 1800, 100},
+      {"the final close fails", 1 << 30, true, 1800, 1 << 30},
+      {"the close at a split fails", 1 << 30, true, 5, 1 << 30},
+  };
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 20));
+  card(s);
+  static const Mp4Api api = {&fakeCreate, &hardFailWrite, &maybeFailingClose};
+  SetMp4ApiForTest(&api);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    receiver.events.clear();
+    resetFake();
+    g_hardFailAt = c.hardFailAt;
+    g_closeFails = c.closeFails;
+    start(kT0, kT0 + 19, c.split);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(receiver.count(MYEVENT_WRITE_FAILED), 1);
+    EXPECT_FALSE(receiver.has(MYEVENT_END));
+    EXPECT_FALSE(receiver.has(MYEVENT_END_INCOMPLETE));
+    EXPECT_LE(g_writes.load(), c.writesAfterwards) << "no write after the file failed";
+    if (c.split < 1800) {
+      EXPECT_FALSE(receiver.has(MYEVENT_SPLIT)) << "a split whose file failed goes no further";
+    }
+  }
+  g_closeFails = false;
+}
+
+// A disk that fills during the export (a file size limit stands in for it):
+// 1007, no success, and the file left is whole to its last fragment.
+TEST_F(ExportWorker, ADiskThatFillsEndsTheExportWithAWriteFailureAndAWholeFile) {
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 70));
+  card(s);
+  start(kT0, kT0 + 69, 1800);
+  ASSERT_TRUE(runToEnd());
+  ASSERT_TRUE(receiver.has(MYEVENT_END));
+  ASSERT_EQ(files().size(), 1);
+  const qint64 whole = QFileInfo(QDir(out).filePath(files()[0])).size();
+  const int wholeFrames = videoFrames(files()[0]);
+  QDir(out).removeRecursively();
+  QDir().mkpath(out);
+  receiver.events.clear();
+
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit small = before;
+  small.rlim_cur = rlim_t(whole * 2 / 3);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  start(kT0, kT0 + 69, 1800);
+  const bool ended = waitUntil([this] { return receiver.finished(); }, 60000);
+  stop();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(receiver.count(MYEVENT_WRITE_FAILED), 1);
+  EXPECT_FALSE(receiver.has(MYEVENT_END));
+  EXPECT_FALSE(receiver.has(MYEVENT_END_INCOMPLETE));
+  ASSERT_EQ(files().size(), 1);
+  const QString f = files()[0];
+  EXPECT_LE(QFileInfo(QDir(out).filePath(f)).size(), qint64(small.rlim_cur));
+  const int frames = videoFrames(f);  // readable to its end, time running forwards
+  EXPECT_GT(frames, 0);
+  EXPECT_LT(frames, wholeFrames);
+  EXPECT_FALSE(cvtest::probe(QDir(out).filePath(f)).isEmpty()) << "ffprobe takes the cut file";
+}
+
+// A damaged card: the export goes past the damage and ends with a warning that
+// names the missing time; a card with nothing readable ends with "Data error".
+TEST_F(ExportWorker, DamageOnTheCardEndsWithTheMissingTimeNotSuccess) {
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 60));
+  s.segments.push_back(seg(0, 1, kT0 + 60, 60));
+  card(s);
+  RecLibUninit();
+  const QString cardDir = QDir(tmp.path()).filePath("card");
+  // The first segment's frame file goes: its minute is missing.
+  ASSERT_TRUE(QFile::remove(cardDir + "/REC/CH0/00000001.ZFR"));
+  ASSERT_EQ(RecLibInit(cardDir.toUtf8().constData(), 0), 0);
+  start(kT0, kT0 + 119, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_FALSE(receiver.has(MYEVENT_END));
+  ASSERT_EQ(receiver.count(MYEVENT_END_INCOMPLETE), 1);
+  for (size_t i = 0; i < receiver.events.size(); ++i)
+    if (receiver.events[i].first == MYEVENT_END_INCOMPLETE) {
+      EXPECT_EQ(receiver.firstParams[i], kT0);
+      EXPECT_EQ(receiver.events[i].second, kT0 + 59);
+    }
+  ASSERT_EQ(files().size(), 1);
+  EXPECT_EQ(videoFrames(files()[0]), 600);  // the second minute, whole
+
+  // Nothing readable in the range: "Data error", no file.
+  RecLibUninit();
+  ASSERT_TRUE(QFile::remove(cardDir + "/REC/CH0/00000002.ZFR"));
+  ASSERT_EQ(RecLibInit(cardDir.toUtf8().constData(), 0), 0);
+  QDir(out).removeRecursively();
+  QDir().mkpath(out);
+  receiver.events.clear();
+  start(kT0, kT0 + 119, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(receiver.count(MYEVENT_DATA_ERROR), 1);
+  EXPECT_FALSE(receiver.has(MYEVENT_END));
+  EXPECT_FALSE(receiver.has(MYEVENT_NO_DATA));
+  EXPECT_TRUE(files().isEmpty());
 }

@@ -181,6 +181,10 @@
         <translation>导出成功</translation>
     </message>
     <message>
+        <source>Export finished with gaps: the recording from %1 to %2 could not be read in full and is missing from the exported files</source>
+        <translation>导出完成但有缺失：%1 至 %2 的录像未能完整读取，导出的文件中缺少这段录像</translation>
+    </message>
+    <message>
         <source>Exporting, stop exporting and exit?</source>
         <translation>正在导出，是否停止导出并退出？</translation>
     </message>
@@ -321,6 +325,10 @@ Do not select the 'IPC_Log' directory</source>
     <message>
         <source>the current directory is not the recording data directory, please select the correct directory</source>
         <translation>当前目录不是录像数据目录，请选择正确的目录</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
     </message>
 </context>
 <context>

@@ -56,7 +56,10 @@ extern "C" int Mp4WriterWriteFrame(const unsigned char *data, int length, int is
   quillmp4::WriteResult r = isVideo
                                 ? writer().writeVideo(data, static_cast<size_t>(length), timestampMs, isKeyFrame != 0)
                                 : writer().writeAudio(data, static_cast<size_t>(length), timestampMs);
-  return r == quillmp4::WriteResult::Error ? 0 : 1;
+  // -1: the file could not be written (a full disk, an I/O error) and takes no
+  // more frames; 0: this frame was refused, the file goes on.
+  if (r == quillmp4::WriteResult::Error) return writer().failed() ? -1 : 0;
+  return 1;
 }
 
 extern "C" int Mp4WriterClose(void) {

@@ -217,6 +217,14 @@ int RecLibGetStreamInfo(int channel, int time, int* videoCodec, int* audioCodec)
   return -1;
 }
 
+int RecLibGetReadLoss(RecReaderHandle handle, RecReadLoss* loss) {
+  if (!loss) return -1;
+  auto r = takeReader(handle, false);
+  if (!r) return -1;
+  *loss = r->readLoss();
+  return 0;
+}
+
 int RecLibSeek(RecReaderHandle handle, int time) {
   auto r = takeReader(handle, false);
   if (!r) return -1;

@@ -2,17 +2,55 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelrecord {
 
+void ReadLoss::add(int channel, uint32_t fileNo, uint64_t offset, int32_t from, int32_t to) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (from > to) std::swap(from, to);
+  from = std::max(from, m_begin);
+  to = std::min(to, m_end);
+  if (from > to) return;  // outside the reader's range
+  // A place counts once, however often a seek reads it again.
+  if (m_places.size() < kMaxPlaces && !m_places.insert(std::make_tuple(channel, fileNo, offset)).second) return;
+  ++m_damaged;
+  // Merged into the stretches already known.
+  auto it = m_spans.upper_bound(from);
+  if (it != m_spans.begin() && std::prev(it)->second >= from - 1) --it;
+  while (it != m_spans.end() && it->first <= to + 1) {
+    from = std::min(from, it->first);
+    to = std::max(to, it->second);
+    it = m_spans.erase(it);
+  }
+  m_spans.emplace(from, to);
+}
+
+RecReadLoss ReadLoss::report() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  RecReadLoss r{};
+  r.damagedPlaces = int32_t(std::min<size_t>(m_damaged, 0x7FFFFFFF));
+  for (const auto& span : m_spans) {
+    if (r.spans == 0) r.firstMissing = span.first;
+    r.lastMissing = span.second;
+    r.missingSeconds += span.second - span.first + 1;
+    ++r.spans;
+  }
+  return r;
+}
+
 // Walks one channel's segments frame by frame. All offsets and lengths come
-// from the card and are checked against the file size before a read.
+// from the card and are checked against the file size before a read. What
+// cannot be read (a damaged record, a frame whose data fails its check, a
+// frame file that is missing or cut short) goes into the loss record, and the
+// walk goes on at the next record that can be read.
 class ChannelCursor {
  public:
-  ChannelCursor(const std::vector<CardSegment>* segments, int end) : m_segments(segments), m_end(end) {}
+  ChannelCursor(const std::vector<CardSegment>* segments, int end, ReadLoss* loss)
+      : m_segments(segments), m_end(end), m_loss(loss) {}
   ~ChannelCursor() { closeFile(); }
 
   // Positions on the key frame at or before t (see zelrecord.h). False on a
@@ -22,6 +60,8 @@ class ChannelCursor {
     m_done = false;
     m_error = false;
     m_segIndex = 0;
+    m_resyncFrom = INT32_MIN;
+    m_lastGood = INT32_MIN;
     closeFile();
     while (m_segIndex < m_segments->size() && (*m_segments)[m_segIndex].entry.last < t) ++m_segIndex;
     while (m_segIndex < m_segments->size()) {
@@ -37,9 +77,11 @@ class ChannelCursor {
         }
         (void)seg;
         m_offset = offset;
+        m_lastGood = INT32_MIN;
         return fill();
       }
       if (m_error) return false;
+      segmentLost();
       ++m_segIndex;
     }
     m_done = true;
@@ -63,6 +105,35 @@ class ChannelCursor {
     m_fd = -1;
     m_keys.clear();
     m_keysLoaded = false;
+  }
+
+  // The whole current segment could not be read.
+  void segmentLost() {
+    const CardSegment& seg = (*m_segments)[m_segIndex];
+    m_loss->add(seg.channel, seg.entry.fileNo, 0, seg.entry.first, seg.entry.last);
+  }
+
+  // The next offset after `from` where a whole record starts, or 0 when none
+  // is left in the file. A record is taken only when its magic, its header
+  // check and its length all hold.
+  uint64_t nextRecord(uint64_t from) {
+    static const uint8_t magic[4] = {uint8_t(kFrameRecordMagic), uint8_t(kFrameRecordMagic >> 8),
+                                     uint8_t(kFrameRecordMagic >> 16), uint8_t(kFrameRecordMagic >> 24)};
+    std::vector<uint8_t> chunk(64 * 1024);
+    uint64_t pos = from;
+    while (pos + kFrameRecordSize <= m_fileSize) {
+      const size_t want = size_t(std::min<uint64_t>(chunk.size(), m_fileSize - pos));
+      if (!readAt(pos, chunk.data(), want)) return 0;
+      for (size_t i = 0; i + 4 <= want; ++i) {
+        if (std::memcmp(chunk.data() + i, magic, 4) != 0) continue;
+        FrameRecord rec;
+        if (readRecord(pos + i, &rec)) return pos + i;
+        if (m_error) return 0;
+      }
+      if (want < 4) break;
+      pos += want - 3;  // a magic across the chunk's edge is found in the next
+    }
+    return 0;
   }
 
   bool openSegment() {
@@ -146,7 +217,13 @@ class ChannelCursor {
     m_keys.clear();
     uint64_t off = kFileHeaderSize;
     FrameRecord rec;
-    while (readRecord(off, &rec)) {
+    for (;;) {
+      if (!readRecord(off, &rec)) {
+        if (m_error || off >= m_fileSize) return;
+        off = nextRecord(off + 1);  // past a damaged record
+        if (off == 0) return;
+        continue;
+      }
       if (isKeyFrame(rec.type, rec.subType) && (m_keys.empty() || rec.showTime >= m_keys.back().showTime))
         m_keys.push_back({rec.showTime, rec.frameNo, off, rec.timestamp});
       off += kFrameRecordSize + rec.length;
@@ -157,23 +234,54 @@ class ChannelCursor {
   bool fill() {
     while (!m_done) {
       if (m_fd >= 0) {
+        const CardSegment& seg = (*m_segments)[m_segIndex];
         FrameRecord rec;
         if (readRecord(m_offset, &rec)) {
           m_data.resize(rec.length);
           if (rec.length && !readAt(m_offset + kFrameRecordSize, m_data.data(), rec.length)) return false;
+          const uint64_t at = m_offset;
           m_offset += kFrameRecordSize + rec.length;
-          if (crc32(m_data.data(), m_data.size()) != rec.dataCrc) continue;  // damaged data: skip
+          if (crc32(m_data.data(), m_data.size()) != rec.dataCrc) {
+            // Damaged data: this frame is lost, the next one follows.
+            m_loss->add(seg.channel, seg.entry.fileNo, at, rec.showTime, rec.showTime);
+            continue;
+          }
+          if (m_resyncFrom != INT32_MIN) {
+            // The first record read past damage: what lay between is lost.
+            m_loss->add(seg.channel, seg.entry.fileNo, m_resyncAt, m_resyncFrom, rec.showTime);
+            m_resyncFrom = INT32_MIN;
+          }
           if (rec.showTime > m_end) {
             m_done = true;
             closeFile();
             return true;
           }
+          m_lastGood = rec.showTime;
           m_peek = rec;
           m_havePeek = true;
           return true;
         }
         if (m_error) return false;
-        // End of the file or a damaged record: the segment ends here.
+        if (m_offset < m_fileSize) {
+          // A damaged record: the walk resumes at the next whole one.
+          const uint64_t next = nextRecord(m_offset + 1);
+          if (m_error) return false;
+          if (m_resyncFrom == INT32_MIN) {
+            m_resyncFrom = m_lastGood != INT32_MIN ? m_lastGood : seg.entry.first;
+            m_resyncAt = m_offset;
+          }
+          if (next != 0) {
+            m_offset = next;
+            continue;
+          }
+        }
+        // The end of the file. A closed segment that ends before its last
+        // recorded frame was cut short.
+        if (m_resyncFrom != INT32_MIN)
+          m_loss->add(seg.channel, seg.entry.fileNo, m_resyncAt, m_resyncFrom, seg.entry.last);
+        else if (seg.entry.closed && m_lastGood != INT32_MIN && m_lastGood < seg.entry.last)
+          m_loss->add(seg.channel, seg.entry.fileNo, m_fileSize, m_lastGood + 1, seg.entry.last);
+        m_resyncFrom = INT32_MIN;
         closeFile();
         ++m_segIndex;
       }
@@ -183,8 +291,10 @@ class ChannelCursor {
       }
       if (openSegment()) {
         m_offset = kFileHeaderSize;
+        m_lastGood = INT32_MIN;
       } else {
         if (m_error) return false;
+        segmentLost();
         ++m_segIndex;
       }
     }
@@ -193,6 +303,10 @@ class ChannelCursor {
 
   const std::vector<CardSegment>* m_segments;
   int m_end;
+  ReadLoss* m_loss;
+  int32_t m_lastGood = INT32_MIN;    // show time of the last good frame of this segment
+  int32_t m_resyncFrom = INT32_MIN;  // set while damage is being skipped: the loss starts here
+  uint64_t m_resyncAt = 0;           // where that damage starts
   size_t m_segIndex = 0;
   int m_fd = -1;
   uint64_t m_fileSize = 0;
@@ -208,11 +322,13 @@ class ChannelCursor {
 
 Reader::Reader(std::shared_ptr<const Card> card, RecReaderHandle handle, int begin, int end,
                int channel, RecFrameCallback callback)
-    : m_card(std::move(card)), m_handle(handle), m_begin(begin), m_end(end), m_callback(callback) {
+    : m_card(std::move(card)), m_handle(handle), m_begin(begin), m_end(end), m_callback(callback), m_loss(begin, end) {
   for (int c = 0; c < m_card->channels; ++c)
     if (channel < 0 || channel == c)
-      m_cursors.push_back(std::make_unique<ChannelCursor>(&m_card->segments[size_t(c)], end));
+      m_cursors.push_back(std::make_unique<ChannelCursor>(&m_card->segments[size_t(c)], end, &m_loss));
 }
+
+RecReadLoss Reader::readLoss() const { return m_loss.report(); }
 
 Reader::~Reader() {
   if (m_thread.joinable()) {

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <map>
+#include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "card.h"
@@ -14,6 +17,24 @@
 namespace zelrecord {
 
 class ChannelCursor;
+
+// What a reader could not read, in show-time stretches clipped to its range.
+// Filled on the delivery thread, read from any thread.
+class ReadLoss {
+ public:
+  ReadLoss(int32_t begin, int32_t end) : m_begin(begin), m_end(end) {}
+  // One damaged place (channel, file, offset) that loses from..to.
+  void add(int channel, uint32_t fileNo, uint64_t offset, int32_t from, int32_t to);
+  RecReadLoss report() const;
+
+ private:
+  static constexpr size_t kMaxPlaces = 100000;
+  const int32_t m_begin, m_end;
+  mutable std::mutex m_mutex;
+  std::set<std::tuple<int, uint32_t, uint64_t>> m_places;
+  std::map<int32_t, int32_t> m_spans;  // first -> last missing second
+  size_t m_damaged = 0;
+};
 
 class Reader : public std::enable_shared_from_this<Reader> {
  public:
@@ -27,6 +48,7 @@ class Reader : public std::enable_shared_from_this<Reader> {
   void resume();
   // Ends delivery; joins the thread unless called from it.
   void release();
+  RecReadLoss readLoss() const;
 
  private:
   void run();
@@ -41,6 +63,7 @@ class Reader : public std::enable_shared_from_this<Reader> {
   RecReaderHandle m_handle;
   int m_begin, m_end;
   RecFrameCallback m_callback;
+  ReadLoss m_loss;
   std::vector<std::unique_ptr<ChannelCursor>> m_cursors;
 
   std::mutex m_mutex;

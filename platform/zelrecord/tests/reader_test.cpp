@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+#include <algorithm>
 
 #include "format.h"
 #include "test_util.h"
@@ -261,57 +263,142 @@ TEST_F(ZelReader, UninitReleasesOpenReaders) {
   handle = nullptr;
 }
 
-TEST_F(ZelReader, DamagedDataIsSkippedAndDamagedRecordsEndTheSegment) {
-  RecLibUninit();
-  // Frame data of the second record (first audio frame) damaged: that frame goes.
-  std::string file = dir.sub("REC/CH0/00000001.ZFR");
-  FILE* f = std::fopen(file.c_str(), "r+b");
-  ASSERT_TRUE(f);
-  uint8_t rec[kFrameRecordSize];
-  ASSERT_EQ(std::fread(rec, 1, 32, f), 32u);
-  ASSERT_EQ(std::fread(rec, 1, sizeof rec, f), sizeof rec);
-  FrameRecord first;
-  ASSERT_TRUE(decodeFrameRecord(rec, sizeof rec, &first));
-  long second = long(kFileHeaderSize + kFrameRecordSize + first.length);
-  std::fseek(f, second + long(kFrameRecordSize) + 3, SEEK_SET);
-  std::fputc(0x00, f);
-  std::fputc(0x11, f);
-  // A record header in the middle of the segment damaged: the rest of it goes.
+// The records of a frame file: offset and header, in file order.
+std::vector<std::pair<long, FrameRecord>> recordsOf(const std::string& file) {
+  std::vector<std::pair<long, FrameRecord>> out;
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return out;
   std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
+  const long size = std::ftell(f);
   std::fseek(f, 0, SEEK_SET);
   std::vector<uint8_t> all(static_cast<size_t>(size));
-  ASSERT_EQ(std::fread(all.data(), 1, all.size(), f), all.size());
-  long off = long(kFileHeaderSize), cut = -1;
-  int32_t cutTime = 0;
-  while (off < size) {
+  const size_t got = std::fread(all.data(), 1, all.size(), f);
+  std::fclose(f);
+  long off = long(kFileHeaderSize);
+  while (got == all.size() && off + long(kFrameRecordSize) <= size) {
     FrameRecord r;
     if (!decodeFrameRecord(all.data() + off, kFrameRecordSize, &r)) break;
-    if (r.showTime >= kA + 40 && r.type == 1) {
-      cut = off;
-      cutTime = r.showTime;
-      break;
-    }
+    out.emplace_back(off, r);
     off += long(kFrameRecordSize + r.length);
   }
-  ASSERT_GT(cut, 0);
-  std::fseek(f, cut + 9, SEEK_SET);
-  std::fputc(0xEE, f);
+  return out;
+}
+
+void poke(const std::string& file, long at, uint8_t value) {
+  FILE* f = std::fopen(file.c_str(), "r+b");
+  ASSERT_TRUE(f);
+  std::fseek(f, at, SEEK_SET);
+  std::fputc(value, f);
   std::fclose(f);
+}
+
+TEST_F(ZelReader, DamageIsSkippedToTheNextWholeRecordAndReported) {
+  RecLibUninit();
+  const std::string file = dir.sub("REC/CH0/00000001.ZFR");
+  const auto recs = recordsOf(file);
+  ASSERT_GT(recs.size(), 10u);
+  // Frame data of the second record (first audio frame) damaged: that frame goes.
+  poke(file, recs[1].first + long(kFrameRecordSize) + 3, uint8_t(~0x00));
+  poke(file, recs[1].first + long(kFrameRecordSize) + 4, 0x11);
+  // 64 bytes of a record header and the data after it in the middle of the
+  // segment damaged: the walk resumes at the next whole record.
+  size_t cut = 0;
+  for (size_t k = 0; k < recs.size(); ++k)
+    if (recs[k].second.showTime >= kA + 40 && recs[k].second.type == 1) {
+      cut = k;
+      break;
+    }
+  ASSERT_GT(cut, 0u);
+  for (long b = 0; b < 64; ++b) poke(file, recs[cut].first + 4 + b, uint8_t(0xA5 ^ b));
   ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
   ASSERT_TRUE(open(kA, kB + 40));
+  RecReadLoss loss{};
+  ASSERT_EQ(RecLibGetReadLoss(handle, &loss), 0);
+  EXPECT_EQ(loss.spans, 0) << "nothing read yet, nothing lost";
   ASSERT_EQ(RecLibSeek(handle, kA), 0);
   ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
   auto fr = frames(col.snapshot());
   ASSERT_GE(fr.size(), 2u);
   EXPECT_EQ(fr[1].frameNo, 3);  // frame 2 (damaged data) skipped
-  bool sawAfterCutInA = false, sawB = false;
+  // Frames after the damaged record are read on, up to the segment's end.
+  int32_t lastInA = 0;
+  bool sawB = false;
   for (const auto& d : fr) {
-    if (d.showTime >= cutTime && d.showTime < kB) sawAfterCutInA = true;
+    if (d.showTime < kB) lastInA = std::max(lastInA, d.showTime);
     if (d.showTime >= kB) sawB = true;
   }
-  EXPECT_FALSE(sawAfterCutInA);
+  EXPECT_EQ(lastInA, kA + 59);
   EXPECT_TRUE(sawB);
+  ASSERT_EQ(RecLibGetReadLoss(handle, &loss), 0);
+  EXPECT_EQ(loss.damagedPlaces, 2);
+  EXPECT_EQ(loss.spans, 2);
+  EXPECT_EQ(loss.firstMissing, recs[1].second.showTime);
+  EXPECT_GE(loss.lastMissing, recs[cut].second.showTime);
+  EXPECT_LE(loss.lastMissing, recs[cut].second.showTime + 1);
+  // Read again after a seek, the same damage counts once.
+  RecLibPause(handle);
+  col.clear();
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_EQ(RecLibResume(handle), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  RecReadLoss again{};
+  ASSERT_EQ(RecLibGetReadLoss(handle, &again), 0);
+  EXPECT_EQ(again.damagedPlaces, loss.damagedPlaces);
+  EXPECT_EQ(again.missingSeconds, loss.missingSeconds);
+  EXPECT_EQ(RecLibGetReadLoss(handle, nullptr), -1);
+  EXPECT_EQ(RecLibGetReadLoss(reinterpret_cast<RecReaderHandle>(uintptr_t(0x7777777)), &again), -1);
+}
+
+// A frame file cut short, or missing, loses its time; the loss names it and
+// counts only what lies inside the reader's range.
+TEST_F(ZelReader, ACutOrMissingFrameFileIsReportedAsMissingTime) {
+  struct Case {
+    const char* what;
+    bool remove;
+    int begin, end;
+    int32_t first, last;
+  } cases[] = {
+      {"segment A cut to 40 %", false, kA, kB + 40, kA + 24, kA + 59},
+      {"segment A missing", true, kA, kB + 40, kA, kA + 59},
+      {"segment A missing, range from its 50th second", true, kA + 50, kB + 40, kA + 50, kA + 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecLibUninit();
+    TempDir fresh;
+    std::string err;
+    ASSERT_TRUE(makeTestCard(fresh.path(), readerSpec(1), &err)) << err;
+    const std::string file = fresh.path() + "/REC/CH0/00000001.ZFR";
+    if (c.remove) {
+      ASSERT_EQ(std::remove(file.c_str()), 0);
+    } else {
+      FILE* f = std::fopen(file.c_str(), "rb");
+      ASSERT_TRUE(f);
+      std::fseek(f, 0, SEEK_END);
+      const long size = std::ftell(f);
+      std::fclose(f);
+      ASSERT_EQ(::truncate(file.c_str(), size * 2 / 5), 0);
+    }
+    ASSERT_EQ(RecLibInit(fresh.path().c_str(), 0), 0);
+    col.clear();
+    handle = RecLibOpenReader(c.begin, c.end, -1, &Collector::callback);
+    ASSERT_TRUE(handle);
+    ASSERT_EQ(RecLibSeek(handle, c.begin), 0);
+    ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+    RecReadLoss loss{};
+    ASSERT_EQ(RecLibGetReadLoss(handle, &loss), 0);
+    EXPECT_EQ(loss.spans, 1);
+    if (c.remove) {
+      EXPECT_EQ(loss.firstMissing, c.first);
+    } else {
+      // The last whole record of the cut file lies near 40 % of its minute.
+      EXPECT_NEAR(loss.firstMissing, c.first, 2);
+    }
+    EXPECT_EQ(loss.lastMissing, c.last);
+    EXPECT_EQ(loss.missingSeconds, loss.lastMissing - loss.firstMissing + 1);
+    RecLibReleaseReader(handle);
+    handle = nullptr;
+  }
 }
 
 TEST_F(ZelReader, MissingOrDamagedKeyIndexIsRebuilt) {

@@ -22,7 +22,10 @@ int Mp4WriterCreate(const char *path, VideoMediaHeader video, AudioMediaHeader a
 
 /* Writes one frame. Returns 1 when the frame was written or deliberately
  * skipped (video before the first key frame, audio before the first video
- * frame); 0 on a bad frame or a write failure; -1 when no file is open. */
+ * frame); 0 on a bad frame (the file goes on without it); -1 when no file is
+ * open or the file could not be written (a full disk, an I/O error: the file
+ * takes no more frames, and the close cuts it back to its last whole
+ * fragment and returns -1). */
 int Mp4WriterWriteFrame(const unsigned char *data, int length, int isVideo, long long timestampMs,
                         int isKeyFrame);
 

@@ -56,7 +56,8 @@
 //   A missing or damaged index is rebuilt by scanning the frame file.
 //
 // Every count, length and offset read from a card is checked against the file
-// it refers to before use; a damaged frame record ends its segment, a damaged
+// it refers to before use; a damaged frame record is skipped up to the next
+// whole record (found by its magic and header check), a damaged
 // table entry is skipped, a damaged root index or table header makes the card
 // abnormal (status 4).
 // ---------------------------------------------------------------------------
@@ -83,7 +84,9 @@
 //  - After the last frame whose show time is at or before the range's end the
 //    callback gets status 1 once; a seek that finds no frame in the range gives
 //    status 3; a read error gives status 2 (a missing or damaged frame file loses
-//    only its own segment, a frame with damaged data only itself). After any
+//    only its own segment, a frame with damaged data only itself, a damaged
+//    record only the stretch up to the next whole record). Whatever was lost
+//    is reported by RecLibGetReadLoss before the status that ends delivery. After any
 //    non-zero status the reader waits for a seek or its release.
 //  - A handle value is never reused within a process; calls with a released or
 //    unknown handle fail with -1 and do nothing.
@@ -180,6 +183,22 @@ RecReaderHandle RecLibOpenReader(int begin, int end, int channel, RecFrameCallba
 // after it): videoCodec 1 H.264 or 2 H.265, audioCodec 0 none or 1 G.711 u-law.
 // Returns 0, or -1 without a ready card or such a segment.
 int RecLibGetStreamInfo(int channel, int time, int* videoCodec, int* audioCodec);
+
+// What a reader could not read so far: damaged records, frames whose data
+// fails its check, frame files missing or cut short. The missing time is kept
+// as stretches of whole seconds within the reader's range; a place read again
+// after a seek counts once.
+struct RecReadLoss {
+  int32_t damagedPlaces;   // damaged records, frames and files met
+  int32_t spans;           // separate stretches of missing time
+  int32_t firstMissing;    // first missing second (Unix s), when spans > 0
+  int32_t lastMissing;     // last missing second
+  int32_t missingSeconds;  // seconds in all stretches together
+};
+
+// Fills *loss (all zero while nothing was lost). Returns 0, or -1 for an
+// unknown handle or a null loss.
+int RecLibGetReadLoss(RecReaderHandle handle, RecReadLoss* loss);
 
 int RecLibSeek(RecReaderHandle handle, int time);
 int RecLibPause(RecReaderHandle handle);
