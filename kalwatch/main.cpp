@@ -30,6 +30,7 @@
 
 #include "app_report.h"
 #include "os/data_root.h"
+#include "os/heartbeat.h"
 #include "os/instance_lock.h"
 #include "trace_log.h"
 #include "watch_platform.h"
@@ -185,7 +186,7 @@ int main(int argc, char* argv[]) {
   const kalwatch::IniFile ini(options.iniPath);
 
   kalwatch::PosixWatchPlatform platform;
-  kalwatch::NoWindowProbe probe;
+  kalwatch::HeartbeatProbe probe(os::heartbeatPath(options.dataRoot));
   kalwatch::Watchdog watchdog(options, &platform, &probe, &trace, [&](const std::string& reason, int flags) {
     kalwatch::reportAppEvent(ini, report, reason, flags, &trace);
   });

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "os/data_root.h"
+#include "os/heartbeat.h"
 #include "os/process.h"
 
 namespace kalwatch {
@@ -82,11 +83,13 @@ bool PosixWatchPlatform::isRunning(const ClientProcess& client, const std::strin
 }
 
 bool PosixWatchPlatform::killProcess(const ClientProcess& client, const std::string& exePath, int* error) {
-  if (!isRunning(client, exePath)) {
+  if (!client.valid() || client.started == 0) {
     *error = ESRCH;
     return false;
   }
-  if (!os::killProcessWithExe(client.pid, exePath, SIGKILL)) {
+  // The pidfd is taken before the start time is compared: a PID that was
+  // recycled after the check cannot receive the signal.
+  if (!os::killProcessWithExe(client.pid, exePath, SIGKILL, client.started)) {
     *error = errno;
     return false;
   }
@@ -128,6 +131,26 @@ bool PosixWatchPlatform::endedOnPurpose(pid_t pid) {
   if (it == ended_.end() || !WIFSIGNALED(it->second)) return false;
   const int sig = WTERMSIG(it->second);
   return sig == SIGTERM || sig == SIGINT || sig == SIGHUP;
+}
+
+HeartbeatProbe::HeartbeatProbe(std::string path) : path_(std::move(path)) {}
+
+int64_t HeartbeatProbe::silentForMs(pid_t pid, int64_t nowMs) {
+  pid_t beatPid = 0;
+  uint64_t count = 0;
+  const bool read = os::readHeartbeat(path_, &beatPid, &count);
+  if (read && beatPid == pid) {
+    if (seenPid_ != pid || count != seenCount_) {
+      seenPid_ = pid;
+      seenCount_ = count;
+      changedAtMs_ = nowMs;
+      return 0;
+    }
+    return nowMs - changedAtMs_;
+  }
+  // No beat of this client (yet): the probe cannot tell, unless this client
+  // beat before and its beats stopped being readable.
+  return seenPid_ == pid ? nowMs - changedAtMs_ : -1;
 }
 
 int64_t PosixWatchPlatform::nowMs() {

@@ -52,19 +52,39 @@ class WatchPlatform {
   virtual int64_t nowMs() = 0;
 };
 
-// Whether the watched program answers. There is no window message to send on
-// Linux; NoWindowProbe always says "no answer", which hands the decision to
-// the ini age test (a client that rewrites its ini regularly is alive).
+// Whether the watched program's user interface still works. On Linux there
+// is no window message to send; the client shows life through its heartbeat
+// file instead (os/heartbeat.h), rewritten in place by its GUI thread, which a
+// full disk does not stop.
 class HangProbe {
  public:
   virtual ~HangProbe() = default;
-  // true when pid answered within timeoutMs.
-  virtual bool answers(pid_t pid, int64_t timeoutMs) = 0;
+  // How long, in ms of the watch loop's clock, the client pid has shown no
+  // sign of life; -1 when this probe cannot tell (the watch loop then goes by
+  // the age of the client's ini file).
+  virtual int64_t silentForMs(pid_t pid, int64_t nowMs) = 0;
 };
 
+// A probe that never can tell.
 class NoWindowProbe : public HangProbe {
  public:
-  bool answers(pid_t, int64_t) override { return false; }
+  int64_t silentForMs(pid_t, int64_t) override { return -1; }
+};
+
+// Reads the heartbeat file: a client whose beat counter moved since the last
+// check has just shown life; one whose counter stands has been silent since
+// it was last seen moving. A beat of another PID (the client before) is not
+// this client's.
+class HeartbeatProbe : public HangProbe {
+ public:
+  explicit HeartbeatProbe(std::string path);
+  int64_t silentForMs(pid_t pid, int64_t nowMs) override;
+
+ private:
+  std::string path_;
+  pid_t seenPid_ = 0;
+  uint64_t seenCount_ = 0;
+  int64_t changedAtMs_ = 0;
 };
 
 // The real platform: /proc, pidfd signals, posix_spawn, sigtimedwait.

@@ -92,23 +92,29 @@ bool Watchdog::check() {
     return false;
   }
   const pid_t pid = client_.pid;
-  const bool answers = probe_->answers(pid, options_.probeTimeoutMs);
+  // The client's heartbeat decides when it has one: a client that beats is
+  // alive however old its ini is (a full data root keeps the ini from being
+  // rewritten, not the heartbeat). Without a heartbeat the ini's age decides.
+  // Either tells of this client only for as long as it has been watched.
+  const int64_t now = platform_->nowMs();
+  const int64_t watched = now - watchedSinceMs_;
+  const int64_t silent = probe_->silentForMs(pid, now);
+  int64_t age;
+  if (silent >= 0) {
+    age = std::min(silent, watched);
+  } else {
+    const int64_t iniAge = ini_.ageMs();
+    age = iniAge < 0 ? watched : std::min(iniAge, watched);
+  }
+  const bool answers = age < options_.iniHangAgeMs;
   trace_->write(1, "Kalwatch the process which you want to kill hwnd:%d id:%d\n", 0, static_cast<int>(pid));
   trace_->write(1, "Kalwatch SendMessageTimeout ret:%d lastError:%d\n", answers ? 1 : 0, 0);
   if (!answers) {
-    // The ini tells of this client only for as long as it has been watched:
-    // an ini left old by the client before it (or missing before it wrote
-    // one) is no sign that this one hangs.
-    const int64_t watched = platform_->nowMs() - watchedSinceMs_;
-    const int64_t iniAge = ini_.ageMs();
-    const int64_t age = iniAge < 0 ? watched : std::min(iniAge, watched);
-    if (age >= options_.iniHangAgeMs) {
-      reporter_(kReasonHung, kReportEnd);
-      trace_->write(0, "Kalwatch forceKillProcess and restartProcess!\n");
-      forceKillProcess();
-      client_ = ClientProcess();
-      return false;
-    }
+    reporter_(kReasonHung, kReportEnd);
+    trace_->write(0, "Kalwatch forceKillProcess and restartProcess!\n");
+    forceKillProcess();
+    client_ = ClientProcess();
+    return false;
   }
   return true;
 }

@@ -1,13 +1,15 @@
 // A stand-in for the client in the watchdog's tests. It lives in a test folder
 // next to a copy of kalwatch; its data root is $KALMORA_HOME (else its own
-// folder). There it records its starts in dummy.log, keeps its ini young (as
-// the client rewrites its ini while its user interface runs), and obeys one
+// folder). There it records its starts in dummy.log, keeps its ini young and
+// beats its heartbeat (as the client does while its user interface runs), and obeys one
 // command at a time from the file dummy.cmd (the file is removed when the
 // command is taken):
 //   exit          end with status 0 without telling the watchdog
 //   crash         abort()
 //   stop          SIGSTOP itself (a hang that answers nothing)
-//   quiet         stop touching the ini (a hang of the user interface)
+//   quiet         stop touching the ini and beating (a hang of the user interface)
+//   fullroot      stop touching the ini but keep beating (a working client on
+//                 a full data root, which cannot rewrite its ini)
 //   endwatch PID  the normal exit path: end the watchdog (SIGTERM), then exit 0
 //   plainterm     let SIGTERM end the process (as before its handler is set)
 // SIGTERM, SIGINT and SIGHUP take the client's close path: the data root's
@@ -27,6 +29,7 @@
 #include <string>
 
 #include "os/data_root.h"
+#include "os/heartbeat.h"
 #include "os/instance_lock.h"
 
 namespace {
@@ -67,7 +70,8 @@ int main() {
   ::setrlimit(RLIMIT_CORE, &noCore);
   note(dir, "start");
 
-  bool quiet = false;
+  bool quiet = false, iniStale = false;
+  os::HeartbeatWriter heartbeat;
   for (int tick = 0;; ++tick) {
     if (g_closeRequested) {
       note(dir, "close");
@@ -75,7 +79,8 @@ int main() {
       if (dog > 1) ::kill(dog, SIGTERM);
       return 0;
     }
-    if (!quiet && tick % 2 == 0) ::utimensat(AT_FDCWD, ini.c_str(), nullptr, 0);
+    if (!quiet && !iniStale && tick % 2 == 0) ::utimensat(AT_FDCWD, ini.c_str(), nullptr, 0);
+    if (!quiet && tick % 2 == 0) heartbeat.beat(os::heartbeatPath(dir));
     std::ifstream in(cmdFile);
     if (in) {
       std::string cmd, arg;
@@ -87,6 +92,7 @@ int main() {
       if (cmd == "crash") std::abort();
       if (cmd == "stop") ::raise(SIGSTOP);
       if (cmd == "quiet") quiet = true;
+      if (cmd == "fullroot") iniStale = true;
       if (cmd == "plainterm") ::signal(SIGTERM, SIG_DFL);
       if (cmd == "endwatch") {
         ::kill(static_cast<pid_t>(std::atol(arg.c_str())), SIGTERM);

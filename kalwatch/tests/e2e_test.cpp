@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -220,6 +221,33 @@ INSTANTIATE_TEST_SUITE_P(Failures, KalwatchFailureTest,
                          ::testing::Values(FailureCase{"Exit", "exit", false}, FailureCase{"Crash", "crash", false},
                                            FailureCase{"Stop", "stop", true}, FailureCase{"Quiet", "quiet", true}),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// A working client whose ini cannot be rewritten (a full data root) keeps
+// beating and is not taken for hung, however old the ini grows.
+TEST_F(KalwatchTest, AClientThatBeatsIsKeptWhileItsIniGrowsOld) {
+  const std::string exe = dir_ + "/kalmora";
+  const pid_t client = startClient(exe);
+  startWatchdog();
+  ASSERT_TRUE(waitUntil([&] { return trace().find("Kalwatch start daemon Kalmora ") != std::string::npos; }, 15000));
+  command("fullroot");
+  // Three times the hang age (2.5 s) without a touch of the ini.
+  const auto iniAgeMs = [&] {
+    struct stat st {};
+    if (::stat(ini().c_str(), &st) != 0) return int64_t(-1);
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t(now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+  };
+  ASSERT_TRUE(waitUntil([&] { return iniAgeMs() > 7500; }, 30000)) << "ini age " << iniAgeMs();
+  EXPECT_TRUE(os::isAlive(client));
+  EXPECT_EQ(starts(), 1);
+  EXPECT_EQ(trace().find("Kalwatch forceKillProcess"), std::string::npos) << trace();
+  // Stopped, the same client is taken for hung and started again.
+  command("stop");
+  ASSERT_TRUE(waitUntil([&] { return starts() == 2; }, 20000)) << trace();
+  EXPECT_NE(trace().find("Kalwatch kill the process g_ProcessName:Kalmora id:" + std::to_string(client)),
+            std::string::npos);
+}
 
 TEST_F(KalwatchTest, SecondInstanceIsRefusedAndAKilledOneLeavesNoLock) {
   pid_t first = startWatchdog();

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/heartbeat.h"
 #include "trace_log.h"
 #include "watchdog.h"
 
@@ -54,6 +55,7 @@ class FakePlatform : public kalwatch::WatchPlatform {
   int sleepsLeft = 10;       // sleepFor returns false (stop) after these
   int64_t now = 0;
   std::map<int, std::function<void()>> atSleep;  // runs during the n-th sleep (0 = the first)
+  std::function<void()> onSleep;                 // runs during every sleep
   int sleeps = 0;
   std::vector<std::string> calls;
 
@@ -87,6 +89,7 @@ class FakePlatform : public kalwatch::WatchPlatform {
   bool sleepFor(int64_t ms) override {
     calls.push_back("sleep " + std::to_string(ms));
     now += ms;
+    if (onSleep) onSleep();
     auto it = atSleep.find(sleeps++);
     if (it != atSleep.end()) it->second();
     return --sleepsLeft >= 0;
@@ -282,6 +285,79 @@ TEST_F(WatchdogTest, IniJustYoungerThanTheLimitIsAlive) {
   platform_.sleepsLeft = 2;
   run();
   EXPECT_TRUE(reports_.empty());
+}
+
+// A client on a full data root cannot rewrite its ini, which stays an hour
+// old, but its GUI thread still beats: it is kept through 10 minutes of checks.
+// Once it stops beating (a SIGSTOP, a hung GUI thread) it is killed and started
+// again as soon as the hang age has passed. The beat of another PID (the
+// client before) is never taken for this one's.
+TEST_F(WatchdogTest, TheHeartbeatDecidesAHangNotTheIniAge) {
+  const pid_t me = ::getpid();
+  options_.clientPid = me;
+  options_.iniHangAgeMs = 120000;
+  platform_.running = {{me, 1}};
+  ageIni(3600);
+  const std::string path = os::heartbeatPath(dir_);
+  os::HeartbeatWriter writer;
+  const int64_t stopsAt = 40000 + 10 * 60 * 1000;
+  platform_.onSleep = [&] {
+    if (platform_.now <= stopsAt) ASSERT_TRUE(writer.beat(path));
+  };
+  platform_.sleepsLeft = 1 + (10 * 60 + 200) / 5;
+  int64_t reportedAt = -1;
+  kalwatch::TraceLog trace(trace_path_);
+  kalwatch::HeartbeatProbe probe(path);
+  kalwatch::Watchdog dog(options_, &platform_, &probe, &trace, [&](const std::string& reason, int) {
+    reports_.emplace_back(reason, 0);
+    if (reportedAt < 0) reportedAt = platform_.now;
+  });
+  dog.run();
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].first, "程序长时间未响应");
+  // The last beat was seen at the first check after stopsAt; silent from then.
+  EXPECT_GE(reportedAt, stopsAt + options_.iniHangAgeMs);
+  EXPECT_LE(reportedAt, stopsAt + options_.iniHangAgeMs + 2 * options_.checkIntervalMs);
+  EXPECT_NE(std::find(platform_.calls.begin(), platform_.calls.end(), "kill " + std::to_string(me)),
+            platform_.calls.end());
+
+  // A heartbeat file naming another PID tells nothing of this client: the ini
+  // decides (here: young, so alive), and the probe says it cannot tell.
+  kalwatch::HeartbeatProbe other(path);
+  EXPECT_EQ(other.silentForMs(me + 1, 0), -1);
+  EXPECT_EQ(other.silentForMs(me, 0), 0);
+  EXPECT_EQ(other.silentForMs(me, 7000), 7000);
+  ASSERT_TRUE(writer.beat(path));
+  EXPECT_EQ(other.silentForMs(me, 9000), 0);
+}
+
+// The heartbeat file: fixed size, rewritten in place, its line read back;
+// anything else in its place is no beat.
+TEST(Heartbeat, WritesInPlaceAndReadsBack) {
+  char tmpl[] = "/tmp/kalwatch-beat-test-XXXXXX";
+  const std::string dir = ::mkdtemp(tmpl);
+  const std::string path = os::heartbeatPath(dir);
+  pid_t pid = 0;
+  uint64_t count = 0;
+  EXPECT_FALSE(os::readHeartbeat(path, &pid, &count));
+  std::ofstream(path) << std::string(100, 'z');  // a leftover of another size
+  os::HeartbeatWriter writer;
+  for (uint64_t n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(writer.beat(path));
+    ASSERT_TRUE(os::readHeartbeat(path, &pid, &count));
+    EXPECT_EQ(pid, ::getpid());
+    EXPECT_EQ(count, n);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, static_cast<off_t>(os::kHeartbeatSize));
+  }
+  for (const std::string bad : {std::string("12345"), std::string(31, '1') + "\n", std::string("abcdefghij ") + std::string(20, '1') + "\n"}) {
+    std::ofstream(path, std::ios::trunc) << bad;
+    EXPECT_FALSE(os::readHeartbeat(path, &pid, &count)) << bad;
+  }
+  EXPECT_FALSE(writer.beat(dir + "/no/such/folder/kalmora.alive"));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(WatchdogTest, FailuresAreTracedAndTheLoopGoesOn) {

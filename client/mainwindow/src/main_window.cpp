@@ -216,6 +216,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   m_titlePixmap.load(skinPath(QStringLiteral("mw_title.png")));
   m_aliveTimerId = startTimer(kAliveStampMs, Qt::CoarseTimer);
   ClientConfig::getInstance()->setAppAliveTime();
+  beatHeartbeat();
 }
 
 MainWindow::~MainWindow() {

@@ -29,6 +29,8 @@
 #include "mainwindow/mode_tips.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
+#include "os/data_root.h"
+#include "os/heartbeat.h"
 #include "ostradb/cms_db.h"
 #include "ui_mainwindow.h"
 #include "widgets/tool_page.h"
@@ -402,6 +404,15 @@ void MainWindow::onLoginAnother() {
 // ---------------------------------------------------------------------------
 // Timers
 
+// The GUI thread's sign of life for the watchdog. The ini is rewritten on the
+// same beat, but a full data root stops that; the heartbeat file is rewritten
+// in place and never grows, so the watchdog still sees a working client.
+void MainWindow::beatHeartbeat() {
+  static os::HeartbeatWriter writer;
+  const std::string& root = os::dataRoot();
+  if (!root.empty()) writer.beat(os::heartbeatPath(root));
+}
+
 void MainWindow::timerEvent(QTimerEvent* event) { fireTimer(event->timerId()); }
 
 void MainWindow::fireTimer(int id) {
@@ -434,6 +445,7 @@ void MainWindow::fireTimer(int id) {
     if (g_clientFunction) g_clientFunction->requestCheckUpgradeVersion();
   } else if (id == m_aliveTimerId) {
     ClientConfig::getInstance()->setAppAliveTime();
+    beatHeartbeat();
   } else if (id == m_loginFallbackTimerId) {
     killTimerId(&m_loginFallbackTimerId);
     if (!m_versionAnswered && !m_closeRequested) {

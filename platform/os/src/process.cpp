@@ -247,7 +247,7 @@ bool killProcess(pid_t pid, int signal) {
   return ::kill(pid, signal) == 0;
 }
 
-bool killProcessWithExe(pid_t pid, const std::string& exePath, int signal) {
+bool killProcessWithExe(pid_t pid, const std::string& exePath, int signal, unsigned long long startTicks) {
   if (pid <= 1 || exePath.empty()) {
     errno = EINVAL;
     return false;
@@ -256,7 +256,7 @@ bool killProcessWithExe(pid_t pid, const std::string& exePath, int signal) {
   if (fd < 0) {
     if (errno != ENOSYS) return false;
     // Old kernel without pidfds: check, then signal (a small window remains).
-    if (processExePath(pid) != exePath) {
+    if (processExePath(pid) != exePath || (startTicks != 0 && processStartTicks(pid) != startTicks)) {
       errno = ESRCH;
       return false;
     }
@@ -265,7 +265,7 @@ bool killProcessWithExe(pid_t pid, const std::string& exePath, int signal) {
   // The pidfd pins the process we opened; when the PID was recycled after the
   // open, the signal below fails with ESRCH instead of reaching the new owner.
   bool ok = false;
-  if (processExePath(pid) == exePath) {
+  if (processExePath(pid) == exePath && (startTicks == 0 || processStartTicks(pid) == startTicks)) {
     ok = pidfdSendSignal(fd, signal) == 0;
   } else {
     errno = ESRCH;

@@ -323,6 +323,8 @@ class MainWindow : public QMainWindow {
   pid_t watchdogPid() const { return m_watchdogPid; }
   // Runs the handler of a timer id at once (tests).
   void fireTimer(int id);
+  // Rewrites the heartbeat file the watchdog reads (os/heartbeat.h).
+  void beatHeartbeat();
 
   // Ends the process's watchdog (by the PID holding its lock); false when none ran.
   static bool endWatchdog();

@@ -70,10 +70,13 @@ std::vector<pid_t> findByExePath(const std::string& exePath);
 // init) and returns false; also false when kill() fails (errno is kept).
 bool killProcess(pid_t pid, int signal);
 
-// Sends a signal to pid only when it is still the program at exePath (checked
-// through a pidfd, so the PID cannot be recycled between check and signal).
-// False when the PID is gone, belongs to another program, or the signal fails.
-bool killProcessWithExe(pid_t pid, const std::string& exePath, int signal);
+// Sends a signal to pid only when it is still the program at exePath and,
+// with startTicks other than 0, still the process that started then (see
+// processStartTicks). The pidfd is opened before these checks and the signal
+// goes through it, so a PID recycled at any moment is never signalled.
+// False when the PID is gone, belongs to another program or process, or the
+// signal fails.
+bool killProcessWithExe(pid_t pid, const std::string& exePath, int signal, unsigned long long startTicks = 0);
 
 // Waits until the process is no longer alive (ended, or a zombie), polling;
 // true when that happened within the time-out. Reaps it when it is our child.
