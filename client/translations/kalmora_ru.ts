@@ -2350,6 +2350,10 @@ one chinese character is two bytes.</source>
         <source>The device could not be saved, please try again</source>
         <translation>Не удалось сохранить устройство, повторите попытку</translation>
     </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>Недопустимый ввод</translation>
+    </message>
 </context>
 <context>
     <name>EditTimeSlotWidget</name>
@@ -3808,6 +3812,18 @@ Current scheme:</source>
     <message>
         <source>Stop Patrol</source>
         <translation>Остановить обход</translation>
+    </message>
+    <message>
+        <source>%1 of %2 snapshots were taken; the others could not be written</source>
+        <translation>Сделано снимков: %1 из %2; остальные не удалось записать</translation>
+    </message>
+    <message>
+        <source>No snapshot was taken: the pictures could not be written</source>
+        <translation>Снимок не сделан: изображения не удалось записать</translation>
+    </message>
+    <message>
+        <source>No snapshot was taken: no window is playing</source>
+        <translation>Снимок не сделан: ни одно окно не воспроизводит видео</translation>
     </message>
 </context>
 <context>

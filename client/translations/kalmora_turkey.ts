@@ -2350,6 +2350,10 @@ bir Çince karakter iki bayttır.</translation>
         <source>The device could not be saved, please try again</source>
         <translation>Cihaz kaydedilemedi, lütfen tekrar deneyin</translation>
     </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>Geçersiz giriş</translation>
+    </message>
 </context>
 <context>
     <name>EditTimeSlotWidget</name>
@@ -3808,6 +3812,18 @@ Geçerli plan:</translation>
     <message>
         <source>Stop Patrol</source>
         <translation>Devriyeyi durdur</translation>
+    </message>
+    <message>
+        <source>%1 of %2 snapshots were taken; the others could not be written</source>
+        <translation>%2 anlık görüntüden %1 alındı; diğerleri yazılamadı</translation>
+    </message>
+    <message>
+        <source>No snapshot was taken: the pictures could not be written</source>
+        <translation>Anlık görüntü alınmadı: resimler yazılamadı</translation>
+    </message>
+    <message>
+        <source>No snapshot was taken: no window is playing</source>
+        <translation>Anlık görüntü alınmadı: oynatılan pencere yok</translation>
     </message>
 </context>
 <context>

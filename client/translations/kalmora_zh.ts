@@ -2350,6 +2350,10 @@ one chinese character is two bytes.</source>
         <source>The device could not be saved, please try again</source>
         <translation>无法保存设备，请重试</translation>
     </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
 </context>
 <context>
     <name>EditTimeSlotWidget</name>
@@ -3808,6 +3812,18 @@ Current scheme:</source>
     <message>
         <source>Stop Patrol</source>
         <translation>停止轮巡</translation>
+    </message>
+    <message>
+        <source>%1 of %2 snapshots were taken; the others could not be written</source>
+        <translation>已抓拍 %1/%2 张，其余的无法写入</translation>
+    </message>
+    <message>
+        <source>No snapshot was taken: the pictures could not be written</source>
+        <translation>未抓拍到图片：图片无法写入</translation>
+    </message>
+    <message>
+        <source>No snapshot was taken: no window is playing</source>
+        <translation>未抓拍到图片：没有窗口正在播放</translation>
     </message>
 </context>
 <context>

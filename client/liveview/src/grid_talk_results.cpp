@@ -261,7 +261,19 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
     oneClick = it->takeFirst() == SnapshotPurpose::OneClick;
     if (it->isEmpty()) m_pendingSnapshots.erase(it);
   }
-  if (!success) return;
+  if (!success) {
+    // The picture could not be written (a full disk): the renderer left no
+    // file; the one-click list says so for this pane.
+    if (oneClick && m_oneClickCapturing) {
+      m_captureFailures.insert(viewIndex, path);
+    } else if (oneClick) {
+      BatchPathInfo info;
+      info.viewIndex = viewIndex;
+      info.errorText = tr("Failure!");
+      showResults(0, {info});
+    }
+    return;
+  }
   if (oneClick) {
     if (m_oneClickCapturing) {
       m_captureResults.insert(viewIndex, path);
@@ -306,12 +318,17 @@ void MainviewVideoWidget::oneClickCapture() {
   for (int i = 0; i < kPaneCount; ++i) {
     GridPane* p = pane(i);
     if (p == nullptr || p->widget()->isHidden() || !p->isRenderingFrames()) continue;
-    if (p->snapShot(false) == 0) m_pendingSnapshots[i].append(SnapshotPurpose::OneClick);
+    if (p->snapShot(false) == 0) {
+      m_pendingSnapshots[i].append(SnapshotPurpose::OneClick);
+    } else {
+      m_captureFailures.insert(i, QString());  // asked, and refused at once
+    }
   }
   QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickCapture(); });
 }
 
 void MainviewVideoWidget::finishOneClickCapture() {
+  if (!m_oneClickCapturing) return;  // a second click's window ends with the first
   m_oneClickCapturing = false;
   QList<BatchPathInfo> list;
   for (auto it = m_captureResults.begin(); it != m_captureResults.end(); ++it) {
@@ -320,7 +337,18 @@ void MainviewVideoWidget::finishOneClickCapture() {
     info.filePath = it.value();
     list.append(info);
   }
+  for (auto it = m_captureFailures.begin(); it != m_captureFailures.end(); ++it) {
+    if (m_captureResults.contains(it.key())) continue;
+    BatchPathInfo info;
+    info.viewIndex = it.key();
+    info.errorText = tr("Failure!");
+    list.append(info);
+  }
+  const int taken = m_captureResults.size();
+  const int failed = list.size() - taken;
   m_captureResults.clear();
+  m_captureFailures.clear();
+  emit oneClickCaptureFinished(taken, failed);
   showResults(0, list);
 }
 

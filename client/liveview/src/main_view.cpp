@@ -116,6 +116,8 @@ MainView::MainView(QWidget* mainWindow, QWidget* parent, std::shared_ptr<GridSer
 
   connect(m_consoleForm, &MainViewConsoleForm::sigFloatingWindow, this, &MainView::doFloatingWindow);
   connect(m_consoleForm, &MainViewConsoleForm::sigOneClickCapture, this, &MainView::doOneClickCapture);
+  connect(m_videoWidget, &MainviewVideoWidget::oneClickCaptureFinished, m_consoleForm,
+          &MainViewConsoleForm::onOneClickCaptureFinished);
   connect(m_consoleForm, &MainViewConsoleForm::sigOneClickRecord, this, &MainView::doOneClickRecord);
   connect(m_videoWidget, &MainviewVideoWidget::sig_stop_all_preview, this, &MainView::on_stop_all_preview);
   connect(m_consoleForm, &MainViewConsoleForm::sigPreviousPage, m_videoWidget, &MainviewVideoWidget::onPreviousPage);

@@ -457,8 +457,22 @@ void MainViewConsoleForm::onCheckManualRecordVideoCount() {
 }
 
 void MainViewConsoleForm::on_m_btnCapture_clicked() {
+  // The message waits for the results (onOneClickCaptureFinished): nothing
+  // is called taken before its file is written.
   emit sigOneClickCapture();
-  m_labPatrol->setText(tr("The snap has been executed"));
+}
+
+void MainViewConsoleForm::onOneClickCaptureFinished(int taken, int failed) {
+  QString text;
+  if (taken > 0 && failed == 0)
+    text = tr("The snap has been executed");
+  else if (taken > 0)
+    text = tr("%1 of %2 snapshots were taken; the others could not be written").arg(taken).arg(taken + failed);
+  else if (failed > 0)
+    text = tr("No snapshot was taken: the pictures could not be written");
+  else
+    text = tr("No snapshot was taken: no window is playing");
+  m_labPatrol->setText(text);
   m_labPatrol->setVisible(true);
   const int serial = ++m_captureSerial;
   if (serial > 1 && m_labPatrol->property("captureTimerArmed").toBool()) return;  // not extended

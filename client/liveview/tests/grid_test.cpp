@@ -641,6 +641,53 @@ TEST(GridResults, OneClickCaptureCollectsAndKeepsLatePictures) {
   EXPECT_FALSE(f.grid->recordSnapshots().contains(1));
 }
 
+// The one-click capture tells what it took: each pane asked is listed, with
+// its file or its failure (a write on a full disk, a pane that refused), and
+// the count reaches the console only once the results are in.
+TEST(GridResults, OneClickCaptureListsFailuresAndCountsWhatWasTaken) {
+  struct Case {
+    const char* what;
+    bool pane0Written, pane1Asked, pane1Refused, pane1Written;
+    int taken, failed;
+  } cases[] = {
+      {"both written", true, true, false, true, 2, 0},
+      {"pane 1 could not write", true, true, false, false, 1, 1},
+      {"pane 1 refused at once", true, true, true, false, 1, 1},
+      {"nothing plays", false, false, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridFixture f;
+    f.grid->setResultWindowMs(0);
+    f.grid->setSplitScreen(9, false);
+    f.pane(0)->frames = c.pane0Written;
+    f.pane(1)->frames = c.pane1Asked;
+    f.pane(1)->snapRefused = c.pane1Refused;
+    std::vector<std::pair<int, int>> finished;
+    QObject::connect(f.grid, &MainviewVideoWidget::oneClickCaptureFinished,
+                     [&](int taken, int failed) { finished.emplace_back(taken, failed); });
+    f.grid->oneClickCapture();
+    if (c.pane0Written) f.grid->onCaptured(true, "/p/0.jpg", 0, false);
+    if (c.pane1Asked && !c.pane1Refused) f.grid->onCaptured(c.pane1Written, "/p/1.jpg", 1, false);
+    EXPECT_TRUE(finished.empty()) << "told before the results were in";
+    ASSERT_TRUE(waitUntil([&] { return !finished.empty(); }));
+    EXPECT_EQ(finished, (std::vector<std::pair<int, int>>{{c.taken, c.failed}}));
+    if (c.taken + c.failed == 0) {
+      EXPECT_TRUE(f.services->dialogs.empty());
+      continue;
+    }
+    ASSERT_EQ(f.services->dialogs.size(), 1);
+    const QList<BatchPathInfo>& list = f.services->dialogs[0].second;
+    ASSERT_EQ(list.size(), c.taken + c.failed);
+    EXPECT_EQ(list[0].filePath, "/p/0.jpg");
+    if (c.failed) {
+      EXPECT_EQ(list[1].viewIndex, 1);
+      EXPECT_TRUE(list[1].filePath.isEmpty());
+      EXPECT_EQ(list[1].errorText, "Failure!");
+    }
+  }
+}
+
 TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
   GridFixture f;
   f.grid->setResultWindowMs(0);

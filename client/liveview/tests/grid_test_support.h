@@ -95,8 +95,9 @@ class FakePane : public QWidget, public GridPane {
   void setRealPlayResult(int code) override { log << QString("result %1").arg(code); }
   int snapShot(bool hint) override {
     log << QString("snap %1").arg(hint ? 1 : 0);
-    return 0;
+    return snapRefused ? -1 : 0;
   }
+  bool snapRefused = false;  // the pane cannot take a picture at all
   int manualRecord(bool start, QString* out, int) override {
     log << QString("record %1").arg(start ? 1 : 0);
     if (dev) dev->stream[stream].bManualRecord = start;

@@ -628,15 +628,29 @@ TEST(ConsoleBar, PopupsOpenOnTheirButtonsAndCloseOnAnyOtherPress) {
   bar->m_btnPatrol->click();
 }
 
+// The capture message comes with the results, and says what was taken.
 TEST(ConsoleBar, CaptureMessage) {
   PageFixture f;
   f.bar()->setCaptureMessageMs(20);
   QSignalSpy capture(f.bar(), &MainViewConsoleForm::sigOneClickCapture);
   f.bar()->m_btnCapture->click();
   EXPECT_EQ(capture.count(), 1);
-  EXPECT_EQ(f.bar()->m_labPatrol->text(), "The snap has been executed");
-  EXPECT_FALSE(f.bar()->m_labPatrol->isHidden());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return f.bar()->m_labPatrol->isHidden(); }, 2000));
+  EXPECT_NE(f.bar()->m_labPatrol->text(), "The snap has been executed") << "said before any picture was written";
+  struct Case {
+    int taken, failed;
+    const char* text;
+  } cases[] = {
+      {2, 0, "The snap has been executed"},
+      {1, 1, "1 of 2 snapshots were taken; the others could not be written"},
+      {0, 3, "No snapshot was taken: the pictures could not be written"},
+      {0, 0, "No snapshot was taken: no window is playing"},
+  };
+  for (const Case& c : cases) {
+    emit f.grid()->oneClickCaptureFinished(c.taken, c.failed);
+    EXPECT_EQ(f.bar()->m_labPatrol->text(), c.text);
+    EXPECT_FALSE(f.bar()->m_labPatrol->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.bar()->m_labPatrol->isHidden(); }, 2000));
+  }
 }
 
 // ---- answers from the router -----------------------------------------------------

@@ -6,6 +6,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "render/frame_slot.h"
 #include "render/placement.h"
 #include "render/render_switches.h"
@@ -118,6 +122,45 @@ TEST(Snapshot, OnlyTheYuvSuffixMakesARawDump) {
   EXPECT_TRUE(raw);
   EXPECT_EQ(32 * 16 * 3 / 2, QFileInfo(dump).size());
   EXPECT_FALSE(saveSnapshot(*copy, dir.path() + "/no/such/folder/x.png", &raw));
+}
+
+// A disk that cannot take the picture (a file size limit stands in for a
+// full one): the snapshot is reported failed and leaves no file, not an
+// empty or cut one; an older file of that name stays as it was.
+TEST(Snapshot, AFullDiskLeavesNoFileAndReportsTheFailure) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  rt::TestPicture pic(320, 180, false, rt::kRed, rt::kBlue);
+  FrameBufferPtr copy = makeFrameBuffer(pic.frame(), 1);
+  ASSERT_TRUE(copy);
+  const QString kept = dir.path() + "/kept.png";
+  ASSERT_TRUE(saveSnapshot(*copy, kept, nullptr));
+  const QByteArray keptBytes = [&] {
+    QFile f(kept);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit small = before;
+  small.rlim_cur = 64;  // less than any picture or plane dump
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool raw = false;
+  const bool png = saveSnapshot(*copy, dir.path() + "/Capture1_x.png", &raw);
+  const bool jpg = saveSnapshot(*copy, dir.path() + "/Capture1_y.jpg", &raw);
+  const bool yuv = saveSnapshot(*copy, dir.path() + "/Capture1_z.yuv", &raw);
+  const bool over = saveSnapshot(*copy, kept, &raw);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(png);
+  EXPECT_FALSE(jpg);
+  EXPECT_FALSE(yuv);
+  EXPECT_FALSE(over);
+  const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_EQ(left, QStringList{"kept.png"}) << left.join(' ').toStdString();
+  QFile f(kept);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), keptBytes);
 }
 
 TEST(RenderSwitches, FromTheRenderMode) {

@@ -113,6 +113,9 @@ class MainViewConsoleForm : public QWidget {
 
  public slots:
   void onUpdatePageInfo(int currentPage, int pageCount);
+  // The one-click capture's results: the message says what was taken, or
+  // that nothing was.
+  void onOneClickCaptureFinished(int taken, int failed);
   void updatePatrolToolTips();
   void on_m_btnFull_clicked();
   void on_m_btnDisplayMode_clicked();

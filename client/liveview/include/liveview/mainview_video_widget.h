@@ -230,6 +230,9 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
  signals:
   void sig_stop_all_preview();
   void signalUpdatePageInfo(int currentPage, int pageCount);
+  // The one-click capture's results are in: how many pictures were written
+  // whole, and how many panes asked failed to write theirs.
+  void oneClickCaptureFinished(int taken, int failed);
 
  public slots:
   void onShowMouseMonitorMessage(QString message, bool isStopPlaying);
@@ -309,6 +312,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   QList<BatchPathInfo> m_recordResults;
   QMap<int, QString> m_recordSnapshots;
   QMap<int, QString> m_captureResults;
+  QMap<int, QString> m_captureFailures;  // panes whose one-click picture was not written
   bool m_oneClickCapturing = false;
   bool m_patrolling = false;
   bool m_customDisplay = false;

@@ -44,8 +44,18 @@ class FrameSlot {
 // Writes a snapshot of a picture. A path whose suffix is ".yuv" (any case)
 // gets the raw planes (luma, then chroma as stored), written over any old
 // file; *rawDump is set. Any other path gets an image whose format follows
-// the suffix, converted with the snapshot formula. True when written.
+// the suffix, converted with the snapshot formula. True when written. The
+// file is written whole or not at all (see saveFileWhole).
 bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump);
+
+// Writes bytes to path through a temporary file (path + ".part-XXXXXX") that
+// takes path's place only once every byte reached the disk: a full disk or an I/O error leaves no
+// file (and no empty one) at path, and an older file there is kept. True when
+// written.
+bool saveFileWhole(const QString& path, const QByteArray& bytes);
+// An image encoded in memory in the format its suffix names, then written by
+// saveFileWhole.
+bool saveImageWhole(const QImage& image, const QString& path);
 
 // The clock of the renderers' wait and time-out checks, in milliseconds since
 // the epoch; tests replace it.

@@ -1,10 +1,18 @@
 #include "render/frame_slot.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMutexLocker>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <mutex>
 
 #include "core/globals.h"
@@ -60,20 +68,55 @@ bool FrameSlot::hasNew() const {
   return m_hasNew;
 }
 
+bool saveFileWhole(const QString& path, const QByteArray& bytes) {
+  // Plain system calls: every byte is checked (a write that stops short on a
+  // full disk is a failure, which a buffered file does not always report),
+  // then the data is synced and the temporary file renamed over path.
+  if (path.isEmpty()) return false;
+  const QByteArray target = QFile::encodeName(path);
+  QByteArray temp = target + ".part-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  const char* data = bytes.constData();
+  qint64 left = bytes.size();
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= n;
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::fchmod(fd, 0644) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.constData(), target.constData()) != 0) ok = false;
+  if (!ok) ::unlink(temp.constData());
+  return ok;
+}
+
+bool saveImageWhole(const QImage& image, const QString& path) {
+  if (image.isNull() || path.isEmpty()) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const QByteArray format = QFileInfo(path).suffix().toLatin1();
+  if (!image.save(&buffer, format.isEmpty() ? nullptr : format.constData())) return false;
+  buffer.close();
+  return saveFileWhole(path, bytes);
+}
+
 bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump) {
   const bool raw = QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0;
   if (rawDump) *rawDump = raw;
   if (path.isEmpty() || !picture.data || picture.used <= 0) return false;
-  if (raw) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const qint64 n = file.write(picture.data, picture.used);
-    file.close();
-    return n == picture.used;
-  }
+  if (raw) return saveFileWhole(path, QByteArray::fromRawData(picture.data, picture.used));
   char* rgb = nullptr;
   QImage image = picture.toImage(&rgb, false);
-  const bool ok = !image.isNull() && image.save(path);
+  const bool ok = saveImageWhole(image, path);
   image = QImage();
   if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
   return ok;

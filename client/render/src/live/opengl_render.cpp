@@ -348,7 +348,7 @@ void OpenglRender::saveCapture(QPainter&, const FrameBufferPtr& held) {
   }
   // The shader's own picture at the picture's size, read back.
   const QImage image = GlYuvConverter::instance().convertNow(held, QSize(picture.width, picture.height), true);
-  const bool ok = !image.isNull() && image.save(path);
+  const bool ok = saveImageWhole(image, path);
   emit captured(ok, path, viewIndex);
 }
 
