@@ -194,16 +194,18 @@ int AddClientDevDlg::addNewDevice() {
   dev->dbId = 0;
   DbDevInfo row;
   std::memset(&row, 0, sizeof row);
-  const QString name = m_DevNamelineEdit->text(), address = m_IPlineEdit->text(), port = m_VideoPortlineEdit->text();
+  const QString name = m_DevNamelineEdit->text(), typed = m_IPlineEdit->text(), port = m_VideoPortlineEdit->text();
   const QString group = m_GroupCmbBox->currentText(), type = m_DevTypeCmbBox->currentText();
   const QString user = m_UserNamelineEdit->text(), password = m_PassWdlineEdit->text();
-  if (name.isEmpty() || address.isEmpty() || password.isEmpty() || user.isEmpty() || type.isEmpty() ||
+  if (name.isEmpty() || typed.isEmpty() || password.isEmpty() || user.isEmpty() || type.isEmpty() ||
       group.isEmpty() || port.isEmpty()) {
     m_lblTextInfo->setText(tr("The Device information is incomplete, please confirm"));
     return -1;
   }
+  // Stored and compared in one form: "127.000.000.001:p" is "127.0.0.1:p".
+  const QString address = normalizedDeviceAddress(typed);
   int addressPort = 0;
-  if (!splitDeviceAddress(address, nullptr, &addressPort)) {
+  if (address.isEmpty() || !splitDeviceAddress(address, nullptr, &addressPort)) {
     m_lblTextInfo->setText(tr("Input is not legal"));
     return -1;
   }

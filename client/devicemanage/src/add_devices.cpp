@@ -96,7 +96,12 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
     const QString a = searchDeviceKey(dev->info);
     const QString id = searchText(dev->info.deviceId);
     QVector<int> scratch;
-    if (findAddedDevRow(a, id, &scratch) != -1) {
+    // A device the client has is known by any of its names: its search ID,
+    // its cloud ID, or its address and port (the stored ID may have become
+    // the device's serial since). It is never added twice, and never sent a
+    // new address from here.
+    if (findAddedDevRow(a, id, &scratch) != -1 || addedRowOfAddress(a) != -1 ||
+        (!searchText(dev->info.cloudId).isEmpty() && rowShowsText(m_addedModel, 2, searchText(dev->info.cloudId)))) {
       removeSearchRow(row);
       if (n == 1) {
         setSearchCount();
@@ -107,7 +112,6 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
     }
     QString ignoredName, ignoredGroup;
     removeDevWithSameId(&dev->info, &ignoredName, &ignoredGroup);
-    const bool inAdded = rowShowsText(m_addedModel, 1, a);
 
     ORV_DEV_INFO* r = &records[static_cast<size_t>(k)];
     DbDevInfo* db = &dbRows[static_cast<size_t>(k)];
@@ -138,7 +142,7 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
         }
         break;
     }
-    if (inAdded || (adapt == 1 && otherSegment.count(a)) || conflicts.count(id))
+    if ((adapt == 1 && otherSegment.count(a)) || conflicts.count(id))
       modifySearchedDevIP(dev, dev->searchIndex, adapters.isEmpty() ? nullptr : &adapters.first(), row);
     // The key after any address change; a device named by its address is named by its key.
     const QByteArray address = searchDeviceKey(dev->info).toUtf8();

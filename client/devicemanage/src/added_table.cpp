@@ -16,6 +16,7 @@
 #include "device/playback/global.h"
 #include "devicemanage/batch_maintenance_hook.h"
 #include "devicemanage/device_manage_widget.h"
+#include "dialog_look.h"
 #include "dm_internal.h"
 #include "function/client_types.h"
 
@@ -358,6 +359,15 @@ bool DeviceManageWidget::anyUncheckedRow(QStandardItemModel* model) const {
   for (int r = 0; r < model->rowCount(); ++r)
     if (QStandardItem* item = model->item(r, 0); item && item->checkState() == Qt::Unchecked) return true;
   return false;
+}
+
+int DeviceManageWidget::addedRowOfAddress(const QString& key) const {
+  const QString wanted = normalizedDeviceAddress(key);
+  if (wanted.isEmpty()) return -1;
+  for (int r = 0; r < m_addedModel->rowCount(); ++r)
+    if (QStandardItem* item = m_addedModel->item(r, 1); item && normalizedDeviceAddress(item->text()) == wanted)
+      return r;
+  return -1;
 }
 
 bool DeviceManageWidget::rowShowsText(QStandardItemModel* model, int column, const QString& text) const {

@@ -82,9 +82,20 @@ bool splitDeviceAddress(const QString& text, QString* host, int* port) {
     p = text.mid(colon + 1).toInt();
     if (p < 1 || p > 65535) return false;
   }
-  if (host) *host = colon >= 0 ? text.left(colon) : text;
+  if (host) {
+    QStringList parts = (colon >= 0 ? text.left(colon) : text).split(QLatin1Char('.'));
+    for (QString& part : parts) part = QString::number(part.toInt());
+    *host = parts.join(QLatin1Char('.'));
+  }
   if (port) *port = p;
   return true;
+}
+
+QString normalizedDeviceAddress(const QString& text) {
+  QString host;
+  int port = 0;
+  if (!splitDeviceAddress(text.trimmed(), &host, &port)) return QString();
+  return port > 0 ? host + QLatin1Char(':') + QString::number(port) : host;
 }
 
 }  // namespace devmanage

@@ -26,7 +26,14 @@ bool matchesIpv4(const QString& text);
 // A device's address: a dotted quad, optionally followed by ":port" (1 to
 // 65535) when the device answers on a port of its own.
 QString deviceAddressPattern();
-// Splits a device address; false when it is not one. port is 0 without one.
+// Splits a device address; false when it is not one. host is the dotted quad
+// in its plain form (no leading zeros: "127.000.000.001" is "127.0.0.1");
+// port is 0 without one.
 bool splitDeviceAddress(const QString& text, QString* host, int* port);
+// The address in the one form the client stores and compares ("a.b.c.d" or
+// "a.b.c.d:port", no leading zeros); empty when text is no device address.
+// The add and edit dialogs both check and store an address through it, so
+// one device entered two ways is found as the same device.
+QString normalizedDeviceAddress(const QString& text);
 
 }  // namespace devmanage

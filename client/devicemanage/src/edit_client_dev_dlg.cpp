@@ -135,7 +135,9 @@ EditClientDevDlg::EditClientDevDlg(QWidget* parent) : DropShadowWidget(parent) {
   connect(m_OKBtn, &QPushButton::clicked, this, &EditClientDevDlg::onbtnOkClicked);
   connect(m_CancelBtn, &QPushButton::clicked, this, &EditClientDevDlg::onbtnCancleClicked);
   m_PassWdlineEdit->setEchoMode(QLineEdit::Password);
-  m_IPlineEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(ipv4Pattern()), m_IPlineEdit));
+  // The same address[:port] as the add dialog takes.
+  m_IPlineEdit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(deviceAddressPattern()), m_IPlineEdit));
   setNoCjkValidator(m_UserNamelineEdit);
   setNoCjkValidator(m_PassWdlineEdit);
   m_UserNamelineEdit->setMaxLength(31);
@@ -221,12 +223,19 @@ void EditClientDevDlg::onbtnOkClicked() {
   stored.rtspPort = m_dev->rtspPort;
   stored.channelMode = isSingleDevice(m_dev) ? ((m_dev->feature & 1) ? 2 : 1) : 0;
 
-  const QString name = m_DevNamelineEdit->text(), address = m_IPlineEdit->text();
+  const QString name = m_DevNamelineEdit->text(), typed = m_IPlineEdit->text();
   const QString user = m_UserNamelineEdit->text(), password = m_PassWdlineEdit->text();
   const QString group = m_GroupCmbBox->currentText(), port = m_VideoPortlineEdit->text();
-  if (name.isEmpty() || address.isEmpty() || password.isEmpty() || user.isEmpty() || group.isEmpty() ||
+  if (name.isEmpty() || typed.isEmpty() || password.isEmpty() || user.isEmpty() || group.isEmpty() ||
       port.isEmpty()) {
     m_lblTextInfo->setText(tr("The Device information is incomplete, please confirm"));
+    return;
+  }
+  // One check and one form for the address, as when the device was added.
+  const QString address = normalizedDeviceAddress(typed);
+  int addressPort = 0;
+  if (address.isEmpty() || !splitDeviceAddress(address, nullptr, &addressPort)) {
+    m_lblTextInfo->setText(tr("Input is not legal"));
     return;
   }
   DbDevInfo changed = stored;
@@ -247,7 +256,7 @@ void EditClientDevDlg::onbtnOkClicked() {
       for (auto it = map.begin(); it != map.end(); ++it) {
         const ORV_DEV_INFO* other = it.value().get();
         if (!other || fieldBytes(other->key) == storedKey) continue;
-        if (fieldText(other->key) == address) {
+        if (fieldText(other->key) == address || normalizedDeviceAddress(fieldText(other->key)) == address) {
           m_lblTextInfo->setText(tr("The device has exist, please comfirm!"));
           return;
         }
@@ -263,6 +272,8 @@ void EditClientDevDlg::onbtnOkClicked() {
       changed.type = 0;
     }
   }
+  // A port in the address is where the device answers.
+  if (addressChanged && addressPort > 0) changed.devPort = addressPort;
   if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) == 0) {
     fitText(m_dev->devName, name.toUtf8());
     fitText(m_dev->password, password.toUtf8());

@@ -85,6 +85,15 @@ std::vector<AddCase> addCases() {
        0,
        0,
        "Add device success"},
+      // The client stores a camera under its serial, the search names it by
+      // its camera ID: the address (and port) tells it is the same device. It
+      // is neither added again nor sent a new address.
+      {"a stored camera whose ID became its serial", 0, {{"127.0.0.11", "SERIAL-11"}}, {answer("CAM-11", "127.0.0.11")},
+       false, {}, {}, 0, 0, "The device has been added", true, true},
+      {"a stored camera on its own port", 0, {{"127.0.0.1:7001", "SERIAL-1"}},
+       {withPort(answer("CAM-1", "127.0.0.1"), 7001)}, false, {}, {}, 0, 0, "The device has been added", true, true},
+      {"a stored camera written with leading zeros", 0, {{"127.000.000.012", "SERIAL-12"}},
+       {answer("CAM-12", "127.0.0.12")}, false, {}, {}, 0, 0, "The device has been added", true, true},
       {"an ID at a new address replaces the old entry",
        0,
        {{"127.0.0.40", "MOVED"}},

@@ -188,6 +188,9 @@ class DeviceManageWidget : public QWidget {
   void setSearchCount();
   bool anyUncheckedRow(QStandardItemModel* model) const;
   bool rowShowsText(QStandardItemModel* model, int column, const QString& text) const;
+  // The added row whose address (with its port) is key's, compared in the
+  // stored form; -1 when none.
+  int addedRowOfAddress(const QString& key) const;
   void sendToMainWindow(int type, qint64 param1, qint64 param2);
   void openIPDialogs(const QList<SearchedDeviceInfo>& devices);
 
