@@ -2,6 +2,7 @@
 
 #include "dbg.h"
 #include "zelrtc_config.h"
+#include "zelrtc_peer_limits.h"
 #include "zelrtc_rtp_muxer.h"
 
 namespace zelrtc {
@@ -81,16 +82,10 @@ void PacedSender::TimeoutHandler(void* arg) {
 
 void PacedSender::SenderHandler() {
   const uint64_t now = tmr_jiffies();
+  PruneNackRecords(now);
   if (queue_.empty()) {
     last_send_ms_ = now;
     return;
-  }
-  while (!nack_records_.empty() && nack_records_.front().time_ms + 1000 < now) {
-    const NackRecord& r = nack_records_.front();
-    nacked_total_ -= int(r.nacked);
-    retransmitted_total_ -= int(r.retransmitted);
-    nack_records_.pop_front();
-    --nack_record_count_;
   }
   const Config& c = Config::Instance();
   uint32_t rate;
@@ -143,7 +138,7 @@ void PacedSender::BandwidthEstimation() {
   const uint32_t n = nack_record_count_;
   const uint32_t d = qos_.send_delay_ms;
   const double l = qos_.path_loss;
-  const int q = nacked_total_, r = retransmitted_total_;
+  const int64_t q = nacked_total_, r = retransmitted_total_;
   enum { kDecrease, kIncrease, kHold } out;
   const bool holdBand = d >= 1 && d <= 1000;
   if (delay_gradients_.empty()) {
@@ -186,10 +181,24 @@ void PacedSender::AddDelaySample(uint32_t ms) {
   }
 }
 
+void PacedSender::PruneNackRecords(uint64_t now) {
+  while (!nack_records_.empty() && (nack_records_.front().time_ms + kNackWindowMs < now ||
+                                    nack_record_count_ > limits::kMaxNackRecords)) {
+    const NackRecord& r = nack_records_.front();
+    nacked_total_ -= int64_t(r.nacked);
+    retransmitted_total_ -= int64_t(r.retransmitted);
+    nack_records_.pop_front();
+    --nack_record_count_;
+  }
+}
+
 void PacedSender::AddNackRecord(uint64_t now, uint32_t nacked) {
+  // The peer decides how often NACKs come, also while nothing waits to be
+  // sent: the records are kept by age and count as they are added.
   nack_records_.push_back(NackRecord{now, nacked, 0});
   ++nack_record_count_;
-  nacked_total_ += int(nacked);
+  nacked_total_ += int64_t(nacked);
+  PruneNackRecords(now);
 }
 
 void PacedSender::AddRetransmitted(uint32_t n) {

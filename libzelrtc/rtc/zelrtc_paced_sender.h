@@ -72,13 +72,16 @@ class PacedSender {
   const std::deque<uint32_t>& DelaySamples() const { return delay_samples_; }
   const std::vector<int>& DelayGradients() const { return delay_gradients_; }
   uint32_t NackRecordCount() const { return nack_record_count_; }
-  int NackedTotal() const { return nacked_total_; }
-  int RetransmittedTotal() const { return retransmitted_total_; }
+  int64_t NackedTotal() const { return nacked_total_; }
+  int64_t RetransmittedTotal() const { return retransmitted_total_; }
+  // NACK records are kept for this long (the bandwidth estimate's window).
+  static constexpr uint64_t kNackWindowMs = 1000;
 
  protected:
   // Feedback bookkeeping of the channel (loss recovery).
   void AddDelaySample(uint32_t ms);
   void AddNackRecord(uint64_t now, uint32_t nacked);
+  void PruneNackRecords(uint64_t now);
   void AddRetransmitted(uint32_t n);
 
   tmr timer_{};
@@ -93,8 +96,8 @@ class PacedSender {
   uint32_t delay_window_ = 10;
   std::list<NackRecord> nack_records_;
   uint32_t nack_record_count_ = 0;
-  int nacked_total_ = 0;
-  int retransmitted_total_ = 0;
+  int64_t nacked_total_ = 0;
+  int64_t retransmitted_total_ = 0;
 };
 
 }  // namespace zelrtc

@@ -428,7 +428,15 @@ int RelayConnection::OnTcpConnectionPacketReceived(unsigned short type, const un
     case 6: OnRtp(ext, extLength, payload, payloadLength); break;
     case 7:
     case 13: OnFeedback(type, ext, extLength, payload, payloadLength); break;
-    case 8: OnTransportChaned(payload, payloadLength); break;
+    case 8:
+      // A transport notice belongs to a logged-in link; before the login it
+      // would make the relay ready without its handshake.
+      if (state_ == Ready)
+        OnTransportChaned(payload, payloadLength);
+      else
+        dbg_printf(DBG_LV_WARNING, "TcpRelay: [%u] Transport notice before the login ignored",
+                   GetConnID());
+      break;
     case 10: OnRelayChanged(payload, payloadLength); break;
     case 11: {
       stoppingP2P_ = true;
@@ -849,8 +857,7 @@ int RelayConnection::SendData(int type, const std::string& peerId, const unsigne
   if (type != 0 && connection_->IsMediaFrame(type)) {
     RtpStream* ch = connection_->GetMediaChannel(name);
     if (!ch) return -1;
-    ch->EncodeMediaPacket(type, data, length, a, b, c);
-    return 0;
+    return ch->EncodeMediaPacket(type, data, length, a, b, c);
   }
   dbg_printf(DBG_LV_TRACE, "TcpRelay: [%u] Transmit message(%d) by relay", GetConnID(), type);
   return SendData(channel == 3 ? 14 : 3, peerId, name, subject, data, length, -1, false);

@@ -3,11 +3,14 @@
 // NACK / ACK packing and parsing, reports and smoothness statistics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <memory>
 
 #include "media_util.h"
+#include "zelrtc_paced_sender.h"
+#include "zelrtc_peer_limits.h"
 #include "zelrtc_rtp_demuxer.h"
 #include "tmr.h"
 #include "zelrtc_rtp_muxer.h"
@@ -330,6 +333,32 @@ TEST_F(StreamTest, PacedRetransmissionLeavesNoStaleCacheOrder) {
   EXPECT_EQ(rtp_packet_seq(o.sent[3].data.data()), 0);
   EXPECT_EQ(v->CacheSize(), 3u);
   EXPECT_EQ(v->CacheOrderSize(), 3u);
+}
+
+// A peer sends NACKs, 2,000 a second for 20 s, for a paced stream that has
+// nothing waiting (made-up sequence numbers, wide masks): the pacer's records
+// stay within their bound all along and their totals with them.
+TEST_F(StreamTest, ANackFloodAgainstAnIdlePacedStreamHoldsTheRecordsAtTheirBound) {
+  Set(34, "1");
+  FakeOwner o;
+  RtpStream s(&o, &o, Meta("cam", 1, true, false), false);
+  ASSERT_EQ(s.Start(), 0);
+  ASSERT_TRUE(s.IsPacerRunning());
+  uint32_t most = 0;
+  for (int ms = 0; ms < 20000; ++ms) {
+    for (int k = 0; k < 2; ++k)
+      s.ParseRtpFeedback(0, Record(uint16_t(ms * 2 + k), 0xFFFFFFFFu).data(), 6, 96);
+    most = std::max(most, s.NackRecordCount());
+    Advance(1);
+  }
+  EXPECT_EQ(s.QueueSize(), 0u);
+  EXPECT_LE(most, limits::kMaxNackRecords);
+  EXPECT_GT(most, 0u);
+  EXPECT_LE(s.NackedTotal(), int64_t(limits::kMaxNackRecords) * 33);
+  // Once they stop, the records age out.
+  Advance(int(PacedSender::kNackWindowMs) + 10);
+  s.ParseRtpFeedback(0, Record(1, 0).data(), 6, 96);
+  EXPECT_EQ(s.NackRecordCount(), 1u);
 }
 
 TEST_F(StreamTest, NackPacking) {

@@ -14,6 +14,7 @@
 #include "zelrtc_config.h"
 #include "zelrtc_datapack.h"
 #include "zelrtc_p2p_transport.h"
+#include "zelrtc_relay_connection.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtp_stream.h"
 #include "vidaplay/test_source.h"
@@ -1046,3 +1047,20 @@ TEST_F(PeerMedia, AGivenBackSendBufferIsKeptOnlyWhileMessagesMayFollow) {
   c.IdleRelease(t1 + 10 * RtcConnection::kSpareKeepMs);
   EXPECT_GE(c.SpareBytesForTests(), large);
 }
+
+namespace {
+
+// A relay's transport notice (type 8) comes from the relay server: one that
+// arrives before the login's answer changes nothing, it does not make the
+// link ready.
+TEST(PeerRelayNotice, ATransportNoticeBeforeTheLoginIsIgnored) {
+  TapConnection c(11, nullptr, 0);
+  RelayConnection r(&c, "127.0.0.1", 9, 1, "token", 0, false);
+  for (unsigned char v : {0, 1}) {
+    const unsigned char notice[1] = {v};
+    r.OnTcpConnectionPacketReceived(8, nullptr, 0, notice, 1);
+    EXPECT_FALSE(r.IsReady()) << int(v);
+  }
+}
+
+}  // namespace
