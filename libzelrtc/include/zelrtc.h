@@ -205,8 +205,11 @@ ZELRTC_API void ZELRTC_IterateDNSCache(ZELRTC_DnsVisitor visitor, void* user);
 ZELRTC_API void ZELRTC_CacheDomainResolution(const char* domain, const char* ip);
 ZELRTC_API void ZELRTC_CacheBgpMapping(const char* bgpIp, const char* carrier1,
                                        const char* carrier2, const char* carrier3);
-/* The two fixed words of the media payload key (default 0x5A454C31,
- * 0x52544331). Every end that must talk to another uses the same pair. */
+/* Extension of this library, beside the functions of the interface (a host
+ * written for the interface never needs it): the two fixed words of the media
+ * payload key (default 0x5A454C31, 0x52544331). Every end that must talk to
+ * another uses the same pair. The payload cipher hides parameter sets from a
+ * casual look only; it is no secrecy against an observer of the path. */
 ZELRTC_API void ZELRTC_SetPayloadKeyWords(unsigned int word0, unsigned int word1);
 
 /* ---- Peer connections ---------------------------------------------------- */

@@ -49,10 +49,19 @@ int Config::SetNonNegative(int& field, const std::string& text) {
 
 int Config::SetAccessAddr(const std::string& text) {
   const size_t colon = text.rfind(':');
-  if (text.empty() || colon == std::string::npos) return -1;
+  if (text.empty() || colon == std::string::npos || colon == 0) return -1;
+  // The port is all digits and 1..65535: "h:99999" or "h:x" is no address.
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return -1;
+  long v = 0;
+  for (char ch : port) {
+    if (ch < '0' || ch > '9') return -1;
+    v = v * 10 + (ch - '0');
+  }
+  if (v < 1 || v > 65535) return -1;
   std::lock_guard<std::mutex> g(lock_);
   accessIp_ = text.substr(0, colon);
-  accessPort_ = atoi(text.c_str() + colon + 1);
+  accessPort_ = int(v);
   return 0;
 }
 

@@ -255,6 +255,12 @@ void NatTypeDetector::HandleMessage(const struct sa* from, unsigned short, const
                addr_text(from).c_str(), unsigned(sa_port(from)));
     return;
   }
+  if (op->state != 0) {
+    // A second response to the same request: the operation is no longer
+    // waiting, its branch ran already.
+    dbg_printf(DBG_LV_DEBUG, "NAT: Repeated answer %u ignored", unsigned(id));
+    return;
+  }
   op->state = 1;
   op->mappedAddress = mapped;
   op->mappedPort = mappedPort;

@@ -15,6 +15,7 @@
 #include "zelrtc_datapack.h"
 #include "zelrtc_p2p_transport.h"
 #include "zelrtc_relay_connection.h"
+#include "zelrtc_rtc_nat.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtp_stream.h"
 #include "vidaplay/test_source.h"
@@ -1061,6 +1062,46 @@ TEST(PeerRelayNotice, ATransportNoticeBeforeTheLoginIsIgnored) {
     r.OnTcpConnectionPacketReceived(8, nullptr, 0, notice, 1);
     EXPECT_FALSE(r.IsReady()) << int(v);
   }
+}
+
+}  // namespace
+
+namespace {
+
+int g_natAnswers = 0;
+void CountNatAnswer(void* arg) {
+  OperationCB* op = static_cast<OperationCB*>(arg);
+  if (op->state == 1) {
+    ++g_natAnswers;
+    op->state = 2;  // as the test's own branches leave it
+  }
+}
+
+// The NAT server answers one request twice (or an answer is replayed): the
+// request's branch runs once, for the first answer only.
+TEST(NatAnswers, ASecondAnswerToTheSameRequestIsIgnored) {
+  Config::Instance().ResetForTests();
+  test_clock_enable(1000000);
+  {
+    NatTypeDetector d("127.0.0.1:3478");
+    ASSERT_EQ(d.Servers().size(), 1u);
+    g_natAnswers = 0;
+    d.CreateRequest(&CountNatAnswer, 0, 0, 1000, 0);
+    struct sa from;
+    ASSERT_EQ(sa_set_str(&from, "127.0.0.1", 3478), 0);
+    const std::string mapped = "203.0.113.7";
+    for (int copy = 0; copy < 2; ++copy)
+      for (unsigned id = 1; id <= 0xFFFF; ++id) {  // the request's id is random
+        std::vector<unsigned char> ext = {161, 2, uint8_t(id >> 8), uint8_t(id), 164,
+                                          uint8_t(mapped.size())};
+        ext.insert(ext.end(), mapped.begin(), mapped.end());
+        ext.insert(ext.end(), {165, 2, 0x1f, 0x90});
+        d.HandleMessage(&from, 50, ext.data(), unsigned(ext.size()), nullptr, 0);
+      }
+    EXPECT_EQ(g_natAnswers, 1);
+  }
+  test_clock_disable();
+  Config::Instance().ResetForTests();
 }
 
 }  // namespace

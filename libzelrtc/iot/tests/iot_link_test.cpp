@@ -91,10 +91,18 @@ TEST_F(IotConfigTest, AccessAddressSplitsAtTheLastColon) {
   EXPECT_EQ(VOVARE_SetProperties(0, "a:b:9000"), 0);
   EXPECT_EQ(c.GetAccessIP(), "a:b");
   EXPECT_EQ(c.GetAccessPort(), 9000);
-  EXPECT_EQ(VOVARE_SetProperties(0, "nocolon"), -1);
-  EXPECT_EQ(VOVARE_SetProperties(0, ""), -1);
-  EXPECT_EQ(c.GetAccessIP(), "a:b");
-  EXPECT_EQ(c.GetAccessPort(), 9000);
+  // Refused, the old address kept: no port, no host, a port that is no
+  // number or outside 1..65535.
+  for (const char* bad : {"nocolon", "", ":80", "h:", "h:x", "h:99999", "h:65536", "h:0", "h:-1",
+                          "h:80x", "h: 80", "h:000080"}) {
+    EXPECT_EQ(VOVARE_SetProperties(0, bad), -1) << bad;
+    EXPECT_EQ(c.GetAccessIP(), "a:b") << bad;
+    EXPECT_EQ(c.GetAccessPort(), 9000) << bad;
+  }
+  EXPECT_EQ(VOVARE_SetProperties(0, "h:65535"), 0);
+  EXPECT_EQ(c.GetAccessPort(), 65535);
+  EXPECT_EQ(VOVARE_SetProperties(0, "h:1"), 0);
+  EXPECT_EQ(c.GetAccessPort(), 1);
 }
 
 TEST_F(IotConfigTest, EachPropertyAcceptsAndRefusesAsDocumented) {
