@@ -129,6 +129,7 @@ void Connection::run() {
                 Json open = Json::parse(body.data(), body.size());
                 if (open.valid()) {
                     dev_.counters.streamSessions++;
+                    dev_.counters.streamsOpened++;  // every open since start, the ended ones too
                     dev_.power.streamOpened();
                     if (open.getString("kind") == "download")
                         runDownload(*this, dev_, open, channelArg_);

@@ -453,6 +453,7 @@ std::string Device::statsJson() {
         .set("logins_refused", counters.loginsRefused.load())
         .set("control_sessions", counters.controlSessions.load())
         .set("stream_sessions", counters.streamSessions.load())
+        .set("streams_opened", counters.streamsOpened.load())
         .set("commands", counters.commands.load())
         .set("frames_sent", counters.framesSent.load())
         .set("audio_sent", counters.audioSent.load())

@@ -361,8 +361,9 @@ void MainviewVideoWidget::oneClickRecord(bool start) {
     }
     return;
   }
+  // A pane whose recording waits for its stream to come back stops too.
   for (GridPane* p : m_panes) {
-    if (p && p->isRenderingFrames()) p->manualRecord(false, &path, 0);
+    if (p && (p->isRenderingFrames() || p->isManualRecording())) p->manualRecord(false, &path, 0);
   }
   QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickRecord(); });
 }

@@ -96,6 +96,8 @@ bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
     QT_TRANSLATE_NOOP("VideoForm", "Failed to create file directory"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Failed to create file directory"),
     QT_TRANSLATE_NOOP("VideoForm", "The recording time is too short. Please stop after 10 seconds"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The recording time is too short. Please stop after 10 seconds"),
     QT_TRANSLATE_NOOP("VideoForm", "Device wake up failure"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Device wake up failure"),
+    QT_TRANSLATE_NOOP("VideoForm", "no video from the device"), QT_TRANSLATE_NOOP("VideoForm_D3D", "no video from the device"),
+    QT_TRANSLATE_NOOP("VideoForm", "it could not be started again after the device came back"), QT_TRANSLATE_NOOP("VideoForm_D3D", "it could not be started again after the device came back"),
 };
 
 }  // namespace
@@ -115,7 +117,55 @@ LivePane::~LivePane() {
 
 int LivePane::takePicture(const VideoPicture& picture) {
   displayFrame(picture.frame, picture.format);
+  if (m_noVideo.exchange(false)) {
+    QWidget* w = widget();
+    QMetaObject::invokeMethod(w, [this] { updateNoVideoMessage(); }, Qt::QueuedConnection);
+  }
+  if (m_recordResumes.load(std::memory_order_relaxed))
+    QMetaObject::invokeMethod(widget(), [this] { resumeManualRecord(); }, Qt::QueuedConnection);
   return 0;
+}
+
+void LivePane::resumeManualRecord() {
+  ORV_DEV_INFO* d = m_device;
+  if (!m_recordResumes.exchange(false)) return;  // queued more than once, or stopped meanwhile
+  if (!d || !m_realPlay || d->stream[m_streamIndex].bManualRecord) return;
+  QString folder;
+  if (manualRecord(true, &folder, m_recordHint) == 0) {
+    // One recording for the user: it keeps its start time (the stop's
+    // ten-second rule and the red dot's clock).
+    if (m_recordResumeStart > 0) {
+      d->recordStartTime = m_recordResumeStart;
+      m_recordStatus->setStatus(1, true, d->recordStartTime);
+    }
+    return;
+  }
+  d->recordStartTime = 0;
+  m_recordStatus->setStatus(1, false, 0);
+  refreshDeviceStatus();
+  showHint(QCoreApplication::translate(debugName(), "Hint"),
+           QCoreApplication::translate(debugName(), "Recording of %1 stopped: %2. The file plays up to that moment.")
+               .arg(fieldText(d->devName),
+                    QCoreApplication::translate(debugName(), "it could not be started again after the device came back")));
+}
+
+void LivePane::streamStateChanged(VideoStreamState state) {
+  if (state != VideoStreamState::NoVideo) return;
+  // The stream's thread, under its sink list's lock: the message goes up on
+  // the GUI thread. The pane outlives this call (it detaches first when it
+  // goes), and a queued call dies with its widget.
+  m_noVideo.store(true);
+  QMetaObject::invokeMethod(widget(), [this] { updateNoVideoMessage(); }, Qt::QueuedConnection);
+}
+
+void LivePane::updateNoVideoMessage() {
+  const bool want = m_noVideo.load() && m_realPlay && m_device;
+  if (want == m_noVideoShown) return;
+  m_noVideoShown = want;
+  if (want)
+    showMonitorMessage(QCoreApplication::translate(debugName(), "no video from the device"));
+  else
+    hideMonitorMessage();
 }
 
 void LivePane::setShownForDecoding(bool shown) { VideoManagement::setWindowShown(streamWindow(), shown); }
@@ -474,6 +524,9 @@ int LivePane::setRealPlay(bool on) {
   m_realPlay = on;
   m_lblMonitorMessage->clear();
   m_lblMonitorMessage->hide();
+  m_noVideo.store(false);
+  m_noVideoShown = false;
+  if (!on) m_recordResumes.store(false);
   if (!on) {
     if (m_grid) m_grid->stopIdleMonitor(widget());
   } else if (isIdleStopDevice()) {
@@ -584,8 +637,15 @@ void LivePane::suspendMedia(bool stopStream) {
   if (!d) return;
   VideoManagement* vm = videoManager();
   if (d->stream[m_streamIndex].bManualRecord && vm) {
+    // The file written so far is finished and goes to the results; the
+    // recording the user started goes on in a new file once the stream is
+    // back (or says why it cannot).
     if (vm->stopRecord(d, m_streamIndex) == 0) m_recordStatus->hide();
+    m_recordResumeStart = d->recordStartTime;
     d->recordStartTime = 0;
+    m_recordWatchTimer->stop();
+    emitManualRecord(m_recordFolder, m_viewIndex, false);
+    m_recordResumes.store(true);
   }
   if (m_soundOn) {
     closeSound();
@@ -1046,7 +1106,7 @@ QString LivePane::snapshotFileName() const {
   static const char* const kExt[] = {".jpg", ".bmp", ".yuv"};
   const int fmt = paths.reserved >= 0 && paths.reserved <= 2 ? paths.reserved : 0;
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs());
-  return QStringLiteral("Capture%1_").arg(m_viewIndex + 1) + now.toString(QStringLiteral("yyyyMMddHHmmssz")) +
+  return QStringLiteral("Capture%1_").arg(m_viewIndex + 1) + now.toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
          QLatin1String(kExt[fmt]);
 }
 
@@ -1071,6 +1131,13 @@ void LivePane::showCaptureResult(bool success, const QString& path, int viewInde
 int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   ORV_DEV_INFO* d = m_device;
   if (!d) return -1;
+  if (!start && !d->stream[m_streamIndex].bManualRecord && m_recordResumes.exchange(false)) {
+    // Stopped while it waited for the stream: its files are listed already.
+    if (outPath) *outPath = m_recordFolder;
+    m_recordStatus->setStatus(1, false, 0);
+    refreshDeviceStatus();
+    return 0;
+  }
   if (!start && d->recordStartTime != 0) {
     const qint64 elapsed = nowMs() - d->recordStartTime;
     if (elapsed <= 10000) {
@@ -1103,9 +1170,11 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
         paneCommands().locMakeKeyFrame(d->loginHandle, subFlag, d->channelNo - 1, 0);
       }
       // The recording layer writes one MP4 file; the pane names it in the folder.
-      const QString file = folder + QStringLiteral("Record%1_").arg(m_viewIndex + 1) +
-                           QDateTime::fromMSecsSinceEpoch(nowMs()).toString(QStringLiteral("yyyyMMddHHmmss")) +
-                           QStringLiteral(".mp4");
+      const QString stem = folder + QStringLiteral("Record%1_").arg(m_viewIndex + 1) +
+                           QDateTime::fromMSecsSinceEpoch(nowMs()).toString(QStringLiteral("yyyyMMddHHmmss"));
+      // A recording resumed within the same second never writes over the file before it.
+      QString file = stem + QStringLiteral(".mp4");
+      for (int n = 1; QFileInfo::exists(file) && n < 100; ++n) file = stem + QStringLiteral("_%1.mp4").arg(n);
       result = vm ? vm->startRecord(d, m_streamIndex, file.toUtf8().constData()) : -1;
     }
   } else if (slot.bManualRecord) {

@@ -84,6 +84,12 @@ RealPlayMenu* LivePane::createMenu() {
              hasSharePermission(d, QStringLiteral("003"));
   m_menu->setActionVisible(RealPlayMenu::RemoteSetting, remote);
   m_menu->setActionVisible(RealPlayMenu::Intercom, !isOnvifOrRtspDevice(d));
+  // A channel that is offline has no stream: nothing that needs one is offered.
+  if (d && d->devIsOnline != 1 && d->onlineStatus4g != 1) {
+    for (unsigned e : {RealPlayMenu::Stream, RealPlayMenu::ManualRecording, RealPlayMenu::Capture,
+                       RealPlayMenu::Intercom})
+      m_menu->setActionVisible(e, false);
+  }
 
   m_menu->setStreamChecked(d ? m_streamIndex : 2);
   m_menu->setRecordChecked(d && d->stream[m_streamIndex].bManualRecord);

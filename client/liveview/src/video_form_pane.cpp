@@ -72,7 +72,8 @@ class VideoFormPane : public GridPane {
   bool isManualRecording() override {
     ORV_DEV_INFO* d = static_cast<LivePane*>(m_form)->device();
     const int s = m_form->streamIndex();
-    return d != nullptr && s >= 0 && s <= 1 && d->stream[s].bManualRecord;
+    return d != nullptr && s >= 0 && s <= 1 &&
+           (d->stream[s].bManualRecord || static_cast<LivePane*>(m_form)->manualRecordResumes());
   }
   void repaintSurface() override { repaintSurfaceOf(m_form); }
   void setOverlaysOnTop(bool on) override { m_form->setOverlaysOnTop(on); }

@@ -21,6 +21,7 @@
 #include "device/live/video_management.h"
 #include "devsim_process.h"
 #include "liveview/drive_away_manager.h"
+#include "liveview/real_play_menu.h"
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
@@ -144,6 +145,98 @@ TEST_F(PaneDevsimTest, PaneWalksThroughItsStates) {
   EXPECT_EQ(p.device(), nullptr);
   EXPECT_FALSE(p.isRealPlay());
   EXPECT_GE(grid.playStateChanges, 1);
+}
+
+// A stream that goes silent (the device answers, no picture comes): the pane
+// says so while the device layer opens the stream again, and the message goes
+// with the first picture after it.
+TEST_F(PaneDevsimTest, ASilentStreamIsToldInThePaneUntilPicturesComeBack) {
+  struct Silence {
+    Silence() { OL_SetSetting("stream.silence_ms", "800"); }
+    ~Silence() { OL_SetSetting("stream.silence_ms", "5000"); }
+  } silence;
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  EXPECT_FALSE(p.showsNoVideo());
+  const long long opened = sim.stat("CAM1", "streams_opened");
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return p.showsNoVideo(); }, 15000));
+  bool told = false;
+  for (QLabel* l : p.findChildren<QLabel*>()) told = told || l->text() == "no video from the device";
+  EXPECT_TRUE(told);
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") >= opened + 1; }, 15000));
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+  const long long drawn = p.framesDrawn.load();
+  ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > drawn + 5; }, 15000));
+  EXPECT_TRUE(p.isRealPlay());
+}
+
+// A manual recording whose device goes offline and comes back: the file of
+// before is finished and reported, the recording goes on in a new file with
+// its red dot and start time, and its stop reports again; both files play.
+// While the device is offline the pane offers nothing that needs a stream.
+TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
+  VideoForm_D3D& p = *panes[0];
+  TestClock clock;
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+  QString folder;
+  ASSERT_EQ(p.manualRecord(true, &folder, false), 0);
+  const qint64 started = cam->recordStartTime;
+  auto files = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files, QDir::Name); };
+  ASSERT_TRUE(waitUntil([&] { return files().size() == 1 && QFileInfo(folder + files()[0]).size() > 2000; }, 15000));
+
+  cam->devIsOnline = 0;
+  sim.control("drop CAM1");
+  EXPECT_EQ(p.checkPlayState(), -302);
+  EXPECT_FALSE(cam->stream[0].bManualRecord);
+  EXPECT_EQ(recorded.count(), 1) << "the file written so far is reported";
+  EXPECT_TRUE(p.manualRecordResumes());
+  const QStringList offline = p.createMenu()->visibleEntries();
+  for (const char* entry : {"Stream", "Manual recording", "Capture", "Intercom"})
+    EXPECT_FALSE(offline.contains(entry)) << entry << ": " << offline.join(',').toStdString();
+
+  clock.now += 2000;
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 15000));
+  cam->devIsOnline = 1;
+  EXPECT_EQ(p.checkPlayState(), 0);
+  ASSERT_TRUE(playing(p));
+  ASSERT_TRUE(waitUntil([&] { return cam->stream[0].bManualRecord; }, 15000));
+  EXPECT_EQ(cam->recordStartTime, started);
+  EXPECT_FALSE(p.recordStatus()->m_lbTime_Record->isHidden());
+  EXPECT_TRUE(p.createMenu()->visibleEntries().contains("Manual recording"));
+  ASSERT_TRUE(waitUntil([&] { return files().size() == 2 && QFileInfo(folder + files()[1]).size() > 2000; }, 15000))
+      << files().join(' ').toStdString();
+
+  clock.now += 10001;
+  ASSERT_EQ(p.manualRecord(false, &folder, false), 0);
+  EXPECT_EQ(recorded.count(), 2);
+  EXPECT_FALSE(p.manualRecordResumes());
+  for (const QString& f : files()) EXPECT_GT(QFileInfo(folder + f).size(), 2000) << f.toStdString();
+}
+
+// Stopped while it waits for the device: the recording ends there, and the
+// device's return starts nothing.
+TEST_F(PaneDevsimTest, AManualRecordingStoppedWhileTheDeviceIsAwayStaysStopped) {
+  VideoForm_D3D& p = *panes[0];
+  TestClock clock;
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  QString folder;
+  ASSERT_EQ(p.manualRecord(true, &folder, false), 0);
+  cam->devIsOnline = 0;
+  EXPECT_EQ(p.checkPlayState(), -302);
+  ASSERT_TRUE(p.manualRecordResumes());
+  ASSERT_EQ(p.manualRecord(false, &folder, false), 0);
+  EXPECT_FALSE(p.manualRecordResumes());
+  cam->devIsOnline = 1;
+  EXPECT_EQ(p.checkPlayState(), 0);
+  ASSERT_TRUE(playing(p));
+  const long long drawn = p.framesDrawn.load();
+  ASSERT_TRUE(waitUntil([&] { return p.framesDrawn.load() > drawn + 10; }, 15000));
+  EXPECT_FALSE(cam->stream[0].bManualRecord);
 }
 
 TEST_F(PaneDevsimTest, TwoPanesShareOneStreamAndOneStopLeavesTheOther) {

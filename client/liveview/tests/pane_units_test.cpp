@@ -288,8 +288,14 @@ TEST_F(PaneTest, SnapshotFolderAndNameFollowTheDeviceAndTheClock) {
     EXPECT_EQ(pane->snapshotFolder(), dir.path() + c.folder.arg(date)) << c.key;
     EXPECT_TRUE(pane->snapshotFolder().startsWith(dir.path() + "/picture/"));
   }
-  EXPECT_EQ(pane->snapshotFileName(),
-            "Capture1_" + QDateTime::fromMSecsSinceEpoch(clock.now).toString("yyyyMMddHHmmssz") + ".jpg");
+  // The milliseconds always take three digits, so the names sort in time order.
+  const qint64 second = clock.now - clock.now % 1000;
+  const QString stamp = QDateTime::fromMSecsSinceEpoch(second).toString("yyyyMMddHHmmss");
+  for (const auto &c : {std::make_pair(5, "005"), std::make_pair(61, "061"), std::make_pair(609, "609"),
+                        std::make_pair(0, "000")}) {
+    clock.now = second + c.first;
+    EXPECT_EQ(pane->snapshotFileName(), "Capture1_" + stamp + c.second + ".jpg") << c.first;
+  }
   pane->setDevice(nullptr);
   EXPECT_EQ(pane->snapShot(true), -1);
 }

@@ -96,6 +96,7 @@ int RecordEngine::Private::recordDevThread(ORV_DEV_INFO *dev, const std::string 
         if (dev->stream[st].iRecordHandle != 0) OL_Loc_StopRecordStream(dev->stream[st].iRecordHandle);
         dev->stream[st].iRecordHandle = 0;
         job->streamRequested = false;
+        job->afterGap = false;
         writeLog(0, "recordDevThread, dev is back, stream reopened, schName=%s, dev=%s", schName.c_str(),
                  label.c_str());
       }
@@ -215,6 +216,7 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
     buf->setStreamType(streamType);
     // The new stream is opened for the engine like the first one was.
     job->streamRequested = false;
+    job->afterGap = false;
   }
   const QDateTime when = now();
   LiveStreamSession &ss = dev->stream[streamType];
@@ -242,7 +244,7 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
                label.c_str());
     return -1;
   }
-  startRecordWriter(dev, streamType, s);
+  if (!job->afterGap) startRecordWriter(dev, streamType, s);
 
   RecordFrameList batch;
   if (buf->takeFrames(batch, label.c_str()) == 0) {
@@ -259,6 +261,16 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
   for (RecordFrame *f : batch) {
     const bool key = f->isKeyFrame();
     (key ? keys : others).push_back(f);
+    if (f->frameType == RecordFrame::kGap) {
+      // The file ends at its last frame before the gap; the stream is being
+      // opened again, and the next file starts at its first key frame.
+      writeLog(0, "recordSchedule: stream gap, no frame for %d ms after time stamp %.0f, file closed, schName=%s, dev=%s",
+               f->gapMs, f->info.timeStamp, name, label.c_str());
+      if (ss.iRecordHandle != 0) OL_Loc_StopRecordStream(ss.iRecordHandle);
+      ss.iRecordHandle = 0;
+      job->afterGap = true;
+      continue;
+    }
     if (s.iRecordAudio == 0 && f->frameType != 0) continue;
     if (key && dayChanged) {
       writeLog(0, "recordSchedule: switch time, schName=%s", name);
@@ -266,6 +278,10 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
       ss.iRecordHandle = 0;
       startRecordWriter(dev, streamType, s);
       dayChanged = false;
+    }
+    if (ss.iRecordHandle == 0 && key && job->afterGap) {
+      job->afterGap = false;
+      startRecordWriter(dev, streamType, s);
     }
     if (ss.iRecordHandle == 0 && !key) {
       ++lostNoWriter;

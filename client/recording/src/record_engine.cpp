@@ -406,6 +406,17 @@ void RecordEngine::inputRealStreamData(ORV_DEV_INFO *dev, int dataType, const vo
   it->second->input(dataType, data, length, info, &d->frameBufferMutex);
 }
 
+void RecordEngine::realStreamGap(ORV_DEV_INFO *dev, const OL_STREAM_GAP &gap) {
+  d->frameBufferMutex.lock();
+  auto it = d->frameBuffers.find(dev);
+  if (it == d->frameBuffers.end()) {
+    d->frameBufferMutex.unlock();
+    return;
+  }
+  OL_FRAME_INFO info{0, gap.lastTimeStamp, nullptr, 0};
+  it->second->inputGap(&info, gap.silentMs, &d->frameBufferMutex);
+}
+
 RecordFrameBuffer *RecordEngine::Private::findFrameBuffer(const ORV_DEV_INFO *dev) {
   QMutexLocker l(&frameBufferMutex);
   auto it = frameBuffers.find(dev);

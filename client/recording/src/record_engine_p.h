@@ -33,6 +33,10 @@ struct ScheduleJob {
   // Schedule thread only: the volume (st_dev) each root's record folder was
   // last seen on, to tell an empty mount point from the drive it held.
   std::map<QString, quint64> rootVolumes;
+  // Schedule thread only: the identity (st_dev, st_ino) of each root's record
+  // folder as it was last seen; the engine's files are inside that folder, so
+  // one renamed away (or replaced) is told apart from the one at its name.
+  std::map<QString, std::pair<quint64, quint64>> recordFolders;
   QMutex waitMutex;
   QWaitCondition wakeup;
 };
@@ -46,6 +50,9 @@ struct DeviceRecordJob {
   QDate folderDate;           // the date that folder stands for
   std::string schemeName;     // strategy whose writer is open
   bool streamRequested = false;
+  // The stream stopped and its file was closed at the gap: the next writer
+  // starts at the first key frame after it (with the header that came with it).
+  bool afterGap = false;
   int stream = 0;
   std::atomic<RecordDevThread *> thread{nullptr};
   int lastStatus = -1;
@@ -104,7 +111,10 @@ struct RecordEngine::Private {
                                const std::map<const ORV_DEV_INFO *, QString> &writing);
   // True when the root is there to record to; makes its record folder when
   // missing, but never the root itself (schedule thread).
-  bool storageRootReady(ScheduleJob *job, const QString &root);
+  // moved: the record folder the engine wrote into is no longer the root's
+  // record folder (renamed away or replaced); the root then counts as not
+  // ready once, so that the open files are closed.
+  bool storageRootReady(ScheduleJob *job, const QString &root, bool *moved = nullptr);
   bool diskCheck(ScheduleJob *job, RecordScheme &scheme, qint64 nowSecs, bool *leave);
 
   // ---- device thread ----

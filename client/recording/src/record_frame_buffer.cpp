@@ -87,6 +87,29 @@ bool RecordFrameBuffer::input(int frameType, const void *data, int length, const
   return true;
 }
 
+void RecordFrameBuffer::inputGap(const OL_FRAME_INFO *info, int silentMs, QMutex *outer) {
+  QMutexLocker l(&m_mutex);
+  if (outer) outer->unlock();
+  if (m_closing) return;
+  RecordFrame *f = nullptr;
+  if (!m_otherPool.empty()) {
+    f = m_otherPool.front();
+    m_otherPool.pop_front();
+  } else {
+    f = new (std::nothrow) RecordFrame;
+    if (!f) return;
+  }
+  f->frameType = RecordFrame::kGap;
+  f->length = 0;
+  f->gapMs = silentMs;
+  f->info = info ? *info : OL_FRAME_INFO{};
+  // The frames after the gap start from a key frame, like after a drop.
+  m_lostCount = m_lostCount > 0 ? m_lostCount : 1;
+  const bool wasEmpty = m_queue.empty();
+  m_queue.push_back(f);
+  if (wasEmpty) m_frames.wakeAll();
+}
+
 int RecordFrameBuffer::takeFrames(RecordFrameList &out, const char *logName) {
   QMutexLocker l(&m_mutex);
   if (m_queue.empty()) return 0;

@@ -36,6 +36,15 @@ bool folderVolume(const QString &folder, quint64 *volume) {
   return true;
 }
 
+// The folder's device and inode; false when it is not a folder.
+bool folderIdentity(const QString &folder, std::pair<quint64, quint64> *id) {
+  struct stat st {};
+  if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return false;
+  *id = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+  return true;
+}
+
 // Sums the sizes of files.
 qint64 sizeOf(const QFileInfoList &files) {
   qint64 n = 0;
@@ -108,11 +117,26 @@ int RecordEngine::Private::doStopSchedule(const RecordScheme &s) {
   return 0;
 }
 
-bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &path) {
+bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &path, bool *moved) {
+  if (moved) *moved = false;
   const QString root = recfolder::checkedStorageRoot(path);
   quint64 volume = 0;
-  if (root.isEmpty() || !folderVolume(root, &volume)) return false;
+  if (root.isEmpty() || !folderVolume(root, &volume)) {
+    job->recordFolders.erase(root);  // a root that went: its record folder is told as gone already
+    return false;
+  }
   const QString record = QDir(root).filePath(QString::fromLatin1(recfolder::kRecordFolder));
+  std::pair<quint64, quint64> id{0, 0};
+  const bool present = folderIdentity(record, &id);
+  auto known = job->recordFolders.find(root);
+  if (known != job->recordFolders.end() && !job->rootMissing.load() && (!present || known->second != id)) {
+    // The files being written are in the folder that was here (a rename on
+    // the same volume keeps them open there): they are closed first, and
+    // recording goes on in the root's record folder at the next look.
+    job->recordFolders.erase(known);
+    if (moved) *moved = true;
+    return false;
+  }
   quint64 recordVolume = 0;
   if (!folderVolume(record, &recordVolume)) {
     // The record folder has gone while the root is on another volume than it
@@ -120,8 +144,10 @@ bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &pa
     auto it = job->rootVolumes.find(root);
     if (it != job->rootVolumes.end() && it->second != volume) return false;
     if (!QDir(root).mkdir(QString::fromLatin1(recfolder::kRecordFolder))) return false;
+    if (!folderIdentity(record, &id)) return false;
   }
   job->rootVolumes[root] = volume;
+  job->recordFolders[root] = id;
   return true;
 }
 
@@ -353,14 +379,22 @@ int RecordEngine::Private::recordSchedule(const std::string &schName) {
       int idx = job->pathIndex.load();
       if (idx >= count) idx = 0;
       const QString root = pathAt(s, idx);
-      const bool ready = count > 0 && storageRootReady(job, root);
+      bool moved = false;
+      const bool ready = count > 0 && storageRootReady(job, root, &moved);
       if (!ready && count > 0) {
+        if (moved) {
+          writeLog(0, "recordSchedule, the record folder of the storage root was moved or replaced, open files "
+                   "closed, schName=%s, path=%s", schName.c_str(), root.toUtf8().constData());
+          job->rootMissing.store(false);  // told below like a root that went
+        }
         if (!job->rootMissing.exchange(true)) {
           writeLog(0, "recordSchedule, storage root not available, schName=%s, path=%s", schName.c_str(),
                    root.toUtf8().constData());
           doStopSchedule(s);
           emit q->storageRootChanged(QString::fromStdString(schName), root, false);
         }
+        // Recording goes on in the root's own record folder at once.
+        if (moved) continue;
         QMutexLocker w(&job->waitMutex);
         if (job->thread.load() && !job->changed.load())
           job->wakeup.wait(&job->waitMutex, static_cast<unsigned long>(t.insideWaitMs));

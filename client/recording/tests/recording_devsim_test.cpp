@@ -3,6 +3,7 @@
 // by ffprobe and by the local record reader; the day index; the move into the
 // new day's folder at midnight; a device that goes offline and comes back.
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -285,6 +286,48 @@ TEST_F(EngineDevsimTest, OfflineDeviceResumesWhenItIsBack) {
   for (const QString &f : files) expectPlayable(day + f);
 }
 
+// A stream that goes silent on a connection that stays up is opened again by
+// the device layer; the engine closes the file that ends at the gap, writes
+// nothing meanwhile, and goes on in a new file once the frames are back. On
+// the time line the first file ends before the second starts.
+TEST_F(EngineDevsimTest, ASilentStreamEndsItsFileAndResumesInANewOne) {
+  RecordScheme s = rt::makeScheme("P", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("P"), 0);
+  const QString day = dayFolder(cam, QDate(2026, 3, 2));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  const QString first = openFile(cam);
+  const long long sessions = sim.stat("CAM1", "streams_opened");
+  QElapsedTimer paused;
+  paused.start();
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  // The gap closes the file (the layer notices within its silence limit).
+  ASSERT_TRUE(waitUntil([&] { return cam->stream[0].iRecordHandle == 0; }, 15000))
+      << "open file: " << openFile(cam).toStdString();
+  const qint64 closedSize = QFileInfo(first).size();
+  clock.advanceSecs(20);
+  // The layer opens the silent stream again, and again, for the 20 s pause.
+  ASSERT_TRUE(waitUntil([&] { return paused.elapsed() >= 20000 && sim.stat("CAM1", "streams_opened") >= sessions + 2; },
+                        40000))
+      << "stream sessions " << sim.stat("CAM1", "streams_opened") << " from " << sessions;
+  EXPECT_EQ(mp4s(day).size(), 1);
+  EXPECT_EQ(QFileInfo(first).size(), closedSize);  // nothing written into the gap
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+  // A new file within 10 s of the first frame after it.
+  ASSERT_TRUE(waitUntil([&] { return mp4s(day).size() == 2 && QFileInfo(openFile(cam)).size() > 5000; }, 10000))
+      << mp4s(day).join(' ').toStdString();
+  EXPECT_NE(openFile(cam), first);
+  ASSERT_EQ(engine.stopRecordSchedule("P"), 0);
+  const QStringList files = mp4s(day);
+  ASSERT_EQ(files.size(), 2);
+  EXPECT_EQ(files[0].left(6), "130700");
+  EXPECT_EQ(files[1].left(6), "130720");
+  for (const QString &f : files) expectPlayable(day + f);
+  const int firstSeconds = OL_Loc_SearchHelper((day + files[0]).toUtf8().constData());
+  EXPECT_LT(firstSeconds, 20) << "the first file reaches into the gap";
+}
+
 // A root that goes away mid-recording (an unmounted drive) is not made again:
 // the channel stops, nothing is written anywhere else, and recording goes on
 // in a new file when the root is back.
@@ -315,6 +358,42 @@ TEST_F(EngineDevsimTest, ARemovedRootStopsAndResumesWhenItIsBack) {
   expectPlayable(day + files[0]);
   EXPECT_EQ(gone, 1);
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"c"});
+}
+
+// The record folder renamed on the same volume while it is written to: the
+// engine tells it by its device and inode, closes the open file (it plays to
+// its end where it was moved), says so as for a root that went, and goes on
+// in the root's own record folder, where playback looks.
+TEST_F(EngineDevsimTest, ARecordFolderMovedAwayIsLeftAndRecordingGoesOnInTheRoot) {
+  std::atomic<int> gone{0}, back{0};
+  rt::RootReports reports(engine, [&](QString, QString, bool available) { ++(available ? back : gone); });
+  RecordScheme s = rt::makeScheme("M", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("M"), 0);
+  const QString day = dayFolder(cam, QDate(2026, 3, 2));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  const QString first = QFileInfo(openFile(cam)).fileName();
+
+  ASSERT_TRUE(QDir(root).rename("record", "record.away"));
+  const QString awayDay = QString(day).replace("/record/", "/record.away/");
+  ASSERT_TRUE(QFileInfo::exists(awayDay + first));
+  clock.advanceSecs(60);
+  ASSERT_TRUE(waitUntil([&] { return gone == 1 && mp4s(day).size() == 1 && QFileInfo(openFile(cam)).size() > 5000; },
+                        20000))
+      << "gone " << gone << ", open " << openFile(cam).toStdString();
+  EXPECT_TRUE(openFile(cam).startsWith(day)) << openFile(cam).toStdString();
+  const qint64 awaySize = QFileInfo(awayDay + first).size();
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 20000; }, 20000));
+  EXPECT_EQ(QFileInfo(awayDay + first).size(), awaySize) << "still written where it was moved";
+  ASSERT_EQ(engine.stopRecordSchedule("M"), 0);
+  EXPECT_EQ(gone, 1);
+  EXPECT_EQ(mp4s(day), QStringList{"130800-av-0.mp4"});
+  expectPlayable(day + "130800-av-0.mp4");
+  expectPlayable(awayDay + first);
+  QFile idx(day + "record.idx");
+  ASSERT_TRUE(idx.open(QIODevice::ReadOnly)) << "the day index is kept in the root's record folder";
+  EXPECT_EQ(idx.readAll().at(13 * 60 + 8), 'A');
 }
 
 // A nearly full root whose only day is today: the oldest closed file goes to

@@ -123,9 +123,12 @@ void ZEL_Wait_Widge::createControls() {
   if (!m_layout) {
     m_layout = new QVBoxLayout();
     m_layout->setContentsMargins(25, 25, 25, 0);
-    m_layout->setAlignment(Qt::AlignTop);
+    // Kept at the top by a stretch, not by the layout's alignment: an aligned
+    // layout gives the wrapped text the height of its preferred width, and a
+    // narrower page would cut the text after its first line.
     m_layout->addWidget(m_lblText);
-    m_layout->addWidget(m_btnRetry);
+    m_layout->addWidget(m_btnRetry, 0, Qt::AlignLeft);
+    m_layout->addStretch(1);
     setLayout(m_layout);
   }
 }

@@ -564,6 +564,27 @@ TEST(PageBase, StartValuesWaitTextAndButtonSize) {
   EXPECT_EQ(wait.waitText(), "Restarting the network, please wait...");
 }
 
+// A failure text wraps to the page's width and shows whole, with its cause,
+// whatever the page's size: every line fits inside the label.
+TEST(PageBase, AFailureTextShowsWholeAtEveryWidth) {
+  const QString text =
+      "The settings could not be read from the device: the answer to the request could not be understood.";
+  for (int width : {260, 420, 640, 900, 1400}) {
+    SCOPED_TRACE(width);
+    ZEL_Wait_Widge wait(nullptr, nullptr);
+    wait.resize(width, 300);
+    wait.showFailure(text);
+    wait.show();
+    QApplication::processEvents();
+    auto *label = wait.findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), text);
+    EXPECT_LE(label->geometry().right(), wait.width());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the wrapped text is cut";
+    EXPECT_GE(wait.retryButton()->y(), label->geometry().bottom());
+  }
+}
+
 // A recovery the device refused is not followed by the reboot.
 TEST_F(Dialog, ARefusedRecoveryIsNotFollowedByAReboot) {
   Requests rq;

@@ -72,6 +72,11 @@ public:
             &info);
     }
 
+    void onGap(const OL_STREAM_GAP &gap) override {
+        OL_FRAME_INFO info{0, gap.lastTimeStamp, user_, channel_ < 0 ? 0 : channel_};
+        cb_(handle_, OL_DATA_STREAM_GAP, &gap, static_cast<int>(sizeof gap), &info);
+    }
+
     int startRecord(const std::string &path, int maxSeconds) {
         std::lock_guard<std::mutex> l(m_);
         if (recorder_) return OL_ERR_STATE;

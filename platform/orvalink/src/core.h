@@ -26,6 +26,9 @@ struct Settings {
     // try waits this long, as a device would lock the account otherwise.
     std::atomic<int> reconnectRefusedMs{300000};
     std::atomic<int> answerTimeoutMs{3000};
+    // A live stream without a video frame for this long (or three frame
+    // periods, when longer) is opened again.
+    std::atomic<int> streamSilenceMs{5000};
     std::atomic<int> searchIntervalMs{1000};
     std::atomic<int> searchDurationMs{10000};
     std::mutex mutex;

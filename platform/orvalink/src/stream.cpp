@@ -1,6 +1,8 @@
 #include "stream.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "core.h"
@@ -114,8 +116,12 @@ int MediaStream::sendControl(uint16_t type, const std::string &json) {
 }
 
 void MediaStream::run() {
+    using SteadyClock = std::chrono::steady_clock;
     int backoff = settings().reconnectMinMs.load();
     const char *what = req_.replay ? "replay" : "stream";
+    SteadyClock::time_point lastFrameAt = SteadyClock::now();
+    double lastTimeStamp = 0;
+    bool framesDelivered = false;  // since the last gap was told
     while (!stopping_) {
         int status = 0;
         DeviceInfo info;
@@ -157,19 +163,43 @@ void MediaStream::run() {
         }
         if (req_.replay) setOpened(opened ? 0 : (status != 0 ? status : OL_ERR_UNREACHABLE));
 
+        bool silent = false;
         if (opened) {
             backoff = settings().reconnectMinMs.load();
             int missed = 0;
             const int keepMs = settings().keepaliveMs.load();
             const int maxMissed = settings().keepaliveMisses.load();
+            // A live stream is watched for silence: the keep-alive answers
+            // show the connection is there, not that pictures come.
+            const bool watch = !req_.replay;
+            bool videoExpected = true;
+            int silenceMs = settings().streamSilenceMs.load();
+            lastFrameAt = SteadyClock::now();
             for (;;) {
                 if (stopping_) break;
-                int r = waitReadable(fd, keepMs);
+                int waitMs = keepMs;
+                bool silenceWait = false;
+                if (watch) {
+                    const long long quiet = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                SteadyClock::now() - lastFrameAt)
+                                                .count();
+                    if (quiet >= silenceMs) {
+                        error = "no video from the device for " + std::to_string(quiet) + " ms; opened again";
+                        silent = true;
+                        break;
+                    }
+                    if (silenceMs - quiet < waitMs) {
+                        waitMs = static_cast<int>(silenceMs - quiet);
+                        silenceWait = true;
+                    }
+                }
+                int r = waitReadable(fd, waitMs);
                 if (r < 0) {
                     error = "poll failed";
                     break;
                 }
                 if (r == 0) {
+                    if (silenceWait) continue;
                     if (++missed >= maxMissed) {
                         error = "keep-alive: no answer";
                         break;
@@ -187,6 +217,11 @@ void MediaStream::run() {
                 if (h.type == MEDIA_FRAME) {
                     MediaFrame f;
                     if (!decodeMediaFrame(body.data(), body.size(), f, error)) break;
+                    if (f.dataType != 1 || !videoExpected) {
+                        lastFrameAt = SteadyClock::now();
+                        lastTimeStamp = f.timeStamp;
+                        framesDelivered = true;
+                    }
                     if (!stopping_) sink_->onFrame(f);
                 } else if (h.type == MEDIA_HEADER) {
                     Json j = Json::parse(body.data(), body.size());
@@ -199,6 +234,10 @@ void MediaStream::run() {
                         error = "media header refused: " + error;
                         break;
                     }
+                    videoExpected = mh.videoPresent != 0;
+                    // Three frame periods, when that is longer than the least silence.
+                    if (mh.videoPresent && mh.video.frameRate > 0)
+                        silenceMs = std::max(settings().streamSilenceMs.load(), 3000 / mh.video.frameRate);
                     if (!stopping_) sink_->onMediaHeader(mh);
                 } else if (h.type == STREAM_END) {
                     Json j = Json::parse(body.data(), body.size());
@@ -223,6 +262,18 @@ void MediaStream::run() {
         if (stopping_) break;
         if (!error.empty()) logf(1, "%s %s:%d channel %d: %s", what, ep_.host.c_str(), ep_.port, req_.channel,
                                  error.c_str());
+        if (!req_.replay && framesDelivered) {
+            // Told once per gap: a stream that stays silent is opened again
+            // and again, but only the first end came after frames.
+            OL_STREAM_GAP gap{};
+            gap.reason = silent ? OL_GAP_SILENCE : OL_GAP_CONNECTION;
+            gap.silentMs = static_cast<int32_t>(std::min<long long>(
+                INT32_MAX,
+                std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - lastFrameAt).count()));
+            gap.lastTimeStamp = lastTimeStamp;
+            framesDelivered = false;
+            sink_->onGap(gap);
+        }
         if (req_.replay) {
             if (opened && !endedByDevice) sink_->onEnded(-1, "");
             break;

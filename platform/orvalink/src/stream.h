@@ -35,6 +35,9 @@ public:
     virtual void onOpened(int status, const std::string &answer) {}
     // The stream ended (replay end, or a replay connection lost: status != 0).
     virtual void onEnded(int status, const std::string &answer) {}
+    // A live stream that had delivered frames stopped (silence or a lost
+    // connection); it is opened again after this returns.
+    virtual void onGap(const OL_STREAM_GAP &gap) {}
 };
 
 // Builds the fixed-layout header from the device's description; false (and

@@ -137,21 +137,40 @@ TEST_F(LiveStreamTest, DroppedDeviceResumesTheStreamWithANewHeader) {
     sim.control("drop CAM1");
     ASSERT_TRUE(waitUntil([&] { return c.headerCount() == 2 && c.decoded().size() >= 40; }));
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(lh, OL_EVENT_LOGGED_IN) == 2; }));
+    // The lost connection was told once, before the new header.
+    EXPECT_EQ(c.gapCount(), 1);
+    EXPECT_EQ(c.gap().reason, OL_GAP_CONNECTION);
+    std::lock_guard<std::mutex> l(c.m);
+    const auto g = std::find(c.order.begin(), c.order.end(), 'G');
+    ASSERT_NE(g, c.order.end());
+    EXPECT_NE(std::find(g, c.order.end(), 'H'), c.order.end());
 }
 
-TEST_F(LiveStreamTest, StoppedFramesAndResume) {
+// A stream whose frames stop on a connection that stays up (the device still
+// answers the keep-alive) is told once and opened again until frames come.
+TEST_F(LiveStreamTest, ASilentStreamIsToldOnceAndOpenedAgain) {
+    struct Silence {
+        Silence() { OL_SetSetting("stream.silence_ms", "700"); }
+        ~Silence() { OL_SetSetting("stream.silence_ms", "5000"); }
+    } silence;
     const int lh = login("CAM2");
     StreamCollector c;
     ASSERT_GT(play(lh, c, 0), 0);
     ASSERT_TRUE(waitUntil([&] { return c.videoCount() >= 5; }));
+    const long long sessions = sim.stat("CAM2", "streams_opened");
     sim.control("pause-stream CAM2 0 0");
-    // Frames stop (the sent counter stands still) and the stream stays open.
     const long long sent = waitStable([&] { return sim.stat("CAM2", "frames_sent"); });
-    ASSERT_TRUE(waitUntil([&] { return c.videoCount() == sent; }));
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM2", "streams_opened") >= sessions + 2; }))
+        << "sessions " << sim.stat("CAM2", "streams_opened") << " from " << sessions;
+    EXPECT_EQ(c.gapCount(), 1);
+    EXPECT_EQ(c.gap().reason, OL_GAP_SILENCE);
+    EXPECT_GE(c.gap().silentMs, 700);
+    EXPECT_GT(c.gap().lastTimeStamp, 0.0);
     EXPECT_EQ(OL_Loc_IsLoggedIn(lh), 1);
     sim.control("resume-stream CAM2 0 0");
     ASSERT_TRUE(waitUntil([&] { return c.videoCount() >= sent + 10; }));
-    EXPECT_EQ(c.headerCount(), 1);
+    EXPECT_GE(c.headerCount(), 2);
+    EXPECT_EQ(c.gapCount(), 1);
 }
 
 TEST_F(LiveStreamTest, ResolutionChangeSendsANewHeader) {

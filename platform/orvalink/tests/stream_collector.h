@@ -65,8 +65,20 @@ public:
             audio++;
             audioBytes += length;
             order.push_back('A');
+        } else if (dataType == OL_DATA_STREAM_GAP && length == static_cast<int>(sizeof(OL_STREAM_GAP))) {
+            std::memcpy(&lastGap, data, sizeof lastGap);
+            gaps++;
+            order.push_back('G');
         }
         return 0;
+    }
+    int gapCount() {
+        std::lock_guard<std::mutex> l(m);
+        return gaps;
+    }
+    OL_STREAM_GAP gap() {
+        std::lock_guard<std::mutex> l(m);
+        return lastGap;
     }
 
     std::vector<int> decoded() {
@@ -94,6 +106,8 @@ public:
     }
 
     std::mutex m;
+    int gaps = 0;
+    OL_STREAM_GAP lastGap{};
     int headers = 0, video = 0, audio = 0, keyFrames = 0, lastHandle = 0;
     long long audioBytes = 0, videoBytes = 0;
     std::vector<int> handles;  // every stream that delivered here

@@ -60,6 +60,9 @@ class RecordStreamSink {
   virtual ~RecordStreamSink() = default;
   virtual void inputRealStreamData(ORV_DEV_INFO *dev, int dataType, const void *data, int length,
                                    const OL_FRAME_INFO *info) = 0;
+  // The stream stopped (no frame for a while, or its connection ended): the
+  // device layer opens it again, and its next frames follow a new header.
+  virtual void realStreamGap(ORV_DEV_INFO *dev, const OL_STREAM_GAP &gap) {}
 };
 
 // An audio output the layer feeds with decoded PCM. Identity filtering is the

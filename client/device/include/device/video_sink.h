@@ -46,6 +46,8 @@ struct VideoPicture {
 enum class VideoStreamState {
   Joined,  // the sink was added to a stream; pictures follow once it decodes
   Left,    // the sink was taken off its stream; no picture of it follows
+  NoVideo, // the device sent no picture for a while; the layer opens the
+           // stream again, and the next picture shows it is back
 };
 
 class VideoSink {

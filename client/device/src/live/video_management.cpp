@@ -567,6 +567,22 @@ int VideoManagement::funRealDataCallBack(int streamHandle, int dataType, const v
       }
       return 0;
     }
+    case OL_DATA_STREAM_GAP: {
+      if (length < static_cast<int>(sizeof(OL_STREAM_GAP))) return -1;
+      OL_STREAM_GAP gap;
+      std::memcpy(&gap, data, sizeof gap);
+      writeLog(0, "funRealDataCallBack() stream gap, dev=%s, stream=%d, reason=%d, silentMs=%d\n",
+               fieldBytes(dev->key).constData(), idx, gap.reason, gap.silentMs);
+      if (s.bEngineRecord)
+        if (RecordStreamSink *e = DeviceHost::instance().recordEngine()) e->realStreamGap(dev, gap);
+      if (gap.reason == OL_GAP_SILENCE) {
+        QMutexLocker l(&s.mtxStreamWnd);
+        VideoSink *const hold = engineHold();
+        for (const VideoSinkRef &sink : qAsConst(s.lstStreamWnd))
+          if (sink.sink != hold) VideoSink::deliverState(sink, VideoStreamState::NoVideo);
+      }
+      return 0;
+    }
     default:
       return 0;
   }

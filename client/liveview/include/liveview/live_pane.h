@@ -40,6 +40,7 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 #include "device/video_sink.h"
@@ -81,6 +82,11 @@ class LivePane : public VideoSink {
   // detachSink() on the first line of their destructors.
   VideoSink* streamWindow() { return this; }
   int takePicture(const VideoPicture& picture) final;
+  // The device stopped sending pictures (the device layer opens the stream
+  // again): the pane says so until the next picture.
+  void streamStateChanged(VideoStreamState state) override;
+  // Whether the pane tells of a stream without pictures now (GUI thread).
+  bool showsNoVideo() const { return m_noVideoShown; }
   virtual void displayFrame(YuvFrameInfo* frame, int yuvStyle) = 0;
   virtual bool isDirect3D() const = 0;
 
@@ -333,4 +339,19 @@ class LivePane : public VideoSink {
   bool m_streamJobQueued = false;
   std::function<void()> m_streamJob;
   QMetaObject::Connection m_driveAwayConnection;
+  // Set on the stream's thread when it went silent, cleared by the next
+  // picture; m_noVideoShown is the GUI thread's (the message is up).
+  std::atomic<bool> m_noVideo{false};
+  bool m_noVideoShown = false;
+  void updateNoVideoMessage();
+  // A manual recording cut by an outage (the device went offline): its file
+  // was finished and listed, and the recording goes on in a new file at the
+  // stream's first picture (m_recordResumes, read on the decoder thread).
+  std::atomic<bool> m_recordResumes{false};
+  qint64 m_recordResumeStart = 0;  // the cut recording's start time
+  void resumeManualRecord();
+
+ public:
+  // The user's manual recording waits for the stream to come back.
+  bool manualRecordResumes() const { return m_recordResumes.load(); }
 };

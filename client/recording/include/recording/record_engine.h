@@ -185,6 +185,9 @@ class RecordEngine : public QObject, public RecordStreamSink {
   // The live stream callback's frames (dataType 0 video, 1 audio).
   void inputRealStreamData(ORV_DEV_INFO *dev, int dataType, const void *data, int length,
                            const OL_FRAME_INFO *info) override;
+  // The stream stopped: the file that ends at the gap is closed, the next
+  // starts with the stream's first key frame after it.
+  void realStreamGap(ORV_DEV_INFO *dev, const OL_STREAM_GAP &gap) override;
 
   // ---- folders ----
   // "<key>" or "<key>-CH-<n>"; "" when the key cannot be one folder name.

@@ -26,7 +26,9 @@
 #include "orvalink/orvalink.h"
 
 struct RecordFrame {
-  int frameType = -1;  // 0 video, 1 audio; -1 an unused record
+  static constexpr int kGap = 2;
+  int frameType = -1;  // 0 video, 1 audio, kGap a gap in the stream; -1 an unused record
+  int gapMs = 0;       // a gap's length so far (since the last frame before it)
   int length = 0;
   std::vector<char> data;  // keeps its storage across reuse
   OL_FRAME_INFO info{};    // as the stream callback gave it
@@ -53,6 +55,10 @@ class RecordFrameBuffer {
   // own lock is held (hand over hand), so other channels' frames do not wait
   // for this copy.
   bool input(int frameType, const void *data, int length, const OL_FRAME_INFO *info, QMutex *outer = nullptr);
+  // Queues a gap (the stream stopped and is opened again) in frame order, so
+  // the writer ends its file where the gap is; never dropped. Until the next
+  // video key frame every frame is refused. info->timeStamp: the last frame's.
+  void inputGap(const OL_FRAME_INFO *info, int silentMs, QMutex *outer = nullptr);
 
   // Consumer. Moves the whole queue into out (empty on entry); the count.
   // A queue longer than maxBuffer is logged and makes the producer drop up to

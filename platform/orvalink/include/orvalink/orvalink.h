@@ -98,6 +98,12 @@ extern "C" {
 #define OL_DATA_VIDEO 0
 #define OL_DATA_AUDIO 1
 #define OL_DATA_MEDIA_HEADER 2
+/* A live stream that had delivered frames stopped: data is an OL_STREAM_GAP.
+ * The layer opens the stream again by itself; the next frames come after a
+ * new media header. */
+#define OL_DATA_STREAM_GAP 3
+#define OL_GAP_SILENCE 1    /* no frame for the silence limit on an open connection */
+#define OL_GAP_CONNECTION 2 /* the connection ended */
 
 /* Replay control codes of OL_Loc_ControlReplay. */
 #define OL_REPLAY_RESUME 1
@@ -190,6 +196,13 @@ typedef struct OL_FRAME_INFO {
     int32_t channel;    /* 0-based channel the packet belongs to */
 } OL_FRAME_INFO;
 
+/* The data of OL_DATA_STREAM_GAP. */
+typedef struct OL_STREAM_GAP {
+    int32_t reason;    /* OL_GAP_SILENCE or OL_GAP_CONNECTION */
+    int32_t silentMs;  /* ms since the stream's last frame */
+    double lastTimeStamp; /* the time stamp of the last frame before the gap (ms), 0 when none */
+} OL_STREAM_GAP;
+
 /* Frame information of the watch-data (cloud) callback. */
 typedef struct OL_WATCH_FRAME_INFO {
     int32_t frameType;
@@ -259,7 +272,11 @@ int OL_Cleanup(void);
  *   reconnect.refused_ms (300000: the wait after a refused password, -301, or
  *   a locked account, -104, so that retries do not lock the account),
  *   search.targets ("127.0.0.1:9610", comma-separated host:port list),
- *   search.interval_ms (1000), search.duration_ms (10000). 0 ok, -1 unknown key. */
+ *   search.interval_ms (1000), search.duration_ms (10000),
+ *   stream.silence_ms (5000: a live stream that gets no video frame for this
+ *   long, or for three frame periods when that is longer, is closed and
+ *   opened again, and its data callback gets OL_DATA_STREAM_GAP).
+ *   0 ok, -1 unknown key. */
 int OL_SetSetting(const char *key, const char *value);
 /* Log lines at or below level (0 error .. 3 debug) reach cb; null clears. */
 int OL_SetLogCallBack(OL_LogCallBack cb, int level);
