@@ -137,6 +137,13 @@ struct RtcAsynChangeProtocol : RtcAsynCallParams {
   uint8_t flag = 0;
 };
 
+// The close a multicast connection's last unsubscribe queues: it is dropped
+// when a subscribe or publish on the connection ran in between (the host was
+// handed this connection again).
+struct RtcAsynIdleCloseMulticast : RtcAsynCallParams {
+  explicit RtcAsynIdleCloseMulticast(void* h) : RtcAsynCallParams(kCallCloseMulticast, h) {}
+};
+
 struct RtcAsynMediaControl : RtcAsynCallParams {
   RtcAsynMediaControl(int t, void* h) : RtcAsynCallParams(t, h) {}
   std::string streamId;

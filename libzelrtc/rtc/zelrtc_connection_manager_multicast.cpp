@@ -171,6 +171,14 @@ int RtcConnectionManager::MulticastCall(RtcAsynCallParams* p) {
         auto it = multicasts_.find(p->handle);
         if (it == multicasts_.end()) return 13;
         c = it->second;
+        // The close of a last unsubscribe, but the connection was taken again
+        // (its handle handed out for another stream): it stays.
+        LiveConnection* live = AsLive(c);
+        if (dynamic_cast<RtcAsynIdleCloseMulticast*>(p) && live && !live->IdleCloseWanted()) {
+          dbg_printf(DBG_LV_INFO, "RTCMGR: Multicast connection %p in use again, not closed",
+                     p->handle);
+          return 0;
+        }
         multicasts_.erase(it);
       }
       c->WaitForHostCalls();
@@ -214,7 +222,10 @@ int RtcConnectionManager::MulticastCall(RtcAsynCallParams* p) {
       if (!c) return 13;
       bool last = false;
       const int r = c->Unsubscribe(m->streamId, last);
-      if (last) PushStack(new RtcAsynCallParams(kCallCloseMulticast, p->handle));
+      if (last) {
+        c->WantIdleClose();
+        PushStack(new RtcAsynIdleCloseMulticast(p->handle));
+      }
       return r;
     }
     case kCallUpdateFeature: {

@@ -559,6 +559,7 @@ void LiveConnection::CloseMediaChannels() {
 int LiveConnection::Publish(const ZELRTC_MediaMetadata* record, const std::string& user,
                             const std::string& password, const std::string& profile) {
   if (!record) return -1;
+  idleCloseWanted_ = false;
   char id[36] = {0};
   memcpy(id, record->streamId, 35);
   if (!IsReady()) {
@@ -615,6 +616,7 @@ int LiveConnection::Unpublish(const std::string& streamId) {
 
 int LiveConnection::Subscribe(const std::string& streamId, const std::string& user,
                               const std::string& password) {
+  idleCloseWanted_ = false;
   if (!IsReady()) {
     dbg_printf(DBG_LV_WARNING, "TcpTransport: [%u] Multicast connection not ready", connection_id);
     NotifyEvent(ZELRTC_EVENT_SUBSCRIBE, 0xa0020, reinterpret_cast<const unsigned char*>(streamId.data()),

@@ -280,6 +280,11 @@ class LiveConnection : public ConnectionContext,
   static void EventLoopHandler(void* arg);
   static void OnCheckStreamHealth(void* arg);
 
+  // Its last channel was unsubscribed and a close is queued; a subscribe or
+  // publish before that close runs takes the wish back.
+  void WantIdleClose() { idleCloseWanted_ = true; }
+  bool IdleCloseWanted() const { return idleCloseWanted_; }
+
   // Read access (the UDP leg, tests).
   bool TcpSelected() const { return tcpSelected_; }
   bool EncryptionAgreed() const { return encryptionAgreed_; }
@@ -331,6 +336,7 @@ class LiveConnection : public ConnectionContext,
   UdpTransport* udp_ = nullptr;
   Fsm fsm_;
   bool encryptionAgreed_ = false;
+  bool idleCloseWanted_ = false;
   bool tcpSelected_ = false;
   bool udpFallbackPending_ = false;
   bool tokenExpired_ = false;

@@ -160,3 +160,35 @@ TEST_F(LiveE2E, EveryFrameThroughFivePercentUdpLoss) {
   EXPECT_GT(Field(stats, "nacks"), 0) << stats;
   ExpectEveryFrame(120);
 }
+
+// Unsubscribing the last stream of a server and subscribing another on the
+// same server at once: the same connection is handed back and stays, and
+// the new stream plays on it (the close the unsubscribe queued is dropped).
+TEST_F(LiveE2E, UnsubscribeThenSubscribeOnOneServerPlaysTheNewStream) {
+  StartStub({});
+  std::vector<std::string> subArgs{bin + "/live-peer", "--server", "127.0.0.1:" + port,
+                                   "--subscribe", "cam1", "--then", "cam2", "--then-after", "10",
+                                   "--expect", "20", "--run-ms", "40000", "--linger-ms", "500"};
+  ASSERT_TRUE(sub.Start(subArgs));
+  ASSERT_TRUE(PumpUntil({&stub, &sub}, [&] { return stub.Find("\"login\"") >= 0; }, 10000))
+      << Dump(sub);
+  Child pub2;
+  for (Child* c : {&pub, &pub2}) {
+    const std::string id = c == &pub ? "cam1" : "cam2";
+    ASSERT_TRUE(c->Start({bin + "/live-peer", "--server", "127.0.0.1:" + port, "--publish", id,
+                          "--frames", "600", "--fps", "40", "--kbps", "500", "--gop", "10",
+                          "--run-ms", "40000", "--linger-ms", "200"}));
+  }
+  ASSERT_TRUE(PumpUntil({&stub, &pub, &pub2, &sub}, [&] { return sub.Has("received-all"); }, 30000))
+      << Dump(sub) << Dump(stub);
+  ASSERT_GE(sub.Find("\"switched\""), 0) << Dump(sub);
+  EXPECT_TRUE(sub.Has("\"switched\",\"same\":1")) << Dump(sub);
+  const int switched = sub.Find("\"switched\"");
+  const int received = sub.Find("received-all");
+  // Frames of the new stream arrived after the switch, and the connection
+  // was not torn down on the way (no destroyed event before the end).
+  EXPECT_GE(sub.Find("\"stream\":\"cam2\"", switched), 0) << Dump(sub);
+  const int destroyed = sub.Find("\"event\":15,");  // the handle's last event
+  EXPECT_TRUE(destroyed < 0 || destroyed > received) << Dump(sub);
+  EXPECT_GE(Field(sub.lines[size_t(received)], "frames"), 20) << sub.lines[size_t(received)];
+}

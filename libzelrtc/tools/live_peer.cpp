@@ -6,6 +6,7 @@
 //   live-peer --server HOST:PORT --publish ID [--frames N] [--fps F] [--kbps K] [--gop G]
 //             [--audio] [--token T]
 //   live-peer --server HOST:PORT --subscribe ID [--expect N] [--token T] [--transport tcp]
+//             [--then ID2 --then-after N]
 //   common:   [--prop N=VALUE]... [--run-ms MS] [--linger-ms MS] [--logs]
 //
 // Published frames carry an 8-byte host header (frame number, send time) in
@@ -13,7 +14,10 @@
 // publisher prints {"ev":"sent","i":..,"sum":..} per frame, the subscriber
 // {"ev":"frame","i":..,"sum":..,"lat":ms} with the FNV-1a sum of the whole
 // frame as delivered and the latency from the send time (one host, one
-// monotonic clock).
+// monotonic clock). With --then, the subscriber unsubscribes ID after N of
+// its frames and at once subscribes ID2 on the same server, prints
+// {"ev":"switched","same":1|0} (whether it got the same handle back) and then
+// waits for --expect frames of ID2.
 #include <time.h>
 #include <unistd.h>
 
@@ -40,6 +44,8 @@ std::atomic<int> g_destroyed{0};
 std::atomic<void*> g_handle{nullptr};
 bool g_logs = false;
 int g_expect = 0;
+std::string g_then;                // the stream subscribed after the switch
+std::atomic<int> g_thenFrames{0};  // its frames
 
 uint64_t NowMs() {
   timespec ts;
@@ -85,10 +91,12 @@ void OnData(void* h, const char* streamId, int type, const unsigned char* data, 
     const uint32_t sent = uint32_t(data[4]) << 24 | uint32_t(data[5]) << 16 | uint32_t(data[6]) << 8 | data[7];
     const uint32_t lat = uint32_t(NowMs()) - sent;
     const bool audio = len >= 9 && data[8] == 0xa0;
-    Line(std::string("{\"ev\":\"") + (audio ? "audio" : "frame") + "\",\"i\":" + std::to_string(i) +
+    Line(std::string("{\"ev\":\"") + (audio ? "audio" : "frame") + "\",\"stream\":\"" +
+         (streamId ? streamId : "") + "\",\"i\":" + std::to_string(i) +
          ",\"sum\":" + std::to_string(Fnv(data, len)) + ",\"len\":" + std::to_string(len) +
          ",\"lat\":" + std::to_string(lat) + "}");
     if (!audio) ++g_frames;
+    if (!audio && !g_then.empty() && streamId && g_then == streamId) ++g_thenFrames;
     return;
   }
   std::string s = "{\"ev\":\"data\",\"type\":" + std::to_string(type) + ",\"stream\":\"" +
@@ -150,7 +158,7 @@ bool WaitFor(std::atomic<int>& flag, uint64_t deadline) {
 
 int main(int argc, char** argv) {
   std::string server, publish, subscribe, token = "live-token", transport;
-  int frames = 100, fps = 25, kbps = 2000, gop = 25, runMs = 60000, lingerMs = 3000;
+  int frames = 100, fps = 25, kbps = 2000, gop = 25, runMs = 60000, lingerMs = 3000, thenAfter = 0;
   bool audio = false;
   std::vector<std::pair<unsigned, std::string>> props;
   for (int i = 1; i < argc; ++i) {
@@ -170,6 +178,8 @@ int main(int argc, char** argv) {
     else if (a == "--run-ms") runMs = atoi(next().c_str());
     else if (a == "--linger-ms") lingerMs = atoi(next().c_str());
     else if (a == "--logs") g_logs = true;
+    else if (a == "--then") g_then = next();
+    else if (a == "--then-after") thenAfter = atoi(next().c_str());
     else if (a == "--prop") {
       const std::string v = next();
       const size_t eq = v.find('=');
@@ -261,12 +271,29 @@ int main(int argc, char** argv) {
       Line("{\"ev\":\"error\",\"what\":\"subscribe refused\"}");
       rc = 1;
     } else {
-      while (NowMs() < deadline && (g_expect == 0 || g_frames.load() < g_expect))
+      std::string current = subscribe;
+      if (!g_then.empty()) {
+        while (NowMs() < deadline && g_frames.load() < thenAfter)
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The last stream of the connection goes and another comes on the
+        // same server, with no wait in between.
+        ZELRTC_Unsubscribe(h, subscribe.c_str());
+        std::string url2 = "zrtc://" + host + ":" + std::to_string(port) + "?token=" + token +
+                           "&key=1&streamId=" + g_then;
+        if (transport == "tcp") url2 += "&transport=tcp";
+        void* h2 = ZELRTC_Subscribe(nullptr, url2.c_str(), &OnEvent, &OnData, nullptr);
+        Line(std::string("{\"ev\":\"switched\",\"same\":") + (h2 == h ? "1" : "0") + "}");
+        if (h2) h = h2;
+        g_handle = h;
+        current = g_then;
+      }
+      std::atomic<int>& counted = g_then.empty() ? g_frames : g_thenFrames;
+      while (NowMs() < deadline && (g_expect == 0 || counted.load() < g_expect))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      Line("{\"ev\":\"received-all\",\"frames\":" + std::to_string(g_frames.load()) + "}");
+      Line("{\"ev\":\"received-all\",\"frames\":" + std::to_string(counted.load()) + "}");
       const uint64_t until = NowMs() + uint64_t(lingerMs);
       while (NowMs() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ZELRTC_Unsubscribe(h, subscribe.c_str());
+      ZELRTC_Unsubscribe(h, current.c_str());
       WaitFor(g_destroyed, NowMs() + 3000);
     }
   }
