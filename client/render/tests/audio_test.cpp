@@ -322,6 +322,51 @@ TEST_F(PlayerFixture, TheDeviceLayerPlaysThroughTheSink) {
   DeviceHost::instance().setPlaybackAudio(nullptr);
 }
 
+// An output device that goes away mid-play: the sound moves to the device that
+// is now the default; with none left (or a second loss) the player says so and
+// refuses input until the next start.
+TEST_F(PlayerFixture, AnOutputDeviceGoneMidPlayIsReopenedOrReported) {
+  start();
+  QSignalSpy lost(player.get(), &AudioPlayer::outputLost);
+  rt::FakeSink* first = backend.lastSink;
+  ASSERT_NE(nullptr, first);
+  player->inputPcm(1, "abcd", 4);
+  // A stop of our own, or a state change without an error, is no loss.
+  emit first->stateChanged(QAudio::IdleState);
+  EXPECT_EQ(first, backend.lastSink);
+  first->lose();
+  // (The new sink may take the old one's address: its state tells them apart.)
+  ASSERT_TRUE(rt::waitUntil([&] { return player->output() && player->output()->state() != QAudio::StoppedState; }))
+      << "the output was not reopened";
+  EXPECT_TRUE(player->hasOutput());
+  EXPECT_EQ(0, lost.count());
+  player->inputPcm(1, "abcd", 4);
+  EXPECT_EQ(4, player->bufferedBytes()) << "the reopened output plays";
+  // The second device goes too and none is left: reported, input refused.
+  backend.outputDevice = false;
+  backend.lastSink->lose();
+  ASSERT_TRUE(rt::waitUntil([&] { return lost.count() == 1; })) << "the loss was not reported";
+  EXPECT_FALSE(player->hasOutput());
+  EXPECT_EQ(nullptr, player->output());
+  player->inputPcm(1, "abcd", 4);
+  EXPECT_EQ(0, player->bufferedBytes());
+  // A device comes back: the next start plays again.
+  backend.outputDevice = true;
+  start();
+  EXPECT_TRUE(player->hasOutput());
+  // Lost right after a reopen: reported rather than reopened for ever.
+  backend.lastSink->lose();
+  ASSERT_TRUE(rt::waitUntil([&] { return player->output() && player->output()->state() != QAudio::StoppedState; }));
+  backend.lastSink->lose();
+  ASSERT_TRUE(rt::waitUntil([&] { return lost.count() == 2; })) << "lost twice: " << lost.count();
+  // After our own stop a late stop signal of the old sink changes nothing.
+  start();
+  rt::FakeSink* last = backend.lastSink;
+  player->stopPlay(1);
+  EXPECT_FALSE(player->hasOutput());
+  EXPECT_EQ(last, backend.lastSink);
+}
+
 TEST(AudioPlayerNoDevice, FailsCleanly) {
   rt::FakeBackend none;
   none.outputDevice = false;

@@ -163,6 +163,13 @@ class FakeSink : public AudioOutputDevice {
   void setVolume(qreal v) override { volume_ = v; }
   qreal volume() const override { return volume_; }
   QAudio::State state() const override { return state_; }
+  QAudio::Error error() const override { return error_; }
+  // The device goes away, as an unplugged one does: stopped with an error.
+  void lose() {
+    state_ = QAudio::StoppedState;
+    error_ = QAudio::FatalError;
+    emit stateChanged(state_);
+  }
   // What the output device would pull now.
   QByteArray pull(int n) {
     QByteArray b(n, 0);
@@ -175,6 +182,7 @@ class FakeSink : public AudioOutputDevice {
  private:
   QIODevice* source_ = nullptr;
   QAudio::State state_ = QAudio::StoppedState;
+  QAudio::Error error_ = QAudio::NoError;
   qreal volume_ = 1.0;
 };
 

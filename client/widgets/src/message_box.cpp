@@ -76,7 +76,7 @@ void QNvrWebMessageBox::onbtnCancleClicked() {
   close();
 }
 
-void QNvrWebMessageBox::closeEvent(QCloseEvent* event) {
+void QNvrWebMessageBox::resetToDefault() {
   m_btnCancel->hide();
   m_cancelVisible = false;
   // Settle the layout for the hidden button now, so a later layout pass does
@@ -85,6 +85,16 @@ void QNvrWebMessageBox::closeEvent(QCloseEvent* event) {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(188, 50);
+}
+
+// Every way out (OK, Cancel, Esc, the window's close) ends here or in closeEvent.
+void QNvrWebMessageBox::done(int result) {
+  QDialog::done(result);
+  resetToDefault();
+}
+
+void QNvrWebMessageBox::closeEvent(QCloseEvent* event) {
+  resetToDefault();
   event->accept();
 }
 

@@ -37,11 +37,14 @@ void PushButton::mousePressEvent(QMouseEvent* e) {
 }
 
 void PushButton::mouseReleaseEvent(QMouseEvent* e) {
-  if (!m_bPressed || !rect().contains(e->pos())) return;
+  // Only the release of the left press counts; a left press released outside
+  // is given up, so a later release (of any button) inside is no click.
+  if (e->button() != Qt::LeftButton || !m_bPressed) return;
   m_bPressed = false;
-  m_state = 1;
+  const bool inside = rect().contains(e->pos());
+  m_state = inside ? 1 : 0;
   update();
-  emit clicked(false);
+  if (inside) emit clicked(false);
 }
 
 void PushButton::paintEvent(QPaintEvent*) {

@@ -55,7 +55,7 @@ SplitScreenConsoleWidget::SplitScreenConsoleWidget(QWidget* parent) : QWidget(pa
     setButtonStyleSheet(b, SKIN_MAINWINDOW, QString::fromLatin1(s.normal), QString::fromLatin1(s.active),
                         QString::fromLatin1(s.active), QString(), QString());
     b->setProperty("data", QVariant(s.screenNumber));
-    connect(b, &QPushButton::released, this, &SplitScreenConsoleWidget::slotSplitBtnClicked);
+    connect(b, &QPushButton::clicked, this, &SplitScreenConsoleWidget::slotSplitBtnClicked);
   }
 }
 

@@ -100,22 +100,32 @@ TEST(PushButton, StatesAndClickOnlyOnReleaseInside) {
   EXPECT_EQ(b.state(), 0);
 }
 
-TEST(PushButton, ReleaseOutsideKeepsThePressForALaterReleaseInside) {
+// The configuration pages hang reboot, restore defaults and delete on this
+// button: only a left press released inside clicks.
+TEST(PushButton, ALeftPressReleasedOutsideIsGivenUpAndOnlyTheLeftButtonClicks) {
   PushButton b;
   b.resize(80, 30);
   QSignalSpy clicked(&b, &QPushButton::clicked);
   press(&b, QPointF(10, 10));
   release(&b, QPointF(200, 10));
   EXPECT_EQ(clicked.count(), 0);
-  EXPECT_EQ(b.state(), 2);
-  // Any button released inside now completes the click.
+  EXPECT_EQ(b.state(), 0);
+  // The press dragged out is gone: a later right or left release inside is no click.
   release(&b, QPointF(79, 29), Qt::RightButton);
-  EXPECT_EQ(clicked.count(), 1);
+  release(&b, QPointF(79, 29));
+  EXPECT_EQ(clicked.count(), 0);
   // A right or middle click on its own never clicks.
   press(&b, QPointF(10, 10), Qt::RightButton);
   release(&b, QPointF(10, 10), Qt::RightButton);
   press(&b, QPointF(10, 10), Qt::MiddleButton);
   release(&b, QPointF(10, 10), Qt::MiddleButton);
+  EXPECT_EQ(clicked.count(), 0);
+  // A left press held while a right click happens inside clicks only on its own release.
+  press(&b, QPointF(10, 10));
+  press(&b, QPointF(12, 10), Qt::RightButton);
+  release(&b, QPointF(12, 10), Qt::RightButton);
+  EXPECT_EQ(clicked.count(), 0);
+  release(&b, QPointF(12, 10));
   EXPECT_EQ(clicked.count(), 1);
 }
 

@@ -121,6 +121,29 @@ TEST(QNvrWebMessageBox, OkAcceptsCancelRejectsAndCloseResets) {
   EXPECT_EQ(box.exec(), 0);
 }
 
+// Esc rejects without passing closeEvent: the box still puts itself back, so
+// the next information box shows OK alone.
+TEST(QNvrWebMessageBox, EscResetsLikeEveryOtherWayOut) {
+  QNvrWebMessageBox box;
+  QSignalSpy rejected(&box, &QDialog::rejected);
+  box.setCancelVisible(true);
+  box.setMinimumSize(400, 80);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  ASSERT_TRUE(box.findChild<QPushButton*>("m_btnCancel")->isVisible());
+  QTest::keyClick(&box, Qt::Key_Escape);
+  EXPECT_EQ(rejected.count(), 1);
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_FALSE(box.isCancelVisible());
+  EXPECT_FALSE(box.findChild<QPushButton*>("m_btnCancel")->isVisibleTo(&box));
+  EXPECT_EQ(box.minimumSize(), QSize(0, 0));
+  EXPECT_EQ(box.size(), QSize(188, 50));
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  EXPECT_FALSE(box.findChild<QPushButton*>("m_btnCancel")->isVisible());
+  EXPECT_TRUE(box.findChild<QPushButton*>("m_btnOK")->isVisible());
+}
+
 // ---- PromptWaiting_Dlg ------------------------------------------------------------
 
 namespace {

@@ -47,13 +47,15 @@ TEST(SplitScreenConsoleWidget, EveryButtonEmitsItsLayout) {
     ASSERT_EQ(spy.count(), 1) << b.name;
     EXPECT_EQ(spy.at(0).at(0).toInt(), b.value) << b.name;
   }
-  // Pressing and dragging off still chooses the layout (released, not clicked).
+  // A press dragged off and released outside changes nothing; a right click neither.
   auto* b64 = popup->findChild<QPushButton*>("m_btn64");
   spy.clear();
   QTest::mousePress(b64, Qt::LeftButton);
   move(b64, QPointF(200, 200));
-  EXPECT_EQ(spy.count(), 1);
   QTest::mouseRelease(b64, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+  QTest::mouseClick(b64, Qt::RightButton);
+  EXPECT_EQ(spy.count(), 0);
+  QTest::mouseClick(b64, Qt::LeftButton);
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toInt(), 64);
   // The skin names the pictures of the left/right button.

@@ -55,6 +55,7 @@ class QtSink : public AudioOutputDevice {
   void setVolume(qreal v) override { m_output->setVolume(v); }
   qreal volume() const override { return m_output->volume(); }
   QAudio::State state() const override { return m_output->state(); }
+  QAudio::Error error() const override { return m_output->error(); }
 
  private:
   QAudioOutput* m_output;

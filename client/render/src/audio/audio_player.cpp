@@ -76,6 +76,7 @@ int AudioPlayer::bufferedBytes() const {
 
 void AudioPlayer::onStartPlay(int identity) {
   if (identity != m_identity) return;
+  m_reopens = 0;
   m_paused = false;
   m_hasOutput = false;
   if (m_output) m_output->stop();
@@ -206,4 +207,37 @@ void AudioPlayer::stopPlay(int identity) {
   }
 }
 
-void AudioPlayer::handleStateChanged(QAudio::State) {}
+void AudioPlayer::handleStateChanged(QAudio::State state) {
+  // Our own stop clears m_hasOutput first; a stop that comes from the output
+  // itself with an error means its device is gone.
+  if (state != QAudio::StoppedState || !m_hasOutput || m_stopping) return;
+  auto* sink = qobject_cast<AudioOutputDevice*>(sender());
+  if (!sink || sink != m_output.get() || sink->error() == QAudio::NoError) return;
+  m_hasOutput = false;
+  writeLog(0, "AudioPlayer: the audio output device stopped (error %d) while playing", static_cast<int>(sink->error()));
+  // The sink is the sender: replace it from the event loop, not inside its signal.
+  QMetaObject::invokeMethod(this, &AudioPlayer::reopenLostOutput, Qt::QueuedConnection);
+}
+
+void AudioPlayer::reopenLostOutput() {
+  if (m_hasOutput || m_stopping) return;  // stopped or restarted meanwhile
+  if (m_reopens < 1 && m_backend->hasOutputDevice()) {
+    ++m_reopens;
+    const int reopens = m_reopens;
+    onStartPlay(m_identity);
+    m_reopens = reopens;
+    if (m_hasOutput) {
+      writeLog(0, "AudioPlayer: the audio output was opened again on the default device");
+      return;
+    }
+  }
+  writeLog(0, "AudioPlayer: no audio output device left, the sound is not played");
+  m_stopping = true;
+  if (m_output) m_output->stop();
+  m_output.reset();
+  {
+    QMutexLocker lock(&m_bufferMutex);
+    m_buffer.clear();
+  }
+  emit outputLost();
+}

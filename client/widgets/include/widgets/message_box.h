@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 // The client's small modal message box: a centred line of text above "OK" and
-// an optional "Cancel". Owners keep one and reuse it; each close puts it back
+// an optional "Cancel". Owners keep one and reuse it; each close (OK, Cancel, Esc or the window's close) puts it back
 // to its compact default (Cancel hidden, 188 x 50, no size limits), so Cancel
 // must be asked for again before every exec().
 class QNvrWebMessageBox : public QDialog {
@@ -26,6 +26,7 @@ class QNvrWebMessageBox : public QDialog {
  public slots:
   void onbtnOkClicked();
   void onbtnCancleClicked();
+  void done(int result) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -33,6 +34,7 @@ class QNvrWebMessageBox : public QDialog {
 
  private:
   void setupUi();
+  void resetToDefault();
 
   QGridLayout* gridLayout = nullptr;
   QLabel* m_labelText = nullptr;

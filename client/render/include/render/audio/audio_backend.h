@@ -43,6 +43,8 @@ class AudioOutputDevice : public QObject {
   virtual void setVolume(qreal volume) = 0;
   virtual qreal volume() const = 0;
   virtual QAudio::State state() const = 0;
+  // Why the output stopped on its own (a device unplugged: IOError or FatalError).
+  virtual QAudio::Error error() const { return QAudio::NoError; }
  signals:
   void stateChanged(QAudio::State state);
 };

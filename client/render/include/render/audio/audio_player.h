@@ -15,6 +15,11 @@
 //
 // With no output device (a build machine) the start is logged and nothing
 // plays; input is then refused.
+//
+// An output that stops on its own while playing (its device unplugged or
+// gone) is opened again once on the device that is now the default; when
+// that fails too, outputLost() says so and input is refused until the next
+// start.
 #include <QAudio>
 #include <QAudioFormat>
 #include <QByteArray>
@@ -86,6 +91,8 @@ class AudioPlayer : public QThread {
   void startPlay(int identity);
   void resumePlay();
   void volumeEnable(bool enable);
+  // The output device went away mid-play and no other could be opened.
+  void outputLost();
 
  public slots:
   void onStartPlay(int identity);
@@ -97,6 +104,7 @@ class AudioPlayer : public QThread {
   friend class Generator;
   qint64 readBuffer(char* data, qint64 maxlen);
   void applyVolume();
+  void reopenLostOutput();
 
   AudioBackend* m_backend;
   std::atomic<bool> m_stopping{false};
@@ -107,6 +115,8 @@ class AudioPlayer : public QThread {
   std::atomic<bool> m_hasOutput{false};
   std::atomic<int> m_bufferCap{0};
   std::atomic<int64_t> m_dropped{0};
+  // Reopens since the last start the user asked for; one per loss.
+  int m_reopens = 0;
   double m_volume = 1.0;
   std::unique_ptr<AudioOutputDevice> m_output;
   Generator* m_generator;
