@@ -628,7 +628,11 @@ bool LoginWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LoginWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;
+  // Esc does what the close button does.
+  if (event->key() == Qt::Key_Escape) {
+    onbtnCloseclicked();
+    return;
+  }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     onLoginBtnClicked();
     return;

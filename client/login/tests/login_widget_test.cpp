@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTranslator>
@@ -15,6 +16,7 @@
 
 #include "app/client_config.h"
 #include "core/globals.h"
+#include "core/module_signal_ctrl.h"
 #include "login/login_config.h"
 #include "login/login_widget.h"
 #include "login/qr_code_widget.h"
@@ -137,9 +139,34 @@ TEST_F(LoginDialog, ThreeModesByTabAndToggle) {
   QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
   EXPECT_EQ(w.loginMode(), LOGIN_MODE_LOCAL);
   EXPECT_EQ(stack->currentIndex(), 1);
-  // Escape does not close the dialog.
-  QTest::keyClick(&w, Qt::Key_Escape);
-  EXPECT_TRUE(w.isVisible());
+}
+
+// Esc does what the close button does: the cloud sign-in opened from the main
+// window (switch account) closes and leaves the client running; the dialog
+// shown at start asks the client to close, as its close button does.
+TEST_F(LoginDialog, EscClosesLikeTheCloseButton) {
+  QSignalSpy closeApp(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
+  {
+    LoginWidget w;
+    w.setSwitchAccountMode(1);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(closeApp.count(), 0);
+  }
+  {
+    LoginWidget w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // From the password field too (the key reaches the dialog).
+    auto* pw = child<QLineEditPassword>(&w, "m_PasswordlineEdit");
+    pw->setFocus();
+    QTest::keyClick(pw, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(closeApp.count(), 1);
+  }
 }
 
 TEST_F(LoginDialog, TheNameFieldsRefuseIdeographs) {

@@ -596,8 +596,13 @@ void RemoteConfigSetting::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void RemoteConfigSetting::keyPressEvent(QKeyEvent* e) {
-  // Only the close button leaves the dialog.
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+  // Esc leaves as the close button does (previews stopped, the device's data
+  // cleared); Return and Enter leave nothing.
+  if (e->key() == Qt::Key_Escape) {
+    onCloseBtnClick();
+    return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
   QDialog::keyPressEvent(e);
 }
 

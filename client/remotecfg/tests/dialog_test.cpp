@@ -216,11 +216,20 @@ TEST_F(Dialog, SwitchingPages) {
   dlg->selectPage(504);
   EXPECT_TRUE(pages.log.isEmpty());
   EXPECT_FALSE(dlg->selectPage(700)) << "no row without the hardware group";
-  // Escape does not close the dialog; the close button stops the previews.
+  // Return and Enter leave the dialog open; Esc closes it as the close button
+  // does, stopping the previews.
   dlg->show();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &k);
+    EXPECT_TRUE(dlg->isVisible()) << key;
+  }
+  pages.log.clear();
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(dlg.get(), &esc);
-  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(pages.log, QStringList({"302:stopPreview", "300:stopPreview", "201:stopPreview"}));
+  dlg->show();
   pages.log.clear();
   dlg->onCloseBtnClick();
   EXPECT_FALSE(dlg->isVisible());
