@@ -2,8 +2,11 @@
 # The demo: installs the packages, builds, starts the device simulator with a
 # camera, an NVR with four channels and a battery camera, starts the local
 # cloud seeded with an account that owns those devices, and then starts
-# Kalmora pointed at both, with a throw-away data root. The simulators are
-# stopped when Kalmora exits.
+# Kalmora pointed at both, with a throw-away data root. The simulators run
+# as long as the client of that data root does: a client that restarts itself
+# (a local Log Out, a language change) is followed to its new process
+# (scripts/follow-client.sh), and the simulators are stopped when the user
+# closes the client.
 #
 #   scripts/run.sh [--language en|zh|tr|ru] [kalmora arguments]
 #
@@ -12,7 +15,8 @@
 #
 # Environment: KALMORA_HOME (the data root; default a new folder under /tmp),
 # KALMORA_BUILD_DIR (default build), KALMORA_DEMO_SKIP_BUILD=1 (use what the
-# build folder holds). Without a display the
+# build folder holds), KALMORA_DEMO_CLIENT (the client program of the build
+# folder's bin; default kalmora). Without a display the
 # program runs under xvfb-run (nothing is visible then; use a desktop session,
 # or xvfb-run with a screenshot tool, to see the window).
 set -euo pipefail
@@ -45,7 +49,9 @@ if [ "${KALMORA_DEMO_SKIP_BUILD:-0}" != "1" ]; then
   scripts/build.sh "$BUILD_DIR"
 fi
 BIN="$(cd "$BUILD_DIR" && pwd)/bin"
-for program in kalmora devsim cloudsim; do
+CLIENT="${KALMORA_DEMO_CLIENT:-kalmora}"
+case "$CLIENT" in */*|"") fail "KALMORA_DEMO_CLIENT names a program of $BIN, not a path" ;; esac
+for program in "$CLIENT" devsim cloudsim; do
   if [ ! -x "$BIN/$program" ]; then
     echo "run.sh: $BIN/$program is missing; run scripts/build.sh $BUILD_DIR first" >&2
     exit 1
@@ -59,7 +65,15 @@ mkdir -p "$DEMO"
 chmod 700 "$DEMO"
 
 pids=()
+follower=""
 cleanup() {
+  # The client first: its follower ends it (and, under xvfb-run, the display after it).
+  if [ -n "$follower" ]; then
+    local inner
+    inner=$(cat "$DEMO/follower.pid" 2>/dev/null || true)
+    kill -TERM "${inner:-$follower}" 2>/dev/null || true
+    wait "$follower" 2>/dev/null || true
+  fi
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
@@ -230,12 +244,20 @@ EOF
 
 status=0
 started=$SECONDS
+rm -f "$DEMO/follower.pid"
+export FOLLOW_CLIENT_PID_FILE="$DEMO/follower.pid"
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: running under xvfb-run -a (nothing is visible; run from a desktop session to see the window)."
-  xvfb-run -a "$BIN/kalmora" "$@" || status=$?
+  # The follower runs inside xvfb-run, so the display stays while a restarted client runs.
+  xvfb-run -a scripts/follow-client.sh "$BIN/$CLIENT" "$@" &
 else
-  "$BIN/kalmora" "$@" || status=$?
+  scripts/follow-client.sh "$BIN/$CLIENT" "$@" &
 fi
+# In the background, so that INT or TERM reach the cleanup at once; the
+# follower goes first there and ends the client it follows.
+follower=$!
+wait "$follower" || status=$?
+follower=""
 if [ "$status" -ne 0 ]; then
   echo "run.sh: Kalmora ended with status $status; its messages are above and in $KALMORA_HOME (Kalcrash.txt, CrashDir, the logs)" >&2
 elif [ $((SECONDS - started)) -lt 5 ]; then

@@ -1,0 +1,147 @@
+// The demo script (scripts/run.sh) with a client that restarts itself: the
+// simulators stay while the restarted client of the demo's data root runs,
+// and end when the user closes it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+
+#include "os/process.h"
+#include "test_util.h"
+
+namespace {
+
+// Every process whose environment names this data root, by PID, with the file
+// name of its program: the demo's client, its restarted client and its simulators.
+std::map<pid_t, std::string> processesOf(const QString& home) {
+  std::map<pid_t, std::string> found;
+  const QByteArray wanted = "KALMORA_HOME=" + home.toUtf8();
+  const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    bool number = false;
+    const pid_t pid = static_cast<pid_t>(entry.toInt(&number));
+    if (!number || !os::isAlive(pid)) continue;
+    QFile status("/proc/" + entry + "/status");
+    if (status.open(QIODevice::ReadOnly) && status.readAll().contains("\nState:\tZ")) continue;
+    QFile environ("/proc/" + entry + "/environ");
+    if (!environ.open(QIODevice::ReadOnly)) continue;
+    if (!environ.readAll().split('\0').contains(wanted)) continue;
+    const std::string exe = os::processExePath(pid);
+    found[pid] = exe.substr(exe.rfind('/') + 1);
+  }
+  return found;
+}
+
+std::string describe(const std::map<pid_t, std::string>& processes) {
+  std::string s;
+  for (const auto& p : processes) s += std::to_string(p.first) + ":" + p.second + " ";
+  return s.empty() ? "none" : s;
+}
+
+int countOf(const std::map<pid_t, std::string>& processes, const std::string& name) {
+  int n = 0;
+  for (const auto& p : processes) n += p.second == name;
+  return n;
+}
+
+class DemoScript : public ::testing::Test {
+ protected:
+  void SetUp() override { ::chmod(locks.path().c_str(), 0700); }
+  void TearDown() override {
+    if (demo.state() != QProcess::NotRunning) {
+      ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
+      demo.waitForFinished(20000);
+    }
+    // Whatever of this data root is left (a failed case) goes too.
+    for (const auto& p : processesOf(home.qpath())) os::killProcess(p.first, SIGKILL);
+  }
+
+  void startDemo() {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("KALMORA_HOME", home.qpath());
+    e.insert("KALMORA_LOCK_DIR", locks.qpath());
+    e.insert("KALMORA_BUILD_DIR", KALMORA_BIN_DIR "/..");
+    e.insert("KALMORA_DEMO_SKIP_BUILD", "1");
+    e.insert("KALMORA_DEMO_CLIENT", "kalmora_test_hooks");
+    e.insert("KALMORA_TEST_RESTART_ONCE", restartFlag);
+    e.insert("KALMORA_LOG_PORT", "9");
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    e.remove("DISPLAY");  // the script's own path without a display: the client under xvfb-run
+    demo.setProcessEnvironment(e);
+    demo.setProcessChannelMode(QProcess::MergedChannels);
+    demo.setWorkingDirectory(KALMORA_SOURCE_DIR);
+    demo.start("bash", {QStringLiteral(KALMORA_SOURCE_DIR "/scripts/run.sh")});
+    ASSERT_TRUE(demo.waitForStarted(5000));
+  }
+
+  QString readOutput() { return QString::fromUtf8(output += demo.readAll()); }
+
+  TempDir home;
+  TempDir locks;
+  QString restartFlag = home.qpath() + "/restart-once";
+  QProcess demo;
+  QByteArray output;
+};
+
+TEST_F(DemoScript, KeepsTheSimulatorsWhileTheRestartedClientRunsAndEndsThemWithIt) {
+  ASSERT_TRUE(writeFileBytes(restartFlag, "1"));
+  startDemo();
+  // The first client restarts itself at once; the script names the new one.
+  const QRegularExpression restarted("the client restarted itself \\(now pid (\\d+)\\)");
+  QRegularExpressionMatch m;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        m = restarted.match(readOutput());
+        return m.hasMatch() || demo.state() == QProcess::NotRunning;
+      },
+      90000))
+      << "no restart seen; the demo said:\n" << readOutput().toStdString();
+  ASSERT_TRUE(m.hasMatch()) << "the demo ended (status " << demo.exitCode() << "):\n" << readOutput().toStdString();
+  EXPECT_FALSE(QFile::exists(restartFlag));
+  const pid_t client = static_cast<pid_t>(m.captured(1).toInt());
+  ASSERT_GT(client, 0);
+
+  // The restarted client is no child of the script, yet the simulators stay.
+  std::map<pid_t, std::string> running = processesOf(home.qpath());
+  EXPECT_EQ(running.count(client), 1u) << describe(running);
+  EXPECT_EQ(countOf(running, "kalmora_test_hooks"), 1) << describe(running);
+  EXPECT_EQ(countOf(running, "devsim"), 1) << describe(running);
+  EXPECT_EQ(countOf(running, "cloudsim"), 1) << describe(running);
+  EXPECT_EQ(demo.state(), QProcess::Running) << readOutput().toStdString();
+
+  // The user closes the client: the script ends, and the simulators with it.
+  ASSERT_TRUE(os::killProcess(client, SIGTERM));
+  ASSERT_TRUE(waitUntil([&] { return demo.state() == QProcess::NotRunning; }, 60000))
+      << "the demo still runs after its client ended; it said:\n" << readOutput().toStdString()
+      << "\nprocesses of the data root: " << describe(processesOf(home.qpath()));
+  EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(demo.exitCode(), 0) << readOutput().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
+      << "left running: " << describe(processesOf(home.qpath()));
+}
+
+// Stopping the demo (Ctrl+C, TERM) while a restarted client runs ends that client too.
+TEST_F(DemoScript, StoppingTheDemoEndsTheRestartedClient) {
+  ASSERT_TRUE(writeFileBytes(restartFlag, "1"));
+  startDemo();
+  ASSERT_TRUE(waitUntil(
+      [&] { return readOutput().contains("the client restarted itself") || demo.state() == QProcess::NotRunning; },
+      90000))
+      << readOutput().toStdString();
+  ASSERT_EQ(demo.state(), QProcess::Running) << readOutput().toStdString();
+  ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
+  ASSERT_TRUE(waitUntil([&] { return demo.state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
+      << "left running: " << describe(processesOf(home.qpath()));
+}
+
+}  // namespace
