@@ -190,6 +190,12 @@ void RecordSchedule::setupUi() {
   horizontalLayout_2->addWidget(m_btnOn);
   horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   gridLayout->addLayout(horizontalLayout_2, 4, 1, 1, 4);
+  m_lblNoStorage = new QLabel(this);
+  m_lblNoStorage->setObjectName("m_lblNoStorage");
+  m_lblNoStorage->setWordWrap(true);
+  m_lblNoStorage->setStyleSheet(QStringLiteral("color: #d43030;"));
+  m_lblNoStorage->hide();
+  gridLayout->addWidget(m_lblNoStorage, 5, 1, 1, 4);
 
   auto *horizontalLayout = new QHBoxLayout();
   horizontalLayout->setObjectName("horizontalLayout");
@@ -261,6 +267,14 @@ void RecordSchedule::retranslateUi() {
   m_lblSchDevice->setText(tr("  Record Device"));
   m_btnAddSchedule->setText(tr("Add Strategy"));
   m_btnDelSchedule->setText(tr("Delete Strategy"));
+  m_lblNoStorage->setText(
+      tr("This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it "
+         "was made. Click \"Configuration\" to add a folder to record to.")
+          .arg(kMinDefaultFreeGB));
+}
+
+void RecordSchedule::updateStorageHint() {
+  m_lblNoStorage->setVisible(currentScheme.iStoragePathCount <= 0 && schemeNameBytes(currentScheme).size() > 0);
 }
 
 void RecordSchedule::buildTimeTable() {
@@ -484,6 +498,7 @@ int RecordSchedule::showScheme(const RecordScheme *scheme) {
       m_tableDevice->setItem(k / kDevicesPerRow, k % kDevicesPerRow, item);
     }
   }
+  updateStorageHint();
   return 0;
 }
 
@@ -860,6 +875,7 @@ void RecordSchedule::on_m_btnAdvance_clicked() {
   if (dlg.exec() != QDialog::Accepted) return;
   if (running(currentScheme)) changedWhileRunning = dlg.m_bModified;
   currentScheme = copy;
+  updateStorageHint();
   on_m_btnSave_clicked();
 }
 

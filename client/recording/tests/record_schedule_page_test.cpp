@@ -2,6 +2,7 @@
 // modes, the channel table, starting and stopping, the strategy and channel
 // edits, a removed device, group recording and the forced stop.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
@@ -217,6 +218,40 @@ TEST_F(SchedulePage, ChannelTableShowsFiveToARowNamedThroughTheRegistry) {
   EXPECT_EQ(t->item(2, 1)->text(), "GONE7_CH_3");
   EXPECT_EQ(t->item(2, 2), nullptr);
   for (int k = 0; k < 12; ++k) EXPECT_EQ(t->item(k / 5, k % 5)->data(Qt::UserRole).toInt(), k);
+}
+
+// No drive with more than 5 GiB free: a new strategy gets no storage path, and
+// the page says why it cannot record and how to add a path.
+TEST_F(SchedulePage, AStrategyWithoutAStoragePathSaysWhyItRecordsNothing) {
+  const QString small = root;
+  schemes().setStorageProvider([small] { return std::vector<StorageCandidate>{{small, true, true, 4}}; });
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  addScheme("Small disk", {cam});
+  ASSERT_EQ(scheme("Small disk").iStoragePathCount, 0);
+  schemes().setStorageProvider([small] { return std::vector<StorageCandidate>{{small, true, true, 100}}; });
+  addScheme("Big disk", {cam});
+  ASSERT_EQ(scheme("Big disk").iStoragePathCount, 1);
+  makePage();
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  QLabel *hint = page->storageHint();
+  ASSERT_NE(hint, nullptr);
+  clickStrategy("Small disk");
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->text().contains("no video save path")) << hint->text().toStdString();
+  EXPECT_TRUE(hint->text().contains("5 GB")) << hint->text().toStdString();
+  EXPECT_TRUE(hint->text().contains("\"Configuration\"")) << "names the button that adds a path: " << hint->text().toStdString();
+  // The whole text shows: it wraps inside the page instead of being cut.
+  EXPECT_LE(hint->geometry().right(), page->width());
+  EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+  clickStrategy("Big disk");
+  EXPECT_FALSE(hint->isVisible());
+  // A path added (by the Configuration dialog): the hint goes.
+  RecordScheme s = scheme("Small disk");
+  ASSERT_TRUE(setStoragePaths(&s, {root}));
+  schemes().updateRecordScheme(&s);
+  clickStrategy("Small disk");
+  EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(SchedulePage, TheOnButtonChecksAndThenStartsOrStops) {

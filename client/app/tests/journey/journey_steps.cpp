@@ -496,7 +496,11 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   ASSERT_EQ(list.addRecordScheme(name), 0);
   RecordScheme scheme;
   ASSERT_EQ(list.getRecordScheme(name, &scheme), 0);
-  ASSERT_GE(scheme.iStoragePathCount, 1) << "a storage root for the strategy";
+  // A storage root of its own: the list gives a new strategy only drives with
+  // more than 5 GiB free, which a small disk or a container may not have.
+  const QString strategyRoot = home.filePath(QStringLiteral("strategy"));
+  ASSERT_TRUE(QDir().mkpath(strategyRoot));
+  ASSERT_TRUE(recscheme::setStoragePaths(&scheme, {strategyRoot}));
   ASSERT_TRUE(recscheme::appendDevice(&scheme, channel));
   scheme.iTimeFile = 5;
   ASSERT_EQ(list.updateRecordScheme(&scheme), 0);

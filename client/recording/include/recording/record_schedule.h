@@ -115,6 +115,8 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   QTreeView *strategyTree() const { return m_treeRecordSchedule; }
   QTableWidget *deviceTable() const { return m_tableDevice; }
   QPushButton *onButton() const { return m_btnOn; }
+  // Says why the shown strategy cannot record when it has no storage path.
+  QLabel *storageHint() const { return m_lblNoStorage; }
   QPushButton *timeSaveButton() const { return m_btnSaveTime; }
   QStandardItem *rootItem() const { return strategyRoot; }
 
@@ -154,6 +156,7 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   friend class RecordScheduleTestAccess;
   void setupUi();
   void retranslateUi();
+  void updateStorageHint();
   void buildTimeTable();
   void initStrategyTree();
   void setDeviceColumnWidths();
@@ -192,6 +195,7 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   QPushButton *m_btnDelDevices = nullptr;
   QTableWidget *m_tableDevice = nullptr;
   QLabel *m_lblSchTime = nullptr;
+  QLabel *m_lblNoStorage = nullptr;
   QWidget *m_tableTime = nullptr;
   QLabel *m_lblSchDevice = nullptr;
   QWidget *widget = nullptr;
