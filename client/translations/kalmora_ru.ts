@@ -2703,6 +2703,10 @@ one chinese character is two bytes.</source>
         <source>OK</source>
         <translation>ОК</translation>
     </message>
+    <message>
+        <source>Wrong password, please try again</source>
+        <translation>Неверный пароль, попробуйте ещё раз</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3712,6 +3716,14 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>No video preview permission</source>
         <translation>Нет права на просмотр видео</translation>
     </message>
+    <message>
+        <source>This channel is already being previewed in another window; drag that window to move it</source>
+        <translation>Этот канал уже просматривается в другом окне; чтобы переместить его, перетащите то окно</translation>
+    </message>
+    <message>
+        <source>The device is offline and cannot be previewed</source>
+        <translation>Устройство не в сети, просмотр невозможен</translation>
+    </message>
 </context>
 <context>
     <name>MainViewConsoleForm</name>
@@ -4317,6 +4329,18 @@ manage local devices</source>
 Please wait.</source>
         <translation>Устройство выходит из спящего режима,
 подождите.</translation>
+    </message>
+    <message>
+        <source>Select a playing window to control its PTZ</source>
+        <translation>Выберите окно с идущим видео, чтобы управлять PTZ</translation>
+    </message>
+    <message>
+        <source>This camera does not support PTZ</source>
+        <translation>Эта камера не поддерживает PTZ</translation>
+    </message>
+    <message>
+        <source>This channel does not support PTZ</source>
+        <translation>Этот канал не поддерживает PTZ</translation>
     </message>
 </context>
 <context>
@@ -9077,6 +9101,10 @@ get the device ID</source>
     <message>
         <source>The video save path %1 of the strategy &quot;%2&quot; is not available. Its recording stops until the path is back.</source>
         <translation>Путь сохранения видео %1 стратегии «%2» недоступен. Запись остановлена, пока путь не появится.</translation>
+    </message>
+    <message>
+        <source>This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it was made. Click &quot;Configuration&quot; to add a folder to record to.</source>
+        <translation>У этой стратегии нет пути сохранения видео, поэтому она ничего не записывает: при её создании ни на одном диске не было свободно более %1 ГБ. Нажмите «Настройка», чтобы добавить папку для записи.</translation>
     </message>
 </context>
 <context>

@@ -2703,6 +2703,10 @@ bir Çince karakter iki bayttır.</translation>
         <source>OK</source>
         <translation>Tamam</translation>
     </message>
+    <message>
+        <source>Wrong password, please try again</source>
+        <translation>Yanlış şifre, lütfen tekrar deneyin</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3712,6 +3716,14 @@ Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translatio
         <source>No video preview permission</source>
         <translation>Video önizleme yetkisi yok</translation>
     </message>
+    <message>
+        <source>This channel is already being previewed in another window; drag that window to move it</source>
+        <translation>Bu kanal zaten başka bir pencerede önizleniyor; taşımak için o pencereyi sürükleyin</translation>
+    </message>
+    <message>
+        <source>The device is offline and cannot be previewed</source>
+        <translation>Cihaz çevrimdışı, önizlenemiyor</translation>
+    </message>
 </context>
 <context>
     <name>MainViewConsoleForm</name>
@@ -4317,6 +4329,18 @@ yerel cihazları yönet</translation>
 Please wait.</source>
         <translation>Cihaz uyku modundan uyandırılıyor,
 lütfen bekleyin.</translation>
+    </message>
+    <message>
+        <source>Select a playing window to control its PTZ</source>
+        <translation>PTZ kontrolü için oynatılan bir pencere seçin</translation>
+    </message>
+    <message>
+        <source>This camera does not support PTZ</source>
+        <translation>Bu kamera PTZ desteklemiyor</translation>
+    </message>
+    <message>
+        <source>This channel does not support PTZ</source>
+        <translation>Bu kanal PTZ desteklemiyor</translation>
     </message>
 </context>
 <context>
@@ -9077,6 +9101,10 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>The video save path %1 of the strategy &quot;%2&quot; is not available. Its recording stops until the path is back.</source>
         <translation>&quot;%2&quot; stratejisinin video kayıt yolu %1 kullanılamıyor. Yol geri gelene kadar kayıt durur.</translation>
+    </message>
+    <message>
+        <source>This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it was made. Click &quot;Configuration&quot; to add a folder to record to.</source>
+        <translation>Bu stratejinin video kayıt yolu yok, bu yüzden hiçbir şey kaydetmiyor: oluşturulduğunda %1 GB üzerinde boş alanı olan bir sürücü yoktu. Kayıt klasörü eklemek için &quot;Yapılandırma&quot;ya tıklayın.</translation>
     </message>
 </context>
 <context>

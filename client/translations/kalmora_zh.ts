@@ -2703,6 +2703,10 @@ one chinese character is two bytes.</source>
         <source>OK</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>Wrong password, please try again</source>
+        <translation>密码错误，请重试</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3712,6 +3716,14 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>No video preview permission</source>
         <translation>无视频预览权限</translation>
     </message>
+    <message>
+        <source>This channel is already being previewed in another window; drag that window to move it</source>
+        <translation>该通道已在另一个窗口中预览；如需移动，请拖动那个窗口</translation>
+    </message>
+    <message>
+        <source>The device is offline and cannot be previewed</source>
+        <translation>设备离线，无法预览</translation>
+    </message>
 </context>
 <context>
     <name>MainViewConsoleForm</name>
@@ -4317,6 +4329,18 @@ manage local devices</source>
 Please wait.</source>
         <translation>设备正在从休眠模式唤醒，
 请稍候。</translation>
+    </message>
+    <message>
+        <source>Select a playing window to control its PTZ</source>
+        <translation>请选择一个正在播放的窗口来控制云台</translation>
+    </message>
+    <message>
+        <source>This camera does not support PTZ</source>
+        <translation>此摄像机不支持云台</translation>
+    </message>
+    <message>
+        <source>This channel does not support PTZ</source>
+        <translation>此通道不支持云台</translation>
     </message>
 </context>
 <context>
@@ -9077,6 +9101,10 @@ get the device ID</source>
     <message>
         <source>Please select the device you want to delete!</source>
         <translation>请选择要删除的设备！</translation>
+    </message>
+    <message>
+        <source>This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it was made. Click &quot;Configuration&quot; to add a folder to record to.</source>
+        <translation>此策略没有录像保存路径，因此不会录像：创建时没有剩余空间超过 %1 GB 的磁盘。请点击&quot;配置&quot;添加一个录像文件夹。</translation>
     </message>
 </context>
 <context>

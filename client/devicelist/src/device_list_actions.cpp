@@ -938,17 +938,24 @@ void MainviewDeviceList::requestPtzLists(ORV_DEV_INFO* dev) {
 }
 
 void MainviewDeviceList::updatePtzPanel(ORV_DEV_INFO* dev, bool playing) {
-  bool enabled = dev && playing;
-  if (dev && !isNVRDevice(dev)) {
-    enabled = enabled && (dev->capIotPtzControl || dev->capIotPtz232 || dev->capPtzOrbitLocusLocate);
-    if (isMultiChannelDevice(dev) && dev->channelNo == 1) enabled = false;
+  // Grey controls say why they are grey.
+  QString reason;
+  if (!dev || !playing) {
+    reason = tr("Select a playing window to control its PTZ");
+  } else if (isCloudDevice(dev) && !hasRight(dev, QStringLiteral("005"))) {
+    // Every cloud record needs the PTZ right, channels of cloud NVRs too.
+    reason = tr("No PTZ control permission");
+  } else if (!isNVRDevice(dev)) {
+    if (!(dev->capIotPtzControl || dev->capIotPtz232 || dev->capPtzOrbitLocusLocate))
+      reason = tr("This camera does not support PTZ");
+    else if (isMultiChannelDevice(dev) && dev->channelNo == 1)
+      reason = tr("This channel does not support PTZ");
   }
-  // Every cloud record needs the PTZ right, channels of cloud NVRs too.
-  if (dev && isCloudDevice(dev) && !hasRight(dev, QStringLiteral("005"))) enabled = false;
+  const bool enabled = reason.isEmpty();
   m_btnPTZ->setProperty("ptzEnabled", enabled);
   if (m_ptzWidget) {
     m_ptzWidget->resetForCurrentDevice();
-    m_ptzWidget->setPTZEnabled(enabled);
+    m_ptzWidget->setPTZEnabled(enabled, reason);
   }
 }
 

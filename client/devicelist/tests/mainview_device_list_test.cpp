@@ -3,6 +3,7 @@
 // a fake grid, and status updates from other threads.
 #include "device_list_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -552,6 +553,46 @@ TEST_F(DeviceListTest, CloudRightsAreWholeCodes) {
   fitText(ch->sharePermission, "001,005");
   list->updatePtzPanel(ch.get(), true);
   EXPECT_TRUE(list->ptzButton()->property("ptzEnabled").toBool());
+}
+
+// Grey PTZ controls say why they are grey; usable ones say nothing.
+TEST_F(DeviceListTest, GreyPtzControlsSayWhy) {
+  makeList(0);
+  MainviewPTZWidget* panel = list->ptzWidget();
+  ASSERT_NE(panel, nullptr);
+  DevInfoPtr cam = makeDevInfo();
+  struct Case {
+    const char* what;
+    int kind;
+    bool playing, ptz;
+    const char* rights;
+    const char* reason;
+  } cases[] = {
+      {"nothing plays", DEV_KIND_CLOUD, false, true, "005", "Select a playing window to control its PTZ"},
+      {"a cloud camera without PTZ", DEV_KIND_CLOUD, true, false, "005", "This camera does not support PTZ"},
+      {"a shared cloud camera without the right", DEV_KIND_CLOUD, true, true, "001",
+       "No PTZ control permission"},
+      {"a local camera without PTZ", DEV_KIND_LOCAL, true, false, "", "This camera does not support PTZ"},
+      {"a cloud camera with PTZ and the right", DEV_KIND_CLOUD, true, true, "005", ""},
+  };
+  for (const Case& c : cases) {
+    cam->type = c.kind;
+    cam->isBinder = 0;
+    cam->capIotPtzControl = c.ptz;
+    fitText(cam->sharePermission, c.rights);
+    list->updatePtzPanel(cam.get(), c.playing);
+    const bool enabled = *c.reason == 0;
+    EXPECT_EQ(list->ptzButton()->property("ptzEnabled").toBool(), enabled) << c.what;
+    EXPECT_EQ(panel->disabledReason(), c.reason) << c.what;
+    EXPECT_EQ(panel->toolTip(), c.reason) << c.what;
+    auto* label = panel->findChild<QLabel*>("m_lblDisabledReason");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->isVisibleTo(panel), !enabled) << c.what;
+    EXPECT_TRUE(label->isEnabled()) << "the reason itself is not greyed: " << c.what;
+    auto* up = panel->findChild<QPushButton*>("m_btnUp");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->isEnabled(), enabled) << c.what;
+  }
 }
 
 TEST_F(DeviceListTest, LoginRowsAndCloudSection) {

@@ -489,12 +489,20 @@ MainView::DropRefusal MainView::handleTreeDrop(QObject* source, const QPoint& pa
     QMessageBox::information(this, tr("Error"), tr("No video preview permission"), QMessageBox::Ok);
     return refusal;
   }
+  if (refusal == DropRefusal::AlreadyPlaying) {
+    // Said, not silently dropped: the pane it plays in is where it can be moved from.
+    showHint(tr("This channel is already being previewed in another window; drag that window to move it"));
+    return refusal;
+  }
   if (refusal != DropRefusal::None) return refusal;
   ORV_DEV_INFO* dev = node->dev;
   int paneIndex = -1;
   if (m_videoWidget->paneAt(nullptr, &paneIndex, pagePos.x(), pagePos.y()) != 0 || paneIndex < 0)
     return DropRefusal::NoPane;
-  if (dev->devIsOnline == 0) return DropRefusal::Offline;
+  if (dev->devIsOnline == 0) {
+    showHint(tr("The device is offline and cannot be previewed"));
+    return DropRefusal::Offline;
+  }
   GridPane* pane = m_videoWidget->pane(paneIndex);
   if (!pane) return DropRefusal::NoPane;
   if (pane->isRealPlay()) pane->stopRealPlay(1);

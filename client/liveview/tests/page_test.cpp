@@ -3,6 +3,7 @@
 // through the grid, the patrol toggle, one-click recording and the lists.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -246,11 +247,36 @@ TEST(PageDrop, RefusalsInOrder) {
   EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), QPoint(-50, -50)), MainView::DropRefusal::NoPane);
   EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(0)), MainView::DropRefusal::Offline);
   EXPECT_FALSE(f.pane(0)->realPlay);
+  EXPECT_EQ(f.grid()->messageBox()->text(), "The device is offline and cannot be previewed");
   // No preview right: the box shows even outside every pane.
   f.select(shared.get());
   ModalCloser closer;
   EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), QPoint(-50, -50)), MainView::DropRefusal::NoPermission);
   EXPECT_EQ(closer.closed, 1);
+}
+
+// A channel that already plays, dropped onto a pane that plays another: the
+// pane keeps what it plays and the page says why.
+TEST(PageDrop, APlayingChannelOnABusyPaneIsRefusedInWords) {
+  PageFixture f;
+  DevInfoPtr cam = makeDevice("CAM1"), door = makeDevice("CAM2");
+  f.tree->addDeviceItem(cam.get());
+  f.tree->addDeviceItem(door.get());
+  f.post(EVENT_SPLIT_SCREEN, 4);
+  f.select(cam.get());
+  ASSERT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(0)), MainView::DropRefusal::None);
+  f.select(door.get());
+  ASSERT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(1)), MainView::DropRefusal::None);
+  cam->stream[0].bStarted = true;  // what the device layer marks once it plays
+  f.select(cam.get());
+  EXPECT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(1)), MainView::DropRefusal::AlreadyPlaying);
+  EXPECT_EQ(f.pane(1)->dev, door.get()) << "the busy pane keeps its channel";
+  EXPECT_EQ(f.pane(0)->dev, cam.get());
+  EXPECT_EQ(f.grid()->messageBox()->text(),
+            "This channel is already being previewed in another window; drag that window to move it");
+  EXPECT_TRUE(f.grid()->messageBox()->isVisible());
+  f.grid()->messageBox()->hide();
+  cam->stream[0].bStarted = false;
 }
 
 TEST(PageDrop, ProxyModelRowsAreReadInTheItemModel) {

@@ -51,6 +51,14 @@ LockScreenWidget::LockScreenWidget(QWidget* parent) : DropShadowWidget(parent) {
   // Return and Enter press nothing, not even the button with the focus.
   m_btnOk->setAutoDefault(false);
   m_btnOk->setDefault(false);
+  // Says why OK did not unlock; the field shakes too.
+  m_message = new QLabel(this);
+  m_message->setObjectName(QStringLiteral("m_message"));
+  m_message->setGeometry(20, 140, 345, 36);
+  m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  m_message->setWordWrap(true);
+  m_message->setStyleSheet(QStringLiteral("color: #d43030;"));
+  connect(m_password, &QLineEdit::textEdited, m_message, &QLabel::clear);
   m_btnClose = new QPushButton(this);
   m_btnClose->setObjectName(QStringLiteral("m_btnClose"));
   m_btnClose->setGeometry(360, 0, 20, 21);
@@ -90,8 +98,12 @@ void LockScreenWidget::onBtnOkClicked() {
     accept();
     return;
   }
+  m_message->setText(m_password->text().isEmpty() ? tr("Please enter a password")
+                                                  : tr("Wrong password, please try again"));
   shake();  // what was typed stays in the field
 }
+
+QString LockScreenWidget::message() const { return m_message->text(); }
 
 void LockScreenWidget::onbtnCloseclicked() { reject(); }
 

@@ -328,6 +328,19 @@ TEST_F(LockScreen, KeysPressNothingAndAWrongPasswordShakesTheField) {
   EXPECT_TRUE(moved) << "the field shakes";
   EXPECT_TRUE(QTest::qWaitFor([&] { return lock.findChildren<QPropertyAnimation*>().isEmpty(); }, 3000));
   EXPECT_EQ(edit->geometry(), field) << "and ends where it stood";
+  // The refusal says why, in words the user sees below OK, whole.
+  auto* message = lock.findChild<QLabel*>("m_message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(lock.message(), "Wrong password, please try again");
+  EXPECT_TRUE(message->isVisible());
+  EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text()));
+  EXPECT_LE(message->geometry().bottom(), lock.height());
+  // Typing again clears it; an empty field has its own reason.
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(lock.message(), "");
+  edit->clear();
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(lock.message(), "Please enter a password");
 
   edit->setText("LocalPw");
   QTest::mouseClick(ok, Qt::LeftButton);

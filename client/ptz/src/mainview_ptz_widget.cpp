@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/dev_info.h"
@@ -158,7 +159,13 @@ void MainviewPTZWidget::setupUi() {
 
   auto* row3 = new QHBoxLayout();
   row3->setObjectName(QStringLiteral("horizontalLayout_3"));
-  row3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  m_lblDisabledReason = new QLabel(this);
+  m_lblDisabledReason->setObjectName(QStringLiteral("m_lblDisabledReason"));
+  m_lblDisabledReason->setWordWrap(true);
+  m_lblDisabledReason->setAlignment(Qt::AlignCenter);
+  m_lblDisabledReason->hide();
+  row3->addWidget(m_lblDisabledReason, 1);
+  row3->addItem(new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Minimum));
 
   auto* row4 = new QHBoxLayout();
   row4->setObjectName(QStringLiteral("horizontalLayout"));
@@ -235,9 +242,16 @@ void MainviewPTZWidget::resetForCurrentDevice() {
   m_pPresetWidget->m_btnPresetWatch->setVisible(dev->capIotPtzControl);
 }
 
-void MainviewPTZWidget::setPTZEnabled(bool enabled) {
-  for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(enabled);
+void MainviewPTZWidget::setPTZEnabled(bool enabled, const QString& reason) {
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w != m_lblDisabledReason) w->setEnabled(enabled);
+  const QString shown = enabled ? QString() : reason;
+  m_lblDisabledReason->setText(shown);
+  m_lblDisabledReason->setVisible(!shown.isEmpty());
+  setToolTip(shown);
 }
+
+QString MainviewPTZWidget::disabledReason() const { return m_lblDisabledReason->text(); }
 
 void MainviewPTZWidget::enableZoomButtons() {
   m_btnLight->setEnabled(true);

@@ -26,6 +26,8 @@ class LockScreenWidget : public DropShadowWidget {
   bool unlocked() const { return m_unlocked; }
   // The shakes started by failed checks (for tests).
   int shakesStarted() const { return m_shakes; }
+  // Why the last OK did not unlock (empty until one failed).
+  QString message() const;
 
  public slots:
   void onBtnOkClicked();
@@ -42,6 +44,7 @@ class LockScreenWidget : public DropShadowWidget {
   void shake();
 
   QLabel* m_title = nullptr;
+  QLabel* m_message = nullptr;
   QLineEdit* m_password = nullptr;
   QPushButton* m_btnOk = nullptr;
   QPushButton* m_btnClose = nullptr;

@@ -26,6 +26,7 @@ class QHBoxLayout;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class QLabel;
 class QVBoxLayout;
 struct ORV_DEV_INFO;
 struct TDevMessageInfo;
@@ -48,7 +49,10 @@ class MainviewPTZWidget : public QWidget {
   // 0 found (dev written); -1 no lookup; -2 no selected playing pane.
   int getCurrentDevice(ORV_DEV_INFO*& dev);
   void resetForCurrentDevice();
-  void setPTZEnabled(bool enabled);
+  // Greys every control out or in; a reason, when given, is shown above the
+  // page buttons (and as the tooltip) while the controls are grey.
+  void setPTZEnabled(bool enabled, const QString& reason = QString());
+  QString disabledReason() const;
   void enableZoomButtons();
   // 1 preset, 2 orbit, 3 cruise, 4 locate; anything else does nothing.
   void switchToPage(int page);
@@ -157,6 +161,7 @@ class MainviewPTZWidget : public QWidget {
   QPushButton *m_btnRangeAdd = nullptr, *m_btnRange = nullptr, *m_btnRangeSub = nullptr;
   QPushButton *m_btnPreset = nullptr, *m_btnOrbit = nullptr, *m_btnCruise = nullptr, *m_btnAdvanced = nullptr;
   QStackedWidget* m_PTZStackedWidget = nullptr;
+  QLabel* m_lblDisabledReason = nullptr;
   QList<QObject*> m_guarded;
 
   DeviceLookup m_lookup;
