@@ -9,6 +9,7 @@ PACKAGES=(
   # Qt 5
   qtbase5-dev qtmultimedia5-dev libqt5websockets5-dev libqt5opengl5-dev libqt5svg5-dev
   qttools5-dev qttools5-dev-tools libqt5sql5-sqlite
+  qttranslations5-l10n  # Qt's own texts (standard buttons, dialogs, calendars) in the client's languages
   # protocol, text and network libraries
   libprotobuf-dev protobuf-compiler libtinyxml-dev libqrencode-dev libcurl4-openssl-dev
   zlib1g-dev libcjson-dev libre-dev libsqlite3-dev libsodium-dev libssl-dev

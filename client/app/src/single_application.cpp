@@ -255,8 +255,18 @@ int loadTranslators(int defaultLanguage, QList<QTranslator*>* installed) {
                          installed);
       break;
     case 1: installTranslation(QStringLiteral("kalmora_en.qm"), ours, installed); break;
-    case 2: installTranslation(QStringLiteral("kalmora_turkey.qm"), ours, installed); break;
-    case 3: installTranslation(QStringLiteral("kalmora_ru.qm"), ours, installed); break;
+    case 2:
+      installTranslation(QStringLiteral("kalmora_turkey.qm"), ours, installed);
+      installTranslation(QStringLiteral("qt_tr.qm"),
+                         {program + QStringLiteral("/translations"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)},
+                         installed);
+      break;
+    case 3:
+      installTranslation(QStringLiteral("kalmora_ru.qm"), ours, installed);
+      installTranslation(QStringLiteral("qt_ru.qm"),
+                         {program + QStringLiteral("/translations"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)},
+                         installed);
+      break;
     default: break;
   }
   setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);

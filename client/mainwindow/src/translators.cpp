@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "app/client_config.h"
@@ -15,9 +16,18 @@ QStringList translationFilesFor(int language) {
   switch (language) {
     case 0: return {QStringLiteral("kalmora_zh"), QStringLiteral("qt_zh_CN")};
     case 1: return {QStringLiteral("kalmora_en")};
-    case 2: return {QStringLiteral("kalmora_turkey")};
-    case 3: return {QStringLiteral("kalmora_ru")};
+    case 2: return {QStringLiteral("kalmora_turkey"), QStringLiteral("qt_tr")};
+    case 3: return {QStringLiteral("kalmora_ru"), QStringLiteral("qt_ru")};
     default: return {};
+  }
+}
+
+QLocale localeFor(int language) {
+  switch (language) {
+    case 0: return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    case 2: return QLocale(QLocale::Turkish, QLocale::Turkey);
+    case 3: return QLocale(QLocale::Russian, QLocale::Russia);
+    default: return QLocale::system();
   }
 }
 
@@ -59,6 +69,9 @@ int installTranslators(int defaultLanguage) {
     else
       delete t;
   }
+  // Qt's own calendars and dates speak the language of the texts (day names,
+  // month names, the first day of the week).
+  if (choice.files != 1) QLocale::setDefault(localeFor(choice.files));
   setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
   chosen = language;
   return language;

@@ -1,6 +1,9 @@
 // Start-up after login, pages and tiles, the timers and the live-view
 // restore, page switching, and closing with 0 and 777.
 #include <QJsonDocument>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
 #include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
@@ -335,10 +338,39 @@ TEST(Translators, LanguageChoiceAndCatalogues) {
     EXPECT_EQ(l.files, c.expectFiles);
   }
   EXPECT_EQ(translationFilesFor(0), (QStringList{"kalmora_zh", "qt_zh_CN"}));
-  EXPECT_EQ(translationFilesFor(2), QStringList{"kalmora_turkey"});
-  EXPECT_EQ(translationFilesFor(3), QStringList{"kalmora_ru"});
+  EXPECT_EQ(translationFilesFor(2), (QStringList{"kalmora_turkey", "qt_tr"}));
+  EXPECT_EQ(translationFilesFor(3), (QStringList{"kalmora_ru", "qt_ru"}));
   EXPECT_EQ(translationFilesFor(1), QStringList{"kalmora_en"});
   EXPECT_TRUE(translationFilesFor(4).isEmpty());
+}
+
+// Qt's own texts in a translated language: the standard buttons of a question
+// come from Qt's catalogue of that language, and Qt's calendars take the
+// language's day names.
+TEST(Translators, QtsOwnButtonsAndCalendarsSpeakTheLanguage) {
+  const struct {
+    int language;
+    const char* yes;  // what the Yes button says, without its mnemonic
+    const char* monday;
+  } cases[] = {{0, "\u662f", "\u5468\u4e00"}, {2, "Evet", "Pzt"}, {3, "\u0414\u0430", "\u043f\u043d"}};
+  for (const auto& c : cases) {
+    const QStringList files = translationFilesFor(c.language);
+    ASSERT_EQ(files.size(), 2) << c.language;
+    QTranslator qt;
+    ASSERT_TRUE(qt.load(files.at(1), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        << files.at(1).toStdString() << ": Qt's catalogues (qttranslations5-l10n, scripts/install-deps.sh)";
+    QCoreApplication::installTranslator(&qt);
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    const QString yes = box.button(QMessageBox::Yes)->text().remove('&');
+    const QString no = box.button(QMessageBox::No)->text().remove('&');
+    QCoreApplication::removeTranslator(&qt);
+    EXPECT_TRUE(yes.contains(QString::fromUtf8(c.yes))) << c.language << " " << yes.toStdString();
+    EXPECT_FALSE(no.contains("No")) << c.language << " " << no.toStdString();
+    const QLocale locale = localeFor(c.language);
+    EXPECT_TRUE(locale.dayName(1, QLocale::ShortFormat).startsWith(QString::fromUtf8(c.monday), Qt::CaseInsensitive))
+        << c.language << " " << locale.dayName(1, QLocale::ShortFormat).toStdString();
+  }
 }
 
 }  // namespace

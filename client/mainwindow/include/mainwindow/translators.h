@@ -6,12 +6,15 @@
 // defaultLanguage becomes the language in memory.
 //
 // Catalogues: <install folder>/translations/<name>.qm, else the compiled-in
-// ":/translations/<name>.qm"; Qt's own Chinese texts from Qt's translations
-// folder. A catalogue that does not load is skipped.
+// ":/translations/<name>.qm"; Qt's own texts from Qt's translations folder. A catalogue that does not load is skipped.
+#include <QLocale>
 #include <QStringList>
 
-// The catalogue names of a language, in loading order.
+// The catalogue names of a language, in loading order: the client's own and
+// Qt's (standard buttons, Qt's dialogs; package qttranslations5-l10n).
 QStringList translationFilesFor(int language);
+// The locale Qt's calendars and dates use in a language (English: the system's).
+QLocale localeFor(int language);
 
 // The language to keep and the language whose catalogues load.
 struct LanguageChoice {
