@@ -496,10 +496,14 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   ASSERT_EQ(list.addRecordScheme(name), 0);
   RecordScheme scheme;
   ASSERT_EQ(list.getRecordScheme(name, &scheme), 0);
-  // A storage root of its own: the list gives a new strategy only drives with
-  // more than 5 GiB free, which a small disk or a container may not have.
-  const QString strategyRoot = home.filePath(QStringLiteral("strategy"));
-  ASSERT_TRUE(QDir().mkpath(strategyRoot));
+  // A storage root of its own, whatever the disk holds: the list gives a new
+  // strategy only drives with more than 5 GiB free, which a small disk or a
+  // container may not have. The client's first usable root (the data root
+  // here) is the one local playback reads again.
+  QString strategyRoot;
+  for (const recscheme::StorageCandidate& c : recscheme::examineStorageRoots())
+    if (c.usable && strategyRoot.isEmpty()) strategyRoot = c.path;
+  ASSERT_FALSE(strategyRoot.isEmpty()) << "a usable storage root";
   ASSERT_TRUE(recscheme::setStoragePaths(&scheme, {strategyRoot}));
   ASSERT_TRUE(recscheme::appendDevice(&scheme, channel));
   scheme.iTimeFile = 5;
