@@ -849,6 +849,22 @@ corners of the target area in the line drawing area</source>
         <source>The device could not be saved, please try again</source>
         <translation>Не удалось сохранить устройство, повторите попытку</translation>
     </message>
+    <message>
+        <source>Checking whether the device can be reached...</source>
+        <translation>Проверка доступности устройства...</translation>
+    </message>
+    <message>
+        <source>Add Anyway</source>
+        <translation>Всё равно добавить</translation>
+    </message>
+    <message>
+        <source>%1. Add the device anyway?</source>
+        <translation>%1. Всё равно добавить устройство?</translation>
+    </message>
+    <message>
+        <source>The check was cancelled; nothing was added</source>
+        <translation>Проверка отменена; ничего не добавлено</translation>
+    </message>
 </context>
 <context>
     <name>AddPresetDlg</name>
@@ -11457,6 +11473,29 @@ get the device ID</source>
     <message>
         <source>Configuration successful</source>
         <translation>Настройка выполнена</translation>
+    </message>
+</context>
+<context>
+    <name>ReachabilityCheck</name>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Устройство не ответило вовремя</translation>
+    </message>
+    <message>
+        <source>The address is not valid</source>
+        <translation>Недопустимый адрес</translation>
+    </message>
+    <message>
+        <source>The device refused the connection</source>
+        <translation>Устройство отклонило подключение</translation>
+    </message>
+    <message>
+        <source>The address was not found</source>
+        <translation>Адрес не найден</translation>
+    </message>
+    <message>
+        <source>The device cannot be reached</source>
+        <translation>Устройство недоступно</translation>
     </message>
 </context>
 </TS>

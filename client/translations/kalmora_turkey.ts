@@ -849,6 +849,22 @@ hedef alanın dört köşesine tıklayın</translation>
         <source>The device could not be saved, please try again</source>
         <translation>Cihaz kaydedilemedi, lütfen tekrar deneyin</translation>
     </message>
+    <message>
+        <source>Checking whether the device can be reached...</source>
+        <translation>Cihaza ulaşılıp ulaşılamadığı kontrol ediliyor...</translation>
+    </message>
+    <message>
+        <source>Add Anyway</source>
+        <translation>Yine de ekle</translation>
+    </message>
+    <message>
+        <source>%1. Add the device anyway?</source>
+        <translation>%1. Cihaz yine de eklensin mi?</translation>
+    </message>
+    <message>
+        <source>The check was cancelled; nothing was added</source>
+        <translation>Kontrol iptal edildi; hiçbir şey eklenmedi</translation>
+    </message>
 </context>
 <context>
     <name>AddPresetDlg</name>
@@ -11457,6 +11473,29 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Configuration successful</source>
         <translation>Yapılandırma başarılı</translation>
+    </message>
+</context>
+<context>
+    <name>ReachabilityCheck</name>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Cihaz zamanında yanıt vermedi</translation>
+    </message>
+    <message>
+        <source>The address is not valid</source>
+        <translation>Adres geçerli değil</translation>
+    </message>
+    <message>
+        <source>The device refused the connection</source>
+        <translation>Cihaz bağlantıyı reddetti</translation>
+    </message>
+    <message>
+        <source>The address was not found</source>
+        <translation>Adres bulunamadı</translation>
+    </message>
+    <message>
+        <source>The device cannot be reached</source>
+        <translation>Cihaza ulaşılamıyor</translation>
     </message>
 </context>
 </TS>

@@ -849,6 +849,22 @@ corners of the target area in the line drawing area</source>
         <source>The device could not be saved, please try again</source>
         <translation>无法保存设备，请重试</translation>
     </message>
+    <message>
+        <source>Checking whether the device can be reached...</source>
+        <translation>正在检查设备是否可以连接...</translation>
+    </message>
+    <message>
+        <source>Add Anyway</source>
+        <translation>仍然添加</translation>
+    </message>
+    <message>
+        <source>%1. Add the device anyway?</source>
+        <translation>%1。仍然添加该设备吗？</translation>
+    </message>
+    <message>
+        <source>The check was cancelled; nothing was added</source>
+        <translation>检查已取消，未添加任何设备</translation>
+    </message>
 </context>
 <context>
     <name>AddPresetDlg</name>
@@ -11457,6 +11473,29 @@ get the device ID</source>
     <message>
         <source>Configuration successful</source>
         <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>ReachabilityCheck</name>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>设备未及时响应</translation>
+    </message>
+    <message>
+        <source>The address is not valid</source>
+        <translation>地址无效</translation>
+    </message>
+    <message>
+        <source>The device refused the connection</source>
+        <translation>设备拒绝了连接</translation>
+    </message>
+    <message>
+        <source>The address was not found</source>
+        <translation>找不到该地址</translation>
+    </message>
+    <message>
+        <source>The device cannot be reached</source>
+        <translation>无法连接到设备</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/kalmora_event.h"
+#include "device/reachability_check.h"
 #include "devicemanage/device_manage_widget.h"
 #include "dialog_frame.h"
 #include "dialog_look.h"
@@ -39,6 +41,13 @@ AddClientDevDlg::AddClientDevDlg(QWidget* parent) : DropShadowWidget(parent) {
   connect(m_DevTypeCmbBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &AddClientDevDlg::onCbxChannelTypeCurrentIndexChanged);
   initControls();
+  m_check = new ReachabilityCheck(this);
+  connect(m_check, &ReachabilityCheck::finished, this, &AddClientDevDlg::onCheckFinished);
+  for (QLineEdit* e : {m_DevNamelineEdit, m_IPlineEdit, m_VideoPortlineEdit, m_UserNamelineEdit,
+                       static_cast<QLineEdit*>(m_PassWdlineEdit)})
+    connect(e, &QLineEdit::textEdited, this, &AddClientDevDlg::formEdited);
+  for (QComboBox* c : {m_DevTypeCmbBox, m_ProtocolCmbBox, m_ChannelTypeCmbBox})
+    connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &AddClientDevDlg::formEdited);
 }
 
 AddClientDevDlg::~AddClientDevDlg() = default;
@@ -79,6 +88,17 @@ void AddClientDevDlg::setupUi() {
   add(m_lblPassword, "m_lblPassword", m_PassWdlineEdit);
   frame.body->addLayout(grid);
   m_lblTextInfo = addInfoLabel(this, frame.body);
+  m_lblTextInfo->setWordWrap(true);
+  m_checkProgress = new QProgressBar(this);
+  m_checkProgress->setObjectName(QStringLiteral("m_checkProgress"));
+  m_checkProgress->setRange(0, 0);  // busy: the check has no steps to count
+  m_checkProgress->setTextVisible(false);
+  m_checkProgress->setFixedHeight(8);
+  QSizePolicy keep = m_checkProgress->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  m_checkProgress->setSizePolicy(keep);
+  m_checkProgress->hide();
+  frame.body->addWidget(m_checkProgress);
   addOkCancelRow(this, frame.body, m_OKBtn, m_CancelBtn, 0);
   m_OKBtn->setAutoDefault(true);
   m_OKBtn->setDefault(true);
@@ -183,7 +203,86 @@ int AddClientDevDlg::devKindFromTypeName(const char* typeName) {
 bool AddClientDevDlg::checkIPAddress(const QString& text) { return splitDeviceAddress(text, nullptr, nullptr); }
 
 void AddClientDevDlg::onbtnOkClicked() {
-  if (addNewDevice() != -1) accept();
+  if (isChecking()) return;
+  QString host;
+  int port = 0;
+  if (!checkForm(&host, &port)) return;
+  if (m_addAnyway) {
+    // The user's word on a device that did not answer.
+    if (addNewDevice() != -1) accept();
+    return;
+  }
+  setChecking(true);
+  m_lblTextInfo->setText(tr("Checking whether the device can be reached..."));
+  m_check->start(host, port);
+}
+
+bool AddClientDevDlg::isChecking() const { return m_check && m_check->isRunning(); }
+
+void AddClientDevDlg::setChecking(bool checking) {
+  m_checkProgress->setVisible(checking);
+  m_OKBtn->setEnabled(!checking);
+  for (QWidget* w : {static_cast<QWidget*>(m_DevNamelineEdit), static_cast<QWidget*>(m_IPlineEdit),
+                     static_cast<QWidget*>(m_VideoPortlineEdit), static_cast<QWidget*>(m_DevTypeCmbBox),
+                     static_cast<QWidget*>(m_ProtocolCmbBox), static_cast<QWidget*>(m_ChannelTypeCmbBox),
+                     static_cast<QWidget*>(m_GroupCmbBox), static_cast<QWidget*>(m_UserNamelineEdit),
+                     static_cast<QWidget*>(m_PassWdlineEdit)})
+    w->setEnabled(!checking);
+}
+
+void AddClientDevDlg::onCheckFinished(bool reachable, const QString& reason) {
+  setChecking(false);
+  if (reachable) {
+    m_lblTextInfo->clear();
+    if (addNewDevice() != -1) accept();
+    return;
+  }
+  m_addAnyway = true;
+  m_OKBtn->setText(tr("Add Anyway"));
+  m_lblTextInfo->setText(tr("%1. Add the device anyway?").arg(reason));
+}
+
+void AddClientDevDlg::formEdited() {
+  if (!m_addAnyway) return;
+  m_addAnyway = false;
+  m_OKBtn->setText(tr("OK"));
+  m_lblTextInfo->clear();
+}
+
+bool AddClientDevDlg::checkForm(QString* host, int* port) {
+  const QString name = m_DevNamelineEdit->text(), address = m_IPlineEdit->text(), portText = m_VideoPortlineEdit->text();
+  const QString group = m_GroupCmbBox->currentText(), type = m_DevTypeCmbBox->currentText();
+  const QString user = m_UserNamelineEdit->text(), password = m_PassWdlineEdit->text();
+  if (name.isEmpty() || address.isEmpty() || password.isEmpty() || user.isEmpty() || type.isEmpty() ||
+      group.isEmpty() || portText.isEmpty()) {
+    m_lblTextInfo->setText(tr("The Device information is incomplete, please confirm"));
+    return false;
+  }
+  int addressPort = 0;
+  if (!splitDeviceAddress(address, host, &addressPort)) {
+    m_lblTextInfo->setText(tr("Input is not legal"));
+    return false;
+  }
+  if (DeviceRegistry* reg = registry(); reg && reg->devInfo(address)) {
+    m_lblTextInfo->setText(tr("The device has been added!"));
+    return false;
+  }
+  // Where the device answers: the port in the address, else the kind's own.
+  int kind = m_DevTypeCmbBox->currentData().toInt() == 1 ? 1 : devKindFromTypeName(type.toUtf8().left(127).constData());
+  if (kind == 0 && m_ProtocolCmbBox->currentData().toInt() == 1) kind = 8;
+  *port = addressPort > 0 ? addressPort : (kind == 1 ? 555 : (kind == 8 ? portText.toInt() : 8091));
+  return true;
+}
+
+void AddClientDevDlg::onbtnCancleClicked() {
+  // During a check Cancel ends the check; the form stays as typed.
+  if (isChecking()) {
+    m_check->cancel();
+    setChecking(false);
+    m_lblTextInfo->setText(tr("The check was cancelled; nothing was added"));
+    return;
+  }
+  reject();
 }
 
 int AddClientDevDlg::addNewDevice() {
@@ -263,9 +362,8 @@ int AddClientDevDlg::addNewDevice() {
   return 0;
 }
 
-void AddClientDevDlg::onbtnCancleClicked() { reject(); }
-
 void AddClientDevDlg::onbtnCloseclicked() {
+  m_check->cancel();
   close();
   reject();
 }

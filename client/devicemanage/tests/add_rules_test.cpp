@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProgressBar>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <set>
@@ -270,6 +272,10 @@ TEST_F(AddRules, ManualAddDialogStoresAndAnnounces) {
     dlg->m_IPlineEdit->setText("127.0.0.61");
     dlg->m_DevTypeCmbBox->setCurrentIndex(1);  // NVR
     dlg->m_OKBtn->click();
+    // Nothing answers there: the dialog asks, and the user adds it anyway.
+    ASSERT_TRUE(waitUntil([&] { return !dlg->isChecking(); }, 15000)) << dlg->m_lblTextInfo->text().toStdString();
+    ASSERT_TRUE(dlg->awaitsAddAnyway()) << dlg->m_lblTextInfo->text().toStdString();
+    dlg->m_OKBtn->click();
   });
   page->onAddDevBtnClicked();
   ASSERT_EQ(messages.size(), 1u);
@@ -317,6 +323,9 @@ TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
       shown = dlg->m_IPlineEdit->text();
       QTest::keyClicks(dlg->m_PassWdlineEdit, "secret");
       QTest::mouseClick(dlg->m_OKBtn, Qt::LeftButton);
+      // Nothing listens on these ports: added on the user's word.
+      waitUntil([&] { return !dlg->isChecking(); }, 15000);
+      if (dlg->awaitsAddAnyway()) QTest::mouseClick(dlg->m_OKBtn, Qt::LeftButton);
       if (dlg->isVisible()) {
         ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
         dlg->reject();
@@ -343,5 +352,103 @@ TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
     answer->devIsOnline = 1 - (c.connectState & 1);
     page->updateDevConnectState(answer.get());
     EXPECT_FALSE(page->hintBox()->isVisible());
+  }
+}
+
+// ---- the reachability check of a device added by hand ----------------------------------
+
+namespace {
+// A port of 127.0.0.1 that refuses connections (taken, then given back).
+quint16 closedPort() {
+  QTcpServer s;
+  if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
+  const quint16 port = s.serverPort();
+  s.close();
+  return port;
+}
+void fillForm(AddClientDevDlg& dlg, const QString& name, const QString& address) {
+  dlg.m_DevNamelineEdit->setText(name);
+  dlg.m_IPlineEdit->setText(address);
+  dlg.m_PassWdlineEdit->setText("secret");
+}
+}  // namespace
+
+// OK checks the device without holding the window: the busy bar shows, the
+// form waits, Cancel ends the check and nothing is stored. A device that
+// answers is added at once; one that does not is added only on the user's
+// word, which an edit of the form takes back.
+TEST_F(AddRules, TheReachabilityCheckRunsWithoutBlockingAndTheUserDecides) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  makePage();
+  const size_t before = storedRows().size();
+  const auto storedKey = [&](const QString& key) {
+    for (const DbDevInfo& r : storedRows())
+      if (QString::fromUtf8(r.key) == key) return true;
+    return false;
+  };
+
+  // Cancel during the check.
+  const QString refused = QString("127.0.0.1:%1").arg(closedPort());
+  {
+    AddClientDevDlg dlg(page.get());
+    fillForm(dlg, "Gate", refused);
+    dlg.show();
+    QTest::mouseClick(dlg.m_OKBtn, Qt::LeftButton);
+    ASSERT_TRUE(dlg.isChecking()) << "the click returns while the check runs";
+    EXPECT_TRUE(dlg.m_checkProgress->isVisible());
+    EXPECT_FALSE(dlg.m_OKBtn->isEnabled());
+    EXPECT_FALSE(dlg.m_IPlineEdit->isEnabled());
+    EXPECT_EQ(dlg.m_lblTextInfo->text(), "Checking whether the device can be reached...");
+    QTest::mouseClick(dlg.m_CancelBtn, Qt::LeftButton);
+    EXPECT_FALSE(dlg.isChecking());
+    EXPECT_TRUE(dlg.isVisible()) << "Cancel ends the check, not the dialog";
+    EXPECT_FALSE(dlg.m_checkProgress->isVisible());
+    EXPECT_TRUE(dlg.m_OKBtn->isEnabled());
+    EXPECT_EQ(dlg.m_lblTextInfo->text(), "The check was cancelled; nothing was added");
+    EXPECT_EQ(dlg.m_IPlineEdit->text(), refused) << "the form stays as typed";
+    EXPECT_EQ(storedRows().size(), before);
+  }
+
+  // Not reachable: said, and added only on the user's word.
+  {
+    AddClientDevDlg dlg(page.get());
+    fillForm(dlg, "Gate", refused);
+    dlg.show();
+    QTest::mouseClick(dlg.m_OKBtn, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dlg.isChecking(); }, 15000)) << dlg.m_lblTextInfo->text().toStdString();
+    EXPECT_TRUE(dlg.awaitsAddAnyway());
+    EXPECT_EQ(dlg.m_lblTextInfo->text(), "The device refused the connection. Add the device anyway?");
+    EXPECT_EQ(dlg.m_OKBtn->text(), "Add Anyway");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(storedKey(refused)) << "nothing stored before the user says so";
+    // An edit asks again.
+    QTest::keyClicks(dlg.m_DevNamelineEdit, "s");
+    EXPECT_FALSE(dlg.awaitsAddAnyway());
+    EXPECT_EQ(dlg.m_OKBtn->text(), "OK");
+    QTest::mouseClick(dlg.m_OKBtn, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dlg.isChecking(); }, 15000));
+    ASSERT_TRUE(dlg.awaitsAddAnyway());
+    QTest::mouseClick(dlg.m_OKBtn, Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(storedKey(refused));
+  }
+
+  // Reachable: added at once.
+  QTcpServer device;
+  ASSERT_TRUE(device.listen(QHostAddress::LocalHost, 0));
+  const QString reachable = QString("127.0.0.1:%1").arg(device.serverPort());
+  {
+    AddClientDevDlg dlg(page.get());
+    fillForm(dlg, "Door", reachable);
+    dlg.show();
+    QTest::mouseClick(dlg.m_OKBtn, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dlg.isVisible(); }, 15000)) << dlg.m_lblTextInfo->text().toStdString();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.awaitsAddAnyway());
+    EXPECT_TRUE(storedKey(reachable));
+    EXPECT_EQ(dlg.addedKey(), reachable);
   }
 }
