@@ -69,7 +69,8 @@ std::string AnswerFaults::stateJson() const {
 }
 
 bool AnswerFaults::familyKnown(const std::string &family) {
-    return family == "get" || family == "set" || family == "iot" || family == "hw" || family == "cmd";
+    return family == "get" || family == "set" || family == "iot" || family == "hw" || family == "cmd" ||
+           family == "search";
 }
 
 bool AnswerFaults::parseKind(const std::string &word, Kind &out) {

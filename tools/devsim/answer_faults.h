@@ -16,8 +16,9 @@ class AnswerFaults {
 public:
     enum Kind { None = 0, Refuse, Garble, Silent };
 
-    // The family is "get", "set", "iot", "hw" or "cmd" (an NVR's commands:
-    // its system information, reboot schedule, disks); None clears that one
+    // The family is "get", "set", "iot", "hw", "cmd" (an NVR's commands:
+    // its system information, reboot schedule, disks) or "search" (the day
+    // searches 3001 and 3017, the month search 3016); None clears that one
     // code.
     void set(const std::string &family, int code, Kind kind);
     void clear();

@@ -166,6 +166,19 @@ void Connection::answer(int code, int status, const std::string &text, uint32_t 
     });
 }
 
+// The day and month searches (family "search", codes 3001, 3017 and 3016)
+// under answer-fail: true when the fault answered (or left unanswered) the search.
+bool Connection::searchFaulted(int code, uint32_t requestId) {
+    dev_.answerFaults.count("search", code);
+    switch (dev_.answerFaults.fault("search", code)) {
+    case AnswerFaults::Refuse: answer(code, -1, AnswerFaults::refusalText(), requestId); return true;
+    case AnswerFaults::Garble: answer(code, 0, AnswerFaults::garbledText(), requestId); return true;
+    case AnswerFaults::Silent: return true;
+    case AnswerFaults::None: break;
+    }
+    return false;
+}
+
 void Connection::handleCommand(const Json &j, uint32_t requestId) {
     dev_.counters.commands++;
     const std::string family = j.getString("family", "cmd");
@@ -546,6 +559,7 @@ void Connection::controlLoop() {
             const bool sec = j.getBool("sec");
             const int code = sec ? 3017 : 3001;
             const std::string chText = std::to_string(chArg >= 0 ? chArg : ch1);
+            if (searchFaulted(code, h.requestId)) break;
             if (dev_.noPermission(ch)) {
                 answer(code, -12, "<RESPONSE_PARAM ChannelId=\"" + chText + "\" Time=\"" + xmlEscape(day) + "\"/>",
                        h.requestId);
@@ -582,6 +596,7 @@ void Connection::controlLoop() {
             const int ch1 = static_cast<int>(j.getInt("channel", 0));
             const int chArg = static_cast<int>(j.getInt("channelArg", -1));
             const std::string month = j.getString("month");
+            if (searchFaulted(3016, h.requestId)) break;
             if (month.size() != 6) {
                 answer(3016, -1, "<RESPONSE_PARAM/>", h.requestId);
                 break;

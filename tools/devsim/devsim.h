@@ -269,6 +269,7 @@ private:
     bool handshake(std::string &purpose);
     void controlLoop();
     void handleCommand(const orvalink::wire::Json &j, uint32_t requestId);
+    bool searchFaulted(int code, uint32_t requestId);
     void answer(int code, int status, const std::string &text, uint32_t requestId);
 
     Device &dev_;

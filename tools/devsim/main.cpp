@@ -59,7 +59,8 @@
 //   code refused with STATUS, or never answered) | config-fail DEV
 //   STATUS|stall|off (configuration uploads and downloads refused with
 //   STATUS, or never answered) | answer-fail DEV FAMILY CODE
-//   refuse|garble|silent|off (FAMILY get, set, iot, hw or cmd: that code's
+//   refuse|garble|silent|off (FAMILY get, set, iot, hw or cmd, or search for
+//   the day searches 3001/3017 and the month search 3016: that code's
 //   command is not carried out and is answered with result -1, with a text
 //   that does not parse (result 0), or not at all) | answer-fail DEV clear |
 //   answer-fail DEV (the faults set, and the GETs and SETs received by code) |
@@ -150,7 +151,8 @@ Control port (one command a line, one JSON line back):
   connection kept; 0 off) | download-fail DEV STATUS [MS] (refused at its
   start, or ended with STATUS after MS of media; 0 off) | download-state DEV |
   disks DEV N (the hard disks the disk check reports) | answer-fail DEV
-  FAMILY CODE refuse|garble|silent|off (FAMILY get, set, iot, hw or cmd: that
+  FAMILY CODE refuse|garble|silent|off (FAMILY get, set, iot, hw or cmd, or
+  search for the day searches 3001/3017 and the month search 3016: that
   code's command is not carried out and is answered with result -1, with a
   text that does not parse (result 0), or not at all) | answer-fail DEV clear
   | answer-fail DEV (the faults set, and the GETs and SETs received by code)

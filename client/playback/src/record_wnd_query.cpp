@@ -442,15 +442,80 @@ void RecordWnd::queryDevice(const std::string &devId) {
     dev->channelFilter = 0;
     dev->searchLocalDayRecords();
   } else {
-    dev->searchRemoteDayRecords();
+    searchSent(dev);
+    if (dev->searchRemoteDayRecords() < 0) searchFailed(dev);
   }
   if (day.isValid()) queryMonth(dev, day.year(), day.month());
+}
+
+void RecordWnd::searchSent(const PlayerDevicePtr &dev) {
+  const QString id = QString::fromStdString(dev->id);
+  const quint64 order = ++m_searchOrder;
+  m_searchesOut.insert(id, order);
+  // Silence ends at the deadline like a refusal.
+  QTimer::singleShot(m_timing.searchAnswerMs, this, [this, id, order] {
+    if (m_searchesOut.value(id) != order) return;  // answered, or asked again since
+    if (PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData())) searchFailed(d);
+    else m_searchesOut.remove(id);
+  });
+}
+
+bool RecordWnd::searchAnswered(const PlayerDevicePtr &dev) {
+  return dev && m_searchesOut.remove(QString::fromStdString(dev->id)) > 0;
+}
+
+PlayerDevicePtr RecordWnd::oldestSearchOn(int loginHandle) const {
+  PlayerDevicePtr best;
+  quint64 bestOrder = 0;
+  for (auto it = m_searchesOut.cbegin(); it != m_searchesOut.cend(); ++it) {
+    PlayerDevicePtr d = Global::getInstance()->findDevice(it.key().toUtf8().constData());
+    if (!d) continue;
+    const PlayerDevicePtr &login = d->parentDevice ? d->parentDevice : d;
+    if (login->loginHandle.load() != loginHandle) continue;
+    if (!best || it.value() < bestOrder) {
+      best = d;
+      bestOrder = it.value();
+    }
+  }
+  return best;
+}
+
+void RecordWnd::searchFailed(PlayerDevicePtr dev) {
+  if (!dev) return;
+  m_searchesOut.remove(QString::fromStdString(dev->id));
+  m_pendingQueries.removeAll(dev->id);
+  // The view waits no more; the query, the calendar and the time line stay usable.
+  const int v = dev->viewIndex.load();
+  if (v >= 0 && v < 4 && viewDevice(v) == dev) unbindView(v);
+  dev->isReplay.store(false);
+  m_calendar->setEnabled(true);
+  if (QPushButton *b = button("btn_query")) b->setEnabled(true);
+  if (dev == m_curDevice) onUpdatePlayButtons();
+  qCWarning(lcPlayback) << "record search of" << dev->id.c_str() << "failed";
+  if (m_searchFailBox) m_searchFailBox->close();
+  auto *box = new QMessageBox(QMessageBox::Warning, tr("Hint"), tr("The recordings could not be read"),
+                              QMessageBox::Retry | QMessageBox::Cancel, this);
+  box->setObjectName("record_search_failed");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  const std::string id = dev->id;
+  connect(box, &QMessageBox::finished, this, [this, box, id](int) {
+    if (box->clickedButton() != box->button(QMessageBox::Retry)) return;
+    PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
+    if (!d) return;
+    if (d == m_curDevice) d->viewIndex.store(m_curViewIndex);
+    startQueryRecordTimer(d);
+  });
+  m_searchFailBox = box;
+  // Not modal: the page stays usable (another device, the calendar, the query).
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 void RecordWnd::queryNvrChannel(const std::string &devId) {
   PlayerDevicePtr dev = Global::getInstance()->findDevice(devId.c_str());
   if (!dev) return;
   m_pendingQueries.append(devId);
+  searchSent(dev);  // the disk check is the search's first step
   dev->sendRequest3500();
 }
 
@@ -563,6 +628,7 @@ void RecordWnd::onBtnQueryClicked(bool) {
 
 void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
   if (!dev) return;
+  searchAnswered(dev);
   const int v = dev->viewIndex.load();
   if (v < 0 || v > 3) return;
   m_calendar->setEnabled(true);
@@ -618,12 +684,23 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
   switch (code) {
     case 1021: onArchiveQueryAnswer(static_cast<int>(ev->result), lh, text); break;
     case 3001:
-    case 3017:
-      if (r == -12)
+    case 3017: {
+      // The answer names its channel; one that cannot be read (or a
+      // refusal) is taken for the oldest search out on this login.
+      PlayerDevicePtr entry = r == 0 ? entryForAnswer(dev, text) : nullptr;
+      if (entry && !m_searchesOut.contains(QString::fromStdString(entry->id))) entry = nullptr;
+      PlayerDevicePtr asked = entry ? entry : oldestSearchOn(lh);
+      if (r == -12) {
+        searchAnswered(asked);
         stopRefresh(tr("No remote permissions, the logged in user does not have corresponding remote permissions"));
-      else
+      } else if (r != 0 || !entryForAnswer(dev, text)) {
+        if (asked) searchFailed(asked);
+      } else {
+        searchAnswered(entryForAnswer(dev, text));
         onDaySearchAnswer(lh, text);
+      }
       break;
+    }
     case 3002: replayStartFailure(dev, r); break;
     case 3010:
       if (r != 0)
@@ -739,10 +816,17 @@ void RecordWnd::onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text) {
 
 void RecordWnd::onDiskAnswer(PlayerDevicePtr dev, const QString &text) {
   if (!dev) return;
-  const int n = parseDiskCount(text);
-  if (n < 0) return;  // not a disk answer
-  // The answer comes from the NVR's login: its waiting channel queries go on.
   PlayerDevicePtr nvr = dev->parentDevice ? dev->parentDevice : dev;
+  const int n = parseDiskCount(text);
+  if (n < 0) {
+    // Not a disk answer; one that cannot be read at all fails the searches waiting on it.
+    QDomDocument doc;
+    if (!text.isEmpty() && doc.setContent(text)) return;
+    for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id))
+      searchFailed(Global::getInstance()->findDevice(id.c_str()));
+    return;
+  }
+  // The answer comes from the NVR's login: its waiting channel queries go on.
   if (n > 0) {
     for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id)) queryDevice(id);
     return;
@@ -751,6 +835,7 @@ void RecordWnd::onDiskAnswer(PlayerDevicePtr dev, const QString &text) {
   for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id)) {
     PlayerDevicePtr ch = Global::getInstance()->findDevice(id.c_str());
     if (!ch) continue;
+    searchAnswered(ch);
     stopDeviceReplay(ch);
     if (ch == m_curDevice) onUpdatePlayButtons();
   }

@@ -173,6 +173,7 @@ void RecordWnd::stopSiblingChannels(PlayerDevicePtr dev) {
 
 void RecordWnd::stopDeviceReplay(PlayerDevicePtr dev) {
   if (!dev) return;
+  searchAnswered(dev);  // a search still out is no longer waited for
   if (dev->type == 3 && dev->parentDevice &&
       dev->parentDevice->capabilityText().find("RemotePbStopCtrl") == std::string::npos)
     stopSiblingChannels(dev);

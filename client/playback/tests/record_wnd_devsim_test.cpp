@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -321,6 +322,59 @@ TEST_F(RecordWndDevsim, AReplayIsRecordedByHandIntoItsDayFolder) {
   wnd->slotMultipleItemClicked("1/2X", -2);
   EXPECT_FALSE(wnd->isRecording(ch));
   EXPECT_FALSE(wnd->button("btn_manual_record")->isEnabled());
+}
+
+// A day search the NVR refuses, answers with bytes that cannot be read, or
+// never answers (and every answer damaged, the disk check's too): the window
+// says "The recordings could not be read" with Retry, the query and the
+// calendar stay usable, and Retry once the device answers again plays the day.
+TEST_F(RecordWndDevsim, ARecordSearchThatCannotBeReadSaysSoAndRetryPlaysTheDay) {
+  addNvr();
+  wnd->timing().searchAnswerMs = 2500;
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(ch);
+  const struct {
+    std::vector<std::string> on, off;
+  } cases[] = {
+      {{"corrupt-answers NVR1 on"}, {"corrupt-answers NVR1 off"}},
+      {{"answer-fail NVR1 search 3001 refuse", "answer-fail NVR1 search 3017 refuse"}, {"answer-fail NVR1 clear"}},
+      {{"answer-fail NVR1 search 3001 garble", "answer-fail NVR1 search 3017 garble"}, {"answer-fail NVR1 clear"}},
+      {{"answer-fail NVR1 search 3001 silent", "answer-fail NVR1 search 3017 silent"}, {"answer-fail NVR1 clear"}},
+  };
+  bool first = true;
+  auto failBox = [&]() -> QMessageBox * {
+    for (QMessageBox *box : wnd->findChildren<QMessageBox *>("record_search_failed"))
+      if (box->isVisible()) return box;
+    return static_cast<QMessageBox *>(nullptr);
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.on.front());
+    for (const std::string &cmd : c.on) sim.control(cmd);
+    if (first)
+      wnd->clickDevice(ch);
+    else
+      wnd->onBtnQueryClicked();
+    ASSERT_TRUE(waitUntil([&] { return failBox() != nullptr; }, 15000))
+        << "no word; hint '" << wnd->hintText().toStdString() << "', records " << wnd->timeLine()->records().size();
+    QMessageBox *box = failBox();
+    EXPECT_EQ(box->text(), "The recordings could not be read");
+    ASSERT_TRUE(box->button(QMessageBox::Retry));
+    EXPECT_TRUE(wnd->button("btn_query")->isEnabled());
+    EXPECT_TRUE(wnd->calendar()->isEnabled());
+    EXPECT_TRUE(wnd->timeLine()->records().empty());
+    EXPECT_NE(ch->playState.load(), 0);
+    EXPECT_TRUE(wnd->pendingQueries().isEmpty());
+    if (first) {
+      const QString out = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR", QDir::tempPath());
+      box->grab().save(QDir(out).filePath("record_wnd_search_failed.png"));
+    }
+    first = false;
+    for (const std::string &cmd : c.off) sim.control(cmd);
+    box->button(QMessageBox::Retry)->click();
+    ASSERT_TRUE(waitUntil([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+    EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
+    EXPECT_FALSE(failBox());
+  }
 }
 
 // ---------------------------------------------------------------------------

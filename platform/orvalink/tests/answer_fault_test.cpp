@@ -134,3 +134,46 @@ TEST_F(AnswerFaultTest, BadAnswerFaultCommandsAreRefused) {
 }
 
 }  // namespace
+
+// The day and month searches (family "search"): refused, garbled or silent
+// like a GET, the other search answering as ever.
+TEST_F(AnswerFaultTest, TheDayAndMonthSearchesTakeFaultsToo) {
+    const std::string day = "20260315";
+    auto search = [&](int code) {
+        const size_t versions = Recorder::instance().messages(h, 1012).size();
+        if (code == 3016)
+            EXPECT_EQ(OL_Loc_SearchMonthRecords(h, 0, day.c_str(), -1), 0);
+        else
+            EXPECT_EQ(OL_Loc_SearchDayRecords(h, 0, day.c_str(), -1), 0);
+        EXPECT_EQ(OL_Loc_SendCommand(h, 1012, 0, "", -1), 0);
+        EXPECT_TRUE(waitUntil([&] { return Recorder::instance().messages(h, 1012).size() > versions; }));
+        return Recorder::instance().messages(h, code);
+    };
+    const struct {
+        Devsim::Answer how;
+        bool answered;
+        int result;
+    } cases[] = {{Devsim::Answer::Refuse, true, -1}, {Devsim::Answer::Garble, true, 0},
+                 {Devsim::Answer::Silent, false, 0}};
+    for (int code : {3001, 3016}) {
+        const int other = code == 3001 ? 3016 : 3001;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(code) + " " + std::to_string(static_cast<int>(c.how)));
+            Recorder::instance().clear();
+            ASSERT_TRUE(sim.failAnswer("CAM1", "search", code, c.how));
+            const auto answers = search(code);
+            ASSERT_EQ(answers.size(), c.answered ? 1u : 0u);
+            if (c.answered) {
+                EXPECT_EQ(resultOf(answers[0].packed), c.result);
+                EXPECT_EQ(answers[0].text.find("ChannelId"), std::string::npos) << answers[0].text;
+            }
+            const auto fine = search(other);
+            ASSERT_EQ(fine.size(), 1u);
+            EXPECT_EQ(resultOf(fine[0].packed), 0);
+            EXPECT_NE(fine[0].text.find("ChannelId"), std::string::npos);
+        }
+        ASSERT_TRUE(sim.failAnswer("CAM1", "search", code, Devsim::Answer::Off));
+        Recorder::instance().clear();
+        ASSERT_EQ(search(code).size(), 1u);
+    }
+}

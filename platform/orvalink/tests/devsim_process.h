@@ -153,7 +153,7 @@ public:
     int port(const std::string &id) { return devices.at(id).port; }
 
     // Answer faults of one device's GETs and SETs (family "get", "set", "iot"
-    // or "hw"): the command is not carried out and is answered with result
+    // or "hw", "cmd", or "search" for the day and month searches): the command is not carried out and is answered with result
     // -1 (Refuse), with a text that does not parse (Garble), or not at all
     // (Silent). Off clears one code, clearAnswerFaults every code.
     enum class Answer { Refuse, Garble, Silent, Off };

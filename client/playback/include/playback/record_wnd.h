@@ -33,6 +33,7 @@
 //    the disk count, and it releases the waiting queries of exactly that
 //    NVR's channels ("<nvr>-CH-").
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -59,6 +60,7 @@ class MultipleListWidget;
 class MyCalendar;
 class QCheckBox;
 class QComboBox;
+class QMessageBox;
 class QDateTimeEdit;
 class QGridLayout;
 class QLabel;
@@ -121,6 +123,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
     int releaseDelayMs = 300000;
     int seekFollowMs = 5000;
     int maxStallRestarts = 3;
+    int searchAnswerMs = 15000;  // a record search (disk check, day) unanswered by then has failed
   };
   Timing &timing() { return m_timing; }
   // The tick source of the seek follow-up (ms since the system started).
@@ -283,6 +286,12 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The end of the day's recordings: the view stops with its notice.
   void endReplayAtEndOfDay(PlayerDevicePtr dev);
   void onReplayStreamEnded(PlayerDevicePtr dev, const QString &answer);
+  // Record searches: out, answered, failed ("The recordings could not be
+  // read" with Retry; the query stays usable).
+  void searchSent(const PlayerDevicePtr &dev);
+  bool searchAnswered(const PlayerDevicePtr &dev);
+  PlayerDevicePtr oldestSearchOn(int loginHandle) const;
+  void searchFailed(PlayerDevicePtr dev);
   void onBtnPlayClicked(bool checked);
   void onBtnStopClicked(bool = false);
   void onBtnFrameSkipClicked(bool = false);
@@ -427,6 +436,12 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QList<std::string> m_wokenDevices;
   std::map<std::string, QPointer<QTimer>> m_wakePolls;  // device id -> its wake poll (one waiting procedure)
   QList<std::string> m_pendingQueries;
+  // The record searches out (the NVR's disk check, then the day), by entry
+  // id, with the order they were sent in; an answer that cannot be read is
+  // taken for the oldest one out on its login.
+  QHash<QString, quint64> m_searchesOut;
+  quint64 m_searchOrder = 0;
+  QPointer<QMessageBox> m_searchFailBox;
 
   // download
   PlayerDevicePtr m_downloadDevice;
