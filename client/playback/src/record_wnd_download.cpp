@@ -189,6 +189,9 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
       m_lblDownloadProgress->setText(tr("Download finished...") + "100%");
       break;
     case DownloadEnd::Failed:
+      markIncompleteDownload();
+      m_lblDownloadProgress->setText(tr("Download failed"));
+      break;
     case DownloadEnd::NoVideo:
     case DownloadEnd::UserCancelled:
       m_lblDownloadProgress->setText(tr("download is over"));
@@ -202,6 +205,25 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
   if (!isCloudKind(dl->type)) OrvalinkImpl::getInstance()->logout(dl);
   m_downloadDevice.reset();
   m_downloadRangeSet = false;
+}
+
+void RecordWnd::markIncompleteDownload() {
+  // The file being written when the download failed: removed when it holds
+  // nothing, else kept under a name that says it is incomplete.
+  if (m_downloadFiles.isEmpty()) return;
+  const QString path = m_downloadFiles.last();
+  const QFileInfo fi(path);
+  if (!fi.exists()) return;
+  QString kept;
+  if (fi.size() > 0) {
+    kept = fi.absolutePath() + "/" + fi.completeBaseName() + "_incomplete." + fi.suffix();
+    if (QFile::exists(kept)) QFile::remove(kept);
+    if (!QFile::rename(path, kept)) kept.clear();
+  }
+  if (kept.isEmpty()) QFile::remove(path);
+  m_downloadFiles.removeLast();
+  if (!kept.isEmpty()) m_downloadFiles.append(kept);
+  if (m_downloadPath == path) m_downloadPath = kept;
 }
 
 void RecordWnd::finishDownloadOk() {

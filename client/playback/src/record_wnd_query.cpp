@@ -718,6 +718,13 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
         showHint(tr("Hint"), tr("There is no video in this time period."));
       } else if (r == -16) {
         finishDownloadOk();
+      } else if (r == OL_ERR_IO) {
+        // The file could not be written further: the disk is full, or another write error.
+        const QDomElement root = responseRoot(text);
+        const bool full = !root.isNull() && root.attribute("DiskFull") == "1";
+        endDownload(DownloadEnd::Failed, full ? QStringLiteral("disk full") : QStringLiteral("file write failed"));
+        showHint(tr("prompt"), full ? tr("Download failed: the disk is full. Free some space and download again.")
+                                    : tr("Download failed: the file could not be written. Download again."));
       } else if (r != 0 && r != -101) {
         endDownload(DownloadEnd::Failed, QString("download answer %1").arg(r));
         showHint(tr("prompt"), tr("Download failed, please download again!"));
@@ -818,14 +825,9 @@ void RecordWnd::onDiskAnswer(PlayerDevicePtr dev, const QString &text) {
   if (!dev) return;
   PlayerDevicePtr nvr = dev->parentDevice ? dev->parentDevice : dev;
   const int n = parseDiskCount(text);
-  if (n < 0) {
-    // Not a disk answer; one that cannot be read at all fails the searches waiting on it.
-    QDomDocument doc;
-    if (!text.isEmpty() && doc.setContent(text)) return;
-    for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id))
-      searchFailed(Global::getInstance()->findDevice(id.c_str()));
-    return;
-  }
+  // Not a disk answer (3500 is not only the disk check's code): a disk check
+  // that is never answered readably ends at its search's deadline.
+  if (n < 0) return;
   // The answer comes from the NVR's login: its waiting channel queries go on.
   if (n > 0) {
     for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id)) queryDevice(id);

@@ -2,9 +2,14 @@
 // searched after the NVR's disk check and fill the time line and the
 // calendar; four channels of one NVR replay together, follow a time line
 // choice and a speed; the window as a user sees it.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -280,6 +285,60 @@ TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {
     EXPECT_EQ(wnd->hintText(), c.text) << c.fault;
     EXPECT_FALSE(wnd->lastDownloadReason().isEmpty()) << c.fault;
     EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载")) << c.fault;
+  }
+}
+
+// A download the device ends half-way, and one onto a full disk (the file
+// size limit of this process stands in for it): each says why, and the file
+// it leaves is named as incomplete (or removed when it holds nothing); no
+// file under the normal name stays behind.
+TEST_F(RecordWndDevsimDownload, AFailedDownloadSaysWhyAndItsFileSaysItIsIncomplete) {
+  chooseMinute();
+  const QString folder = QDir(QString::fromStdString(g->recordFolder())).absolutePath();
+  auto normalFiles = [&] {
+    QStringList out;
+    QDirIterator it(folder, {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      if (!f.endsWith("_incomplete.mp4")) out << f;
+    }
+    return out;
+  };
+  const struct {
+    const char *name;
+    const char *fault;  // a devsim fault, or null for the full disk
+    const char *hint;
+    const char *reason;
+  } cases[] = {
+      {"ended half-way", "download-fail NVR1 -1 5000", "Download failed, please download again!", "download answer -1"},
+      {"disk full", nullptr, "Download failed: the disk is full. Free some space and download again.", "disk full"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.control(c.fault ? c.fault : "download-fail NVR1 0");
+    wnd->hideHint();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    if (!c.fault) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit small = old;
+      small.rlim_cur = 200 * 1024;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    wnd->onBtnStartDownloadClicked();
+    const bool ended = waitUntil([&] { return !wnd->downloading(); }, 30000);
+    setrlimit(RLIMIT_FSIZE, &old);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(wnd->hintText(), c.hint);
+    EXPECT_EQ(wnd->lastDownloadReason(), c.reason);
+    EXPECT_EQ(progress(), "Download failed");
+    ASSERT_FALSE(wnd->downloadFiles().isEmpty());
+    const QString left = wnd->downloadFiles().last();
+    if (!left.isEmpty()) {
+      EXPECT_TRUE(left.endsWith("_incomplete.mp4")) << left.toStdString();
+      EXPECT_GT(QFileInfo(left).size(), 0);
+    }
+    EXPECT_TRUE(normalFiles().isEmpty()) << normalFiles().join(", ").toStdString();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,13 @@ bool digits14(const char *s) {
     for (int i = 0; i < 14; ++i)
         if (s[i] < '0' || s[i] > '9') return false;
     return true;
+}
+
+// A recorder's failure text (it ends with the system's error text) names a full disk.
+bool isDiskFull(const std::string &failure) {
+    for (int e : {ENOSPC, EDQUOT, EFBIG})
+        if (failure.find(std::strerror(e)) != std::string::npos) return true;
+    return false;
 }
 
 long long msOfDay(const char *t) {
@@ -68,17 +76,23 @@ public:
 
     void onFrame(const MediaFrame &f) override {
         bool failed = false;
+        bool diskFull = false;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_) return;
-            if (recorder_ && !recorder_->onFrame(f)) failed = true;
+            if (recorder_ && !recorder_->onFrame(f)) {
+                failed = true;
+                diskFull = isDiskFull(recorder_->failure());
+            }
             if (f.dataType == 0) {
                 ++frames_;
                 lastMs_ = static_cast<long long>(f.timeStamp);
             }
         }
         if (failed) {
-            finish(OL_ERR_IO, "");
+            // The answer says when the cause is a full disk (or the file's size limit).
+            finish(OL_ERR_IO, std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
+                                  (diskFull ? "1" : "0") + "\"/>");
             return;
         }
         reportProgress();

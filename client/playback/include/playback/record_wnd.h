@@ -292,6 +292,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool searchAnswered(const PlayerDevicePtr &dev);
   PlayerDevicePtr oldestSearchOn(int loginHandle) const;
   void searchFailed(PlayerDevicePtr dev);
+  void markIncompleteDownload();
   void onBtnPlayClicked(bool checked);
   void onBtnStopClicked(bool = false);
   void onBtnFrameSkipClicked(bool = false);

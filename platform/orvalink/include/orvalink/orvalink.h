@@ -407,7 +407,10 @@ int OL_Loc_StopReplayRecordEx(int replayHandle);
  * event 80. A download the device refuses or ends otherwise is answered 3013
  * with its status: -14 no free download channel, -15 no video in the range
  * (the empty file is removed), another status a failure (a lost connection
- * -1; the part written stays). A device that stops sending keeps the
+ * -1; the part written stays). A file that could not be written further
+ * ends the download with OL_ERR_IO and "<RESPONSE_PARAM Result=\"-6\"
+ * DiskFull=\"1\"/>" when the disk is full (or the file size limit is
+ * reached), DiskFull "0" for another write error. A device that stops sending keeps the
  * download open (the caller's stall check decides). OL_ERR_ARG bad
  * arguments; OL_ERR_UNREACHABLE / OL_ERR_TIMEOUT the device was not reached
  * (nothing follows); OL_ERR_IO the file cannot be written. One download per
