@@ -250,6 +250,11 @@ void RecordWnd::buildForm() {
   m_dteDownloadEnd->setObjectName("m_dteDownloadEnd");
   m_dteDownloadEnd->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
   m_dteDownloadEnd->setDateTime(QDateTime::currentDateTime());
+  // A range the user set is never replaced by the pre-filled one.
+  for (QDateTimeEdit *e : {m_dteDownloadStart, m_dteDownloadEnd})
+    connect(e, &QDateTimeEdit::dateTimeChanged, this, [this] {
+      if (!m_prefillingRange) m_downloadRangeChosen = true;
+    });
   m_lblDownloadProgress = new QLabel(dl);
   m_lblDownloadProgress->setObjectName("m_lblDownloadProgress");
   form->addRow(tr("Record Backup"), m_lblBackupDevice);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "core/dev_info.h"
 #include "core/sys_utils.h"
 #include "device/playback/global.h"
@@ -46,6 +48,44 @@ QString RecordWnd::downloadFolderFor(const PlayerDevice &dev) const {
   return QDir(base).filePath(safeFolderName(key) + "/" + ch) + "/";
 }
 
+void RecordWnd::prefillDownloadRange(const std::vector<ArchiveRecordPtr> &records, qint64 at) {
+  // Five minutes from where the view plays, within the recording there (or
+  // the first one of the day when the time holds none).
+  if (m_downloadRangeChosen) return;
+  ArchiveRecordPtr rec;
+  for (const ArchiveRecordPtr &r : records)
+    if (r && r->contains(at)) {
+      rec = r;
+      break;
+    }
+  if (!rec && !records.empty()) {
+    rec = records.front();
+    at = rec->startTime;
+  }
+  if (!rec || rec->duration <= 0) return;
+  const qint64 start = std::max<qint64>(at, rec->startTime) / 1000 * 1000;
+  qint64 end = std::min<qint64>(start + 300000, rec->startTime + rec->duration) / 1000 * 1000;
+  if (end <= start) return;
+  const QDateTime s = QDateTime::fromMSecsSinceEpoch(start);
+  QDateTime e = QDateTime::fromMSecsSinceEpoch(end);
+  if (e.date() != s.date()) e = QDateTime(s.date(), QTime(23, 59, 59));  // downloads stay within one day
+  m_prefillingRange = true;
+  m_dteDownloadStart->setDateTime(s);
+  m_dteDownloadEnd->setDateTime(e);
+  m_prefillingRange = false;
+}
+
+bool RecordWnd::rangeHoldsNoRecording(const PlayerDevicePtr &dev, const QDateTime &start, const QDateTime &end) const {
+  // Known only for the day the device's records were searched for.
+  if (!dev || QString::fromStdString(dev->currentDay) != start.date().toString("yyyyMMdd")) return false;
+  const std::vector<ArchiveRecordPtr> records = dev->getDayRecords();
+  if (records.empty()) return false;
+  const qint64 s = start.toMSecsSinceEpoch(), e = end.toMSecsSinceEpoch();
+  for (const ArchiveRecordPtr &r : records)
+    if (r && r->startTime < e && s < r->startTime + r->duration) return false;
+  return true;
+}
+
 void RecordWnd::onBtnStartDownloadClicked(bool) {
   if (m_curDevId.empty()) {
     showHint(tr("prompt"), tr("Please select the device to operate"));
@@ -77,6 +117,11 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
   }
   if (start.date() != end.date()) {
     showHint(tr("Hint"), tr("Cross-day download is not currently supported."));
+    return;
+  }
+  if (rangeHoldsNoRecording(dev, start, end)) {
+    // Said before anything is stopped: the replay and the time line stay.
+    showHint(tr("Hint"), tr("There is no video in this time period."));
     return;
   }
   if (dev->playState.load() != 7) {

@@ -658,6 +658,7 @@ void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
     else if (!dev->getCurrentRecord())
       dev->setCurrentRecord(records.front(), 0);
     startReplay(v, dev->getCurrentRecord(), target);
+    if (dev == m_curDevice) prefillDownloadRange(records, target);
   }
   if (v == m_curViewIndex) {
     m_timeLine->clearRecords();

@@ -342,6 +342,49 @@ TEST_F(RecordWndDevsimDownload, AFailedDownloadSaysWhyAndItsFileSaysItIsIncomple
   }
 }
 
+// Download's range is pre-filled from the recordings where the view plays,
+// and that first try downloads; a range in a gap of the day (devsim records
+// nothing from 01:30 to 08:00) is said to hold no video while the replay and
+// the time line stay.
+TEST_F(RecordWndDevsim, TheDownloadRangeHoldsRecordingsAndAnEmptyOneSaysSo) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
+  ASSERT_TRUE(clickAndPlay(ch));
+  const QDateTime s = wnd->downloadStartEdit()->dateTime(), e = wnd->downloadEndEdit()->dateTime();
+  EXPECT_EQ(s.date(), QDate::currentDate());
+  EXPECT_GT(e, s);
+  bool inside = false;
+  for (const ArchiveRecordPtr &r : wnd->timeLine()->records())
+    inside = inside || (r->contains(s.toMSecsSinceEpoch()) && e.toMSecsSinceEpoch() <= r->startTime + r->duration);
+  EXPECT_TRUE(inside) << s.toString().toStdString() << " - " << e.toString().toStdString();
+
+  int asked = 0;
+  wnd->setConfirmHandler([&](const QString &) {
+    ++asked;
+    return true;
+  });
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(3, 0)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(3, 5)));
+  wnd->onBtnStartDownloadClicked();
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(wnd->hintText(), "There is no video in this time period.");
+  EXPECT_EQ(ch->playState.load(), 0);
+  EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
+
+  // The pre-filled range, as the user finds it: downloaded whole.
+  wnd->hideHint();
+  wnd->downloadStartEdit()->setDateTime(s);
+  wnd->downloadEndEdit()->setDateTime(e);
+  wnd->onBtnStartDownloadClicked();
+  EXPECT_EQ(asked, 1);  // the replay stops for the download
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000));
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Download finished...100%");
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  EXPECT_GT(QFileInfo(wnd->downloadPath()).size(), 1000);
+}
+
 TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {
   addNvr();
   sim.control("disks NVR1 0");

@@ -293,6 +293,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   PlayerDevicePtr oldestSearchOn(int loginHandle) const;
   void searchFailed(PlayerDevicePtr dev);
   void markIncompleteDownload();
+  // The download range: pre-filled from the day's recordings where the view
+  // plays; a range without any recording of the searched day is said so.
+  void prefillDownloadRange(const std::vector<ArchiveRecordPtr> &records, qint64 at);
+  bool rangeHoldsNoRecording(const PlayerDevicePtr &dev, const QDateTime &start, const QDateTime &end) const;
   void onBtnPlayClicked(bool checked);
   void onBtnStopClicked(bool = false);
   void onBtnFrameSkipClicked(bool = false);
@@ -443,6 +447,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QHash<QString, quint64> m_searchesOut;
   quint64 m_searchOrder = 0;
   QPointer<QMessageBox> m_searchFailBox;
+  bool m_prefillingRange = false;
+  bool m_downloadRangeChosen = false;
 
   // download
   PlayerDevicePtr m_downloadDevice;
