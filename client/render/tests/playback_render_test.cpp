@@ -261,6 +261,39 @@ TEST_F(ViewFixture, WakeUpScheduleAndIdleWatch) {
   EXPECT_EQ(1, services.monitorStops);
 }
 
+// A sleeping battery device is online with its sleep bit set: it is not
+// awake, so the wake-up requests go out; a wake-up failure stays on the view
+// through later paints of the status ("Device Offline") until the user
+// plays again.
+TEST_F(ViewFixture, ASleepingDeviceIsWokenAndAWakeFailureStays) {
+  FakeDevice& d = *services.dev;
+  d.f.type = 2;
+  d.f.feature = 2 | 8;  // battery, asleep
+  d.f.online = true;
+  view->setDevId("DEV42");
+  ASSERT_TRUE(view->startWakeLowPower());
+  view->onWakeLowPowerTimeOut();
+  EXPECT_EQ(1, d.wakeState) << "asleep is not awake";
+  ASSERT_EQ(1u, services.wakes.size());
+  d.f.feature = 2;  // the request woke it
+  view->onWakeLowPowerTimeOut();
+  EXPECT_EQ(2, d.wakeState);
+  EXPECT_EQ(1u, services.wakes.size());
+
+  d.wakeTimer->stop();
+  d.f.feature = 2 | 8;
+  d.f.online = false;
+  ASSERT_TRUE(view->startWakeLowPower());
+  for (int i = 0; i < 4; ++i) view->onWakeLowPowerTimeOut();
+  ASSERT_EQ(3, d.wakeState);
+  for (int i = 0; i < 3; ++i) view->grab();  // the status repaints
+  EXPECT_EQ("Device Offline", view->remindWidget->text());
+  EXPECT_FALSE(view->monitorLabel->isHidden());
+  EXPECT_EQ("Device wake up failure", view->monitorLabel->text());
+  view->setStopRender(false);  // the user plays again
+  EXPECT_TRUE(view->monitorLabel->isHidden());
+}
+
 TEST_F(ViewFixture, FullScreenAndEscape) {
   QSignalSpy full(view.get(), &D3DRender2::fullScreen);
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -203,6 +203,8 @@ void PlaybackViewCore::paintStatus(const QString& id, bool d3d) {
   dev->setStatusText(text);
   remindWidget->setRemindText(text);
   remindWidget->show();
+  // A wake-up failure stays over the status until the user plays again.
+  if (dev->wakeState == 3) return;
   monitorLabel->hide();
   if (d3d) monitorLabel->clear();
 }
@@ -228,7 +230,9 @@ bool PlaybackViewCore::startWake(QWidget* view, const QString& id, const char* s
 void PlaybackViewCore::wakeTimeout(QWidget* view, const QString& id, const char* logName) {
   PlaybackViewDevicePtr dev = device(id);
   if (!dev || !dev->fields()) return;
-  if (dev->fields()->online) {
+  // Awake is online and not asleep: a sleeping battery device stays online
+  // with its sleep bit set (status -304) until a wake request reaches it.
+  if (dev->fields()->online && !(dev->fields()->feature & 8u)) {
     dev->wakeState = 2;
     return;
   }
