@@ -2,6 +2,7 @@
 // event loop, life cycle), the login and TCP link, publish and subscribe.
 // The media path and transport switching are in zelrtc_live_connection_media.cpp.
 #include "zelrtc_live_connection.h"
+#include "zelrtc_peer_limits.h"
 
 #include <cjson/cJSON.h>
 
@@ -781,6 +782,12 @@ void LiveConnection::OnRecvMediaMetadata(const ZELRTC_MediaMetadata* record) {
   ZELRTC_MediaMetadata m = *record;
   m.direction = 0;
   m.streamId[35] = 0;
+  // The server names the stream: past the bound, a new channel is refused.
+  if (!GetMediaChannel(m.streamId) && channels_.size() >= limits::kMaxMediaChannels) {
+    dbg_printf(DBG_LV_WARNING, "TcpTransport: [%u] Media stream ID(%s) refused: %u channels open",
+               connection_id, m.streamId, unsigned(channels_.size()));
+    return;
+  }
   if (OpenMediaChannel(&m) != 0) return;
   if (dataCb_)
     dataCb_(handle_, m.streamId, 1, reinterpret_cast<const unsigned char*>(&m), sizeof m, user_);

@@ -9,6 +9,7 @@
 #include "dbg.h"
 #include "mem.h"
 #include "zelrtc_config.h"
+#include "zelrtc_peer_limits.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
 #include "zelrtc_utils.h"
@@ -166,6 +167,11 @@ int P2PTransport::SendRR(uint16_t number, const std::string& id, uint8_t type, u
 
 int P2PTransport::CreateRequest(void (*handler)(void*), const std::string& id,
                                 uint64_t timeoutMs) {
+  if (requests_.size() >= limits::kMaxPendingRequests) {
+    dbg_printf(DBG_LV_WARNING, "P2PTransport: [%u] %u requests waiting, no further one",
+               GetConnID(), unsigned(requests_.size()));
+    return -1;
+  }
   const std::string dest = GetHost();
   const uint16_t destPort = GetPort();
   ++requestSeq_;

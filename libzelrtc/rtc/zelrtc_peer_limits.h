@@ -36,9 +36,22 @@ constexpr size_t kMaxMetadataEntries = 64;
 constexpr size_t kMaxAnswerRelays = 8;
 constexpr size_t kMaxRelayConnections = 8;
 
-// NACK records the RTP pacer keeps per channel (and their age).
+// NACK records the RTP pacer keeps per channel (besides their age, the
+// bandwidth estimate's window).
 constexpr size_t kMaxNackRecords = 512;
-constexpr uint64_t kNackRecordAgeMs = 2000;
+
+// Requests one P2P transport has waiting for an answer (hole-punch checks,
+// the probes of authenticated peer requests, gathering).
+constexpr size_t kMaxPendingRequests = 512;
+
+// Subscriptions: the channels a live server's answers open on one multicast
+// connection are bounded by kMaxMediaChannels as well.
+//
+// Nothing else here is created from a peer's message: the IoT link holds the
+// one session its host opened (no peer makes further ones), and the library
+// keeps no groups or member lists. Fixed-size state a peer reaches (punch
+// nonces, the RTP pre-cache, reassembly buffers, message names) has its bound
+// beside its owner.
 
 }  // namespace limits
 }  // namespace zelrtc

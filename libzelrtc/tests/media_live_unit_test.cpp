@@ -9,6 +9,7 @@
 
 #include "media_util.h"
 #include "zelrtc_live_connection.h"
+#include "zelrtc_peer_limits.h"
 #include "zelrtc_utils.h"
 
 using namespace zelrtc;
@@ -225,4 +226,17 @@ TEST_F(LiveUnit, SendQueueFreedByTheCloseHandlerWhileTheHostPublishes) {
   stop = true;
   for (auto& t : writers) t.join();
   EXPECT_GT(queued.load(), 0);
+}
+
+// Subscribe answers of the live server name the streams they open: however
+// many it sends, at most the bound of channels opens on one connection.
+TEST_F(LiveUnit, ServerOpenedChannelsAreBounded) {
+  Ready();
+  for (int i = 0; i < 1000; ++i) {
+    const std::string id = "s" + std::to_string(i);
+    ZELRTC_MediaMetadata m = Meta(id.c_str(), 1);
+    c->OnRecvMediaMetadata(&m);
+  }
+  EXPECT_EQ(c->ChannelCount(), limits::kMaxMediaChannels);
+  EXPECT_EQ(ev.data.size(), limits::kMaxMediaChannels);  // one announcement each
 }

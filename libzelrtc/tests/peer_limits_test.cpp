@@ -280,3 +280,22 @@ TEST_F(PeerLimits, AnOffersRelayListIsBoundedAndDeduplicated) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every hole-punch request waits for its answer for a while: however many a
+// transport is asked to send, at most the bound of them waits at once.
+TEST_F(PeerLimits, ATransportKeepsAtMostTheBoundOfRequestsWaiting) {
+  RtcConnection rtc(8, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+  ASSERT_EQ(p2p.AttachTransport(t), 0);
+  for (int i = 0; i < 5000; ++i) t->SendCheck("198.51.100.1", uint16_t(1000 + i % 50));
+  EXPECT_EQ(t->PendingRequests(), limits::kMaxPendingRequests);
+  Advance(2100);  // they time out
+  EXPECT_EQ(t->PendingRequests(), 0u);
+  t->SendCheck("198.51.100.1", 1000);
+  EXPECT_EQ(t->PendingRequests(), 1u);
+}
+
+}  // namespace
