@@ -88,7 +88,8 @@ int CAutoModifyIPDlg::modifyIPThreadProc(CAutoModifyIPDlg* dlg) {
   for (int i = 0; i < n; ++i) {
     if (dlg->m_stopFlag.load()) return 0;
     if (i >= f) {
-      // No address left for it: counted as done, its address stays.
+      // No address left for it: its turn is over, its address stays.
+      dlg->noteKept(dlg->m_devList.at(i).info);
       dlg->m_finishCount.store(i + 1);
       continue;
     }
@@ -100,6 +101,7 @@ int CAutoModifyIPDlg::modifyIPThreadProc(CAutoModifyIPDlg* dlg) {
         break;
       }
     if (!record) {
+      dlg->noteKept(entry.info);
       dlg->m_finishCount.store(i + 1);
       continue;
     }
@@ -115,6 +117,8 @@ int CAutoModifyIPDlg::modifyIPThreadProc(CAutoModifyIPDlg* dlg) {
       static_assert(sizeof record->netParam == 364, "network block");
       std::memcpy(record->netParam, reinterpret_cast<const unsigned char*>(&copy) + 2620, sizeof record->netParam);
       dlg->m_changedCount.fetch_add(1);
+    } else {
+      dlg->noteKept(entry.info);  // the device refused: its record stays as it was
     }
     dlg->pause(dlg->m_pauseMs);
     dlg->m_finishCount.store(i + 1);
@@ -125,12 +129,23 @@ int CAutoModifyIPDlg::modifyIPThreadProc(CAutoModifyIPDlg* dlg) {
 void CAutoModifyIPDlg::OnModifyIPTimer() {
   ++m_tickCount;
   m_lblModifyInfo->setText(tr("Modifying device's IP") + QStringLiteral("...%1").arg(m_tickCount));
+  // "Finish" counts the devices that took their new address.
   m_lblFinshInfo->setText(tr("Total") + QStringLiteral(":%1").arg(m_totalCount) + tr("Finish") +
-                          QStringLiteral(":%1").arg(m_finishCount.load()));
+                          QStringLiteral(":%1").arg(m_changedCount.load()));
   if (m_finishCount.load() >= m_totalCount) {
     accept();
     m_timer->stop();
   }
+}
+
+void CAutoModifyIPDlg::noteKept(const ORV_SEARCH_DEV_INFO& info) {
+  std::lock_guard<std::mutex> l(m_pauseMutex);
+  m_kept.append(QStringLiteral("%1 (%2)").arg(searchText(info.deviceId), searchText(info.ip)));
+}
+
+QStringList CAutoModifyIPDlg::keptDevices() const {
+  std::lock_guard<std::mutex> l(m_pauseMutex);
+  return m_kept;
 }
 
 void CAutoModifyIPDlg::stopWorker() {

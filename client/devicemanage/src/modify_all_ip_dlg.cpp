@@ -113,6 +113,11 @@ void ModifyAllIPDlg::onbtnOkClicked() {
   m_mask = mask;
   m_gateway = gw;
   m_finishCnt = 0;
+  m_changedCnt = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_keptMutex);
+    m_kept.clear();
+  }
   m_tickCnt = 0;
   m_stop = false;
   if (!m_modifyThread) m_modifyThread = new ModifyIPThread(this);
@@ -127,6 +132,8 @@ void ModifyAllIPDlg::modifyIPThreadFunc() {
   QVector<TLocalIPInfo> free;
   getFreeIPsInSubnet(m_startIp, m_mask, m_gateway, needed, &free, &m_stop);
   const int found = std::min(free.size(), needed);
+  QStringList kept;
+  int changed = 0;
   for (int i = 0; i < found; ++i) {
     if (m_stop.load()) return;
     SearchedDeviceInfo& dev = m_devList[i];
@@ -135,23 +142,43 @@ void ModifyAllIPDlg::modifyIPThreadFunc() {
     setSearchText(copy.ip, free[i].ipAddress.toUtf8());
     setSearchText(copy.mask, m_mask.toUtf8());
     setSearchText(copy.gateway, m_gateway.toUtf8());
-    lan::modifyNetParam(dev.searchIndex, &copy);
-    dev.info = copy;
+    // The device's record takes the new address only once the device took it.
+    if (lan::modifyNetParam(dev.searchIndex, &copy) == 0) {
+      dev.info = copy;
+      m_changedCnt.store(++changed, std::memory_order_release);
+    } else {
+      kept.append(keptName(dev.info));
+    }
     m_finishCnt.store(i + 1, std::memory_order_release);
   }
   if (m_stop.load()) return;
-  if (found < total) {
-    emit signalModifyIPCompleted(m_finishCnt.load(), total);
-    m_finishCnt.store(total, std::memory_order_release);
+  for (int i = found; i < total; ++i) kept.append(keptName(m_devList[i].info));
+  {
+    std::lock_guard<std::mutex> lock(m_keptMutex);
+    m_kept = kept;
   }
+  if (found < total) emit signalModifyIPCompleted(changed, total);
+  // Every device has had its turn (those without a free address keep theirs).
+  m_finishCnt.store(total, std::memory_order_release);
+}
+
+QString ModifyAllIPDlg::keptName(const ORV_SEARCH_DEV_INFO& info) {
+  return QStringLiteral("%1 (%2)").arg(searchText(info.deviceId), searchText(info.ip));
+}
+
+QStringList ModifyAllIPDlg::keptDevices() const {
+  std::lock_guard<std::mutex> lock(m_keptMutex);
+  return m_kept;
 }
 
 void ModifyAllIPDlg::timerEvent(QTimerEvent* event) {
   if (event->timerId() != m_progressTimerId) return;
   ++m_tickCnt;
   const int finished = m_finishCnt.load(std::memory_order_acquire);
+  // "Finish" counts the devices that took their new address.
   m_lblTextInfo->setText(tr("Modifying device's IP") + QStringLiteral("...%1").arg(m_tickCnt) + tr("Total") +
-                         QStringLiteral(":%1").arg(m_total) + tr("Finish") + QStringLiteral(":%1").arg(finished));
+                         QStringLiteral(":%1").arg(m_total) + tr("Finish") +
+                         QStringLiteral(":%1").arg(m_changedCnt.load(std::memory_order_acquire)));
   if (finished >= m_total) {
     killTimer(m_progressTimerId);
     m_progressTimerId = 0;

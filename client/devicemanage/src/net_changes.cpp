@@ -67,6 +67,9 @@ void DeviceManageWidget::openIPDialogs(const QList<SearchedDeviceInfo>& devices)
     QList<SearchedDeviceInfo> changed;
     dlg->getModifyDevices(changed);
     applyModifiedSearchedDevices(changed);
+    const QStringList kept = dlg->keptDevices();
+    if (!kept.isEmpty())
+      deviceManagePrompts()->tellYes(tr("These devices kept their address: %1").arg(kept.join(QStringLiteral(", "))));
   }
   // The dialog's worker has ended when exec() returned (see ModifyAllIPDlg).
   delete dlg;

@@ -224,3 +224,49 @@ TEST_F(BatchIp, AutomaticChangeWritesTheRecordsAndStopsOnClose) {
   EXPECT_STREQ(more[0].key, "127.66.0.254");
   EXPECT_STREQ(more[1].key, "");
 }
+
+// A device that refuses its new address keeps its record as it was, the
+// progress counts only the devices that took theirs, and the dialogs name
+// the devices that kept their address (refused, or no free address left).
+TEST_F(BatchIp, RefusedOrUnservedDevicesKeepTheirAddressAndAreNamed) {
+  installProber({});
+  {
+    ModifyAllIPDlg dlg;
+    dlg.setProgressInterval(5);
+    dlg.setModifyDevices(devices(4));
+    dlg.m_StartIPAddrlineEdit->setText("127.66.0.252");  // .252 to .254: three free addresses
+    dlg.m_NetmasklineEdit->setText("255.255.255.0");
+    dlg.m_GatewaylineEdit->setText("127.66.0.1");
+    FakeLan::get().modifyAnswers = {0, -1, 0};  // B1 refuses
+    QTimer::singleShot(0, dlg.m_OKBtn, &QPushButton::click);
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(dlg.changedCount(), 2);
+    EXPECT_EQ(dlg.keptDevices(), QStringList({"B1 (192.168.9.9)", "B3 (192.168.9.9)"}));
+    EXPECT_TRUE(dlg.m_lblTextInfo->text().endsWith("Total:4Finish:2")) << dlg.m_lblTextInfo->text().toStdString();
+    QList<SearchedDeviceInfo> out;
+    dlg.getModifyDevices(out);
+    ASSERT_EQ(out.size(), 4);
+    EXPECT_STREQ(out[0].info.ip, "127.66.0.252");
+    EXPECT_STREQ(out[1].info.ip, "192.168.9.9") << "a refused change is no change";
+    EXPECT_EQ(out[1].info.dhcp, 1);
+    EXPECT_STREQ(out[2].info.ip, "127.66.0.254");
+    EXPECT_STREQ(out[3].info.ip, "192.168.9.9");
+  }
+  FakeLan::install();
+  installProber({});
+  auto records = std::make_unique<ORV_DEV_INFO[]>(3);
+  for (int i = 0; i < 2; ++i) fitText(records[i].devId, QStringLiteral("B%1").arg(i).toUtf8());
+  fitText(records[0].key, QByteArray("192.168.9.9"));
+  fitText(records[1].key, QByteArray("192.168.9.9"));
+  FakeLan::get().modifyAnswers = {-1, 0};  // B0 refuses; B2 has no record
+  CAutoModifyIPDlg dlg;
+  dlg.setTickInterval(5);
+  dlg.setPauseMs(1);
+  dlg.setModifyDevices(devices(3), records.get(), 2);
+  EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+  EXPECT_EQ(dlg.changedCount(), 1);
+  EXPECT_EQ(dlg.m_lblFinshInfo->text(), "Total:3Finish:1");
+  EXPECT_EQ(dlg.keptDevices(), QStringList({"B0 (192.168.9.9)", "B2 (192.168.9.9)"}));
+  EXPECT_STREQ(records[0].key, "192.168.9.9");
+  EXPECT_STRNE(records[1].key, "192.168.9.9");
+}

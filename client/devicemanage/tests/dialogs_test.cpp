@@ -1,6 +1,7 @@
 // The dialogs' validators, checks and texts as tables: the network settings
 // dialog of one device, the batch dialog's OK checks and start values, the
 // add and edit dialogs' forms and protocol switches, the count-down.
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,4 +340,60 @@ TEST_F(Dialogs, PicturesWhenAsked) {
   batch.setModifyDevices({});
   batch.show();
   batch.grab().save(out + "/batch_dialog.png");
+}
+
+// The edit dialog takes an address with a port as the add dialog does (one
+// check, one stored form): typed through its validator it stays whole, a
+// device already held under another spelling of its address is found, and
+// what is no address is refused with a word.
+TEST_F(Dialogs, EditDialogTakesAddressAndPortAsTheAddDialogDoes) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  addKnownDevice("127.0.0.80", "E1");
+  addKnownDevice("127.0.0.81", "E2");
+  struct Case {
+    const char* typed;
+    const char* message;  // empty: saved
+    const char* stored;
+    int devPort;
+  } cases[] = {
+      {"127.0.0.1:99999", "Input is not legal", "", 0},
+      {"127.0.0.1:0", "Input is not legal", "", 0},
+      {"127.000.000.081", "The device has exist, please comfirm!", "", 0},
+      {"127.0.0.1:38379", "", "127.0.0.1:38379", 38379},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ORV_DEV_INFO rec;
+    fitText(rec.key, "127.0.0.80");
+    fitText(rec.devId, "E1");
+    fitText(rec.devName, "Door");
+    fitText(rec.user, "admin");
+    fitText(rec.password, "pw");
+    fitText(rec.groupName, "Hall");
+    rec.rtspPort = 600;
+    EditClientDevDlg dlg;
+    dlg.show();
+    dlg.setDevInfo(&rec);
+    dlg.m_IPlineEdit->clear();
+    dlg.m_IPlineEdit->setFocus();
+    QTest::keyClicks(dlg.m_IPlineEdit, QString::fromLatin1(c.typed));
+    if (c.devPort) EXPECT_EQ(dlg.m_IPlineEdit->text(), c.typed) << "the validator cut the address";
+    dlg.m_OKBtn->click();
+    if (*c.message) {
+      EXPECT_NE(dlg.result(), QDialog::Accepted);
+      EXPECT_EQ(dlg.m_lblTextInfo->text(), c.message);
+      EXPECT_FALSE(rec.addressChanged);
+      continue;
+    }
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << dlg.m_lblTextInfo->text().toStdString();
+    EXPECT_STREQ(rec.newAddress, c.stored);
+    EXPECT_EQ(rec.devPort, c.devPort);
+    for (const DbDevInfo& r : storedRows())
+      if (std::string(r.devId) == "E1") {
+        EXPECT_STREQ(r.key, c.stored);
+        EXPECT_EQ(r.devPort, c.devPort);
+      }
+  }
 }

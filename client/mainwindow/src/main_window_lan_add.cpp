@@ -104,6 +104,14 @@ void MainWindow::autoModifyIPDialog(QWidget* parent, const QString& title, const
   dlg.setTitleText(title);
   dlg.setModifyDevices(list, records, count);
   dlg.exec();
+  // Their records keep the address they have; the user learns which.
+  const QStringList kept = dlg.keptDevices();
+  if (kept.isEmpty()) return;
+  const QString text = tr("These devices kept their address: %1").arg(kept.join(QStringLiteral(", ")));
+  if (factories().infoBox)
+    factories().infoBox(parent, tr("Hint"), text);
+  else
+    QMessageBox::information(parent, tr("Hint"), text, QMessageBox::Ok);
 }
 
 void MainWindow::runAutoModifyIP(const QString& title, const QList<SearchedAnswer>& devices, ORV_DEV_INFO* records,

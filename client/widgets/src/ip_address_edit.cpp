@@ -141,6 +141,12 @@ QString QCtmIPAddressEdit::text() const {
   return parts.join(QLatin1Char('.'));
 }
 
+bool QCtmIPAddressEdit::isComplete() const {
+  for (const QTextLayout& layout : d->layouts)
+    if (layout.text().isEmpty()) return false;
+  return true;
+}
+
 void QCtmIPAddressEdit::setReadOnly(bool readOnly) { d->readOnly = readOnly; }
 bool QCtmIPAddressEdit::isReadOnly() const { return d->readOnly; }
 

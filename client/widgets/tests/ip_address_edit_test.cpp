@@ -385,3 +385,21 @@ TEST_F(IpEditFixture, PaintsDotsAndDigits) {
     EXPECT_TRUE(ink) << i;
   }
 }
+
+// A half-typed address is incomplete, though text() fills its empty octets
+// with 0: a save must not take "192.168.1." for 192.168.1.0.
+TEST_F(IpEditFixture, OnlyFourTypedOctetsMakeAnAddress) {
+  struct Case {
+    const char* typed;
+    bool complete;
+  } cases[] = {{"", false}, {"192.168.1.", false}, {"192.168.1.7", true}, {"10.", false}, {"0.0.0.0", true}};
+  for (const Case& c : cases) {
+    QCtmIPAddressEdit e(&window);
+    edit = &e;
+    keys(c.typed);
+    EXPECT_EQ(e.isComplete(), c.complete) << c.typed << " read as " << e.text().toStdString();
+  }
+  QCtmIPAddressEdit set(&window);
+  set.setText("192.168.1.7");
+  EXPECT_TRUE(set.isComplete());
+}

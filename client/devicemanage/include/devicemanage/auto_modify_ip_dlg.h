@@ -18,6 +18,7 @@
 //    counts as done (not changed), so the dialog still closes by itself; the
 //    number of changed devices is kept (changedCount).
 #include <QList>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
@@ -49,6 +50,9 @@ class CAutoModifyIPDlg : public DropShadowWidget {
   void setTickInterval(int ms);
   int finishCount() const { return m_finishCount.load(); }
   int changedCount() const { return m_changedCount.load(); }
+  // The devices that kept their address ("ID (address)": refused, no free
+  // address, or no record), once exec() has returned.
+  QStringList keptDevices() const;
 
   QLabel* m_titleLb = nullptr;
   QPushButton* m_btnClose = nullptr;
@@ -75,11 +79,13 @@ class CAutoModifyIPDlg : public DropShadowWidget {
   int m_tickCount = 0;
   std::atomic<int> m_finishCount{0};
   std::atomic<int> m_changedCount{0};
+  QStringList m_kept;  // guarded by m_pauseMutex
+  void noteKept(const ORV_SEARCH_DEV_INFO& info);
   int m_totalCount = 0;
   QTimer* m_timer = nullptr;
   ORV_DEV_INFO* m_devInfos = nullptr;
   std::atomic<bool> m_stopFlag{false};
-  std::mutex m_pauseMutex;
+  mutable std::mutex m_pauseMutex;
   std::condition_variable m_pauseCv;
   std::thread m_worker;
   int m_pauseMs = 2500;

@@ -18,7 +18,10 @@
 #include <QList>
 #include <QThread>
 
+#include <QStringList>
+
 #include <atomic>
+#include <mutex>
 
 #include "devicemanage/search_record.h"
 #include "widgets/drop_shadow_widget.h"
@@ -54,6 +57,11 @@ class ModifyAllIPDlg : public DropShadowWidget {
   // The progress tick (1000 ms; tests make it shorter).
   void setProgressInterval(int ms) { m_progressIntervalMs = ms; }
   int finishCount() const { return m_finishCnt.load(); }
+  // Devices that took their new address, and those that kept theirs ("ID
+  // (address)": the device refused, or no free address was left), once the
+  // run has ended.
+  int changedCount() const { return m_changedCnt.load(); }
+  QStringList keptDevices() const;
   bool workerRunning() const;
   // The editors' start values from the host's adapters (the entry with a
   // gateway first): start address "<network part>.11", mask, gateway.
@@ -94,7 +102,11 @@ class ModifyAllIPDlg : public DropShadowWidget {
   QList<SearchedDeviceInfo> m_devList;
   int m_total = 0;  // devices in m_devList
   int m_progressTimerId = 0;
-  std::atomic<int> m_finishCnt{0};
+  std::atomic<int> m_finishCnt{0};   // devices that had their turn
+  std::atomic<int> m_changedCnt{0};  // devices that took the new address
+  mutable std::mutex m_keptMutex;
+  QStringList m_kept;
+  static QString keptName(const ORV_SEARCH_DEV_INFO& info);
   int m_tickCnt = 0;
   ModifyIPThread* m_modifyThread = nullptr;
   std::atomic<bool> m_stop{false};

@@ -25,6 +25,9 @@ class QCtmIPAddressEdit : public QWidget {
   void setText(const QString& address);
   // The octets joined with "."; an empty octet reads as "0".
   QString text() const;
+  // True when every octet holds a number: a half-typed "192.168.1." is no
+  // address (its text() would read 192.168.1.0), nor is an empty editor.
+  bool isComplete() const;
 
   void setReadOnly(bool readOnly);
   bool isReadOnly() const;
