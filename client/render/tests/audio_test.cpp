@@ -279,6 +279,13 @@ TEST_F(PlayerFixture, PauseVolumeAndStop) {
   EXPECT_DOUBLE_EQ(0.6, player->volume());
   player->inputPcm(1, "abcd", 4);
   EXPECT_EQ(0, player->bufferedBytes()) << "muted: refused";
+  // A volume change while muted is kept, not heard.
+  player->setVolume(0.8);
+  EXPECT_DOUBLE_EQ(0.0, backend.lastSink->volume());
+  player->onVolumeChanged(70);
+  EXPECT_DOUBLE_EQ(0.0, backend.lastSink->volume());
+  EXPECT_DOUBLE_EQ(0.7, player->volume());
+  player->setVolume(0.6);
   player->setVolumeEnable(true);
   EXPECT_DOUBLE_EQ(0.6, backend.lastSink->volume());
   player->onVolumeChanged(25);

@@ -213,6 +213,22 @@ TEST(Masks, TextRoundTripAndWaitingForAPictureSize) {
   EXPECT_EQ(0, e.getMaskAreas(out, sizeof out));
   EXPECT_STREQ("20,48,200,120;", out);
 
+  // The picture's size known but not yet the view's: the text stays pending,
+  // is drawn once the view has its size, and a save then writes it back.
+  Editors v;
+  v.viewKnown = false;
+  v.setMaskEditMode(1);
+  EXPECT_EQ(-1, v.setMaskAreas("20,48,200,120;", 1));
+  EXPECT_EQ(-1, v.maskTextState) << "taken as applied while nothing was placed";
+  EXPECT_TRUE(v.maskStrokes().empty());
+  EXPECT_EQ(-1, v.maskTextState);
+  v.viewKnown = true;
+  EXPECT_EQ(1u, v.maskStrokes().size());
+  EXPECT_EQ(1, v.maskTextState);
+  char saved[64] = {};
+  EXPECT_EQ(0, v.getMaskAreas(saved, sizeof saved));
+  EXPECT_STREQ("20,48,200,120;", saved);
+
   // Small rectangles in the text are ignored; more than four is refused.
   Editors s;
   s.setMaskEditMode(1);

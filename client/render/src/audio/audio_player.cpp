@@ -178,14 +178,16 @@ void AudioPlayer::setPause(bool pause) {
   }
 }
 
+// The volume is kept; the output gets it only while the sound is on, so a
+// muted stream stays silent whatever its volume is set to.
 void AudioPlayer::setVolume(double volume) {
   m_volume = volume;
-  if (m_output) m_output->setVolume(volume);
+  applyVolume();
 }
 
 void AudioPlayer::onVolumeChanged(int volume) {
   m_volume = volume * 0.01;
-  if (m_output) m_output->setVolume(m_volume);
+  applyVolume();
 }
 
 void AudioPlayer::setVolumeEnable(bool enable) {

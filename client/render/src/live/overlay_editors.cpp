@@ -618,6 +618,12 @@ std::string OverlayEditors::maskAreasText() {
 }
 
 bool OverlayEditors::applyMaskText(int w, int h) {
+  // Without the view's size the masks cannot be placed: the text stays
+  // pending and is applied once the view has its size (maskStrokes).
+  if (!overlayViewKnown()) {
+    maskTextState = -1;
+    return false;
+  }
   const int W = overlayWidth(), H = overlayHeight();
   maskTextState = 1;
   char copy[256];
@@ -638,7 +644,6 @@ bool OverlayEditors::applyMaskText(int w, int h) {
     auto tok = [&](int k) { return k < static_cast<int>(tokens.size()) ? std::atoi(tokens[k].c_str()) : 0; };
     const int x = tok(4 * i), y = tok(4 * i + 1), rw = tok(4 * i + 2), rh = tok(4 * i + 3);
     if (rw <= 10 || rh <= 10) continue;
-    if (!overlayViewKnown()) return false;
     MaskRect& r = maskRects[i];
     const bool wasFinished = r.state == 3;
     r.x1 = static_cast<int>(static_cast<int64_t>(x) * W / w);
