@@ -173,7 +173,7 @@ void NW_GB28181_Widget::on_btnSave_clicked() {
       {inRange(localPort, 1025, 65535), tr("Please enter a valid:Local SIP port")},
       {serverId.size() == 20, tr("Please enter a valid:SIP Server ID")},
       {!domain.isEmpty(), tr("Please enter a valid:SIP Server Domain")},
-      {m_editServerIp->isComplete() && ipv4.exactMatch(serverIp), tr("Please enter a valid:SIP Server IP Address")},
+      {!m_editServerIp->isPartial() && ipv4.exactMatch(serverIp), tr("Please enter a valid:SIP Server IP Address")},
       {inRange(serverPort, 1, 65535), tr("Please enter a valid:SIP Server port")},
       {id.size() == 20, tr("Please enter a valid:SIP User Auth ID")},
       {!password.isEmpty(), tr("Please enter a valid:SIP User Auth Password")},

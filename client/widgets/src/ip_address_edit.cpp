@@ -141,10 +141,11 @@ QString QCtmIPAddressEdit::text() const {
   return parts.join(QLatin1Char('.'));
 }
 
-bool QCtmIPAddressEdit::isComplete() const {
+bool QCtmIPAddressEdit::isPartial() const {
+  int empty = 0;
   for (const QTextLayout& layout : d->layouts)
-    if (layout.text().isEmpty()) return false;
-  return true;
+    if (layout.text().isEmpty()) ++empty;
+  return empty > 0 && empty < 4;
 }
 
 void QCtmIPAddressEdit::setReadOnly(bool readOnly) { d->readOnly = readOnly; }

@@ -386,20 +386,20 @@ TEST_F(IpEditFixture, PaintsDotsAndDigits) {
   }
 }
 
-// A half-typed address is incomplete, though text() fills its empty octets
+// A half-typed address is partial, though text() fills its empty octets
 // with 0: a save must not take "192.168.1." for 192.168.1.0.
 TEST_F(IpEditFixture, OnlyFourTypedOctetsMakeAnAddress) {
   struct Case {
     const char* typed;
-    bool complete;
-  } cases[] = {{"", false}, {"192.168.1.", false}, {"192.168.1.7", true}, {"10.", false}, {"0.0.0.0", true}};
+    bool partial;
+  } cases[] = {{"", false}, {"192.168.1.", true}, {"192.168.1.7", false}, {"10.", true}, {"0.0.0.0", false}};
   for (const Case& c : cases) {
     QCtmIPAddressEdit e(&window);
     edit = &e;
     keys(c.typed);
-    EXPECT_EQ(e.isComplete(), c.complete) << c.typed << " read as " << e.text().toStdString();
+    EXPECT_EQ(e.isPartial(), c.partial) << c.typed << " read as " << e.text().toStdString();
   }
   QCtmIPAddressEdit set(&window);
   set.setText("192.168.1.7");
-  EXPECT_TRUE(set.isComplete());
+  EXPECT_FALSE(set.isPartial());
 }

@@ -25,9 +25,10 @@ class QCtmIPAddressEdit : public QWidget {
   void setText(const QString& address);
   // The octets joined with "."; an empty octet reads as "0".
   QString text() const;
-  // True when every octet holds a number: a half-typed "192.168.1." is no
-  // address (its text() would read 192.168.1.0), nor is an empty editor.
-  bool isComplete() const;
+  // True when some octets hold a number and others are empty: a half-typed
+  // "192.168.1." is no address, though text() would read it as 192.168.1.0.
+  // An editor left wholly empty is not partial (it reads as 0.0.0.0).
+  bool isPartial() const;
 
   void setReadOnly(bool readOnly);
   bool isReadOnly() const;
