@@ -476,8 +476,13 @@ bool P2PConnection::QueueCheck(P2PTransport* t, const std::string& ip, uint16_t 
     checks_.push_back(PendingCheck{t, ip, port});
     queued = true;
   }
-  if (queued && !checkTimer_.th)
-    tmr_start(&checkTimer_, 0, &P2PConnection::CheckPaceCallback, this, "CheckPaceCallback");
+  if (queued && !checkTimer_.th) {
+    // The pacing holds also across a queue that ran empty.
+    const uint64_t now = tmr_jiffies();
+    const uint64_t due = lastCheckAt_ ? lastCheckAt_ + limits::kCheckPaceMs : now;
+    tmr_start(&checkTimer_, due > now ? due - now : 0, &P2PConnection::CheckPaceCallback, this,
+              "CheckPaceCallback");
+  }
   return queued;
 }
 
@@ -510,6 +515,7 @@ void P2PConnection::CheckPaceCallback(void* arg) {
       return;
     }
     ++self->checksSent_;
+    self->lastCheckAt_ = tmr_jiffies();
     if (self->checkObserver_) self->checkObserver_(c.ip, c.port);
     c.transport->SendCheck(c.ip, c.port);
     break;

@@ -210,6 +210,7 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   };
   std::deque<PendingCheck> checks_;
   size_t checksSent_ = 0;
+  uint64_t lastCheckAt_ = 0;  // when the last check went out (0: none yet)
   std::function<void(const std::string&, uint16_t)> checkObserver_;
   DataPack dataPack_;
   DataUnPack dataUnPack_;

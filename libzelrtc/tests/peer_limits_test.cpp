@@ -132,6 +132,25 @@ TEST_F(PeerLimits, TenThousandCandidatesMakeBoundedPacedChecksToAllowedAddresses
     EXPECT_FALSE(p2p.QueueCheck(a, ip, 9, 1)) << ip;
 }
 
+// Checks queued after the queue ran empty still wait for their pacing
+// interval.
+TEST_F(PeerLimits, ThePacingHoldsAcrossAnEmptyQueue) {
+  RtcConnection rtc(2, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  std::vector<uint64_t> times;
+  p2p.SetCheckObserver([&](const std::string&, uint16_t) { times.push_back(zelrtc::tmr_jiffies()); });
+  P2PTransport* a = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+  ASSERT_EQ(p2p.AttachTransport(a), 0);
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_TRUE(p2p.QueueCheck(a, "198.51.100.7", uint16_t(5000 + round), 1));
+    Advance(round % 2 ? 1 : 3);  // less than the interval: the queue is empty again
+  }
+  Advance(100);
+  ASSERT_EQ(times.size(), 4u);
+  for (size_t i = 1; i < times.size(); ++i)
+    EXPECT_GE(times[i] - times[i - 1], limits::kCheckPaceMs) << i;
+}
+
 // Once a pair is chosen no check waiting goes out.
 TEST_F(PeerLimits, ChecksStopOnceATunnelStands) {
   RtcConnection rtc(4, nullptr, nullptr, nullptr, nullptr, 0);
