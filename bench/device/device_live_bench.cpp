@@ -6,10 +6,13 @@
 // packets and decodes them with libavcodec directly (one thread), printing
 // that frame rate as the reference: how many such streams one core decodes.
 //
-//   device_live_bench [seconds per run]     (default 5)
+//   device_live_bench [seconds per run] [WxH] [live|once]
+//                                 (defaults 5, 352x288, live: devsim's encoding)
 //
 // "vs raw" is the decoded rate over the raw single-thread rate; "client cpu"
-// the bench process's CPU time over wall time (100% = one core).
+// the bench process's CPU time over wall time (100% = one core); "sent of
+// due" what devsim sent of the 25 fps the channels ask for (with "once"
+// devsim loops one encoding per size instead of encoding every stream).
 #include <QCoreApplication>
 
 #include <atomic>
@@ -101,10 +104,13 @@ int main(int argc, char **argv) {
     if (type != QtDebugMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
   });
   const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+  const std::string size = argc > 2 ? argv[2] : "352x288";
+  const std::string encode = argc > 3 ? argv[3] : "live";
   oltest::fastSettings();
   const std::string pw = oltest::passwordFile("bench-pass-1");
   oltest::Devsim sim;
-  if (!sim.start({"--device", "id=NVR64,type=nvr,channels=64,main=352x288,sub=352x288,fps=25,audio=none,password-file=" + pw})) {
+  if (!sim.start({"--device", "id=NVR64,type=nvr,channels=64,main=" + size + ",sub=" + size +
+                                  ",fps=25,audio=none,encode=" + encode + ",password-file=" + pw})) {
     std::fprintf(stderr, "devsim did not start\n");
     return 1;
   }
@@ -142,11 +148,12 @@ int main(int argc, char **argv) {
   }, 15000);
   OL_Loc_StopRealPlay(sh);
   const double raw = rawDecodeFps(cap.packets, 2.0);
-  std::printf("reference: raw libavcodec decode of the same 352x288 H.264 stream, 1 thread: %.0f fps (%.1f streams of 25 fps)\n",
-              raw, raw / 25.0);
+  std::printf("reference: raw libavcodec decode of the same %s H.264 stream, 1 thread: %.0f fps (%.1f streams of 25 fps)\n",
+              size.c_str(), raw, raw / 25.0);
 
-  std::printf("%8s %14s %16s %12s %10s %12s\n", "channels", "decoded fps", "per channel fps", "drop ratio", "vs raw",
-              "client cpu");
+  std::printf("devsim encoding: %s\n", encode.c_str());
+  std::printf("%8s %14s %16s %12s %10s %12s %14s\n", "channels", "decoded fps", "per channel fps", "drop ratio", "vs raw",
+              "client cpu", "sent of due");
   for (int n : {4, 16, 64}) {
     std::vector<DevInfoPtr> recs;
     std::vector<std::unique_ptr<Pane>> panes;
@@ -178,7 +185,9 @@ int main(int argc, char **argv) {
     const double fps = (after - before) / secs;
     const long long sent = sentAfter - sentBefore;
     const double drop = sent > 0 ? std::max(0.0, 1.0 - static_cast<double>(after - before) / sent) : 0.0;
-    std::printf("%8d %14.0f %16.1f %11.2f%% %9.2fx %10.0f%%\n", n, fps, fps / n, drop * 100.0, fps / raw, cpu * 100.0);
+    const double due = 25.0 * n * secs;
+    std::printf("%8d %14.0f %16.1f %11.2f%% %9.2fx %10.0f%% %13.1f%%\n", n, fps, fps / n, drop * 100.0, fps / raw,
+                cpu * 100.0, due > 0 ? 100.0 * static_cast<double>(sent) / due : 0.0);
     std::fflush(stdout);
     for (size_t i = 0; i < recs.size(); ++i) {
       vm.stopVideo(recs[i].get(), panes[i].get(), 1, false);

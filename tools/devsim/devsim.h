@@ -58,6 +58,11 @@ struct DeviceConfig {
     StreamConfig main{640, 360};
     StreamConfig sub{352, 288};
     int fps = 25;
+    // encode=once: live streams take their coded frames from one encoding
+    // per size, rate and codec settings made on first use and looped (see
+    // stream.cpp), so that many streams cost the simulator no encoding; the
+    // default encode=live draws and encodes every picture of every stream.
+    bool encodeOnce = false;
     bool battery = false;
     bool fourG = false;
     PowerModel::Settings power;   // sleep-after, wake-delay, never-wakes

@@ -10,7 +10,7 @@
 //   (or password=TEXT), port=N, serial=..., model=..., codec=H264|H265,
 //   profile=baseline|main|high (H.264), bframes=0..4 (default by profile:
 //   baseline 0, main 2, high 3; H.265 0, so bframes=3 gives reordering),
-//   audio=g711a|none, main=WxH, sub=WxH, fps=25, battery=1, 4g=1, ptz=0|1,
+//   audio=g711a|none, main=WxH, sub=WxH, fps=25, encode=live|once, battery=1, 4g=1, ptz=0|1,
 //   replay-sec=0|1, states=1101, record-days=N, days=yyyyMMdd/yyyyMMdd,
 //   sleep-after=MS (a battery/4G device sleeps after MS without a stream;
 //   asleep it answers logins with -304 until woken), wake-delay=MS (1000),
@@ -26,7 +26,12 @@
 //
 // Every stream is encoded live and each picture carries its frame number,
 // device tag, channel, stream and time stamp as blocks (media.h readStamp)
-// and as text.
+// and as text. encode=once (a device key): the live streams of that device
+// loop one encoding of loop-frames pictures per size, rate and codec
+// settings, shared by all its channels and streams of that size (made on
+// first use); their pictures carry channel 0 and the frame number, the
+// frames' time stamps on the wire are live, and a key frame comes at the
+// loop's GOP boundaries only (a request for one is not answered early).
 //
 // On start it prints one JSON line per device ({"event":"device","id",
 // "type","port","channels"}) and then {"event":"ready","search_port",
@@ -231,6 +236,10 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         if (!parseSize(v, d.sub)) fail("bad size " + v);
     } else if (k == "fps")
         d.fps = std::max(1, std::min(60, std::atoi(v.c_str())));
+    else if (k == "encode") {
+        if (v != "once" && v != "live") fail("bad encode " + v + " (live or once)");
+        d.encodeOnce = v == "once";
+    }
     else if (k == "battery")
         d.battery = truthy(v);
     else if (k == "clock-offset" || k == "clock_offset")

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -29,6 +32,42 @@ int secondsOfDay(const std::string &t) {
 }
 
 std::chrono::nanoseconds periodNs(double ms) { return std::chrono::nanoseconds(std::llround(ms * 1e6)); }
+
+// One encoding of `pictures` pictures (frame numbers 0..pictures-1, key
+// frames at the GOP boundaries), in decoding order with their presentation
+// indexes, shared by every live stream of a device with encode=once and the
+// same settings. Made once per settings, by the first stream that asks.
+struct CodedLoop {
+    std::vector<EncodedFrame> frames;
+    bool ok = false;
+};
+
+std::shared_ptr<const CodedLoop> codedLoop(const EncoderConfig &cfg, int pictures, const std::string &deviceId) {
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<CodedLoop>> loops;
+    const std::string key = deviceId + "|" + cfg.codec + "|" + cfg.profile + "|" + std::to_string(cfg.bframes) + "|" +
+                            std::to_string(cfg.width) + "x" + std::to_string(cfg.height) + "|" +
+                            std::to_string(cfg.fps) + "|" + std::to_string(cfg.gop) + "|" + std::to_string(pictures);
+    std::lock_guard<std::mutex> l(lock);
+    std::shared_ptr<CodedLoop> &made = loops[key];
+    if (made) return made;
+    made = std::make_shared<CodedLoop>();
+    StreamEncoder enc;
+    std::string error;
+    if (!enc.open(cfg, error)) return made;
+    const double period = 1000.0 / std::max(1, cfg.fps);
+    bool ok = true;
+    for (int n = 0; n < pictures && ok; ++n) {
+        PictureStamp stamp;
+        stamp.deviceTag = deviceTag(deviceId);
+        stamp.label = deviceId;
+        stamp.frame = n;
+        stamp.timeMs = std::llround(n * period);
+        ok = enc.encode(stamp, n * period, false, made->frames);
+    }
+    made->ok = ok && enc.flush(made->frames) && !made->frames.empty() && made->frames.front().key;
+    return made;
+}
 
 class StreamSession {
 public:
@@ -86,6 +125,10 @@ private:
 
     EncoderConfig encCfg_;
     std::unique_ptr<StreamEncoder> encoder_;
+    // encode=once: the looped encoding and the next frame of it (decoding
+    // order; loopTaken_ / size() passes done).
+    std::shared_ptr<const CodedLoop> loop_;
+    long long loopTaken_ = 0;
     std::deque<EncodedFrame> ready_;
     std::vector<uint8_t> codecData_;
     bool headerSent_ = false;
@@ -147,6 +190,16 @@ bool StreamSession::openEncoder(bool intraOnly) {
     encCfg_ = dev_.encoderConfig(channel_, stream_);
     encCfg_.intraOnly = intraOnly;
     period_ = 1000.0 / std::max(1, encCfg_.fps);
+    loop_.reset();
+    if (!replay_ && dev_.config().encodeOnce) {
+        // The loop starts with a key frame, as a new encoder does.
+        loop_ = codedLoop(encCfg_, std::max(1, dev_.media.loopFrames), dev_.config().id);
+        loopTaken_ = 0;
+        ready_.clear();
+        if (loop_->ok) return true;
+        loop_.reset();
+        return false;
+    }
     encoder_ = std::make_unique<StreamEncoder>();
     ready_.clear();
     std::string error;
@@ -203,6 +256,20 @@ void StreamSession::end(int status) {
 // ---- video ----
 
 bool StreamSession::feedPicture() {
+    if (loop_) {
+        // The next frame of the loop, stamped with the live clock of its own
+        // picture (its presentation index in the loop, plus the passes done).
+        const std::vector<EncodedFrame> &frames = loop_->frames;
+        const long long n = static_cast<long long>(frames.size());
+        EncodedFrame f = frames[static_cast<size_t>(loopTaken_ % n)];
+        const long long pass = loopTaken_ / n;
+        ++loopTaken_;
+        forceKey_ = false;
+        f.timeMs = liveStart_ + static_cast<double>(pass * n + f.pts) * period_;
+        ++livePictures_;
+        ready_.push_back(std::move(f));
+        return true;
+    }
     PictureStamp stamp;
     stamp.deviceTag = deviceTag(dev_.config().id);
     stamp.label = dev_.config().id;

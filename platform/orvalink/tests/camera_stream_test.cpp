@@ -153,6 +153,42 @@ TEST_F(CameraStreamTest, ProfilesDeliverStampedPicturesAtTheExactPeriod) {
     }
 }
 
+// encode=once: the channels of a device loop one shared encoding (with
+// B-frames here), past the loop's end: every channel decodes the loop's
+// pictures in order, frame numbers running round, and the wire's time
+// stamps stay live and exactly one period apart in display order.
+TEST_F(CameraStreamTest, EncodedOnceStreamsLoopOneEncodingWithLiveTimes) {
+    startSim({"--device",
+              device("id=NVRL,type=nvr,channels=2,codec=H264,profile=main,main=256x144,sub=256x144,audio=none,"
+                     "encode=once"),
+              "--loop-frames", "50", "--gop", "25"});
+    const int lh = login("NVRL");
+    StampCollector &a = collector();
+    StampCollector &b = collector();
+    const int sa = play(lh, a, 0 | (1 << 8) | OL_STREAM_CODE_NVR), sb = play(lh, b, 1 | (1 << 8) | OL_STREAM_CODE_NVR);
+    ASSERT_GT(sa, 0);
+    ASSERT_GT(sb, 0);
+    ASSERT_TRUE(waitUntil([&] { return a.pictureCount() >= 80 && b.pictureCount() >= 80; }, 30000))
+        << a.pictureCount() << " " << b.pictureCount();
+    EXPECT_EQ(OL_Loc_StopRealPlay(sa), 0);
+    EXPECT_EQ(OL_Loc_StopRealPlay(sb), 0);
+    for (StampCollector *c : {&a, &b}) {
+        std::lock_guard<std::mutex> l(c->m);
+        EXPECT_TRUE(c->keys.front());
+        for (size_t i = 0; i < c->pictures.size(); ++i) {
+            EXPECT_EQ(c->pictures[i].deviceTag, devsim::deviceTag("NVRL")) << i;
+            EXPECT_EQ(c->pictures[i].frame, static_cast<int>(i % 50)) << i;
+        }
+        // (The last few sent may still wait for a B-frame sent after them.)
+        std::vector<double> sorted = c->wireStamps;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_GT(sorted.size(), 60u);
+        for (size_t i = 1; i + 4 < sorted.size(); ++i) EXPECT_NEAR(sorted[i] - sorted[i - 1], 40.0, 1e-3) << i;
+        // Live: the device's clock of now, not the loop's own times.
+        EXPECT_GT(sorted.front(), 1e12);
+    }
+}
+
 TEST_F(CameraStreamTest, NvrChannelsAndStreamsShowTheirOwnIdentity) {
     startSim({"--device", device("id=NVR1,type=nvr,channels=4,main=256x144,sub=256x144,audio=none"), "--device",
               device("id=NVR2,type=nvr,channels=4,main=256x144,sub=256x144,audio=none")});
