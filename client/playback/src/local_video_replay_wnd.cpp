@@ -461,7 +461,11 @@ void LocalVideoReplayWnd::onDayAnswer(const QString &devId) {
   if (!dev || dev != m_currentDev) return;
   const QDate day = QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd");
   m_timeLine->setRecords(dev->getDayRecords(), day);
+  const int unreadable = dev->unreadableLocalFiles.load();
+  if (unreadable > 0)
+    showHint(tr("Hint"), tr("%n file(s) of this day could not be read and were skipped.", "", unreadable));
   if (m_timeLine->records().empty()) {
+    if (unreadable == 0) showHint(tr("prompt"), tr("No record!"));
     onUpdatePlayButtons();
     return;
   }

@@ -4,8 +4,10 @@
 // KALMORA_SHOT names a file).
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "device/playback/orvalink_impl.h"
 #include "playback/local_video_replay_wnd.h"
@@ -186,3 +188,52 @@ TEST_F(LocalReplay, FourViewsPlayAtOnce) {
 }
 
 }  // namespace
+
+// A day folder filled by hand, as a user copies recordings in
+// (record/<device>/<day>/): a whole recording, one cut short, an empty one,
+// one of random bytes, and a damaged record.idx beside them. The device is
+// chosen in the tree as a user does: "Current Device:" names it, the damaged
+// files are skipped with a note, and the others play.
+TEST_F(LocalReplay, AHandFilledDayFolderPlaysWhatCanBePlayed) {
+  PlayerDevicePtr cam = addCamera("CAMH", 9311);
+  ASSERT_TRUE(cam);
+  const QString whole = addRecording(cam, 'C', today, QTime(10, 0, 0), 75, false, 0, 0);  // 3 s
+  ASSERT_FALSE(whole.isEmpty());
+  const QString dayPath = QFileInfo(whole).absolutePath();
+  // Cut: the first half of a whole recording.
+  const QString cutSource = addRecording(cam, 'C', today, QTime(11, 0, 0), 75, false, 0, 0);
+  {
+    QFile f(cutSource);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  }
+  QFile empty(dayPath + "/" + recfolder::recordFileName(QTime(12, 0, 0), false, 0));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  QFile random(dayPath + "/" + recfolder::recordFileName(QTime(13, 0, 0), false, 0));
+  ASSERT_TRUE(random.open(QIODevice::WriteOnly));
+  QByteArray noise(50000, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) & 0xFF);
+  random.write(noise);
+  random.close();
+  QFile idx(dayPath + "/record.idx");
+  ASSERT_TRUE(idx.open(QIODevice::WriteOnly));
+  idx.write(QByteArray("\x01\xff\x00garbage", 10));
+  idx.close();
+
+  wnd->devDataChange();  // the device list as the page gets it
+  QTreeWidgetItem *item = nullptr;
+  for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
+    if ((*it)->text(0) == cam->deviceName()) item = *it;
+  ASSERT_TRUE(item) << "the device is not in the tree";
+  emit wnd->tree()->itemClicked(item, 0);
+  EXPECT_EQ(wnd->findChild<QLabel *>("lbl_device")->text(), cam->deviceName());
+  ASSERT_TRUE(waitUntil([&] { return wnd->tree()->isEnabled() && cam->playState.load() == 0; }))
+      << "records " << wnd->timeLine()->records().size();
+  // The whole file and the readable part of the cut one; the others skipped.
+  EXPECT_GE(wnd->timeLine()->records().size(), 1u);
+  EXPECT_LE(wnd->timeLine()->records().size(), 2u);
+  EXPECT_EQ(wnd->timeLine()->records().front()->startTime, at(today, QTime(10, 0, 0)));
+  EXPECT_TRUE(wnd->hintText().contains("could not be read")) << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 0; })) << "pictures reach view 0";
+}

@@ -603,11 +603,12 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
   PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(devId);
   if (!entry) return -1;
   entry->clearDayRecords(day);
+  entry->unreadableLocalFiles.store(0);
+  int unreadable = 0;
   const QString folder = QString::fromStdString(entry->getRecordFolderName());
   const QString dayText = QString::fromUtf8(day);
   const QDate date = QDate::fromString(dayText, "yyyyMMdd");
   if (!recfolder::isSafeFolderName(folder) || !date.isValid()) return 0;
-  const qint64 base = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
   auto impl = OrvalinkImpl::getInstance();
   for (const auto &drive : localRecordDrives()) {
     if (stopped()) return -1;
@@ -617,14 +618,19 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
     for (const QString &name : recfolder::recordFilesOfDay(dayPath)) {
       if (stopped()) return -1;
       recfolder::RecordFileName parsed;
-      if (!recfolder::parseRecordFileName(name, &parsed)) continue;
+      if (!recfolder::parseRecordFileName(name, &parsed)) {
+        ++unreadable;  // not named as a recording: its start is unknown
+        continue;
+      }
       if (!recfolder::passesFilters(parsed, entry->streamFilter, entry->channelFilter)) continue;
       const QTime t = parsed.start;
       const QString path = dayPath + "/" + name;
       const QByteArray pathBytes = path.toUtf8();
       const int seconds = impl->getRecordTimeFromFile(pathBytes.constData());
-      if (seconds < 0) {
+      if (seconds <= 0) {
+        // Empty, cut before its first picture, or no recording at all: skipped, the others play.
         qCDebug(lcDevice, "GetRecordTimeFromFile: fname=%s, ret=%d", pathBytes.constData(), seconds);
+        ++unreadable;
         continue;
       }
       const int minute = t.msecsSinceStartOfDay() / 60000;
@@ -632,7 +638,9 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
       auto rec = std::make_shared<ArchiveRecord>();
       rec->deviceId = entry->id;
       rec->path = pathBytes.toStdString();
-      rec->startTime = base + t.msecsSinceStartOfDay();
+      // The local date and clock time of its name: on a day the clocks
+      // change, midnight plus the clock time is an hour off after the change.
+      rec->startTime = QDateTime(date, t).toMSecsSinceEpoch();
       rec->duration = static_cast<int64_t>(seconds) * 1000;
       rec->typeCode = std::string(1, static_cast<char>('0' + type));
       if (type == 0) rec->colour = 0x0000FF;
@@ -642,6 +650,7 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
       entry->addDayRecord(rec, day);
     }
   }
+  entry->unreadableLocalFiles.store(unreadable);
   return 0;
 }
 

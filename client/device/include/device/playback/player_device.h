@@ -257,6 +257,8 @@ class PlayerDevice : public QThread,
   int channel = -1;
   QString channelName;
   std::atomic<bool> localSource{false};
+  // Files of the last local day search that could not be read (skipped).
+  std::atomic<int> unreadableLocalFiles{0};
   std::string filePath;
   std::atomic<int> fileHandle{0};
   std::atomic<bool> stopRequested{false};
