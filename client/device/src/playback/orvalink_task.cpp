@@ -627,8 +627,9 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
       const QString path = dayPath + "/" + name;
       const QByteArray pathBytes = path.toUtf8();
       const int seconds = impl->getRecordTimeFromFile(pathBytes.constData());
-      if (seconds <= 0) {
-        // Empty, cut before its first picture, or no recording at all: skipped, the others play.
+      if (seconds < 0) {
+        // Empty, cut before its first picture, or no recording at all: skipped, the others play
+        // (a recording shorter than a second is one).
         qCDebug(lcDevice, "GetRecordTimeFromFile: fname=%s, ret=%d", pathBytes.constData(), seconds);
         ++unreadable;
         continue;
