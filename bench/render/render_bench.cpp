@@ -1,11 +1,12 @@
-// Live panes in each render mode: 1, 4, 16 and 64 panes of 352x288 and 16
-// panes of 1280x720 in one 1408x1152 window, pictures at 25 fps. Prints, per
+// Live panes in each render mode: 1, 4, 16 and 64 panes of 352x288, 16
+// panes of 1280x720 and 64 of 1920x1080 in one 1408x1152 window, pictures
+// at 25 fps. Prints, per
 // mode and case: pictures handed in, drawn, dropped (%), the GUI thread's busy
 // time per 40 ms tick and per drawn picture (event handling, paints
 // included), the process CPU time per drawn picture, and the ratios against
 // the Direct3D (software) path measured in the same run.
 //
-//   render_bench [--seconds S] [--repeat N] [--mode M] [--case cif1|cif4|cif16|cif64|hd16]
+//   render_bench [--seconds S] [--repeat N] [--mode M] [--case cif1|cif4|cif16|cif64|hd16|fhd64]
 //   (run under Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" render_bench)
 //
 // Pictures are decoded once from the synthetic H.264 source (as I420) and
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
     int panes, w, h;
   };
   const Case cases[] = {{"cif1", 1, 352, 288},   {"cif4", 4, 352, 288},  {"cif16", 16, 352, 288},
-                        {"cif64", 64, 352, 288}, {"hd16", 16, 1280, 720}};
+                        {"cif64", 64, 352, 288}, {"hd16", 16, 1280, 720}, {"fhd64", 64, 1920, 1080}};
   const char* names[] = {"OpenGL shader", "Direct3D (software)", "frame image"};
   const char* lp = std::getenv("LP_NUM_THREADS");
   std::printf("render_bench: %d s per run after 1 s warm-up, %d run(s); LP_NUM_THREADS=%s; %u hardware threads\n",

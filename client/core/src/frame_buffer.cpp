@@ -62,7 +62,6 @@ void FrameBuffer::copyFrame(const YuvFrameInfo* frame, int fmt) {
     if (data) capacity = static_cast<int32_t>(total);
   }
   if (!data) return;
-  std::memset(data, 0, static_cast<size_t>(total));
 
   const uint8_t* y = frame->plane[0];
   const uint8_t* p1 = frame->plane[1];
@@ -110,6 +109,10 @@ void FrameBuffer::copyFrame(const YuvFrameInfo* frame, int fmt) {
     }
   }
   used = static_cast<int32_t>(out - data);
+  // Every byte up to used was written above; only what lies behind it (the
+  // rows' padding a packed copy leaves out) is cleared, not the whole
+  // picture before it is overwritten.
+  if (used < total) std::memset(data + used, 0, static_cast<size_t>(total - used));
 }
 
 int64_t FrameBuffer::bytesNeededForImage() const {
