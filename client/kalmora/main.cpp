@@ -19,13 +19,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/app_start.h"
 #include "app/client_config.h"
 #include "app/instance_guard.h"
 #include "app/mini_dumper.h"
 #include "app/single_application.h"
+#include "app/start_problems.h"
 #include "batch/batch_install.h"
 #include "core/log_writer.h"
 #include "core/module_signal_ctrl.h"
@@ -33,6 +36,7 @@
 #include "core/text_utils.h"
 #include "device/device_host.h"
 #include "os/data_root.h"
+#include "os/instance_lock.h"
 #include "os/process.h"
 #include "function/data_acquision_ctrl.h"
 #include "mainwindow/main_window.h"
@@ -47,6 +51,22 @@ namespace {
 void crashCallback(const QString& callStack) {
   writeLog(0, "The previous run crashed. %s", callStack.toUtf8().constData());
   DataAcquisionCtrl::getInstance()->recordCrash(callStack);
+}
+
+// Until the database can be used: says what is wrong with it and does what
+// the user answers. False when the user chose to quit.
+bool settleDatabase(ClientConfig* config, const std::string& dataRoot) {
+  while (config->databaseError() != 0) {
+    const int error = config->databaseError();
+    const QString path = QString::fromStdString(config->databasePath());
+    switch (askAboutDatabase(error, path)) {
+      case DatabaseAnswer::Quit: return false;
+      case DatabaseAnswer::Retry: initClientConfig(dataRoot); break;
+      case DatabaseAnswer::NewDatabase: config->startWithNewDatabase(); break;
+    }
+  }
+  if (config->recordRepairedFromDamage()) tellRepairedSettings(config->repairedFields());
+  return true;
 }
 
 // The start report: the start values of the ini section DataAcquision, which
@@ -89,6 +109,10 @@ int main(int argc, char* argv[]) {
 
   // The application folder and the configuration kept in it.
   const std::string& dataRoot = os::dataRoot();
+  // Without its data root the program would run with no ini, database or
+  // log: it does not start.
+  if (dataRoot.empty())
+    refuseStart(argc, argv, [] { return dataRootProblemText(QString::fromStdString(os::dataRootProblem())); });
   // What a surveillance client records and keeps is its user's only: the data
   // root 0700, every file written 0600 and every folder made 0700 (also on a
   // storage root elsewhere).
@@ -108,14 +132,26 @@ int main(int argc, char* argv[]) {
   // The single instance first: the database is opened (and made) only by the
   // instance that owns the data root, so a start that is turned away leaves
   // the data root as it was.
+  const os::LockFolder lockFolder = os::InstanceLock::folder();
+  if (!lockFolder.problem.empty())
+    refuseStart(argc, argv, [&] {
+      return lockFolderProblemText(QString::fromStdString(lockFolder.path), QString::fromStdString(lockFolder.problem));
+    });
+  if (!lockFolder.note.empty()) writeLog(0, "Lock files go to %s: %s", lockFolder.path.c_str(), lockFolder.note.c_str());
   std::unique_ptr<InstanceGuard> guard = SingleApplication::claimInstance();
+  if (!guard->isHeld() && guard->lastError() != EWOULDBLOCK)
+    refuseStart(argc, argv, [&] {
+      return lockFolderProblemText(guard->folder(), QString::fromLocal8Bit(std::strerror(guard->lastError())));
+    });
   const bool owned = guard->isHeld();
   if (owned && !dataRoot.empty()) initClientConfig(dataRoot);
+  const bool databaseUnsettled = config && owned && config->databaseError() != 0;
   // The render mode is needed before the application object. A start that
   // must ask first reads it only after the answer, and shares the OpenGL
   // contexts as the modes that need it do.
   const RenderModeChoice render = applyRenderModeFromConfig();
-  if (render.shareOpenGLContexts || !owned) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+  if (render.shareOpenGLContexts || !owned || databaseUnsettled)
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
   if (config) setLogLevel(config->getLogLevel());
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
 
@@ -127,6 +163,11 @@ int main(int argc, char* argv[]) {
     if (!owned && !dataRoot.empty()) {
       // The running instance gave way: this one owns the data root now.
       initClientConfig(dataRoot);
+    }
+    // A database that cannot be used is told about before anything runs on
+    // it; the stored record is never replaced by defaults meanwhile.
+    if (config && !settleDatabase(config, dataRoot)) return kStartFailedExitCode;
+    if (!owned || databaseUnsettled) {
       applyRenderModeFromConfig();
       // The log level read before the database was open was the default.
       if (config) setLogLevel(config->getLogLevel());

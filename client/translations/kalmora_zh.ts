@@ -11498,4 +11498,81 @@ get the device ID</source>
         <translation>无法连接到设备</translation>
     </message>
 </context>
+<context>
+    <name>StartProblem</name>
+    <message>
+        <source>Startup Failed</source>
+        <translation>启动失败</translation>
+    </message>
+    <message>
+        <source>The data folder cannot be created or written: %1.
+Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
+        <translation>无法创建或写入数据文件夹：%1。
+请将 KALMORA_HOME 设为可写入的文件夹，或修正该文件夹的权限。</translation>
+    </message>
+    <message>
+        <source>The lock folder %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>无法使用锁文件夹 %1：%2。
+没有它，程序无法确保只运行一个实例。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The database %1 is locked by another program.
+Close the program that holds it (a backup tool, for example), then choose Retry.</source>
+        <translation>数据库 %1 被其他程序锁定。
+请关闭占用它的程序（例如备份工具），然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be written: the file or its folder is read-only.
+Make it writable, then choose Retry.</source>
+        <translation>数据库 %1 无法写入：文件或其所在文件夹为只读。
+请使其可写，然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>The database %1 is damaged and cannot be read. It is left as it is.
+Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
+        <translation>数据库 %1 已损坏，无法读取。该文件保持原样。
+请从备份恢复后选择“重试”，或使用新数据库启动（损坏的文件会保留在旁边）。</translation>
+    </message>
+    <message>
+        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
+Start the newer version, or start with a new database (the file is kept beside it).</source>
+        <translation>数据库 %1 由更新版本的程序写入，此版本无法读取。
+请启动更新的版本，或使用新数据库启动（原文件会保留在旁边）。</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened (error %2).</source>
+        <translation>无法打开数据库 %1（错误 %2）。</translation>
+    </message>
+    <message>
+        <source>Database Problem</source>
+        <translation>数据库问题</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>New Database</source>
+        <translation>新建数据库</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Settings Repaired</source>
+        <translation>设置已修复</translation>
+    </message>
+    <message>
+        <source>Some stored settings were damaged and have been put back to their defaults: %1.
+All other settings are kept.</source>
+        <translation>部分已保存的设置已损坏，已恢复为默认值：%1。
+其他设置均已保留。</translation>
+    </message>
+</context>
 </TS>

@@ -14,8 +14,7 @@ RenderModeChoice renderModeChoice(int configuredMode) {
   switch (configuredMode) {
     case 0: return {0, false, true};
     case 1: return {1, false, false};
-    case 2: return {0, true, true};
-    default: return {configuredMode, false, false};
+    default: return {0, true, true};  // 2, and what the configuration check lets through of no other mode
   }
 }
 

@@ -3,8 +3,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QDateTime>
+
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "core/log_writer.h"
 
 std::atomic<bool> g_localAccountLogin{false};
 
@@ -103,11 +110,93 @@ void ClientConfig::resetLocked() {
   m_record.patrolOn = 0;
   m_record.customDisplay = 0;
   m_loadedFromDatabase = false;
+  m_recordRepairedFromDamage = false;
 }
 
 void ClientConfig::setIniFolder(const std::string& dataDir) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_iniPath = dataDir.empty() ? QString() : QString::fromStdString(dataDir) + QStringLiteral("/kalmora.ini");
+}
+
+namespace {
+
+// The rules stored numbers are held to, on load as on save: a value outside
+// its range is not one the client ever writes.
+struct FieldRule {
+  const char* name;
+  int32_t DbSystemConfig::*field;
+  int32_t min, max, fallback;
+};
+
+// The numbers that choose one of a few ways (the flags read as zero or not
+// need no rule).
+const FieldRule kFieldRules[] = {
+    {"language", &DbSystemConfig::language, 0, 3, 0},
+    {"renderMode", &DbSystemConfig::renderMode, 0, 2, 2},
+    {"playMode", &DbSystemConfig::playMode, 0, 2, 0},
+    {"hwaccel", &DbSystemConfig::hwaccel, 0, 1, 0},
+    {"nvrFastFrame", &DbSystemConfig::nvrFastFrame, 0, 1, 0},
+    {"hangUpReminder", &DbSystemConfig::hangUpReminder, 0, 2, 0},
+};
+
+bool inRange(const FieldRule& rule, int32_t v) { return v >= rule.min && v <= rule.max; }
+
+template <size_t N>
+bool terminatedField(const char (&field)[N]) {
+  return std::memchr(field, 0, N) != nullptr;
+}
+
+}  // namespace
+
+QStringList repairConfigRecord(DbSystemConfig* record) {
+  QStringList repaired;
+  if (!record) return repaired;
+  // A text without its terminator takes its default (empty; the folders are
+  // filled with the data root's own afterwards).
+  struct {
+    const char* name;
+    char* field;
+    size_t size;
+    bool ok;
+  } texts[] = {{"picturePath", record->picturePath, sizeof record->picturePath, terminatedField(record->picturePath)},
+               {"videoPath", record->videoPath, sizeof record->videoPath, terminatedField(record->videoPath)},
+               {"recordPath", record->recordPath, sizeof record->recordPath, terminatedField(record->recordPath)},
+               {"lastUser", record->lastUser, sizeof record->lastUser, terminatedField(record->lastUser)}};
+  for (auto& t : texts) {
+    if (t.ok) continue;
+    std::memset(t.field, 0, t.size);
+    repaired << QString::fromLatin1(t.name);
+  }
+  for (const FieldRule& rule : kFieldRules) {
+    int32_t& v = record->*rule.field;
+    if (inRange(rule, v)) continue;
+    writeLog(0, "The stored setting %s holds %d, outside %d to %d: %d is used instead.", rule.name,
+             static_cast<int>(v), static_cast<int>(rule.min), static_cast<int>(rule.max),
+             static_cast<int>(rule.fallback));
+    v = rule.fallback;
+    repaired << QString::fromLatin1(rule.name);
+  }
+  return repaired;
+}
+
+bool configRecordValid(const DbSystemConfig& record) {
+  DbSystemConfig copy = record;
+  // Checked without a log line: a setter refuses, it repairs nothing.
+  for (const FieldRule& rule : kFieldRules)
+    if (!inRange(rule, copy.*rule.field)) return false;
+  return terminatedField(copy.picturePath) && terminatedField(copy.videoPath) && terminatedField(copy.recordPath) &&
+         terminatedField(copy.lastUser);
+}
+
+int ClientConfig::openDatabaseLocked(const std::string& dbPath) {
+  if (!m_writesHeld) return cms_db_init(dbPath.c_str(), CMS_DB_MODE_CREATE);
+  int rc = cms_db_init(dbPath.c_str(), CMS_DB_MODE_ATTACH);
+  if (rc == CMS_DB_ERR_OTHER_OPEN) {
+    // Another file's rows are not this root's.
+    cms_db_uninit();
+    rc = cms_db_init(dbPath.c_str(), CMS_DB_MODE_ATTACH);
+  }
+  return rc;
 }
 
 int ClientConfig::init(const std::string& dataDir) {
@@ -120,85 +209,106 @@ int ClientConfig::init(const std::string& dataDir) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_dataDir = dataDir;
     m_iniPath = QString::fromStdString(dataDir) + QStringLiteral("/kalmora.ini");
-    const std::string dbPath = dataDir + "/Kalmora.db";
-    if (!m_writesHeld) {
-      cms_db_init(dbPath.c_str(), CMS_DB_MODE_CREATE);
-    } else if (cms_db_init(dbPath.c_str(), CMS_DB_MODE_ATTACH) == CMS_DB_ERR_OTHER_OPEN) {
-      // Another file's rows are not this root's.
-      cms_db_uninit();
-      cms_db_init(dbPath.c_str(), CMS_DB_MODE_ATTACH);
-    }
+    m_dbPath = dataDir + "/Kalmora.db";
+    m_repairedFields.clear();
+    // The folders as this object held them before this call.
+    const ClientConfigPaths before = m_config.paths;
+    resetLocked();
 
-    // The stored record is read before anything is written, so factory mode
-    // and the first-run defaults apply to what was stored.
+    // The one place the database is opened. What it says decides the
+    // record's state: a database that could not be opened (locked, damaged,
+    // newer, read-only) leaves the record unavailable, and a record that is
+    // unavailable is never written over.
+    const int opened = openDatabaseLocked(m_dbPath);
+    m_dbError = opened;
+    // Writes held and no file yet: the file is made when they are released.
+    const bool noFileYet = m_writesHeld && opened == CMS_DB_ERR_NOT_FOUND;
+    if (noFileYet) m_dbError = CMS_DB_OK;
+
     DbSystemConfig* buffer = new (std::nothrow) DbSystemConfig;
     if (!buffer) {
       ret = -1;
+    } else if (opened != CMS_DB_OK) {
+      ret = opened;
     } else {
       std::memset(buffer, 0, sizeof(*buffer));
-      ret = cms_db_getSystemConfig(kAdmin, buffer);
-      if (ret != 0) {
-        // Nothing stored here, whatever an earlier data root held: this root
-        // starts from the defaults (its own folders, not the earlier ones).
-        // A record that is there but could not be read (the file busy or
-        // damaged) is not overwritten with them.
-        const bool nothingStored = ret == CMS_DB_ERR_NOT_FOUND || ret == CMS_DB_ERR_NOT_OPEN;
-        resetLocked();
-        m_config.basic.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
-        setBasicLocked(&m_config.basic, nothingStored);
-      } else {
-        m_record = *buffer;
-        // Texts of a stored record are used as terminated texts from here on.
-        copyField(m_record.picturePath, buffer->picturePath);
-        copyField(m_record.videoPath, buffer->videoPath);
-        copyField(m_record.recordPath, buffer->recordPath);
-        copyField(m_record.lastUser, buffer->lastUser);
-
-        BasicConfig& b = m_config.basic;
-        b.language = m_record.language;
-        b.reservedValue = m_record.reservedValue;
-        b.renderMode = m_record.renderMode;
-        b.playMode = m_record.playMode;
-        b.hwaccel = m_record.hwaccel;
-        b.multiThreadDecode = m_record.multiThreadDecode;
-        b.nvrFastFrame = m_record.nvrFastFrame;
-        b.netSegmentAdapt = m_record.netSegmentAdapt;
-        b.hangUpReminder = m_record.hangUpReminder == 0 || m_record.hangUpReminder == 2;
-        b.devNameSynOSD = (static_cast<uint32_t>(m_record.devNameSynOSD) & 1u) != 0;
-        b.synchronousReplay = m_record.synchronousReplay != 0;
-
-        if (!readDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), nullptr)) {
-          b.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
-          setBasicLocked(&b, true);
-        }
-
-        TimeSyncConfig& t = m_config.timeSync;
-        const uint32_t word = static_cast<uint32_t>(m_record.timeSyncWord);
-        t.enable = m_record.timeSyncEnable != 0;
-        t.syncInterval = static_cast<int>(word >> 12);
-        t.maxTimeError = static_cast<int>(word & 0xFFF);
-        if (!t.enable && t.syncInterval == 0 && t.maxTimeError == 0) {
-          t.enable = true;
-          t.syncInterval = 60;
-          t.maxTimeError = 10;
-        }
-        if (!t.enable && !readDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), nullptr)) {
-          t.enable = true;
-          t.syncInterval = 60;
-          t.maxTimeError = 10;
-          m_record.timeSyncEnable = 1;
-          m_record.timeSyncWord = kDefaultTimeSyncWord;
-          setTimeSyncLocked(&t, true);
-        }
-
-        // The folders as this object held them before this call.
-        pathsForReceiver = m_config.paths;
-        receiver = m_pathsReceiver;
-        handPaths = true;
-        m_loadedFromDatabase = true;
+      ret = cms_db_getSystemConfigAsStored(kAdmin, buffer);
+      if (ret == CMS_DB_ERR_TOO_LONG) {
+        // A text field lost its terminator: that field is repaired, the rest kept.
+        m_recordRepairedFromDamage = true;
+        ret = CMS_DB_OK;
       }
-      delete buffer;
+      if (ret != CMS_DB_OK && ret != CMS_DB_ERR_NOT_FOUND) {
+        // Open but the record could not be read: the database counts as not
+        // open, so that nothing runs on defaults believing it is.
+        m_dbError = ret == CMS_DB_ERR_IO ? CMS_DB_ERR_BUSY : ret;
+        cms_db_uninit();
+      }
     }
+
+    if (buffer && (opened == CMS_DB_OK || noFileYet) && (ret == CMS_DB_ERR_NOT_FOUND || noFileYet)) {
+      // Nothing stored here, whatever an earlier data root held: this root
+      // starts from the defaults (its own folders, not the earlier ones).
+      m_recordState = RecordState::Fresh;
+      m_config.basic.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
+      setBasicLocked(&m_config.basic, true);
+    } else if (buffer && ret == CMS_DB_OK && m_dbError == CMS_DB_OK) {
+      m_recordState = RecordState::Loaded;
+      m_repairedFields = repairConfigRecord(buffer);
+      if (!m_repairedFields.isEmpty())
+        writeLog(0, "The stored configuration was repaired: %s.", m_repairedFields.join(QStringLiteral(", ")).toUtf8().constData());
+      m_record = *buffer;
+
+      BasicConfig& b = m_config.basic;
+      b.language = m_record.language;
+      b.reservedValue = m_record.reservedValue;
+      b.renderMode = m_record.renderMode;
+      b.playMode = m_record.playMode;
+      b.hwaccel = m_record.hwaccel;
+      b.multiThreadDecode = m_record.multiThreadDecode;
+      b.nvrFastFrame = m_record.nvrFastFrame;
+      b.netSegmentAdapt = m_record.netSegmentAdapt;
+      b.hangUpReminder = m_record.hangUpReminder == 0 || m_record.hangUpReminder == 2;
+      b.devNameSynOSD = (static_cast<uint32_t>(m_record.devNameSynOSD) & 1u) != 0;
+      b.synchronousReplay = m_record.synchronousReplay != 0;
+
+      if (!readDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), nullptr)) {
+        b.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
+        setBasicLocked(&b, true);
+      }
+
+      TimeSyncConfig& t = m_config.timeSync;
+      const uint32_t word = static_cast<uint32_t>(m_record.timeSyncWord);
+      t.enable = m_record.timeSyncEnable != 0;
+      t.syncInterval = static_cast<int>(word >> 12);
+      t.maxTimeError = static_cast<int>(word & 0xFFF);
+      if (!t.enable && t.syncInterval == 0 && t.maxTimeError == 0) {
+        t.enable = true;
+        t.syncInterval = 60;
+        t.maxTimeError = 10;
+      }
+      if (!t.enable && !readDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), nullptr)) {
+        t.enable = true;
+        t.syncInterval = 60;
+        t.maxTimeError = 10;
+        m_record.timeSyncEnable = 1;
+        m_record.timeSyncWord = kDefaultTimeSyncWord;
+        setTimeSyncLocked(&t, true);
+      }
+
+      pathsForReceiver = before;
+      receiver = m_pathsReceiver;
+      handPaths = true;
+      m_loadedFromDatabase = true;
+    } else {
+      // The database could not be used: the session runs on defaults in
+      // memory, and no save reaches the file (saveRecordLocked refuses).
+      m_recordState = RecordState::Unavailable;
+      if (m_dbError == CMS_DB_OK) m_dbError = ret < 0 ? ret : CMS_DB_ERR_IO;
+      writeLog(0, "The database %s cannot be used (error %d); the stored settings are not loaded.", m_dbPath.c_str(),
+               m_dbError);
+    }
+    delete buffer;
 
     if (isFacMode()) {
       m_record.runModeFlags |= kRunModeFactoryMask;
@@ -207,9 +317,54 @@ int ClientConfig::init(const std::string& dataDir) {
 
     fillDefaultPathsLocked();
     copyRecordPathsToConfigLocked();
+    if (m_recordState == RecordState::Unavailable && ret == CMS_DB_OK) ret = m_dbError;
   }
   if (handPaths && receiver) receiver(pathsForReceiver);
   return ret;
+}
+
+int ClientConfig::databaseError() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_recordState == RecordState::Unavailable ? (m_dbError != CMS_DB_OK ? m_dbError : CMS_DB_ERR_NOT_OPEN)
+                                                    : CMS_DB_OK;
+}
+
+std::string ClientConfig::databasePath() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_dbPath;
+}
+
+bool ClientConfig::recordRepairedFromDamage() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_recordRepairedFromDamage;
+}
+
+QStringList ClientConfig::repairedFields() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_repairedFields;
+}
+
+int ClientConfig::startWithNewDatabase(std::string* keptAs) {
+  std::string dataDir;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_dbPath.empty() || m_recordState != RecordState::Unavailable) return -1;
+    dataDir = m_dataDir;
+    cms_db_uninit();
+    // The old file is kept beside the new one, never removed: it may still
+    // be read by a newer version or repaired.
+    const std::string stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    std::string kept = m_dbPath + ".old-" + stamp;
+    for (int n = 2; ::access(kept.c_str(), F_OK) == 0; ++n) kept = m_dbPath + ".old-" + stamp + "-" + std::to_string(n);
+    if (::rename(m_dbPath.c_str(), kept.c_str()) != 0) return -1;
+    for (const char* side : {"-wal", "-shm"}) {
+      const std::string from = m_dbPath + side;
+      if (::access(from.c_str(), F_OK) == 0) ::rename(from.c_str(), (kept + side).c_str());
+    }
+    if (keptAs) *keptAs = kept;
+    writeLog(0, "The database was kept as %s; a new one is made.", kept.c_str());
+  }
+  return init(dataDir);
 }
 
 int ClientConfig::saveRecordLocked() {
@@ -217,6 +372,9 @@ int ClientConfig::saveRecordLocked() {
     m_recordPending = true;
     return 0;
   }
+  // A record that was never loaded is not written whole over the stored one:
+  // the change stays in memory.
+  if (m_recordState == RecordState::Unavailable) return CMS_DB_ERR_NOT_OPEN;
   return cms_db_saveSystemConfig(kAdmin, &m_record);
 }
 
@@ -239,7 +397,13 @@ int ClientConfig::releaseWrites() {
   if (!m_writesHeld) return 0;
   m_writesHeld = false;
   int ret = 0;
-  if (!m_dataDir.empty()) ret = cms_db_init((m_dataDir + "/Kalmora.db").c_str(), CMS_DB_MODE_CREATE);
+  if (!m_dataDir.empty()) {
+    ret = cms_db_init(m_dbPath.c_str(), CMS_DB_MODE_CREATE);
+    if (ret != 0) {
+      m_dbError = ret;
+      m_recordState = RecordState::Unavailable;
+    }
+  }
   if (m_recordPending) {
     m_recordPending = false;
     const int saved = saveRecordLocked();
@@ -332,8 +496,21 @@ int ClientConfig::setPathsLocked(const ClientConfigPaths* in, bool save) {
   return save ? saveOrRevertLocked(record, config) : 0;
 }
 
+bool ClientConfig::passesRulesLocked(const std::function<void()>& change) {
+  const DbSystemConfig record = m_record;
+  const ClientConfigAll config = m_config;
+  change();
+  const bool valid = configRecordValid(m_record);
+  // Only a trial: the change itself is made by the caller.
+  m_record = record;
+  m_config = config;
+  return valid;
+}
+
 int ClientConfig::setBasicConfig(const BasicConfig* in, bool save) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (!in) return -1;
+  if (!passesRulesLocked([&] { setBasicLocked(in, false); })) return -1;
   return setBasicLocked(in, save);
 }
 
@@ -351,6 +528,14 @@ int ClientConfig::setAllConfig(const ClientConfigAll* in, bool save) {
   if (!in) return -1;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const ClientConfigAll all = *in;
+  // Checked first by the rules a stored record is loaded with; a set that
+  // breaks one changes nothing.
+  if (!passesRulesLocked([&] {
+        setPathsLocked(&all.paths, false);
+        setBasicLocked(&all.basic, false);
+        setTimeSyncLocked(&all.timeSync, false);
+      }))
+    return -1;
   const DbSystemConfig record = m_record;
   const ClientConfigAll config = m_config;
   // Every field reaches the record, as when items 2, 3 and 4 are set one by one.
@@ -414,6 +599,16 @@ int ClientConfig::getItem(int item, void* out) {
 int ClientConfig::setItem(int item, const void* in, bool save) {
   if (!in) return -1;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (item == CFG_ITEM_ALL) return setAllConfig(static_cast<const ClientConfigAll*>(in), save);
+  if (item == CFG_ITEM_BASIC) return setBasicConfig(static_cast<const BasicConfig*>(in), save);
+  // A trial in memory first: a value that breaks a rule is refused.
+  int tried = 0;
+  if (!passesRulesLocked([&] { tried = setItemLocked(item, in, false); })) return tried != 0 ? tried : -1;
+  if (tried != 0) return tried;
+  return setItemLocked(item, in, save);
+}
+
+int ClientConfig::setItemLocked(int item, const void* in, bool save) {
   const DbSystemConfig record = m_record;
   const ClientConfigAll config = m_config;
   switch (item) {

@@ -21,9 +21,27 @@ bool ClientConfig::setValue(const QString& key, const QVariant& value) {
   return settings.status() == QSettings::NoError;
 }
 
+namespace {
+
+// The file is read without a codec: UTF-8 bytes arrive one character each.
+// A value that Qt itself escaped holds wider characters and is taken as it is.
+QString decodedText(const QString& stored) {
+  for (const QChar c : stored) {
+    if (c.unicode() > 0xFF) return stored;
+  }
+  return QString::fromUtf8(stored.toLatin1());
+}
+
+}  // namespace
+
+QString ClientConfig::textValue(const QString& key, const QString& defaultValue) {
+  const QVariant v = value(key, QVariant());
+  return v.isValid() ? decodedText(v.toString()) : defaultValue;
+}
+
 // ---- UI_CONFIG ---------------------------------------------------------------
 
-QString ClientConfig::getAppTitle() { return value(QStringLiteral("UI_CONFIG/AppTitle"), QString()).toString(); }
+QString ClientConfig::getAppTitle() { return textValue(QStringLiteral("UI_CONFIG/AppTitle")); }
 
 int ClientConfig::getLanguageType() { return value(QStringLiteral("UI_CONFIG/LanguageType"), 0).toInt(); }
 
@@ -46,20 +64,15 @@ int ClientConfig::getIgnoreVersion() { return value(QStringLiteral("UI_CONFIG/Ig
 void ClientConfig::setIgnoreVersion(int version) { setValue(QStringLiteral("UI_CONFIG/IgnoreVersion"), version); }
 
 QString ClientConfig::getDefaultGroupName() {
-  const QString stored = value(QStringLiteral("UI_CONFIG/DefaultGroupName"), QString()).toString();
+  const QString stored = textValue(QStringLiteral("UI_CONFIG/DefaultGroupName"));
   if (stored.isEmpty()) return QCoreApplication::translate("QObject", "Default");
-  // The file is read without a codec: UTF-8 bytes arrive one character each.
-  // A value that Qt itself escaped holds wider characters and is taken as it is.
-  for (const QChar c : stored) {
-    if (c.unicode() > 0xFF) return stored;
-  }
-  return QString::fromUtf8(stored.toLatin1());
+  return stored;
 }
 
 // ---- DataAcquision -------------------------------------------------------------
 
 QDateTime ClientConfig::getAppStartTime() {
-  const QString text = value(QStringLiteral("DataAcquision/AppStartTime"), QString()).toString();
+  const QString text = textValue(QStringLiteral("DataAcquision/AppStartTime"));
   return QDateTime::fromString(text, QString::fromLatin1(kDateTimePattern));
 }
 
@@ -72,7 +85,7 @@ void ClientConfig::setAppAliveTime() {
            QDateTime::currentDateTime().toString(QString::fromLatin1(kDateTimePattern)));
 }
 
-QString ClientConfig::getVersion() { return value(QStringLiteral("DataAcquision/Version"), QString()).toString(); }
+QString ClientConfig::getVersion() { return textValue(QStringLiteral("DataAcquision/Version")); }
 
 void ClientConfig::setVersion(const QString& version) { setValue(QStringLiteral("DataAcquision/Version"), version); }
 

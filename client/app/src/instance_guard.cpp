@@ -74,6 +74,8 @@ bool InstanceGuard::tryAcquire() { return m_lock->tryLock(); }
 
 bool InstanceGuard::isHeld() const { return m_lock->isLocked(); }
 
+int InstanceGuard::lastError() const { return m_lock->lastError(); }
+
 bool InstanceGuard::acquireWithin(int timeoutMs, int intervalMs) {
   QElapsedTimer timer;
   timer.start();

@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +86,9 @@ std::unique_ptr<InstanceGuard> SingleApplication::claimInstance() {
   started.start();
   bool held = guard->tryAcquire();
   const int wait = guardWaitMs();
-  while (!held && started.elapsed() <= wait) {
+  // Only a guard held by another process is worth the wait; a lock file that
+  // cannot be opened at all stays so (the start reports it).
+  while (!held && guard->lastError() == EWOULDBLOCK && started.elapsed() <= wait) {
     QThread::msleep(50);
     held = guard->tryAcquire();
   }

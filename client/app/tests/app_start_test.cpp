@@ -19,13 +19,15 @@
 
 namespace {
 
+// A mode that is none of the three is the default one (frame images), never a
+// fourth way of its own.
 TEST(AppStart, RenderModeChoice) {
   const struct {
     int configured;
     int renderMode;
     bool frameImage;
     bool share;
-  } cases[] = {{0, 0, false, true}, {1, 1, false, false}, {2, 0, true, true}, {5, 5, false, false}, {-1, -1, false, false}};
+  } cases[] = {{0, 0, false, true}, {1, 1, false, false}, {2, 0, true, true}, {5, 0, true, true}, {-1, 0, true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.configured);
     const RenderModeChoice r = renderModeChoice(c.configured);

@@ -19,6 +19,8 @@
 #include "ostradb/cms_db.h"
 #include "test_util.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 bool sameBasic(const BasicConfig& a, const BasicConfig& b) {
@@ -593,6 +595,119 @@ TEST_F(ClientConfigTest, ReadersOnOtherThreadsNeverSeeHalfAChange) {
   stop = true;
   for (auto& t : readers) t.join();
   EXPECT_EQ(torn.load(), 0);
+}
+
+// A database that cannot be opened leaves the record unavailable: the
+// session runs on defaults in memory, every save of the whole record is
+// refused, and the file keeps what the user stored.
+TEST_F(ClientConfigTest, ARecordThatWasNeverLoadedIsNeverWrittenOver) {
+  DbSystemConfig r = defaultsRecord();
+  r.autoLogin = 1;
+  copyConfigText(r.lastUser, sizeof r.lastUser, "operator7");
+  storeRecord(r);
+  ASSERT_EQ(cms_db_uninit(), 0);
+  const std::string path = dir.file("Kalmora.db");
+  // A newer version's file: opened by nobody here.
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA user_version=7", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  const QByteArray before = readFileBytes(QString::fromStdString(path));
+  cfg->reset();
+  EXPECT_EQ(cfg->init(dir.path()), CMS_DB_ERR_NEWER);
+  EXPECT_EQ(cfg->databaseError(), CMS_DB_ERR_NEWER);
+  EXPECT_EQ(cfg->databasePath(), path);
+  EXPECT_FALSE(isConfigLoadedFromDatabase());
+  EXPECT_NE(cms_db_isOpen(path.c_str()), 0) << "open and loaded disagree";
+  const int autoLogin = 0;
+  EXPECT_EQ(setConfigItem(CFG_ITEM_AUTO_LOGIN, &autoLogin), CMS_DB_ERR_NOT_OPEN);
+  BasicConfig b{};
+  ASSERT_EQ(getConfigItem(CFG_ITEM_BASIC, &b), 0);
+  EXPECT_NE(cfg->setBasicConfig(&b, true), 0);
+  EXPECT_TRUE(readFileBytes(QString::fromStdString(path)) == before);
+
+  // Asked for, a new database: the old file kept beside it as it was.
+  std::string kept;
+  EXPECT_EQ(cfg->startWithNewDatabase(&kept), CMS_DB_ERR_NOT_FOUND);
+  EXPECT_EQ(cfg->databaseError(), 0);
+  EXPECT_TRUE(readFileBytes(QString::fromStdString(kept)) == before) << kept;
+  EXPECT_EQ(cms_db_isOpen(path.c_str()), 0);
+}
+
+// Every stored number is held to the rules the setters apply: one out of
+// range takes its default (the others are kept), and a set that breaks a
+// rule is refused and changes nothing.
+TEST_F(ClientConfigTest, StoredNumbersOutOfRangeTakeTheirDefaults) {
+  DbSystemConfig r = defaultsRecord();
+  r.renderMode = 99;
+  r.language = 42;
+  r.playMode = -7;
+  r.autoLogin = 1;
+  r.hwaccel = 1;
+  storeRecord(r);
+  EXPECT_EQ(restart(), 0);
+  EXPECT_TRUE(isConfigLoadedFromDatabase());
+  BasicConfig b{};
+  ASSERT_EQ(getConfigItem(CFG_ITEM_BASIC, &b), 0);
+  EXPECT_EQ(b.renderMode, 2);
+  EXPECT_EQ(b.language, 0);
+  EXPECT_EQ(b.playMode, 0);
+  EXPECT_EQ(b.hwaccel, 1);
+  int autoLogin = 0;
+  ASSERT_EQ(getConfigItem(CFG_ITEM_AUTO_LOGIN, &autoLogin), 0);
+  EXPECT_EQ(autoLogin, 1);
+  const QStringList repaired = cfg->repairedFields();
+  EXPECT_TRUE(repaired.contains("renderMode") && repaired.contains("language") && repaired.contains("playMode"))
+      << repaired.join(' ').toStdString();
+  EXPECT_FALSE(cfg->recordRepairedFromDamage());
+
+  BasicConfig bad = b;
+  bad.renderMode = 99;
+  EXPECT_EQ(cfg->setBasicConfig(&bad, true), -1);
+  const int language = 42;
+  EXPECT_EQ(setConfigItem(CFG_ITEM_LANGUAGE, &language), -1);
+  ASSERT_EQ(getConfigItem(CFG_ITEM_BASIC, &b), 0);
+  EXPECT_EQ(b.renderMode, 2);
+  EXPECT_EQ(b.language, 0);
+}
+
+// A stored row that fails the database's row check (a text without its
+// terminator) is repaired field by field: that text takes its default, the
+// rest loads, and the next save keeps the rest.
+TEST_F(ClientConfigTest, ADamagedTextIsRepairedAndTheRestKept) {
+  DbSystemConfig r = defaultsRecord();
+  r.autoLogin = 1;
+  copyConfigText(r.videoPath, sizeof r.videoPath, "/srv/cctv/video");
+  r.language = 1;
+  storeRecord(r);
+  DbSystemConfig damaged = r;
+  std::memset(damaged.lastUser, 'x', sizeof damaged.lastUser);
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("Kalmora.db").c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "UPDATE system_config SET row=?1", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(st, 1, &damaged, sizeof damaged, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+  }
+  EXPECT_EQ(restart(), 0);
+  EXPECT_TRUE(cfg->recordRepairedFromDamage());
+  EXPECT_EQ(cfg->repairedFields(), QStringList{"lastUser"});
+  char user[32] = "?";
+  ASSERT_EQ(getConfigItem(CFG_ITEM_LAST_USER, user), 0);
+  EXPECT_STREQ(user, "");
+  const int autoStart = 1;
+  ASSERT_EQ(setConfigItem(CFG_ITEM_AUTO_START, &autoStart), 0);
+  const DbSystemConfig now = stored();
+  EXPECT_EQ(now.autoLogin, 1);
+  EXPECT_EQ(now.autoStart, 1);
+  EXPECT_EQ(now.language, 1);
+  EXPECT_STREQ(now.videoPath, "/srv/cctv/video");
+  EXPECT_STREQ(now.lastUser, "");
 }
 
 }  // namespace

@@ -244,9 +244,9 @@ KalmoraClientFunction::Hosts KalmoraClientFunction::builtInHosts(int testMode) {
 KalmoraClientFunction::Hosts KalmoraClientFunction::currentHosts() {
   ClientConfig* config = ClientConfig::getInstance();
   Hosts h = builtInHosts(config->getTestMode());
-  const QString auth = config->value(QStringLiteral("UI_CONFIG/CloudAuthHost")).toString().trimmed();
-  const QString backup = config->value(QStringLiteral("UI_CONFIG/CloudAuthHostBackup")).toString().trimmed();
-  const QString upgrade = config->value(QStringLiteral("UI_CONFIG/CloudUpgradeHost")).toString().trimmed();
+  const QString auth = config->textValue(QStringLiteral("UI_CONFIG/CloudAuthHost")).trimmed();
+  const QString backup = config->textValue(QStringLiteral("UI_CONFIG/CloudAuthHostBackup")).trimmed();
+  const QString upgrade = config->textValue(QStringLiteral("UI_CONFIG/CloudUpgradeHost")).trimmed();
   if (!auth.isEmpty()) h.auth = auth;
   if (!backup.isEmpty()) h.authBackup = backup;
   if (!upgrade.isEmpty()) h.upgrade = upgrade;

@@ -90,7 +90,7 @@ DataAcquisionCtrl::DataAcquisionCtrl(sensors_analytics::Kit* kit, const QString&
   ClientConfig* config = ClientConfig::getInstance();
   const bool testMode = config->getTestMode() != 0;
   const std::string base =
-      sensors_analytics::AnalyticsBase(utf8(config->value(QStringLiteral("UI_CONFIG/AnalyticsHost")).toString()));
+      sensors_analytics::AnalyticsBase(utf8(config->textValue(QStringLiteral("UI_CONFIG/AnalyticsHost"))));
   m_serverUrl = QString::fromStdString(sensors_analytics::ProjectUrl(base, testMode));
 
   m_distinctId = makeDistinctId();

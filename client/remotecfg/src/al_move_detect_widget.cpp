@@ -32,6 +32,7 @@
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
+#include "render/render_switches.h"
 #include "widgets/push_button.h"
 
 namespace {
@@ -218,7 +219,7 @@ void AL_MoveDetect_Widget::initUI() {
   // Preview with the block grid.
   if (!m_preview && !m_previewD3D) {
     QWidget* view = nullptr;
-    if (g_renderMode.load() == 1) {
+    if (renderWithDirect3D) {
       m_previewD3D = new ZEL_VideoView_RmCfg_D3D(this);
       m_previewD3D->viewIndex = 0;
       view = m_previewD3D;

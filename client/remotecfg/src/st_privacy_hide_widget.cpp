@@ -18,6 +18,7 @@
 #include "function/client_types.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/rmcfg_video_view.h"
+#include "render/render_switches.h"
 #include "st_support.h"
 #include "widgets/push_button.h"
 
@@ -70,8 +71,8 @@ int MD_PrivacyHide_Widget::setDeviceInfo(DeviceCapability* cap) {
 }
 
 QWidget* MD_PrivacyHide_Widget::view() const {
-  if (g_renderMode.load() == 0) return m_glView;
-  return m_d3dView;
+  if (renderWithDirect3D) return m_d3dView;
+  return m_glView;
 }
 
 void MD_PrivacyHide_Widget::initUI() {

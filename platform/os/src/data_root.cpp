@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@ std::string stripSlash(std::string p) {
 }  // namespace
 
 bool makePath(const std::string& path, unsigned mode) {
+  errno = 0;
   if (path.empty()) return false;
   std::string cur;
   size_t pos = 0;
@@ -37,7 +39,13 @@ bool makePath(const std::string& path, unsigned mode) {
     if (::mkdir(cur.c_str(), mode) != 0 && errno != EEXIST) return false;
   }
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  errno = 0;
+  return true;
 }
 
 std::string executablePath() {
@@ -54,11 +62,24 @@ std::string executableDir() {
   return slash == 0 ? std::string("/") : exe.substr(0, slash);
 }
 
+namespace {
+
+// Makes root; on failure names it and the reason in *failed.
+bool makeRoot(const std::string& root, std::string* failed) {
+  if (makePath(root, 0700) && isWritableDir(root)) return true;
+  const int error = errno;
+  if (failed) *failed = root + ": " + (error ? std::strerror(error) : "it cannot be written");
+  return false;
+}
+
+}  // namespace
+
 std::string resolveDataRoot(const char* kalmoraHome, const std::string& exeDir, const char* home,
-                            const char* xdgDataHome) {
+                            const char* xdgDataHome, std::string* failed) {
+  if (failed) failed->clear();
   if (kalmoraHome && *kalmoraHome) {
     std::string root = stripSlash(kalmoraHome);
-    if (makePath(root, 0700)) return root;
+    if (makeRoot(root, failed)) return root;
     return std::string();
   }
   if (isWritableDir(exeDir)) return stripSlash(exeDir);
@@ -67,19 +88,37 @@ std::string resolveDataRoot(const char* kalmoraHome, const std::string& exeDir, 
     base = stripSlash(xdgDataHome);
   else if (home && *home)
     base = stripSlash(home) + "/.local/share";
-  else
+  else {
+    if (failed) *failed = "no KALMORA_HOME, HOME or XDG_DATA_HOME is set";
     return std::string();
+  }
   std::string root = base + "/Kalmora";
-  if (makePath(root, 0700)) return root;
+  if (makeRoot(root, failed)) return root;
   return std::string();
 }
 
-const std::string& dataRoot() {
-  static const std::string root =
-      resolveDataRoot(std::getenv("KALMORA_HOME"), executableDir(), std::getenv("HOME"),
-                      std::getenv("XDG_DATA_HOME"));
-  return root;
+namespace {
+
+struct ResolvedRoot {
+  std::string root;
+  std::string failed;
+};
+
+const ResolvedRoot& resolvedRoot() {
+  static const ResolvedRoot resolved = [] {
+    ResolvedRoot r;
+    r.root = resolveDataRoot(std::getenv("KALMORA_HOME"), executableDir(), std::getenv("HOME"),
+                             std::getenv("XDG_DATA_HOME"), &r.failed);
+    return r;
+  }();
+  return resolved;
 }
+
+}  // namespace
+
+const std::string& dataRoot() { return resolvedRoot().root; }
+
+const std::string& dataRootProblem() { return resolvedRoot().failed; }
 
 std::string canonicalFolder(const std::string& path) {
   char buf[PATH_MAX];

@@ -7,43 +7,81 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "os/data_root.h"
 #include "os/process.h"
 
 namespace os {
 
 namespace {
 
-bool isPrivateDir(const std::string& dir, bool requireNoOthers) {
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if (requireNoOthers && (st.st_mode & 0077) != 0) return false;
-  return true;
-}
-
 std::string stripSlash(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
 }
 
+// Empty when dir is a real folder of ours that others cannot write into
+// (nor, with requireNoOthers, read); otherwise why it is not.
+std::string folderProblem(const std::string& dir, bool requireNoOthers) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+  if (st.st_uid != ::geteuid()) return "it belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  if ((st.st_mode & (requireNoOthers ? 0077 : 0022)) != 0) return "other users have access to it";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return std::string();
+}
+
+// Makes dir (mode 0700) when it is missing; then folderProblem.
+std::string makeFolder(const std::string& dir, bool requireNoOthers) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+  return folderProblem(dir, requireNoOthers);
+}
+
 }  // namespace
 
-std::string InstanceLock::defaultFolder() {
-  const char* explicitDir = std::getenv("KALMORA_LOCK_DIR");
-  if (explicitDir && *explicitDir == '/') {
-    std::string dir = stripSlash(explicitDir);
-    ::mkdir(dir.c_str(), 0700);
-    if (isPrivateDir(dir, false)) return dir;
-    return std::string();
+LockFolder resolveLockFolder(const char* explicitDir, const char* runtimeDir, const std::string& tmpBase,
+                             const std::string& dataRoot) {
+  LockFolder out;
+  if (explicitDir && *explicitDir) {
+    // Chosen on purpose: used as it is, or refused; never another folder.
+    out.path = stripSlash(explicitDir);
+    out.problem = out.path[0] != '/' ? "it is not an absolute path" : makeFolder(out.path, false);
+    return out;
   }
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime == '/' && isPrivateDir(stripSlash(runtime), false)) return stripSlash(runtime);
-  std::string dir = "/tmp/kalmora-" + std::to_string(::geteuid());
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
-  if (!isPrivateDir(dir, true)) return std::string();
-  return dir;
+  if (runtimeDir && *runtimeDir == '/' && folderProblem(stripSlash(runtimeDir), false).empty()) {
+    out.path = stripSlash(runtimeDir);
+    return out;
+  }
+  // A folder in /tmp that another user made first (or opened up) could let
+  // that user block or impersonate the program: it is refused, and the data
+  // root, which is the user's own, takes the lock files instead.
+  const std::string shared = stripSlash(tmpBase) + "/kalmora-" + std::to_string(::geteuid());
+  const std::string sharedProblem = makeFolder(shared, true);
+  if (sharedProblem.empty()) {
+    out.path = shared;
+    return out;
+  }
+  if (!dataRoot.empty() && folderProblem(stripSlash(dataRoot), false).empty()) {
+    out.path = stripSlash(dataRoot);
+    out.note = shared + " is not used: " + sharedProblem;
+    return out;
+  }
+  out.path = shared;
+  out.problem = sharedProblem;
+  return out;
+}
+
+LockFolder InstanceLock::folder() {
+  return resolveLockFolder(std::getenv("KALMORA_LOCK_DIR"), std::getenv("XDG_RUNTIME_DIR"), "/tmp", dataRoot());
+}
+
+std::string InstanceLock::defaultFolder() {
+  const LockFolder f = folder();
+  return f.problem.empty() ? f.path : std::string();
 }
 
 InstanceLock::InstanceLock(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "os/data_root.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -31,6 +32,20 @@ TEST_F(DataRootTest, EnvironmentWinsAndIsCreated) {
   struct stat st {};
   ASSERT_EQ(::stat((tmp_ + "/env/root").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// A KALMORA_HOME that cannot be made is never replaced by another folder:
+// the root is empty and the failure names the folder and why.
+TEST_F(DataRootTest, AnEnvironmentFolderThatCannotBeMadeIsNamed) {
+  const std::string file = tmp_ + "/plain";
+  { FILE* f = std::fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  std::string failed;
+  EXPECT_EQ(os::resolveDataRoot((file + "/home").c_str(), tmp_, "/nonexistent", nullptr, &failed), "");
+  EXPECT_EQ(failed, file + "/home: Not a directory");
+  EXPECT_EQ(os::resolveDataRoot(file.c_str(), tmp_, "/nonexistent", nullptr, &failed), "");
+  EXPECT_EQ(failed, file + ": Not a directory");
+  EXPECT_EQ(os::resolveDataRoot((tmp_ + "/ok").c_str(), tmp_, "/nonexistent", nullptr, &failed), tmp_ + "/ok");
+  EXPECT_EQ(failed, "");
 }
 
 TEST_F(DataRootTest, WritableExecutableFolderIsPortableInstall) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -140,4 +141,54 @@ TEST_F(InstanceLockTest, DefaultFolderFollowsTheEnvironment) {
   else
     ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
   if (!saved.empty()) ::setenv("KALMORA_LOCK_DIR", saved.c_str(), 1);
+}
+
+// The folder rules with their inputs given: a folder chosen on purpose is used
+// or refused, never swapped; a shared /tmp folder another user made first (or
+// opened up) gives way to the data root; nothing usable names the refused
+// folder and why.
+TEST_F(InstanceLockTest, LockFoldersOfOthersAreRefused) {
+  const std::string tmpBase = dir_ + "/tmp", root = dir_ + "/root", file = dir_ + "/file";
+  ASSERT_EQ(::mkdir(tmpBase.c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(root.c_str(), 0700), 0);
+  { FILE* f = std::fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  const std::string shared = tmpBase + "/kalmora-" + std::to_string(::geteuid());
+
+  // Explicit: made when missing; below a file or open to others: refused.
+  os::LockFolder f = os::resolveLockFolder((dir_ + "/mine").c_str(), nullptr, tmpBase, root);
+  EXPECT_EQ(f.path, dir_ + "/mine");
+  EXPECT_EQ(f.problem, "");
+  f = os::resolveLockFolder((file + "/locks").c_str(), nullptr, tmpBase, root);
+  EXPECT_EQ(f.path, file + "/locks");
+  EXPECT_NE(f.problem, "");
+  ASSERT_EQ(::mkdir((dir_ + "/open").c_str(), 0700), 0);
+  ASSERT_EQ(::chmod((dir_ + "/open").c_str(), 0777), 0);
+  f = os::resolveLockFolder((dir_ + "/open").c_str(), nullptr, tmpBase, root);
+  EXPECT_EQ(f.problem, "other users have access to it");
+
+  // The shared folder when it is private, made 0700.
+  f = os::resolveLockFolder(nullptr, nullptr, tmpBase, root);
+  EXPECT_EQ(f.path, shared);
+  EXPECT_EQ(f.problem, "");
+  // Opened up by someone: the data root, with a note why.
+  ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+  f = os::resolveLockFolder(nullptr, nullptr, tmpBase, root);
+  EXPECT_EQ(f.path, root);
+  EXPECT_EQ(f.problem, "");
+  EXPECT_NE(f.note.find(shared), std::string::npos) << f.note;
+  if (::geteuid() == 0) {
+    // Made first by another user.
+    ASSERT_EQ(::chmod(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+    f = os::resolveLockFolder(nullptr, nullptr, tmpBase, root);
+    EXPECT_EQ(f.path, root);
+    EXPECT_NE(f.note.find("belongs to another user"), std::string::npos) << f.note;
+    // XDG_RUNTIME_DIR of another user is passed over too.
+    f = os::resolveLockFolder(nullptr, shared.c_str(), tmpBase, root);
+    EXPECT_EQ(f.path, root);
+  }
+  // And no data root to fall back to: the shared folder is named as refused.
+  f = os::resolveLockFolder(nullptr, nullptr, tmpBase, "");
+  EXPECT_EQ(f.path, shared);
+  EXPECT_NE(f.problem, "");
 }

@@ -63,7 +63,10 @@ bool openValue(DbState& s, Stmt& q, int valueCol, int secretCol, std::vector<uns
 
 }  // namespace
 
-extern "C" int cms_db_getSystemConfig(const char* user, DbSystemConfig* out) {
+namespace {
+
+// The stored row of user as it is; rc the row check's result.
+int readConfigRow(const char* user, DbSystemConfig* out, int& check) {
   if (out == nullptr) return CMS_DB_ERR_PARAM;
   int rc = checkOwner(user);
   if (rc != CMS_DB_OK) return rc;
@@ -76,16 +79,34 @@ extern "C" int cms_db_getSystemConfig(const char* user, DbSystemConfig* out) {
   if (step == SQLITE_DONE) return CMS_DB_ERR_NOT_FOUND;
   if (step != SQLITE_ROW) return sqliteError(step);
   if (q.colBytes(0) != sizeof(DbSystemConfig)) return CMS_DB_ERR_FORMAT;
+  std::memcpy(out, q.colBlob(0), sizeof *out);
+  check = checkConfigRow(*out);
+  return CMS_DB_OK;
+}
+
+}  // namespace
+
+extern "C" int cms_db_getSystemConfig(const char* user, DbSystemConfig* out) {
   DbSystemConfig row;
-  std::memcpy(&row, q.colBlob(0), sizeof row);
-  rc = checkConfigRow(row);
-  if (rc != CMS_DB_OK) {
+  int check = CMS_DB_OK;
+  const int rc = readConfigRow(user, out ? &row : nullptr, check);
+  if (rc != CMS_DB_OK) return rc;
+  if (check != CMS_DB_OK) {
     // Left out as the other tables' damaged rows are: the caller keeps its defaults.
-    reportBadRow("system_config", rc);
+    reportBadRow("system_config", check);
     return CMS_DB_ERR_FORMAT;
   }
   *out = row;
   return CMS_DB_OK;
+}
+
+extern "C" int cms_db_getSystemConfigAsStored(const char* user, DbSystemConfig* out) {
+  DbSystemConfig row;
+  int check = CMS_DB_OK;
+  const int rc = readConfigRow(user, out ? &row : nullptr, check);
+  if (rc != CMS_DB_OK) return rc;
+  *out = row;
+  return check;
 }
 
 extern "C" int cms_db_saveSystemConfig(const char* user, const DbSystemConfig* in) {

@@ -28,6 +28,17 @@ extern "C" int cms_db_init(const char* dbPath, int mode) {
   return openDatabase(s, path, mode == CMS_DB_MODE_CREATE);
 }
 
+extern "C" int cms_db_isOpen(const char* dbPath) {
+  if (dbPath == nullptr || dbPath[0] == '\0') return CMS_DB_ERR_NOT_OPEN;
+  DbState& s = state();
+  std::lock_guard<std::mutex> lock(s.mu);
+  if (s.conn == nullptr || s.pid != ::getpid()) return CMS_DB_ERR_NOT_OPEN;
+  struct stat st {};
+  const std::string path = resolveDbPath(dbPath);
+  if (::stat(path.c_str(), &st) != 0 || st.st_dev != s.dev || st.st_ino != s.ino) return CMS_DB_ERR_NOT_OPEN;
+  return CMS_DB_OK;
+}
+
 extern "C" int cms_db_uninit(void) {
   DbState& s = state();
   std::lock_guard<std::mutex> lock(s.mu);

@@ -107,16 +107,36 @@ int hasForeignTables(sqlite3* conn, bool& foreign) {
   return rc == SQLITE_DONE ? CMS_DB_OK : sqliteError(rc);
 }
 
+// Why opening a file failed, told apart for the user: locked by another
+// program, not writable, damaged. rc is the CMS_DB_ code of the failing step,
+// raw SQLite's (extended) result of it.
+int openError(int rc, int raw) {
+  switch (raw & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return CMS_DB_ERR_BUSY;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return CMS_DB_ERR_READ_ONLY;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return CMS_DB_ERR_FORMAT;
+    default:
+      return rc;
+  }
+}
+
 int prepareSchema(sqlite3* conn) {
   int rc = execSql(conn, "BEGIN IMMEDIATE");
-  if (rc != CMS_DB_OK) return rc;
+  if (rc != CMS_DB_OK) return openError(rc, sqlite3_extended_errcode(conn));
   int version = 0, appId = 0;
   bool foreign = false;
   rc = queryInt(conn, "PRAGMA user_version", version);
   if (rc == CMS_DB_OK) rc = queryInt(conn, "PRAGMA application_id", appId);
-  if (rc == CMS_DB_OK && ((appId != 0 && appId != kApplicationId) || version > kSchemaVersion)) {
-    rc = CMS_DB_ERR_FORMAT;
-  }
+  if (rc == CMS_DB_OK && appId != 0 && appId != kApplicationId) rc = CMS_DB_ERR_FORMAT;
+  if (rc == CMS_DB_OK && version > kSchemaVersion) rc = CMS_DB_ERR_NEWER;
   if (rc == CMS_DB_OK && version == 0) {
     rc = hasForeignTables(conn, foreign);
     if (rc == CMS_DB_OK && foreign) rc = CMS_DB_ERR_FORMAT;
@@ -129,7 +149,10 @@ int prepareSchema(sqlite3* conn) {
     rc = execSql(conn, sql);
   }
   if (rc == CMS_DB_OK) rc = execSql(conn, "COMMIT");
-  if (rc != CMS_DB_OK) execSql(conn, "ROLLBACK");
+  if (rc != CMS_DB_OK) {
+    if (rc != CMS_DB_ERR_NEWER) rc = openError(rc, sqlite3_extended_errcode(conn));
+    execSql(conn, "ROLLBACK");
+  }
   return rc;
 }
 
@@ -329,7 +352,11 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
   // Create or open the file ourselves first, so that it is born 0600 (the
   // WAL and shared-memory files take the database file's mode).
   int fd = ::open(dbPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-  if (fd < 0) return errno == ENOENT && !create ? CMS_DB_ERR_NOT_FOUND : CMS_DB_ERR_IO;
+  if (fd < 0) {
+    if (errno == ENOENT && !create) return CMS_DB_ERR_NOT_FOUND;
+    if (errno == EACCES || errno == EROFS || errno == EPERM) return CMS_DB_ERR_READ_ONLY;
+    return CMS_DB_ERR_IO;
+  }
   struct stat st {};
   int rc = CMS_DB_OK;
   if (::fstat(fd, &st) != 0) {
@@ -339,8 +366,9 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
   } else if ((st.st_mode & 077) != 0) {
     // Narrow a file others may read or write; refuse a world-writable one
     // that is not ours to narrow.
+    // Only access is taken away: a file its user made read-only stays so.
     if (st.st_uid == ::geteuid()) {
-      if (::fchmod(fd, 0600) != 0) rc = CMS_DB_ERR_IO;
+      if (::fchmod(fd, st.st_mode & 0700) != 0) rc = CMS_DB_ERR_IO;
     } else if ((st.st_mode & 002) != 0) {
       rc = CMS_DB_ERR_IO;
     }
@@ -353,7 +381,7 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
                             nullptr);
   if (src != SQLITE_OK) {
     sqlite3_close_v2(conn);
-    return sqliteError(src);
+    return openError(sqliteError(src), src);
   }
   sqlite3_busy_timeout(conn, 5000);
   sqlite3_extended_result_codes(conn, 1);
@@ -368,11 +396,12 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
   // WAL keeps readers and the one writer apart and a crash mid-write away
   // from the stored rows; FULL syncs every commit to disk before it returns.
   sqlite3_stmt* jm = nullptr;
-  rc = sqliteError(sqlite3_prepare_v2(conn, "PRAGMA journal_mode=WAL", -1, &jm, nullptr));
+  const int prepared = sqlite3_prepare_v2(conn, "PRAGMA journal_mode=WAL", -1, &jm, nullptr);
+  rc = prepared == SQLITE_OK ? CMS_DB_OK : openError(sqliteError(prepared), sqlite3_extended_errcode(conn));
   if (rc == CMS_DB_OK) {
     int step = sqlite3_step(jm);
     if (step != SQLITE_ROW) {
-      rc = sqliteError(step);
+      rc = openError(sqliteError(step), sqlite3_extended_errcode(conn));
     } else {
       const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(jm, 0));
       if (!mode || ::strcasecmp(mode, "wal") != 0) rc = CMS_DB_ERR_IO;

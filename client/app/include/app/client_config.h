@@ -8,7 +8,18 @@
 //   setConfigItemNoSave with the item numbers of ConfigItem (items 2, 6, 7 and
 //   9 are named in core/core_config.h, which the core services read).
 // - The record is written whole; a failed write leaves the change in memory
-//   and the next successful save stores it.
+//   and the next successful save stores it. A record that was never loaded
+//   (the database could not be opened or read) is never written: saves are
+//   refused with CMS_DB_ERR_NOT_OPEN and kept in memory, so defaults never
+//   replace what the user stored.
+// - init is the one place the database is opened; databaseError() tells why
+//   it could not be (locked, read-only, damaged, newer), for the start to
+//   report. "Open" and "loaded" cannot disagree: a database whose record
+//   cannot be read is closed again.
+// - Every field of a stored record is checked on load by the rules the
+//   setters apply: a text without its terminator or a number out of range
+//   takes its default (with a log line), the other fields are kept; a set
+//   that breaks a rule is refused (-1) and changes nothing.
 // - Every text copied into a record or an item is cut to its field and
 //   terminated.
 // - All state is guarded by one mutex, so items may be read and written from
@@ -20,6 +31,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -119,6 +131,13 @@ int initClientConfig(const std::string& dataDir);
 // True once an init found a stored record.
 bool isConfigLoadedFromDatabase();
 
+// Puts every field of a stored record that breaks its rule back to its
+// default (a text without terminator, a number out of range; one log line
+// per number) and returns the names of the fields it changed.
+QStringList repairConfigRecord(DbSystemConfig* record);
+// True when every field of the record keeps its rule.
+bool configRecordValid(const DbSystemConfig& record);
+
 class ClientConfig {
  public:
   // The process-wide object, created on first use and never freed. Its
@@ -144,6 +163,22 @@ class ClientConfig {
   // Restores every default in memory; 0.
   int reset();
 
+  // Why the last init could not use the database: 0 when its record is
+  // loaded or the database is new, else a CMS_DB_ERR_ code (BUSY, READ_ONLY,
+  // FORMAT for a damaged file, NEWER, IO, ...).
+  int databaseError();
+  // The database file init opens (empty before init).
+  std::string databasePath();
+  // The fields the last init put back to their defaults, and whether the
+  // stored row had failed the database's row check (a damaged text).
+  QStringList repairedFields();
+  bool recordRepairedFromDamage();
+  // Only while databaseError() is not 0, and only when the user asked: the
+  // file is renamed (its -wal and -shm with it) to "<file>.old-<date-time>"
+  // beside it (keptAs), and init runs again on a new file. The result of
+  // that init, or -1 when the file could not be renamed.
+  int startWithNewDatabase(std::string* keptAs = nullptr);
+
   int getItem(int item, void* out);
   int setItem(int item, const void* in, bool save);
 
@@ -166,6 +201,9 @@ class ClientConfig {
   // be written (a full or read-only data root): the value did not reach the disk.
   QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
   bool setValue(const QString& key, const QVariant& value);
+  // A text key, decoded from the UTF-8 bytes the file holds (every text key
+  // is read this way, the window title and the default group name alike).
+  QString textValue(const QString& key, const QString& defaultValue = QString());
 
   QString iniPath();
   std::string dataDir();
@@ -215,6 +253,11 @@ class ClientConfig {
   ClientConfig(const ClientConfig&) = delete;
   ClientConfig& operator=(const ClientConfig&) = delete;
 
+  enum class RecordState { Unavailable, Fresh, Loaded };
+  int openDatabaseLocked(const std::string& dbPath);
+  // True when the record keeps every rule after change (which is undone).
+  bool passesRulesLocked(const std::function<void()>& change);
+  int setItemLocked(int item, const void* in, bool save);
   int saveRecordLocked();
   // Saves the record after a change; when the database refuses it, the values
   // in memory go back to `record` and `config`, so what is in effect is always
@@ -239,6 +282,11 @@ class ClientConfig {
   DbSystemConfig m_record;
   ClientConfigAll m_config;
   bool m_loadedFromDatabase = false;
+  RecordState m_recordState = RecordState::Unavailable;
+  int m_dbError = CMS_DB_ERR_NOT_OPEN;
+  std::string m_dbPath;
+  QStringList m_repairedFields;
+  bool m_recordRepairedFromDamage = false;
   PathsReceiver m_pathsReceiver;
 };
 

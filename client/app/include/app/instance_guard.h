@@ -47,6 +47,11 @@ class InstanceGuard : public QObject {
   // Takes the guard without waiting; true when this object holds it.
   bool tryAcquire();
   bool isHeld() const;
+  // The folder of the lock and socket files (empty when none could be used).
+  QString folder() const { return m_folder; }
+  // errno of the last failed tryAcquire(): EWOULDBLOCK while another process
+  // holds the guard; anything else means the lock file cannot be used.
+  int lastError() const;
   // Polls tryAcquire() every intervalMs until it succeeds or timeoutMs have
   // passed (at least one try).
   bool acquireWithin(int timeoutMs, int intervalMs);

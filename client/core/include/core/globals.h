@@ -27,7 +27,8 @@ extern QString g_appTitle;
 extern QString& g_productName;
 
 // The render mode in force, held here and nowhere else: g_renderMode is the
-// family of video widgets (0 OpenGL, non-zero Direct3D 9 stand-in) and
+// family of video widgets (0 OpenGL, 1 Direct3D 9 stand-in; asked only through
+// renderWithDirect3D of render/render_switches.h) and
 // g_frameImageRender the frame-image drawing inside the OpenGL widgets.
 // Start-up and the main window set them from configuration item 3; the render
 // switches of the renderers (render/render_switches.h) and the device layer

@@ -77,7 +77,9 @@ bool OrvalinkImpl::moduleExiting() { return g_moduleExiting.load(); }
 
 int OrvalinkImpl::init() {
   g_moduleExiting.store(false);
-  if (cms_db_init(Global::getInstance()->dbPath().c_str(), CMS_DB_MODE_ATTACH) != 0) return -1;
+  // The database is opened once, by the configuration at start; a database
+  // that is not open here was refused there and is not opened behind its back.
+  if (cms_db_isOpen(Global::getInstance()->dbPath().c_str()) != 0) return -1;
   ol().setReplayDataCallBack(&OrvalinkImpl::ReplayData_CB, this);
   Global::getInstance()->postDevicePlaybackRequest(1, 0, 0, 0);
   return 0;

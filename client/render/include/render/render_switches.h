@@ -6,7 +6,8 @@
 //   mode 1  Direct3D views (our software Direct3D 9)   renderWithDirect3D
 //   mode 2  OpenGL views painting an RGB QImage        renderFrameImage (default)
 // They hold no value of their own, so they can never disagree with the mode
-// the window families were built for. Safe on decoder threads.
+// the window families were built for; every caller that picks a view family
+// asks renderWithDirect3D, never g_renderMode itself. Safe on decoder threads.
 class RenderSwitch {
  public:
   enum Kind { Direct3D, FrameImage };

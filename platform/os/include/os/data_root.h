@@ -20,8 +20,13 @@ const std::string& dataRoot();
 
 // Resolution without the cache, for tests: takes the environment value and the
 // executable folder explicitly.
+// failed, when given, names the folder that could not be made or written and
+// why ("<folder>: <reason>"), empty on success.
 std::string resolveDataRoot(const char* kalmoraHome, const std::string& exeDir, const char* home,
-                            const char* xdgDataHome);
+                            const char* xdgDataHome, std::string* failed = nullptr);
+
+// Why dataRoot() is empty: "<folder>: <reason>"; empty when it is not.
+const std::string& dataRootProblem();
 
 // The folder holding the running executable (from /proc/self/exe), without a trailing slash.
 std::string executableDir();

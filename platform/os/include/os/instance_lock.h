@@ -7,15 +7,31 @@
 // The descriptor is close-on-exec, so programs started by the holder do not
 // keep the lock alive after it ends.
 //
-// Lock folder: $KALMORA_LOCK_DIR when set (tests), else $XDG_RUNTIME_DIR when it
-// is an absolute folder owned by us, else /tmp/kalmora-<uid>, created with mode
-// 0700 and accepted only when it is a real folder (no symlink) owned by us with
-// no access for others.
+// Lock folder: $KALMORA_LOCK_DIR when set (tests; made when missing, and
+// refused, never replaced, when it is not a folder of ours that others cannot
+// write), else $XDG_RUNTIME_DIR when it is an absolute folder of ours that
+// others cannot write, else /tmp/kalmora-<uid>, created with mode 0700 and
+// accepted only when it is a real folder (no symlink) owned by us with no
+// access for others, else the data root (a /tmp folder another user made
+// first must not block the program).
 #include <sys/types.h>
 
 #include <string>
 
 namespace os {
+
+// The lock folder the rules above give, and why it cannot be used.
+struct LockFolder {
+  std::string path;     // the folder chosen (or the one refused)
+  std::string problem;  // empty when the folder can be used; else why not
+  std::string note;     // why a fallback was taken (worth a log line), or empty
+};
+
+// The rules with their inputs given (tests): the values of KALMORA_LOCK_DIR
+// and XDG_RUNTIME_DIR (null when unset), the folder that holds the shared
+// "kalmora-<uid>" folder ("/tmp") and the data root.
+LockFolder resolveLockFolder(const char* explicitDir, const char* runtimeDir, const std::string& tmpBase,
+                             const std::string& dataRoot);
 
 class InstanceLock {
  public:
@@ -51,6 +67,8 @@ class InstanceLock {
 
   // The folder rules above, resolved now; empty when no safe folder exists.
   static std::string defaultFolder();
+  // The same with the folder refused and the reason.
+  static LockFolder folder();
 
  private:
   std::string path_;

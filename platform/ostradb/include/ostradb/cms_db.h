@@ -62,9 +62,13 @@ enum {
   CMS_DB_ERR_IO = -6,         /* the database file could not be read or written */
   CMS_DB_ERR_CRYPTO = -7,     /* key file or encryption failure */
   CMS_DB_ERR_MISMATCH = -8,   /* cms_db_checkUser: the password does not match */
-  CMS_DB_ERR_FORMAT = -9,     /* the file is not a database of this layer, or a newer one */
+  CMS_DB_ERR_FORMAT = -9,     /* the file is damaged or not a database of this layer */
   CMS_DB_ERR_OTHER_OPEN = -10,/* mode 0: another database is open in this process */
-  CMS_DB_ERR_ABORTED = -11    /* per-row status: the row was fine but its batch failed */
+  CMS_DB_ERR_ABORTED = -11,   /* per-row status: the row was fine but its batch failed */
+  /* cms_db_init only: why a file that is there could not be opened. */
+  CMS_DB_ERR_BUSY = -12,      /* another program holds the file locked (past the busy wait) */
+  CMS_DB_ERR_READ_ONLY = -13, /* the file or its folder cannot be written */
+  CMS_DB_ERR_NEWER = -14      /* the file was written by a newer version of this layer */
 };
 
 /* ---- cms_db_init modes ----------------------------------------------- */
@@ -230,6 +234,10 @@ typedef struct DbSiotTokenInfo {
    case, that file is used. The folder must exist. */
 int cms_db_init(const char *dbPath, int mode);
 
+/* 0 when this process has the file at dbPath open (the same file, however
+   it is spelled); CMS_DB_ERR_NOT_OPEN otherwise. Opens nothing. */
+int cms_db_isOpen(const char *dbPath);
+
 /* Closes the database (the next call of any other function returns
    CMS_DB_ERR_NOT_OPEN until cms_db_init). Returns 0. */
 int cms_db_uninit(void);
@@ -239,6 +247,11 @@ int cms_db_uninit(void);
 /* 0 and the whole record when one is stored for user; CMS_DB_ERR_NOT_FOUND
    and out untouched otherwise. */
 int cms_db_getSystemConfig(const char *user, DbSystemConfig *out);
+/* The stored record as it is, for a caller that repairs it: 0 and the record
+   when it passes the row check; CMS_DB_ERR_TOO_LONG and the record as
+   stored when a text field lacks its terminator; CMS_DB_ERR_NOT_FOUND or
+   CMS_DB_ERR_FORMAT (a row of another size) with out untouched. */
+int cms_db_getSystemConfigAsStored(const char *user, DbSystemConfig *out);
 /* Stores the whole record for user, replacing a stored one. */
 int cms_db_saveSystemConfig(const char *user, const DbSystemConfig *in);
 

@@ -1,0 +1,51 @@
+#pragma once
+// What the start tells the user when it cannot go on as usual: a data root or
+// lock folder that cannot be used, a database that cannot be opened, stored
+// settings that had to be repaired.
+//
+// Every message goes to standard error; where a display is (DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM set) it is also shown in a message box.
+//
+// Hooks for tests (environment):
+//   KALMORA_TEST_START_ANSWER  answers the start's messages without waiting
+//                              for a person: a comma-separated list of
+//                              "retry", "quit", "new" and "ok", taken in
+//                              order; once it is used up, "quit" (or "ok").
+//                              The message box is shown all the same.
+//   KALMORA_TEST_START_SHOTS   a folder: each message box shown is saved
+//                              there as start-<n>.png (n from 1).
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The exit status of a start that could not go on.
+constexpr int kStartFailedExitCode = 2;
+
+// Tells why the start cannot go on (startFailedTitle() and text(), asked for
+// once the translators of the start's language are in), then ends the
+// process with kStartFailedExitCode. Makes its own application object when
+// none exists yet.
+[[noreturn]] void refuseStart(int& argc, char** argv, const std::function<QString()>& text);
+
+// The texts of the start's refusals (translated once translators are in).
+QString dataRootProblemText(const QString& problem);
+QString lockFolderProblemText(const QString& folder, const QString& problem);
+QString startFailedTitle();
+
+enum class DatabaseAnswer { Retry, Quit, NewDatabase };
+
+// The message for a database that cannot be used (a CMS_DB_ERR_ code): what
+// is wrong, with the file's path.
+QString databaseProblemText(int error, const QString& path);
+// Whether the user may ask for a new database: a damaged or newer file only
+// (a locked or read-only one is fine once the cause is gone).
+bool newDatabaseOffered(int error);
+// Asks the user what to do about it: Retry, Quit, and for a damaged or newer
+// file also a new database (the old file kept beside it). The application
+// object must exist.
+DatabaseAnswer askAboutDatabase(int error, const QString& path);
+
+// Tells the user that the named stored settings were damaged and have been
+// put back to their defaults, the others kept.
+void tellRepairedSettings(const QStringList& fields);

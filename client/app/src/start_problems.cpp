@@ -1,0 +1,161 @@
+#include "app/start_problems.h"
+
+#include "app/single_application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "core/globals.h"
+#include "core/log_writer.h"
+#include "ostradb/cms_db.h"
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("StartProblem", text); }
+
+bool displayPresent() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// The next answer of the test hook; empty when the hook is not set.
+QString nextTestAnswer() {
+  static int taken = 0;
+  if (!qEnvironmentVariableIsSet("KALMORA_TEST_START_ANSWER")) return QString();
+  const QStringList answers =
+      qEnvironmentVariable("KALMORA_TEST_START_ANSWER").split(QLatin1Char(','), Qt::SkipEmptyParts);
+  const int index = taken++;
+  return index < answers.size() ? answers[index].trimmed().toLower() : QStringLiteral("quit");
+}
+
+void saveTestShot(QWidget* box) {
+  static int shots = 0;
+  const QString folder = qEnvironmentVariable("KALMORA_TEST_START_SHOTS");
+  if (folder.isEmpty() || !box) return;
+  box->grab().save(QDir(folder).filePath(QStringLiteral("start-%1.png").arg(++shots)));
+}
+
+void toStandardError(const QString& title, const QString& text) {
+  std::fprintf(stderr, "%s: %s: %s\n", g_productName.toUtf8().constData(), title.toUtf8().constData(),
+               text.toUtf8().constData());
+  std::fflush(stderr);
+}
+
+// Shows box and returns the button taken: the person's, or the test hook's
+// (matched by the button's role name) without waiting.
+QAbstractButton* runBox(QMessageBox& box, const QMap<QString, QAbstractButton*>& byAnswer,
+                        QAbstractButton* fallback) {
+  const QString answer = nextTestAnswer();
+  if (answer.isNull()) {
+    box.exec();
+    return box.clickedButton() ? box.clickedButton() : fallback;
+  }
+  box.show();
+  QCoreApplication::processEvents();
+  saveTestShot(&box);
+  box.hide();
+  return byAnswer.value(answer, fallback);
+}
+
+}  // namespace
+
+QString startFailedTitle() { return tr("Startup Failed"); }
+
+QString dataRootProblemText(const QString& problem) {
+  return tr("The data folder cannot be created or written: %1.\n"
+            "Set KALMORA_HOME to a folder you can write, or correct the folder's permissions.")
+      .arg(problem);
+}
+
+QString lockFolderProblemText(const QString& folder, const QString& problem) {
+  return tr("The lock folder %1 cannot be used: %2.\n"
+            "Without it the program cannot make sure that it runs only once.")
+      .arg(folder, problem);
+}
+
+void refuseStart(int& argc, char** argv, const std::function<QString()>& text) {
+  std::unique_ptr<QApplication> own;
+  if (displayPresent()) {
+    if (!QCoreApplication::instance()) own.reset(new QApplication(argc, argv));
+    // The installer's language, or the default one: the database is not
+    // open at this point.
+    if (QCoreApplication::instance()) loadTranslators(0);
+  }
+  const QString title = startFailedTitle();
+  const QString message = text();
+  toStandardError(title, message);
+  writeLog(0, "The start is refused: %s", message.toUtf8().constData());
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok);
+    box.setButtonText(QMessageBox::Ok, tr("OK"));
+    runBox(box, {}, nullptr);
+  }
+  std::fflush(nullptr);
+  std::exit(kStartFailedExitCode);
+}
+
+QString databaseProblemText(int error, const QString& path) {
+  switch (error) {
+    case CMS_DB_ERR_BUSY:
+      return tr("The database %1 is locked by another program.\n"
+                "Close the program that holds it (a backup tool, for example), then choose Retry.")
+          .arg(path);
+    case CMS_DB_ERR_READ_ONLY:
+      return tr("The database %1 cannot be written: the file or its folder is read-only.\n"
+                "Make it writable, then choose Retry.")
+          .arg(path);
+    case CMS_DB_ERR_FORMAT:
+      return tr("The database %1 is damaged and cannot be read. It is left as it is.\n"
+                "Restore it from a backup and choose Retry, or start with a new database (the damaged file is "
+                "kept beside it).")
+          .arg(path);
+    case CMS_DB_ERR_NEWER:
+      return tr("The database %1 was written by a newer version of the program and cannot be read by this one.\n"
+                "Start the newer version, or start with a new database (the file is kept beside it).")
+          .arg(path);
+    default:
+      return tr("The database %1 cannot be opened (error %2).").arg(path).arg(error);
+  }
+}
+
+bool newDatabaseOffered(int error) { return error == CMS_DB_ERR_FORMAT || error == CMS_DB_ERR_NEWER; }
+
+DatabaseAnswer askAboutDatabase(int error, const QString& path) {
+  const QString title = tr("Database Problem");
+  const QString text = databaseProblemText(error, path);
+  toStandardError(title, text);
+  if (!displayPresent() && !qEnvironmentVariableIsSet("KALMORA_TEST_START_ANSWER")) return DatabaseAnswer::Quit;
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton);
+  QPushButton* retry = box.addButton(tr("Retry"), QMessageBox::AcceptRole);
+  QPushButton* fresh = newDatabaseOffered(error) ? box.addButton(tr("New Database"), QMessageBox::DestructiveRole)
+                                                 : nullptr;
+  QPushButton* quit = box.addButton(tr("Quit"), QMessageBox::RejectRole);
+  box.setDefaultButton(retry);
+  box.setEscapeButton(quit);
+  QMap<QString, QAbstractButton*> byAnswer{{QStringLiteral("retry"), retry}, {QStringLiteral("quit"), quit}};
+  if (fresh) byAnswer.insert(QStringLiteral("new"), fresh);
+  QAbstractButton* taken = runBox(box, byAnswer, quit);
+  if (taken == retry) return DatabaseAnswer::Retry;
+  if (fresh && taken == fresh) return DatabaseAnswer::NewDatabase;
+  return DatabaseAnswer::Quit;
+}
+
+void tellRepairedSettings(const QStringList& fields) {
+  const QString title = tr("Settings Repaired");
+  const QString text = tr("Some stored settings were damaged and have been put back to their defaults: %1.\n"
+                          "All other settings are kept.")
+                           .arg(fields.join(QStringLiteral(", ")));
+  toStandardError(title, text);
+  if (!displayPresent()) return;
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+  box.setButtonText(QMessageBox::Ok, tr("OK"));
+  runBox(box, {}, nullptr);
+}

@@ -1,0 +1,369 @@
+// Real kalmora starts on a data root whose database cannot be used as it is
+// (locked, damaged, newer, read-only, a damaged configuration row) and on a
+// lock folder or data root that cannot be used: the user's stored
+// configuration survives each, and each start says what is wrong.
+//
+// The start's messages are answered by KALMORA_TEST_START_ANSWER and saved as
+// pictures (KALMORA_TEST_START_SHOTS), so no case waits on a dialog. Set
+// KALMORA_START_SHOTS_KEEP to a folder to keep the pictures for a look.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "app/start_problems.h"
+#include "ostradb/cms_db.h"
+#include "test_util.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(KALMORA_BIN_DIR "/kalmora");
+
+// The record a user has stored: what must survive every start below.
+DbSystemConfig usersRecord() {
+  DbSystemConfig r;
+  std::memset(&r, 0, sizeof r);
+  r.autoLogin = 1;
+  std::strcpy(r.lastUser, "operator7");
+  std::strcpy(r.videoPath, "/srv/cctv/video");
+  std::strcpy(r.picturePath, "/srv/cctv/picture");
+  std::strcpy(r.recordPath, "/srv/cctv/record");
+  r.language = 1;
+  r.renderMode = 1;
+  r.playMode = 2;
+  r.multiThreadDecode = 1;
+  r.timeSyncEnable = 1;
+  r.timeSyncWord = (30 << 12) | 5;
+  r.hangUpReminder = 2;
+  return r;
+}
+
+// Raw SQL on a database file, as another program (or a damaged disk) would.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close(m_db);
+      m_db = nullptr;
+    }
+    if (m_db) sqlite3_busy_timeout(m_db, 5000);
+  }
+  ~RawDb() {
+    if (m_db) sqlite3_close(m_db);
+  }
+  bool ok() const { return m_db != nullptr; }
+  bool exec(const char* sql) { return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  bool setRow(const DbSystemConfig& row) {
+    sqlite3_stmt* st = nullptr;
+    if (!m_db || sqlite3_prepare_v2(m_db, "UPDATE system_config SET row=?1", -1, &st, nullptr) != SQLITE_OK) return false;
+    sqlite3_bind_blob(st, 1, &row, sizeof row, SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return done;
+  }
+  // The stored row's bytes, empty when none.
+  QByteArray row() {
+    sqlite3_stmt* st = nullptr;
+    QByteArray out;
+    if (!m_db || sqlite3_prepare_v2(m_db, "SELECT row FROM system_config", -1, &st, nullptr) != SQLITE_OK) return out;
+    if (sqlite3_step(st) == SQLITE_ROW)
+      out = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+    sqlite3_finalize(st);
+    return out;
+  }
+
+ private:
+  sqlite3* m_db = nullptr;
+};
+
+class KalmoraStartProblemsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFile::exists(kProgram)) << kProgram.toStdString();
+    ::chmod(home.path().c_str(), 0700);
+    ::chmod(locks.path().c_str(), 0700);
+    keep = qEnvironmentVariable("KALMORA_START_SHOTS_KEEP");
+  }
+
+  void TearDown() override {
+    for (auto& p : processes) {
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(3000);
+      }
+    }
+  }
+
+  std::string db() const { return home.file("Kalmora.db"); }
+
+  // The user's data root: the record stored, the database closed (its WAL
+  // moved into the file), the ini naming the start's language.
+  void storeUsersRecord(bool english) {
+    ASSERT_EQ(cms_db_init(db().c_str(), CMS_DB_MODE_CREATE), 0);
+    DbSystemConfig r = usersRecord();
+    ASSERT_EQ(cms_db_saveSystemConfig("admin", &r), 0);
+    ASSERT_EQ(cms_db_uninit(), 0);
+    ASSERT_FALSE(QFile::exists(QString::fromStdString(db()) + "-wal")) << "the WAL was left beside the file";
+    QSettings s(home.qpath() + "/kalmora.ini", QSettings::IniFormat);
+    s.setValue("UI_CONFIG/Install", true);
+    s.setValue("UI_CONFIG/LanguageType", english ? 1 : 0);
+  }
+
+  QProcessEnvironment env(const QString& answers) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("KALMORA_HOME", home.qpath());
+    e.insert("KALMORA_LOCK_DIR", locks.qpath());
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    e.insert("KALMORA_LOG_PORT", "9");
+    e.insert("KALMORA_TEST_START_ANSWER", answers);
+    e.insert("KALMORA_TEST_START_SHOTS", shots.qpath());
+    e.remove("KALMORA_TEST_INSTANCE_ANSWER");
+    return e;
+  }
+
+  // withoutOverride: as root, the start runs without the power to write
+  // files it has no write permission for, as any user's start would.
+  QProcess* start(const QProcessEnvironment& e, bool withoutOverride = false) {
+    processes.emplace_back(new QProcess);
+    QProcess* p = processes.back().get();
+    p->setProcessEnvironment(e);
+    if (withoutOverride && ::geteuid() == 0)
+      p->start("setpriv", {"--bounding-set=-dac_override,-dac_read_search", "--", kProgram});
+    else
+      p->start(kProgram, QStringList());
+    EXPECT_TRUE(p->waitForStarted(5000));
+    return p;
+  }
+
+  bool waitOutput(QProcess* p, const QByteArray& text, bool onStderr, int timeoutMs = 20000) {
+    return waitUntil(
+        [&] {
+          out += p->readAllStandardOutput();
+          err += p->readAllStandardError();
+          return (onStderr ? err : out).contains(text) || p->state() == QProcess::NotRunning;
+        },
+        timeoutMs) &&
+           (onStderr ? err : out).contains(text);
+  }
+  bool waitRunning(QProcess* p) { return waitOutput(p, ": running (pid ", false); }
+
+  int waitExit(QProcess* p, int timeoutMs = 20000) {
+    const bool ended = waitUntil([&] { return p->state() == QProcess::NotRunning; }, timeoutMs);
+    out += p->readAllStandardOutput();
+    err += p->readAllStandardError();
+    if (!ended) return -1;
+    return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -2;
+  }
+
+  void stop(QProcess* p) {
+    ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+    EXPECT_EQ(waitExit(p), 0) << err.toStdString();
+  }
+
+  // The pictures of the messages shown, checked to be pictures, kept where asked.
+  int shotsTaken(const QString& name) {
+    const QStringList files = QDir(shots.qpath()).entryList({"start-*.png"}, QDir::Files, QDir::Name);
+    for (const QString& f : files) {
+      QImage image(shots.qpath() + "/" + f);
+      EXPECT_FALSE(image.isNull()) << f.toStdString();
+      EXPECT_GT(image.width(), 100) << f.toStdString();
+      if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile::remove(keep + "/" + name + "-" + f);
+        QFile::copy(shots.qpath() + "/" + f, keep + "/" + name + "-" + f);
+      }
+    }
+    return files.size();
+  }
+
+  TempDir home, locks, shots;
+  QString keep;
+  std::vector<std::unique_ptr<QProcess>> processes;
+  QByteArray out, err;
+};
+
+// A database that cannot be opened: the start says what is wrong with the
+// file (named), and quitting leaves the file byte for byte as it was.
+TEST_F(KalmoraStartProblemsTest, ADatabaseThatCannotBeOpenedIsToldAndLeftAlone) {
+  struct Case {
+    const char* name;
+    int error;
+    std::function<void(const std::string& dbPath)> damage;
+    bool withoutOverride;
+  } cases[] = {
+      {"truncated", CMS_DB_ERR_FORMAT,
+       [](const std::string& dbPath) {
+         const QByteArray whole = readFileBytes(QString::fromStdString(dbPath));
+         ASSERT_GT(whole.size(), 8192);
+         ASSERT_TRUE(writeFileBytes(QString::fromStdString(dbPath), whole.left(whole.size() / 2 + 100)));
+       },
+       false},
+      {"newer version", CMS_DB_ERR_NEWER,
+       [](const std::string& dbPath) {
+         RawDb raw(dbPath);
+         ASSERT_TRUE(raw.exec("PRAGMA user_version=7"));
+       },
+       false},
+      {"read-only", CMS_DB_ERR_READ_ONLY,
+       [](const std::string& dbPath) { ASSERT_EQ(::chmod(dbPath.c_str(), 0400), 0); }, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool english : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", Chinese"));
+      TearDown();
+      processes.clear();
+      out.clear();
+      err.clear();
+      QDir(home.qpath()).removeRecursively();
+      QDir(shots.qpath()).removeRecursively();
+      QDir().mkpath(home.qpath());
+      QDir().mkpath(shots.qpath());
+      ::chmod(home.path().c_str(), 0700);
+      storeUsersRecord(english);
+      c.damage(db());
+      const QByteArray before = readFileBytes(QString::fromStdString(db()));
+
+      QProcess* p = start(env("quit"), c.withoutOverride);
+      EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
+      EXPECT_FALSE(out.contains("running")) << out.toStdString();
+      const QString path = QString::fromStdString(db());
+      if (english)
+        EXPECT_TRUE(err.contains(databaseProblemText(c.error, path).toUtf8())) << err.toStdString();
+      else
+        EXPECT_TRUE(err.contains(path.toUtf8()) && err.contains("数据库")) << err.toStdString();
+      EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-') + (english ? "-en" : "-zh")), 1);
+      EXPECT_TRUE(readFileBytes(path) == before) << "the database file was written";
+      ::chmod(db().c_str(), 0600);
+    }
+  }
+}
+
+// A database another program holds locked at start (a backup, sqlite3): the
+// start says so and tries again when asked; once the lock is gone it runs on
+// the stored record, and the record stays as the user stored it.
+TEST_F(KalmoraStartProblemsTest, ALockedDatabaseIsToldAndTheStoredRecordIsKept) {
+  storeUsersRecord(true);
+  const QByteArray stored = RawDb(db()).row();
+  ASSERT_EQ(stored.size(), static_cast<int>(sizeof(DbSystemConfig)));
+  auto holder = std::make_unique<RawDb>(db());
+  ASSERT_TRUE(holder->exec("PRAGMA journal_mode=WAL"));
+  ASSERT_TRUE(holder->exec("BEGIN IMMEDIATE"));
+
+  QProcess* p = start(env("retry,retry,retry,retry,retry,retry"));
+  const QByteArray told = databaseProblemText(CMS_DB_ERR_BUSY, QString::fromStdString(db())).toUtf8();
+  ASSERT_TRUE(waitOutput(p, told, true, 30000)) << err.toStdString();
+  // The lock is released while the start waits on its second try.
+  ASSERT_TRUE(holder->exec("COMMIT"));
+  holder.reset();
+  ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+  EXPECT_GE(shotsTaken("locked-en"), 1);
+  stop(p);
+  EXPECT_TRUE(RawDb(db()).row() == stored) << "the stored record was written over";
+}
+
+// A damaged configuration row (a text without terminator): the start tells
+// which setting was put back to its default, and keeps every other field.
+TEST_F(KalmoraStartProblemsTest, ADamagedConfigurationRowIsRepairedFieldByField) {
+  storeUsersRecord(true);
+  DbSystemConfig damaged = usersRecord();
+  std::memset(damaged.lastUser, 'x', sizeof damaged.lastUser);
+  {
+    RawDb raw(db());
+    ASSERT_TRUE(raw.setRow(damaged));
+  }
+  QProcess* p = start(env("ok"));
+  ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+  EXPECT_TRUE(err.contains("lastUser")) << err.toStdString();
+  EXPECT_EQ(shotsTaken("damaged-row-en"), 1);
+  stop(p);
+
+  const QByteArray after = RawDb(db()).row();
+  ASSERT_EQ(after.size(), static_cast<int>(sizeof(DbSystemConfig)));
+  DbSystemConfig got;
+  std::memcpy(&got, after.constData(), sizeof got);
+  DbSystemConfig expected = damaged;
+  if (got.lastUser[0] == 'x') {
+    EXPECT_EQ(std::memcmp(&got, &damaged, sizeof got), 0) << "kept as stored, or repaired; nothing else";
+  } else {
+    std::memset(expected.lastUser, 0, sizeof expected.lastUser);
+    EXPECT_EQ(got.autoLogin, expected.autoLogin);
+    EXPECT_STREQ(got.videoPath, expected.videoPath);
+    EXPECT_STREQ(got.picturePath, expected.picturePath);
+    EXPECT_STREQ(got.recordPath, expected.recordPath);
+    EXPECT_EQ(got.language, expected.language);
+    EXPECT_EQ(got.renderMode, expected.renderMode);
+    EXPECT_EQ(got.playMode, expected.playMode);
+    EXPECT_EQ(got.timeSyncWord, expected.timeSyncWord);
+    EXPECT_EQ(got.hangUpReminder, expected.hangUpReminder);
+    EXPECT_STREQ(got.lastUser, "");
+  }
+}
+
+// A fresh database only when the user asks for one: the damaged file is kept
+// beside it, byte for byte.
+TEST_F(KalmoraStartProblemsTest, ANewDatabaseKeepsTheDamagedOneBesideIt) {
+  storeUsersRecord(true);
+  const QByteArray whole = readFileBytes(QString::fromStdString(db()));
+  ASSERT_TRUE(writeFileBytes(QString::fromStdString(db()), whole.left(whole.size() / 2 + 100)));
+  const QByteArray damaged = readFileBytes(QString::fromStdString(db()));
+  QProcess* p = start(env("new"));
+  ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+  stop(p);
+  const QStringList kept = QDir(home.qpath()).entryList({"Kalmora.db.old-*"}, QDir::Files);
+  ASSERT_EQ(kept.filter(QRegExp("^Kalmora\\.db\\.old-[0-9-]+$")).size(), 1) << kept.join(' ').toStdString();
+  EXPECT_TRUE(readFileBytes(home.qpath() + "/" + kept.filter(QRegExp("^Kalmora\\.db\\.old-[0-9-]+$"))[0]) == damaged);
+  EXPECT_EQ(RawDb(db()).row().size(), static_cast<int>(sizeof(DbSystemConfig))) << "the new database holds a record";
+}
+
+// A lock folder or data root that cannot be used ends the start at once,
+// with a message naming the folder and a non-zero exit status.
+TEST_F(KalmoraStartProblemsTest, AnUnusableLockFolderOrDataRootEndsTheStart) {
+  TempDir scratch;
+  const QString file = scratch.qpath() + "/plain-file";
+  ASSERT_TRUE(writeFileBytes(file, "x"));
+  // A folder of another user: root gives one away; anyone else finds "/" so.
+  QString foreign = "/";
+  if (::geteuid() == 0) {
+    foreign = scratch.qpath() + "/foreign";
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    ASSERT_EQ(::chown(foreign.toUtf8().constData(), 65534, 65534), 0);
+  }
+  struct Case {
+    const char* name;
+    const char* variable;
+    QString value;
+    QString named;  // the folder the message names
+  } cases[] = {
+      {"lock folder of another user", "KALMORA_LOCK_DIR", foreign, foreign},
+      {"lock folder below a file", "KALMORA_LOCK_DIR", file + "/locks", file + "/locks"},
+      {"data root below a file", "KALMORA_HOME", file + "/home", file + "/home"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    out.clear();
+    err.clear();
+    QDir(shots.qpath()).removeRecursively();
+    QDir().mkpath(shots.qpath());
+    QProcessEnvironment e = env("ok");
+    e.insert(c.variable, c.value);
+    QProcess* p = start(e);
+    EXPECT_EQ(waitExit(p, 15000), kStartFailedExitCode) << err.toStdString();
+    EXPECT_TRUE(err.contains(c.named.toUtf8())) << err.toStdString();
+    EXPECT_FALSE(out.contains("running"));
+    EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-')), 1);
+  }
+}
+
+}  // namespace
