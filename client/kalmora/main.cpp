@@ -65,7 +65,10 @@ bool settleDatabase(ClientConfig* config, const std::string& dataRoot) {
       case DatabaseAnswer::NewDatabase: config->startWithNewDatabase(); break;
     }
   }
-  if (config->recordRepairedFromDamage()) tellRepairedSettings(config->repairedFields());
+  if (config->recordRepairedFromDamage()) {
+    tellRepairedSettings(config->repairedFields());
+    config->storeRepairedRecord();
+  }
   return true;
 }
 

@@ -11501,6 +11501,50 @@ get the device ID</source>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>last user name</source>
+        <translation>上次登录的用户名</translation>
+    </message>
+    <message>
+        <source>manual recording folder</source>
+        <translation>手动录像文件夹</translation>
+    </message>
+    <message>
+        <source>snapshot folder</source>
+        <translation>抓图文件夹</translation>
+    </message>
+    <message>
+        <source>recording folder</source>
+        <translation>录像文件夹</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>render mode</source>
+        <translation>渲染模式</translation>
+    </message>
+    <message>
+        <source>play mode</source>
+        <translation>播放模式</translation>
+    </message>
+    <message>
+        <source>hardware decoding</source>
+        <translation>硬件解码</translation>
+    </message>
+    <message>
+        <source>NVR playback frames</source>
+        <translation>NVR 回放帧</translation>
+    </message>
+    <message>
+        <source>hang-up reminder</source>
+        <translation>挂起提醒</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
         <source>Startup Failed</source>
         <translation>启动失败</translation>
     </message>

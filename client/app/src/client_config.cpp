@@ -344,6 +344,14 @@ QStringList ClientConfig::repairedFields() {
   return m_repairedFields;
 }
 
+int ClientConfig::storeRepairedRecord() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (m_recordState != RecordState::Loaded || m_repairedFields.isEmpty()) return 0;
+  const int rc = saveRecordLocked();
+  if (rc == 0) m_recordRepairedFromDamage = false;
+  return rc;
+}
+
 int ClientConfig::startWithNewDatabase(std::string* keptAs) {
   std::string dataDir;
   {

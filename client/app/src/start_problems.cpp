@@ -148,11 +148,35 @@ DatabaseAnswer askAboutDatabase(int error, const QString& path) {
   return DatabaseAnswer::Quit;
 }
 
+// The name a user knows a stored setting by.
+static QString settingName(const QString& field) {
+  static const struct {
+    const char* field;
+    const char* name;
+  } names[] = {
+      {"lastUser", QT_TRANSLATE_NOOP("StartProblem", "last user name")},
+      {"videoPath", QT_TRANSLATE_NOOP("StartProblem", "manual recording folder")},
+      {"picturePath", QT_TRANSLATE_NOOP("StartProblem", "snapshot folder")},
+      {"recordPath", QT_TRANSLATE_NOOP("StartProblem", "recording folder")},
+      {"language", QT_TRANSLATE_NOOP("StartProblem", "language")},
+      {"renderMode", QT_TRANSLATE_NOOP("StartProblem", "render mode")},
+      {"playMode", QT_TRANSLATE_NOOP("StartProblem", "play mode")},
+      {"hwaccel", QT_TRANSLATE_NOOP("StartProblem", "hardware decoding")},
+      {"nvrFastFrame", QT_TRANSLATE_NOOP("StartProblem", "NVR playback frames")},
+      {"hangUpReminder", QT_TRANSLATE_NOOP("StartProblem", "hang-up reminder")},
+  };
+  for (const auto& n : names)
+    if (field == QLatin1String(n.field)) return tr(n.name);
+  return field;
+}
+
 void tellRepairedSettings(const QStringList& fields) {
+  QStringList names;
+  for (const QString& f : fields) names << settingName(f);
   const QString title = tr("Settings Repaired");
   const QString text = tr("Some stored settings were damaged and have been put back to their defaults: %1.\n"
                           "All other settings are kept.")
-                           .arg(fields.join(QStringLiteral(", ")));
+                           .arg(names.join(tr(", ")));
   toStandardError(title, text);
   if (!displayPresent()) return;
   QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);

@@ -31,8 +31,10 @@ namespace {
 
 const QString kProgram = QStringLiteral(KALMORA_BIN_DIR "/kalmora");
 
-// The record a user has stored: what must survive every start below.
-DbSystemConfig usersRecord() {
+// The record a user has stored: what must survive every start below. Its
+// language is the one the ini names for the start (the installer's choice
+// is taken over at start, as it should be).
+DbSystemConfig usersRecord(bool english) {
   DbSystemConfig r;
   std::memset(&r, 0, sizeof r);
   r.autoLogin = 1;
@@ -40,7 +42,7 @@ DbSystemConfig usersRecord() {
   std::strcpy(r.videoPath, "/srv/cctv/video");
   std::strcpy(r.picturePath, "/srv/cctv/picture");
   std::strcpy(r.recordPath, "/srv/cctv/record");
-  r.language = 1;
+  r.language = english ? 1 : 0;
   r.renderMode = 1;
   r.playMode = 2;
   r.multiThreadDecode = 1;
@@ -108,11 +110,25 @@ class KalmoraStartProblemsTest : public ::testing::Test {
 
   std::string db() const { return home.file("Kalmora.db"); }
 
+  // A new run of a case: no process left, an empty data root and no pictures.
+  void again() {
+    TearDown();
+    processes.clear();
+    out.clear();
+    err.clear();
+    ::chmod(db().c_str(), 0600);
+    QDir(home.qpath()).removeRecursively();
+    QDir(shots.qpath()).removeRecursively();
+    QDir().mkpath(home.qpath());
+    QDir().mkpath(shots.qpath());
+    ::chmod(home.path().c_str(), 0700);
+  }
+
   // The user's data root: the record stored, the database closed (its WAL
   // moved into the file), the ini naming the start's language.
   void storeUsersRecord(bool english) {
     ASSERT_EQ(cms_db_init(db().c_str(), CMS_DB_MODE_CREATE), 0);
-    DbSystemConfig r = usersRecord();
+    DbSystemConfig r = usersRecord(english);
     ASSERT_EQ(cms_db_saveSystemConfig("admin", &r), 0);
     ASSERT_EQ(cms_db_uninit(), 0);
     ASSERT_FALSE(QFile::exists(QString::fromStdString(db()) + "-wal")) << "the WAL was left beside the file";
@@ -222,15 +238,7 @@ TEST_F(KalmoraStartProblemsTest, ADatabaseThatCannotBeOpenedIsToldAndLeftAlone) 
   for (const Case& c : cases) {
     for (const bool english : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", Chinese"));
-      TearDown();
-      processes.clear();
-      out.clear();
-      err.clear();
-      QDir(home.qpath()).removeRecursively();
-      QDir(shots.qpath()).removeRecursively();
-      QDir().mkpath(home.qpath());
-      QDir().mkpath(shots.qpath());
-      ::chmod(home.path().c_str(), 0700);
+      again();
       storeUsersRecord(english);
       c.damage(db());
       const QByteArray before = readFileBytes(QString::fromStdString(db()));
@@ -245,7 +253,6 @@ TEST_F(KalmoraStartProblemsTest, ADatabaseThatCannotBeOpenedIsToldAndLeftAlone) 
         EXPECT_TRUE(err.contains(path.toUtf8()) && err.contains("数据库")) << err.toStdString();
       EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-') + (english ? "-en" : "-zh")), 1);
       EXPECT_TRUE(readFileBytes(path) == before) << "the database file was written";
-      ::chmod(db().c_str(), 0600);
     }
   }
 }
@@ -254,60 +261,58 @@ TEST_F(KalmoraStartProblemsTest, ADatabaseThatCannotBeOpenedIsToldAndLeftAlone) 
 // start says so and tries again when asked; once the lock is gone it runs on
 // the stored record, and the record stays as the user stored it.
 TEST_F(KalmoraStartProblemsTest, ALockedDatabaseIsToldAndTheStoredRecordIsKept) {
-  storeUsersRecord(true);
-  const QByteArray stored = RawDb(db()).row();
-  ASSERT_EQ(stored.size(), static_cast<int>(sizeof(DbSystemConfig)));
-  auto holder = std::make_unique<RawDb>(db());
-  ASSERT_TRUE(holder->exec("PRAGMA journal_mode=WAL"));
-  ASSERT_TRUE(holder->exec("BEGIN IMMEDIATE"));
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "English" : "Chinese");
+    again();
+    storeUsersRecord(english);
+    const QByteArray stored = RawDb(db()).row();
+    ASSERT_EQ(stored.size(), static_cast<int>(sizeof(DbSystemConfig)));
+    auto holder = std::make_unique<RawDb>(db());
+    ASSERT_TRUE(holder->exec("PRAGMA journal_mode=WAL"));
+    ASSERT_TRUE(holder->exec("BEGIN IMMEDIATE"));
 
-  QProcess* p = start(env("retry,retry,retry,retry,retry,retry"));
-  const QByteArray told = databaseProblemText(CMS_DB_ERR_BUSY, QString::fromStdString(db())).toUtf8();
-  ASSERT_TRUE(waitOutput(p, told, true, 30000)) << err.toStdString();
-  // The lock is released while the start waits on its second try.
-  ASSERT_TRUE(holder->exec("COMMIT"));
-  holder.reset();
-  ASSERT_TRUE(waitRunning(p)) << err.toStdString();
-  EXPECT_GE(shotsTaken("locked-en"), 1);
-  stop(p);
-  EXPECT_TRUE(RawDb(db()).row() == stored) << "the stored record was written over";
+    QProcess* p = start(env("retry,retry,retry,retry,retry,retry"));
+    const QByteArray told = english ? databaseProblemText(CMS_DB_ERR_BUSY, QString::fromStdString(db())).toUtf8()
+                                    : QByteArray("被其他程序锁定");
+    ASSERT_TRUE(waitOutput(p, told, true, 30000)) << err.toStdString();
+    // The lock is released while the start waits on its next try.
+    ASSERT_TRUE(holder->exec("COMMIT"));
+    holder.reset();
+    ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+    EXPECT_GE(shotsTaken(english ? "locked-en" : "locked-zh"), 1);
+    stop(p);
+    EXPECT_TRUE(RawDb(db()).row() == stored) << "the stored record was written over";
+  }
 }
 
 // A damaged configuration row (a text without terminator): the start tells
 // which setting was put back to its default, and keeps every other field.
 TEST_F(KalmoraStartProblemsTest, ADamagedConfigurationRowIsRepairedFieldByField) {
-  storeUsersRecord(true);
-  DbSystemConfig damaged = usersRecord();
-  std::memset(damaged.lastUser, 'x', sizeof damaged.lastUser);
-  {
-    RawDb raw(db());
-    ASSERT_TRUE(raw.setRow(damaged));
-  }
-  QProcess* p = start(env("ok"));
-  ASSERT_TRUE(waitRunning(p)) << err.toStdString();
-  EXPECT_TRUE(err.contains("lastUser")) << err.toStdString();
-  EXPECT_EQ(shotsTaken("damaged-row-en"), 1);
-  stop(p);
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "English" : "Chinese");
+    again();
+    storeUsersRecord(english);
+    DbSystemConfig damaged = usersRecord(english);
+    std::memset(damaged.lastUser, 'x', sizeof damaged.lastUser);
+    {
+      RawDb raw(db());
+      ASSERT_TRUE(raw.setRow(damaged));
+    }
+    QProcess* p = start(env("ok"));
+    ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+    EXPECT_TRUE(err.contains(english ? QByteArray("last user name") : QByteArray("上次登录的用户名")))
+        << err.toStdString();
+    EXPECT_EQ(shotsTaken(english ? "damaged-row-en" : "damaged-row-zh"), 1);
+    stop(p);
 
-  const QByteArray after = RawDb(db()).row();
-  ASSERT_EQ(after.size(), static_cast<int>(sizeof(DbSystemConfig)));
-  DbSystemConfig got;
-  std::memcpy(&got, after.constData(), sizeof got);
-  DbSystemConfig expected = damaged;
-  if (got.lastUser[0] == 'x') {
-    EXPECT_EQ(std::memcmp(&got, &damaged, sizeof got), 0) << "kept as stored, or repaired; nothing else";
-  } else {
+    const QByteArray after = RawDb(db()).row();
+    ASSERT_EQ(after.size(), static_cast<int>(sizeof(DbSystemConfig)));
+    DbSystemConfig got;
+    std::memcpy(&got, after.constData(), sizeof got);
+    // Repaired once told: that field empty, every other one as stored.
+    DbSystemConfig expected = damaged;
     std::memset(expected.lastUser, 0, sizeof expected.lastUser);
-    EXPECT_EQ(got.autoLogin, expected.autoLogin);
-    EXPECT_STREQ(got.videoPath, expected.videoPath);
-    EXPECT_STREQ(got.picturePath, expected.picturePath);
-    EXPECT_STREQ(got.recordPath, expected.recordPath);
-    EXPECT_EQ(got.language, expected.language);
-    EXPECT_EQ(got.renderMode, expected.renderMode);
-    EXPECT_EQ(got.playMode, expected.playMode);
-    EXPECT_EQ(got.timeSyncWord, expected.timeSyncWord);
-    EXPECT_EQ(got.hangUpReminder, expected.hangUpReminder);
-    EXPECT_STREQ(got.lastUser, "");
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "a field besides lastUser changed";
   }
 }
 

@@ -173,6 +173,9 @@ class ClientConfig {
   // stored row had failed the database's row check (a damaged text).
   QStringList repairedFields();
   bool recordRepairedFromDamage();
+  // Writes the repaired record (every field kept but the repaired ones) once
+  // the user has been told; 0, also when nothing was repaired.
+  int storeRepairedRecord();
   // Only while databaseError() is not 0, and only when the user asked: the
   // file is renamed (its -wal and -shm with it) to "<file>.old-<date-time>"
   // beside it (keptAs), and init runs again on a new file. The result of
