@@ -7,11 +7,11 @@
 // - Items are read and written through getConfigItem / setConfigItem /
 //   setConfigItemNoSave with the item numbers of ConfigItem (items 2, 6, 7 and
 //   9 are named in core/core_config.h, which the core services read).
-// - The record is written whole; a failed write leaves the change in memory
-//   and the next successful save stores it. A record that was never loaded
-//   (the database could not be opened or read) is never written: saves are
-//   refused with CMS_DB_ERR_NOT_OPEN and kept in memory, so defaults never
-//   replace what the user stored.
+// - The record is written whole; a save the database refuses is taken back
+//   in memory, so the values in effect are the stored ones. A record that
+//   was never loaded (the database could not be opened or read) is never
+//   written: its saves are refused with CMS_DB_ERR_NOT_OPEN, so defaults
+//   never replace what the user stored.
 // - init is the one place the database is opened; databaseError() tells why
 //   it could not be (locked, read-only, damaged, newer), for the start to
 //   report. "Open" and "loaded" cannot disagree: a database whose record
