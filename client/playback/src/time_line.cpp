@@ -220,42 +220,47 @@ std::vector<TimeLine::Tick> TimeLine::ticks() const {
   std::vector<Tick> out;
   const ScaleStep st = currentScaleStep();
   const double M = margin();
-  const double s = (m_length - 2 * M) / 24.0 / st.ticksPerHour;
-  const double startX = m_offset + M;
-  const double endX = m_offset + m_length - M + 0.001;
-  if (s <= 0) return out;
+  const double x0 = m_offset + M;
+  const double x1 = m_offset + m_length - M;
+  // The day's real length: 23 or 25 hours on the days the clocks change.
+  // Ticks stand at real time steps from midnight, and a label reads the
+  // local clock time at its place.
+  const qint64 day0 = dayStart();
+  const qint64 dayLen = dayEnd() + 1 - day0;
+  const qint64 tickMs = 3600000LL / std::max(1, st.ticksPerHour);
+  if (x1 <= x0 || dayLen <= 0 || tickMs <= 0) return out;
+  const int count = static_cast<int>(dayLen / tickMs);
+  const double s = (x1 - x0) * static_cast<double>(tickMs) / static_cast<double>(dayLen);
   const QFontMetrics fm = [this] {
     QFont f = font();
     f.setWeight(75);
     f.setPointSize(14);
     return QFontMetrics(f);
   }();
-  int minutes = 0;  // label time, minutes from 00:00 of the shown day
-  for (int i = 0;; ++i) {
-    const double x = startX + i * s;
-    if (static_cast<int>(x) > static_cast<int>(endX)) break;
+  for (int i = 0; i <= count; ++i) {
+    const qint64 t = day0 + i * tickMs;
+    const double x = i == count && dayLen % tickMs == 0 ? x1 : x0 + static_cast<double>(t - day0) / dayLen * (x1 - x0);
+    if (static_cast<int>(x) > static_cast<int>(x1 + 0.001)) break;
+    if (x < 0 || x > m_width) continue;
     const bool label = i % st.labelEvery == 0;
-    if (x >= 0 && x <= m_width) {
-      Tick t;
-      t.x = static_cast<int>(x);
-      if (i == 0 || i % st.majorEvery == 0)
-        t.length = 12;
-      else if (st.middleEvery == 0 || i % st.middleEvery == 0)
-        t.length = 9;
-      else if (st.minorEvery == 0 || (st.minorEvery > 0 && i % st.minorEvery == 0))
-        t.length = 6;
-      if (label) {
-        if (x + s > endX - 16)
-          t.label = QStringLiteral("24:00");
-        else
-          t.label = QString("%1:%2").arg((minutes / 60) % 24, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
-        t.labelWidth = fm.horizontalAdvance(t.label);
-        const int centred = static_cast<int>(t.x - t.labelWidth / 2.0);
-        t.labelLeft = std::max(0, std::min(centred, m_width - t.labelWidth));
-      }
-      out.push_back(t);
+    Tick tk;
+    tk.x = static_cast<int>(x);
+    if (i == 0 || i % st.majorEvery == 0)
+      tk.length = 12;
+    else if (st.middleEvery == 0 || i % st.middleEvery == 0)
+      tk.length = 9;
+    else if (st.minorEvery == 0 || (st.minorEvery > 0 && i % st.minorEvery == 0))
+      tk.length = 6;
+    if (label) {
+      if (x + s > x1 + 0.001 - 16)
+        tk.label = QStringLiteral("24:00");
+      else
+        tk.label = QDateTime::fromMSecsSinceEpoch(t).time().toString("HH:mm");
+      tk.labelWidth = fm.horizontalAdvance(tk.label);
+      const int centred = static_cast<int>(tk.x - tk.labelWidth / 2.0);
+      tk.labelLeft = std::max(0, std::min(centred, m_width - tk.labelWidth));
     }
-    if (label) minutes += st.minutesPerLabel;
+    out.push_back(tk);
   }
   return out;
 }

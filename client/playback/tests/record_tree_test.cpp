@@ -10,6 +10,7 @@
 #include "playback/my_calendar.h"
 #include "playback/time_line.h"
 #include "playback_test_support.h"
+#include "zone_scope.h"
 
 using namespace pbtest;
 
@@ -101,3 +102,31 @@ TEST_F(LocalSearch, DestroyedWindowLeavesTheRegistry) {
 }
 
 }  // namespace
+
+// A recording's start on the days the clocks change: the local date and
+// clock time of its name (midnight plus the clock time is an hour off after
+// the change).
+TEST_F(LocalSearch, StartsAreLocalTimesOnTheDaysTheClocksChange) {
+  PlayerDevicePtr cam = addCamera("CAMD", 9203);
+  ASSERT_TRUE(cam);
+  for (const pbtest::DstDay &c : pbtest::kDstDays) {
+    pbtest::ZoneScope zone(c.zone);
+    const QDate day(c.year, c.month, c.day);
+    SCOPED_TRACE(std::string(c.zone) + " " + day.toString(Qt::ISODate).toStdString());
+    for (const QTime &t : {QTime(0, 30), QTime(10, 0), QTime(23, 30)})
+      ASSERT_FALSE(addRecording(cam, 'C', day, t, 5).isEmpty());
+    const QByteArray dayText = day.toString("yyyyMMdd").toUtf8();
+    cam->streamFilter = 10;
+    cam->channelFilter = 0;
+    OrvalinkTask task;
+    ASSERT_EQ(task.scanLocalDay("CAMD", dayText.constData()), 0);
+    std::vector<qint64> starts;
+    for (const ArchiveRecordPtr &r : cam->getDayRecords(dayText.constData())) starts.push_back(r->startTime);
+    const std::vector<qint64> expected = {QDateTime(day, QTime(0, 30)).toMSecsSinceEpoch(),
+                                          QDateTime(day, QTime(10, 0)).toMSecsSinceEpoch(),
+                                          QDateTime(day, QTime(23, 30)).toMSecsSinceEpoch()};
+    EXPECT_EQ(starts, expected);
+    // Ten o'clock is 10 h from midnight less the hour lost, or plus the hour gained.
+    EXPECT_EQ(expected[1] - QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch(), (10 + (c.hours - 24)) * 3600000LL);
+  }
+}

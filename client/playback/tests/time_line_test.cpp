@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "playback/time_line.h"
+#include "zone_scope.h"
 
 namespace {
 
@@ -458,3 +462,59 @@ TEST_F(TimeLineTest, LocalPlaybackFormsStillWork) {
 }
 
 }  // namespace
+
+// ---- days the clocks change -------------------------------------------------
+
+using pbtest::DstDay;
+using pbtest::kDstDays;
+using pbtest::ZoneScope;
+
+// The strip spans the day's real length, and each label stands where its
+// local time really is: on the short day the skipped hour has no label, on
+// the long one the repeated hour appears twice. A record starting at a local
+// clock time is drawn under that time's label.
+TEST(TimeLineDst, LabelsStandAtTheRealLocalHours) {
+  for (const DstDay &c : kDstDays) {
+    ZoneScope zone(c.zone);
+    const QDate day(c.year, c.month, c.day);
+    SCOPED_TRACE(std::string(c.zone) + " " + day.toString(Qt::ISODate).toStdString());
+    TimeLine tl;
+    tl.resize(1000, 56);
+    tl.show();
+    tl.setDate(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch());
+    tl.setRecords({});
+    EXPECT_EQ(tl.dayEnd() + 1 - tl.dayStart(), c.hours * 3600000LL);
+    for (int notches : {0, 13}) {  // four-hour labels, then hourly ones
+      SCOPED_TRACE(notches);
+      tl.resize(1001, 56);
+      tl.resize(1000, 56);
+      QCoreApplication::processEvents();
+      for (int i = 0; i < notches; ++i) tl.zoomAt(500, true);
+      const double pxPerMs = (tl.xOfTime(tl.dayEnd()) - tl.xOfTime(tl.dayStart())) / (tl.dayEnd() - tl.dayStart());
+      int labels = 0;
+      for (const auto &t : tl.ticks()) {
+        if (t.label.isEmpty() || t.label == "24:00") continue;
+        ++labels;
+        // The local clock where the label stands reads the label (within a pixel).
+        const qint64 here = tl.timeAtX(t.x + 0.5);
+        const QTime shown = QTime::fromString(t.label, "HH:mm");
+        ASSERT_TRUE(shown.isValid()) << t.label.toStdString();
+        const int off = std::abs(QDateTime::fromMSecsSinceEpoch(here).time().secsTo(shown));
+        EXPECT_LE(off, static_cast<int>(1.0 / pxPerMs / 1000) + 1) << t.label.toStdString();
+      }
+      EXPECT_GT(labels, 0);
+    }
+    // Ticks an hour apart at zoom 1: one more than the day's hours.
+    tl.resize(1001, 56);
+    tl.resize(1000, 56);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tl.ticks().size(), static_cast<size_t>(c.hours + 1));
+    // A record from 20:00 local is drawn from the place its label names.
+    const qint64 evening = QDateTime(day, QTime(20, 0)).toMSecsSinceEpoch();
+    const double x = tl.xOfTime(evening);
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(tl.timeAtX(x)).time().hour(), 20);
+    EXPECT_NEAR(x - tl.xOfTime(tl.dayStart()),
+                (tl.xOfTime(tl.dayEnd()) - tl.xOfTime(tl.dayStart())) * (20 + (c.hours - 24)) / c.hours,
+                2.0);
+  }
+}
