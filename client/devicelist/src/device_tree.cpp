@@ -206,6 +206,21 @@ void DeviceTree::onUpdateItem(QStandardItem* item, PlayerDevice* dev) {
       const QString key = QString::fromStdString(ch->getDevId());
       QStandardItem* row = deviceMap(cloud).value(key, nullptr);
       if (!row) {
+        // The channel's row under its former ID is taken over.
+        for (int i = 0; i < item->rowCount() && !row; ++i)
+          if (m_entries.value(item->child(i)).lock() == ch) row = item->child(i);
+        if (row) {
+          QMap<QString, QStandardItem*>& map = deviceMap(cloud);
+          for (auto it = map.begin(); it != map.end();) {
+            if (it.value() == row)
+              it = map.erase(it);
+            else
+              ++it;
+          }
+          map.insert(key, row);
+        }
+      }
+      if (!row) {
         row = new QStandardItem();
         row->setEditable(false);
         item->appendRow(row);
@@ -231,10 +246,32 @@ void DeviceTree::onUpdateItem(QStandardItem* item, PlayerDevice* dev) {
 
 void DeviceTree::onUpdateItem(PlayerDevicePtr dev) {
   if (!dev) return;
+  // A channel stands under its device: its row comes with the device's (a
+  // channel's status that came first made a row of its own beside it).
+  if (dev->parentDevice && dev->parentDevice != dev &&
+      (dev->parentDevice->isNvr() || dev->parentDevice->isMultiChannelDevice())) {
+    onUpdateItem(dev->parentDevice);
+    return;
+  }
   const bool cloud = isCloudPlayerDevice(dev.get());
   if (cloud && !m_cloudRoot) return;
   const QString key = QString::fromStdString(dev->getDevId());
-  QStandardItem* row = deviceMap(cloud).value(key, nullptr);
+  QMap<QString, QStandardItem*>& map = deviceMap(cloud);
+  QStandardItem* row = map.value(key, nullptr);
+  if (!row) {
+    // The same device under the ID it had before its login (its re-keying
+    // may come later): its row is taken over, not listed twice.
+    if (QStandardItem* known = findDeviceItem(dev.get())) {
+      for (auto it = map.begin(); it != map.end();) {
+        if (it.value() == known)
+          it = map.erase(it);
+        else
+          ++it;
+      }
+      map.insert(key, known);
+      row = known;
+    }
+  }
   if (!row) {
     QStandardItem* g = groupRow(QString::fromStdString(dev->groupName), cloud, true);
     row = new QStandardItem();
@@ -315,7 +352,10 @@ void DeviceTree::onUpdateItemSN(QString oldDevSN, PlayerDevicePtr dev) {
   if (!dev || oldDevSN.isEmpty()) return;
   QMap<QString, QStandardItem*>& map = deviceMap(isCloudPlayerDevice(dev.get()));
   const QString newId = QString::fromStdString(dev->getDevId());
-  if (QStandardItem* row = map.take(oldDevSN)) map.insert(newId, row);
+  if (QStandardItem* row = map.take(oldDevSN)) {
+    // Taken over already by a status under the new ID: nothing to move.
+    if (!map.contains(newId)) map.insert(newId, row);
+  }
   // Exactly "<old>-CH-<n>": another device's key that merely contains the
   // old ID is not touched.
   for (int n = 1; n <= 256; ++n) {

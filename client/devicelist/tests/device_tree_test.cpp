@@ -199,3 +199,41 @@ TEST(PlaybackDeviceTree, OrderingAGroupWhoseDeviceIsGoneReadsNothingOfIt) {
   EXPECT_NE(tree.findItem("1002", true), nullptr) << "the row stays until its removal is heard";
   EXPECT_EQ(tree.deviceData(tree.proxyModel()->mapFromSource(tree.findItem("1002", true)->index())), nullptr);
 }
+
+// The first session's orders of notices: a channel's status before its NVR's
+// row (a cloud NVR: the channels stood beside "Yard NVR"), and a status under
+// the device's ID after its login before the re-keying reaches the tree (the
+// local NVR was listed twice). Each device is one row, its channels under it.
+TEST(PlaybackDeviceTree, FirstSessionOrdersGiveOneRowWithItsChannelsUnderIt) {
+  for (int type : {1, 3}) {  // a local NVR, a cloud NVR
+    SCOPED_TRACE(type);
+    DeviceTree tree(nullptr, true);
+    PlayerDevicePtr n = nvr("KEY-127.0.0.1", "Yard", 3);
+    n->type = type;
+    n->name = "Yard NVR";
+    for (const auto& c : n->getChannels()) c.second->type = type;
+    const bool cloud = type == 3;
+    // A channel first, then the NVR.
+    tree.onUpdateItem(n->getChannels()[1].second);
+    tree.onUpdateItem(n);
+    QStandardItem* row = tree.findDeviceItem(n.get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->rowCount(), 3);
+    QStandardItem* group = tree.findGroupItem("Yard", cloud);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->rowCount(), 1) << "the channels stand under the NVR, not beside it";
+    // The login gives the NVR its ID; a status under it comes before the re-keying.
+    const std::string oldId = n->id;
+    n->id = "NVR-SN-1";
+    for (auto& c : n->getChannels()) c.second->id = PlayerDevice::makeChannelId(n->id.c_str(), c.second->channel);
+    tree.onUpdateItem(n);
+    tree.onUpdateItemSN(QString::fromStdString(oldId), n);
+    tree.onUpdateItem(n);
+    EXPECT_EQ(group->rowCount(), 1) << "listed once";
+    EXPECT_EQ(tree.findDeviceItem(n.get()), row);
+    EXPECT_EQ(row->rowCount(), 3);
+    EXPECT_EQ(tree.findItem("NVR-SN-1", cloud), row);
+    EXPECT_TRUE(tree.findItem("NVR-SN-1-CH-2", cloud));
+    EXPECT_FALSE(tree.findItem(QString::fromStdString(oldId), cloud));
+  }
+}
