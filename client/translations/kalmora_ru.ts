@@ -9122,6 +9122,10 @@ get the device ID</source>
         <source>This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it was made. Click &quot;Configuration&quot; to add a folder to record to.</source>
         <translation>У этой стратегии нет пути сохранения видео, поэтому она ничего не записывает: при её создании ни на одном диске не было свободно более %1 ГБ. Нажмите «Настройка», чтобы добавить папку для записи.</translation>
     </message>
+    <message>
+        <source>Default Strategy</source>
+        <translation>Стратегия по умолчанию</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>

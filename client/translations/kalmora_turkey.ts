@@ -9122,6 +9122,10 @@ cihaz ID&apos;sini alın</translation>
         <source>This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it was made. Click &quot;Configuration&quot; to add a folder to record to.</source>
         <translation>Bu stratejinin video kayıt yolu yok, bu yüzden hiçbir şey kaydetmiyor: oluşturulduğunda %1 GB üzerinde boş alanı olan bir sürücü yoktu. Kayıt klasörü eklemek için &quot;Yapılandırma&quot;ya tıklayın.</translation>
     </message>
+    <message>
+        <source>Default Strategy</source>
+        <translation>Varsayılan strateji</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>

@@ -9122,6 +9122,10 @@ get the device ID</source>
         <source>This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it was made. Click &quot;Configuration&quot; to add a folder to record to.</source>
         <translation>此策略没有录像保存路径，因此不会录像：创建时没有剩余空间超过 %1 GB 的磁盘。请点击&quot;配置&quot;添加一个录像文件夹。</translation>
     </message>
+    <message>
+        <source>Default Strategy</source>
+        <translation>默认策略</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QTcpServer>
 #include <QTimer>
+#include <QTranslator>
 
 #include <set>
 
@@ -452,3 +453,30 @@ TEST_F(AddRules, TheReachabilityCheckRunsWithoutBlockingAndTheUserDecides) {
     EXPECT_EQ(dlg.addedKey(), reachable);
   }
 }
+
+// Pictures of the unreachable device's question in each language (GRAB_DIR).
+TEST_F(AddRules, PicturesOfTheReachabilityQuestionWhenAsked) {
+  if (!qEnvironmentVariableIsSet("GRAB_DIR")) GTEST_SKIP() << "GRAB_DIR not set";
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  makePage();
+  const QString refused = QString("127.0.0.1:%1").arg(closedPort());
+  for (const char* lang : {"zh", "en", "turkey", "ru"}) {
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    {
+      AddClientDevDlg dlg(page.get());
+      fillForm(dlg, "Gate", refused);
+      dlg.show();
+      QTest::mouseClick(dlg.m_OKBtn, Qt::LeftButton);
+      dlg.grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/add_checking_%1.png").arg(lang));
+      ASSERT_TRUE(waitUntil([&] { return !dlg.isChecking(); }, 15000));
+      dlg.grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/add_unreachable_%1.png").arg(lang));
+      dlg.reject();
+    }
+    QCoreApplication::removeTranslator(&t);
+  }
+}
+

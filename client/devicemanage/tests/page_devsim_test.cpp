@@ -91,10 +91,27 @@ class PageDevsim : public PageFixture {
   }
   QString id(const char* name) const { return QString::fromStdString(p + name); }
   int searchRow(const char* name) { return rowOf(page->searchModel(), 3, id(name)); }
-  bool allSix() {
+  bool allSix() { return missingOfSix(page.get()).isEmpty(); }
+  // The six the search has not listed yet in a page's search table.
+  QStringList missingOfSix(DeviceManageWidget* w) const {
+    QStringList missing;
     for (const char* n : {"CAM1", "NVR1", "CAM2", "CAM3", "CAM4", "CAM5"})
-      if (searchRow(n) < 0) return false;
-    return true;
+      if (rowOf(w->searchModel(), 3, id(n)) < 0) missing << n;
+    return missing;
+  }
+  // What a search wait saw when it gave up: the devices missing, the rows the
+  // table holds, whether the page and the device layer still search, and the
+  // answers the layer has.
+  std::string searchSeen(DeviceManageWidget* w) const {
+    QStringList rows;
+    for (int r = 0; r < w->searchModel()->rowCount(); ++r)
+      rows << w->searchModel()->item(r, 0)->text() + "/" +
+                  (w->searchModel()->item(r, 3) ? w->searchModel()->item(r, 3)->text() : QString());
+    return ("missing " + missingOfSix(w).join(", ") + "; table: " + rows.join(", ") +
+            "; page searching " + (w->isSearching() ? "yes" : "no") + ", layer searching " +
+            (lan::isSearching() ? "yes" : "no") + ", layer answers " + QString::number(lan::searchCount()) +
+            "; targets " + QString::fromStdString(targets))
+        .toStdString();
   }
   void check(const char* name) { page->searchModel()->item(searchRow(name), 0)->setCheckState(Qt::Checked); }
   QString cellOf(const char* name, int column) { return page->searchModel()->item(searchRow(name), column)->text(); }
@@ -107,7 +124,7 @@ class PageDevsim : public PageFixture {
 TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
   makePage();
   page->onSearchDevBtnClicked();
-  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000)) << searchSeen(page.get());
   EXPECT_EQ(cellOf("NVR1", 1), "NVR");
   EXPECT_EQ(cellOf("NVR1", 6), "Not Support");
   EXPECT_EQ(cellOf("CAM2", 0), ip(23));
@@ -136,7 +153,7 @@ TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
 TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
   makePage();
   page->onSearchDevBtnClicked();
-  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000)) << searchSeen(page.get());
   // DHCP off and Full Netcom on for CAM2; NVR1 has no switch and keeps its state.
   check("CAM2");
   check("NVR1");
@@ -191,7 +208,7 @@ TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
   registry->addGroup(g, false);
   makePage();
   page->onSearchDevBtnClicked();
-  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000)) << searchSeen(page.get());
   // Double click adds one device; it leaves the search table.
   page->SearchDevTableViewDoubleClicked(page->searchModel()->index(searchRow("CAM1"), 1));
   ASSERT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 1);
@@ -288,11 +305,7 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
   DeviceManageWidget* w = pageWidget.widget();
   w->onSearchDevBtnClicked();
   page.reset();
-  ASSERT_TRUE(waitUntil([&] {
-    for (const char* n : {"CAM1", "NVR1", "CAM2", "CAM3", "CAM4", "CAM5"})
-      if (rowOf(w->searchModel(), 3, id(n)) < 0) return false;
-    return true;
-  }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return missingOfSix(w).isEmpty(); }, 15000)) << searchSeen(w);
   if (qEnvironmentVariableIsSet("GRAB_DIR")) {
     waitUntil([] { return false; }, 300);
     pageWidget.grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_manage_search.png");

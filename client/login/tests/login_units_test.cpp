@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -346,6 +347,27 @@ TEST_F(LockScreen, KeysPressNothingAndAWrongPasswordShakesTheField) {
   QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_TRUE(lock.unlocked());
   EXPECT_FALSE(lock.isVisible());
+}
+
+// Pictures of the lock screen's refusal in each language (GRAB_DIR).
+TEST_F(LockScreen, PicturesOfTheRefusalWhenAsked) {
+  if (!qEnvironmentVariableIsSet("GRAB_DIR")) GTEST_SKIP() << "GRAB_DIR not set";
+  setLoginPassword(g_localUserPassword, "LocalPw");
+  for (const char* lang : {"zh", "en", "turkey", "ru"}) {
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    {
+      LockScreenWidget lock;
+      lock.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&lock));
+      lock.findChild<QLineEdit*>("m_password")->setText("wrong");
+      lock.onBtnOkClicked();
+      QTest::qWaitFor([&] { return lock.findChildren<QPropertyAnimation*>().isEmpty(); }, 3000);
+      lock.grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/lock_refusal_%1.png").arg(lang));
+    }
+    QCoreApplication::removeTranslator(&t);
+  }
 }
 
 using PasswordChange = LoginStateTest;

@@ -358,11 +358,22 @@ void RecordSchedule::storeSchemeState(const RecordScheme *scheme) {
   schemes().saveRecordScheme(scheme);
 }
 
+namespace {
+// The stored name of a strategy's tree item; the item shows the default
+// strategy's name translated.
+constexpr int kSchemeNameRole = Qt::UserRole + 1;
+QString schemeNameOf(const QStandardItem *item) {
+  if (!item) return QString();
+  const QVariant stored = item->data(kSchemeNameRole);
+  return stored.isValid() ? stored.toString() : item->text();
+}
+}  // namespace
+
 QStandardItem *RecordSchedule::itemOfScheme(const QString &name) const {
   for (int r = 0; r < strategyRoot->rowCount(); ++r)
     for (int c = 0; c < strategyRoot->columnCount(); ++c) {
       QStandardItem *it = strategyRoot->child(r, c);
-      if (it && it->text() == name) return it;
+      if (it && schemeNameOf(it) == name) return it;
     }
   return nullptr;
 }
@@ -373,7 +384,9 @@ QStringList RecordSchedule::recordSchemeNames() { return schemes().getRecordSche
 
 QStandardItem *RecordSchedule::addSchemeItem(const QString &name) {
   if (name.isEmpty()) return nullptr;
-  auto *item = new QStandardItem(strategyIcon, name);
+  const bool isDefault = name == QLatin1String(kDefaultStrategyName);
+  auto *item = new QStandardItem(strategyIcon, isDefault ? tr("Default Strategy") : name);
+  item->setData(name, kSchemeNameRole);
   item->setEditable(false);
   strategyRoot->appendRow(item);
   return item;
@@ -393,7 +406,7 @@ void RecordSchedule::loadSchemes() {
   QStandardItem *current = itemOfScheme(currentName);
   if (!current) {
     current = strategyRoot->child(0);
-    currentName = current->text();
+    currentName = schemeNameOf(current);
   }
   m_treeRecordSchedule->setCurrentIndex(current->index());
 
@@ -538,8 +551,8 @@ int RecordSchedule::stopScheme(const RecordScheme *scheme) {
 void RecordSchedule::on_m_treeRecordSchedule_clicked(const QModelIndex &index) {
   QStandardItem *item = strategyModel->itemFromIndex(index);
   if (!item || !item->parent()) return;
-  if (item->text() == currentName) return;
-  currentName = item->text();
+  if (schemeNameOf(item) == currentName) return;
+  currentName = schemeNameOf(item);
   changedWhileRunning = false;
   pendingRemoval.clear();
   std::memset(&currentScheme, 0, sizeof currentScheme);
@@ -781,7 +794,7 @@ void RecordSchedule::on_m_btnAddSchedule_clicked() {
 void RecordSchedule::on_m_btnDelSchedule_clicked() {
   QStandardItem *item = strategyModel->itemFromIndex(m_treeRecordSchedule->currentIndex());
   if (!item || !item->parent()) return;
-  const QString name = item->text();
+  const QString name = schemeNameOf(item);
   if (name == QLatin1String(kDefaultStrategyName)) return;
   RecordScheme s = zeroScheme();
   if (schemes().getRecordScheme(name, &s) != 0) return;

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <ctime>
@@ -252,6 +253,48 @@ TEST_F(SchedulePage, AStrategyWithoutAStoragePathSaysWhyItRecordsNothing) {
   schemes().updateRecordScheme(&s);
   clickStrategy("Small disk");
   EXPECT_FALSE(hint->isVisible());
+}
+
+// The default strategy's tree item shows its name in the user's language; the
+// strategy keeps its stored name and the page still finds it by that name.
+TEST_F(SchedulePage, TheDefaultStrategyIsShownTranslatedAndFoundByItsStoredName) {
+  QTranslator zh;
+  ASSERT_TRUE(zh.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_zh.qm")));
+  QCoreApplication::installTranslator(&zh);
+  makePage();
+  QCoreApplication::removeTranslator(&zh);
+  QStandardItem *root = page->rootItem();
+  QStandardItem *shown = nullptr;
+  for (int r = 0; root && r < root->rowCount(); ++r)
+    if (root->child(r)->data(Qt::UserRole + 1).toString() == "Default Strategy") shown = root->child(r);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), QString::fromUtf8("\u9ed8\u8ba4\u7b56\u7565"));
+  EXPECT_TRUE(page->selectScheme("Default Strategy"));
+  EXPECT_EQ(page->strategyTree()->currentIndex(), shown->index());
+  EXPECT_TRUE(schemes().hasRecordScheme("Default Strategy"));
+}
+
+// Pictures of the storage hint and the translated default strategy in each
+// language, for a look by eye (GRAB_DIR).
+TEST_F(SchedulePage, PicturesOfTheStorageHintWhenAsked) {
+  if (!qEnvironmentVariableIsSet("GRAB_DIR")) GTEST_SKIP() << "GRAB_DIR not set";
+  const QString small = root;
+  schemes().setStorageProvider([small] { return std::vector<StorageCandidate>{{small, true, true, 4}}; });
+  addScheme("Small disk", {addCamera("CAM1", "Door")});
+  for (const char *lang : {"zh", "en", "turkey", "ru"}) {
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    makePage();
+    page->resize(980, 640);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    clickStrategy("Small disk");
+    QApplication::processEvents();
+    page->grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/schedule_hint_%1.png").arg(lang));
+    page.reset();
+    QCoreApplication::removeTranslator(&t);
+  }
 }
 
 TEST_F(SchedulePage, TheOnButtonChecksAndThenStartsOrStops) {

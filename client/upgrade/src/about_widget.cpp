@@ -1,5 +1,7 @@
 #include "upgrade/about_widget.h"
 
+#include <QSysInfo>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -96,9 +98,10 @@ AboutWidget::AboutWidget(QWidget* parent) : DropShadowWidget(parent) {
   addRow(hintLb, nullptr);
 
   m_firstShow = true;
-  // The word size named by the build tag, so the two lines never disagree.
+  // The word size of this build (the version line keeps the tag the cloud
+  // knows the client by, which names the original's 32 bits).
   lab_text->setText(g_productName + QStringLiteral("（") +
-                    (processorWord() == QLatin1String("x64") ? tr("64bit") : tr("32bit")) + QStringLiteral("）"));
+                    (QSysInfo::WordSize == 64 ? tr("64bit") : tr("32bit")) + QStringLiteral("）"));
   QFont f = lab_text->font();
   f.setWeight(75);
   f.setPointSize(12);

@@ -385,6 +385,8 @@ TEST(AboutBox, CheckResultsWithoutAnOfferSetTheHint) {
   // An offer that arrives while the check view is shown switches at once.
   AboutWidget about;
   about.show();
+  // The title names the word size of this build.
+  EXPECT_TRUE(about.lab_text->text().contains(sizeof(void*) == 8 ? "64bit" : "32bit")) << about.lab_text->text().toStdString();
   about.slotCheckUpgradeVersionResult(0, QString(), offer(false));
   EXPECT_TRUE(about.redDot()->isVisible());
   EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:") + processorWord() + QStringLiteral("_1.0.13.0"));
