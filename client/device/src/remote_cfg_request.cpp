@@ -85,7 +85,9 @@ int RemoteCfgRequest::sendIotCommand(ORV_DEV_INFO* dev, int code, int arg, const
 
 int RemoteCfgRequest::sendHardwareCommand(ORV_DEV_INFO* dev, int code, int arg, const char* param) {
   if (!dev) return -1;
-  if (isCloudDevice(dev)) return 0;  // hardware commands reach devices by address only
+  // Hardware commands reach devices by address only: for a cloud device
+  // nothing is sent, and the caller hears so.
+  if (isCloudDevice(dev)) return -1;
   return sdk().localHardware(dev->loginHandle, code, arg, param);
 }
 

@@ -218,6 +218,26 @@ TEST_F(CloudDeviceTest, BothStreamsPlayAndStoppingOneLeavesTheOther) {
   vm.stopVideo(cam.get(), &a, 1, false);
 }
 
+// The sub stream cannot start while the main one plays: the failure is the
+// sub stream's (its pane sees it and retries), and the playing main stream
+// keeps its result.
+TEST_F(CloudDeviceTest, ASubStreamFailureIsTheSubStreams) {
+  ASSERT_EQ(vm.startVideo(cam.get(), &a, 0), 0);
+  ASSERT_TRUE(waitUntil([&] { return a.count() >= 5; }));
+  ASSERT_NE(sim.control("refuse-password CAM9 on").find("\"ok\":true"), std::string::npos);
+  ASSERT_EQ(vm.startVideo(cam.get(), &b, 1), 0);
+  ASSERT_TRUE(waitUntil([&] { return countAux(OL_AUX_STREAM_START, "1001", 1) >= 1; }))
+      << countAux(OL_AUX_STREAM_START, "1001", 1) << " sub stream answers";
+  ASSERT_TRUE(waitUntil([&] { return cam->stream[1].iRealPlayResult != 0; }));
+  EXPECT_EQ(cam->stream[1].iRealPlayResult, OL_LOGIN_BAD_CREDENTIALS);
+  EXPECT_EQ(cam->stream[0].iRealPlayResult, 0) << "the main stream plays on";
+  const int at = a.count();
+  EXPECT_TRUE(waitUntil([&] { return a.count() >= at + 5; }));
+  sim.control("refuse-password CAM9 off");
+  vm.stopVideo(cam.get(), &b, 1, false);
+  vm.stopVideo(cam.get(), &a, 0, false);
+}
+
 TEST_F(CloudDeviceTest, CloudNvrChannelPlaysAndLearnsItsDescriptions) {
   g->addDevice(nvr.get());
   PlayerDevicePtr ch3 = g->findDevice("1002-CH-3");

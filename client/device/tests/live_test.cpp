@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <condition_variable>
+#include <set>
+#include <thread>
+
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "core/module_signal_ctrl.h"
@@ -115,6 +119,87 @@ TEST_F(LiveTest, LoginPostsEventTwoAndStreamsReachPanesInOrder) {
   const int afterStop = pane.count();
   settle(200);
   EXPECT_EQ(pane.count(), afterStop);  // a removed pane gets no further picture
+}
+
+namespace {
+
+// The SDK's stream opens and stops, counted. An open waits (at most 30 ms)
+// for a second one to arrive, as a slow open on a busy device would: two
+// callers that both decided to open meet there.
+struct OpenCount {
+  std::mutex m;
+  std::condition_variable cv;
+  int opens = 0;
+  std::set<int> live;
+} g_open;
+
+int countingOpen(int login, const char *url, const char *user, const char *pw, OL_RealDataCallBack cb,
+                 const OL_REALPLAY_PARAM *p, const char *r) {
+  {
+    std::unique_lock<std::mutex> l(g_open.m);
+    ++g_open.opens;
+    g_open.cv.notify_all();
+    g_open.cv.wait_for(l, std::chrono::milliseconds(30), [] { return g_open.opens >= 2; });
+  }
+  const int h = OL_Loc_RealPlayEx(login, url, user, pw, cb, p, r);
+  if (h > 0) {
+    std::lock_guard<std::mutex> l(g_open.m);
+    g_open.live.insert(h);
+  }
+  return h;
+}
+
+int countingStop(int h) {
+  {
+    std::lock_guard<std::mutex> l(g_open.m);
+    g_open.live.erase(h);
+  }
+  return OL_Loc_StopRealPlay(h);
+}
+
+}  // namespace
+
+// A pane and the recording engine that open the same stream at the same
+// time open one SDK stream between them, and closing both leaves none open.
+TEST_F(LiveTest, APaneAndTheRecordingOpeningTogetherShareOneStream) {
+  loginCam();
+  OrvalinkCalls c = ol();
+  c.locRealPlayEx = countingOpen;
+  c.locStopRealPlay = countingStop;
+  setOrvalinkCalls(c);
+  for (int run = 0; run < 100; ++run) {
+    {
+      std::lock_guard<std::mutex> l(g_open.m);
+      g_open.opens = 0;
+      g_open.live.clear();
+    }
+    FakePane pane;
+    std::atomic<int> ready{0};
+    std::thread recording([&] {
+      ready++;
+      while (ready.load() < 2) std::this_thread::yield();
+      vm.startRecordStream(cam.get(), 1);
+    });
+    ready++;
+    while (ready.load() < 2) std::this_thread::yield();
+    vm.startVideo(cam.get(), &pane, 1);
+    recording.join();
+    int opens;
+    {
+      std::lock_guard<std::mutex> l(g_open.m);
+      opens = g_open.opens;
+    }
+    EXPECT_EQ(opens, 1) << "run " << run;
+    EXPECT_EQ(cam->stream[1].lstStreamWnd.size(), 2) << "run " << run << ": both joined the one stream";
+    vm.stopVideo(cam.get(), &pane, 1, false);
+    vm.stopRecordStream(cam.get(), 1);
+    EXPECT_EQ(cam->stream[1].iStreamHandle, 0) << "run " << run;
+    {
+      std::lock_guard<std::mutex> l(g_open.m);
+      EXPECT_TRUE(g_open.live.empty()) << "run " << run << ": " << g_open.live.size() << " streams left open";
+    }
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(LiveTest, FreedPortIsReusedForMatchingHeadersAndSwitchChangesTheStream) {
@@ -467,6 +552,17 @@ TEST_F(LiveFakeTest, StreamStartAnswersAreCheckedBeforeUse) {
   EXPECT_EQ(VideoManagement::onStreamStartInfo(rec.data(), static_cast<int>(rec.size())), -302);
   EXPECT_EQ(d->stream[0].iRealPlayResult, -302);
   EXPECT_EQ(d->stream[1].iRealPlayResult, 7);
+  // A failure of the sub stream is the sub stream's: the main stream keeps
+  // its result (a preview-limit code would stop its pane).
+  d->stream[0].iRealPlayResult = 0;
+  const int32_t limit = -101, sub = 1;
+  std::memcpy(rec.data() + 32, &limit, 4);
+  std::memcpy(rec.data() + 76, &sub, 4);
+  EXPECT_EQ(VideoManagement::onStreamStartInfo(rec.data(), static_cast<int>(rec.size())), -101);
+  EXPECT_EQ(d->stream[1].iRealPlayResult, -101);
+  EXPECT_EQ(d->stream[0].iRealPlayResult, 0);
+  const int32_t main0 = 0;
+  std::memcpy(rec.data() + 76, &main0, 4);
   const int32_t ok = 0, idx = 2;
   std::memcpy(rec.data() + 32, &ok, 4);
   std::memcpy(rec.data() + 76, &idx, 4);

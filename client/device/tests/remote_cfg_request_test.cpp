@@ -107,9 +107,10 @@ TEST(RemoteCfgRequestRouting, EachKindAndRequestTakesItsRoute) {
       // Cloud commands drop the argument and the channel.
       {2, Command, "", "cloudCommand CLOUD1 1027 ''", 7},
       {3, Iot, "<d/>", "cloudIot CLOUD1 1522 '<d/>'", 7},
-      // Hardware commands never go to cloud devices, and that is no failure.
-      {2, Hardware, "", "", 0},
-      {3, Hardware, "", "", 0},
+      // Hardware commands never go to cloud devices: nothing is sent, and
+      // the caller is told it was not.
+      {2, Hardware, "", "", -1},
+      {3, Hardware, "", "", -1},
   };
   for (const Case& c : cases) {
     SdkRecorder rec(7);

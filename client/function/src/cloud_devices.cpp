@@ -33,10 +33,13 @@ QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonD
 // ---------------------------------------------------------------------------
 // Device list, groups, share permissions, rename
 
-int KalmoraClientFunction::getCloudDevList(QString& msg) {
+int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
+  if (partial) *partial = false;
   QJsonArray collected;
   orvalink::cloud::DeviceListPager pager(100, 1000);
   int result = 0;
+  int failure = 0;  // the first failed page's result
+  bool ended = false;
   for (;;) {
     QByteArray answer;
     result = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/list",
@@ -45,8 +48,8 @@ int KalmoraClientFunction::getCloudDevList(QString& msg) {
     int code = 0;
     QJsonObject root;
     if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root)) {
-      if (m_inRefreshStep) emit signalUpdateDevListResult(-200, msg);
-      return -200;
+      result = -200;
+      break;
     }
     result = code;
     bool ok = false;
@@ -63,12 +66,34 @@ int KalmoraClientFunction::getCloudDevList(QString& msg) {
       const QJsonArray page = data.value(QLatin1String("records")).toArray();
       records = page.size();
       for (const QJsonValue& r : page) collected.append(r);
+    } else if (failure == 0) {
+      failure = code != 0 ? code : -200;
     }
-    if (!pager.next(ok, pages, total, haveTotal, records) || m_bExit) break;
+    if (!pager.next(ok, pages, total, haveTotal, records)) {
+      ended = true;
+      break;
+    }
+    if (m_bExit) break;
   }
-  if (result == 0 && mayPost()) {
+  // Only a list of every page the cloud counted stands for the account's
+  // list (the window removes what it does not name). A partial one is posted
+  // as such when it holds devices: they may be added and updated, nothing is
+  // removed for it.
+  const bool whole = ended && pager.whole();
+  if (!whole) {
+    if (result == 0) result = failure != 0 ? failure : -200;
+    if (collected.isEmpty()) {
+      if (m_inRefreshStep) emit signalUpdateDevListResult(result, msg);
+      return result;
+    }
+    qWarning("cloud device list: partial (result %d, %d devices); no device is removed for it", result,
+             static_cast<int>(collected.size()));
+    if (partial) *partial = true;
+  }
+  if (mayPost()) {
     const QByteArray text = compact(collected);
-    TAuxResponseInfo* info = makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST, text.constData(), text.size());
+    TAuxResponseInfo* info =
+        makeAuxResponseInfo(whole ? AUX_CLOUD_DEVICE_LIST : AUX_CLOUD_DEVICE_LIST_PARTIAL, text.constData(), text.size());
     if (!postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false)) freeAuxResponseInfo(info);
   }
   if (m_inRefreshStep) emit signalUpdateDevListResult(result, msg);

@@ -142,8 +142,11 @@ int KalmoraClientFunction::login(int loginMethod, const QString& user, const QSt
   if (result != 0) return result;
   msg.clear();
   getDevGroupList(msg);
-  result = getCloudDevList(msg);
-  if (result != 0) return result;
+  bool partial = false;
+  result = getCloudDevList(msg, &partial);
+  // A partial list is shown (and noted as such); the session stands.
+  if (result != 0 && !partial) return result;
+  msg.clear();
   if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
   if (m_pLowPowerTimer) m_pLowPowerTimer->start(3000);
   return 0;
@@ -175,7 +178,18 @@ int KalmoraClientFunction::getUserInfo(const QString& user, QString& msg) {
   return result;
 }
 
+int KalmoraClientFunction::takeRenewedToken(const char* answer, uint64_t generation) {
+  if (generation != m_sessionGeneration.load() || !hasCloudSession()) {
+    qInfo("cloud session: a token answer of an ended session dropped");
+    return -1;
+  }
+  QString scratch;
+  return parseTokenResponse(answer ? answer : "", scratch);
+}
+
 int KalmoraClientFunction::logout(QString& msg) {
+  // From here on, answers of the session that ends are not taken.
+  ++m_sessionGeneration;
   QJsonObject body;
   const int method = m_loginMethod.load();
   if (method != LoginQRCode && method != LoginRefreshToken) body.insert(QStringLiteral("refreshToken"), refreshToken());

@@ -130,6 +130,7 @@ int funAuxResponseCallBack(int responseType, const char* data, int len) {
   if (isPlaybackType(responseType)) OrvalinkImpl::onAuxResponse(responseType, data, len);
   if (g_mainWindow) {
     TAuxResponseInfo* info = makeAuxResponseInfo(responseType, data, data ? len : -1);
+    if (info && responseType == AUX_TOKEN_ANSWER) info->sessionGeneration = core->sessionGeneration();
     if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
     if (!post(EVENT_CLOUD_DEVICE_AUX_RESPONSE, info)) freeAuxResponseInfo(info);
   } else if (responseType == AUX_WATCH_ANSWER) {

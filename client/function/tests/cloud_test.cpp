@@ -295,29 +295,33 @@ TEST_F(CloudTest, DeviceListPagingTable) {
     for (int id : ids) a.append(QJsonObject{{"devId", id}});
     return a;
   };
+  // What is posted: nothing, the whole list, or a partial one (which the
+  // window never takes as the account's list: it removes nothing).
+  enum Posted { None, Whole, Partial };
   struct Row {
     const char* name;
     std::vector<QJsonObject> answers;
     int requests;
     int result;
-    bool posted;
+    Posted posted;
     std::vector<int> ids;
   };
   const Row rows[] = {
-      {"no devices", {page(0, {})}, 1, 0, true, {}},
-      {"three pages", {page(3, recs({1, 2})), page(3, recs({3})), page(3, recs({4}))}, 3, 0, true, {1, 2, 3, 4}},
-      {"first page 401", {page(0, {}, 401)}, 1, 401, false, {}},
-      {"page 2 of 3 fails, page 3 succeeds", {page(3, recs({1})), page(3, {}, 500), page(3, recs({3}))}, 3, 0, true,
-       {1, 3}},
-      {"page 2 and 3 fail", {page(3, recs({1})), page(3, {}, 500), page(3, {}, 500)}, 3, 500, false, {}},
-      {"page 2 without msg", {page(3, recs({1})), page(3, recs({2}), 200, false)}, 2, -200, false, {}},
+      {"no devices", {page(0, {})}, 1, 0, Whole, {}},
+      {"three pages", {page(3, recs({1, 2})), page(3, recs({3})), page(3, recs({4}))}, 3, 0, Whole, {1, 2, 3, 4}},
+      {"first page 401", {page(0, {}, 401)}, 1, 401, None, {}},
+      {"page 2 of 3 fails, page 3 succeeds", {page(3, recs({1})), page(3, {}, 500), page(3, recs({3}))}, 3, 500,
+       Partial, {1, 3}},
+      {"page 2 and 3 fail", {page(3, recs({1})), page(3, {}, 500), page(3, {}, 500)}, 3, 500, Partial, {1}},
+      {"page 2 without msg", {page(3, recs({1})), page(3, recs({2}), 200, false)}, 2, -200, Partial, {1}},
       {"bogus page count bounded by the total", {page(1000000000, recs({1}), 200, true, 150), page(1000000000, recs({2}), 200, true, 150)},
-       2, 0, true, {1, 2}},
-      {"an empty page ends the list", {page(5, recs({1})), page(5, {})}, 2, 0, true, {1}},
+       2, 0, Whole, {1, 2}},
+      {"an empty page before the last ends the paging", {page(5, recs({1})), page(5, {})}, 2, -200, Partial, {1}},
+      {"an empty last page", {page(2, recs({1})), page(2, {})}, 2, 0, Whole, {1}},
       {"a page count beyond 64 bits is none", {withNumber(page(1, recs({1})), "pages", 1e300), page(1, recs({2}))},
-       1, 0, true, {1}},
+       1, -200, Partial, {1}},
       {"a total beyond 64 bits is none",
-       {withNumber(page(2, recs({1})), "total", 1e300), withNumber(page(2, recs({2})), "total", -1e300)}, 2, 0, true,
+       {withNumber(page(2, recs({1})), "total", 1e300), withNumber(page(2, recs({2})), "total", -1e300)}, 2, 0, Whole,
        {1, 2}},
   };
   signIn();
@@ -328,23 +332,83 @@ TEST_F(CloudTest, DeviceListPagingTable) {
     sink->clear();
     for (const QJsonObject& a : row.answers) env->script("/kalmora-member-device/device/list", a);
     QString msg;
-    EXPECT_EQ(core->getCloudDevList(msg), row.result);
+    bool partial = true;
+    EXPECT_EQ(core->getCloudDevList(msg, &partial), row.result);
+    EXPECT_EQ(partial, row.posted == Partial);
     const QJsonArray asked = env->requests("/kalmora-member-device/device/list");
     ASSERT_EQ(asked.size(), row.requests);
     for (int i = 0; i < asked.size(); ++i)
       EXPECT_EQ(asked.at(i).toObject().value("query").toString(), QString("current=%1&size=100").arg(i + 1));
     QCoreApplication::processEvents();
-    waitUntil([&] { return !sink->events.isEmpty(); }, row.posted ? 3000 : 200);
-    const QList<ReceivedEvent> lists = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST);
-    ASSERT_EQ(lists.size(), row.posted ? 1 : 0);
-    if (row.posted) {
+    waitUntil([&] { return !sink->events.isEmpty(); }, row.posted != None ? 3000 : 200);
+    const QList<ReceivedEvent> whole = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST);
+    const QList<ReceivedEvent> part = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_PARTIAL);
+    ASSERT_EQ(whole.size(), row.posted == Whole ? 1 : 0);
+    ASSERT_EQ(part.size(), row.posted == Partial ? 1 : 0);
+    if (row.posted != None) {
+      const ReceivedEvent& list = row.posted == Whole ? whole.first() : part.first();
       std::vector<int> ids;
-      for (const QJsonValue& v : QJsonDocument::fromJson(lists.first().data).array())
+      for (const QJsonValue& v : QJsonDocument::fromJson(list.data).array())
         ids.push_back(v.toObject().value("devId").toInt());
       EXPECT_EQ(ids, row.ids);
-      if (row.ids.empty()) EXPECT_EQ(lists.first().data, QByteArray("[]"));
+      if (row.ids.empty()) EXPECT_EQ(list.data, QByteArray("[]"));
     }
   }
+}
+
+// A partial list on sign-in still signs in (its devices are shown, as a
+// partial list).
+TEST_F(CloudTest, APartialListOnSignInKeepsTheSession) {
+  env->script("/kalmora-member-device/device/list", QJsonObject{{"code", 200}, {"msg", "success"},
+                                                               {"data", QJsonObject{{"records", QJsonArray{QJsonObject{{"devId", 7}}}},
+                                                                                    {"pages", 2}}}});
+  env->script("/kalmora-member-device/device/list", QJsonObject{{"code", 500}, {"msg", "failed"}});
+  QString msg;
+  EXPECT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+  EXPECT_TRUE(core->hasCloudSession());
+  ASSERT_TRUE(waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_PARTIAL).isEmpty(); }));
+  EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty());
+}
+
+// A token answer (8272) handed over by the SDK and handled after the sign-out
+// does not sign the account back in, neither here nor in the SDK; while the
+// session stands it is taken.
+TEST_F(CloudTest, ATokenAnswerOfAnEndedSessionIsDropped) {
+  signIn();
+  auto tokenAnswer = [&](const char* token) {
+    const QByteArray text = QJsonDocument(QJsonObject{{"code", 200},
+                                                       {"msg", "success"},
+                                                       {"user_id", "10001"},
+                                                       {"access_token", token},
+                                                       {"refresh_token", "r2"},
+                                                       {"expires_in", 3600},
+                                                       {"bizDomain", env->baseUrl()}})
+                                .toJson(QJsonDocument::Compact);
+    sink->clear();
+    funAuxResponseCallBack(AUX_TOKEN_ANSWER, text.constData(), text.size() + 1);
+    EXPECT_TRUE(waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_TOKEN_ANSWER).isEmpty(); }));
+    const QList<ReceivedEvent> got = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_TOKEN_ANSWER);
+    return got.isEmpty() ? ReceivedEvent() : got.first();
+  };
+  const ReceivedEvent current = tokenAnswer("renewed-1");
+  EXPECT_EQ(core->takeRenewedToken(current.data.constData(), current.sessionGeneration), 0);
+  char token[1024] = {};
+  ASSERT_GT(OL_GetAccessToken(token), 0);
+  EXPECT_STREQ(token, "renewed-1");
+
+  const ReceivedEvent late = tokenAnswer("renewed-2");
+  OL_CloudLogout();
+  QString msg;
+  core->logout(msg);
+  EXPECT_EQ(core->takeRenewedToken(late.data.constData(), late.sessionGeneration), -1);
+  EXPECT_FALSE(core->hasCloudSession());
+  EXPECT_EQ(OL_GetAccessToken(token), -1) << "the SDK's session stays ended";
+
+  // Signed in anew, the old session's answer is still not taken.
+  ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+  EXPECT_EQ(core->takeRenewedToken(late.data.constData(), late.sessionGeneration), -1);
+  ASSERT_GT(OL_GetAccessToken(token), 0);
+  EXPECT_STRNE(token, "renewed-2");
 }
 
 TEST_F(CloudTest, GroupsSharingAndRenames) {

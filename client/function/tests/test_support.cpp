@@ -48,6 +48,7 @@ void EventSink::customEvent(QEvent* event) {
       TAuxResponseInfo* info = eventPayload<TAuxResponseInfo>(e);
       if (info) {
         r.responseType = info->responseType;
+        r.sessionGeneration = info->sessionGeneration;
         if (info->data) r.data = QByteArray(info->data);
       }
       freeAuxResponseInfo(info);

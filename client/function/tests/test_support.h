@@ -43,6 +43,7 @@ struct ReceivedEvent {
   qint64 param2 = 0;
   bool nullPayload = true;
   int responseType = 0;   // 1018
+  uint64_t sessionGeneration = 0;  // 1018 of type 8272
   QByteArray data;        // 1018: the text; 1006 of codes 23 and 79: the 168-byte block
   QJsonArray array;       // 1025 / 1026
 };

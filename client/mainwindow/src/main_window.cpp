@@ -88,6 +88,7 @@ HubSdk defaultSdk() {
   // forgetting a device needs no call of its own.
   s.delDevice = [](const char*) { return 0; };
   s.setCloudDeviceList = [](const char* json) { return OL_SetCloudDeviceList(json); };
+  s.mergeCloudDeviceList = [](const char* json) { return OL_MergeCloudDeviceList(json); };
   s.getCloudText = [](char* a, char* b, char* c) { return OL_GetCloudText(a, b, c); };
   s.startLanSearch = [](const QStringList& adapters) {
     OL_StartLanSearch();

@@ -224,11 +224,14 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
       break;
     }
     case AUX_CLOUD_DEVICE_LIST:
+    case AUX_CLOUD_DEVICE_LIST_PARTIAL:
       if (answer->data) {
-        if (lv || m_loggedIn)
+        if (lv || m_loggedIn) {
           onCloudDeviceList(answer);
-        else
+        } else {
           m_pendingCloudDevList = QString::fromUtf8(answer->data);
+          m_pendingCloudDevListWhole = type == AUX_CLOUD_DEVICE_LIST;
+        }
       }
       break;
     case AUX_WATCH_ANSWER:
@@ -274,11 +277,9 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
           m_pendingSharePermission = QString::fromUtf8(answer->data);
       }
       break;
-    case AUX_TOKEN_ANSWER: {
-      QString scratch;
-      g_clientFunction->parseTokenResponse(answer->data ? answer->data : "", scratch);
+    case AUX_TOKEN_ANSWER:
+      g_clientFunction->takeRenewedToken(answer->data, answer->sessionGeneration);
       break;
-    }
     case AUX_IOT_TOKEN: saveIotToken(answer); break;
     case 8280:
       if (lv && answer->data) lv->replayDevicePane(QString::fromUtf8(answer->data));

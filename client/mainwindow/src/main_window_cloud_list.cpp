@@ -309,6 +309,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   const QByteArray text = (answer && answer->data)
                               ? QByteArray::fromRawData(answer->data, static_cast<int>(std::strlen(answer->data)))
                               : m_pendingCloudDevList.toUtf8();
+  const bool whole = answer ? answer->responseType != AUX_CLOUD_DEVICE_LIST_PARTIAL : m_pendingCloudDevListWhole;
   cloudlist::List read;
   // A text that is not a list is no list: the devices we know stay as they are.
   if (!cloudlist::read(text, &read)) return;
@@ -362,7 +363,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     if (lv) lv->sortGroupItems(true);
     if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
     reg->releaseDbDeviceCache();
-    hubSdk().setCloudDeviceList(sdkText.constData());
+    handCloudListToSdk(sdkText, whole);
     m_cloudListRegistryVersion = reg->version();
     if (g_clientFunction) {
       if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
@@ -376,16 +377,39 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
         g_clientFunction->requestNVRChannelNames(nvrKeys);
       }
     }
+    if (!whole) notePartialCloudList();
     return;
   }
-  parseCloudDeviceList(list, known);
+  parseCloudDeviceList(list, known, whole);
+  if (!whole) {
+    // The groups a partial list leaves stale wait for a whole one: their
+    // devices may be among those it did not name.
+    handCloudListToSdk(sdkText, false);
+    notePartialCloudList();
+    return;
+  }
   for (const QString& g : m_staleCloudGroups) {
     if (lv) lv->removeGroupItem(g, true);
     reg->removeGroup(g, true);
     Global::getInstance()->delGroup(g.toUtf8().constData(), true);
   }
   m_staleCloudGroups.clear();
-  hubSdk().setCloudDeviceList(sdkText.constData());
+  handCloudListToSdk(sdkText, true);
+}
+
+// The SDK takes a whole list for the account's list (its streams of devices
+// that left it stop); a partial one only adds and updates its records.
+void MainWindow::handCloudListToSdk(const QByteArray& text, bool whole) {
+  if (whole)
+    hubSdk().setCloudDeviceList(text.constData());
+  else if (hubSdk().mergeCloudDeviceList)
+    hubSdk().mergeCloudDeviceList(text.constData());
+}
+
+void MainWindow::notePartialCloudList() {
+  qCWarning(lcMainWindow, "MainWindow: the cloud device list came partial; no device was removed");
+  if (LiveViewPageIf* lv = liveView())
+    lv->showHint(tr("The device list could not be read whole; the devices not in it are kept"));
 }
 
 // The status views of the devices a merge touches: each refreshed once, at
@@ -419,7 +443,8 @@ bool MainWindow::deferStatusView(ORV_DEV_INFO* dev) {
   return true;
 }
 
-void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std::vector<std::string>& knownIds) {
+void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std::vector<std::string>& knownIds,
+                                      bool whole) {
   DeviceRegistry* reg = registry();
   if (!reg) return;
   LiveViewPageIf* lv = liveView();
@@ -592,7 +617,8 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
     killTimerId(&m_devNameSyncTimerId);
     m_devNameSyncTimerId = startTimer(10000);
   }
-  for (const std::string& id : knownIds) {
+  // Only a whole list removes the devices it does not name.
+  for (const std::string& id : whole ? knownIds : std::vector<std::string>()) {
     // Listed: the ID is the decimal text of a listed number.
     int number = 0;
     const char* end = id.data() + id.size();

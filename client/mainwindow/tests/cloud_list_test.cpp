@@ -9,6 +9,16 @@
 #include "ostradb/cms_db.h"
 #include "../src/cloud_list_reader.h"
 
+// The window's answers that wait for its pages.
+class MainWindowTestAccess {
+ public:
+  static void applyPendingList(MainWindow* w, const QByteArray& text, bool whole) {
+    w->m_pendingCloudDevList = QString::fromUtf8(text);
+    w->m_pendingCloudDevListWhole = whole;
+    w->applyPendingCloudAnswers();
+  }
+};
+
 namespace {
 
 class CloudList : public HubTest {
@@ -131,6 +141,45 @@ TEST_F(CloudList, LaterListsMergeMoveAndRemove) {
   EXPECT_EQ(storedRows(), 2) << "its database row goes too";
   EXPECT_TRUE(log_.has("removeGroupItem:Old")) << "stale cloud groups are dropped after a merge";
   EXPECT_TRUE(w_->staleCloudGroups().isEmpty());
+}
+
+// A list the cloud did not send whole (a page failed) adds and updates, and
+// removes nothing: no database row, no tree item, no pane, and the SDK keeps
+// its records; the window says so. The next whole list removes as usual.
+TEST_F(CloudList, APartialListRemovesNothing) {
+  apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home"), device(1003, "Back", 7, "Home")});
+  ASSERT_EQ(storedRows(), 3);
+  log_.calls.clear();
+  sdk_.take();
+
+  const QByteArray partial = QJsonDocument(QJsonArray{device(1001, "Front gate", 7, "Home"), device(1004, "New", 7, "Home")})
+                                 .toJson(QJsonDocument::Compact);
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST_PARTIAL, partial));
+  for (const char* id : {"1002", "1003"}) {
+    EXPECT_NE(reg_->devInfo(id), nullptr) << id;
+    EXPECT_NE(Global::getInstance()->findDevice(id), nullptr) << id;
+  }
+  EXPECT_EQ(storedRows(), 4) << "no row deleted, the new device stored";
+  EXPECT_FALSE(log_.has("treeDevicesRemoved")) << log_.calls.join(' ').toStdString();
+  EXPECT_EQ(fieldText(reg_->devInfo("1001")->devName), "Front gate") << "listed devices are updated";
+  EXPECT_NE(reg_->devInfo("1004"), nullptr) << "and new ones added";
+  const QStringList calls = sdk_.take();
+  EXPECT_EQ(calls.count("mergeCloudDeviceList"), 1);
+  EXPECT_EQ(calls.count("setCloudDeviceList"), 0) << "the SDK would stop the streams of the devices not named";
+  EXPECT_FALSE(log_.calls.filter("showHint").isEmpty());
+
+  apply({device(1001, "Front gate", 7, "Home"), device(1004, "New", 7, "Home")});
+  EXPECT_EQ(reg_->devInfo("1002"), nullptr) << "a whole list still removes";
+  EXPECT_EQ(storedRows(), 2);
+}
+
+// A partial list that came before the pages existed is applied as partial.
+TEST_F(CloudList, APendingPartialListStaysPartial) {
+  apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home")});
+  MainWindowTestAccess::applyPendingList(
+      w_.get(), QJsonDocument(QJsonArray{device(1001, "Front door", 7, "Home")}).toJson(QJsonDocument::Compact), false);
+  EXPECT_NE(reg_->devInfo("1002"), nullptr);
+  EXPECT_EQ(storedRows(), 2);
 }
 
 // A merge shows each changed device's status once, after the change, in the

@@ -232,6 +232,10 @@ class HubTest : public ::testing::Test {
       s->add("setCloudDeviceList");
       return 0;
     };
+    sdk.mergeCloudDeviceList = [s](const char*) {
+      s->add("mergeCloudDeviceList");
+      return 0;
+    };
     sdk.getCloudText = [](char*, char*, char* owner) {
       std::strcpy(owner, "owner-text");
       return 0;

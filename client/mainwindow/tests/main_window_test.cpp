@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include "orvalink/orvalink_cloud.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,9 +139,16 @@ TEST_F(MainWindowTest, PostedPayloadsAreTakenAndFreed) {
   groups->append(QJsonObject{{"groupName", "Home"}, {"seq", 1}});
   post(&w, EVENT_CLOUD_GROUPS, groups, 1);
   post(&w, EVENT_CLOUD_ONLINE_STATUS, nullptr, 0);
+  // A session stands; the SDK's token answer of that session renews it.
+  const QByteArray first = R"({"code":200,"msg":"ok","user_id":"1","access_token":"a0","refresh_token":"r",)"
+                           R"("expires_in":3600,"bizDomain":"http://127.0.0.1:1"})";
+  QString scratch;
+  g_clientFunction->parseTokenResponse(first.constData(), scratch);
   const QByteArray token = R"({"code":200,"msg":"ok","user_id":"1","access_token":"a","refresh_token":"r",)"
                            R"("expires_in":3600,"bizDomain":"http://127.0.0.1:1"})";
-  post(&w, EVENT_CLOUD_DEVICE_AUX_RESPONSE, makeAuxResponseInfo(AUX_TOKEN_ANSWER, token.constData(), token.size()), 0);
+  TAuxResponseInfo* renewed = makeAuxResponseInfo(AUX_TOKEN_ANSWER, token.constData(), token.size());
+  renewed->sessionGeneration = g_clientFunction->sessionGeneration();
+  post(&w, EVENT_CLOUD_DEVICE_AUX_RESPONSE, renewed, 0);
   post(&w, EVENT_CLOUD_DEVICE_AUX_RESPONSE, makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST, "[]", 2), 0);
   auto* message = new TDevMessageInfo();
   message->text = new char[4]{'a', 'b', 'c', 0};
@@ -151,7 +160,10 @@ TEST_F(MainWindowTest, PostedPayloadsAreTakenAndFreed) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.cloudOnlineStatusKnown());
   EXPECT_EQ(w.cloudGroups().size(), 1);
-  EXPECT_TRUE(g_clientFunction->hasCloudSession()) << "a token answer from the SDK replaces the session";
+  EXPECT_TRUE(g_clientFunction->hasCloudSession());
+  char access[1024] = {};
+  EXPECT_GT(OL_GetAccessToken(access), 0);
+  EXPECT_STREQ(access, "a") << "a token answer of the session from the SDK renews it";
 }
 
 TEST_F(MainWindowTest, ChannelNamesRenameOnlyCloudRecordsWithinTheField) {

@@ -294,7 +294,9 @@ int RecordEngine::getRecordFileName(int, char *name, int, ORV_DEV_INFO *dev) {
   DeviceHost &host = DeviceHost::instance();
   if (host.exiting()) return -1;
   DeviceRegistry *r = d->reg();
-  if (!r || !r->isValidDevInfo(dev)) return -1;
+  // Held for the whole use: a record removed meanwhile stays readable.
+  const DevInfoPtr keep = r ? r->acquireDevInfo(dev) : nullptr;
+  if (!keep) return -1;
   int stream = 0;
   std::string schemeName;
   QString folder;

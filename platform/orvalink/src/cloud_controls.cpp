@@ -12,7 +12,17 @@ namespace {
 const char *kWakePath = "/kalmora-member-device/device/wake/low/power";
 const char *kReleasePath = "/kalmora-member-device/device/release/low/power";
 constexpr size_t kMaxPending = 256;
-constexpr size_t kMaxAwaited = 64;
+constexpr size_t kMaxAwaited = 256;
+
+using Clock = std::chrono::steady_clock;
+
+// The clock of the control sessions' deadlines: a thread of its own, so that
+// no cloud request the HTTP worker runs holds a time-out back, and a logout
+// that empties the HTTP worker's queue leaves the deadlines armed.
+Worker &deadlines() {
+    static Worker *w = new Worker;
+    return *w;
+}
 
 // ---- control sessions -----------------------------------------------------------
 
@@ -22,12 +32,18 @@ class ControlListener : public SessionListener {
 public:
     explicit ControlListener(std::weak_ptr<ControlDevice> dev) : dev_(std::move(dev)) {}
     void onDeviceEvent(int code, const std::string &text) override;
-    void onDeviceMessage(int packed, const std::string &text) override;
+    void onDeviceMessage(int packed, const std::string &text) override { onDeviceAnswer(0, packed, text); }
+    void onDeviceAnswer(uint32_t requestId, int packed, const std::string &text) override;
 
 private:
     std::weak_ptr<ControlDevice> dev_;
 };
 
+// A request's answer is taken by the request ID the device echoes, never by
+// its code: a request the device leaves unanswered shifts nothing. Every
+// request that expects an answer gets one: the device's, or a failure of
+// its own code once it is dropped (login refused, device not reached,
+// connection lost, session closed) or its time passed (queued or sent).
 class ControlDevice : public std::enable_shared_from_this<ControlDevice> {
 public:
     explicit ControlDevice(std::string base) : base_(std::move(base)) {}
@@ -35,44 +51,64 @@ public:
     // Sends one control message now when logged in, else queues it until the
     // login. answerCode: the code the device's answer carries (0: none).
     int send(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, bool mayQueue = true) {
-        std::unique_lock<std::mutex> l(m_);
-        if (closed_) return OL_ERR_STATE;
-        if (session_ && session_->loggedIn() && pending_.empty()) {
-            noteAnswer(answerCode, key);
-            const int rc = session_->sendBinary(type, body);
-            if (rc == OL_OK || !mayQueue) return rc;
-            dropAnswer(answerCode);
+        Failures failed;
+        int rc = OL_OK;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (closed_) return OL_ERR_STATE;
+            const Clock::time_point deadline = Clock::now() + answerTime();
+            if (session_ && session_->loggedIn() && pending_.empty()) {
+                uint32_t id = 0;
+                rc = session_->sendBinary(type, body, &id);
+                if (rc == OL_OK) {
+                    await(id, answerCode, key, deadline, failed);
+                    arm(deadline);
+                } else if (mayQueue) {
+                    rc = queue(type, std::move(body), answerCode, key, deadline);
+                }
+            } else if (!mayQueue) {
+                rc = OL_ERR_NOT_LOGGED_IN;
+            } else {
+                rc = queue(type, std::move(body), answerCode, key, deadline);
+            }
         }
-        if (!mayQueue) return OL_ERR_NOT_LOGGED_IN;
-        if (pending_.size() >= kMaxPending) return OL_ERR_STATE;
-        pending_.push_back(Pending{type, std::move(body), answerCode, key});
-        if (!session_ && !resolving_) {
-            resolving_ = true;
-            auto self = shared_from_this();
-            worker().post("resolve", 0, [self] { self->connect(); });
-        }
-        return OL_OK;
+        deliver(failed);
+        return rc;
     }
 
     void onEvent(int code, const std::string &text) {
         if (code == OL_EVENT_LOGGED_IN) {
-            std::lock_guard<std::mutex> l(m_);
-            while (!pending_.empty() && session_) {
-                Pending p = std::move(pending_.front());
-                pending_.pop_front();
-                noteAnswer(p.answerCode, p.key);
-                if (session_->sendBinary(p.type, p.body) != OL_OK) {
-                    dropAnswer(p.answerCode);
-                    break;
+            Failures failed;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                while (!pending_.empty() && session_) {
+                    Pending &p = pending_.front();
+                    uint32_t id = 0;
+                    if (session_->sendBinary(p.type, p.body, &id) != OL_OK) break;  // kept for the next login
+                    const Clock::time_point deadline = Clock::now() + answerTime();
+                    await(id, p.answerCode, p.key, deadline, failed);
+                    arm(deadline);
+                    pending_.pop_front();
                 }
             }
+            deliver(failed);
             return;
         }
-        if (code == OL_EVENT_REFUSED) {
-            std::lock_guard<std::mutex> l(m_);
-            if (!pending_.empty())
-                logf(1, "cloud device %s: login refused; %zu requests dropped", base_.c_str(), pending_.size());
-            pending_.clear();
+        if (code == OL_EVENT_REFUSED || code == OL_EVENT_OFFLINE) {
+            // Refused: nothing queued will be sent. Lost or not reached: no
+            // answer of the connection comes any more, and what is queued
+            // waits for a device that is away.
+            Failures failed;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                const int status = code == OL_EVENT_REFUSED ? OL_ERR_REFUSED : OL_ERR_UNREACHABLE;
+                if (!pending_.empty() || !awaited_.empty())
+                    logf(1, "cloud device %s: %s; %zu queued and %zu sent requests fail", base_.c_str(),
+                         code == OL_EVENT_REFUSED ? "login refused" : "connection down", pending_.size(),
+                         awaited_.size());
+                failAll(status, failed);
+            }
+            deliver(failed);
             return;
         }
         if (code == OL_EVENT_PTZ_ANSWER) {
@@ -89,19 +125,190 @@ public:
         }
     }
 
-    void onMessage(int packed, const std::string &text) {
+    void onAnswer(uint32_t requestId, int packed, const std::string &text) {
         const int code = OL_CODE_OF(packed);
         const int status = OL_STATUS_OF(packed);
         std::string key;
         {
             std::lock_guard<std::mutex> l(m_);
-            auto it = awaited_.find(code);
-            if (it != awaited_.end() && !it->second.empty()) {
-                key = it->second.front();
-                it->second.pop_front();
+            auto it = requestId != 0 ? awaited_.find(requestId) : oldestOfCode(code);
+            if (it != awaited_.end()) {
+                key = it->second.key;
+                awaited_.erase(it);
+            } else if (requestId != 0) {
+                // Its request was answered already (as timed out, or dropped).
+                logf(2, "cloud device %s: answer %d to request %u that is no longer awaited; dropped", base_.c_str(),
+                     code, requestId);
+                return;
             }
         }
         if (key.empty()) key = base_;
+        deliverAnswer(code, status, key, text);
+    }
+
+    void setTalkKey(const std::string &k) {
+        std::lock_guard<std::mutex> l(m_);
+        talkKey_ = k;
+    }
+
+    // Ends the session; no event of it follows. What it still owed is
+    // answered as failed.
+    void close() {
+        std::shared_ptr<LoginSession> s;
+        Failures failed;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            closed_ = true;
+            failAll(OL_ERR_STATE, failed);
+            s = std::move(session_);
+        }
+        if (s) s->stop();
+        deliver(failed);
+    }
+
+    // Answers what passed its deadline as timed out; arms the next one.
+    void expire() {
+        Failures failed;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            armed_ = Clock::time_point::max();
+            const Clock::time_point now = Clock::now();
+            Clock::time_point next = Clock::time_point::max();
+            for (auto it = pending_.begin(); it != pending_.end();) {
+                if (it->deadline <= now) {
+                    fail(it->answerCode, it->key, OL_ERR_TIMEOUT, failed);
+                    it = pending_.erase(it);
+                } else {
+                    next = std::min(next, it->deadline);
+                    ++it;
+                }
+            }
+            for (auto it = awaited_.begin(); it != awaited_.end();) {
+                if (it->second.deadline <= now) {
+                    fail(it->second.code, it->second.key, OL_ERR_TIMEOUT, failed);
+                    it = awaited_.erase(it);
+                } else {
+                    next = std::min(next, it->second.deadline);
+                    ++it;
+                }
+            }
+            if (!failed.empty())
+                logf(1, "cloud device %s: %zu requests unanswered in time", base_.c_str(), failed.size());
+            if (next != Clock::time_point::max() && !closed_) arm(next);
+        }
+        deliver(failed);
+    }
+
+private:
+    struct Pending {
+        uint16_t type;
+        std::vector<uint8_t> body;
+        int answerCode;
+        std::string key;
+        Clock::time_point deadline;
+    };
+    struct Awaited {
+        int code;
+        std::string key;
+        Clock::time_point deadline;
+    };
+    struct Failure {
+        int code;
+        std::string key;
+        int status;
+    };
+    using Failures = std::vector<Failure>;
+
+    static Clock::duration answerTime() { return std::chrono::milliseconds(settings().controlAnswerMs.load()); }
+
+    int queue(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key,
+              Clock::time_point deadline) {
+        if (pending_.size() >= kMaxPending) return OL_ERR_STATE;
+        pending_.push_back(Pending{type, std::move(body), answerCode, key, deadline});
+        arm(deadline);
+        if (!session_ && !resolving_) {
+            resolving_ = true;
+            auto self = shared_from_this();
+            worker().post("resolve", 0, [self] { self->connect(); });
+        }
+        return OL_OK;
+    }
+
+    void connect() {
+        DirectoryEntry e;
+        const int rc = directory().resolve(base_, e);
+        std::shared_ptr<LoginSession> s;
+        Failures failed;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            resolving_ = false;
+            if (closed_) return;
+            if (rc != 0) {
+                if (!pending_.empty())
+                    logf(1, "cloud device %s: not reachable; %zu requests fail", base_.c_str(), pending_.size());
+                for (const Pending &p : pending_) fail(p.answerCode, p.key, OL_ERR_UNREACHABLE, failed);
+                pending_.clear();
+            } else {
+                s = std::make_shared<LoginSession>(e.ep, e.cred, -1, 0,
+                                                   std::make_shared<ControlListener>(shared_from_this()));
+                session_ = s;
+            }
+        }
+        deliver(failed);
+        if (!s) return;
+        logf(2, "cloud device %s: control session to %s:%d", base_.c_str(), e.ep.host.c_str(), e.ep.port);
+        s->start();
+    }
+
+    // Notes a sent request; the oldest awaited one makes way past the bound.
+    void await(uint32_t id, int code, const std::string &key, Clock::time_point deadline, Failures &failed) {
+        while (awaited_.size() >= kMaxAwaited) {
+            auto oldest = awaited_.begin();
+            for (auto it = awaited_.begin(); it != awaited_.end(); ++it)
+                if (it->second.deadline < oldest->second.deadline) oldest = it;
+            fail(oldest->second.code, oldest->second.key, OL_ERR_TIMEOUT, failed);
+            awaited_.erase(oldest);
+        }
+        awaited_[id] = Awaited{code, key, deadline};
+    }
+
+    // For a device that echoes no request ID: the oldest awaited request of
+    // that code.
+    std::map<uint32_t, Awaited>::iterator oldestOfCode(int code) {
+        auto found = awaited_.end();
+        for (auto it = awaited_.begin(); it != awaited_.end(); ++it)
+            if (it->second.code == code && (found == awaited_.end() || it->second.deadline < found->second.deadline))
+                found = it;
+        return found;
+    }
+
+    void failAll(int status, Failures &failed) {
+        for (const Pending &p : pending_) fail(p.answerCode, p.key, status, failed);
+        for (const auto &a : awaited_) fail(a.second.code, a.second.key, status, failed);
+        pending_.clear();
+        awaited_.clear();
+    }
+
+    static void fail(int code, const std::string &key, int status, Failures &failed) {
+        if (code > 0) failed.push_back(Failure{code, key, status});
+    }
+
+    void deliver(const Failures &failed) {
+        for (const Failure &f : failed) deliverAnswer(f.code, f.status, f.key, std::string());
+    }
+
+    // Posts the clock's call for a deadline earlier than the one armed.
+    void arm(Clock::time_point deadline) {
+        if (deadline >= armed_) return;
+        armed_ = deadline;
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count() + 1;
+        std::weak_ptr<ControlDevice> self = shared_from_this();
+        deadlines().post("control", static_cast<int>(std::max<long long>(0, wait)), [self] {
+            if (auto d = self.lock()) d->expire();
+        });
+    }
+
+    void deliverAnswer(int code, int status, const std::string &key, const std::string &text) {
         if (code == 3001) {
             const auto rec = answerRecord(key, status, xmlAttribute(text, "Stream"));
             deliverAux(OL_AUX_DAY_MINUTES, rec.data(), rec.size());
@@ -121,64 +328,6 @@ public:
         }
     }
 
-    void setTalkKey(const std::string &k) {
-        std::lock_guard<std::mutex> l(m_);
-        talkKey_ = k;
-    }
-
-    // Ends the session; no event of it follows.
-    void close() {
-        std::shared_ptr<LoginSession> s;
-        {
-            std::lock_guard<std::mutex> l(m_);
-            closed_ = true;
-            pending_.clear();
-            s = std::move(session_);
-        }
-        if (s) s->stop();
-    }
-
-private:
-    struct Pending {
-        uint16_t type;
-        std::vector<uint8_t> body;
-        int answerCode;
-        std::string key;
-    };
-
-    void connect() {
-        DirectoryEntry e;
-        const int rc = directory().resolve(base_, e);
-        std::shared_ptr<LoginSession> s;
-        {
-            std::lock_guard<std::mutex> l(m_);
-            resolving_ = false;
-            if (closed_) return;
-            if (rc != 0) {
-                if (!pending_.empty())
-                    logf(1, "cloud device %s: not reachable; %zu requests dropped", base_.c_str(), pending_.size());
-                pending_.clear();
-                return;
-            }
-            s = std::make_shared<LoginSession>(e.ep, e.cred, -1, 0,
-                                               std::make_shared<ControlListener>(shared_from_this()));
-            session_ = s;
-        }
-        logf(2, "cloud device %s: control session to %s:%d", base_.c_str(), e.ep.host.c_str(), e.ep.port);
-        s->start();
-    }
-
-    void noteAnswer(int code, const std::string &key) {
-        if (code <= 0) return;
-        auto &q = awaited_[code];
-        q.push_back(key);
-        while (q.size() > kMaxAwaited) q.pop_front();
-    }
-    void dropAnswer(int code) {
-        if (code <= 0) return;
-        auto &q = awaited_[code];
-        if (!q.empty()) q.pop_back();
-    }
     std::string talkKey() {
         std::lock_guard<std::mutex> l(m_);
         return talkKey_.empty() ? base_ : talkKey_;
@@ -188,7 +337,8 @@ private:
     std::mutex m_;
     std::shared_ptr<LoginSession> session_;
     std::deque<Pending> pending_;
-    std::map<int, std::deque<std::string>> awaited_;
+    std::map<uint32_t, Awaited> awaited_;
+    Clock::time_point armed_ = Clock::time_point::max();
     std::string talkKey_;
     bool resolving_ = false;
     bool closed_ = false;
@@ -197,8 +347,8 @@ private:
 void ControlListener::onDeviceEvent(int code, const std::string &text) {
     if (auto d = dev_.lock()) d->onEvent(code, text);
 }
-void ControlListener::onDeviceMessage(int packed, const std::string &text) {
-    if (auto d = dev_.lock()) d->onMessage(packed, text);
+void ControlListener::onDeviceAnswer(uint32_t requestId, int packed, const std::string &text) {
+    if (auto d = dev_.lock()) d->onAnswer(requestId, packed, text);
 }
 
 std::mutex g_controlMutex;

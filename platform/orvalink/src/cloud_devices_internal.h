@@ -112,10 +112,16 @@ public:
         return true;
     }
 
-    // Replaces the device list; returns the IDs that left it.
-    std::vector<std::string> setList(std::map<std::string, ListRecord> list) {
+    // Replaces the device list; returns the IDs that left it. A list that is
+    // not whole adds and updates records only.
+    std::vector<std::string> setList(std::map<std::string, ListRecord> list, bool whole = true) {
         std::lock_guard<std::mutex> l(m_);
         std::vector<std::string> gone;
+        if (!whole) {
+            for (auto &e : list) list_[e.first] = std::move(e.second);
+            haveList_ = true;
+            return gone;
+        }
         if (haveList_)
             for (auto &e : list_)
                 if (!list.count(e.first)) gone.push_back(e.first);

@@ -22,7 +22,7 @@ void devicesForgetSession() {
     directory().forget();
 }
 
-void devicesSetList(const std::string &json, bool &ok) {
+void devicesSetList(const std::string &json, bool &ok, bool whole) {
     ok = false;
     cJSON *root = cJSON_Parse(json.c_str());
     if (!cJSON_IsArray(root)) {
@@ -47,7 +47,7 @@ void devicesSetList(const std::string &json, bool &ok) {
         list[key] = ListRecord{text("devLoginUser"), text("devLoginPassword"), text("devSn")};
     }
     cJSON_Delete(root);
-    const auto gone = directory().setList(std::move(list));
+    const auto gone = directory().setList(std::move(list), whole);
     if (!gone.empty()) {
         stopStreamsOf(&gone);
         closeControlsOf(&gone);

@@ -45,6 +45,13 @@ bool validHostText(const char *h) {
 void scheduleRenewal(uint64_t generation);
 void scheduleIotToken(uint64_t generation);
 
+// Held while a renewed token is handed over and while the session ends: once
+// OL_CloudLogout returns, no token answer of the ended session follows.
+std::mutex &tokenDelivery() {
+    static std::mutex *m = new std::mutex;
+    return *m;
+}
+
 // Renews the access token with the refresh grant; the answer goes to the
 // AUX callback as 8272 and the layer takes the new tokens itself too.
 void renewToken(uint64_t generation) {
@@ -96,7 +103,17 @@ void renewToken(uint64_t generation) {
     }
     cJSON_Delete(root);
     logf(2, "cloud session: access token renewed");
-    deliverAux(OL_AUX_TOKEN, a.body.c_str(), a.body.size() + 1);
+    {
+        std::lock_guard<std::mutex> d(tokenDelivery());
+        bool current;
+        {
+            Session &s = session();
+            std::lock_guard<std::mutex> l(s.m);
+            current = s.generation == next;
+        }
+        if (!current) return;  // signed out (or in anew) meanwhile
+        deliverAux(OL_AUX_TOKEN, a.body.c_str(), a.body.size() + 1);
+    }
     scheduleRenewal(next);
 }
 
@@ -513,6 +530,7 @@ int OL_Call198(void) {
 
 int OL_CloudLogout(void) {
     {
+        std::lock_guard<std::mutex> d(tokenDelivery());
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         clearSession(s);
@@ -530,6 +548,13 @@ int OL_SetCloudDeviceList(const char *json) {
     if (!json) return -1;
     bool ok = false;
     devicesSetList(json, ok);
+    return ok ? 0 : -1;
+}
+
+int OL_MergeCloudDeviceList(const char *json) {
+    if (!json) return -1;
+    bool ok = false;
+    devicesSetList(json, ok, false);
     return ok ? 0 : -1;
 }
 

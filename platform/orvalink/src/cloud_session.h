@@ -44,7 +44,9 @@ std::string integerText(double value);
 // The device half (cloud_devices.cpp).
 void devicesStopAll();
 void devicesForgetSession();
-void devicesSetList(const std::string &json, bool &ok);
+// whole: the list replaces the account's list; else its records are added
+// and updated and none leaves.
+void devicesSetList(const std::string &json, bool &ok, bool whole = true);
 
 }  // namespace cloud
 

@@ -29,6 +29,9 @@ struct Settings {
     // A live stream without a video frame for this long (or three frame
     // periods, when longer) is opened again.
     std::atomic<int> streamSilenceMs{5000};
+    // How long a cloud device's control request waits for its answer (queued
+    // until the login, then sent) before it is answered as timed out.
+    std::atomic<int> controlAnswerMs{20000};
     std::atomic<int> searchIntervalMs{1000};
     std::atomic<int> searchDurationMs{10000};
     std::mutex mutex;

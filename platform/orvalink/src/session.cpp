@@ -105,8 +105,11 @@ DeviceInfo LoginSession::info() {
     return info_;
 }
 
-int LoginSession::sendBinary(uint16_t type, const std::vector<uint8_t> &body) {
-    auto msg = buildMessage(type, nextRequest_++, body.data(), body.size());
+int LoginSession::sendBinary(uint16_t type, const std::vector<uint8_t> &body, uint32_t *requestId) {
+    uint32_t id = nextRequest_++;
+    if (id == 0) id = nextRequest_++;  // 0 is "no request"
+    if (requestId) *requestId = id;
+    auto msg = buildMessage(type, id, body.data(), body.size());
     std::lock_guard<std::mutex> w(writeMutex_);
     int fd;
     {
@@ -167,7 +170,7 @@ void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &bo
             return;
         }
         if (!stopping_ && listener_)
-            listener_->onDeviceMessage(static_cast<int>(j.getInt("packed", 0)), j.getString("text"));
+            listener_->onDeviceAnswer(h.requestId, static_cast<int>(j.getInt("packed", 0)), j.getString("text"));
         return;
     }
     case UPLOAD_STATUS:

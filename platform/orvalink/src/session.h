@@ -36,6 +36,12 @@ public:
     virtual ~SessionListener() = default;
     virtual void onDeviceEvent(int code, const std::string &text) = 0;
     virtual void onDeviceMessage(int packedCode, const std::string &text) = 0;
+    // An answer with the request ID the device echoed (0: the device gave
+    // none). By default handed on without it.
+    virtual void onDeviceAnswer(uint32_t requestId, int packedCode, const std::string &text) {
+        (void)requestId;
+        onDeviceMessage(packedCode, text);
+    }
     // Messages of other types (file transfer statuses); ignored by default.
     virtual void onOtherMessage(uint16_t type, const std::vector<uint8_t> &body) {}
 };
@@ -71,7 +77,9 @@ public:
     bool loggedIn() const { return loggedIn_.load(); }
     // Sends one control message; OL_ERR_NOT_LOGGED_IN when the session is down.
     int send(uint16_t type, const std::string &json);
-    int sendBinary(uint16_t type, const std::vector<uint8_t> &body);
+    // requestId, when given, receives the ID the message carries (never 0),
+    // which the device echoes in its answer.
+    int sendBinary(uint16_t type, const std::vector<uint8_t> &body, uint32_t *requestId = nullptr);
 
     const Endpoint &endpoint() const { return ep_; }
     const Credentials &credentials() const { return cred_; }

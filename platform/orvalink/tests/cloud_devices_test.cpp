@@ -5,6 +5,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "cloud_fixture.h"
@@ -233,6 +238,82 @@ TEST_F(CloudDevicesTest, CommandsAnswerWithTheKeyInFront) {
     EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM9", "ptz") >= 1 && sim.stat("NVR9", "ptz") >= 1; }));
     EXPECT_EQ(OL_SendCommand("1001", -1, ""), OL_ERR_ARG);
     EXPECT_EQ(OL_SendCommandByChannel("1002-CH-x", 1, "", -1), OL_ERR_ARG);
+}
+
+// The texts of the answers of type whose key is key (the "<DevId>" text in front).
+std::vector<std::string> answersFor(int type, const std::string &key) {
+    std::vector<std::string> out;
+    for (const auto &e : AuxLog::instance().ofType(type)) {
+        const std::string t(e.data.data());
+        if (t.rfind("<DevId>" + key + "</DevId>", 0) == 0) out.push_back(t);
+    }
+    return out;
+}
+
+// Sets a layer setting for one test.
+struct SettingFor {
+    std::string key, restore;
+    SettingFor(const char *k, const char *value, const char *r) : key(k), restore(r) { OL_SetSetting(k, value); }
+    ~SettingFor() { OL_SetSetting(key.c_str(), restore.c_str()); }
+};
+
+// Channel 1's request is never answered: the answers of the later requests
+// of the same code still name their own channels, and channel 1's request
+// ends as timed out.
+TEST_F(CloudDevicesTest, AnUnansweredRequestShiftsNoLaterAnswer) {
+    SettingFor answerTime("control.answer_ms", "1500", "20000");
+    ASSERT_TRUE(sim.failAnswer("NVR9", "cmd", 1800, oltest::Devsim::Answer::Silent));
+    ASSERT_EQ(OL_SendCommandByChannel("1002-CH-1", 1800, "", -1), 0);
+    ASSERT_TRUE(waitUntil([&] { return sim.received("NVR9", "cmd", 1800) >= 1; }))
+        << "received " << sim.received("NVR9", "cmd", 1800);
+    ASSERT_TRUE(sim.failAnswer("NVR9", "cmd", 1800, oltest::Devsim::Answer::Off));
+    ASSERT_EQ(OL_SendCommandByChannel("1002-CH-3", 1800, "", -1), 0);
+    ASSERT_EQ(OL_SendCommandByChannel("1002-CH-4", 1800, "", -1), 0);
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().ofType(1800).size() >= 2; }))
+        << AuxLog::instance().ofType(1800).size() << " answers";
+    EXPECT_EQ(answersFor(1800, "1002-CH-3").size(), 1u);
+    EXPECT_EQ(answersFor(1800, "1002-CH-4").size(), 1u);
+    EXPECT_TRUE(answersFor(1800, "1002-CH-1").empty()) << "channel 1 was never answered";
+    const int timedOut = OL_PACK_CODE(OL_ERR_TIMEOUT, 1800);
+    ASSERT_TRUE(waitUntil([&] { return !answersFor(timedOut, "1002-CH-1").empty(); }))
+        << AuxLog::instance().ofType(timedOut).size() << " time-outs";
+    EXPECT_EQ(AuxLog::instance().ofType(timedOut).size(), 1u);
+    EXPECT_EQ(AuxLog::instance().ofType(1800).size(), 2u);
+}
+
+// A request queued for a device's login that never comes is answered as
+// failed: the login refused, the device not reached, the device unknown.
+TEST_F(CloudDevicesTest, ADroppedQueuedRequestIsAnsweredAsFailed) {
+    const int closedPort = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n);
+        ::close(fd);
+        return static_cast<int>(ntohs(a.sin_port));
+    }();
+    // 1002 (the NVR) is given a wrong password, 1001 a port nothing listens
+    // on; 1999 the directory does not serve.
+    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(closedPort) +
+                            ",\"connectType\":\"P2P\"},\"1002\":{\"host\":\"127.0.0.1\",\"port\":" +
+                            std::to_string(sim.port("NVR9")) +
+                            ",\"user\":\"admin\",\"password\":\"wrong\",\"connectType\":\"RELAY\"}}";
+    ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
+    ASSERT_EQ(OL_SendCommand("1002", 1020, ""), 0);
+    ASSERT_EQ(OL_GetConfig("1002-CH-2", 300, nullptr, -1), 0);
+    ASSERT_EQ(OL_SendCommand("1001", 1020, ""), 0);
+    ASSERT_EQ(OL_SendCommand("1999", 1020, ""), 0);
+    const int refused = OL_PACK_CODE(OL_ERR_REFUSED, 1020), refusedCfg = OL_PACK_CODE(OL_ERR_REFUSED, 300),
+              away = OL_PACK_CODE(OL_ERR_UNREACHABLE, 1020);
+    ASSERT_TRUE(waitUntil([&] {
+        return !answersFor(refused, "1002").empty() && !answersFor(refusedCfg, "1002-CH-2").empty() &&
+               !answersFor(away, "1001").empty() && !answersFor(away, "1999").empty();
+    })) << AuxLog::instance().ofType(refused).size() << "+" << AuxLog::instance().ofType(refusedCfg).size()
+        << " refused, " << AuxLog::instance().ofType(away).size() << " unreachable";
+    EXPECT_TRUE(AuxLog::instance().ofType(1020).empty());
 }
 
 TEST_F(CloudDevicesTest, ARefusedCommandKeepsTheDevicesStatusInItsType) {

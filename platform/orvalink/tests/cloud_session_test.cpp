@@ -328,12 +328,16 @@ TEST(CloudPager, PagesOfTheSpecifiedCases) {
     struct Case {
         const char *name;
         std::vector<Step> steps;
+        bool whole;
     } cases[] = {
-        {"no devices", {{true, 0, 0, true, 0, false}}},
-        {"three pages", {{true, 3, 250, true, 100, true}, {true, 3, 250, true, 100, true}, {true, 3, 250, true, 50, false}}},
-        {"page 2 fails, page 3 still asked", {{true, 3, 300, true, 100, true}, {false, 0, 0, false, 0, true}, {true, 3, 300, true, 100, false}}},
-        {"first page fails", {{false, 0, 0, false, 0, false}}},
-        {"pages larger than total", {{true, 99, 120, true, 100, true}, {true, 99, 120, true, 20, false}}},
+        {"no devices", {{true, 0, 0, true, 0, false}}, true},
+        {"three pages", {{true, 3, 250, true, 100, true}, {true, 3, 250, true, 100, true}, {true, 3, 250, true, 50, false}}, true},
+        {"page 2 fails, page 3 still asked", {{true, 3, 300, true, 100, true}, {false, 0, 0, false, 0, true}, {true, 3, 300, true, 100, false}}, false},
+        {"first page fails", {{false, 0, 0, false, 0, false}}, false},
+        {"pages larger than total", {{true, 99, 120, true, 100, true}, {true, 99, 120, true, 20, false}}, true},
+        {"an empty page before the last", {{true, 3, 0, false, 100, true}, {true, 3, 0, false, 0, false}}, false},
+        {"an empty last page", {{true, 2, 0, false, 100, true}, {true, 2, 0, false, 0, false}}, true},
+        {"records beyond the count given", {{true, 0, 0, false, 100, false}}, false},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,11 +347,13 @@ TEST(CloudPager, PagesOfTheSpecifiedCases) {
             const Step &s = c.steps[i];
             EXPECT_EQ(p.next(s.ok, s.pages, s.total, s.haveTotal, s.records), s.more) << "step " << i;
         }
+        EXPECT_EQ(p.whole(), c.whole);
     }
     orvalink::cloud::DeviceListPager capped(100, 5);
     int n = 1;
     while (capped.next(true, 1000000, 0, false, 100)) ++n;
     EXPECT_EQ(n, 5);
+    EXPECT_FALSE(capped.whole()) << "pages past the cap were never read";
 }
 
 TEST_F(CloudSessionTest, BatteryDevicesAreWokenAndReleasedInTheBackground) {

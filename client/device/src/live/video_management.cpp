@@ -231,17 +231,16 @@ VideoManagement::PlayTarget VideoManagement::playTarget(const ORV_DEV_INFO *dev,
   return t;
 }
 
-int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
-  if (!dev || stream < 0 || stream > 1) return -1;
-  {
-    // The handle first: the start answer and the first frames, which come on
-    // other threads, find the slot open.
-    QMutexLocker l(slotLock(dev, stream));
-    if (DeviceRegistry *reg = DeviceHost::instance().registry())
-      reg->setStreamHandle(dev, stream, cloudHandleOf(dev));
-    else
-      dev->stream[stream].iStreamHandle = cloudHandleOf(dev);
-  }
+// Stores a slot's stream handle; caller holds the slot lock.
+static void setStreamHandleLocked(ORV_DEV_INFO *dev, int stream, int handle) {
+  if (DeviceRegistry *reg = DeviceHost::instance().registry())
+    reg->setStreamHandle(dev, stream, handle);
+  else
+    dev->stream[stream].iStreamHandle = handle;
+}
+
+// Asks the cloud for the watch of a slot whose handle is set.
+static void openWatch(ORV_DEV_INFO *dev, int stream) {
   dev->eWatchError = ol().addWatch(dev->key, stream, 0, 1);
   qCDebug(lcDevice, "OL_AddWatch, devID=%s, stream=%ld, pDevInfo->eWatchError=%d", dev->key,
           static_cast<long>(dev->stream[stream].iStreamHandle), dev->eWatchError);
@@ -252,43 +251,56 @@ int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
       ol().sendCommand(dev->key, 1800, "");
     }
   }
+}
+
+int VideoManagement::addWatch(ORV_DEV_INFO *dev, int stream) {
+  if (!dev || stream < 0 || stream > 1) return -1;
+  {
+    // The handle first: the start answer and the first frames, which come on
+    // other threads, find the slot open.
+    QMutexLocker l(slotLock(dev, stream));
+    setStreamHandleLocked(dev, stream, cloudHandleOf(dev));
+  }
+  openWatch(dev, stream);
   return 0;
 }
 
+// Opening, joining, leaving and closing a stream are each one step under the
+// slot's lock: the first caller sets the handle (the stream is opening from
+// then on) and every later caller, on any thread, joins that stream; no
+// second SDK stream is opened beside it.
 int VideoManagement::startVideo(ORV_DEV_INFO *dev, VideoSink *wnd, int stream) {
   if (!dev || !wnd || stream < 0 || stream > 1) return -1;
   LiveStreamSession &s = dev->stream[stream];
-  if (s.iStreamHandle == 0) {
-    s.bStarted = true;
-    // The pane joins before the open, so the first packets find it.
-    appendPaneOnce(s, wnd);
-    if (isCloudDevice(dev)) {
-      addWatch(dev, stream);
-    } else {
-      const PlayTarget t = playTarget(dev, stream);
-      OL_REALPLAY_PARAM p{dev->rtspPort, 1, t.streamCode, dev, t.channelIndex};
-      int handle;
-      {
-        // Held across the open (which does not wait for callbacks): a packet
-        // that arrives before the handle is stored waits here for it.
-        QMutexLocker l(slotLock(dev, stream));
+  bool watch = false;
+  bool opened = false;
+  int handle = 0;
+  {
+    QMutexLocker l(slotLock(dev, stream));
+    if (s.iStreamHandle == 0) {
+      s.bStarted = true;
+      // The pane joins before the open, so the first packets find it.
+      appendPaneOnce(s, wnd);
+      if (isCloudDevice(dev)) {
+        // The start answer and the first frames, which come on other
+        // threads, find the slot open.
+        setStreamHandleLocked(dev, stream, cloudHandleOf(dev));
+        watch = true;
+      } else {
+        // The lock is held across the open (which does not wait for
+        // callbacks): a packet that arrives before the handle is stored
+        // waits for it.
+        const PlayTarget t = playTarget(dev, stream);
+        OL_REALPLAY_PARAM p{dev->rtspPort, 1, t.streamCode, dev, t.channelIndex};
         handle = ol().locRealPlayEx(dev->loginHandle, t.url.constData(), dev->user, dev->password,
                                     &VideoManagement::funRealDataCallBack, &p, "");
         // Through the registry, so that a look-up by this handle finds the record.
-        if (DeviceRegistry *reg = DeviceHost::instance().registry())
-          reg->setStreamHandle(dev, stream, handle);
-        else
-          s.iStreamHandle = handle;
+        setStreamHandleLocked(dev, stream, handle);
+        opened = true;
+        qCDebug(lcDevice, "startVideo: loginHandle=%d, url=%s, user=%s, stream=%d, handle=%d", dev->loginHandle,
+                t.url.constData(), dev->user, stream, handle);
       }
-      // The registered record of that key too, when dev is a copy of it.
-      if (DeviceRegistry *reg = DeviceHost::instance().registry())
-        reg->setStreamHandle(fieldText(dev->key), dev, stream, handle);
-      qCDebug(lcDevice, "startVideo: loginHandle=%d, url=%s, user=%s, stream=%d, handle=%d", dev->loginHandle,
-              t.url.constData(), dev->user, stream, handle);
-    }
-  } else if (!s.bPortStarted) {
-    QMutexLocker l(slotLock(dev, stream));
-    if (!s.bPortStarted) {
+    } else if (!s.bPortStarted) {
       PlayManagement::getInstance()->freePlayPort(s.iPlayPort);
       s.iPlayPort = 0;
       OL_MEDIA_HEADER h;
@@ -304,8 +316,13 @@ int VideoManagement::startVideo(ORV_DEV_INFO *dev, VideoSink *wnd, int stream) {
       PlayManagement::getInstance()->startPlay(port, 0);
       s.bPortStarted = true;
     }
+    appendPaneOnce(s, wnd);
   }
-  appendPaneOnce(s, wnd);
+  if (watch) openWatch(dev, stream);
+  // The registered record of that key too, when dev is a copy of it.
+  if (opened)
+    if (DeviceRegistry *reg = DeviceHost::instance().registry())
+      reg->setStreamHandle(fieldText(dev->key), dev, stream, handle);
   return 0;
 }
 
@@ -315,11 +332,14 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, VideoSink *wnd, int stream, bo
   const int entryHandle = s.iStreamHandle;
   qCDebug(lcDevice) << "[stopVideo] ENTER: dev=" << dev->key << " type=" << stream << " widget=" << wnd
                     << " lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle;
-  removePane(s, wnd);
-  if (paneCount(s) == 0) {
-    int handle;
-    {
-      QMutexLocker l(slotLock(dev, stream));
+  int handle = 0;
+  {
+    // The last pane's leave and the close are one step: a start that joins
+    // meanwhile either comes before it (and the stream stays) or after it
+    // (and opens anew).
+    QMutexLocker l(slotLock(dev, stream));
+    removePane(s, wnd);
+    if (paneCount(s) == 0) {
       s.bStarted = false;
       if (s.iPlayPort > 0) {
         qCDebug(lcDevice) << "PlayManagementSingleton.stop" << s.iPlayPort;
@@ -330,18 +350,18 @@ int VideoManagement::stopVideo(ORV_DEV_INFO *dev, VideoSink *wnd, int stream, bo
       s.iStreamHandle = 0;
       s.bPortStarted = false;
     }
-    if (handle != 0) {
-      if (isCloudDevice(dev)) {
-        qCDebug(lcDevice) << "OL_StopWatch" << dev->key << stream;
-        ol().stopWatchStream(dev->key, stream);
-        // A battery device sleeps again only once neither stream plays.
-        const bool otherOpen = dev->stream[1 - stream].iStreamHandle != 0;
-        const bool netOk = dev->NetWorkMode == 0 || (dev->NetWorkMode == 2 && dev->onlineStatus4g == 1);
-        if (mayRelease && !otherOpen && isLowPowerDevice(dev) && !DeviceHost::instance().patrolOn() && netOk)
-          ol().releaseLowPowerDevice(dev->devId);
-      } else {
-        ol().locStopRealPlay(handle);
-      }
+  }
+  if (handle != 0) {
+    if (isCloudDevice(dev)) {
+      qCDebug(lcDevice) << "OL_StopWatch" << dev->key << stream;
+      ol().stopWatchStream(dev->key, stream);
+      // A battery device sleeps again only once neither stream plays.
+      const bool otherOpen = dev->stream[1 - stream].iStreamHandle != 0;
+      const bool netOk = dev->NetWorkMode == 0 || (dev->NetWorkMode == 2 && dev->onlineStatus4g == 1);
+      if (mayRelease && !otherOpen && isLowPowerDevice(dev) && !DeviceHost::instance().patrolOn() && netOk)
+        ol().releaseLowPowerDevice(dev->devId);
+    } else {
+      ol().locStopRealPlay(handle);
     }
   }
   qCDebug(lcDevice) << "[stopVideo] EXIT: lstStreamWnd.size=" << paneCount(s) << " iStreamHandle=" << entryHandle
@@ -632,11 +652,13 @@ int VideoManagement::onStreamStartInfo(const char *data, int length) {
   AudioStreamHeader a;
   std::memcpy(&v, data + 76, sizeof v);
   std::memcpy(&a, data + 392, sizeof a);
+  // The stream the answer is about, for a failure too: a sub stream's
+  // failure is its own (its pane retries), never the main stream's.
+  if (v.streamIndex != 0 && v.streamIndex != 1) return -2;
   if (err != 0) {
-    dev->stream[0].iRealPlayResult = err;
+    dev->stream[v.streamIndex].iRealPlayResult = err;
     return err;
   }
-  if (v.streamIndex != 0 && v.streamIndex != 1) return -2;
   if (v.codecDataLength < 0 || v.codecDataLength > static_cast<int>(sizeof v.codecData)) return -1;
   const int idx = v.streamIndex;
   LiveStreamSession &s = dev->stream[idx];

@@ -107,6 +107,8 @@ enum KalmoraEventType : int {
 // Pseudo AUX types of the client core's own cloud answers (event 1018).
 enum CloudAuxType : int {
   AUX_CLOUD_DEVICE_LIST = 8195,
+  // A list of which some pages failed: it adds and updates, never removes.
+  AUX_CLOUD_DEVICE_LIST_PARTIAL = 8194,
   AUX_WATCH_ANSWER = 8196,
   AUX_4G_SERVICE = 8243,
   AUX_SHARE_PERMISSION = 8261,
@@ -134,6 +136,9 @@ struct TAuxResponseInfo {  // 1018
   int32_t responseType = 0;
   char* data = nullptr;    // owned bytes followed by a NUL, or null
   int32_t length = 0;      // bytes at data, without the NUL (fixed records are checked against it)
+  // 8272: the account session the token answer came in (an answer of a
+  // session that ended since is dropped).
+  uint64_t sessionGeneration = 0;
 };
 
 // Frees a payload and its buffers (the receivers' clean-up, also for tests).

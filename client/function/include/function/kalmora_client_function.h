@@ -87,6 +87,12 @@ class KalmoraClientFunction : public QObject {
   int logout(QString& msg);
   int requestToken(int loginMethod, const QString& user, const QString& password, QString& msg);
   int parseTokenResponse(const char* answer, QString& msg);
+  // The account session's generation: a sign-out starts the next one.
+  uint64_t sessionGeneration() const { return m_sessionGeneration.load(); }
+  // A renewed token the SDK handed over in session generation: taken only
+  // while that session stands (one that ended is not signed back in).
+  // -1 when dropped.
+  int takeRenewedToken(const char* answer, uint64_t generation);
   int getUserInfo(const QString& user, QString& msg);
 
   // ---- QR-code login (worker steps) ----
@@ -99,7 +105,10 @@ class KalmoraClientFunction : public QObject {
   bool checkNetwork();
 
   // ---- cloud device list, groups, names, sharing ----
-  int getCloudDevList(QString& msg);
+  // The account's device list, every page. 0 when the list is whole; else
+  // the failure, and *partial tells whether the pages that answered were
+  // posted as a partial list (one that removes nothing).
+  int getCloudDevList(QString& msg, bool* partial = nullptr);
   int getDevGroupList(QString& msg);
   int getSharePermission(QString& msg);
   int modifyCloudDeviceName(const QString& devId, const QString& name, QString& msg);
@@ -200,6 +209,7 @@ class KalmoraClientFunction : public QObject {
 
   // Session (guarded by m_sessionMutex).
   mutable QMutex m_sessionMutex;
+  std::atomic<uint64_t> m_sessionGeneration{1};
   QString m_strUserId;
   QString m_strAccessToken;
   QString m_strRefreshToken;

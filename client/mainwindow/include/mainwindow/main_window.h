@@ -107,6 +107,8 @@ struct HubSdk {
   std::function<int(const char* devId)> releaseLowPower;
   std::function<int(const char* key)> delDevice;
   std::function<int(const char* json)> setCloudDeviceList;
+  // A partial list: adds and updates the SDK's records, removes none.
+  std::function<int(const char* json)> mergeCloudDeviceList;
   std::function<int(char* a, char* b, char* ownerText)> getCloudText;
   // The LAN search: start on the adapters' addresses, stop, read the answers.
   std::function<int(const QStringList& adapters)> startLanSearch;
@@ -244,6 +246,8 @@ class MainWindow : public QMainWindow {
   ORV_DEV_INFO* createCloudDevInfo(const QJsonObject& obj);
   DevInfoPtr addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G);
   void removeCloudDevice(const QString& key);
+  void handCloudListToSdk(const QByteArray& text, bool whole);
+  void notePartialCloudList();
 
   // ---- automatic adding of LAN devices ----
   bool autoAddLanDevices(int* addedCount);
@@ -404,7 +408,10 @@ class MainWindow : public QMainWindow {
   void requestChannelListAgainCloud(const QString& devId);
   void requestConfig(ORV_DEV_INFO* dev, int code, const char* request);
   ORV_DEV_INFO* createCloudDevInfo(const cloudlist::Entry& entry);
-  void parseCloudDeviceList(const std::vector<cloudlist::Entry>& list, const std::vector<std::string>& knownIds);
+  // whole: the list holds every page, so a known device it does not name is
+  // removed; a partial list only adds and updates.
+  void parseCloudDeviceList(const std::vector<cloudlist::Entry>& list, const std::vector<std::string>& knownIds,
+                            bool whole);
   // While a later list is merged, the status views of the devices it
   // touches are refreshed once at its end instead of at every change.
   struct StatusViewBatch;
@@ -456,6 +463,7 @@ class MainWindow : public QMainWindow {
   QJsonArray m_cloudGroups;
   QStringList m_staleCloudGroups;
   QString m_pendingCloudDevList;
+  bool m_pendingCloudDevListWhole = true;
   StatusViewBatch* m_statusViewBatch = nullptr;
   // What the cloud lists applied to each listed plain camera, by its cloud
   // number: the record, a hash of its list entry and one of the record's

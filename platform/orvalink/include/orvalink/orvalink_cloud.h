@@ -253,6 +253,8 @@ int OL_CloudLogout(void);
 int OL_StopAll(void);
 /* The account's device records (a JSON array, the cloud list's records). */
 int OL_SetCloudDeviceList(const char *json);
+/* Records of a list that came partial: added and updated, none removed. */
+int OL_MergeCloudDeviceList(const char *json);
 /* Asks the cloud to wake or release a battery device; the request runs in the
  * background, the result is not reported. 0 queued, -1 bad ID. */
 int OL_WakeLowPowerDevice(const char *devId);
@@ -318,6 +320,8 @@ namespace cloud {
 // The paging rule for the cloud device list (pages of pageSize records).
 // The server's "pages" alone is not trusted: paging stops after an empty
 // page, at ceil(total / pageSize) when a total was given, and at maxPages.
+// A failed page does not end the paging (the later pages are still asked),
+// but the list is then not whole.
 class DeviceListPager {
 public:
     explicit DeviceListPager(int pageSize = 100, int maxPages = 1000) : size_(pageSize), max_(maxPages) {}
@@ -326,17 +330,34 @@ public:
     // records because it failed. Returns true when another page is to be asked.
     bool next(bool ok, long long pages, long long total, bool haveTotal, int records) {
         if (ok) {
-            if (records == 0) done_ = true;
+            answered_ = true;
             known_ = pages;
             if (haveTotal && total >= 0) {
                 const long long byTotal = (total + size_ - 1) / size_;
                 if (byTotal < known_) known_ = byTotal;
             }
+            if (records == 0) {
+                done_ = true;
+                // Empty before the last page the cloud counted: pages are missing.
+                if (page_ < known_) short_ = true;
+            } else if (known_ < page_) {
+                // Records on a page beyond the count given: the count is none.
+                short_ = true;
+            }
+        } else {
+            failed_ = true;
         }
         ++page_;
-        if (done_ || page_ > max_ || page_ > known_) return false;
+        if (done_ || page_ > known_) return false;
+        if (page_ > max_) {
+            short_ = true;
+            return false;
+        }
         return true;
     }
+    // True once paging ended with every page up to the count the cloud gave
+    // answered: only such a list may stand for the account's whole list.
+    bool whole() const { return answered_ && !failed_ && !short_; }
 
 private:
     int size_;
@@ -344,6 +365,9 @@ private:
     int page_ = 1;
     long long known_ = -1;
     bool done_ = false;
+    bool answered_ = false;
+    bool failed_ = false;
+    bool short_ = false;
 };
 
 // Percent-encodes every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~).
