@@ -194,6 +194,9 @@ struct Mp4Writer::Impl {
     bool key = false;
   };
   std::deque<HeldFrame> held;
+  // Buffers of written frames, for the next ones (at most one more than the
+  // window holds).
+  std::vector<std::vector<uint8_t>> spareFrames;
   std::multiset<int64_t> unsortedPts;  // presentation times not yet given out as decoding times
   bool delayKnown = false;
   int64_t reorderDelay = 0;  // decoding runs this far ahead of presentation; the whole file is shifted by it
@@ -385,11 +388,11 @@ struct Mp4Writer::Impl {
       fail("packet times out of order for the file; packet left out");
       return false;
     }
-    if (av_new_packet(pkt, static_cast<int>(size)) < 0) {
-      fail("out of memory");
-      return false;
-    }
-    std::memcpy(pkt->data, data, size);
+    // The caller's bytes as they are (a packet without a buffer of its own):
+    // the muxer copies them into its fragment, so a copy here would be a
+    // second one of every frame.
+    pkt->data = const_cast<uint8_t*>(data);
+    pkt->size = static_cast<int>(size);
     pkt->stream_index = st->index;
     pkt->pts = pts;
     pkt->dts = dts;
@@ -468,6 +471,7 @@ struct Mp4Writer::Impl {
     lastDts = dts;
     if (!writePacketTo(vst, f.data.data(), f.data.size(), pts, dts, frameDuration(), AVRational{1, 1000}, f.key))
       return false;
+    if (spareFrames.size() <= kReorderWindow) spareFrames.push_back(std::move(f.data));
     return videoStarted();
   }
 
@@ -548,6 +552,12 @@ struct Mp4Writer::Impl {
     int64_t t = toFileTime(timeMs, true, frameDuration());
     if (t < 0) t = 0;
     HeldFrame f;
+    // A buffer of a frame written before, when there is one: its memory is
+    // reused instead of a new allocation per frame.
+    if (!spareFrames.empty()) {
+      f.data = std::move(spareFrames.back());
+      spareFrames.pop_back();
+    }
     f.data.assign(data, data + size);
     f.pts = t;
     f.key = key;
