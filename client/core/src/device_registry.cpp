@@ -589,25 +589,35 @@ void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
     const int ret = cms_db_getDevices(owner.constData(), rows.data(), &count, 0);
     if (ret != 0) {
       writeLog(0, "cms_db_getDevices return error code=%d,iCount=%d", ret, count);
-      m_rowCache.insert(owner, std::vector<DbDevInfo>());  // no rows until released
+      m_rowCache.insert(owner, RowCache());  // no rows until released
       return;
     }
     if (count < 0) count = 0;
     if (count > kMaxDeviceRows) count = kMaxDeviceRows;
     rows.resize(static_cast<size_t>(count));
-    cached = m_rowCache.insert(owner, std::move(rows));
+    RowCache c;
+    c.rows = std::move(rows);
+    c.byKey.reserve(static_cast<int>(c.rows.size()));
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const DbDevInfo& row = c.rows[i];
+      // A key that fills its column has no end inside it: no record's key,
+      // cut to the column with its end, is equal to it.
+      const size_t n = strnlen(row.key, sizeof(row.key));
+      if (n == sizeof(row.key)) continue;
+      const QByteArray key(row.key, static_cast<int>(n));
+      if (!c.byKey.contains(key)) c.byKey.insert(key, i);  // the first row of a key holds
+    }
+    cached = m_rowCache.insert(owner, std::move(c));
   }
   // The row key column is narrower than the record's; compare what a row can hold.
   char rowKey[sizeof(DbDevInfo::key)];
   fitText(rowKey, fieldBytes(dev->key));
-  for (const DbDevInfo& row : cached.value()) {
-    if (std::strncmp(row.key, rowKey, sizeof(row.key)) == 0) {
-      dev->playStatusText =
-          std::string(row.playStatusText, strnlen(row.playStatusText, sizeof(row.playStatusText)));
-      dev->playStatus = row.playStatus;
-      return;
-    }
-  }
+  const RowCache& c = cached.value();
+  auto it = c.byKey.constFind(QByteArray::fromRawData(rowKey, static_cast<int>(strnlen(rowKey, sizeof(rowKey)))));
+  if (it == c.byKey.constEnd()) return;
+  const DbDevInfo& row = c.rows[*it];
+  dev->playStatusText = std::string(row.playStatusText, strnlen(row.playStatusText, sizeof(row.playStatusText)));
+  dev->playStatus = row.playStatus;
 }
 
 void DeviceRegistry::releaseDbDeviceCache() { m_rowCache.clear(); }

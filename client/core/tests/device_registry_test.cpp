@@ -474,6 +474,38 @@ TEST_F(Registry, RecentPlayStatusCacheIsPerOwner) {
   EXPECT_EQ(again->playStatusText, "changed");
 }
 
+// The rows are looked up by key: a record finds its own row among many, a
+// key longer than the row's column finds the row holding its first part
+// (as the row was saved), and a key without a row leaves the record alone.
+TEST_F(Registry, RecentPlayStatusFindsEachRecordsOwnRow) {
+  const std::string longKey(40, '7');
+  std::vector<DbDevInfo> rows;
+  for (int i = 0; i < 300; ++i) {
+    DbDevInfo r = row(std::to_string(10000 + i).c_str(), std::to_string(10000 + i).c_str(), 2);
+    r.playStatus = i;
+    fitText(r.playStatusText, sizeof(r.playStatusText), ("text-" + std::to_string(i)).c_str());
+    rows.push_back(r);
+  }
+  DbDevInfo l = row(longKey.c_str(), "L", 2);
+  l.playStatus = 4242;
+  rows.push_back(l);
+  save("alice@cloud", rows);
+  for (int i : {0, 137, 299}) {
+    DevInfoPtr d = device(DEV_KIND_CLOUD, std::to_string(10000 + i).c_str());
+    reg.loadRecentPlayStatus(d.get());
+    EXPECT_EQ(d->playStatus, i);
+    EXPECT_EQ(d->playStatusText, "text-" + std::to_string(i));
+  }
+  DevInfoPtr big = device(DEV_KIND_CLOUD, longKey.c_str());
+  reg.loadRecentPlayStatus(big.get());
+  EXPECT_EQ(big->playStatus, 4242);
+  DevInfoPtr none = device(DEV_KIND_CLOUD, "99999");
+  none->playStatus = 5;
+  reg.loadRecentPlayStatus(none.get());
+  EXPECT_EQ(none->playStatus, 5);
+  EXPECT_TRUE(none->playStatusText.empty());
+}
+
 TEST_F(Registry, FailedReadsLeaveTheRegistryAlone) {
   cms_db_uninit();
   reg.load(false);

@@ -180,6 +180,12 @@ class DeviceRegistry {
   QList<DevGroupInfo> m_localGroups;
   QList<DevGroupInfo> m_cloudGroups;
 
-  // Row cache of loadRecentPlayStatus, per owner key; GUI thread only.
-  QHash<QByteArray, std::vector<DbDevInfo>> m_rowCache;
+  // Row cache of loadRecentPlayStatus, per owner key, with the index of the
+  // first row of each key (a list of many devices looks each one up);
+  // GUI thread only.
+  struct RowCache {
+    std::vector<DbDevInfo> rows;
+    QHash<QByteArray, size_t> byKey;
+  };
+  QHash<QByteArray, RowCache> m_rowCache;
 };
