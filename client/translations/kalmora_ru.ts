@@ -850,8 +850,8 @@ corners of the target area in the line drawing area</source>
         <translation>Не удалось сохранить устройство, повторите попытку</translation>
     </message>
     <message>
-        <source>Checking whether the device can be reached...</source>
-        <translation>Проверка доступности устройства...</translation>
+        <source>Checking the device...</source>
+        <translation>Проверка устройства...</translation>
     </message>
     <message>
         <source>Add Anyway</source>
@@ -2721,7 +2721,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Wrong password, please try again</source>
-        <translation>Неверный пароль, попробуйте ещё раз</translation>
+        <translation>Неверный пароль, повторите ввод</translation>
     </message>
 </context>
 <context>

@@ -850,8 +850,8 @@ hedef alanın dört köşesine tıklayın</translation>
         <translation>Cihaz kaydedilemedi, lütfen tekrar deneyin</translation>
     </message>
     <message>
-        <source>Checking whether the device can be reached...</source>
-        <translation>Cihaza ulaşılıp ulaşılamadığı kontrol ediliyor...</translation>
+        <source>Checking the device...</source>
+        <translation>Cihaz kontrol ediliyor...</translation>
     </message>
     <message>
         <source>Add Anyway</source>

@@ -850,8 +850,8 @@ corners of the target area in the line drawing area</source>
         <translation>无法保存设备，请重试</translation>
     </message>
     <message>
-        <source>Checking whether the device can be reached...</source>
-        <translation>正在检查设备是否可以连接...</translation>
+        <source>Checking the device...</source>
+        <translation>正在检查设备...</translation>
     </message>
     <message>
         <source>Add Anyway</source>

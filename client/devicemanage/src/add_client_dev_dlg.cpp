@@ -213,7 +213,7 @@ void AddClientDevDlg::onbtnOkClicked() {
     return;
   }
   setChecking(true);
-  m_lblTextInfo->setText(tr("Checking whether the device can be reached..."));
+  m_lblTextInfo->setText(tr("Checking the device..."));
   m_check->start(host, port);
 }
 

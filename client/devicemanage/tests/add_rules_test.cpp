@@ -401,7 +401,7 @@ TEST_F(AddRules, TheReachabilityCheckRunsWithoutBlockingAndTheUserDecides) {
     EXPECT_TRUE(dlg.m_checkProgress->isVisible());
     EXPECT_FALSE(dlg.m_OKBtn->isEnabled());
     EXPECT_FALSE(dlg.m_IPlineEdit->isEnabled());
-    EXPECT_EQ(dlg.m_lblTextInfo->text(), "Checking whether the device can be reached...");
+    EXPECT_EQ(dlg.m_lblTextInfo->text(), "Checking the device...");
     QTest::mouseClick(dlg.m_CancelBtn, Qt::LeftButton);
     EXPECT_FALSE(dlg.isChecking());
     EXPECT_TRUE(dlg.isVisible()) << "Cancel ends the check, not the dialog";

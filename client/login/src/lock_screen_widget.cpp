@@ -54,7 +54,7 @@ LockScreenWidget::LockScreenWidget(QWidget* parent) : DropShadowWidget(parent) {
   // Says why OK did not unlock; the field shakes too.
   m_message = new QLabel(this);
   m_message->setObjectName(QStringLiteral("m_message"));
-  m_message->setGeometry(20, 140, 345, 36);
+  m_message->setGeometry(10, 136, 365, 40);
   m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   m_message->setWordWrap(true);
   m_message->setStyleSheet(QStringLiteral("color: #d43030;"));

@@ -335,6 +335,7 @@ TEST_F(LockScreen, KeysPressNothingAndAWrongPasswordShakesTheField) {
   EXPECT_EQ(lock.message(), "Wrong password, please try again");
   EXPECT_TRUE(message->isVisible());
   EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text()));
+  EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "no line of it cut";
   EXPECT_LE(message->geometry().bottom(), lock.height());
   // Typing again clears it; an empty field has its own reason.
   QTest::keyClick(edit, Qt::Key_Backspace);
