@@ -207,10 +207,10 @@ int main(int argc, char** argv) {
   }
   g->init();
   const std::vector<int> modes = mode < 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{mode};
-  for (int m : modes) {
-    idlePages(m, seconds);
-    liveSeven(m, seconds);
-  }
+  // The idle rows first: what a live run leaves running while it winds down
+  // is not counted against an idle page.
+  for (int m : modes) idlePages(m, seconds);
+  for (int m : modes) liveSeven(m, seconds);
   g->shutdown();
   OrvalinkImpl::getInstance()->uninit();
   OL_Cleanup();
