@@ -6,7 +6,8 @@
 // the local account logs in without a dialog, as an automatic login does.
 // It reports, from the entry of main (and from the exec of the process):
 // logged in, the devices' login pass, the live view restore, and the first
-// picture the pane rendered.
+// picture the pane rendered; and, in turns with it, the anchor: a bare Qt
+// window's first paint in a process of its own, and the ratio.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" mainwindow_startup_bench [--runs N]
 #include <QApplication>
@@ -134,6 +135,30 @@ int child(int argc, char** argv) {
   return app.exec();
 }
 
+// The anchor: a bare Qt window in a process of its own, the same way up to
+// its first paint (QApplication, one widget shown). Prints
+// "exec_to_main first_paint" in ms.
+int bare(int argc, char** argv) {
+  const double execToMain = sinceExecMs();
+  QElapsedTimer t;
+  t.start();
+  QApplication app(argc, argv);
+  struct Window : QWidget {
+    QElapsedTimer* t = nullptr;
+    double execToMain = 0;
+    void paintEvent(QPaintEvent*) override {
+      std::printf("%.1f %.1f\n", execToMain, t->nsecsElapsed() / 1e6);
+      std::fflush(stdout);
+      ::_exit(0);
+    }
+  } w;
+  w.t = &t;
+  w.execToMain = execToMain;
+  w.resize(1280, 800);
+  w.show();
+  return app.exec();
+}
+
 struct Stats {
   std::vector<double> v;
   void add(double x) { v.push_back(x); }
@@ -150,6 +175,7 @@ struct Stats {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--child") return child(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--bare") return bare(argc, argv);
   if (argc >= 3 && std::string(argv[1]) == "--prepare") return prepare(std::atoi(argv[2]));
   int runs = 3;
   for (int i = 1; i + 1 < argc; ++i)
@@ -189,9 +215,19 @@ int main(int argc, char** argv) {
   getloadavg(load, 3);
   std::printf("start-up to the first live picture after an automatic login (%d runs, load %.2f %.2f %.2f, %ld cores)\n",
               runs, load[0], load[1], load[2], sysconf(_SC_NPROCESSORS_ONLN));
-  Stats exec, login, pass, restore, picture, total;
+  Stats exec, login, pass, restore, picture, total, bareMain, barePaint, bareTotal, ratio;
   for (int i = 0; i < runs; ++i) {
     QString line;
+    // The anchor first, then the client: in turns, so that both see the same load.
+    if (run({"--bare"}, &line) != 0) {
+      std::printf("  bare window run %d failed: %s\n", i + 1, qPrintable(line));
+      return 1;
+    }
+    const QStringList b = line.split(' ');
+    if (b.size() != 2) return 1;
+    bareMain.add(b[0].toDouble());
+    barePaint.add(b[1].toDouble());
+    bareTotal.add(b[0].toDouble() + b[1].toDouble());
     if (run({"--child"}, &line) != 0) {
       std::printf("  run %d failed: %s\n", i + 1, qPrintable(line));
       return 1;
@@ -204,6 +240,7 @@ int main(int argc, char** argv) {
     restore.add(f[3].toDouble());
     picture.add(f[4].toDouble());
     total.add(f[0].toDouble() + f[4].toDouble());
+    ratio.v.push_back(bareTotal.v.back() > 0 ? total.v.back() / bareTotal.v.back() : 0.0);
   }
   std::printf("  ms from the entry of main, by run:\n");
   login.print("logged in");
@@ -212,6 +249,16 @@ int main(int argc, char** argv) {
   picture.print("first picture");
   exec.print("exec to main");
   total.print("exec to first picture");
-  std::printf("  goal: first picture under 1500 ms from the start\n");
+  std::printf("  anchor, a bare Qt window in the same turns:\n");
+  bareMain.print("exec to main");
+  barePaint.print("first paint from main");
+  bareTotal.print("exec to first paint");
+  {
+    std::vector<double> r = ratio.v;
+    std::sort(r.begin(), r.end());
+    std::printf("  exec to first picture over the bare window's exec to first paint: median %.2fx (%.2f-%.2fx)\n",
+                r[r.size() / 2], r.front(), r.back());
+  }
+  std::printf("  goal: first picture under 600 ms from the start\n");
   return 0;
 }
