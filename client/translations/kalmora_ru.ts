@@ -2201,6 +2201,14 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>Insufficient available IP addresses, some devices have not been modified!</source>
         <translation>Не хватает свободных IP-адресов, часть устройств не изменена!</translation>
     </message>
+    <message>
+        <source>These devices kept their address: %1</source>
+        <translation>Эти устройства сохранили свой адрес: %1</translation>
+    </message>
+    <message>
+        <source>These devices were added but could not connect: %1</source>
+        <translation>Эти устройства добавлены, но не удалось подключиться: %1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>
@@ -4061,6 +4069,10 @@ Current scheme:</source>
 %1</source>
         <translation>Не удалось запустить установщик. Клиент продолжает работу. Проверенный установщик:
 %1</translation>
+    </message>
+    <message>
+        <source>These devices kept their address: %1</source>
+        <translation>Эти устройства сохранили свой адрес: %1</translation>
     </message>
 </context>
 <context>

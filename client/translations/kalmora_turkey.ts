@@ -2201,6 +2201,14 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
         <source>Insufficient available IP addresses, some devices have not been modified!</source>
         <translation>Yeterli boş IP adresi yok, bazı cihazlar değiştirilmedi!</translation>
     </message>
+    <message>
+        <source>These devices kept their address: %1</source>
+        <translation>Bu cihazlar adreslerini korudu: %1</translation>
+    </message>
+    <message>
+        <source>These devices were added but could not connect: %1</source>
+        <translation>Bu cihazlar eklendi ancak bağlanamadı: %1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>
@@ -4061,6 +4069,10 @@ Geçerli plan:</translation>
 %1</source>
         <translation>Yükleyici başlatılamadı. İstemci çalışmaya devam ediyor. Denetlenen yükleyici:
 %1</translation>
+    </message>
+    <message>
+        <source>These devices kept their address: %1</source>
+        <translation>Bu cihazlar adreslerini korudu: %1</translation>
     </message>
 </context>
 <context>

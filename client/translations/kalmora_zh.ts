@@ -2201,6 +2201,14 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>Insufficient available IP addresses, some devices have not been modified!</source>
         <translation>可用IP地址不足，部分设备未修改！</translation>
     </message>
+    <message>
+        <source>These devices kept their address: %1</source>
+        <translation>以下设备保留了原地址：%1</translation>
+    </message>
+    <message>
+        <source>These devices were added but could not connect: %1</source>
+        <translation>以下设备已添加但无法连接：%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>
@@ -4061,6 +4069,10 @@ Current scheme:</source>
 %1</source>
         <translation>无法启动安装程序。客户端继续运行。已校验的安装程序位于：
 %1</translation>
+    </message>
+    <message>
+        <source>These devices kept their address: %1</source>
+        <translation>以下设备保留了原地址：%1</translation>
     </message>
 </context>
 <context>

@@ -185,6 +185,9 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
     records[static_cast<size_t>(i)].dbId = dbRows[static_cast<size_t>(i)].id;
     addAddedDevRow(&records[static_cast<size_t>(i)], true);
   }
+  QSet<QString> batchKeys;
+  for (int i = 0; i < k; ++i)
+    if (records[static_cast<size_t>(i)].dbState != -1) batchKeys.insert(fieldText(records[static_cast<size_t>(i)].key));
   removeFromSearchTable(records.get(), k);
   ORV_DEV_INFO* handedOver = records.release();
   if (g_mainWindow.load())
@@ -192,7 +195,26 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
   else
     delete[] handedOver;  // no main window takes them over
   m_searchAllChk->setCheckState(Qt::Unchecked);
-  showHint(limitText.isEmpty() ? tr("Add device success") : limitText + QLatin1Char('\n') + tr("Add device success"));
+  // Saved is not yet reached: the hint waits for every new entry's first
+  // connection answer (updateDevConnectState), and names those that fail.
+  m_pendingBatchKeys = batchKeys;
+  m_batchUnreachable.clear();
+  m_batchLimitText = limitText;
+  if (m_pendingBatchKeys.isEmpty() && !limitText.isEmpty()) showHint(limitText);
+}
+
+void DeviceManageWidget::noteBatchConnection(const QString& key, int state) {
+  if (!m_pendingBatchKeys.remove(key)) return;
+  if (state != 1) m_batchUnreachable.append(key + QStringLiteral(" (") + connectStateText(state, true) + QLatin1Char(')'));
+  if (!m_pendingBatchKeys.isEmpty()) return;
+  QString text = m_batchUnreachable.isEmpty()
+                     ? tr("Add device success")
+                     : tr("These devices were added but could not connect: %1")
+                           .arg(m_batchUnreachable.join(QStringLiteral(", ")));
+  if (!m_batchLimitText.isEmpty()) text = m_batchLimitText + QLatin1Char('\n') + text;
+  m_batchUnreachable.clear();
+  m_batchLimitText.clear();
+  showHint(text);
 }
 
 void DeviceManageWidget::modifySearchedDevIP(SearchedDeviceInfo* dev, int searchIndex, const TLocalIPInfo* adapter,

@@ -30,12 +30,16 @@ QStandardItem* cell(const QString& text, const QVariant& sortKey) {
   return item;
 }
 
-QString connectStateText(int state, bool withPasswordError) {
+}  // namespace
+
+QString devmanage::connectStateText(int state, bool withPasswordError) {
   if (state == 1) return DeviceManageWidget::tr("connection succeed");
   if (state == 0) return DeviceManageWidget::tr("Connection failed");
   if (state == 2 && withPasswordError) return DeviceManageWidget::tr("user or password error");
   return QString();
 }
+
+namespace {
 
 int rowChannelMode(const ORV_DEV_INFO* dev) {
   if (dev->type == 0 || dev->type == 2 || dev->type == 4 || dev->type == 8) return (dev->feature & 1) ? 2 : 1;
@@ -208,6 +212,7 @@ int DeviceManageWidget::updateDevConnectState(ORV_DEV_INFO* dev) {
     m_pendingAddHintKey.clear();
     showHint(dev->devIsOnline == 1 ? tr("Add device success") : connectStateText(dev->devIsOnline, true));
   }
+  if (dev->devIsOnline >= 0 && dev->devIsOnline <= 2) noteBatchConnection(fieldText(dev->key), dev->devIsOnline);
   if (QStandardItem* item = m_addedModel->item(row, 5)) {
     const QString text = connectStateText(dev->devIsOnline, true);
     item->setText(text);

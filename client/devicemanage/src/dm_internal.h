@@ -18,5 +18,8 @@ bool isChannelRecord(const ORV_DEV_INFO* dev);
 // The added-device table's texts by kind.
 QString addedTypeText(int kind);
 QString addedProtocolText(int kind, bool fromSearchBatch);
+// The connection column's text of a connection state (1 online, 0 failed, 2
+// refused login, which shows only withPasswordError).
+QString connectStateText(int state, bool withPasswordError);
 
 }  // namespace devmanage

@@ -158,6 +158,18 @@ TEST_P(AddRulesTable, Case) {
   EXPECT_EQ(newKeys, c.expectKeys);
   EXPECT_EQ(static_cast<int>(FakeLan::get().modifies.size()), c.expectChanges);
   EXPECT_EQ(askedCount("yesno"), c.expectSegmentQuestions);
+  if (!c.expectSaved.empty()) {
+    // Saved is not yet added: no success before every entry has connected.
+    EXPECT_FALSE(page->hintBox()->isVisible() && page->hintBox()->text().contains("Add device success"))
+        << page->hintBox()->text().toStdString();
+    for (size_t i = 0; i < c.expectKeys.size(); ++i) {
+      ORV_DEV_INFO answerOf;
+      fitText(answerOf.key, QByteArray::fromStdString(c.expectKeys[i]));
+      fitText(answerOf.devId, QByteArray::fromStdString(c.expectSaved[i]));
+      answerOf.devIsOnline = 1;
+      page->updateDevConnectState(&answerOf);
+    }
+  }
   EXPECT_TRUE(page->hintBox()->text().contains(QLatin1String(c.expectHint))) << page->hintBox()->text().toStdString();
   if (!c.expectSaved.empty()) {
     const FakeMainWindow::Sent* added = mainWindow->last(EVENT_DEVICES_ADDED);
@@ -189,6 +201,31 @@ INSTANTIATE_TEST_SUITE_P(Rules, AddRulesTable, ::testing::ValuesIn(addCases()),
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
+
+// A batch whose entries do not all connect is no success: the hint waits for
+// every first connection answer and names the entries that failed.
+TEST_F(AddRules, ABatchSaysWhichEntriesCouldNotConnect) {
+  FakeLan::get().results = {answer("N1", "127.0.0.11"), answer("N2", "127.0.0.12")};
+  makePage();
+  page->slotSDKSearchDeviceCallback(0);
+  page->slotSDKSearchDeviceCallback(1);
+  page->addSearchedDevices({0, 1});
+  const auto answerOf = [&](const char* key, const char* id, int online) {
+    ORV_DEV_INFO d;
+    fitText(d.key, key);
+    fitText(d.devId, id);
+    d.devIsOnline = online;
+    page->updateDevConnectState(&d);
+  };
+  answerOf("127.0.0.11", "N1", 1);
+  EXPECT_FALSE(page->hintBox()->isVisible() && page->hintBox()->text().contains("success"));
+  answerOf("127.0.0.12", "N2", 0);
+  EXPECT_TRUE(page->hintBox()->isVisible());
+  EXPECT_EQ(page->hintBox()->text(), "These devices were added but could not connect: 127.0.0.12 (Connection failed)");
+  page->hintBox()->hide();
+  answerOf("127.0.0.12", "N2", 1);  // a later answer is no batch's
+  EXPECT_FALSE(page->hintBox()->isVisible());
+}
 
 TEST_F(AddRules, ChangesProveTheDefaultPasswordAndAFailedChangeKeepsTheAddress) {
   FakeLan::get().results = {answer("C1", "127.0.0.30"), answer("C2", "127.0.0.30")};

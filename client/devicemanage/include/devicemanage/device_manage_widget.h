@@ -26,6 +26,7 @@
 //    keyed "address:port" and logged into on that port (several devices
 //    behind one address), as the main window's automatic add keys it; the
 //    conflict and duplicate rules work on that key.
+#include <QSet>
 #include <QMutex>
 #include <QVector>
 #include <QWidget>
@@ -191,12 +192,20 @@ class DeviceManageWidget : public QWidget {
   // The added row whose address (with its port) is key's, compared in the
   // stored form; -1 when none.
   int addedRowOfAddress(const QString& key) const;
+  // A first connection answer for an entry of the batch added last.
+  void noteBatchConnection(const QString& key, int state);
   void sendToMainWindow(int type, qint64 param1, qint64 param2);
   void openIPDialogs(const QList<SearchedDeviceInfo>& devices);
 
   QNvrWebMessageBox* m_hintBox = nullptr;
   // The manual add's device whose first connection answer the hint awaits.
   QString m_pendingAddHintKey;
+  // A batch added from the search: its keys still waiting for their first
+  // connection answer, and the devices that could not connect. The batch's
+  // hint comes once every entry has answered.
+  QSet<QString> m_pendingBatchKeys;
+  QStringList m_batchUnreachable;
+  QString m_batchLimitText;
   QDialog* m_batchDlg = nullptr;
   QStandardItemModel* m_addedModel = nullptr;
   QStandardItemModel* m_searchModel = nullptr;
