@@ -445,7 +445,7 @@ bool StreamSession::handleReplayControl(const Json &j) {
     case 2: paused_ = true; break;
     case 3: return false;
     case 4:
-        speed_ = std::max(1, std::min(16, static_cast<int>(j.getInt("param", 2))));
+        speed_ = std::max(1, std::min(32, static_cast<int>(j.getInt("param", 2))));  // up to 32X, as the client offers
         slow_ = false;
         break;
     case 5:
