@@ -11062,6 +11062,14 @@ get the device ID</source>
         <source>Form</source>
         <translation>Form</translation>
     </message>
+    <message>
+        <source>no video from the device</source>
+        <translation>нет видео с устройства</translation>
+    </message>
+    <message>
+        <source>it could not be started again after the device came back</source>
+        <translation>не удалось возобновить её после возвращения устройства</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11143,6 +11151,14 @@ get the device ID</source>
     <message>
         <source>Device wake up failure</source>
         <translation>Не удалось разбудить устройство</translation>
+    </message>
+    <message>
+        <source>no video from the device</source>
+        <translation>нет видео с устройства</translation>
+    </message>
+    <message>
+        <source>it could not be started again after the device came back</source>
+        <translation>не удалось возобновить её после возвращения устройства</translation>
     </message>
 </context>
 <context>

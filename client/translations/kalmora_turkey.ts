@@ -11062,6 +11062,14 @@ cihaz ID&apos;sini alın</translation>
         <source>Form</source>
         <translation>Form</translation>
     </message>
+    <message>
+        <source>no video from the device</source>
+        <translation>cihazdan görüntü yok</translation>
+    </message>
+    <message>
+        <source>it could not be started again after the device came back</source>
+        <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11143,6 +11151,14 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Device wake up failure</source>
         <translation>Cihaz uyandırılamadı</translation>
+    </message>
+    <message>
+        <source>no video from the device</source>
+        <translation>cihazdan görüntü yok</translation>
+    </message>
+    <message>
+        <source>it could not be started again after the device came back</source>
+        <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
     </message>
 </context>
 <context>

@@ -11062,6 +11062,14 @@ get the device ID</source>
         <source>Form</source>
         <translation>Form</translation>
     </message>
+    <message>
+        <source>no video from the device</source>
+        <translation>设备无视频</translation>
+    </message>
+    <message>
+        <source>it could not be started again after the device came back</source>
+        <translation>设备恢复后无法重新开始录像</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11143,6 +11151,14 @@ get the device ID</source>
     <message>
         <source>Device wake up failure</source>
         <translation>设备唤醒失败</translation>
+    </message>
+    <message>
+        <source>no video from the device</source>
+        <translation>设备无视频</translation>
+    </message>
+    <message>
+        <source>it could not be started again after the device came back</source>
+        <translation>设备恢复后无法重新开始录像</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
 #include "core/system_config_doc.h"
+#include "core/unread_rows_notice.h"
 #include "device/live/video_management.h"
 #include "device/playback/global.h"
 #include "hub_util.h"
@@ -306,6 +307,7 @@ void MainWindow::runLoginSequence() {
   if (ok) {
     m_loggedIn = true;
     initAfterLogin();
+    showUnreadRowsNotice();
     if (viaDialog && g_isCloudLogin) onCloudGroupList(QJsonArray());
     applyPendingCloudAnswers();
   } else {
@@ -322,6 +324,17 @@ void MainWindow::applyPendingCloudAnswers() {
   if (!m_cloudGroups.isEmpty()) onCloudGroupList(QJsonArray());
   if (!m_pendingCloudDevList.isEmpty()) onCloudDeviceList(nullptr);
   if (!m_pendingSharePermission.isEmpty()) onCloudSharePermission(nullptr);
+}
+
+// Told once after the login, without waiting for the user: the stored rows
+// the loads left out (the device list and the strategies are loaded by now).
+void MainWindow::showUnreadRowsNotice() {
+  const QString text = unreadRowsNotice();
+  if (text.isEmpty()) return;
+  auto* box = new QMessageBox(QMessageBox::Warning, tr("Hint"), text, QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("unreadRowsNotice"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void MainWindow::initAfterLogin() {

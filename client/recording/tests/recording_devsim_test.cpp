@@ -15,6 +15,7 @@
 #include "devsim_process.h"
 #include "orvalink/orvalink_record.h"
 #include "recording_test_support.h"
+#include "../../../platform/quillmp4/tests/mp4_test_support.h"
 
 #include <atomic>
 
@@ -80,7 +81,8 @@ class EngineDevsimTest : public ::testing::Test {
     oltest::fastSettings();
     const std::string pw = oltest::passwordFile(kPassword);
     ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x240,sub=256x144,password-file=" + pw, "--device",
-                           "id=NVR1,type=nvr,channels=2,main=320x240,sub=256x144,password-file=" + pw}));
+                           "id=NVR1,type=nvr,channels=2,main=320x240,sub=256x144,password-file=" + pw, "--device",
+                           "id=CAM3,type=camera,profile=high,main=256x144,sub=256x144,password-file=" + pw}));
     DeviceHost::instance().setRegistry(&registry);
     cam = makeRecord("CAM1", DEV_KIND_LOCAL, sim.port("CAM1"));
     nvr = makeRecord("NVR1", DEV_KIND_LOCAL_NVR, sim.port("NVR1"));
@@ -326,6 +328,48 @@ TEST_F(EngineDevsimTest, ASilentStreamEndsItsFileAndResumesInANewOne) {
   for (const QString &f : files) expectPlayable(day + f);
   const int firstSeconds = OL_Loc_SearchHelper((day + files[0]).toUtf8().constData());
   EXPECT_LT(firstSeconds, 20) << "the first file reaches into the gap";
+}
+
+// A B-frame camera restarted while it is recorded: the file of before ends at
+// the lost connection, and the file after it has increasing decoding times
+// from its first frame, every frame decoded before it is shown (the muxer
+// once saw one decoding time twice in the first file after a reconnect).
+TEST_F(EngineDevsimTest, AfterADeviceRestartTheNewFileHasIncreasingDecodingTimes) {
+  DevInfoPtr high = makeRecord("CAM3", DEV_KIND_LOCAL, sim.port("CAM3"));
+  ASSERT_EQ(registry.addDevInfo(fieldText(high->key), high), 0);
+  ASSERT_EQ(vm.login(high.get()), 0);
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(high->loginHandle) == 1; }, 15000));
+  high->devIsOnline = 1;
+  RecordScheme s = rt::makeScheme("R", {root.toStdString()}, 10);
+  s.iRecordAudio = 0;
+  rt::addEntry(s, high.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("R"), 0);
+  const QString day = dayFolder(high, QDate(2026, 3, 2));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(high)).size() > 10000; }, 20000));
+  const long long opened = sim.stat("CAM3", "streams_opened");
+  clock.advanceSecs(30);
+  ASSERT_NE(sim.control("restart CAM3").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM3", "streams_opened") > opened; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return mp4s(day).size() == 2 && QFileInfo(openFile(high)).size() > 30000; }, 20000))
+      << mp4s(day).join(' ').toStdString();
+  ASSERT_EQ(engine.stopRecordSchedule("R"), 0);
+  const QStringList files = mp4s(day);
+  ASSERT_EQ(files.size(), 2);
+  EXPECT_EQ(files[1].left(6), "130730");
+  for (const QString &f : files) {
+    SCOPED_TRACE(f.toStdString());
+    expectPlayable(day + f);
+    std::vector<mp4test::Packet> v;
+    if (!mp4test::probePackets((day + f).toStdString(), "v:0", v)) GTEST_SKIP() << "ffprobe missing";
+    ASSERT_GT(v.size(), 20u);
+    EXPECT_EQ(v[0].dts, 0);
+    for (size_t k = 0; k < v.size(); ++k) {
+      EXPECT_GE(v[k].pts, v[k].dts) << k;
+      if (k) EXPECT_GT(v[k].dts, v[k - 1].dts) << k;
+    }
+    EXPECT_EQ(mp4test::decodeComplaints((day + f).toStdString()), "");
+  }
 }
 
 // A root that goes away mid-recording (an unmounted drive) is not made again:

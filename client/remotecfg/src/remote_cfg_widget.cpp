@@ -116,7 +116,7 @@ void ZEL_Wait_Widge::createControls() {
   }
   if (!m_btnRetry) {
     m_btnRetry = new QPushButton(tr("Retry"), this);
-    m_btnRetry->setFixedWidth(100);
+    m_btnRetry->setMinimumWidth(100);  // and wider when its text needs it
     m_btnRetry->hide();
     connect(m_btnRetry, &QPushButton::clicked, this, &ZEL_Wait_Widge::retryRequested);
   }

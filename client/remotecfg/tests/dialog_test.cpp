@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QTest>
 #include <QTextCodec>
+#include <QTranslator>
 #include <QTreeView>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -591,6 +593,59 @@ TEST(PageBase, AFailureTextShowsWholeAtEveryWidth) {
     EXPECT_LE(label->geometry().right(), wait.width());
     EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the wrapped text is cut";
     EXPECT_GE(wait.retryButton()->y(), label->geometry().bottom());
+  }
+}
+
+// The dialog's read failure in each language at small, usual and large
+// sizes: the whole text with its cause shows on the wait page, above Retry.
+// With KALMORA_SCREENSHOT_DIR set, each one is saved there to be looked at.
+TEST_F(Dialog, TheReadFailureShowsWholeInEachLanguageAndSize) {
+  Requests rq;
+  RecordingPages pages{101};
+  DevInfoPtr d = record(0, 5790, "CAM");
+  const struct {
+    const char* language;
+    const char* catalogue;  // none: the source texts
+  } languages[] = {{"zh", KALMORA_BIN_DIR "/translations/kalmora_zh.qm"},
+                   {"en", nullptr},
+                   {"tr", KALMORA_BIN_DIR "/translations/kalmora_turkey.qm"},
+                   {"ru", KALMORA_BIN_DIR "/translations/kalmora_ru.qm"}};
+  for (const auto& l : languages) {
+    QTranslator translator;
+    if (l.catalogue) {
+      ASSERT_TRUE(translator.load(QString::fromUtf8(l.catalogue))) << l.catalogue;
+      QCoreApplication::installTranslator(&translator);
+    }
+    for (const QSize size : {QSize(640, 420), QSize(1000, 720), QSize(1600, 1000)}) {
+      SCOPED_TRACE(std::string(l.language) + " " + std::to_string(size.width()));
+      open(d.get(), "");
+      dlg->resize(size);
+      dlg->show();
+      ASSERT_TRUE(dlg->selectPage(101) || dlg->currentPage() == dlg->page(101));
+      dlg->onDeviceResponse(d.get(), "<LANConfig MacAddress=\"m\" Gat\xff\xfe<&", packed(305));
+      QApplication::processEvents();
+      ASSERT_TRUE(dlg->waitPage()->failureShown());
+      const QString text = dlg->waitPage()->waitText();
+      EXPECT_TRUE(text.startsWith(QCoreApplication::translate("RemoteConfigSetting",
+                                                              "The settings could not be read from the device: %1")
+                                      .section("%1", 0, 0)))
+          << text.toStdString();
+      QLabel* label = nullptr;
+      for (QLabel* c : dlg->waitPage()->findChildren<QLabel*>())
+        if (c->text() == text) label = c;
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->isVisible());
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "cut: " << text.toStdString();
+      EXPECT_LE(label->mapTo(dlg->waitPage(), QPoint(label->width(), 0)).x(), dlg->waitPage()->width());
+      EXPECT_GE(dlg->waitPage()->retryButton()->y(), label->geometry().bottom());
+      EXPECT_GE(dlg->waitPage()->retryButton()->width(), dlg->waitPage()->retryButton()->sizeHint().width())
+          << "Retry cut: " << dlg->waitPage()->retryButton()->text().toStdString();
+      const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+      if (!shots.isEmpty())
+        dlg->grab().save(QDir(shots).filePath(QString("remote_read_failure_%1_%2.png").arg(l.language).arg(size.width())));
+      dlg.reset();
+    }
+    QCoreApplication::removeTranslator(&translator);
   }
 }
 

@@ -55,7 +55,7 @@ extern "C" int cms_db_getDevices(const char* owner, DbDevInfo* rows, int* count,
   Stmt q(s, "SELECT id, row, secret FROM devices WHERE owner=?1 ORDER BY id");
   if (!q.ok()) return sqliteError(q.prepareError());
   q.bindKey(1, owner);
-  rc = readSealedRows(s, q, rows, count, capacity, checkDeviceRow, "devices");
+  rc = readSealedRows(s, q, rows, count, capacity, checkDeviceRow, "devices", owner);
   for (int i = 0; i < *count; ++i) rows[i].status = 0;
   return rc;
 }
@@ -163,6 +163,7 @@ extern "C" int cms_db_delDevices(const char* owner, const DbDevInfo* rows, int c
       });
       if (r != CMS_DB_OK) return r;
     }
+    for (int i = 0; i < count; ++i) forgetUnreadRow("devices", owner, rows[i].key);
     return CMS_DB_OK;
   });
 }

@@ -1,6 +1,7 @@
 // Opening and closing the process's database.
 #include "db_state.h"
 #include "ostradb/cms_db.h"
+#include "unread_rows.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +26,9 @@ extern "C" int cms_db_init(const char* dbPath, int mode) {
     if (openHere) return CMS_DB_ERR_OTHER_OPEN;
     if (!exists) return errno == ENOENT ? CMS_DB_ERR_NOT_FOUND : CMS_DB_ERR_IO;
   }
-  return openDatabase(s, path, mode == CMS_DB_MODE_CREATE);
+  const int rc = openDatabase(s, path, mode == CMS_DB_MODE_CREATE);
+  if (rc == CMS_DB_OK) clearUnreadRows();
+  return rc;
 }
 
 extern "C" int cms_db_isOpen(const char* dbPath) {
@@ -43,5 +46,6 @@ extern "C" int cms_db_uninit(void) {
   DbState& s = state();
   std::lock_guard<std::mutex> lock(s.mu);
   closeDatabase(s);
+  clearUnreadRows();
   return CMS_DB_OK;
 }

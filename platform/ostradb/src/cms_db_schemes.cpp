@@ -48,6 +48,12 @@ extern "C" int cms_db_getRecordScheme(const char* owner, RecordScheme* rows, int
 }
 
 extern "C" int cms_db_saveRecordScheme(const char* owner, const RecordScheme* rows, int count) {
+  // A stored strategy that could not be read is not written over: it stays
+  // for the user to delete or replace (cms_db_forgetUnreadRow).
+  if (owner && rows && count > 0 && checkOwner(owner) == CMS_DB_OK) {
+    for (int i = 0; i < count; ++i)
+      if (terminated(rows[i].schName) && isUnreadRow("record_schemes", owner, rows[i].schName)) return CMS_DB_ERR_UNREAD;
+  }
   return saveOwnerRows("INSERT INTO record_schemes(owner, name, row) VALUES(?1, ?2, ?3) "
                        "ON CONFLICT(owner, name) DO UPDATE SET row=excluded.row",
                        owner, rows, count, checkSchemeRow, [](const RecordScheme& r) { return r.schName; });
@@ -67,6 +73,7 @@ extern "C" int cms_db_delRecordScheme(const char* owner, const RecordScheme* row
       });
       if (r != CMS_DB_OK) return r;
     }
+    for (int i = 0; i < count; ++i) forgetUnreadRow("record_schemes", owner, rows[i].schName);
     return CMS_DB_OK;
   });
 }

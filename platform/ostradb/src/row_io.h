@@ -5,6 +5,7 @@
 #include "ostradb/cms_db.h"
 #include "row_checks.h"
 #include "sealed_fields.h"
+#include "unread_rows.h"
 
 #include <cstdint>
 #include <cstring>
@@ -48,11 +49,23 @@ inline void reportBadRow(const char* table, int rc) {
   warn(what.c_str());
 }
 
+// The rows the user is told of by name when one is left out (the others are
+// reported only): devices by their key, strategies by their name.
+inline void noteBadRow(const char* table, const char* owner, const DbDevInfo& r) {
+  if (owner) noteUnreadRow(table, owner, r.key, sizeof r.key);
+}
+inline void noteBadRow(const char* table, const char* owner, const RecordScheme& r) {
+  if (owner) noteUnreadRow(table, owner, r.schName, sizeof r.schName);
+}
+template <typename Row>
+inline void noteBadRow(const char*, const char*, const Row&) {}
+
 // Reads fixed-size row images from a query whose first column is the row,
 // at most capacity of them. A row of another size is a corrupt file; a row
 // that fails checkRow is left out.
 template <typename Row, typename Check>
-int readRows(Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, const char* table) {
+int readRows(Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, const char* table,
+             const char* owner = nullptr) {
   int n = 0, step;
   while (n < capacity && (step = q.step()) == SQLITE_ROW) {
     if (q.colBytes(0) != sizeof(Row)) {
@@ -63,6 +76,7 @@ int readRows(Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, con
     const int rc = checkRow(rows[n]);
     if (rc != CMS_DB_OK) {
       reportBadRow(table, rc);
+      noteBadRow(table, owner, rows[n]);
       std::memset(&rows[n], 0, sizeof(Row));
       continue;
     }
@@ -79,7 +93,8 @@ int readRows(Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, con
 // On failure the rows already filled are wiped, so no password is left behind
 // in the caller's array.
 template <typename Row, typename Check>
-int readSealedRows(DbState& s, Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, const char* table) {
+int readSealedRows(DbState& s, Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, const char* table,
+                   const char* owner = nullptr) {
   int n = 0, step;
   while (n < capacity && (step = q.step()) == SQLITE_ROW) {
     if (q.colBytes(1) != sizeof(Row)) {
@@ -93,6 +108,7 @@ int readSealedRows(DbState& s, Stmt& q, Row* rows, int* count, int capacity, Che
     const int rc = checkRow(out);
     if (rc != CMS_DB_OK) {
       reportBadRow(table, rc);
+      noteBadRow(table, owner, out);
       sodium_memzero(&out, sizeof out);
       continue;
     }
@@ -127,7 +143,7 @@ int loadOwnerRows(const char* sql, const char* owner, Row* rows, int* count, Che
   Stmt q(session.db(), sql);
   if (!q.ok()) return sqliteError(q.prepareError());
   q.bindKey(1, owner);
-  return readRows(q, rows, count, capacity, checkRow, table);
+  return readRows(q, rows, count, capacity, checkRow, table, owner);
 }
 
 // Stores rows in one transaction after checkRow has passed every one of them;

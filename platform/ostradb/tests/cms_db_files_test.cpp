@@ -35,6 +35,29 @@ std::string bytesOf(const T& v) {
 
 bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
+// The first column of the first row a query gives, as bytes ("" when none).
+std::string rawBlob(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return "";
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_stmt* st = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    out.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+std::vector<std::string> unreadRows() {
+  std::vector<DbUnreadRow> rows(16);
+  int n = 16;
+  if (cms_db_getUnreadRows(rows.data(), &n) != CMS_DB_OK) return {"error"};
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back(std::string(rows[i].table) + "/" + rows[i].owner + "/" + rows[i].name);
+  return out;
+}
+
 int g_hookFd = -1;
 void signalAndWait() {
   char c = 'x';
@@ -364,4 +387,58 @@ TEST_F(DbTest, DamagedRowsOfEveryTableAreLeftOut) {
   const std::string warned = testing::internal::GetCapturedStderr();
   for (const char* table : {"devices", "device_groups", "users", "system_config"})
     EXPECT_TRUE(contains(warned, std::string("a damaged row of ") + table + " is left out")) << table << warned;
+}
+
+// One damaged row of each table the user is told of: each is named once
+// however often it is loaded, and none is written over (a strategy saved
+// under its name) until the user deletes or replaces it. A device added again under its key goes beside it.
+TEST_F(DbTest, RowsThatCouldNotBeReadAreNamedAndNeverWrittenOver) {
+  DbDevInfo d1 = device("10.0.0.1", "DV_1"), d2 = device("10.0.0.2", "DV_2");
+  ASSERT_EQ(cms_db_saveDevices("alice", &d1, 1, 0), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveDevices("alice", &d2, 1, 0), CMS_DB_OK);
+  RecordScheme victim = scheme("Victim", 3), good = scheme("Good", 2);
+  ASSERT_EQ(cms_db_saveRecordScheme("alice", &victim, 1), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveRecordScheme("alice", &good, 1), CMS_DB_OK);
+
+  DbDevInfo badDev = d1;
+  badDev.password[0] = 0;
+  std::memset(badDev.name, 'n', sizeof badDev.name);
+  rawExec(dbPath_, "UPDATE devices SET row=?1 WHERE row=(SELECT row FROM devices ORDER BY id LIMIT 1)", {bytesOf(badDev)});
+  RecordScheme badScheme = victim;
+  badScheme.iDevCount = -1;
+  rawExec(dbPath_, "UPDATE record_schemes SET row=?1 WHERE name=?2", {bytesOf(badScheme), "Victim"});
+  const std::string schemeBefore = rawBlob(dbPath_, "SELECT row FROM record_schemes WHERE name=CAST('Victim' AS BLOB)");
+  ASSERT_FALSE(schemeBefore.empty());
+
+  EXPECT_EQ(unreadRows(), std::vector<std::string>{});
+  testing::internal::CaptureStderr();
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(devices("alice").size(), 1u);
+    std::vector<RecordScheme> rows(4);
+    int n = 4;
+    ASSERT_EQ(cms_db_getRecordScheme("alice", rows.data(), &n), CMS_DB_OK);
+    EXPECT_EQ(n, 1);
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(unreadRows(), (std::vector<std::string>{"devices/alice/10.0.0.1", "record_schemes/alice/Victim"}));
+
+  // Not written over: a default strategy of that name, the default settings.
+  RecordScheme fresh = scheme("Victim", 1);
+  EXPECT_EQ(cms_db_saveRecordScheme("alice", &fresh, 1), CMS_DB_ERR_UNREAD);
+  const std::string deviceBefore = rawBlob(dbPath_, "SELECT row FROM devices ORDER BY id LIMIT 1");
+  EXPECT_EQ(cms_db_saveDevices("alice", &d1, 1, 0), CMS_DB_OK);  // added beside it
+  EXPECT_EQ(rawBlob(dbPath_, "SELECT row FROM devices ORDER BY id LIMIT 1"), deviceBefore);
+  EXPECT_EQ(rawBlob(dbPath_, "SELECT row FROM record_schemes WHERE name=CAST('Victim' AS BLOB)"), schemeBefore);
+  RecordScheme other = scheme("Other", 1);
+  EXPECT_EQ(cms_db_saveRecordScheme("alice", &other, 1), CMS_DB_OK) << "other strategies are saved as before";
+
+  // The user deletes the strategy and the device, and replaces the settings.
+  ASSERT_EQ(cms_db_delRecordScheme("alice", &fresh, 1), CMS_DB_OK);
+  ASSERT_EQ(cms_db_delDevices("alice", &d1, 1), CMS_DB_OK);
+  EXPECT_EQ(unreadRows(), std::vector<std::string>{});
+  EXPECT_EQ(cms_db_saveRecordScheme("alice", &fresh, 1), CMS_DB_OK);
+  // A database opened afresh starts with nothing named.
+  cms_db_uninit();
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_ATTACH), CMS_DB_OK);
+  EXPECT_EQ(unreadRows(), std::vector<std::string>{});
 }

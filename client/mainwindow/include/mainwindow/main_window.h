@@ -436,6 +436,7 @@ class MainWindow : public QMainWindow {
   bool m_closing = false;
   bool m_closeRequested = false;
   bool m_loggedIn = false;
+  void showUnreadRowsNotice();
   bool m_versionAnswered = false;
   bool m_newVersionAvailable = false;
   TUpgradeInfo m_pendingUpgradeInfo;

@@ -68,7 +68,8 @@ enum {
   /* cms_db_init only: why a file that is there could not be opened. */
   CMS_DB_ERR_BUSY = -12,      /* another program holds the file locked (past the busy wait) */
   CMS_DB_ERR_READ_ONLY = -13, /* the file or its folder cannot be written */
-  CMS_DB_ERR_NEWER = -14      /* the file was written by a newer version of this layer */
+  CMS_DB_ERR_NEWER = -14,     /* the file was written by a newer version of this layer */
+  CMS_DB_ERR_UNREAD = -15     /* the stored row could not be read; it is kept until the user deletes or replaces it */
 };
 
 /* ---- cms_db_init modes ----------------------------------------------- */
@@ -84,6 +85,7 @@ enum {
 
 #define CMS_DB_MAX_OWNER 255        /* bytes of an owner key */
 #define CMS_DB_MAX_JSON_KEY 255     /* bytes of a JSON document key */
+#define CMS_DB_MAX_UNREAD 256       /* rows left out on a load that are kept by name */
 #define CMS_DB_MAX_JSON (16 * 1024 * 1024) /* bytes of one JSON document */
 
 #pragma pack(push, 1)
@@ -254,6 +256,24 @@ int cms_db_getSystemConfig(const char *user, DbSystemConfig *out);
 int cms_db_getSystemConfigAsStored(const char *user, DbSystemConfig *out);
 /* Stores the whole record for user, replacing a stored one. */
 int cms_db_saveSystemConfig(const char *user, const DbSystemConfig *in);
+
+/* ---- rows that could not be read ---------------------------------------
+   A device row or strategy row that fails its check on a load is left out
+   of the answer and kept here by table ("devices", "record_schemes"), owner
+   and name (the key or strategy name as far as it reads, printable bytes
+   only) while the database is open. A save that would write over such a
+   strategy is refused with CMS_DB_ERR_UNREAD; deleting the row
+   (cms_db_delRecordScheme, cms_db_delDevices) or cms_db_forgetUnreadRow (the
+   user replaces it) ends that. (The system configuration row is read as
+   stored and repaired by its owner: cms_db_getSystemConfigAsStored.) */
+typedef struct DbUnreadRow {
+  char table[32];
+  char owner[256];
+  char name[64];
+} DbUnreadRow;
+/* The rows kept now, in the order they were found (capacity in, count out). */
+int cms_db_getUnreadRows(DbUnreadRow *rows, int *count);
+int cms_db_forgetUnreadRow(const char *table, const char *owner, const char *name);
 
 /* ---- devices ---------------------------------------------------------- */
 
