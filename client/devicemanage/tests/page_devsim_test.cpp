@@ -325,3 +325,40 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
   }
   w->onSearchDevBtnClicked();
 }
+
+// The client holds a camera under its serial while the search names it by its
+// camera ID (the two differ, as the main window rewrites the ID to the serial
+// the camera reports). Ticking it in the search and adding finds the device
+// the client has by its address: nothing is stored again, nothing is sent to
+// the camera, and devsim still answers at the address it had.
+TEST_F(PageDevsim, AStoredCameraKnownByItsSerialIsNeitherAddedAgainNorReaddressed) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Default");
+  registry->addGroup(g, false);
+  makePage();
+  page->onSearchDevBtnClicked();
+  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000)) << searchSeen(page.get());
+  // Stored where the camera answers (its address, and its port when it has
+  // one of its own), under another ID.
+  const std::string key = devmanage::searchDeviceKey(page->searchRecordAt(searchRow("CAM3"))->info).toStdString();
+  addKnownDevice(key.c_str(), (p + "SERIAL-OF-CAM3").c_str());
+  page->addAddedDevRow(registry->devInfo(QString::fromStdString(key)).get(), true);
+  ASSERT_GE(rowOf(page->addedModel(), 1, QString::fromStdString(key)), 0);
+  page->setFreeAddresses({{"192.0.2.254", "255.255.255.0", "192.0.2.1", ""}});
+  page->addSearchedDevices({searchRow("CAM3")});
+  EXPECT_TRUE(page->hintBox()->text().contains("The device has been added")) << page->hintBox()->text().toStdString();
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 0);
+  ASSERT_EQ(storedRows().size(), 1u);
+  EXPECT_EQ(std::string(storedRows()[0].key), key);
+  EXPECT_EQ(std::string(storedRows()[0].devId), p + "SERIAL-OF-CAM3");
+  // devsim's answers, which the search keeps repeating, still name the
+  // camera's own address.
+  const auto answeredAddress = [&] {
+    for (int i = 0; i < lan::searchCount(); ++i) {
+      OL_SEARCH_DEV_INFO r{};
+      if (lan::searchResult(i, &r) == 0 && searchText(r.deviceId) == id("CAM3")) return searchText(r.ip);
+    }
+    return QString();
+  };
+  EXPECT_EQ(answeredAddress(), ip(24));
+}
