@@ -517,6 +517,7 @@ void LoginWidget::slotGetLoginQRCodeResult(int, QString msg, QString fixedCode, 
   if (stackedWidget->currentIndex() != 0) return;
   if (!strToken.isEmpty()) {
     m_qrToken = strToken;
+    m_qrRefusedChecks = 0;
     refrushLb->clear();
     qrCodeWt->setQRCodeText(fixedCode + strToken);
     qrCodeWt->setStatus(2);
@@ -544,8 +545,18 @@ void LoginWidget::slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeSta
   if (qrCodeWt->status() != 2 && qrCodeWt->status() != 3) return;  // an answer for a code no longer on show
   if (code != 0) {
     showInfo(msg, false);
+    // A refused check says nothing about the code: ask again; after several
+    // refusals in a row the code is shown as expired, with its refresh link.
+    if (++m_qrRefusedChecks < kMaxRefusedQrChecks) {
+      m_qrStatusTimer->start(1000);
+    } else {
+      m_qrRefusedChecks = 0;
+      qrCodeWt->setStatus(7);
+      refrushLb->setText(tr("<u>Click to refresh</u>"));
+    }
     return;
   }
+  m_qrRefusedChecks = 0;
   switch (static_cast<int>(scanStatus)) {
     case 2:
       refrushLb->setText(tr("<u>Rescan QR code</u>"));

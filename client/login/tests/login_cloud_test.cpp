@@ -173,3 +173,57 @@ TEST_F(LoginCloud, AnExpiredOrCancelledCodeAsksForANewOne) {
                             Q_ARG(QString, QString("x")), Q_ARG(QString, QString("tok")));
   EXPECT_EQ(qr->status(), 0);
 }
+
+namespace {
+
+// The status checks of the shown code the cloud refuses, times times.
+void refuseStatusChecks(cloudsim_testing::CloudSimProcess* sim, int times) {
+  const QJsonObject entry{{"method", "GET"},
+                          {"path", "/kalmora-client/scan/login/authorization/status"},
+                          {"status", 503},
+                          {"body", "busy"},
+                          {"times", times}};
+  const auto r = sim->Post("/_control/script", QJsonDocument(entry).toJson().toStdString());
+  EXPECT_EQ(r.status, 200) << r.body;
+}
+
+}  // namespace
+
+TEST_F(LoginCloud, OneRefusedStatusCheckIsAskedAgainAndTheScanStillLogsIn) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
+  sim_->Delete("/_control/script");
+  refuseStatusChecks(sim_, 1);
+  scan(3);
+  // The widget's own poll goes on past the refusal: no test call drives it.
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 20000))
+      << "QR state " << qr->status() << ", info "
+      << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
+  EXPECT_TRUE(g_isCloudLogin);
+  sim_->Delete("/_control/script");
+}
+
+TEST_F(LoginCloud, StatusChecksRefusedAgainAndAgainShowTheCodeExpiredWithItsRefreshLink) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  auto* refresh = child<QLabel>(&w, "refrushLb");
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
+  sim_->Delete("/_control/script");
+  refuseStatusChecks(sim_, -1);
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 7; }, 20000)) << "QR state " << qr->status();
+  EXPECT_EQ(qr->statusText(), "The QR code has expired");
+  EXPECT_EQ(refresh->text(), "<u>Click to refresh</u>");
+  sim_->Delete("/_control/script");
+  // The link gets a new code that the cloud checks again.
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
+  scan(3);
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 20000)) << "QR state " << qr->status();
+}

@@ -143,6 +143,10 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   bool m_accountPage = true;
   QString m_qrToken;
   QTimer* m_qrStatusTimer = nullptr;
+  // Status checks of the code on show the cloud refused in a row: the check
+  // is asked again until kMaxRefusedQrChecks, then the code counts as expired.
+  static constexpr int kMaxRefusedQrChecks = 3;
+  int m_qrRefusedChecks = 0;
   LoginSettings m_settings;
   int m_loginMode = LOGIN_MODE_LOCAL;
   bool m_switchAccountMode = false;
