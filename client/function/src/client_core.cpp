@@ -447,6 +447,12 @@ void KalmoraClientFunction::workThread() {
           }
         },
         [this] {
+          if (m_bConnectPush.exchange(false) && hasCloudSession()) {
+            QString msg;
+            connectPushServer(msg);
+          }
+        },
+        [this] {
           if (m_bLowPowerStatus.exchange(false)) {
             QString msg;
             getLowPowerStatus(msg);
@@ -497,10 +503,7 @@ void KalmoraClientFunction::slotUpdateNetworkStatusTimeout() {
 }
 
 void KalmoraClientFunction::slotRefreshLowPowerStatusTimeout() {
-  if (m_pWebSocketClient && !m_pWebSocketClient->isValid()) {
-    QString msg;
-    connectPushServer(msg);
-  }
+  if (m_pWebSocketClient && !m_pWebSocketClient->isValid()) m_bConnectPush = true;
   m_bLowPowerStatus = true;
   if (m_pLowPowerTimer) m_pLowPowerTimer->start(15000);
 }

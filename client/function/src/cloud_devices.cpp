@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QThread>
 #include <QWidget>
 
 #include "cloud_request.h"
@@ -276,7 +277,19 @@ int KalmoraClientFunction::connectPushServer(QString& msg) {
     const QString ip = data.value(QLatin1String("ip")).toString();
     const int port = data.value(QLatin1String("port")).toString().toInt();
     const QString token = data.value(QLatin1String("token")).toString();
-    m_pWebSocketClient->Open(ip, port, token, &m_clientInfo);
+    WebSocketClient* link = m_pWebSocketClient;
+    if (QThread::currentThread() == link->thread()) {
+      link->Open(ip, port, token, &m_clientInfo);
+    } else {
+      // Asked on the worker: the link, which lives on the GUI thread, opens
+      // there (and not once the account signed out meanwhile).
+      QMetaObject::invokeMethod(
+          link,
+          [this, link, ip, port, token] {
+            if (hasCloudSession() && !link->isValid()) link->Open(ip, port, token, &m_clientInfo);
+          },
+          Qt::QueuedConnection);
+    }
   }
   return result;
 }

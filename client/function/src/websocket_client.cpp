@@ -226,10 +226,24 @@ QString WebSocketClient::sendMsg2Sever(int msgType, const QJsonObject& body) {
 }
 
 void WebSocketClient::slotWebSocketConnected() {
-  char token[1024];
-  std::memset(token, 0, sizeof token);
-  if (OL_GetAccessToken(token) < 0) return;
-  token[sizeof token - 1] = 0;
+  // The token whatever its length (the SDK bounds it).
+  QByteArray token;
+  const int length = OL_GetAccessTokenSized(nullptr, 0);
+  if (length > 0) {
+    token.fill('\0', length + 1);
+    if (OL_GetAccessTokenSized(token.data(), token.size()) == length)
+      token.truncate(length);
+    else
+      token.clear();
+  }
+  if (token.isEmpty()) {
+    // A link that cannot log in sends no heartbeat and would count as up
+    // for ever: it is closed, and the low-power tick opens it again.
+    qCWarning(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient: no access token for the login; "
+                                                                "the link is closed and opened again later");
+    if (socket) socket->abort();
+    return;
+  }
 
   QJsonObject loginData;
   loginData.insert(QStringLiteral("token"), QString::fromUtf8(token));
@@ -238,7 +252,7 @@ void WebSocketClient::slotWebSocketConnected() {
   login.insert(QStringLiteral("biz"), QStringLiteral("kalmora_app_login"));
   login.insert(QStringLiteral("data"), loginData);
   sendMsg2Sever(MSG, login);
-  std::memset(token, 0, sizeof token);
+  token.fill('\0');
 
   QJsonObject session;
   session.insert(QStringLiteral("deviceName"), CLIENT_FIELD(osName));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/log_categories.h"
@@ -69,6 +70,79 @@ class PushTest : public CloudCoreTest {
   WebSocketClient* link = nullptr;
   double seq = 0;
 };
+
+// With the link down the low-power tick only raises the worker's step: the
+// push-server request (answered late here) runs on the worker, and the GUI
+// thread opens the link once the answer is in. Signed out, nothing is asked.
+TEST_F(PushTest, TheLowPowerTickAsksForThePushServerOffTheGuiThread) {
+  const QString path = "/kalmora-netty-manager/netty/manager/get/available/netty/server";
+  env->controlPost("/_control/script",
+                   QJsonObject{{"method", "GET"}, {"path", path}, {"action", "delay"}, {"delayMs", 1500}, {"times", 1}});
+  core->lowPowerTimer()->stop();  // this test ticks by hand
+  env->clearRequests();
+  ASSERT_FALSE(link->isValid());
+  QMetaObject::invokeMethod(core, "slotRefreshLowPowerStatusTimeout", Qt::DirectConnection);
+  core->lowPowerTimer()->stop();
+  EXPECT_TRUE(link->lastUrl().isEmpty()) << "the tick waited for the push server's answer";
+  EXPECT_FALSE(link->isValid()) << "the tick opened nothing itself";
+  ASSERT_TRUE(waitUntil([&] { return link->isValid(); }, 15000)) << env->requests(path).size() << " asked";
+  EXPECT_EQ(env->requests(path).size(), 1);
+  env->clearScripts();
+
+  link->Close();
+  ASSERT_TRUE(waitUntil([&] { return !link->isValid(); }));
+  QString msg;
+  core->logout(msg);
+  env->clearRequests();
+  sink->clear();
+  QMetaObject::invokeMethod(core, "slotRefreshLowPowerStatusTimeout", Qt::DirectConnection);
+  core->lowPowerTimer()->stop();
+  // The worker's pass (every 100 ms) has run when the low-power request is settled.
+  waitUntil([&] { return !sink->ofType(EVENT_CLOUD_ONLINE_STATUS).isEmpty(); }, 3000);
+  EXPECT_TRUE(env->requests(path).isEmpty()) << "signed out: no push server asked";
+  EXPECT_FALSE(link->isValid());
+}
+
+// An access token of 1024 bytes or more still logs the link in.
+TEST_F(PushTest, ALongAccessTokenLogsTheLinkIn) {
+  const QJsonObject state = env->controlGet("/_control/state");
+  QJsonObject longTokens = state;
+  longTokens.insert("tokenBytes", 1500);  // 2000 characters of base64
+  env->sim().Put("/_control/state", QJsonDocument(longTokens).toJson(QJsonDocument::Compact).toStdString());
+  QString msg;
+  const int signedIn = core->login(LoginPassword, kDemoUser, kDemoPassword, msg);
+  env->sim().Put("/_control/state", QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString());
+  ASSERT_EQ(signedIn, 0) << msg.toStdString();
+  ASSERT_GE(OL_GetAccessTokenSized(nullptr, 0), 1024);
+  seq = lastSeq();
+  ASSERT_TRUE(connectLink());
+  const QJsonArray logins = framesOf("kalmora_app_login");
+  ASSERT_EQ(logins.size(), 1);
+  EXPECT_TRUE(logins.at(0).toObject().value("loginAccepted").toBool());
+}
+
+// A link that comes up when its login cannot be sent (no token any more) is
+// closed, not left up without a login and a heartbeat.
+TEST_F(PushTest, ALinkThatCannotLogInIsClosed) {
+  core->lowPowerTimer()->stop();
+  auto clients = [&] { return env->controlGet("/_control/push/clients").value("clients").toArray(); };
+  // This link's connection: the first the server lists after those before.
+  int before = -1;
+  for (const QJsonValue& c : clients()) before = std::max(before, c.toObject().value("index").toInt());
+  auto ours = [&] {
+    for (const QJsonValue& c : clients())
+      if (c.toObject().value("index").toInt() > before) return c.toObject();
+    return QJsonObject();
+  };
+  QString msg;
+  ASSERT_EQ(core->connectPushServer(msg), 200) << msg.toStdString();
+  OL_CloudLogout();  // before the link's connected slot runs
+  ASSERT_TRUE(waitUntil([&] { return !ours().isEmpty(); })) << "the link never reached the server";
+  ASSERT_TRUE(waitUntil([&] { return !ours().value("open").toBool() && !link->isValid(); }))
+      << QJsonDocument(ours()).toJson().toStdString();
+  EXPECT_FALSE(ours().value("loggedIn").toBool());
+  EXPECT_TRUE(framesOf("kalmora_app_login").isEmpty());
+}
 
 TEST_F(PushTest, LoginSessionReportAndHeartbeat) {
   DebugLinesOn debug(lcFunction());

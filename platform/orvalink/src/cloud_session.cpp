@@ -42,6 +42,30 @@ bool validHostText(const char *h) {
     return baseUrlOf(h, base);
 }
 
+// A business domain the cloud hands over: business requests carry the bearer
+// token, so only https:// is taken; plain http:// only to this machine (the
+// local cloud of the tests and the demo).
+bool validBusinessDomain(const char *h) {
+    if (!validHostText(h)) return false;
+    if (!h || !*h) return true;
+    std::string base;
+    baseUrlOf(h, base);
+    if (base.compare(0, 8, "https://") == 0) return true;
+    std::string host = base.substr(7);  // after "http://"
+    host = host.substr(0, host.find('/'));
+    if (!host.empty() && host[0] == '[') {
+        host = host.substr(0, host.find(']') + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    for (auto &c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool ipv4Loopback = host.compare(0, 4, "127.") == 0;
+    for (char c : host) ipv4Loopback = ipv4Loopback && (std::isdigit(static_cast<unsigned char>(c)) || c == '.');
+    const bool loopback = host == "localhost" || host == "[::1]" || ipv4Loopback;
+    if (!loopback) logf(1, "cloud session: a business domain of plain http:// is refused (%s)", host.c_str());
+    return loopback;
+}
+
 void scheduleRenewal(uint64_t generation);
 void scheduleIotToken(uint64_t generation);
 
@@ -96,9 +120,9 @@ void renewToken(uint64_t generation) {
                           ? nowSeconds() + static_cast<int64_t>(e->valuedouble)
                           : 0;
         const cJSON *b = cJSON_GetObjectItemCaseSensitive(root, "bizDomain");
-        if (cJSON_IsString(b) && validHostText(b->valuestring)) s.biz = b->valuestring;
+        if (cJSON_IsString(b) && validBusinessDomain(b->valuestring)) s.biz = b->valuestring;
         const cJSON *bb = cJSON_GetObjectItemCaseSensitive(root, "bizDomainBackup");
-        if (cJSON_IsString(bb) && validHostText(bb->valuestring)) s.bizBackup = bb->valuestring;
+        if (cJSON_IsString(bb) && validBusinessDomain(bb->valuestring)) s.bizBackup = bb->valuestring;
         next = ++s.generation;
     }
     cJSON_Delete(root);
@@ -408,7 +432,10 @@ int OL_UrlEncode(const char *text, char *out, int size) {
 
 int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
                        const char *bizDomainBackup, const char *, int expiresAt) {
-    if (!accessToken || !*accessToken || !validHostText(bizDomain) || !validHostText(bizDomainBackup)) return -1;
+    if (!accessToken || !*accessToken || !validBusinessDomain(bizDomain) || !validBusinessDomain(bizDomainBackup))
+        return -1;
+    if (std::strlen(accessToken) > OL_MAX_TOKEN_BYTES || (refreshToken && std::strlen(refreshToken) > OL_MAX_TOKEN_BYTES))
+        return -1;
     uint64_t generation;
     bool keeper, needIot;
     {
@@ -478,6 +505,17 @@ int OL_SetUserInfo(const char *dataJson) {
     s.userName = name;
     s.userId = id;
     return 0;
+}
+
+int OL_GetAccessTokenSized(char *buf, int size) {
+    if (size < 0 || (size > 0 && !buf)) return -1;
+    Session &s = session();
+    std::lock_guard<std::mutex> l(s.m);
+    if (size > 0) buf[0] = 0;
+    if (s.access.empty()) return -1;
+    const size_t n = s.access.size();
+    if (static_cast<size_t>(size) > n) std::memcpy(buf, s.access.c_str(), n + 1);
+    return static_cast<int>(n);
 }
 
 int OL_GetAccessToken(char *buf) {

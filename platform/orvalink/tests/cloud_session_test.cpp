@@ -236,6 +236,41 @@ TEST_F(CloudSessionTest, UserDataAccessTokenAndLogout) {
     EXPECT_FALSE(last.has("requests.0.headers.authorization"));
 }
 
+// Business requests carry the bearer token: a business domain of plain
+// http:// is taken only for this machine; tokens of any length up to the
+// bound are held and read through the sized getter.
+TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
+    struct Row {
+        const char *domain;
+        int result;
+    } rows[] = {
+        {"https://biz.example.com", 0},  {"biz.example.com", 0},          {"http://127.0.0.1:8080", 0},
+        {"http://localhost:1", 0},        {"http://[::1]:1/base", 0},      {"http://biz.example.com", -1},
+        {"HTTP://10.0.0.1", -1},          {"http://127.evil.example", -1}, {"http://127.0.0.1.example", -1},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(OL_SetCloudSession("tok", "ref", r.domain, "", "", 0), r.result) << r.domain;
+        EXPECT_EQ(OL_SetCloudSession("tok", "ref", "https://a.example", r.domain, "", 0), r.result)
+            << "backup " << r.domain;
+    }
+    const std::string longToken(3000, 'k');
+    ASSERT_EQ(OL_SetCloudSession(longToken.c_str(), "ref", "https://a.example", "", "", 0), 0);
+    char small[1024];
+    EXPECT_EQ(OL_GetAccessToken(small), -1) << "does not fit the fixed buffer";
+    EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), 3000);
+    std::vector<char> tooShort(3000, 'x');
+    EXPECT_EQ(OL_GetAccessTokenSized(tooShort.data(), 3000), 3000);
+    EXPECT_EQ(tooShort[0], '\0') << "nothing half-written";
+    std::vector<char> buf(3001);
+    EXPECT_EQ(OL_GetAccessTokenSized(buf.data(), 3001), 3000);
+    EXPECT_EQ(std::string(buf.data()), longToken);
+    EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 5), -1);
+    const std::string tooLong(OL_MAX_TOKEN_BYTES + 1, 'k');
+    EXPECT_EQ(OL_SetCloudSession(tooLong.c_str(), "ref", "https://a.example", "", "", 0), -1);
+    OL_CloudLogout();
+    EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), -1);
+}
+
 TEST_F(CloudSessionTest, ClearingTheAuxCallbackWhileARenewalIsInFlight) {
     cloud.Stop();
     startCloud(defaultSeed("", R"(,"tokenLifetime":3)"));

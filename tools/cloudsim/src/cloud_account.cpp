@@ -174,7 +174,11 @@ QJsonObject CloudService::accountById(const QString& id) const {
 QJsonObject CloudService::issueTokens(const QString& userId) {
   pruneExpired();
   const int lifetime = sim_->state().data.value("tokenLifetime").toInt(3600);
-  const QString access = randomToken(), refresh = randomToken();
+  // "tokenBytes": access tokens of that many random bytes (base64), for
+  // clients that must take long tokens.
+  const int tokenBytes = sim_->state().data.value("tokenBytes").toInt(0);
+  const QString access = tokenBytes > 0 ? randomToken(qBound(1, tokenBytes, 48000)) : randomToken(),
+                refresh = randomToken();
   access_[access] = Session{userId, nowMs() + static_cast<qint64>(lifetime) * 1000};
   refresh_[refresh] = userId;
   const QJsonObject& d = sim_->state().data;

@@ -243,6 +243,9 @@ class KalmoraClientFunction : public QObject {
   TTimer* m_pLowPowerTimer = nullptr;
   TTimer* m_pNetworkTimer = nullptr;
   std::atomic<bool> m_bLowPowerStatus{false};
+  // The push link is down: the worker asks for a push server (a cloud
+  // request never runs on the GUI thread) and the GUI thread opens the link.
+  std::atomic<bool> m_bConnectPush{false};
   QList<QString> m_purchaseQueue;
   std::atomic<bool> m_bGetLoginQRCode{false};
   std::atomic<bool> m_bCheckScanQRCode{false};

@@ -111,6 +111,8 @@ extern "C" {
 #define OL_AUX_DOWNLOAD_PROGRESS 8237
 #define OL_AUX_DAY_SLICES 8249
 #define OL_AUX_TOKEN 8272
+/* The longest access or refresh token a session takes. */
+#define OL_MAX_TOKEN_BYTES 65536
 #define OL_AUX_IOT_TOKEN 8275
 
 /* ---- records ------------------------------------------------------------- */
@@ -231,14 +233,23 @@ int OL_EncodePassword(const char *password, char *out);
 int OL_UrlEncode(const char *text, char *out, int size);
 
 /* ---- account session ------------------------------------------------------------ */
-/* 0 accepted; -1 a missing access token or a host text that is no host. */
+/* 0 accepted; -1 a missing access token, a token longer than
+ * OL_MAX_TOKEN_BYTES, a host text that is no host, or a business domain of
+ * plain http:// to anything but this machine (business requests carry the
+ * bearer token: https:// only, loopback excepted for the local cloud). */
 int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
                        const char *bizDomainBackup, const char *reserved, int expiresAt);
 int OL_SetIotToken(const char *instanceId, const char *iotToken);
 /* dataJson: the user-info "data" object. 0 accepted, -1 not a JSON object. */
 int OL_SetUserInfo(const char *dataJson);
-/* buf: 1024 bytes. The token's length, or -1 when no session is held. */
+/* buf: 1024 bytes. The token's length, or -1 when no session is held (or
+ * the token does not fit: see OL_GetAccessTokenSized). */
 int OL_GetAccessToken(char *buf);
+/* The access token's length, or -1 when no session is held; a buf of size
+ * greater than that length receives the token and its NUL, a smaller one
+ * nothing (size 0 and a null buf ask for the length). Tokens are at most
+ * OL_MAX_TOKEN_BYTES long: OL_SetCloudSession refuses longer ones. */
+int OL_GetAccessTokenSized(char *buf, int size);
 /* 0 and {"connect_type":"..."} in buf for a device the layer has reached; else non-zero. */
 int OL_GetConnectInfo(const char *devKey, char *buf, int size);
 /* Three 256-byte buffers: user name, user ID, owner key of the account. 0 with a session and user info. */
