@@ -73,6 +73,23 @@ public:
     }
 
     void onGap(const OL_STREAM_GAP &gap) override {
+        {
+            // A recording's file ends at the gap; it goes on in a new file
+            // beside it ("<name>_<n>.mp4") with the header and first key
+            // frame of the stream opened again.
+            std::lock_guard<std::mutex> l(m_);
+            if (recorder_) {
+                recorder_->close();
+                recorder_.reset();
+                std::string error;
+                const std::string next = nextSegmentPath();
+                recorder_ = createMp4Recorder(next, nullptr, maxSeconds_, error);
+                if (!recorder_) {
+                    logf(0, "record to %s: %s", next.c_str(), error.c_str());
+                    recordFailure_ = error.empty() ? "the recording could not go on after the stream stopped" : error;
+                }
+            }
+        }
         OL_FRAME_INFO info{0, gap.lastTimeStamp, user_, channel_ < 0 ? 0 : channel_};
         cb_(handle_, OL_DATA_STREAM_GAP, &gap, static_cast<int>(sizeof gap), &info);
     }
@@ -87,6 +104,9 @@ public:
             logf(0, "record to %s: %s", path.c_str(), error.c_str());
             return OL_ERR_IO;
         }
+        path_ = path;
+        maxSeconds_ = maxSeconds;
+        segment_ = 0;
         return OL_OK;
     }
     int stopRecord() {
@@ -109,6 +129,20 @@ public:
     }
 
 private:
+    // m_ held. The next free "<stem>_<n><ext>" beside the recording's file.
+    std::string nextSegmentPath() {
+        const size_t dot = path_.rfind('.');
+        const size_t slash = path_.rfind('/');
+        const bool ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        const std::string stem = ext ? path_.substr(0, dot) : path_, suffix = ext ? path_.substr(dot) : ".mp4";
+        struct stat st {};
+        std::string p;
+        do {
+            p = stem + "_" + std::to_string(++segment_) + suffix;
+        } while (::stat(p.c_str(), &st) == 0 && segment_ < 1000);
+        return p;
+    }
+
     const int handle_;
     const OL_RealDataCallBack cb_;
     void *const user_;
@@ -118,6 +152,9 @@ private:
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
     std::string recordFailure_;  // why the last recording stopped by itself
+    std::string path_;           // the recording's first file
+    int maxSeconds_ = 0;
+    int segment_ = 0;            // files begun after gaps
 };
 
 struct StreamObj {

@@ -137,6 +137,45 @@ TEST_F(RecordDevsimTest, BFrameRecordingsKeepTheCamerasTimesWithoutAWarning) {
     }
 }
 
+// A B-frame stream recorded across a reconnect of its device (its file ends
+// at the gap and the recording goes on in "<name>_1.mp4"), and a file
+// started after a restart: in each, the decoding times increase from the
+// first frame on and no frame is shown before it is decoded.
+TEST_F(RecordDevsimTest, BFrameFilesAroundAReconnectKeepIncreasingDecodingTimes) {
+    const int sh = start("profile=high,fps=25,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string across = file("across-reconnect.mp4"), after = file("after-reconnect.mp4");
+    ASSERT_EQ(OL_Loc_StartRecord(sh, across.c_str(), 0, 0), 0);
+    ASSERT_TRUE(waitFrames(40));
+    const long long opened = sim.stat("CAM1", "streams_opened");
+    sim.control("drop CAM1");
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") > opened; }, 20000));
+    ASSERT_TRUE(waitFrames(60));
+    ASSERT_EQ(OL_Loc_StopRecord(sh), 0);
+    sim.control("restart CAM1");
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") > opened + 1; }, 20000));
+    ASSERT_TRUE(waitFrames(3));
+    ASSERT_EQ(OL_Loc_StartRecord(sh, after.c_str(), 0, 0), 0);
+    ASSERT_TRUE(waitFrames(90));
+    ASSERT_EQ(OL_Loc_StopRecord(sh), 0);
+    OL_Loc_StopRealPlay(sh);
+    const std::string resumed = dir + "/across-reconnect_1.mp4";
+    made.push_back(resumed);
+    for (const std::string &path : {across, resumed, after}) {
+        SCOPED_TRACE(path);
+        std::vector<Packet> v;
+        if (!probeVideo(path, v)) GTEST_SKIP() << "ffprobe missing";
+        ASSERT_GE(v.size(), 10u);
+        EXPECT_EQ(v[0].dts, 0);
+        for (size_t k = 0; k < v.size(); ++k) {
+            EXPECT_GE(v[k].pts, v[k].dts) << k;
+            if (k) EXPECT_GT(v[k].dts, v[k - 1].dts) << k;
+        }
+        EXPECT_EQ(decodeComplaints(path), "");
+    }
+}
+
 // The camera's clock is set back an hour, forward two and back one while it
 // is recorded: the file holds every frame and lasts as long as they do.
 TEST_F(RecordDevsimTest, ClockJumpsOfTheCameraKeepTheFileAsLongAsItsVideo) {
