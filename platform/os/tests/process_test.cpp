@@ -169,6 +169,66 @@ TEST(ProcessKill, KillWithExeChecksTheProgram) {
   s.pid = -1;  // reaped by waitForExit
 }
 
+namespace {
+int gSignalPipe = -1;
+void noteSignal(int sig) {
+  const char c = sig == SIGUSR1 ? '1' : '2';
+  (void)!::write(gSignalPipe, &c, 1);
+}
+}  // namespace
+
+// A PID names a process only together with its start time: the same program
+// under a recorded start time that is not its own is another process that
+// reused the PID, and it is never signalled; a process that ended is not
+// signalled under its old start time either. The child notes each signal it
+// gets in a pipe; a refused SIGUSR1 would be noted before the SIGUSR2 sent
+// after it (a pending lower signal is delivered first), so the pipe shows
+// whether any refused signal reached it.
+TEST(ProcessKill, KillWithExeNeverSignalsAProcessThatReusedThePid) {
+  int notes[2];
+  ASSERT_EQ(::pipe(notes), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(notes[0]);
+    gSignalPipe = notes[1];
+    struct sigaction sa {};
+    sa.sa_handler = noteSignal;
+    ::sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGUSR1, &sa, nullptr);
+    ::sigaction(SIGUSR2, &sa, nullptr);
+    (void)!::write(notes[1], "r", 1);
+    for (;;) ::pause();
+  }
+  ::close(notes[1]);
+  auto nextNote = [&] {
+    char c = 0;
+    ssize_t n;
+    while ((n = ::read(notes[0], &c, 1)) < 0 && errno == EINTR) {
+    }
+    return n == 1 ? c : '?';
+  };
+  ASSERT_EQ(nextNote(), 'r');
+  const std::string exe = os::processExePath(child);
+  const unsigned long long started = os::processStartTicks(child);
+  ASSERT_EQ(exe, os::executablePath());
+  ASSERT_GT(started, 0u);
+
+  for (unsigned long long recorded : {started - 1, started + 1, started + 100000}) {
+    errno = 0;
+    EXPECT_FALSE(os::killProcessWithExe(child, exe, SIGUSR1, recorded)) << recorded;
+    EXPECT_EQ(errno, ESRCH) << recorded;
+  }
+  EXPECT_TRUE(os::killProcessWithExe(child, exe, SIGUSR2, started));
+  EXPECT_EQ(nextNote(), '2') << "a signal under a start time not the process's own reached it";
+
+  ASSERT_TRUE(os::killProcessWithExe(child, exe, SIGKILL, started));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(notes[0]);
+  EXPECT_FALSE(os::killProcessWithExe(child, exe, SIGKILL, started));
+}
+
 TEST(ProcessKill, TerminateEndsEvenAStoppedProcess) {
   Sleeper s;
   ASSERT_GT(s.pid, 0);
