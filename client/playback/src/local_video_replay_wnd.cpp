@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
+#include <QThread>
 #include <QTimerEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -351,6 +352,23 @@ void LocalVideoReplayWnd::devStatusChange(PlayerDevicePtr dev) {
   if (QTreeWidgetItem *it = deviceItem(QString::fromStdString(dev->id))) it->setText(0, dev->deviceName());
 }
 void LocalVideoReplayWnd::devStatusChange() { rebuildTree(); }
+
+// A device's ID became its serial: the tree's items still carry the old ID,
+// which finds nothing any more. The tree is built again under the new IDs and
+// a selection of the device (or one of its channels) follows it.
+void LocalVideoReplayWnd::devSNChange(const QString &oldDevSN, PlayerDevicePtr dev) {
+  if (!dev) return;
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, oldDevSN, dev] { devSNChange(oldDevSN, dev); }, Qt::QueuedConnection);
+    return;
+  }
+  const std::string oldId = oldDevSN.toStdString();
+  if (!oldId.empty() && m_selectedDevId.compare(0, oldId.size(), oldId) == 0) {
+    const std::string rest = m_selectedDevId.substr(oldId.size());
+    if (rest.empty() || rest.compare(0, 4, "-CH-") == 0) m_selectedDevId = dev->id + rest;
+  }
+  rebuildTree();
+}
 void LocalVideoReplayWnd::addTreeGroup(const QString &, int, bool) { rebuildTree(); }
 void LocalVideoReplayWnd::delTreeGroup(const QString &, bool) { rebuildTree(); }
 
@@ -367,12 +385,24 @@ void LocalVideoReplayWnd::onTreeDeviceClicked(const QString &devId) {
   PlayerDevicePtr dev = Global::getInstance()->findLocalDevice(m_selectedDevId.c_str());
   m_treeDev = dev;
   if (!dev) {
+    // The item names a device the registry no longer holds under that ID.
     setSearchControlsEnabled(true);
+    rebuildTree();
     return;
   }
-  m_caption->setText(dev->deviceName());
+  showCaption(dev);
   for (QComboBox *c : {m_typeCombo, m_mediaCombo, m_streamCombo}) c->setEnabled(false);
   queryRecords();
+}
+
+// The device's name, an NVR channel's with the channel after it, elided to
+// 150 pixels; the whole caption is the tool tip.
+void LocalVideoReplayWnd::showCaption(const PlayerDevicePtr &dev) {
+  QString caption = dev->deviceName();
+  if (dev->parentDevice && isNVRPlayerDevice(dev->parentDevice))
+    caption = dev->parentDevice->deviceName() + "(" + QString::fromStdString(dev->getDisplayName()) + ")";
+  m_caption->setText(m_caption->fontMetrics().elidedText(caption, Qt::ElideRight, 150));
+  m_caption->setToolTip(caption);
 }
 
 bool LocalVideoReplayWnd::queryRecords() {

@@ -2,12 +2,14 @@
 // the play-state table, seeking on the time line, moving on at the end of a
 // file, snapshots, and four views at once (with a picture of the window when
 // KALMORA_SHOT names a file).
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QtTest/QTest>
 
 #include "device/playback/orvalink_impl.h"
 #include "playback/local_video_replay_wnd.h"
@@ -236,4 +238,49 @@ TEST_F(LocalReplay, AHandFilledDayFolderPlaysWhatCanBePlayed) {
   EXPECT_EQ(wnd->timeLine()->records().front()->startTime, at(today, QTime(10, 0, 0)));
   EXPECT_TRUE(wnd->hintText().contains("could not be read")) << wnd->hintText().toStdString();
   ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 0; })) << "pictures reach view 0";
+}
+
+// The device's ID becomes its serial once it reports one (the main window
+// re-keys the device then), after the page has built its tree. The user picks
+// the device by its name; the day folder lies where the recording engine
+// writes it, under the device's address and port. A folder named after the
+// device's name, as a user may copy one, is not where recordings are looked
+// for.
+TEST_F(LocalReplay, TheRecordingEnginesDayFolderIsFoundAfterTheDeviceIdBecomesItsSerial) {
+  PlayerDevicePtr cam = addCamera("CAMS", 9312);
+  ASSERT_TRUE(cam);
+  wnd->devDataChange();  // the tree as the page built it at the start
+  ORV_DEV_INFO *rec = records.back().get();
+  g->updateDeviceId(rec, "SN-OF-CAMS");
+  fitText(rec->devId, "SN-OF-CAMS");
+  ASSERT_EQ(g->findLocalDevice("CAMS"), nullptr);
+  ASSERT_EQ(g->findLocalDevice("SN-OF-CAMS"), cam);
+
+  // record/<address:port>/<yyyyMMdd>/HHmmss-vv-0.mp4, as the engine lays it out.
+  const QString engineDay = recfolder::dayFolderPath(root.path() + "/c", "127.0.0.1:9312", today);
+  ASSERT_TRUE(QDir().mkpath(engineDay));
+  ASSERT_TRUE(writeRecording(engineDay + "/100000-vv-0.mp4", 75));
+  recfolder::markIndexMinute(engineDay, 600, 'A');
+  const QString byName = recfolder::dayFolderPath(root.path() + "/c", "CAMS", today);
+  ASSERT_TRUE(QDir().mkpath(byName));
+  ASSERT_TRUE(writeRecording(byName + "/110000-vv-0.mp4", 75));
+
+  QTreeWidgetItem *item = nullptr;
+  for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
+    if ((*it)->text(0) == "CAMS") item = *it;
+  ASSERT_TRUE(item) << "the device is not in the tree";
+  wnd->tree()->scrollToItem(item);
+  QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    wnd->tree()->visualItemRect(item).center());
+  EXPECT_EQ(wnd->findChild<QLabel *>("lbl_device")->text(), "CAMS");
+  ASSERT_TRUE(waitUntil([&] { return wnd->tree()->isEnabled() && cam->playState.load() == 0; }))
+      << "records " << wnd->timeLine()->records().size() << ", hint: " << wnd->hintText().toStdString();
+  ASSERT_EQ(wnd->timeLine()->records().size(), 1u);
+  EXPECT_EQ(wnd->timeLine()->records().front()->startTime, at(today, QTime(10, 0, 0)));
+  EXPECT_TRUE(QString::fromStdString(wnd->timeLine()->records().front()->path).startsWith(engineDay));
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 3; })) << "pictures reach view 0";
+  if (qEnvironmentVariableIsSet("GRAB_DIR")) {
+    waitUntil([] { return false; }, 600);  // a few refreshes
+    wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/local_playback_engine_folder.png");
+  }
 }

@@ -65,6 +65,7 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   void devDataChange() override;
   void devStatusChange(PlayerDevicePtr dev) override;
   void devStatusChange() override;
+  void devSNChange(const QString &oldDevSN, PlayerDevicePtr dev) override;
   void addTreeGroup(const QString &name, int seq, bool isCloud) override;
   void delTreeGroup(const QString &name, bool isCloud) override;
   int removeDevice(PlayerDevicePtr dev) override;
@@ -148,6 +149,7 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   void rebuildTree();
   QTreeWidgetItem *deviceItem(const QString &id) const;
   void setSearchControlsEnabled(bool on);
+  void showCaption(const PlayerDevicePtr &dev);
   void onDayAnswer(const QString &devId);
   void onMonthAnswer(const QString &devId, const QString &firstDay);
   int chooseView(const PlayerDevicePtr &dev);
