@@ -167,8 +167,15 @@ void AnswerRouter::deliver(const DeviceAnswer& answer) {
   std::stable_sort(hits.begin(), hits.end(), [](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) {
     return a->stage < b->stage;
   });
-  for (const std::shared_ptr<Entry>& e : hits)
+  bool offered = answer.event;
+  for (const std::shared_ptr<Entry>& e : hits) {
+    if (!offered && e->stage != AnswerStage::Records) {
+      offered = true;
+      if (m_requestTaker) m_requestTaker(answer);
+    }
     if (e->alive) e->handler(answer);
+  }
+  if (!offered && m_requestTaker) m_requestTaker(answer);
 }
 
 QString AnswerRouter::deviceKey(const QString& key) {

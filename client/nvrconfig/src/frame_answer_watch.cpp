@@ -2,12 +2,9 @@
 
 #include <QWidget>
 
+#include "device/device_request.h"
 #include "nvrconfig/nvr_config.h"
 
-namespace {
-int g_deadlineMs = 0;
-constexpr int kDefaultDeadlineMs = 15000;
-}  // namespace
 
 NvrAnswerWatch::NvrAnswerWatch(QObject* parent) : QObject(parent) {
   m_timer.setSingleShot(true);
@@ -16,9 +13,9 @@ NvrAnswerWatch::NvrAnswerWatch(QObject* parent) : QObject(parent) {
 
 NvrAnswerWatch::~NvrAnswerWatch() = default;
 
-void NvrAnswerWatch::setDeadline(int ms) { g_deadlineMs = ms > 0 ? ms : 0; }
+void NvrAnswerWatch::setDeadline(int ms) { setDeviceAnswerDeadlineMs(ms); }
 
-int NvrAnswerWatch::deadline() { return g_deadlineMs > 0 ? g_deadlineMs : kDefaultDeadlineMs; }
+int NvrAnswerWatch::deadline() { return deviceAnswerDeadlineMs(); }
 
 void NvrAnswerWatch::start(int code, std::function<void(int)> done, int answers) {
   m_code = code;

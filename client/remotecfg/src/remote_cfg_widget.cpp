@@ -1,4 +1,5 @@
 #include "remotecfg/remote_cfg_widget.h"
+#include "device/device_request.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -10,7 +11,6 @@
 #include "device/remote_cfg_request.h"
 
 namespace {
-int g_answerDeadlineMs = 15000;
 RemoteCfg_Widget::Notifier& notifier() {
   static RemoteCfg_Widget::Notifier n;
   return n;
@@ -18,10 +18,6 @@ RemoteCfg_Widget::Notifier& notifier() {
 }  // namespace
 
 RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget(parent), m_device(dev) {}
-
-void RemoteCfg_Widget::setAnswerDeadline(int ms) { g_answerDeadlineMs = ms > 0 ? ms : 15000; }
-
-int RemoteCfg_Widget::answerDeadline() { return g_answerDeadlineMs; }
 
 void RemoteCfg_Widget::setNotifier(Notifier n) { notifier() = std::move(n); }
 
@@ -66,7 +62,7 @@ void RemoteCfg_Widget::awaitSaveAnswer(int code, const SaveTexts& texts) {
                                      tr("The device did not answer; its settings may not have changed."));
     });
   }
-  m_saveTimer->start(answerDeadline());
+  m_saveTimer->start(deviceAnswerDeadlineMs());
 }
 
 bool RemoteCfg_Widget::takeSaveAnswer(int code, int result) {

@@ -2,6 +2,7 @@
 // capability, the navigation tree, page switching and the window behaviour.
 // The answer routing is in remote_config_answers.cpp.
 #include "remotecfg/remote_config_setting.h"
+#include "device/device_request.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -332,7 +333,7 @@ void RemoteConfigSetting::waitForAnswer(const QString& text) {
   if (!m_stackedWidget || !m_waitPage) return;
   m_waitPage->setWaitText(text);
   m_stackedWidget->setCurrentWidget(m_waitPage);
-  if (m_answerTimer) m_answerTimer->start(RemoteCfg_Widget::answerDeadline());
+  if (m_answerTimer) m_answerTimer->start(deviceAnswerDeadlineMs());
 }
 
 void RemoteConfigSetting::showReadFailure(const QString& reason) {

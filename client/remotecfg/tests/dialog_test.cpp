@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "dialog_support.h"
+#include "device/device_request.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
@@ -397,7 +398,7 @@ TEST_F(Dialog, AnUnreadAnswerShowsTheFailureAndRetryAsksAgain) {
 // No answer within the deadline: the wait page says so and offers Retry; an
 // answer in time ends the wait.
 TEST_F(Dialog, AnAnswerThatNeverComesEndsInRetry) {
-  RemoteCfg_Widget::setAnswerDeadline(60);
+  setDeviceAnswerDeadlineMs(60);
   Requests rq;
   RecordingPages pages{100, 101};
   DevInfoPtr d = record(0, 5760, "CAM");
@@ -424,7 +425,7 @@ TEST_F(Dialog, AnAnswerThatNeverComesEndsInRetry) {
   dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(325));
   EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
   EXPECT_TRUE(failed());
-  RemoteCfg_Widget::setAnswerDeadline(0);
+  setDeviceAnswerDeadlineMs(0);
 }
 
 TEST_F(Dialog, FactoryResetResultThenReboot) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "device/device_request.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "dialog_walk.h"
 #include "devsim_suite.h"
@@ -58,12 +59,12 @@ class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
   void SetUp() override {
     DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
-    RemoteCfg_Widget::setAnswerDeadline(1500);  // the silent cases
+    setDeviceAnswerDeadlineMs(1500);  // the silent cases
     ASSERT_TRUE(sim->clearAnswerFaults("CAMF"));
   }
   void TearDown() override {
     sim->clearAnswerFaults("CAMF");
-    RemoteCfg_Widget::setAnswerDeadline(0);
+    setDeviceAnswerDeadlineMs(0);
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     DevsimSuite::TearDown();
   }

@@ -29,6 +29,9 @@
 // subscription: a page reads records already brought in step with the
 // answer it hears.
 //
+// Between the two stages each answer is offered to the requests awaiting
+// their answer (device/device_request.h), which take it by identity.
+//
 // Subscribing and delivery are GUI-thread only; post*() may be called from
 // any thread.
 #include <QByteArray>
@@ -51,6 +54,7 @@ struct DeviceAnswer {
   QString cloudId;       // the DevId a cloud answer named (a channel's with its "-CH-n")
   bool cloud = false;    // reached by cloud ID
   bool event = false;    // a device event (code: the event code), not an answer
+  quint32 requestId = 0; // the request ID the device echoed, when the road hands it over (0: none)
 };
 
 // What the device said of a request: its result byte; when that is 0 on the
@@ -124,6 +128,11 @@ class AnswerRouter {
 
   int subscriberCount() const { return static_cast<int>(m_entries.size()); }
 
+  // The requests' book (device_request.cpp): offered every answer between
+  // the Records and the Pages stage.
+  using RequestTaker = void (*)(const DeviceAnswer&);
+  void setRequestTaker(RequestTaker taker) { m_requestTaker = taker; }
+
  private:
   friend class AnswerSubscription;
   struct Entry {
@@ -142,4 +151,5 @@ class AnswerRouter {
 
   std::map<quint64, std::shared_ptr<Entry>> m_entries;
   quint64 m_nextId = 1;
+  RequestTaker m_requestTaker = nullptr;
 };

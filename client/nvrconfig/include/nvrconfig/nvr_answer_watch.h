@@ -23,6 +23,8 @@
 
 #include <functional>
 
+#include "device/device_request.h"
+
 class NvrAnswerWatch : public QObject {
   Q_OBJECT
  public:

@@ -32,6 +32,8 @@
 
 #include <string>
 
+#include "device/device_request.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -100,10 +102,6 @@ class RemoteCfg_Widget : public QWidget {
   // it); pages use it for what follows a save (the network restart).
   std::function<void(int code, bool succeeded)> onSaveOutcome;
 
-  // How long an answer may take (ms): the dialog's wait and a save both
-  // give up after it. Tests shorten it.
-  static void setAnswerDeadline(int ms);
-  static int answerDeadline();
   // How a page reports a message (an information box over the page); tests
   // may replace it (an empty function restores the box).
   using Notifier = std::function<void(QWidget* page, const QString& title, const QString& text)>;

@@ -19,8 +19,8 @@
 // The dialog empties the data store when it opens, so that its pages never
 // show or save the values of a device configured before. A page is shown
 // only after its answer was read: an error result, a text that does not
-// parse or no answer within the answer deadline (RemoteCfg_Widget::
-// setAnswerDeadline) leaves the wait page saying so, with Retry. A save's
+// parse or no answer within the device answer deadline
+// (deviceAnswerDeadlineMs) leaves the wait page saying so, with Retry. A save's
 // answer goes to the page that sent it (RemoteCfg_Widget::sendSave); the
 // network restart follows only a save the device took.
 #include <QDialog>

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "core/globals.h"
+#include "device/device_request.h"
 #include "ms_devsim_fixture.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "st_audio_code_widget.h"
@@ -240,8 +241,8 @@ TEST_F(MediaStoreDevsim, APrivacyMaskClearTheCameraRefusesOrLeavesUnansweredSays
     const char* fault;
     const char* shown;
   } cases[] = {{"refuse", "refused"}, {"silent", "did not answer"}};
-  const int deadline = RemoteCfg_Widget::answerDeadline();
-  RemoteCfg_Widget::setAnswerDeadline(1500);
+  const int deadline = deviceAnswerDeadlineMs();
+  setDeviceAnswerDeadlineMs(1500);
   DevInfoPtr cam = camera();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -264,5 +265,5 @@ TEST_F(MediaStoreDevsim, APrivacyMaskClearTheCameraRefusesOrLeavesUnansweredSays
     EXPECT_TRUE(box.contains(c.shown)) << box.toStdString();
     EXPECT_EQ(sim->control("param CAMMS 500"), before) << "the camera kept its masks";
   }
-  RemoteCfg_Widget::setAnswerDeadline(deadline);
+  setDeviceAnswerDeadlineMs(deadline);
 }

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "core/globals.h"
+#include "device/device_request.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "dialog_walk.h"
@@ -55,7 +56,7 @@ class NetworkPagesDevsim : public rcwalk::DevsimSuite<NetworkPagesDevsim> {
   }
   void TearDown() override {
     RemoteCfg_Widget::setNotifier(nullptr);
-    RemoteCfg_Widget::setAnswerDeadline(0);
+    setDeviceAnswerDeadlineMs(0);
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     DevsimSuite::TearDown();
   }

@@ -12,6 +12,7 @@
 
 #include "suite_devsim.h"  // platform/orvalink/tests
 #include "nw_adsl_widget.h"
+#include "device/device_request.h"
 #include "nw_ddns_widget.h"
 #include "nw_platform_join_widget.h"
 #include "nw_pptp_widget.h"
@@ -204,7 +205,7 @@ TEST_F(HostedPagesDevsim, ARefusedOrUnansweredSaveIsAFailure) {
     const char* shown;
   } faults[] = {{Answer::Refuse, "Error|Configuration failure\nThe device refused the settings (error -1)."},
                 {Answer::Silent, "Error|Configuration failure\nThe device did not answer; its settings may not have changed."}};
-  RemoteCfg_Widget::setAnswerDeadline(1500);
+  setDeviceAnswerDeadlineMs(1500);
   for (const auto& p : pages) {
     const size_t before = count(p.get);
     p.page->setDevice(dev.get());
@@ -229,7 +230,7 @@ TEST_F(HostedPagesDevsim, ARefusedOrUnansweredSaveIsAFailure) {
     }
     ASSERT_TRUE(sim->clearAnswerFaults("CAMH"));
   }
-  RemoteCfg_Widget::setAnswerDeadline(0);
+  setDeviceAnswerDeadlineMs(0);
 }
 
 TEST_F(HostedPagesDevsim, PtzPagesShowTheCamerasConfiguration) {

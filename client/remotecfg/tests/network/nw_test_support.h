@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dev_info.h"
+#include "device/device_request.h"
 #include "core/text_utils.h"
 #include "device/remote_cfg_request.h"
 #include "dialog_support.h"
@@ -103,7 +104,7 @@ inline const SaveEnd kSaveEnds[] = {
 inline QString saveEnding(RemoteCfg_Widget* page, QAbstractButton* save, Sent& sent, int code, const SaveEnd& e) {
   QStringList shown;
   RemoteCfg_Widget::setNotifier([&shown](QWidget*, const QString& t, const QString& x) { shown << t + "|" + x; });
-  RemoteCfg_Widget::setAnswerDeadline(50);
+  setDeviceAnswerDeadlineMs(50);
   sent.result = e.sendResult;
   save->click();
   if (e.sendResult >= 0) {
@@ -119,7 +120,7 @@ inline QString saveEnding(RemoteCfg_Widget* page, QAbstractButton* save, Sent& s
     while (page->savePending() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   EXPECT_FALSE(page->savePending()) << e.name;
-  RemoteCfg_Widget::setAnswerDeadline(0);
+  setDeviceAnswerDeadlineMs(0);
   RemoteCfg_Widget::setNotifier(nullptr);
   return shown.join(";");
 }

@@ -1,0 +1,311 @@
+#include "device/device_request.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <list>
+#include <utility>
+
+#include "device/remote_cfg_request.h"
+
+namespace {
+int g_deadlineMs = 0;
+
+qint64 nowMs() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed();
+}
+}  // namespace
+
+int deviceAnswerDeadlineMs() { return g_deadlineMs > 0 ? g_deadlineMs : kDeviceAnswerDeadlineMs; }
+
+void setDeviceAnswerDeadlineMs(int ms) { g_deadlineMs = ms > 0 ? ms : 0; }
+
+// Every request awaiting its answer, and the places of dropped or expired
+// ones, in sending order.
+struct RequestBook {
+  struct Place {
+    DeviceRequest* owner = nullptr;  // null: held for an answer no one waits for
+    QString device;
+    int code = 0;
+    int channel = -1;
+    quint32 requestId = 0;
+    qint64 heldSince = 0;  // a held place: since when (it goes one deadline later)
+  };
+  std::list<Place> places;
+
+  static RequestBook& instance() {
+    static RequestBook book;
+    return book;
+  }
+  RequestBook() { AnswerRouter::instance().setRequestTaker(&RequestBook::offer); }
+
+  void add(DeviceRequest* r) {
+    purge();
+    places.push_back(Place{r, r->m_device, r->m_code, r->m_channel, 0, 0});
+  }
+  std::list<Place>::iterator find(const DeviceRequest* r) {
+    for (auto it = places.begin(); it != places.end(); ++it)
+      if (it->owner == r) return it;
+    return places.end();
+  }
+  // The request no longer waits; its answer still belongs to it.
+  void hold(const DeviceRequest* r) {
+    auto it = find(r);
+    if (it == places.end()) return;
+    it->owner = nullptr;
+    it->heldSince = nowMs();
+  }
+  void setRequestId(const DeviceRequest* r, quint32 id) {
+    auto it = find(r);
+    if (it != places.end()) it->requestId = id;
+  }
+  void purge() {
+    const qint64 now = nowMs();
+    const int deadline = deviceAnswerDeadlineMs();
+    for (auto it = places.begin(); it != places.end();)
+      it = !it->owner && now - it->heldSince >= deadline ? places.erase(it) : std::next(it);
+  }
+
+  static void offer(const DeviceAnswer& answer) { instance().take(answer); }
+
+  void take(const DeviceAnswer& answer) {
+    if (answer.event || answer.device.isEmpty()) return;
+    purge();
+    auto match = places.end();
+    for (auto it = places.begin(); it != places.end(); ++it) {
+      if (it->device != answer.device || it->code != answer.code) continue;
+      if (answer.requestId) {
+        // The cloud road names its request: only that one is answered.
+        if (it->requestId == answer.requestId) {
+          match = it;
+          break;
+        }
+        continue;
+      }
+      match = it;
+      break;
+    }
+    if (match == places.end()) return;
+    DeviceRequest* owner = match->owner;
+    places.erase(match);
+    if (owner) owner->onAnswer(answer);
+  }
+};
+
+DeviceRequest::DeviceRequest(QString device, int code, int channel, Done done, Parse parse)
+    : m_device(std::move(device)), m_code(code), m_channel(channel), m_done(std::move(done)), m_parse(std::move(parse)) {}
+
+DeviceRequest::~DeviceRequest() {
+  if (m_pending) RequestBook::instance().hold(this);
+  if (m_timer) {
+    // It may be the timer whose timeout is running now.
+    m_timer->stop();
+    m_timer->disconnect();
+    m_timer.release()->deleteLater();
+  }
+}
+
+void DeviceRequest::start() {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  m_pending = true;
+  m_timer = std::make_unique<QTimer>();
+  m_timer->setSingleShot(true);
+  QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
+    // Its late answer is still its own: the place is held.
+    RequestBook::instance().hold(this);
+    RequestOutcome o;
+    o.kind = RequestOutcome::NoAnswer;
+    finish(std::move(o));
+  });
+  m_timer->start(deviceAnswerDeadlineMs());
+  RequestBook::instance().add(this);
+}
+
+void DeviceRequest::onAnswer(const DeviceAnswer& answer) {
+  RequestOutcome o;
+  o.text = answer.text;
+  const int r = answerOutcome(answer);
+  if (r < 0) {
+    o.kind = RequestOutcome::Refused;
+    o.result = r;
+  } else if (m_parse && !m_parse(answer.text)) {
+    o.kind = RequestOutcome::Garbled;
+  } else {
+    o.kind = RequestOutcome::Taken;
+  }
+  finish(std::move(o));
+}
+
+void DeviceRequest::finish(RequestOutcome outcome) {
+  if (!m_pending) return;
+  m_pending = false;
+  if (m_timer) m_timer->stop();
+  // The holder may drop this request from its function: nothing of it is
+  // touched after the call.
+  Done done = std::move(m_done);
+  m_done = nullptr;
+  if (done) done(outcome);
+}
+
+void DeviceRequest::endNotSent(int sent) {
+  RequestOutcome o;
+  o.kind = RequestOutcome::Refused;
+  o.result = sent < 0 ? sent : -1;
+  o.sent = false;
+  m_pending = true;  // finish ends it; no place was taken
+  finish(std::move(o));
+}
+
+void DeviceRequest::setRequestId(quint32 id) {
+  if (m_pending) RequestBook::instance().setRequestId(this, id);
+}
+
+int DeviceRequest::awaitingCount() {
+  int n = 0;
+  for (const RequestBook::Place& p : RequestBook::instance().places)
+    if (p.owner) ++n;
+  return n;
+}
+
+int DeviceRequest::heldPlaces() {
+  RequestBook::instance().purge();
+  int n = 0;
+  for (const RequestBook::Place& p : RequestBook::instance().places)
+    if (!p.owner) ++n;
+  return n;
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Spec& spec, Done done, Parse parse) {
+  const int answerCode = spec.answerCode ? spec.answerCode : spec.code;
+  std::unique_ptr<DeviceRequest> r(
+      new DeviceRequest(AnswerRouter::deviceKey(dev), answerCode, spec.channel, std::move(done), std::move(parse)));
+  if (!dev || r->m_device.isEmpty()) {
+    r->endNotSent(-1);
+    return r;
+  }
+  // In the book before it leaves: an answer cannot come before its request.
+  r->start();
+  const char* text = spec.text.isNull() ? nullptr : spec.text.constData();
+  RemoteCfgRequest* req = RemoteCfgRequest::getInstance();
+  int sent = -1;
+  switch (spec.kind) {
+    case Kind::Get: sent = req->getConfig(dev, spec.code, text, spec.channel); break;
+    case Kind::Set: sent = req->setConfig(dev, spec.code, text ? text : "", spec.channel); break;
+    case Kind::Command: sent = req->sendCommand(dev, spec.code, spec.commandArg, text, spec.channel); break;
+  }
+  if (sent < 0) {
+    RequestBook& book = RequestBook::instance();
+    auto it = book.find(r.get());
+    if (it != book.places.end()) book.places.erase(it);
+    r->m_pending = false;
+    if (r->m_timer) r->m_timer->stop();
+    r->endNotSent(sent);
+  }
+  return r;
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::get(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
+                                                  Done done, Parse parse) {
+  Spec s;
+  s.kind = Kind::Get;
+  s.code = code;
+  s.channel = channel;
+  s.text = text;
+  return send(dev, s, std::move(done), std::move(parse));
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::set(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
+                                                  Done done, Parse parse) {
+  Spec s;
+  s.kind = Kind::Set;
+  s.code = code;
+  s.channel = channel;
+  s.text = text;
+  return send(dev, s, std::move(done), std::move(parse));
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::command(ORV_DEV_INFO* dev, int code, int channel,
+                                                      const QByteArray& text, Done done, int arg) {
+  Spec s;
+  s.kind = Kind::Command;
+  s.code = code;
+  s.channel = channel;
+  s.text = text;
+  s.commandArg = arg;
+  return send(dev, s, std::move(done));
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::sentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int sent,
+                                                     Done done, Parse parse) {
+  std::unique_ptr<DeviceRequest> r(
+      new DeviceRequest(AnswerRouter::deviceKey(dev), answerCode, channel, std::move(done), std::move(parse)));
+  if (sent < 0 || !dev || r->m_device.isEmpty())
+    r->endNotSent(sent);
+  else
+    r->start();
+  return r;
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::await(const QString& deviceKey, int answerCode, int channel, Done done,
+                                                    Parse parse) {
+  std::unique_ptr<DeviceRequest> r(
+      new DeviceRequest(AnswerRouter::deviceKey(deviceKey), answerCode, channel, std::move(done), std::move(parse)));
+  if (r->m_device.isEmpty())
+    r->endNotSent(-1);
+  else
+    r->start();
+  return r;
+}
+
+DeviceRequestGroup::~DeviceRequestGroup() { *m_alive = false; }
+
+bool DeviceRequestGroup::add(const std::function<std::unique_ptr<DeviceRequest>(Done)>& make) {
+  if (m_ended) return false;
+  const int index = static_cast<int>(m_texts.size());
+  m_texts.append(QByteArray());
+  ++m_left;
+  std::shared_ptr<bool> alive = m_alive;
+  std::unique_ptr<DeviceRequest> r = make([this, index, alive](const RequestOutcome& o) {
+    if (*alive) onOne(index, o);
+  });
+  if (r && !m_ended) m_requests.push_back(std::move(r));
+  return true;
+}
+
+void DeviceRequestGroup::close() {
+  m_closed = true;
+  if (!m_ended && m_left == 0) {
+    RequestOutcome o;
+    o.kind = RequestOutcome::Taken;
+    o.texts = m_texts;
+    if (!m_texts.isEmpty()) o.text = m_texts.last();
+    end(std::move(o));
+  }
+}
+
+void DeviceRequestGroup::onOne(int index, const RequestOutcome& outcome) {
+  if (m_ended) return;
+  if (!outcome.taken()) {
+    end(outcome);
+    return;
+  }
+  if (index >= 0 && index < m_texts.size()) m_texts[index] = outcome.text;
+  if (--m_left == 0 && m_closed) close();
+}
+
+void DeviceRequestGroup::end(RequestOutcome outcome) {
+  m_ended = true;
+  // The others are dropped: they run nothing, their answers are swallowed.
+  std::vector<std::unique_ptr<DeviceRequest>> dropped;
+  dropped.swap(m_requests);
+  Done done = std::move(m_done);
+  m_done = nullptr;
+  std::shared_ptr<bool> alive = m_alive;
+  if (done) done(outcome);
+  // dropped goes here, after the function (which may have dropped the group).
+  (void)alive;
+}

@@ -1,0 +1,299 @@
+// A request and its answer: the answer to that request, matched by identity,
+// comes back once as taken, refused, garbled or no answer; a dropped request
+// runs nothing and its late answer is no other request's; a group has one
+// outcome.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/device_registry.h"
+#include "device/answer_router.h"
+#include "device/device_host.h"
+#include "device/device_request.h"
+#include "device/remote_cfg_request.h"
+
+namespace {
+
+const char* kindName(RequestOutcome::Kind k) {
+  switch (k) {
+    case RequestOutcome::Taken: return "taken";
+    case RequestOutcome::Refused: return "refused";
+    case RequestOutcome::Garbled: return "garbled";
+    case RequestOutcome::NoAnswer: return "no answer";
+  }
+  return "?";
+}
+
+// What a holder heard: "kind/result/text" per outcome.
+struct Heard {
+  QStringList lines;
+  DeviceRequest::Done fn() {
+    return [this](const RequestOutcome& o) {
+      lines.append(QStringLiteral("%1/%2/%3").arg(kindName(o.kind)).arg(o.result).arg(QString::fromUtf8(o.text)));
+    };
+  }
+};
+
+bool parsesAsA(const QByteArray& text) { return text.startsWith("<A"); }
+
+int packed(int code, int result) {
+  return static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+class DeviceRequestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before_ = DeviceHost::instance().registry();
+    DeviceHost::instance().setRegistry(&registry_);
+    camera_ = add("127.0.0.1:7001", DEV_KIND_LOCAL, 11);
+    other_ = add("127.0.0.1:7002", DEV_KIND_LOCAL, 12);
+    cloud_ = add("C100", DEV_KIND_CLOUD, 0);
+  }
+  void TearDown() override {
+    setDeviceAnswerDeadlineMs(0);
+    QCoreApplication::processEvents();
+    DeviceHost::instance().setRegistry(before_);
+    EXPECT_EQ(DeviceRequest::awaitingCount(), 0) << "a request outlived its holder";
+  }
+  DevInfoPtr add(const char* key, int kind, int handle) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = kind;
+    fitText(d->key, key);
+    fitText(d->devId, key);
+    d->loginHandle = handle;
+    EXPECT_EQ(registry_.addDevInfo(key, d), 0);
+    return d;
+  }
+  // Lets the places of dropped requests go (their deadline passes at once).
+  static void forgetHeldPlaces() {
+    setDeviceAnswerDeadlineMs(1);
+    waitFor([] { return DeviceRequest::heldPlaces() == 0; }, 2000);
+    setDeviceAnswerDeadlineMs(0);
+  }
+
+  DeviceRegistry registry_;
+  DeviceRegistry* before_ = nullptr;
+  DevInfoPtr camera_, other_, cloud_;
+};
+
+// The fault table: what comes back of each answer (or none) to a request of
+// the camera's code 305 on its channel -1.
+TEST_F(DeviceRequestTest, EachAnswerEndsTheRequestAsOneOutcome) {
+  AnswerRouter& router = AnswerRouter::instance();
+  struct Case {
+    const char* name;
+    std::function<void()> answer;
+    const char* outcome;  // null: still waiting
+  } cases[] = {
+      {"taken", [&] { router.deliverDeviceAnswer(11, 305, "<A x=\"1\"/>"); }, "taken/0/<A x=\"1\"/>"},
+      {"refused", [&] { router.deliverDeviceAnswer(11, packed(305, -3), "<A/>"); }, "refused/-3/<A/>"},
+      {"garbled", [&] { router.deliverDeviceAnswer(11, 305, "not xml"); }, "garbled/0/not xml"},
+      {"refused on the cloud road by its Result", [&] {
+         router.deliverCloudAnswer(305, "<DevId>127.0.0.1:7001</DevId><RESPONSE_PARAM Result=\"-2\"/>");
+       }, "refused/-2/<RESPONSE_PARAM Result=\"-2\"/>"},
+      {"another device", [&] { router.deliverDeviceAnswer(12, 305, "<A/>"); }, nullptr},
+      {"an unknown login", [&] { router.deliverDeviceAnswer(99, 305, "<A/>"); }, nullptr},
+      {"another code", [&] { router.deliverDeviceAnswer(11, 306, "<A/>"); }, nullptr},
+      {"an event of the code", [&] { router.deliverDeviceEvent(11, 305, "<A/>"); }, nullptr},
+      {"silent", [] {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    Heard heard;
+    std::unique_ptr<DeviceRequest> r = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 305, -1, heard.fn(), parsesAsA);
+    c.answer();
+    if (c.outcome) {
+      EXPECT_EQ(heard.lines, QStringList(c.outcome)) << c.name;
+      EXPECT_FALSE(r->pending()) << c.name;
+      // A second answer is no second outcome.
+      router.deliverDeviceAnswer(11, 305, "<A/>");
+      EXPECT_EQ(heard.lines.size(), 1) << c.name;
+    } else {
+      EXPECT_TRUE(heard.lines.isEmpty()) << c.name << ": " << heard.lines.join(' ').toStdString();
+      EXPECT_TRUE(r->pending()) << c.name;
+    }
+    r.reset();
+    forgetHeldPlaces();
+  }
+}
+
+TEST_F(DeviceRequestTest, NoAnswerByTheDeadline) {
+  setDeviceAnswerDeadlineMs(30);
+  Heard heard;
+  auto r = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 305, -1, heard.fn());
+  ASSERT_TRUE(waitFor([&] { return !heard.lines.isEmpty(); })) << "the deadline did not end the request";
+  EXPECT_EQ(heard.lines, QStringList("no answer/0/"));
+  // Its late answer is swallowed, not handed to the next request of the code.
+  setDeviceAnswerDeadlineMs(0);
+  Heard next;
+  auto r2 = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 305, -1, next.fn());
+  AnswerRouter::instance().deliverDeviceAnswer(11, 305, "<late/>");
+  EXPECT_TRUE(next.lines.isEmpty()) << next.lines.join(' ').toStdString();
+  AnswerRouter::instance().deliverDeviceAnswer(11, 305, "<own/>");
+  EXPECT_EQ(next.lines, QStringList("taken/0/<own/>"));
+  EXPECT_EQ(heard.lines.size(), 1);
+  forgetHeldPlaces();
+}
+
+TEST_F(DeviceRequestTest, ADroppedRequestRunsNothingAndShiftsNoAnswer) {
+  AnswerRouter& router = AnswerRouter::instance();
+  Heard first, second;
+  auto a = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 2520, -1, first.fn());
+  auto b = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 2520, -1, second.fn());
+  a.reset();  // the page went
+  EXPECT_EQ(DeviceRequest::heldPlaces(), 1);
+  router.deliverDeviceAnswer(11, packed(2520, -1), QByteArray());  // a's answer
+  EXPECT_TRUE(first.lines.isEmpty());
+  EXPECT_TRUE(second.lines.isEmpty()) << "the dropped request's answer went to the next one";
+  router.deliverDeviceAnswer(11, 2520, QByteArray());
+  EXPECT_EQ(second.lines, QStringList("taken/0/"));
+  EXPECT_EQ(DeviceRequest::heldPlaces(), 0);
+}
+
+TEST_F(DeviceRequestTest, AnswersGoInSendingOrderAndByTheCloudRequestId) {
+  AnswerRouter& router = AnswerRouter::instance();
+  {
+    Heard one, two;
+    auto a = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 305, -1, one.fn());
+    auto b = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 305, -1, two.fn());
+    router.deliverDeviceAnswer(11, 305, "<1/>");
+    router.deliverDeviceAnswer(11, 305, "<2/>");
+    EXPECT_EQ(one.lines, QStringList("taken/0/<1/>"));
+    EXPECT_EQ(two.lines, QStringList("taken/0/<2/>"));
+  }
+  {
+    // The cloud road names its request: the second request's answer first.
+    Heard one, two;
+    auto a = DeviceRequest::await(QStringLiteral("C100"), 2560, 0, one.fn());
+    auto b = DeviceRequest::await(QStringLiteral("C100"), 2560, 0, two.fn());
+    a->setRequestId(41);
+    b->setRequestId(42);
+    DeviceAnswer answer;
+    answer.cloud = true;
+    answer.device = QStringLiteral("C100");
+    answer.code = answer.packedCode = 2560;
+    answer.requestId = 42;
+    answer.text = "<b/>";
+    router.deliver(answer);
+    EXPECT_TRUE(one.lines.isEmpty());
+    EXPECT_EQ(two.lines, QStringList("taken/0/<b/>"));
+    answer.requestId = 99;  // no request of this client
+    router.deliver(answer);
+    EXPECT_TRUE(one.lines.isEmpty());
+    answer.requestId = 41;
+    answer.text = "<a/>";
+    router.deliver(answer);
+    EXPECT_EQ(one.lines, QStringList("taken/0/<a/>"));
+  }
+}
+
+TEST_F(DeviceRequestTest, SendGoesThroughTheRequestLayerAndAFailedSendEndsAtOnce) {
+  QStringList sent;
+  int result = 0;
+  auto& sdk = RemoteCfgRequest::sdk();
+  sdk.localSet = [&](int handle, int code, const char* text, int channel) {
+    sent.append(QStringLiteral("set %1 %2 %3 %4").arg(handle).arg(code).arg(QString::fromUtf8(text)).arg(channel));
+    return result;
+  };
+  sdk.localGet = [&](int handle, int code, const char*, int channel) {
+    sent.append(QStringLiteral("get %1 %2 %3").arg(handle).arg(code).arg(channel));
+    return result;
+  };
+  Heard heard;
+  auto r = DeviceRequest::set(camera_.get(), 325, 2, "<S/>", heard.fn());
+  EXPECT_EQ(sent, QStringList("set 11 325 <S/> 2"));
+  EXPECT_TRUE(r->pending());
+  AnswerRouter::instance().deliverDeviceAnswer(11, 325, QByteArray());
+  EXPECT_EQ(heard.lines, QStringList("taken/0/"));
+
+  result = -7;
+  Heard failed;
+  bool sentFlag = true;
+  auto f = DeviceRequest::get(camera_.get(), 305, -1, QByteArray(), [&](const RequestOutcome& o) {
+    failed.fn()(o);
+    sentFlag = o.sent;
+  });
+  EXPECT_EQ(failed.lines, QStringList("refused/-7/")) << "a request that did not leave ends at once";
+  EXPECT_FALSE(sentFlag);
+  EXPECT_FALSE(f->pending());
+  EXPECT_EQ(DeviceRequest::heldPlaces(), 0) << "a request that did not leave holds no place";
+
+  Heard none;
+  auto n = DeviceRequest::set(nullptr, 325, -1, "<S/>", none.fn());
+  EXPECT_EQ(none.lines, QStringList("refused/-1/"));
+  RemoteCfgRequest::resetSdk();
+}
+
+TEST_F(DeviceRequestTest, AGroupHasOneOutcome) {
+  AnswerRouter& router = AnswerRouter::instance();
+  const QString cam = QStringLiteral("127.0.0.1:7001");
+  {
+    Heard heard;
+    QList<QByteArray> texts;
+    DeviceRequestGroup g([&](const RequestOutcome& o) {
+      heard.fn()(o);
+      texts = o.texts;
+    });
+    g.add([&](DeviceRequest::Done d) { return DeviceRequest::await(cam, 2560, 0, std::move(d)); });
+    g.add([&](DeviceRequest::Done d) { return DeviceRequest::await(cam, 2560, 1, std::move(d)); });
+    g.close();
+    router.deliverDeviceAnswer(11, 2560, "<c0/>");
+    EXPECT_TRUE(heard.lines.isEmpty()) << "one answer of two is no outcome";
+    router.deliverDeviceAnswer(11, 2560, "<c1/>");
+    EXPECT_EQ(heard.lines, QStringList("taken/0/<c1/>"));
+    EXPECT_EQ(texts, (QList<QByteArray>{"<c0/>", "<c1/>"}));
+    EXPECT_FALSE(g.pending());
+  }
+  {
+    // The first refusal decides; the answers still due are swallowed.
+    Heard heard, later;
+    DeviceRequestGroup g(heard.fn());
+    for (int i = 0; i < 3; ++i)
+      g.add([&](DeviceRequest::Done d) { return DeviceRequest::await(cam, 2565, i, std::move(d)); });
+    g.close();
+    router.deliverDeviceAnswer(11, packed(2565, -4), QByteArray());
+    EXPECT_EQ(heard.lines, QStringList("refused/-4/"));
+    EXPECT_EQ(DeviceRequest::heldPlaces(), 2);
+    auto next = DeviceRequest::await(cam, 2565, -1, later.fn());
+    router.deliverDeviceAnswer(11, 2565, QByteArray());
+    router.deliverDeviceAnswer(11, 2565, QByteArray());
+    EXPECT_TRUE(later.lines.isEmpty()) << "an answer of the ended group went to the next save";
+    router.deliverDeviceAnswer(11, 2565, "<own/>");
+    EXPECT_EQ(later.lines, QStringList("taken/0/<own/>"));
+    EXPECT_EQ(heard.lines.size(), 1);
+  }
+  {
+    // A group dropped by its holder runs nothing.
+    Heard heard;
+    auto g = std::make_unique<DeviceRequestGroup>(heard.fn());
+    g->add([&](DeviceRequest::Done d) { return DeviceRequest::await(cam, 2525, -1, std::move(d)); });
+    g->close();
+    g.reset();
+    router.deliverDeviceAnswer(11, 2525, QByteArray());
+    EXPECT_TRUE(heard.lines.isEmpty());
+  }
+  {
+    // A holder may drop its request from the outcome's function.
+    std::unique_ptr<DeviceRequest> r;
+    int runs = 0;
+    r = DeviceRequest::await(cam, 2500, -1, [&](const RequestOutcome&) {
+      ++runs;
+      r.reset();
+    });
+    router.deliverDeviceAnswer(11, 2500, "<A/>");
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(r);
+  }
+  forgetHeldPlaces();
+}
+
+}  // namespace
