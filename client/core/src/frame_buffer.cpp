@@ -39,35 +39,37 @@ void FrameBuffer::releaseData() {
   data = nullptr;
 }
 
-void FrameBuffer::copyFrame(const YuvFrameInfo* frame, int fmt) {
+void FrameBuffer::copyFrame(const YuvFrameInfo* frame, int fmt, int stepWanted) {
   if (!frame) return;
   format = fmt;
   used = 0;
-  width = frame->width;
-  height = frame->height;
+  step = 1;
+  width = pictureWidth = frame->width;
+  height = pictureHeight = frame->height;
   for (int i = 0; i < 4; ++i) pitch[i] = frame->pitch[i];
 
   const int64_t h = height, w = width;
   if (w <= 0 || h <= 0 || pitch[0] < 0 || pitch[1] < 0 || pitch[2] < 0) return;
+  const bool threePlanes = fmt != 0;
+  const uint8_t* y = frame->plane[0];
+  const uint8_t* p1 = frame->plane[1];
+  const uint8_t* p2 = frame->plane[2];
+  if (!y || !p1 || (threePlanes && !p2)) return;
+
+  if (stepWanted > 1) {
+    const int64_t n = stepWanted;
+    const int64_t sw = (w / n) & ~int64_t(1), sh = (h / n) & ~int64_t(1);
+    // Every row read lies inside its source plane.
+    const bool rowsFit = pitch[0] >= w && (threePlanes ? pitch[1] >= w / 2 && pitch[2] >= w / 2 : pitch[1] >= w);
+    if (sw > 0 && sh > 0 && rowsFit) return copyStepped(y, p1, p2, static_cast<int>(n), sw, sh);
+  }
+
   const int64_t lumaBytes = h * pitch[0];
   const int64_t chroma1Bytes = (h * pitch[1]) / 2;
   const int64_t chroma2Bytes = (h * pitch[2]) / 2;
   const int64_t total = lumaBytes + chroma1Bytes + chroma2Bytes;
   if (total <= 0 || total > kMaxPictureBytes) return;
-
-  if (capacity < total) {
-    capacity = 0;
-    if (data) CMemoryCtrl::getInstance()->freeMem(data);
-    data = CMemoryCtrl::getInstance()->allocMem(static_cast<int>(total));
-    if (data) capacity = static_cast<int32_t>(total);
-  }
-  if (!data) return;
-
-  const uint8_t* y = frame->plane[0];
-  const uint8_t* p1 = frame->plane[1];
-  const uint8_t* p2 = frame->plane[2];
-  const bool threePlanes = fmt != 0;
-  if (!y || !p1 || (threePlanes && !p2)) return;
+  if (!reserve(total)) return;
 
   char* out = data;
   if (pitch[0] == width) {
@@ -113,6 +115,58 @@ void FrameBuffer::copyFrame(const YuvFrameInfo* frame, int fmt) {
   // rows' padding a packed copy leaves out) is cleared, not the whole
   // picture before it is overwritten.
   if (used < total) std::memset(data + used, 0, static_cast<size_t>(total - used));
+}
+
+bool FrameBuffer::reserve(int64_t total) {
+  if (capacity < total) {
+    capacity = 0;
+    if (data) CMemoryCtrl::getInstance()->freeMem(data);
+    // Not cleared: the copy writes every byte up to used and clears the rest.
+    data = CMemoryCtrl::getInstance()->allocMemUncleared(static_cast<int>(total));
+    if (data) capacity = static_cast<int32_t>(total);
+  }
+  return data != nullptr;
+}
+
+void FrameBuffer::copyStepped(const uint8_t* y, const uint8_t* p1, const uint8_t* p2, int n, int64_t sw, int64_t sh) {
+  const bool threePlanes = format != 0;
+  const int64_t total = sw * sh + (threePlanes ? 2 * (sw / 2) * (sh / 2) : sw * (sh / 2));
+  if (total > kMaxPictureBytes || !reserve(total)) return;
+  uint8_t* out = reinterpret_cast<uint8_t*>(data);
+  // sw * n <= width and sh * n <= height: every pixel read is inside its plane.
+  for (int64_t j = 0; j < sh; ++j) {
+    const uint8_t* row = y + j * n * pitch[0];
+    for (int64_t x = 0; x < sw; ++x) out[x] = row[x * n];
+    out += sw;
+  }
+  if (threePlanes) {
+    const int64_t cw = sw / 2;
+    for (const uint8_t* plane : {p2, p1}) {
+      const int64_t planePitch = plane == p2 ? pitch[2] : pitch[1];
+      for (int64_t j = 0; j < sh / 2; ++j) {
+        const uint8_t* row = plane + j * n * planePitch;
+        for (int64_t x = 0; x < cw; ++x) out[x] = row[x * n];
+        out += cw;
+      }
+    }
+  } else {
+    for (int64_t j = 0; j < sh / 2; ++j) {
+      const uint8_t* row = p1 + j * n * pitch[1];
+      for (int64_t x = 0; x < sw / 2; ++x) {
+        out[2 * x] = row[2 * x * n];
+        out[2 * x + 1] = row[2 * x * n + 1];
+      }
+      out += sw;
+    }
+  }
+  width = static_cast<int32_t>(sw);
+  height = static_cast<int32_t>(sh);
+  pitch[0] = width;
+  pitch[1] = threePlanes ? width / 2 : width;
+  pitch[2] = threePlanes ? width / 2 : 0;
+  pitch[3] = 0;
+  step = n;
+  used = static_cast<int32_t>(total);
 }
 
 int64_t FrameBuffer::bytesNeededForImage() const {

@@ -30,6 +30,14 @@ int64_t CMemoryCtrl::roundedSize(int64_t len) {
 }
 
 char* CMemoryCtrl::allocMem(int len) {
+  char* block = takeBlock(len);
+  if (block && len > 0) std::memset(block, 0, static_cast<size_t>(len));
+  return block;
+}
+
+char* CMemoryCtrl::allocMemUncleared(int len) { return takeBlock(len); }
+
+char* CMemoryCtrl::takeBlock(int len) {
   const int64_t size = roundedSize(len);
   if (size < 0 || size > m_maxBlockSize.load(std::memory_order_relaxed)) {
     writeLog(0, "allocMem refused length %d", len);
@@ -51,10 +59,7 @@ char* CMemoryCtrl::allocMem(int len) {
       }
     }
   }
-  if (block) {
-    if (len > 0) std::memset(block, 0, static_cast<size_t>(len));
-    return block;
-  }
+  if (block) return block;
 
   block = static_cast<char*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
   if (!block) {
@@ -85,7 +90,6 @@ char* CMemoryCtrl::allocMem(int len) {
     }
   }
   if (failure) writeLog(0, "malloc error:exception=%s,totalMemSize=%d", failure, total);
-  if (len > 0) std::memset(block, 0, static_cast<size_t>(len));
   return block;
 }
 

@@ -100,6 +100,80 @@ TEST(FrameBuffer, InterleavedChroma) {
   CMemoryCtrl::getInstance()->freeMem(rgb);
 }
 
+// A copy at a step keeps every step-th pixel of every step-th row of each
+// plane, packed, at the kept size rounded down to even; the decoder's size is
+// kept beside it. Pitches wider than the rows are honoured.
+TEST(FrameBuffer, SteppedCopyKeepsEveryStepthPixel) {
+  struct Case {
+    int w, h, p0, p1, p2;
+    bool nv12;
+    int step, keptW, keptH;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1920, 960, 960, false, 4, 480, 270},
+      {1920, 1080, 2048, 1024, 1024, false, 3, 640, 360},
+      {1280, 720, 1280, 1280, 0, true, 4, 320, 180},
+      {1282, 722, 1300, 1300, 0, true, 3, 426, 240},  // 427 x 240 rounded down to even
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " step " << c.step);
+    Picture pic(c.w, c.h, c.p0, c.p1, c.p2, c.nv12);
+    // Distinct chroma so that a wrong row or column shows.
+    for (size_t i = 0; i < pic.u.size(); ++i) pic.u[i] = static_cast<uint8_t>((i * 7) % 253);
+    for (size_t i = 0; i < pic.v.size(); ++i) pic.v[i] = static_cast<uint8_t>((i * 11) % 241);
+    FrameBuffer fb;
+    fb.copyFrame(&pic.info, c.nv12 ? 0 : 1, c.step);
+    ASSERT_NE(fb.data, nullptr);
+    EXPECT_EQ(fb.step, c.step);
+    EXPECT_EQ(fb.width, c.keptW);
+    EXPECT_EQ(fb.height, c.keptH);
+    EXPECT_EQ(fb.pictureWidth, c.w);
+    EXPECT_EQ(fb.pictureHeight, c.h);
+    const int64_t luma = int64_t(c.keptW) * c.keptH;
+    ASSERT_EQ(fb.used, luma + luma / 2);
+    const uint8_t* out = reinterpret_cast<const uint8_t*>(fb.data);
+    int bad = 0;
+    for (int j = 0; j < c.keptH; ++j)
+      for (int x = 0; x < c.keptW; ++x)
+        bad += out[j * c.keptW + x] != pic.y[size_t(j) * c.step * c.p0 + size_t(x) * c.step];
+    const uint8_t* chroma = out + luma;
+    for (int j = 0; j < c.keptH / 2; ++j) {
+      for (int x = 0; x < c.keptW / 2; ++x) {
+        const size_t row = size_t(j) * c.step;
+        if (c.nv12) {
+          bad += chroma[j * c.keptW + 2 * x] != pic.u[row * c.p1 + 2 * size_t(x) * c.step];
+          bad += chroma[j * c.keptW + 2 * x + 1] != pic.u[row * c.p1 + 2 * size_t(x) * c.step + 1];
+        } else {
+          // Stored V, then U.
+          bad += chroma[j * (c.keptW / 2) + x] != pic.v[row * c.p2 + size_t(x) * c.step];
+          bad += chroma[luma / 4 + j * (c.keptW / 2) + x] != pic.u[row * c.p1 + size_t(x) * c.step];
+        }
+      }
+    }
+    EXPECT_EQ(bad, 0);
+    // The stored picture converts like any other of its size.
+    char* rgb = nullptr;
+    const QImage image = fb.toImage(&rgb, true);
+    EXPECT_EQ(image.size(), QSize(c.keptW, c.keptH));
+    CMemoryCtrl::getInstance()->freeMem(rgb);
+  }
+}
+
+// A step the picture cannot take (nothing left, or rows narrower than the
+// picture) copies it whole or not at all, as without a step.
+TEST(FrameBuffer, SteppedCopyFallsBackOrRefuses) {
+  Picture tiny(6, 6, 6, 3, 3);
+  FrameBuffer fb;
+  fb.copyFrame(&tiny.info, 1, 4);  // 1 x 1 would be left: copied whole
+  EXPECT_EQ(fb.step, 1);
+  EXPECT_EQ(fb.width, 6);
+  EXPECT_EQ(fb.used, 36 + 18);
+  Picture narrow(64, 64, 32, 32, 32);
+  FrameBuffer fb2;
+  fb2.copyFrame(&narrow.info, 1, 2);
+  EXPECT_EQ(fb2.used, 0);
+}
+
 TEST(FrameBuffer, NarrowPitchCopiesNothing) {
   Picture pic(64, 16, 32, 32, 32);
   FrameBuffer fb;

@@ -192,6 +192,35 @@ TEST_F(GlFixture, SnapshotsAndOverlaysBurntIn) {
   EXPECT_GT(qGreen(mask), 150) << std::hex << mask;
 }
 
+// A pane far smaller than its picture keeps only the pixels it can show, and
+// still knows the picture's size; a snapshot asked for is of the whole picture.
+TEST_F(GlFixture, ASmallPaneKeepsWhatItShowsAndSnapshotsTheWholePicture) {
+  applyRenderMode(0);
+  pane->displayMode = 0;  // stretched over the pane
+  rt::TestPicture pic(1920, 1080, false, rt::kRed, rt::kBlue);
+  const QImage img = draw(pic.frame(), 1);
+  FrameBufferPtr kept = pane->frameSlot.current();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(4, kept->step);
+  EXPECT_EQ(QSize(480, 270), QSize(kept->width, kept->height));
+  EXPECT_EQ(QSize(1920, 1080), QSize(pane->frameWidth, pane->frameHeight));
+  EXPECT_TRUE(rt::isRedish(img.pixel(20, 48))) << std::hex << img.pixel(20, 48);
+  EXPECT_GT(qBlue(img.pixel(108, 48)), 150) << std::hex << img.pixel(108, 48);
+
+  QTemporaryDir dir;
+  QSignalSpy captured(pane.get(), &OpenglRender::captured);
+  const QString path = dir.path() + "/whole.png";
+  const QByteArray p8 = path.toUtf8();
+  pane->capture(p8.constData());
+  draw(pic.frame(), 1);
+  ASSERT_EQ(1, captured.count());
+  EXPECT_TRUE(captured.last().at(0).toBool());
+  EXPECT_EQ(QSize(1920, 1080), QImage(path).size());
+  // The pictures after it are kept at the step again.
+  draw(pic.frame(), 1);
+  EXPECT_EQ(4, pane->frameSlot.current()->step);
+}
+
 TEST(GlPlayback, DisplayModeFourPauseAndCapture) {
   setRenderClock(nullptr);
   for (int mode : {0, 2}) {

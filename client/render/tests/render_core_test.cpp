@@ -62,6 +62,23 @@ TEST(Placement, BackBufferModes) {
   EXPECT_FALSE(placeInBackBuffer(7, 640, 360, 352, 288).placed);
 }
 
+TEST(PictureStep, KeepsWhatTheAreaCanShow) {
+  struct Case {
+    int pw, ph, aw, ah, step;
+  };
+  const Case cases[] = {
+      {1920, 1080, 175, 98, 4},   // 64 panes: capped at 4
+      {1920, 1080, 640, 360, 3},  // 640 x 360 kept
+      {1920, 1080, 960, 540, 2},
+      {1920, 1080, 961, 540, 1},  // not under half the picture
+      {1280, 720, 0, 0, 1},       // area not known yet
+      {1282, 722, 600, 360, 1},   // 641 x 361 is odd: whole
+      {704, 576, 170, 140, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pictureStep(c.pw, c.ph, c.aw, c.ah), c.step) << c.pw << "x" << c.ph << " in " << c.aw << "x" << c.ah;
+}
+
 TEST(FrameSlot, NewestWinsAndTheOlderIsFreed) {
   rt::TestPicture a(32, 16, false, rt::kRed, rt::kRed), b(32, 16, false, rt::kBlue, rt::kBlue);
   FrameSlot slot;

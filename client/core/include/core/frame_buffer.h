@@ -29,8 +29,11 @@ struct FrameBuffer {
   FrameBuffer& operator=(const FrameBuffer&) = delete;
 
   // Copies the picture of a decode callback (format 0: luma + interleaved chroma;
-  // any other value: three planes, stored luma, V, U).
-  void copyFrame(const YuvFrameInfo* frame, int format);
+  // any other value: three planes, stored luma, V, U). With step > 1 only every
+  // step-th pixel of every step-th row is kept (a pane that shows the picture
+  // at a fraction of its size): width and height are then the kept size
+  // (rounded down to even), pictureWidth and pictureHeight the decoder's.
+  void copyFrame(const YuvFrameInfo* frame, int format, int step = 1);
   // Gives the block back to the pool; nothing when there is none.
   void releaseData();
   // The stored picture as an RGB888 image over a pooled pixel block returned in
@@ -42,10 +45,17 @@ struct FrameBuffer {
   // picture has no valid size.
   int64_t bytesNeededForImage() const;
 
+  // Storage of at least total bytes (the old block when large enough).
+  bool reserve(int64_t total);
+  void copyStepped(const uint8_t* y, const uint8_t* p1, const uint8_t* p2, int n, int64_t sw, int64_t sh);
+
   int32_t format = -1;
   int32_t width = -1;
   int32_t height = -1;
   int32_t pitch[4] = {0, 0, 0, 0};
+  int32_t pictureWidth = -1;   // the decoded picture's size (width x height
+  int32_t pictureHeight = -1;  // unless it was copied with a step)
+  int32_t step = 1;
   char* data = nullptr;
   int32_t capacity = 0;
   int32_t used = 0;

@@ -45,6 +45,10 @@ class CMemoryCtrl : public QObject {
   // A block of at least len bytes whose first len bytes are zero; null when len is
   // out of range or the system allocator fails.
   char* allocMem(int len);
+  // The same block without clearing: its contents are whatever it held before.
+  // For callers that write every byte they later read (a picture copied over
+  // a block the size of the picture need not be zeroed first).
+  char* allocMemUncleared(int len);
   // Gives a block back; null is ignored; a block that did not come from this
   // pool goes to the system's free; a block that is already free is ignored.
   void freeMem(void* p);
@@ -71,6 +75,8 @@ class CMemoryCtrl : public QObject {
   int64_t blockSize(const void* p) const;
 
  private:
+  char* takeBlock(int len);
+
   struct Block {
     int64_t size = 0;
     bool free = false;

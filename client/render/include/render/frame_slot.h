@@ -16,8 +16,15 @@
 
 // A new FrameBufferPtr holding a copy of the picture in the given layout (0
 // luma + interleaved chroma, 1 three planes). Its deleter gives the pixel block
-// back to the pool. Null when the picture could not be copied.
-FrameBufferPtr makeFrameBuffer(const YuvFrameInfo* frame, int format);
+// back to the pool. Null when the picture could not be copied. step > 1 keeps
+// every step-th pixel only (see FrameBuffer::copyFrame).
+FrameBufferPtr makeFrameBuffer(const YuvFrameInfo* frame, int format, int step = 1);
+
+// The step at which a picture of pictureW x pictureH shown in an area of
+// areaW x areaH keeps all the pixels the area can show: the whole ratio
+// between them, at most 4, such that the kept size stays even; 1 when the
+// area is unknown or not smaller than half the picture.
+int pictureStep(int pictureW, int pictureH, int areaW, int areaH);
 
 // The layout code of a decoder picture: 1 when the V pitch is non-zero or the
 // luma or U pitch is not positive, else 0.

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -19,15 +20,22 @@
 #include "core/memory_ctrl.h"
 #include "widgets/skin.h"
 
-FrameBufferPtr makeFrameBuffer(const YuvFrameInfo* frame, int format) {
+FrameBufferPtr makeFrameBuffer(const YuvFrameInfo* frame, int format, int step) {
   if (!frame) return nullptr;
   FrameBufferPtr buffer(new FrameBuffer(), [](FrameBuffer* b) {
     b->releaseData();
     delete b;
   });
-  buffer->copyFrame(frame, format);
+  buffer->copyFrame(frame, format, step);
   if (!buffer->data || buffer->used <= 0) return nullptr;
   return buffer;
+}
+
+int pictureStep(int pictureW, int pictureH, int areaW, int areaH) {
+  if (areaW <= 0 || areaH <= 0 || pictureW <= 0 || pictureH <= 0) return 1;
+  int step = std::min({pictureW / areaW, pictureH / areaH, 4});
+  while (step > 1 && ((pictureW / step) % 2 != 0 || (pictureH / step) % 2 != 0)) --step;
+  return std::max(step, 1);
 }
 
 int yuvStyleOf(const YuvFrameInfo* frame) {

@@ -116,12 +116,7 @@ int D3DRender::DisplayYuvBuffer(YuvFrameInfo* frame, int yuvStyle) {
   if (stopped) return D3dPresenter::kNoPicture;  // stopped meanwhile
   // A pane showing the picture at under half its size keeps only the pixels
   // it can show (fewer to convert and scale on this thread).
-  int step = 1;
-  if (viewWidth > 0 && viewHeight > 0 && frame->width > 0 && frame->height > 0) {
-    step = std::min({frame->width / viewWidth, frame->height / viewHeight, 4});
-    while (step > 1 && ((frame->width / step) % 2 != 0 || (frame->height / step) % 2 != 0)) --step;
-    step = std::max(step, 1);
-  }
+  const int step = pictureStep(frame->width, frame->height, viewWidth, viewHeight);
   presenter.ensureFormat(frame->width, frame->height, yuvStyle, step);
   if (captureRequested) takeCapture(frame);
   if (!presenter.ensureSurface()) return D3dPresenter::kNoSurface;

@@ -94,23 +94,34 @@ void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
   if (!frame || !glReady) return;
   playStatistics.onFrame(stopped);
   if (stopped) return;
-  FrameBufferPtr copy = makeFrameBuffer(frame, style);
-  if (!copy) return;
-  ++framesReceived;
   if (m_gridOn || renderWithDirect3D || !m_shown) {
     // The grid is burnt in on the GUI thread before the picture is made; a
     // hidden pane makes the image of its newest picture when shown.
+    FrameBufferPtr copy = makeFrameBuffer(frame, style);
+    if (!copy) return;
+    ++framesReceived;
     frameSlot.put(std::move(copy));
     LiveRenderScheduler::instance().schedule(this);
     return;
   }
-  const QSize size = shownSize(copy->width, copy->height);
+  const QSize size = shownSize(frame->width, frame->height);
   if (renderFrameImage) {
+    FrameBufferPtr copy = makeFrameBuffer(frame, style);
+    if (!copy) return;
+    ++framesReceived;
     storeReady(copy, yuvToScaledImage(*copy, size), false);
     frameSlot.put(std::move(copy));
     LiveRenderScheduler::instance().schedule(this);
     return;
   }
+  // The shader draws the picture at the size it is shown: a pane showing it
+  // at a fraction of its size keeps only the pixels it can show, so what is
+  // copied here and uploaded to the texture is that much smaller. A snapshot
+  // is taken of the whole picture.
+  const int step = captureRequested ? 1 : pictureStep(frame->width, frame->height, size.width(), size.height());
+  FrameBufferPtr copy = makeFrameBuffer(frame, style, step);
+  if (!copy) return;
+  ++framesReceived;
   // Queued before it is stored, so that a repaint never finds it new with
   // nothing drawing it.
   GlYuvConverter::instance().submit(this, copy, size, [this](const FrameBufferPtr& p, const QImage& image) {
@@ -278,10 +289,12 @@ QImage OpenglRender::makeImage(const FrameBufferPtr& picture, QSize size, bool b
 void OpenglRender::drawFrame(QPainter& painter, const FrameBufferPtr& held) {
   FrameBuffer& picture = *held;
   if (!glReady) return;
-  if (captureRequested) saveCapture(painter, held);
+  // A picture kept at a step is not the whole picture: the snapshot is taken
+  // of the next one, which is handed in whole.
+  if (captureRequested && picture.step == 1) saveCapture(painter, held);
   yuvStyle = picture.format;
-  frameWidth = picture.width;
-  frameHeight = picture.height;
+  frameWidth = picture.pictureWidth;
+  frameHeight = picture.pictureHeight;
   const Placement p = placePicture(displayMode, viewWidth, viewHeight, frameWidth, frameHeight, zoomScale);
   if (p.placed) viewRect = p.rect();
   const QSize size = p.placed ? viewRect.size() : QSize();
@@ -439,9 +452,9 @@ void OpenglRender::overlaySelect() {
 
 bool OpenglRender::maskPictureSize(int* w, int* h) const {
   FrameBufferPtr picture = frameSlot.current();
-  if (!picture || picture->width <= 0 || picture->height <= 0) return false;
-  *w = picture->width;
-  *h = picture->height;
+  if (!picture || picture->pictureWidth <= 0 || picture->pictureHeight <= 0) return false;
+  *w = picture->pictureWidth;
+  *h = picture->pictureHeight;
   return true;
 }
 

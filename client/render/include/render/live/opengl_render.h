@@ -78,7 +78,7 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   int setupWidth = 0, setupHeight = 0;
   int yuvStyle = 1;
   bool paneChecked = false;  // the selected pane (the signal checked() announces a selecting click)
-  bool captureRequested = false;
+  std::atomic<bool> captureRequested{false};  // read by the decoder threads
   QString capturePath;
   qint64 lastFrameMs = 0;
   bool realPlaying = false;
