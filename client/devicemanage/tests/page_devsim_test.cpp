@@ -327,38 +327,50 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
 }
 
 // The client holds a camera under its serial while the search names it by its
-// camera ID (the two differ, as the main window rewrites the ID to the serial
-// the camera reports). Ticking it in the search and adding finds the device
-// the client has by its address: nothing is stored again, nothing is sent to
-// the camera, and devsim still answers at the address it had.
+// camera ID: the two differ, as on real cameras, and the main window rewrites
+// the stored ID to the serial the camera reports once it is logged in. The
+// camera has the factory password, so a network change sent to it would be
+// taken. Ticking it in the search and adding finds the device the client has
+// by where it answers: nothing is stored again, nothing is sent to the camera,
+// and devsim still answers at the address it had.
 TEST_F(PageDevsim, AStoredCameraKnownByItsSerialIsNeitherAddedAgainNorReaddressed) {
   DevGroupInfo g{};
   std::strcpy(g.name, "Default");
   registry->addGroup(g, false);
+  const std::string serial = p + "SN-CAM9";
+  ASSERT_TRUE(c.start({"--device", "id=" + p + "CAM9,serial=" + serial + ",cloud-id=" +
+                                       std::to_string(700000 + ::getpid() % 100000) + ",ip=" + net +
+                                       "29,password=" + defaultDevicePassword()}));
+  OL_SetSetting("search.targets", (targets + ",127.0.0.1:" + std::to_string(c.searchPort)).c_str());
   makePage();
   page->onSearchDevBtnClicked();
-  ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000)) << searchSeen(page.get());
+  ASSERT_TRUE(waitUntil([&] { return allSix() && searchRow("CAM9") >= 0; }, 15000)) << searchSeen(page.get());
   // Stored where the camera answers (its address, and its port when it has
-  // one of its own), under another ID.
-  const std::string key = devmanage::searchDeviceKey(page->searchRecordAt(searchRow("CAM3"))->info).toStdString();
-  addKnownDevice(key.c_str(), (p + "SERIAL-OF-CAM3").c_str());
+  // one of its own), under its serial.
+  const std::string key = devmanage::searchDeviceKey(page->searchRecordAt(searchRow("CAM9"))->info).toStdString();
+  addKnownDevice(key.c_str(), serial.c_str());
   page->addAddedDevRow(registry->devInfo(QString::fromStdString(key)).get(), true);
   ASSERT_GE(rowOf(page->addedModel(), 1, QString::fromStdString(key)), 0);
   page->setFreeAddresses({{"192.0.2.254", "255.255.255.0", "192.0.2.1", ""}});
-  page->addSearchedDevices({searchRow("CAM3")});
+  page->addSearchedDevices({searchRow("CAM9")});
   EXPECT_TRUE(page->hintBox()->text().contains("The device has been added")) << page->hintBox()->text().toStdString();
   EXPECT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 0);
-  ASSERT_EQ(storedRows().size(), 1u);
-  EXPECT_EQ(std::string(storedRows()[0].key), key);
-  EXPECT_EQ(std::string(storedRows()[0].devId), p + "SERIAL-OF-CAM3");
-  // devsim's answers, which the search keeps repeating, still name the
-  // camera's own address.
+  EXPECT_EQ(storedRows().size(), 1u);
+  if (!storedRows().empty()) {
+    EXPECT_EQ(std::string(storedRows()[0].key), key);
+    EXPECT_EQ(std::string(storedRows()[0].devId), serial);
+  }
+  // The camera was sent nothing: it keeps its address, and its answers, which
+  // the search keeps repeating, name it.
+  EXPECT_EQ(c.stat(p + "CAM9", "net_changes"), 0);
+  const std::string stats = c.control("stats " + p + "CAM9");
+  EXPECT_NE(stats.find("\"ip\":\"" + net + "29\""), std::string::npos) << stats;
   const auto answeredAddress = [&] {
     for (int i = 0; i < lan::searchCount(); ++i) {
       OL_SEARCH_DEV_INFO r{};
-      if (lan::searchResult(i, &r) == 0 && searchText(r.deviceId) == id("CAM3")) return searchText(r.ip);
+      if (lan::searchResult(i, &r) == 0 && searchText(r.deviceId) == id("CAM9")) return searchText(r.ip);
     }
     return QString();
   };
-  EXPECT_EQ(answeredAddress(), ip(24));
+  EXPECT_EQ(answeredAddress(), ip(29));
 }
