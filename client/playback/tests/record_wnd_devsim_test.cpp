@@ -15,7 +15,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardItem>
 
+#include "devicelist/device_tree.h"
 #include "playback/video_wnd.h"
 #include "render/playback/video_widget.h"
 #include "render/render_switches.h"
@@ -72,6 +74,49 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
                                    ch->playState.load() == 0 && ch->pictureShown.load(); },
                       15000));
   EXPECT_LT(std::llabs(ch->getPlayTime() - QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch()), 60000);
+}
+
+// The rows of a tree root that show a device: each group's rows by their text.
+static std::vector<QStandardItem *> rowsNamed(QStandardItem *root, const QString &text) {
+  std::vector<QStandardItem *> rows;
+  for (int g = 0; root && g < root->rowCount(); ++g)
+    for (int r = 0; root->child(g) && r < root->child(g)->rowCount(); ++r)
+      if (root->child(g)->child(r)->text().startsWith(text)) rows.push_back(root->child(g)->child(r));
+  return rows;
+}
+
+// The first session: the NVR logged in, its status on its way to the tree,
+// when its answer names its serial and the client re-keys it under that ID
+// (both before the tree has heard either). The NVR is listed once, its four
+// channels under it, and a channel under the new ID plays.
+TEST_F(RecordWndDevsim, TheNvrIsListedOnceWithItsChannelsUnderItWhenItsIdBecomesItsSerial) {
+  addNvr();
+  PlayerDevicePtr n = g->findDevice("NVR1");
+  ASSERT_TRUE(n);
+  DeviceTree *tree = wnd->deviceTree();
+  ASSERT_TRUE(waitUntil([&] { return rowsNamed(tree->localRoot(), "NVR1").size() == 1u; }))
+      << rowsNamed(tree->localRoot(), "NVR1").size() << " rows";
+  g->notifyDevStatusChange(n);
+  g->updateDeviceId(records.back().get(), "SN-NVR1-7731");
+  fitText(records.back()->devId, "SN-NVR1-7731");
+  g->notifyDevStatusChange(n);
+  QCoreApplication::sendPostedEvents();  // the queued notices reach the tree
+  const std::vector<QStandardItem *> rows = rowsNamed(tree->localRoot(), "NVR1");
+  ASSERT_EQ(rows.size(), 1u) << "the local NVR is listed once";
+  EXPECT_EQ(rows[0]->rowCount(), 4) << "its channels stand under it";
+  EXPECT_EQ(tree->findItem("SN-NVR1-7731", false), rows[0]);
+  EXPECT_FALSE(tree->findItem("NVR1", false));
+  QStandardItem *ch2 = tree->findItem("SN-NVR1-7731-CH-2", false);
+  ASSERT_TRUE(ch2);
+  EXPECT_EQ(ch2->parent(), rows[0]);
+  PlayerDevicePtr c = g->findDevice("SN-NVR1-7731-CH-2");
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(clickAndPlay(c)) << "the channel under the new ID plays";
+  if (qEnvironmentVariableIsSet("GRAB_DIR")) {
+    tree->expandAll();
+    settle(500);
+    wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_playback_tree_local_nvr.png");
+  }
 }
 
 TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
